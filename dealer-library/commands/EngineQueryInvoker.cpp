@@ -643,25 +643,31 @@ struct Arg<TClientSettingsData*> : InputArg
     TClientSettingsData* Pass() { return context ? &*context : nullptr; }
 };
 
-template <>
-struct Arg<const std::optional<TClientTemplateIds>&> : InputArg
+// An input whose text "none" leaves its value empty; Parse reads any other
+// text into the value, false for a text it cannot take.
+template <class Value, bool (*Parse)(const std::string&, Value&)>
+struct NoneOrArg : InputArg
 {
-    std::optional<TClientTemplateIds> ids;
-    bool Read(TInfoStorage&, const std::string& text)
-    {
-        if (text == "none")
-            return true;
-        const std::vector<std::string> items = Items(text, ',');
-        TClientTemplateIds read{};
-        if (items.size() != 3)
+    Value value;
+    bool Read(TInfoStorage&, const std::string& text) { return text == "none" || Parse(text, value); }
+    const Value& Pass() const { return value; }
+};
+
+bool ParseTemplateIds(const std::string& text, std::optional<TClientTemplateIds>& ids)
+{
+    const std::vector<std::string> items = Items(text, ',');
+    TClientTemplateIds read{};
+    if (items.size() != 3)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!ReadScalar(items[i], read.ids[i]))
             return false;
-        for (std::size_t i = 0; i < 3; ++i)
-            if (!ReadScalar(items[i], read.ids[i]))
-                return false;
-        ids = read;
-        return true;
-    }
-    const std::optional<TClientTemplateIds>& Pass() const { return ids; }
+    ids = read;
+    return true;
+}
+template <>
+struct Arg<const std::optional<TClientTemplateIds>&> : NoneOrArg<std::optional<TClientTemplateIds>, ParseTemplateIds>
+{
 };
 
 // A time of day on a fixed working day (Wednesday, 5 March 2025).
@@ -719,55 +725,48 @@ struct Arg<const std::function<void()>&>
     std::string Write() const { return Render(runs); }
 };
 
-template <>
-struct Arg<const std::unordered_map<std::string, int>&> : InputArg
+bool ParseIds(const std::string& text, std::unordered_map<std::string, int>& ids)
 {
-    std::unordered_map<std::string, int> ids;
-    bool Read(TInfoStorage&, const std::string& text)
+    for (const std::string& item : Items(text, ','))
     {
-        if (text == "none")
-            return true;
-        for (const std::string& item : Items(text, ','))
-        {
-            const std::size_t at = item.find('=');
-            int id = 0;
-            if (at == std::string::npos || !ReadScalar(item.substr(at + 1), id))
-                return false;
-            ids[item.substr(0, at)] = id;
-        }
-        return true;
+        const std::size_t at = item.find('=');
+        int id = 0;
+        if (at == std::string::npos || !ReadScalar(item.substr(at + 1), id))
+            return false;
+        ids[item.substr(0, at)] = id;
     }
-    const std::unordered_map<std::string, int>& Pass() const { return ids; }
+    return true;
+}
+template <>
+struct Arg<const std::unordered_map<std::string, int>&> : NoneOrArg<std::unordered_map<std::string, int>, ParseIds>
+{
 };
 
-template <>
-struct Arg<const std::set<TVolumeBasedCommission>&> : InputArg
+bool ParseVolumeCommissions(const std::string& text, std::set<TVolumeBasedCommission>& entries)
 {
-    std::set<TVolumeBasedCommission> entries;
-    bool Read(TInfoStorage&, const std::string& text)
+    for (const std::string& entry : Items(text, '+'))
     {
-        if (text == "none")
-            return true;
-        for (const std::string& entry : Items(text, '+'))
-        {
-            const std::vector<std::string> items = Items(entry, ':');
-            double volume = 0;
-            ESide side = esBoth;
-            ECommType type = ectUndefined;
-            double rate = 0;
-            double value = 0;
-            if (items.size() != 6 || !ReadScalar(items[1], volume) || !ReadScalar(items[2], side) ||
-                !ReadScalar(items[3], type) || !ReadScalar(items[4], rate) || !ReadScalar(items[5], value))
-                return false;
-            const std::vector<std::string> codes = Items(items[0], ',');
-            TVolumeBasedCommission commission(std::set<std::string>(codes.begin(), codes.end()));
-            if (commission.AddSetting(volume, side, type, rate, value) != MDL_OK)
-                return false;
-            entries.insert(commission);
-        }
-        return true;
+        const std::vector<std::string> items = Items(entry, ':');
+        double volume = 0;
+        ESide side = esBoth;
+        ECommType type = ectUndefined;
+        double rate = 0;
+        double value = 0;
+        if (items.size() != 6 || !ReadScalar(items[1], volume) || !ReadScalar(items[2], side) ||
+            !ReadScalar(items[3], type) || !ReadScalar(items[4], rate) || !ReadScalar(items[5], value))
+            return false;
+        const std::vector<std::string> codes = Items(items[0], ',');
+        TVolumeBasedCommission commission(std::set<std::string>(codes.begin(), codes.end()));
+        if (commission.AddSetting(volume, side, type, rate, value) != MDL_OK)
+            return false;
+        entries.insert(commission);
     }
-    const std::set<TVolumeBasedCommission>& Pass() const { return entries; }
+    return true;
+}
+template <>
+struct Arg<const std::set<TVolumeBasedCommission>&>
+    : NoneOrArg<std::set<TVolumeBasedCommission>, ParseVolumeCommissions>
+{
 };
 
 template <>

@@ -31,6 +31,16 @@ bool IsChangeCommand(const std::string& name)
     return name.compare(0, 3, "Add") == 0 || name.compare(0, 3, "Rem") == 0 || name.compare(0, 3, "Set") == 0;
 }
 
+// The firm a request over a firm's library file names; the request carries
+// nothing else these calls read.
+template <class R>
+std::string RequestedFirm(std::vector<unsigned char>& payload)
+{
+    R record;
+    CExecDealerAPI::LoadDataForMDeallibAPI(record, payload);
+    return record.firmCode;
+}
+
 std::vector<std::string> AuditHead(const std::string& host, int user, const std::string& firm)
 {
     auto items = NewAuditItems();
@@ -290,9 +300,7 @@ int CExecDealerAPI::MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_wor
 int CExecDealerAPI::MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int,
                                     const std::string& host, int port)
 {
-    TDL_DLUpdateFile record;
-    LoadDataForMDeallibAPI(record, payload);
-    const std::string& firm = record.firmCode;
+    const std::string firm = RequestedFirm<TDL_DLUpdateFile>(payload);
 
     Library::Thread::Lock lock(g_Locker);
     const std::string path = LibraryPath(state, firm);
@@ -333,9 +341,7 @@ int CExecDealerAPI::MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_w
 int CExecDealerAPI::MA_DLCloseFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int,
                                    const std::string&, int port)
 {
-    TDL_DLCloseFile record;
-    LoadDataForMDeallibAPI(record, payload);
-    const std::string& firm = record.firmCode;
+    const std::string firm = RequestedFirm<TDL_DLCloseFile>(payload);
 
     Library::Thread::Lock lock(g_Locker);
     const std::string path = LibraryPath(state, firm);

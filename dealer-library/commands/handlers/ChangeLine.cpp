@@ -144,6 +144,21 @@ Scope Item(const Value& list, std::size_t index, const Scope* outer = nullptr)
 }
 
 // The end of the placeholder that opens at text[open] (its closing brace).
+// The items of a list of records as their plain texts between commas,
+// each inside quote (none, or a quote mark).
+void AppendItems(const Value& list, std::string_view text, std::string_view quote, std::string& line)
+{
+    for (std::size_t i = 0, n = Count(list, text); i < n; ++i)
+    {
+        if (i != 0)
+            line += ',';
+        const Scope item = Item(list, i);
+        line += quote;
+        line += Plain({item.itemKind, item.item, nullptr}, text);
+        line += quote;
+    }
+}
+
 std::size_t Close(std::string_view text, std::size_t open)
 {
     int depth = 0;
@@ -261,13 +276,7 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
             RequireItems(value, "joined items of a list of records", text);
             if (nullWhenEmpty && Count(value, text) == 0)
                 line += "null";
-            for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
-            {
-                if (i != 0)
-                    line += ',';
-                const Scope item = Item(value, i);
-                line += Plain({item.itemKind, item.item, nullptr}, text);
-            }
+            AppendItems(value, text, "", line);
             break;
         case 'k':
             RequireItems(value, "brackets of a list of records", text);
@@ -277,26 +286,12 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
                 break;
             }
             line += '[';
-            for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
-            {
-                if (i != 0)
-                    line += ',';
-                const Scope item = Item(value, i);
-                line += Plain({item.itemKind, item.item, nullptr}, text);
-            }
+            AppendItems(value, text, "", line);
             line += ']';
             break;
         default:
             RequireItems(value, "items of a list of records", text);
-            for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
-            {
-                if (i != 0)
-                    line += ',';
-                const Scope item = Item(value, i);
-                line += '"';
-                line += Plain({item.itemKind, item.item, nullptr}, text);
-                line += '"';
-            }
+            AppendItems(value, text, "\"", line);
             break;
         }
         return;

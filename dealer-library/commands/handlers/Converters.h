@@ -51,6 +51,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -222,30 +223,38 @@ inline ArrayArg<MDL_DerivativesBaseAsset> BaseAssets(const std::vector<TDL_Strin
     return ArrayArg<MDL_DerivativesBaseAsset>(std::move(items), std::move(texts), false);
 }
 
-// Base-asset commission rates; each code in its own cleared field.
-inline ArrayArg<MDL_BaseAssetCommissionRate> AssetRates(const std::vector<TDL_BaseAssetCommissionRate>& list)
+// The items of a list of records of one code and one number, each code in
+// its own cleared field; a code the field cannot hold whole refuses the
+// request with kind's code.
+template <class M, class T, std::size_t Width, class Number, class Value>
+std::vector<M> CodeAndNumberItems(const std::vector<T>& list, char (M::*code)[Width], const std::string T::*text,
+                                  CodeKind kind, Number M::*number, const Value T::*value)
 {
-    std::vector<MDL_BaseAssetCommissionRate> items(list.size());
+    std::vector<M> items(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
     {
-        std::memset(items[i].baseAsset, 0, sizeof items[i].baseAsset);
-        CopyCode(items[i].baseAsset, list[i].baseAsse, Security);
-        items[i].rate = list[i].rate;
+        std::memset(items[i].*code, 0, Width);
+        CopyCode(items[i].*code, list[i].*text, kind);
+        items[i].*number = list[i].*value;
     }
-    return ArrayArg<MDL_BaseAssetCommissionRate>(std::move(items), {}, false);
+    return items;
 }
 
-// Client margin schemes; each client code in its own cleared field.
+// Base-asset commission rates.
+inline ArrayArg<MDL_BaseAssetCommissionRate> AssetRates(const std::vector<TDL_BaseAssetCommissionRate>& list)
+{
+    return ArrayArg<MDL_BaseAssetCommissionRate>(
+        CodeAndNumberItems(list, &MDL_BaseAssetCommissionRate::baseAsset, &TDL_BaseAssetCommissionRate::baseAsse,
+                           Security, &MDL_BaseAssetCommissionRate::rate, &TDL_BaseAssetCommissionRate::rate),
+        {}, false);
+}
+
+// Client margin schemes.
 inline ArrayArg<MDL_ClientLag> ClientLags(const std::vector<TDL_ClientLag>& list)
 {
-    std::vector<MDL_ClientLag> items(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        std::memset(items[i].clientCode, 0, sizeof items[i].clientCode);
-        CopyCode(items[i].clientCode, list[i].clientCode, Client);
-        items[i].lagType = list[i].clientLag;
-    }
-    return ArrayArg<MDL_ClientLag>(std::move(items), {}, false);
+    return ArrayArg<MDL_ClientLag>(CodeAndNumberItems(list, &MDL_ClientLag::clientCode, &TDL_ClientLag::clientCode,
+                                                      Client, &MDL_ClientLag::lagType, &TDL_ClientLag::clientLag),
+                                   {}, false);
 }
 
 // A list built by one of the module's New_ converters and released by its
@@ -383,41 +392,52 @@ std::string FieldText(const char (&field)[Width])
 {
     return std::string(field, strnlen(field, Width));
 }
-// Appends the payload record of a handed-out record of one code and one
-// number: the code field as its text, the number as it is.
-template <class T, class M, class Code, std::size_t Width, class Number, class Value>
-void AppendCodeAndNumber(std::vector<T>& list, const M& item, Code T::*code, const char (M::*field)[Width],
-                         Number T::*number, Value M::*value)
+// One field of a record the function layer hands out, and the field of
+// the payload record it goes into.
+template <class T, class To, class M, class From>
+struct OutField
+{
+    To T::*to;
+    From M::*from;
+};
+// A handed-out field into its payload field: a code field as its text, any
+// other as it is.
+template <class To, class From>
+void CopyOutField(To& to, const From& from)
+{
+    if constexpr (std::is_array_v<From>)
+        to = FieldText(from);
+    else
+        to = from;
+}
+// Appends the payload record of a handed-out record, field by field.
+template <class T, class M, class... To, class... From>
+void AppendFields(std::vector<T>& list, const M& item, OutField<T, To, M, From>... fields)
 {
     T entry;
-    entry.*code = FieldText(item.*field);
-    entry.*number = item.*value;
+    (CopyOutField(entry.*fields.to, item.*fields.from), ...);
     list.push_back(std::move(entry));
 }
-inline void AppendItem(std::vector<TDL_StringsPair>& list, const MDL_ClientCodeToTrdAcc& item)
-{
-    TDL_StringsPair pair;
-    pair.str1 = FieldText(item.clientCode);
-    pair.str2 = FieldText(item.trdAcc);
-    list.push_back(std::move(pair));
-}
-inline void AppendItem(std::vector<TDL_ScaleRate>& list, const MDL_ScaleRate& item)
-{
-    TDL_ScaleRate step;
-    step.volume = item.volume;
-    step.rate = item.rate;
-    list.push_back(step);
-}
-inline void AppendItem(std::vector<TDL_BaseAssetCommissionRate>& list, const MDL_BaseAssetCommissionRate& item)
-{
-    AppendCodeAndNumber(list, item, &TDL_BaseAssetCommissionRate::baseAsse, &MDL_BaseAssetCommissionRate::baseAsset,
-                        &TDL_BaseAssetCommissionRate::rate, &MDL_BaseAssetCommissionRate::rate);
-}
-inline void AppendItem(std::vector<TDL_ClientLag>& list, const MDL_ClientLag& item)
-{
-    AppendCodeAndNumber(list, item, &TDL_ClientLag::clientCode, &MDL_ClientLag::clientCode, &TDL_ClientLag::clientLag,
-                        &MDL_ClientLag::lagType);
-}
+// An appender name(list, item) of the records M the function layer hands
+// out into a list of payload records T, a row a record shape: each
+// DL_OUT(to, from) names a payload field and the field it comes from.
+#define DL_OUT(to, from)                                                                                               \
+    , OutField                                                                                                         \
+    {                                                                                                                  \
+        &To::to, &From::from                                                                                           \
+    }
+#define DL_OUT_ITEM(name, T, M, fields)                                                                                \
+    inline void name(std::vector<T>& list, const M& item)                                                              \
+    {                                                                                                                  \
+        using To = T;                                                                                                  \
+        using From = M;                                                                                                \
+        AppendFields(list, item fields);                                                                               \
+    }
+DL_OUT_ITEM(AppendItem, TDL_StringsPair, MDL_ClientCodeToTrdAcc, DL_OUT(str1, clientCode) DL_OUT(str2, trdAcc))
+DL_OUT_ITEM(AppendItem, TDL_ScaleRate, MDL_ScaleRate, DL_OUT(volume, volume) DL_OUT(rate, rate))
+DL_OUT_ITEM(AppendItem, TDL_BaseAssetCommissionRate, MDL_BaseAssetCommissionRate,
+            DL_OUT(baseAsse, baseAsset) DL_OUT(rate, rate))
+DL_OUT_ITEM(AppendItem, TDL_ClientLag, MDL_ClientLag, DL_OUT(clientCode, clientCode) DL_OUT(clientLag, lagType))
 
 // The list shape in which the function layer hands out a list field's
 // items.
@@ -448,13 +468,24 @@ struct ListOf<std::vector<TDL_ScaleRate>>
     using Type = MDL_ArrayOfScaleRates;
 };
 
-// A list handed out by the firm's function layer; handed back also when it
-// holds no item.
-template <class Field, class List = typename ListOf<Field>::Type>
+// How a handed-out item goes into its list field unless a list says
+// otherwise: through the AppendItem above.
+struct AppendEach
+{
+    template <class Field, class Item>
+    void operator()(Field& field, const Item& item) const
+    {
+        AppendItem(field, item);
+    }
+};
+
+// A list handed out by the firm's function layer, each item into the field
+// through copy; handed back also when it holds no item.
+template <class Field, class List = typename ListOf<Field>::Type, class Copy = AppendEach>
 class ListOut
 {
 public:
-    ListOut(Field& field, const std::string& firm) : m_field(field), m_firm(firm) {}
+    ListOut(Field& field, const std::string& firm, Copy copy = {}) : m_field(field), m_firm(firm), m_copy(copy) {}
     ListOut(const ListOut&) = delete;
     ListOut& operator=(const ListOut&) = delete;
     ~ListOut()
@@ -463,7 +494,7 @@ public:
             return;
         m_field.reserve(m_field.size() + m_list->count);
         for (uint64_t i = 0; i < m_list->count; ++i)
-            AppendItem(m_field, m_list->items[i]);
+            m_copy(m_field, m_list->items[i]);
         MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_list));
     }
     operator List**() { return &m_list; }
@@ -471,6 +502,7 @@ public:
 private:
     Field& m_field;
     const std::string& m_firm;
+    Copy m_copy;
     List* m_list = nullptr;
 };
 template <class Field>

@@ -59,20 +59,8 @@ inline RecordArg<MDL_SetOfDependentInstruments> DependentSet(const TDL_Set& set)
     return arg;
 }
 
-inline void DependentInstrumentItem(std::vector<TDL_Instrument>& list, const MDL_InstrumentOfDependentSet& item)
-{
-    TDL_Instrument instrument;
-    instrument.name = FieldText(item.name);
-    instrument.risk = item.risk;
-    instrument.trend = item.trend;
-    list.push_back(std::move(instrument));
-}
+DL_OUT_ITEM(DependentInstrumentItem, TDL_Instrument, MDL_InstrumentOfDependentSet,
+            DL_OUT(name, name) DL_OUT(risk, risk) DL_OUT(trend, trend))
 
-inline void DependentSetItem(std::vector<TDL_Set>& list, const MDL_SetOfDependentInstruments& item)
-{
-    TDL_Set set;
-    set.name = FieldText(item.name);
-    set.baseAsset = FieldText(item.baseAsset);
-    list.push_back(std::move(set));
-}
+DL_OUT_ITEM(DependentSetItem, TDL_Set, MDL_SetOfDependentInstruments, DL_OUT(name, name) DL_OUT(baseAsset, baseAsset))
 } // namespace DLHandlers

@@ -71,34 +71,12 @@
 
 namespace DLHandlers
 {
+// A list of records of shape Item handed out, each copied into the field
+// by copy.
 template <class Item, class Field, class Copy>
-class RecordListOut
+ListOut<Field, MDL_Array<Item>, Copy> OutRecords(Field& field, const std::string& firm, Copy copy)
 {
-public:
-    RecordListOut(Field& field, const std::string& firm, Copy copy) : m_field(field), m_firm(firm), m_copy(copy) {}
-    RecordListOut(const RecordListOut&) = delete;
-    RecordListOut& operator=(const RecordListOut&) = delete;
-    ~RecordListOut()
-    {
-        if (m_list == nullptr)
-            return;
-        m_field.reserve(m_field.size() + m_list->count);
-        for (uint64_t i = 0; i < m_list->count; ++i)
-            m_copy(m_field, m_list->items[i]);
-        MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_list));
-    }
-    operator MDL_Array<Item>**() { return &m_list; }
-
-private:
-    Field& m_field;
-    const std::string& m_firm;
-    Copy m_copy;
-    MDL_Array<Item>* m_list = nullptr;
-};
-template <class Item, class Field, class Copy>
-RecordListOut<Item, Field, Copy> OutRecords(Field& field, const std::string& firm, Copy copy)
-{
-    return RecordListOut<Item, Field, Copy>(field, firm, copy);
+    return ListOut<Field, MDL_Array<Item>, Copy>(field, firm, copy);
 }
 
 struct CodeWithCodesCopy
@@ -288,12 +266,8 @@ inline BuiltArray<MDL_CodeToCodeTrdaccToTrdacc> CodePairs(const std::vector<TDL_
 inline BuiltArray<MDL_CurrencyWithDiscount> Discounts(const std::vector<TDL_StringAndDouble>& list)
 {
     BuiltArray<MDL_CurrencyWithDiscount> built;
-    built.items.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        CopyCode(built.items[i].currency, list[i].str, Currency);
-        built.items[i].discount = list[i].value;
-    }
+    built.items = CodeAndNumberItems(list, &MDL_CurrencyWithDiscount::currency, &TDL_StringAndDouble::str, Currency,
+                                     &MDL_CurrencyWithDiscount::discount, &TDL_StringAndDouble::value);
     return built;
 }
 
@@ -378,47 +352,28 @@ inline AssetTypeAndClassesArg AssetTypeAndClasses(const std::vector<std::string>
 inline BuiltArray<MDL_AdditionalSpotActive> Spots(const std::vector<TDL_AdditionalSpotActive>& list)
 {
     BuiltArray<MDL_AdditionalSpotActive> built;
-    built.items.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        CopyCode(built.items[i].spotCode, list[i].spotCode, Security);
-        built.items[i].lotRatio = list[i].lotRatio;
-    }
+    built.items =
+        CodeAndNumberItems(list, &MDL_AdditionalSpotActive::spotCode, &TDL_AdditionalSpotActive::spotCode, Security,
+                           &MDL_AdditionalSpotActive::lotRatio, &TDL_AdditionalSpotActive::lotRatio);
     return built;
 }
 
-inline void Spot(std::vector<TDL_AdditionalSpotActive>& list, const MDL_AdditionalSpotActive& item)
-{
-    AppendCodeAndNumber(list, item, &TDL_AdditionalSpotActive::spotCode, &MDL_AdditionalSpotActive::spotCode,
-                        &TDL_AdditionalSpotActive::lotRatio, &MDL_AdditionalSpotActive::lotRatio);
-}
+DL_OUT_ITEM(Spot, TDL_AdditionalSpotActive, MDL_AdditionalSpotActive,
+            DL_OUT(spotCode, spotCode) DL_OUT(lotRatio, lotRatio))
 
-inline void PriceLimit(std::vector<TDL_PriceLimit>& list, const MDL_PriceLimit& item)
-{
-    TDL_PriceLimit limit;
-    limit.activeCode = FieldText(item.activeCode);
-    limit.priceType = item.priceType;
-    limit.deviationPercent = item.deviationPercent;
-    list.push_back(std::move(limit));
-}
+DL_OUT_ITEM(PriceLimit, TDL_PriceLimit, MDL_PriceLimit,
+            DL_OUT(activeCode, activeCode) DL_OUT(priceType, priceType) DL_OUT(deviationPercent, deviationPercent))
 
 inline BuiltArray<MDL_SpreadTier> Tiers(const std::vector<TDL_SpreadTier>& list)
 {
     BuiltArray<MDL_SpreadTier> built;
-    built.items.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        CopyCode(built.items[i].tierName, list[i].tierName, static_cast<CodeKind>(MDL_INVALID_ARGUMENT));
-        built.items[i].tierTerm = list[i].tierTerm;
-    }
+    built.items = CodeAndNumberItems(list, &MDL_SpreadTier::tierName, &TDL_SpreadTier::tierName,
+                                     static_cast<CodeKind>(MDL_INVALID_ARGUMENT), &MDL_SpreadTier::tierTerm,
+                                     &TDL_SpreadTier::tierTerm);
     return built;
 }
 
-inline void Tier(std::vector<TDL_SpreadTier>& list, const MDL_SpreadTier& item)
-{
-    AppendCodeAndNumber(list, item, &TDL_SpreadTier::tierName, &MDL_SpreadTier::tierName, &TDL_SpreadTier::tierTerm,
-                        &MDL_SpreadTier::tierTerm);
-}
+DL_OUT_ITEM(Tier, TDL_SpreadTier, MDL_SpreadTier, DL_OUT(tierName, tierName) DL_OUT(tierTerm, tierTerm))
 
 class MainSettingsArg
 {
@@ -589,13 +544,7 @@ inline void CodePair(std::vector<TDL_PairOfStringPairs>& list, const MDL_CodeToC
     list.push_back(std::move(entry));
 }
 
-inline void Discount(std::vector<TDL_StringAndDouble>& list, const MDL_CurrencyWithDiscount& item)
-{
-    TDL_StringAndDouble entry;
-    entry.str = FieldText(item.currency);
-    entry.value = item.discount;
-    list.push_back(std::move(entry));
-}
+DL_OUT_ITEM(Discount, TDL_StringAndDouble, MDL_CurrencyWithDiscount, DL_OUT(str, currency) DL_OUT(value, discount))
 
 inline void ClassSettleSecurities(std::vector<TDL_StringToStringWithArrayStrings>& list,
                                   const MDL_ClassToSettleCodeToSecListElem& item)

@@ -6,6 +6,7 @@
 #include "ExecDealerAPI.h"
 #include "RecordConverters.h"
 #include "Records.h"
+#include "RiskConverters.h"
 
 #include <stdexcept>
 
@@ -19,36 +20,16 @@ bool Is(const DLRecords::RecordLayout& layout)
     return &layout == &DLRecords::LayoutOf<R>();
 }
 
-std::string DiscountsText(const TDL_Discounts& discounts)
+// The converters of the setters build the function layer's record; they
+// point into the record's texts, so each works on a copy of its own.
+std::string DiscountsText(TDL_Discounts discounts)
 {
-    MDL_Discounts d{};
-    d.KLong = discounts.KLong;
-    d.KShort = discounts.KShort;
-    d.DLong = discounts.DLong;
-    d.DShort = discounts.DShort;
-    d.DLong_min = discounts.DLong_min;
-    d.DShort_min = discounts.DShort_min;
-    // The record's start value stands for "no risk currency", as the
-    // setter passes it.
-    std::string currency = discounts.riskCurrency;
-    d.riskCurrency = discounts.riskCurrency == INVALID_VALUE ? nullptr : currency.data();
-    d.isCollateral = discounts.isCollateral;
-    d.isShortPosAllowed = discounts.isShortPosAllowed;
-    return CExecDealerAPI::MDL_Discounts_To_Audit(d);
+    return CExecDealerAPI::MDL_Discounts_To_Audit(Discounts(discounts).value);
 }
 
-std::string OptionOrderText(const TDL_RestrictOptionOrders& restriction)
+std::string OptionOrderText(TDL_RestrictOptionOrders restriction)
 {
-    MDL_RestrictOptionOrders o{};
-    std::string asset = restriction.base_asset;
-    o.base_asset = asset.data();
-    o.restrBody.day = restriction.restrBody.day;
-    o.restrBody.month = restriction.restrBody.month;
-    o.restrBody.year = restriction.restrBody.year;
-    o.restrBody.minTerm = restriction.restrBody.minTerm;
-    o.restrBody.maxTerm = restriction.restrBody.maxTerm;
-    o.restrBody.max_dev_strike = restriction.restrBody.max_dev_strike;
-    return CExecDealerAPI::MDL_RestrictOptionOrders_To_Audit(o);
+    return CExecDealerAPI::MDL_RestrictOptionOrders_To_Audit(OptionOrder(restriction).value);
 }
 } // namespace
 

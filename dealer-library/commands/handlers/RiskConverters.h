@@ -314,31 +314,6 @@ inline void Fill(TDL_PartnersAndSettleCodesRestrictions& out, const MDL_Partners
     FillTexts(out.lsCP, in.lsCP);
 }
 
-// One restriction of partners and settle codes for one call. The class
-// field holds the class keywords of up to 15 characters; a longer class
-// code is refused as too long.
-class PartnersRecordArg
-{
-public:
-    explicit PartnersRecordArg(const TDL_PartnersAndSettleCodesRestrictions& record) : m_one{record}
-    {
-        const int32_t code = New_MDL_ArrayPartnersAndSettleCodesRestrictions(m_list, m_one);
-        if (code != MDL_OK)
-            throw Refusal{code};
-    }
-    PartnersRecordArg(const PartnersRecordArg&) = delete;
-    PartnersRecordArg& operator=(const PartnersRecordArg&) = delete;
-    ~PartnersRecordArg() { Free_MDL_ArrayPartnersAndSettleCodesRestrictions(m_list); }
-    operator const MDL_PartnersAndSettleCodesRestrictions*() const { return m_list.items; }
-
-private:
-    std::vector<TDL_PartnersAndSettleCodesRestrictions> m_one;
-    MDL_Array<MDL_PartnersAndSettleCodesRestrictions> m_list{};
-};
-inline PartnersRecordArg PartnersRecord(const TDL_PartnersAndSettleCodesRestrictions& record)
-{
-    return PartnersRecordArg(record);
-}
 inline auto PartnersRecords(const std::vector<TDL_PartnersAndSettleCodesRestrictions>& list)
 {
     return Arr<MDL_Array<MDL_PartnersAndSettleCodesRestrictions>>(
@@ -501,6 +476,16 @@ template <class M, class P, class New, class Free>
 OneArg<M, P, Free> One(const P& record, New make, Free free)
 {
     return OneArg<M, P, Free>(record, make, free);
+}
+
+// One restriction of partners and settle codes for one call. The class
+// field holds the class keywords of up to 15 characters; a longer class
+// code is refused as too long.
+inline auto PartnersRecord(const TDL_PartnersAndSettleCodesRestrictions& record)
+{
+    return One<MDL_PartnersAndSettleCodesRestrictions>(
+        record, New_MDL_ArrayPartnersAndSettleCodesRestrictions<TDL_PartnersAndSettleCodesRestrictions>,
+        Free_MDL_ArrayPartnersAndSettleCodesRestrictions);
 }
 
 inline void Fill(TDL_ArrayStrings& out, const MDL_Array<char*>& in)
@@ -795,33 +780,19 @@ private:
     char m_name[13] = {};
 };
 
-template <class Item, class Field>
-class EachOut
+// Each handed-out item appended to the list field through the Fill above.
+struct FillEach
 {
-public:
-    EachOut(Field& field, const std::string& firm) : m_field(field), m_firm(firm) {}
-    EachOut(const EachOut&) = delete;
-    EachOut& operator=(const EachOut&) = delete;
-    ~EachOut()
+    template <class Field, class Item>
+    void operator()(Field& field, const Item& item) const
     {
-        if (m_list == nullptr)
-            return;
-        m_field.reserve(m_field.size() + m_list->count);
-        for (uint64_t i = 0; i < m_list->count; ++i)
-            Fill(m_field.emplace_back(), m_list->items[i]);
-        MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_list));
+        Fill(field.emplace_back(), item);
     }
-    operator MDL_Array<Item>**() { return &m_list; }
-
-private:
-    Field& m_field;
-    const std::string& m_firm;
-    MDL_Array<Item>* m_list = nullptr;
 };
 template <class Item, class Field>
-EachOut<Item, Field> OutEach(Field& field, const std::string& firm)
+ListOut<Field, MDL_Array<Item>, FillEach> OutEach(Field& field, const std::string& firm)
 {
-    return EachOut<Item, Field>(field, firm);
+    return ListOut<Field, MDL_Array<Item>, FillEach>(field, firm);
 }
 
 // One record the function layer hands out, copied into a section.

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,69 +67,60 @@ using Texts = std::vector<std::string>;
 // alone, or after a parameter (an owner's code).
 inline std::vector<unsigned char> List(const Texts& items, const char* firm = "F1")
 {
-    TDL_StringAndArray r;
-    r.firmCode = firm;
-    r.lsStrings = items;
-    return P(r);
+    return P(TDL_StringAndArray{.firmCode = firm, .lsStrings = items});
 }
 inline std::vector<unsigned char> List(const char* param, const Texts& items, const char* firm = "F1")
 {
-    TDL_TwoStringsAndArray r;
-    r.firmCode = firm;
-    r.strParam = param;
-    r.lsStrings = items;
-    return P(r);
+    return P(TDL_TwoStringsAndArray{.firmCode = firm, .strParam = param, .lsStrings = items});
 }
+// The owner a request names under the key its record R has: a template's
+// code or name, or a client's code; a record without one (the global
+// settings) names none.
+template <class R>
+void SetOwner(R& r, const std::string& owner)
+{
+    static_assert(
+        requires { r.templateCode; } + requires { r.templateName; } + requires { r.clientCode; } <= 1,
+        "a request names one owner");
+    if constexpr (requires { r.templateCode; })
+        r.templateCode = owner;
+    if constexpr (requires { r.templateName; })
+        r.templateName = owner;
+    if constexpr (requires { r.clientCode; })
+        r.clientCode = owner;
+}
+
 // The keyed code lists: one entry, and the requests that carry them.
 inline TDL_StringListToString Keyed(const std::string& key, const Texts& items)
 {
-    TDL_StringListToString e;
-    e.str = key;
-    e.lsStrings = items;
-    return e;
+    return TDL_StringListToString{.str = key, .lsStrings = items};
 }
 inline std::vector<unsigned char> KeyedLists(const std::vector<TDL_StringListToString>& entries,
                                              const char* firm = "F1")
 {
-    TDL_StringAndArrayStringListToString r;
-    r.firmCode = firm;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
+    return P(TDL_StringAndArrayStringListToString{.firmCode = firm, .lsStringToArrayStrings = entries});
 }
 inline std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries,
                                              const char* firm = "F1")
 {
-    TDL_TwoStringsAndArrayStringListToString r;
-    r.firmCode = firm;
-    r.strParam1 = param;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
+    return P(TDL_TwoStringsAndArrayStringListToString{
+        .firmCode = firm, .strParam1 = param, .lsStringToArrayStrings = entries});
 }
 
 // The entries of a security's position restrictions, repo-discount
 // variance and coefficients.
 inline TDL_SecWithRestrictions Restriction(const char* security, double longRestriction, double shortRestriction)
 {
-    TDL_SecWithRestrictions e;
-    e.secCode = security;
-    e.longRestriction = longRestriction;
-    e.shortRestriction = shortRestriction;
-    return e;
+    return TDL_SecWithRestrictions{
+        .secCode = security, .longRestriction = longRestriction, .shortRestriction = shortRestriction};
 }
 inline TDL_SecWithVariance Variance(const char* security, double variance)
 {
-    TDL_SecWithVariance e;
-    e.secCode = security;
-    e.maxVariancePerscent = variance;
-    return e;
+    return TDL_SecWithVariance{.secCode = security, .maxVariancePerscent = variance};
 }
 inline TDL_SecWithCoeffs Coeff(const char* security, double longCoeff, double shortCoeff)
 {
-    TDL_SecWithCoeffs e;
-    e.secCode = security;
-    e.longCoeff = longCoeff;
-    e.shortCoeff = shortCoeff;
-    return e;
+    return TDL_SecWithCoeffs{.secCode = security, .longCoeff = longCoeff, .shortCoeff = shortCoeff};
 }
 
 // The line a row expects, or none; a line may hold any byte.
@@ -174,8 +166,8 @@ using RowTables = std::map<std::string, std::vector<RowCase>>;
 #define ROW_CHANGE(family, library, command, Request, fill, code, line)                                                \
     ROW_ADD(family, (command_tests::RowCase{library, command, ROW_RECORD(Request, fill), code, line, {}}))
 #define ROW_READ(family, library, command, Request, fill, code, line, Reply, replyFill)                                \
-    ROW_ADD(family,                                                                                                    \
-            (command_tests::RowCase{library, command, ROW_RECORD(Request, fill), code, line, ROW_RECORD(Reply, replyFill)}))
+    ROW_ADD(family, (command_tests::RowCase{library, command, ROW_RECORD(Request, fill), code, line,                   \
+                                            ROW_RECORD(Reply, replyFill)}))
 #define ROW_BUILT(family, library, command, request, code, line, reply)                                                \
     ROW_ADD(family, (command_tests::RowCase{library, command, request, code, line, reply}))
 // Where a row goes unless the includer says otherwise: its family's table.
@@ -231,6 +223,20 @@ inline void PrintTo(const FamilyTest& t, std::ostream* out)
     }                                                                                                                  \
     INSTANTIATE_TEST_SUITE_P(Fixture, Fixture##Rows, ::testing::ValuesIn(tests), command_tests::FamilyTestName)
 
+// A file of one step table on one library: the commands its steps run,
+// for the check that every row has its case, and the test that runs every
+// step in order on the library.
+#define COMMAND_STEP_TABLE(Fixture, rowCases, test, library, steps)                                                    \
+    std::set<std::string> rowCases()                                                                                   \
+    {                                                                                                                  \
+        return command_tests::CommandsOf(steps);                                                                       \
+    }                                                                                                                  \
+    TEST_F(Fixture, test)                                                                                              \
+    {                                                                                                                  \
+        Load(library);                                                                                                 \
+        RunSteps(steps);                                                                                               \
+    }
+
 // One step of a table run in order on one library: the request, the
 // answer, and either the line logged (a changing command) or the whole
 // reply (a getter). A step with neither is refused.
@@ -258,9 +264,35 @@ enum class Refusal
     KeepsTheLibrary,
 };
 
+// Where a test file's firms stand: the folder they are written to, the
+// port they are registered for, the editing user and the reading one (-1:
+// the tests have no reading user). One row a file, so that no two files
+// share a port.
+struct Seat
+{
+    const char* dir;
+    int port;
+    int editor;
+    int reader = -1;
+};
+
+// What the end of a test leaves on the port: no library opened, both
+// firms' change logs emptied and the firms forgotten.
+inline void ForgetFirms(tagDL_work& state)
+{
+    state.mapFileOpened.clear();
+    for (const char* firm : {"F1", "F2"})
+    {
+        ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
+        MDL_FinishWorkWithFirm(firm);
+        SetLoadedFrom(firm, std::string());
+    }
+}
+
 class CommandFirms : public ::testing::Test
 {
 protected:
+    explicit CommandFirms(const Seat& seat) : CommandFirms(seat.dir, seat.port, seat.editor, seat.reader) {}
     // reader < 0: the tests have no reading user.
     CommandFirms(const char* dirName, int port, int editor, int reader = -1)
         : dir(dirName), m_port(port), m_editor(editor), m_reader(reader)
@@ -279,13 +311,7 @@ protected:
         Reset(m_editor, m_port, "h");
         if (m_reader >= 0)
             Reset(m_reader, m_port, "h");
-        state->mapFileOpened.clear();
-        for (const char* firm : {"F1", "F2"})
-        {
-            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
-            MDL_FinishWorkWithFirm(firm);
-            SetLoadedFrom(firm, std::string());
-        }
+        ForgetFirms(*state);
     }
 
     int Run(const std::string& name, std::vector<unsigned char>& payload) { return Run(name, payload, m_editor); }
@@ -296,12 +322,7 @@ protected:
     int Open(const std::string& firm, int mode) { return Open(firm, mode, m_editor); }
     int Open(const std::string& firm, int mode, int user)
     {
-        auto payload = Req<TDL_DLOpenFile>(
-            [&](TDL_DLOpenFile& r)
-            {
-                r.firmCode = firm;
-                r.nMode = mode;
-            });
+        auto payload = P(TDL_DLOpenFile{.firmCode = firm, .nMode = mode});
         return Run("DLOpenFile", payload, user);
     }
     // F1's change-log lines since the last call.
@@ -407,4 +428,38 @@ protected:
         }
     }
 };
+
+// A file's fixture: Base on the file's seat.
+template <const Seat& seat, class Base = CommandTable>
+class SeatedOn : public Base
+{
+protected:
+    SeatedOn() : Base(seat) {}
+};
+
+// The commands a file's steps or families run, for the check that every
+// row has its case.
+template <class Row>
+std::set<std::string> CommandsOf(const std::vector<Row>& rows)
+{
+    std::set<std::string> names;
+    for (const Row& row : rows)
+        names.insert(row.command);
+    return names;
+}
+template <class Row>
+std::set<std::string> CommandsOf(const std::map<std::string, std::vector<Row>>& tables)
+{
+    std::set<std::string> names;
+    for (const auto& table : tables)
+        names.merge(CommandsOf(table.second));
+    return names;
+}
+inline std::set<std::string> CommandsOf(const std::vector<const Family*>& families)
+{
+    std::set<std::string> names;
+    for (const Family* family : families)
+        names.merge(CommandsOf(family->steps));
+    return names;
+}
 } // namespace command_tests

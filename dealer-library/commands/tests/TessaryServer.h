@@ -6,6 +6,7 @@
 // wait is bounded.
 #pragma once
 
+#include "FileRequests.h"
 #include "ServerFixture.h"
 
 #include "Records.h"
@@ -21,29 +22,6 @@
 namespace tessarytest
 {
 using namespace vanmoortest;
-
-// A "GetDLFile" / "SaveDLFile" request: named fields.
-inline CAlert Named(const std::string& firm, const std::string& flag = std::string(), int value = 0,
-                    const std::string* data = nullptr)
-{
-    CAlert request;
-    CAlert name;
-    name << std::string("FIRM") << firm;
-    request << name;
-    if (!flag.empty())
-    {
-        CAlert field;
-        field << flag << value;
-        request << field;
-    }
-    if (data != nullptr)
-    {
-        CAlert field;
-        field << std::string("DATA") << *data;
-        request << field;
-    }
-    return request;
-}
 
 // The reply of an "MDealerAPI" request: the name, the result, the payload.
 struct ApiReply

@@ -33,31 +33,20 @@ std::function<std::string()> Over(R record, const char* text, const char* comman
 
 TDL_StringAndInt UserSettings(int number)
 {
-    TDL_StringAndInt r;
-    r.intParam1 = number;
-    return r;
+    return TDL_StringAndInt{.intParam1 = number};
 }
 TDL_StringAndThreeDouble Coefficient()
 {
-    TDL_StringAndThreeDouble r;
-    r.doubleParam1 = 1;
-    r.doubleParam2 = 2;
-    r.doubleParam3 = 3;
-    return r;
+    return TDL_StringAndThreeDouble{.doubleParam1 = 1, .doubleParam2 = 2, .doubleParam3 = 3};
 }
 TDL_AddPartnerAndSettleCodeToGlobalProhibitedPartnersAndSettleCodes Partner(int scope)
 {
-    TDL_AddPartnerAndSettleCodeToGlobalProhibitedPartnersAndSettleCodes r;
-    r.settingsScope = scope;
-    r.classCode = "K1";
-    r.settleCode = "S1";
-    return r;
+    return TDL_AddPartnerAndSettleCodeToGlobalProhibitedPartnersAndSettleCodes{
+        .settingsScope = scope, .classCode = "K1", .settleCode = "S1"};
 }
 TDL_SetGlobalLimitKinds LimitKinds(std::vector<int> kinds)
 {
-    TDL_SetGlobalLimitKinds r;
-    r.lsLimitKinds = std::move(kinds);
-    return r;
+    return TDL_SetGlobalLimitKinds{.lsLimitKinds = std::move(kinds)};
 }
 TDL_SetCommissionScaleRatesToGlobal ScaleRates()
 {
@@ -72,12 +61,8 @@ TDL_SetCommissionScaleRatesToGlobal ScaleRates()
 }
 TDL_SetSubBrokerSettingsToGlobal SubBroker()
 {
-    TDL_SetSubBrokerSettingsToGlobal r;
-    r.subBroker = "SB1";
-    r.flagNotAffectedOnGlobalLimit = 2;
-    r.flagAffectedOnGlobalLimit = 0;
-    r.globalLimit = "G1";
-    return r;
+    return TDL_SetSubBrokerSettingsToGlobal{
+        .subBroker = "SB1", .flagNotAffectedOnGlobalLimit = 2, .flagAffectedOnGlobalLimit = 0, .globalLimit = "G1"};
 }
 TDL_StringAndDerivativesBaseAssetsList BaseAssets(std::vector<std::pair<std::string, std::string>> pairs)
 {
@@ -93,43 +78,27 @@ TDL_StringAndDerivativesBaseAssetsList BaseAssets(std::vector<std::pair<std::str
 }
 TDL_TwoStringsAndArrayOfDoubles Leverages(std::vector<double> values)
 {
-    TDL_TwoStringsAndArrayOfDoubles r;
-    r.strParam = "R";
-    r.lsDouble = std::move(values);
-    return r;
+    return TDL_TwoStringsAndArrayOfDoubles{.strParam = "R", .lsDouble = std::move(values)};
 }
 TDL_TwoStringsAndInt Flag(int value)
 {
-    TDL_TwoStringsAndInt r;
-    r.strParam1 = "M1";
-    r.intParam1 = value;
-    return r;
+    return TDL_TwoStringsAndInt{.strParam1 = "M1", .intParam1 = value};
 }
 TDL_SetAdditionalSubClientDelimiterToGlobal Delimiter(char c)
 {
-    TDL_SetAdditionalSubClientDelimiterToGlobal r;
-    r.newValue = c;
-    return r;
+    return TDL_SetAdditionalSubClientDelimiterToGlobal{.newValue = c};
 }
 TDL_SetUseSetsForNonTemplateClientsToGlobal Sets(bool value)
 {
-    TDL_SetUseSetsForNonTemplateClientsToGlobal r;
-    r.firmCode = "F1";
-    r.value = value;
-    return r;
+    return TDL_SetUseSetsForNonTemplateClientsToGlobal{.firmCode = "F1", .value = value};
 }
 TDL_RemoveAllFromSecurityRestrictedGlobal Scopes(int scope)
 {
-    TDL_RemoveAllFromSecurityRestrictedGlobal r;
-    r.settingsScopes = scope;
-    return r;
+    return TDL_RemoveAllFromSecurityRestrictedGlobal{.settingsScopes = scope};
 }
 TDL_StringToArrayStrings Accounts()
 {
-    TDL_StringToArrayStrings r;
-    r.strCode = "C1";
-    r.lsStrings = {"A1", "A2"};
-    return r;
+    return TDL_StringToArrayStrings{.strCode = "C1", .lsStrings = {"A1", "A2"}};
 }
 TDL_GetChangeFutClientCodesByFirmFromGlobalEx Clients()
 {

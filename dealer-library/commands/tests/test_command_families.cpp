@@ -20,151 +20,79 @@
 
 namespace
 {
+// This file's Step is a scale step, so the shared names come one by one.
 using command_tests::Dump;
 using command_tests::Fixture;
+using command_tests::P;
 using command_tests::Req;
+using command_tests::RowCase;
 
-constexpr int kEditor = 51;
-constexpr int kReader = 52;
-constexpr int kPort = 7264;
+constexpr command_tests::Seat kSeat{"tessary-families", 7264, 51, 52};
 
 TDL_ScaleRate Step(double volume, double rate)
 {
-    TDL_ScaleRate step;
-    step.volume = volume;
-    step.rate = rate;
-    return step;
+    return TDL_ScaleRate{.volume = volume, .rate = rate};
 }
 TDL_BaseAssetCommissionRate AssetRate(const char* code, double rate)
 {
-    TDL_BaseAssetCommissionRate item;
-    item.baseAsse = code;
-    item.rate = rate;
-    return item;
+    return TDL_BaseAssetCommissionRate{.baseAsse = code, .rate = rate};
 }
 TDL_ClientLag Lag(const char* client, int lag)
 {
-    TDL_ClientLag item;
-    item.clientCode = client;
-    item.clientLag = lag;
-    return item;
+    return TDL_ClientLag{.clientCode = client, .clientLag = lag};
 }
 TDL_StringsPair Pair(const char* first, const char* second)
 {
-    TDL_StringsPair pair;
-    pair.str1 = first;
-    pair.str2 = second;
-    return pair;
+    return TDL_StringsPair{.str1 = first, .str2 = second};
 }
-
-using command_tests::RowCase;
 
 // Requests of the generic shapes, all for F1; a getter's reply is the same
 // record with its result filled in.
 std::vector<unsigned char> GlobalOnly()
 {
-    return Req<TDL_String>([](TDL_String& r) { r.firmCode = "F1"; });
+    return P(TDL_String{.firmCode = "F1"});
 }
 std::vector<unsigned char> GlobalFlag(bool value)
 {
-    return Req<TDL_StringAndBool>(
-        [&](TDL_StringAndBool& r)
-        {
-            r.firmCode = "F1";
-            r.boolParam1 = value;
-        });
+    return P(TDL_StringAndBool{.firmCode = "F1", .boolParam1 = value});
 }
 std::vector<unsigned char> Text(const char* text)
 {
-    return Req<TDL_TwoStrings>(
-        [&](TDL_TwoStrings& r)
-        {
-            r.firmCode = "F1";
-            r.strParam = text;
-        });
+    return P(TDL_TwoStrings{.firmCode = "F1", .strParam = text});
 }
 std::vector<unsigned char> Texts(const char* first, const char* second)
 {
-    return Req<TDL_ThreeStrings>(
-        [&](TDL_ThreeStrings& r)
-        {
-            r.firmCode = "F1";
-            r.strParam1 = first;
-            r.strParam2 = second;
-        });
+    return P(TDL_ThreeStrings{.firmCode = "F1", .strParam1 = first, .strParam2 = second});
 }
 std::vector<unsigned char> NumberedTexts(int number, const char* classCode, const char* settleCode, const char* secCode)
 {
-    return Req<TDL_FourStringsAndInt>(
-        [&](TDL_FourStringsAndInt& r)
-        {
-            r.strPara1 = "F1";
-            r.intParam = number;
-            r.strParam2 = classCode;
-            r.strParam3 = settleCode;
-            r.strParam4 = secCode;
-        });
+    return P(TDL_FourStringsAndInt{
+        .strPara1 = "F1", .intParam = number, .strParam2 = classCode, .strParam3 = settleCode, .strParam4 = secCode});
 }
 std::vector<unsigned char> TextAndInt(const char* text, int value)
 {
-    return Req<TDL_TwoStringsAndInt>(
-        [&](TDL_TwoStringsAndInt& r)
-        {
-            r.firmCode = "F1";
-            r.strParam1 = text;
-            r.intParam1 = value;
-        });
+    return P(TDL_TwoStringsAndInt{.firmCode = "F1", .strParam1 = text, .intParam1 = value});
 }
 std::vector<unsigned char> TextAndFlag(const char* text, bool value)
 {
-    return Req<TDL_TwoStringsAndBool>(
-        [&](TDL_TwoStringsAndBool& r)
-        {
-            r.firmCode = "F1";
-            r.strParam1 = text;
-            r.boolParam1 = value;
-        });
+    return P(TDL_TwoStringsAndBool{.firmCode = "F1", .strParam1 = text, .boolParam1 = value});
 }
 std::vector<unsigned char> TextAndCoeffs(const char* text, double first, double second, double third)
 {
-    return Req<TDL_TwoStringsAndThreeDouble>(
-        [&](TDL_TwoStringsAndThreeDouble& r)
-        {
-            r.firmCode = "F1";
-            r.strParam1 = text;
-            r.doubleParam1 = first;
-            r.doubleParam2 = second;
-            r.doubleParam3 = third;
-        });
+    return P(TDL_TwoStringsAndThreeDouble{
+        .doubleParam1 = first, .doubleParam2 = second, .doubleParam3 = third, .strParam1 = text, .firmCode = "F1"});
 }
 std::vector<unsigned char> BaseAssetPairs(std::vector<TDL_StringsPair> pairs)
 {
-    return Req<TDL_StringAndDerivativesBaseAssetsList>(
-        [&](TDL_StringAndDerivativesBaseAssetsList& r)
-        {
-            r.firmCode = "F1";
-            r.derivativesBaseAsset = pairs;
-        });
+    return P(TDL_StringAndDerivativesBaseAssetsList{.firmCode = "F1", .derivativesBaseAsset = pairs});
 }
 std::vector<unsigned char> Leverages(const char* restrictionTemplate, std::vector<double> values)
 {
-    return Req<TDL_TwoStringsAndArrayOfDoubles>(
-        [&](TDL_TwoStringsAndArrayOfDoubles& r)
-        {
-            r.firmCode = "F1";
-            r.strParam = restrictionTemplate;
-            r.lsDouble = values;
-        });
+    return P(TDL_TwoStringsAndArrayOfDoubles{.firmCode = "F1", .strParam = restrictionTemplate, .lsDouble = values});
 }
 std::vector<unsigned char> LeverageTemplate(double leverage, const char* found)
 {
-    return Req<TDL_TwoStringsAndDouble>(
-        [&](TDL_TwoStringsAndDouble& r)
-        {
-            r.strParam1 = "F1";
-            r.value = leverage;
-            r.strParam2 = found;
-        });
+    return P(TDL_TwoStringsAndDouble{.strParam1 = "F1", .strParam2 = found, .value = leverage});
 }
 
 // The rows of family_row_cases.def, by the family whose test runs them.
@@ -177,7 +105,7 @@ void FamilyRows(command_tests::RowTables& rows)
 class Families : public command_tests::CommandTable
 {
 protected:
-    Families() : CommandTable("tessary-families", kPort, kEditor, kReader) {}
+    Families() : CommandTable(kSeat) {}
     // A hub call run on F1 to prepare a case.
     void Prepare(const std::string& call, const std::vector<std::string>& args)
     {
@@ -226,10 +154,7 @@ const std::vector<PreparedCase>& PreparedCases()
 // row has its case.
 std::set<std::string> FamilyRowCases()
 {
-    std::set<std::string> names;
-    for (const auto& [family, rows] : command_tests::TablesOf<FamilyRows>())
-        for (const RowCase& c : rows)
-            names.insert(c.command);
+    std::set<std::string> names = command_tests::CommandsOf(command_tests::TablesOf<FamilyRows>());
     for (const PreparedCase& c : PreparedCases())
         names.insert(c.row.command);
     for (const char* name : {"AddUserSettings",
@@ -288,90 +213,39 @@ TEST_F(Families, GoldenLinesOfTheGenericAndListRows)
         std::vector<unsigned char> request;
         const char* line;
     } cases[] = {
-        {"templates-base.ini", "AddUserSettings",
-         Req<TDL_StringAndInt>(
-             [](TDL_StringAndInt& r)
-             {
-                 r.firmCode = "F1";
-                 r.intParam1 = 5;
-             }),
+        {"templates-base.ini", "AddUserSettings", P(TDL_StringAndInt{.firmCode = "F1", .intParam1 = 5}),
          "AddUserSettings, main, , 5, , "},
         {"templates-margin.ini", "SetBaseDiscCoeffToGlobal",
-         Req<TDL_StringAndThreeDouble>(
-             [](TDL_StringAndThreeDouble& r)
-             {
-                 r.firmCode = "F1";
-                 r.doubleParam1 = 1;
-                 r.doubleParam2 = 2;
-                 r.doubleParam3 = 3;
-             }),
+         P(TDL_StringAndThreeDouble{.doubleParam1 = 1, .doubleParam2 = 2, .doubleParam3 = 3, .firmCode = "F1"}),
          "SetBaseDiscCoeffToGlobal,main,,,\"1.000000\"\"2.000000\"\"3.000000\""},
         {"templates-limitkinds.ini", "SetGlobalLimitKinds",
-         Req<TDL_SetGlobalLimitKinds>(
-             [](TDL_SetGlobalLimitKinds& r)
-             {
-                 r.firmCode = "F1";
-                 r.lsLimitKinds = {0, 1, 2};
-             }),
+         P(TDL_SetGlobalLimitKinds{.firmCode = "F1", .lsLimitKinds = {0, 1, 2}}),
          "SetGlobalLimitKinds,\"main\",,1,(\"0\",\"1\",\"2\"),"},
         {"commissions-scales.ini", "SetCommissionScaleRatesToGlobal",
-         Req<TDL_SetCommissionScaleRatesToGlobal>(
-             [](TDL_SetCommissionScaleRatesToGlobal& r)
-             {
-                 r.firmCode = "F1";
-                 r.scaleRate = {Step(0, 0.1), Step(1000000, 0.05)};
-             }),
+         P(TDL_SetCommissionScaleRatesToGlobal{.firmCode = "F1", .scaleRate = {Step(0, 0.1), Step(1000000, 0.05)}}),
          "SetCommissionScaleRatesToGlobal,\"main\",,(\"F1\",\"0.100000\",\"0.000000\",\"0.050000\",\"1000000.000000\",)"
          ","},
         {"commissions-scales.ini", "SetCommissionScaleRatesToClientSettings",
-         Req<TDL_SetCommissionScaleRatesToSection>(
-             [](TDL_SetCommissionScaleRatesToSection& r)
-             {
-                 r.firmCode = "F1";
-                 r.templateName = "C1";
-                 r.lsSacleRate = {Step(0, 0.1), Step(1000000, 0.05)};
-             }),
+         P(TDL_SetCommissionScaleRatesToSection{
+             .firmCode = "F1", .templateName = "C1", .lsSacleRate = {Step(0, 0.1), Step(1000000, 0.05)}}),
          "SetCommissionScaleRatesToClientSettings,\"main\",(\"F1\",\"C1\",\"0.000000\",\"0.100000\",\"1000000.000000\","
          "\"0.050000\",),,"},
         {"clients-subbrokers.ini", "SetSubBrokerSettingsToGlobal",
-         Req<TDL_SetSubBrokerSettingsToGlobal>(
-             [](TDL_SetSubBrokerSettingsToGlobal& r)
-             {
-                 r.firmCode = "F1";
-                 r.subBroker = "SB1";
-                 r.flagNotAffectedOnGlobalLimit = 2;
-                 r.flagAffectedOnGlobalLimit = 0;
-                 r.globalLimit = "G1";
-             }),
+         P(TDL_SetSubBrokerSettingsToGlobal{.firmCode = "F1",
+                                            .subBroker = "SB1",
+                                            .flagNotAffectedOnGlobalLimit = 2,
+                                            .flagAffectedOnGlobalLimit = 0,
+                                            .globalLimit = "G1"}),
          "SetSubBrokerSettingsToGlobal,\"main\",\"SB1\",1,(\"1\",\"0\",\"G1\"),"},
         {"restrictions-counterparty.ini", "RemoveRestrictREPOWithCPBasedOnTermFromGlobal",
-         Req<TDL_RemoveRestrictREPOWithCPBasedOnTermFromGlobal>(
-             [](TDL_RemoveRestrictREPOWithCPBasedOnTermFromGlobal& r)
-             {
-                 r.firmCode = "F1";
-                 r.settingsScopes = 1;
-             }),
+         P(TDL_RemoveRestrictREPOWithCPBasedOnTermFromGlobal{.firmCode = "F1", .settingsScopes = 1}),
          "RemoveRestrictREPOWithCPBasedOnTermFromGlobal,\"additional\",(\"F1\",),,"},
-        {"commissions-rates.ini", "SetFuturesCommissionToGlobal",
-         Req<TDL_SetFuturesCommissionToGlobal>([](TDL_SetFuturesCommissionToGlobal& r) { r.firmCode = "F1"; }),
+        {"commissions-rates.ini", "SetFuturesCommissionToGlobal", P(TDL_SetFuturesCommissionToGlobal{.firmCode = "F1"}),
          "SetFuturesCommissionToGlobal,\"main\",(\"F1\",),,"},
         {"templates-base.ini", "RenameClientTemplate",
-         Req<TDL_ThreeStrings>(
-             [](TDL_ThreeStrings& r)
-             {
-                 r.firmCode = "F1";
-                 r.strParam1 = "A";
-                 r.strParam2 = "NEW";
-             }),
-         "RenameClientTemplate, A, , NEW"},
+         P(TDL_ThreeStrings{.firmCode = "F1", .strParam1 = "A", .strParam2 = "NEW"}), "RenameClientTemplate, A, , NEW"},
         {"templates-base.ini", "RenameRestrictionTemplate",
-         Req<TDL_ThreeStrings>(
-             [](TDL_ThreeStrings& r)
-             {
-                 r.firmCode = "F1";
-                 r.strParam1 = "R";
-                 r.strParam2 = "R2";
-             }),
+         P(TDL_ThreeStrings{.firmCode = "F1", .strParam1 = "R", .strParam2 = "R2"}),
          "RenameRestrictionTemplate, R, , R2"},
     };
     for (const auto& c : cases)
@@ -388,13 +262,7 @@ TEST_F(Families, GoldenLinesOfTheGenericAndListRows)
 TEST_F(Families, AZeroSideStaysInTheLine)
 {
     Load("restrictions-sets.ini");
-    auto payload = Req<TDL_AddItemToGlobalSecurityRestricted>(
-        [](TDL_AddItemToGlobalSecurityRestricted& r)
-        {
-            r.firmCode = "F1";
-            r.secCode = "GAZP";
-            r.classCode = "EQBR";
-        });
+    auto payload = P(TDL_AddItemToGlobalSecurityRestricted{.firmCode = "F1", .secCode = "GAZP", .classCode = "EQBR"});
     ASSERT_EQ(Run("AddItemToGlobalSecurityRestricted", payload), 0);
     EXPECT_EQ(Lines(),
               std::string("AddItemToGlobalSecurityRestricted,\"main\",(\"GAZP\",\"") + '\0' + "\"),1,\"EQBR\",\r\n");
@@ -445,35 +313,17 @@ TEST_F(Families, SecurityListsAreRemovedWhole)
 TEST_F(Families, ListsGoOutAndComeBackWhole)
 {
     Load("orders-users.ini");
-    auto users = Req<TDL_StringAndArrayOfInt>(
-        [](TDL_StringAndArrayOfInt& r)
-        {
-            r.firmCode = "F1";
-            r.lsInt = {7};
-        });
+    auto users = P(TDL_StringAndArrayOfInt{.firmCode = "F1", .lsInt = {7}});
     ASSERT_EQ(Run("GetListOfUserSettings", users), 0);
-    EXPECT_EQ(users, Req<TDL_StringAndArrayOfInt>(
-                         [](TDL_StringAndArrayOfInt& r)
-                         {
-                             r.firmCode = "F1";
-                             r.lsInt = {7, 5, 6};
-                         }))
+    EXPECT_EQ(users, P(TDL_StringAndArrayOfInt{.firmCode = "F1", .lsInt = {7, 5, 6}}))
         << "the numbers asked with stay in front";
 
     Load("commissions-rates.ini");
-    auto rates = Req<TDL_GetFuturesCommissionFromGlobal>(
-        [](TDL_GetFuturesCommissionFromGlobal& r)
-        {
-            r.firmCode = "F1";
-            r.lsBaseAssetCommission = {AssetRate("X", 9)};
-        });
+    auto rates = P(TDL_GetFuturesCommissionFromGlobal{.firmCode = "F1", .lsBaseAssetCommission = {AssetRate("X", 9)}});
     ASSERT_EQ(Run("GetFuturesCommissionFromGlobal", rates), 0);
-    EXPECT_EQ(rates, Req<TDL_GetFuturesCommissionFromGlobal>(
-                         [](TDL_GetFuturesCommissionFromGlobal& r)
-                         {
-                             r.firmCode = "F1";
-                             r.lsBaseAssetCommission = {AssetRate("X", 9), AssetRate("BR", 2), AssetRate("Si", 1.5)};
-                         }));
+    EXPECT_EQ(rates, P(TDL_GetFuturesCommissionFromGlobal{
+                         .firmCode = "F1",
+                         .lsBaseAssetCommission = {AssetRate("X", 9), AssetRate("BR", 2), AssetRate("Si", 1.5)}}));
 }
 
 // A code that a field of the function layer cannot hold whole is refused
@@ -482,75 +332,42 @@ TEST_F(Families, ListsGoOutAndComeBackWhole)
 TEST_F(Families, ListsTheLibraryCannotTakeAreRefused)
 {
     Load("commissions-rates.ini");
-    auto rates = Req<TDL_SetFuturesCommissionToGlobal>(
-        [](TDL_SetFuturesCommissionToGlobal& r)
-        {
-            r.firmCode = "F1";
-            r.lsBaseAssetCommission = {AssetRate("MX", 1), AssetRate("ABCDEFGHIJKLMN", 2)};
-        });
+    auto rates = P(TDL_SetFuturesCommissionToGlobal{
+        .firmCode = "F1", .lsBaseAssetCommission = {AssetRate("MX", 1), AssetRate("ABCDEFGHIJKLMN", 2)}});
     const auto sent = rates;
     EXPECT_EQ(Run("SetFuturesCommissionToGlobal", rates), 1013);
     EXPECT_EQ(rates, sent);
-    auto twelve = Req<TDL_SetFuturesCommissionToGlobal>(
-        [](TDL_SetFuturesCommissionToGlobal& r)
-        {
-            r.firmCode = "F1";
-            r.lsBaseAssetCommission = {AssetRate("ABCDEFGHIJKL", 2)};
-        });
+    auto twelve =
+        P(TDL_SetFuturesCommissionToGlobal{.firmCode = "F1", .lsBaseAssetCommission = {AssetRate("ABCDEFGHIJKL", 2)}});
     EXPECT_EQ(Run("SetFuturesCommissionToGlobal", twelve), 0) << "twelve characters fit";
     EXPECT_EQ(Lines(), "SetFuturesCommissionToGlobal,\"main\",(\"F1\",\"ABCDEFGHIJKL\",\"2.000000\",),,\r\n");
-    auto stored =
-        Req<TDL_GetFuturesCommissionFromGlobal>([](TDL_GetFuturesCommissionFromGlobal& r) { r.firmCode = "F1"; });
+    auto stored = P(TDL_GetFuturesCommissionFromGlobal{.firmCode = "F1"});
     ASSERT_EQ(Run("GetFuturesCommissionFromGlobal", stored), 0);
-    EXPECT_EQ(stored, Req<TDL_GetFuturesCommissionFromGlobal>(
-                          [](TDL_GetFuturesCommissionFromGlobal& r)
-                          {
-                              r.firmCode = "F1";
-                              r.lsBaseAssetCommission = {AssetRate("ABCDEFGHIJKL", 2)};
-                          }));
+    EXPECT_EQ(stored, P(TDL_GetFuturesCommissionFromGlobal{.firmCode = "F1",
+                                                           .lsBaseAssetCommission = {AssetRate("ABCDEFGHIJKL", 2)}}));
 
     Load("commissions-scales.ini");
     for (const char* command : {"SetCommissionScaleRatesToClientSettings", "SetCommissionScaleRatesToClientTemplate"})
     {
-        auto none = Req<TDL_SetCommissionScaleRatesToSection>(
-            [](TDL_SetCommissionScaleRatesToSection& r)
-            {
-                r.firmCode = "F1";
-                r.templateName = "C1";
-            });
+        auto none = P(TDL_SetCommissionScaleRatesToSection{.firmCode = "F1", .templateName = "C1"});
         EXPECT_EQ(Run(command, none), 1003) << command;
     }
-    auto none =
-        Req<TDL_SetCommissionScaleRatesToGlobal>([](TDL_SetCommissionScaleRatesToGlobal& r) { r.firmCode = "F1"; });
+    auto none = P(TDL_SetCommissionScaleRatesToGlobal{.firmCode = "F1"});
     EXPECT_EQ(Run("SetCommissionScaleRatesToGlobal", none), 1003);
-    auto steps =
-        Req<TDL_GetCommissionScaleRatesFromGlobal>([](TDL_GetCommissionScaleRatesFromGlobal& r) { r.firmCode = "F1"; });
+    auto steps = P(TDL_GetCommissionScaleRatesFromGlobal{.firmCode = "F1"});
     ASSERT_EQ(Run("GetCommissionScaleRatesFromGlobal", steps), 0);
-    EXPECT_EQ(steps, Req<TDL_GetCommissionScaleRatesFromGlobal>(
-                         [](TDL_GetCommissionScaleRatesFromGlobal& r)
-                         {
-                             r.firmCode = "F1";
-                             r.scaleRate = {Step(0, 0.1), Step(1000, 0.05)};
-                         }))
+    EXPECT_EQ(steps,
+              P(TDL_GetCommissionScaleRatesFromGlobal{.firmCode = "F1", .scaleRate = {Step(0, 0.1), Step(1000, 0.05)}}))
         << "the stored scale kept";
 
     Load("clients.ini");
-    auto lags = Req<TDL_SetClientMarginSchemeListToGlobal>(
-        [](TDL_SetClientMarginSchemeListToGlobal& r)
-        {
-            r.firmCode = "F1";
-            r.lsClientLags = {Lag("C2", 1), Lag("ABCDEFGHIJKLM", 2)};
-        });
+    auto lags = P(TDL_SetClientMarginSchemeListToGlobal{.firmCode = "F1",
+                                                        .lsClientLags = {Lag("C2", 1), Lag("ABCDEFGHIJKLM", 2)}});
     EXPECT_EQ(Run("SetClientMarginSchemeListToGlobal", lags), 1010);
-    auto schemes = Req<TDL_GetClientMarginSchemeListFromGlobal>([](TDL_GetClientMarginSchemeListFromGlobal& r)
-                                                                { r.firmCode = "F1"; });
+    auto schemes = P(TDL_GetClientMarginSchemeListFromGlobal{.firmCode = "F1"});
     ASSERT_EQ(Run("GetClientMarginSchemeListFromGlobal", schemes), 0);
-    EXPECT_EQ(schemes, Req<TDL_GetClientMarginSchemeListFromGlobal>(
-                           [](TDL_GetClientMarginSchemeListFromGlobal& r)
-                           {
-                               r.firmCode = "F1";
-                               r.lsClientLags = {Lag("AB*", 4), Lag("C1", 3)};
-                           }));
+    EXPECT_EQ(schemes, P(TDL_GetClientMarginSchemeListFromGlobal{.firmCode = "F1",
+                                                                 .lsClientLags = {Lag("AB*", 4), Lag("C1", 3)}}));
     EXPECT_EQ(Lines(), "");
 }
 
@@ -599,14 +416,8 @@ TEST_F(Families, BaseAssetsAndLeveragesTheLibraryCannotTake)
 TEST_F(Families, TheFirmKeyOfTheRowDecides)
 {
     Load("orders-users.ini");
-    auto misnamed = Req<TDL_ThreeStringsAndInt>(
-        [](TDL_ThreeStringsAndInt& r)
-        {
-            r.strParam1 = "F1";
-            r.intParam1 = 5;
-            r.strParam2 = "TQBR";
-            r.strParam3 = "Y0";
-        });
+    auto misnamed =
+        P(TDL_ThreeStringsAndInt{.strParam1 = "F1", .intParam1 = 5, .strParam2 = "TQBR", .strParam3 = "Y0"});
     const auto sent = misnamed;
     EXPECT_EQ(Run("AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities", misnamed), 11);
     EXPECT_EQ(misnamed, sent);
@@ -618,30 +429,23 @@ TEST_F(Families, TheFirmKeyOfTheRowDecides)
 TEST_F(Families, CheckingGettersAnswerOnlyTheHeldFirm)
 {
     Load("templates-limitkinds.ini");
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
-    auto kinds = Req<TDL_GetGlobalLimitKinds>([](TDL_GetGlobalLimitKinds& r) { r.firmCode = "F1"; });
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
+    auto kinds = P(TDL_GetGlobalLimitKinds{.firmCode = "F1"});
     const auto asked = kinds;
-    EXPECT_EQ(Run("GetGlobalLimitKinds", kinds, kReader), 11);
+    EXPECT_EQ(Run("GetGlobalLimitKinds", kinds, kSeat.reader), 11);
     EXPECT_EQ(kinds, asked);
     EXPECT_EQ(Run("GetGlobalLimitKinds", kinds), 0) << "the holder";
 
     Load("commissions-scales.ini");
     for (const char* command : {"GetUseCommissionScaleFromGlobal", "GetCommissionScaleJumpFromGlobal"})
     {
-        auto flag =
-            Req<TDL_GetUseCommissionScaleFromGlobal>([](TDL_GetUseCommissionScaleFromGlobal& r) { r.firmCode = "F1"; });
-        EXPECT_EQ(Run(command, flag, kReader), 11) << command;
+        auto flag = P(TDL_GetUseCommissionScaleFromGlobal{.firmCode = "F1"});
+        EXPECT_EQ(Run(command, flag, kSeat.reader), 11) << command;
     }
-    auto steps =
-        Req<TDL_GetCommissionScaleRatesFromGlobal>([](TDL_GetCommissionScaleRatesFromGlobal& r) { r.firmCode = "F1"; });
-    EXPECT_EQ(Run("GetCommissionScaleRatesFromGlobal", steps, kReader), 11);
-    auto jump = Req<TDL_GetCommissionScaleJumpFromSection>(
-        [](TDL_GetCommissionScaleJumpFromSection& r)
-        {
-            r.firmCode = "F1";
-            r.templateName = "C1";
-        });
-    EXPECT_EQ(Run("GetCommissionScaleJumpFromClientSettings", jump, kReader), 0) << "no firm check";
+    auto steps = P(TDL_GetCommissionScaleRatesFromGlobal{.firmCode = "F1"});
+    EXPECT_EQ(Run("GetCommissionScaleRatesFromGlobal", steps, kSeat.reader), 11);
+    auto jump = P(TDL_GetCommissionScaleJumpFromSection{.firmCode = "F1", .templateName = "C1"});
+    EXPECT_EQ(Run("GetCommissionScaleJumpFromClientSettings", jump, kSeat.reader), 0) << "no firm check";
 }
 
 // A char that would break the line is refused like a text that would.
@@ -666,15 +470,9 @@ TEST_F(Families, ALineBreakInACharIsRefused)
         EXPECT_EQ(Run("SetAdditionalSubClientDelimiterToGlobal", payload), 1003);
     }
     EXPECT_EQ(Lines(), "");
-    auto read = Req<TDL_GetAdditionalSubClientDelimiterFromGlobal>([](TDL_GetAdditionalSubClientDelimiterFromGlobal& r)
-                                                                   { r.firmCode = "F1"; });
+    auto read = P(TDL_GetAdditionalSubClientDelimiterFromGlobal{.firmCode = "F1"});
     ASSERT_EQ(Run("GetAdditionalSubClientDelimiterFromGlobal", read), 0);
-    EXPECT_EQ(read, Req<TDL_GetAdditionalSubClientDelimiterFromGlobal>(
-                        [](TDL_GetAdditionalSubClientDelimiterFromGlobal& r)
-                        {
-                            r.firmCode = "F1";
-                            r.value = '/';
-                        }))
+    EXPECT_EQ(read, P(TDL_GetAdditionalSubClientDelimiterFromGlobal{.firmCode = "F1", .value = '/'}))
         << "the delimiter kept";
 }
 
@@ -699,33 +497,17 @@ TEST_F(Families, RowsOnPreparedLibraries)
 TEST_F(Families, WithoutALibraryHeldForWriting)
 {
     Load("templates-base.ini");
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
-    auto rename = Req<TDL_ThreeStrings>(
-        [](TDL_ThreeStrings& r)
-        {
-            r.firmCode = "F1";
-            r.strParam1 = "A";
-            r.strParam2 = "NEW";
-        });
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
+    auto rename = P(TDL_ThreeStrings{.firmCode = "F1", .strParam1 = "A", .strParam2 = "NEW"});
     const auto sent = rename;
-    EXPECT_EQ(Run("RenameClientTemplate", rename, kReader), 11);
+    EXPECT_EQ(Run("RenameClientTemplate", rename, kSeat.reader), 11);
     EXPECT_EQ(rename, sent);
-    auto add = Req<TDL_AddClientTemplate>(
-        [](TDL_AddClientTemplate& r)
-        {
-            r.firmCode = "F1";
-            r.templateCode = "GOLD";
-        });
-    EXPECT_EQ(Run("AddClientTemplate", add, kReader), 12);
-    EXPECT_EQ(Run("AddClientToBaseAssetsTemplate", add, kReader), 12);
+    auto add = P(TDL_AddClientTemplate{.firmCode = "F1", .templateCode = "GOLD"});
+    EXPECT_EQ(Run("AddClientTemplate", add, kSeat.reader), 12);
+    EXPECT_EQ(Run("AddClientToBaseAssetsTemplate", add, kSeat.reader), 12);
     EXPECT_EQ(Lines(), "");
-    auto tag = Req<TDL_GetBoardTagFromPortfolioRiskConfigTemplate>(
-        [](TDL_GetBoardTagFromPortfolioRiskConfigTemplate& r)
-        {
-            r.firmCode = "F1";
-            r.templateName = "NONE";
-        });
+    auto tag = P(TDL_GetBoardTagFromPortfolioRiskConfigTemplate{.firmCode = "F1", .templateName = "NONE"});
     const auto asked = tag;
-    EXPECT_EQ(Run("GetBoardTagFromPortfolioRiskConfigTemplate", tag, kReader), 1015) << "read; no such template";
+    EXPECT_EQ(Run("GetBoardTagFromPortfolioRiskConfigTemplate", tag, kSeat.reader), 1015) << "read; no such template";
     EXPECT_EQ(tag, asked);
 }

@@ -23,12 +23,9 @@
 
 namespace
 {
-using command_tests::Dump;
-using command_tests::Fixture;
-using command_tests::Req;
+using namespace command_tests;
 
-constexpr int kEditor = 61;
-constexpr int kPort = 7265;
+constexpr Seat kSeat{"tessary-settings-rows", 7265, 61};
 
 // Sets a record's field by its wire key from its text: "K=V;K=V". Every
 // record starts with firmCode F1 where it has one; a key the record lacks
@@ -144,7 +141,7 @@ std::vector<std::string> Words(const std::string& text)
 class SettingsRows : public command_tests::CommandFirms
 {
 protected:
-    SettingsRows() : CommandFirms("tessary-settings-rows", kPort, kEditor) {}
+    SettingsRows() : CommandFirms(kSeat) {}
     void RunCases(const std::vector<RowCase>& cases)
     {
         for (const RowCase& c : cases)
@@ -179,11 +176,7 @@ protected:
 // row has its case.
 std::set<std::string> SettingsRowCases()
 {
-    std::set<std::string> names;
-    for (const auto& [family, cases] : Families())
-        for (const RowCase& c : cases)
-            names.insert(c.command);
-    return names;
+    return command_tests::CommandsOf(Families());
 }
 
 // The tests of the families' rows, each under its own name.

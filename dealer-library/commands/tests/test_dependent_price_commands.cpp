@@ -15,22 +15,11 @@
 
 namespace
 {
-using command_tests::Dump;
-using command_tests::Fixture;
+using namespace command_tests;
 
-constexpr int kEditor = 71;
-constexpr int kReader = 72;
-constexpr int kPort = 7266;
+constexpr Seat kSeat{"tessary-sets", 7266, 71, 72};
 
-using command_tests::P;
-
-using command_tests::RowCase;
-
-class DependentPriceCommands : public command_tests::CommandTable
-{
-protected:
-    DependentPriceCommands() : CommandTable("tessary-sets", kPort, kEditor, kReader) {}
-};
+using DependentPriceCommands = SeatedOn<kSeat>;
 
 // ---- requests
 
@@ -202,21 +191,18 @@ TEST_F(DependentPriceCommands, FirmChecksAndDamagedTexts)
         EXPECT_EQ(Lines(), "") << command;
     }
     auto sets = GlobalSets({});
-    EXPECT_EQ(Run("GetGroupsWithDependentPricesListFromGlobal", sets, kReader), 1002) << "not opened by the reader";
+    EXPECT_EQ(Run("GetGroupsWithDependentPricesListFromGlobal", sets, kSeat.reader), 1002)
+        << "not opened by the reader";
     EXPECT_EQ(sets, GlobalSets({}));
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
-    EXPECT_EQ(Run("GetGroupsWithDependentPricesListFromGlobal", sets, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
+    EXPECT_EQ(Run("GetGroupsWithDependentPricesListFromGlobal", sets, kSeat.reader), 0);
     EXPECT_EQ(Dump(sets), Dump(GlobalSets({Lot("S1", "IMOEX"), Lot("S2", "RTSI")}))) << "nothing was added";
     auto coeff = Number(0);
-    EXPECT_EQ(Run("GetThresMarginCoeffFromGlobal", coeff, kReader), 0);
+    EXPECT_EQ(Run("GetThresMarginCoeffFromGlobal", coeff, kSeat.reader), 0);
     EXPECT_EQ(coeff, Number(50));
 }
 
 std::set<std::string> DependentPriceRowCases()
 {
-    std::set<std::string> names;
-    for (const auto& [family, rows] : command_tests::TablesOf<DependentPriceRows>())
-        for (const RowCase& c : rows)
-            names.insert(c.command);
-    return names;
+    return command_tests::CommandsOf(command_tests::TablesOf<DependentPriceRows>());
 }

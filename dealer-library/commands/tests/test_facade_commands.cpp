@@ -12,27 +12,15 @@ std::set<std::string> FacadeRowCases();
 
 namespace
 {
-using command_tests::Fixture;
-using command_tests::Req;
+using namespace command_tests;
 
-constexpr int kEditor = 71;
-constexpr int kPort = 7266;
+constexpr Seat kSeat{"tessary-facade", 7266, 71};
 
-class FacadeCommands : public command_tests::CommandFirms
-{
-protected:
-    FacadeCommands() : CommandFirms("tessary-facade", kPort, kEditor) {}
-};
+using FacadeCommands = SeatedOn<kSeat, CommandFirms>;
 
 std::vector<unsigned char> Rename(const std::string& from, const std::string& to, const std::string& firm = "F1")
 {
-    return Req<TDL_ThreeStrings>(
-        [&](TDL_ThreeStrings& r)
-        {
-            r.firmCode = firm;
-            r.strParam1 = from;
-            r.strParam2 = to;
-        });
+    return P(TDL_ThreeStrings{.firmCode = firm, .strParam1 = from, .strParam2 = to});
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // The command rows through the dispatcher on the real function layer: the
 // frame's checks and codes, the golden change-log lines of every family's
 // rows, the getters' replies, and a table case for every row.
+#include "CommandFirms.h"
 #include "ExecDealerAPI.h"
 #include "FirmManager.h"
 #include "handlers/Converters.h"
@@ -63,10 +64,7 @@ R Reply(const std::vector<unsigned char>& payload)
 
 TDL_StringAndBool Flag(const std::string& firm, bool value)
 {
-    TDL_StringAndBool r;
-    r.firmCode = firm;
-    r.boolParam1 = value;
-    return r;
+    return TDL_StringAndBool{.firmCode = firm, .boolParam1 = value};
 }
 
 // Every row's command name.
@@ -117,13 +115,7 @@ protected:
     {
         for (int user : {kEditor, kReader})
             Reset(user, kPort, "h");
-        state->mapFileOpened.clear();
-        for (const char* firm : {"F1", "F2"})
-        {
-            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
-            MDL_FinishWorkWithFirm(firm);
-            SetLoadedFrom(firm, std::string());
-        }
+        command_tests::ForgetFirms(*state);
     }
 
     int Run(const std::string& name, std::vector<unsigned char>& payload, int user = kEditor)

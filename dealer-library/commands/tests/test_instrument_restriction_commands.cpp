@@ -25,17 +25,10 @@ std::set<std::string> InstrumentRestrictionRowCases();
 
 namespace
 {
-using command_tests::Dump;
+using namespace command_tests;
 
-constexpr int kEditor = 71;
-constexpr int kReader = 72;
-constexpr int kPort = 7266;
-
-using command_tests::P;
-
-using command_tests::Coeff;
-using command_tests::Restriction;
-using command_tests::Variance;
+constexpr Seat kSeat{"tessary-instrument-restrictions", 7266, 71, 72};
+using InstrumentRestrictionCommands = SeatedOn<kSeat, CommandFirms>;
 
 // A record of the place: the global settings (owner and kind unused), or
 // the template or client owner for limit kind kind.
@@ -44,10 +37,7 @@ R At(const char* owner, int kind, const char* firm)
 {
     R r{};
     r.firmCode = firm;
-    if constexpr (requires { r.templateCode; })
-        r.templateCode = owner;
-    else if constexpr (requires { r.clientCode; })
-        r.clientCode = owner;
+    SetOwner(r, owner);
     if constexpr (requires { r.limitKind; })
         r.limitKind = kind;
     return r;
@@ -79,10 +69,6 @@ std::vector<unsigned char> Firm(const char* firm = "F1")
 using PosList = std::vector<TDL_SecWithRestrictions>;
 using VarList = std::vector<TDL_SecWithVariance>;
 using CoefList = std::vector<TDL_SecWithCoeffs>;
-
-using command_tests::Family;
-using command_tests::Refusal;
-using command_tests::Step;
 
 const char kWeights[] = "[SecurityWeight]\n"
                         "SBER=0.5,1.25,,,\n"
@@ -343,27 +329,12 @@ const Family& GlobalRemovalFamily()
     return family;
 }
 
-const std::vector<const Family*>& Families()
-{
-    static const std::vector<const Family*> families = {&GlobalFamily(), &TemplateAndClientFamily(),
-                                                        &CoefficientFamily(), &GlobalRemovalFamily()};
-    return families;
-}
-
-class InstrumentRestrictionCommands : public command_tests::CommandFirms
-{
-protected:
-    InstrumentRestrictionCommands() : CommandFirms("tessary-instrument-restrictions", kPort, kEditor, kReader) {}
-};
 } // namespace
 
 std::set<std::string> InstrumentRestrictionRowCases()
 {
-    std::set<std::string> names;
-    for (const Family* family : Families())
-        for (const Step& s : family->steps)
-            names.insert(s.command);
-    return names;
+    return command_tests::CommandsOf(
+        {&GlobalFamily(), &TemplateAndClientFamily(), &CoefficientFamily(), &GlobalRemovalFamily()});
 }
 
 TEST_F(InstrumentRestrictionCommands, GlobalRestrictions)
@@ -422,18 +393,18 @@ TEST_F(InstrumentRestrictionCommands, EditsAreStoredAndReadBack)
 TEST_F(InstrumentRestrictionCommands, GettersServeAReader)
 {
     Load(kWeights);
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
     auto position = Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{});
-    ASSERT_EQ(Run("GetInstrumentListWithPositionRestrictionFromGlobal", position, kReader), 0);
+    ASSERT_EQ(Run("GetInstrumentListWithPositionRestrictionFromGlobal", position, kSeat.reader), 0);
     EXPECT_EQ(position,
               Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{Restriction("GAZP", 100, 0)}));
     auto repo = Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{});
-    ASSERT_EQ(Run("GetInstrumentListWithRepoDiscountRestrictionFromGlobal", repo, kReader), 0);
+    ASSERT_EQ(Run("GetInstrumentListWithRepoDiscountRestrictionFromGlobal", repo, kSeat.reader), 0);
     EXPECT_EQ(repo, Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Variance("GAZP", 7)}));
 
     const std::string before = Saved();
     auto set = One<TDL_SetInstrumentPositionRestrictionToGlobal>(Restriction("SBER", 10, 20));
-    EXPECT_EQ(Run("SetInstrumentPositionRestrictionToGlobal", set, kReader), 12);
+    EXPECT_EQ(Run("SetInstrumentPositionRestrictionToGlobal", set, kSeat.reader), 12);
     EXPECT_EQ(Lines(), "");
     EXPECT_EQ(Saved(), before);
 }

@@ -23,50 +23,27 @@ std::set<std::string> ListRowCases();
 
 namespace
 {
-using command_tests::Dump;
-using command_tests::Fixture;
-using command_tests::Req;
+using namespace command_tests;
 
-constexpr int kEditor = 61;
-constexpr int kReader = 62;
-constexpr int kPort = 7265;
+constexpr Seat kSeat{"tessary-lists", 7265, 61, 62};
+using ListCommands = SeatedOn<kSeat, CommandFirms>;
 
-using command_tests::Keyed;
-using command_tests::KeyedLists;
+// The code lists of this file beside the shared ones: a code list after two
+// parameters, for firm F1.
 using command_tests::List;
-using command_tests::Texts;
-
-using command_tests::Family;
-using command_tests::P;
-using command_tests::Step;
-
-// A code list after two parameters, for firm F1.
 std::vector<unsigned char> List(const char* param1, const char* param2, const Texts& items)
 {
-    TDL_ThreeStringsAndArray r;
-    r.firmCode = "F1";
-    r.strParam1 = param1;
-    r.strParam2 = param2;
-    r.lsStrings = items;
-    return P(r);
+    return P(TDL_ThreeStringsAndArray{.firmCode = "F1", .strParam1 = param1, .strParam2 = param2, .lsStrings = items});
 }
 std::vector<unsigned char> UserList(int number, const char* classCode, const char* settleCode, const Texts& items,
                                     const char* firm = "F1")
 {
-    TDL_ThreeStringsAndIntAndArrayStrings r;
-    r.strParam1 = firm;
-    r.intParam = number;
-    r.strParam2 = classCode;
-    r.strParam3 = settleCode;
-    r.lsStrings = items;
-    return P(r);
+    return P(TDL_ThreeStringsAndIntAndArrayStrings{
+        .strParam1 = firm, .intParam = number, .strParam2 = classCode, .strParam3 = settleCode, .lsStrings = items});
 }
 TDL_StringToArrayStrings CodeWith(const char* code, const Texts& codes)
 {
-    TDL_StringToArrayStrings e;
-    e.strCode = code;
-    e.lsStrings = codes;
-    return e;
+    return TDL_StringToArrayStrings{.strCode = code, .lsStrings = codes};
 }
 
 const char kBase[] = "[General]\n"
@@ -165,28 +142,11 @@ const Family& CodeListFamily()
             {"GetInstrListForClassWithSettleCodeFromUserSettingsRestSecurities", UserList(5, "TQBR", "T0", {}), 0,
              nullptr, UserList(5, "TQBR", "T0", {"S1", "S2"})},
             {"GetClassWithSettleCodeListFromUserSettingsRestSecurities",
-             Req<TDL_StringWithIntAndArrayOfStringToArrayString>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.intParam1 = 5;
-                 }),
-             0, nullptr,
-             Req<TDL_StringWithIntAndArrayOfStringToArrayString>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.intParam1 = 5;
-                     r.stringToArrayStrings = {CodeWith("TQBR", {"T0"})};
-                 })},
+             P(TDL_StringWithIntAndArrayOfStringToArrayString{.firmCode = "F1", .intParam1 = 5}), 0, nullptr,
+             P(TDL_StringWithIntAndArrayOfStringToArrayString{
+                 .firmCode = "F1", .intParam1 = 5, .stringToArrayStrings = {CodeWith("TQBR", {"T0"})}})},
             {"GetClassWithSettleCodeListFromUserSettingsRestSecurities",
-             Req<TDL_StringWithIntAndArrayOfStringToArrayString>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.intParam1 = 9;
-                 }),
-             1026},
+             P(TDL_StringWithIntAndArrayOfStringToArrayString{.firmCode = "F1", .intParam1 = 9}), 1026},
             {"SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities", UserList(5, "EQBR", "T1", {}), 0,
              "SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities, main, 5, 0, "},
             {"SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities", UserList(5, "TQBR", "T0", {"S1"}, "F2"),
@@ -204,164 +164,55 @@ const Family& TemplateClientListFamily()
         kBase,
         {
             {"SetClientsListOfClientTemplate",
-             Req<TDL_SetClientsListOfClientTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                     r.lsClientCodes = {"C1", "C2"};
-                 }),
+             P(TDL_SetClientsListOfClientTemplate{
+                 .firmCode = "F1", .templateCode = "T1", .lsClientCodes = {"C1", "C2"}}),
              0, "SetClientsListOfClientTemplate,\"main\",\"T1\",2,(\"C1\",\"C2\"),"},
             {"GetClientsListOfClientTemplate",
-             Req<TDL_GetClientsListOfClientTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                     r.lsClientCodes = {"X"};
-                 }),
-             0, nullptr,
-             Req<TDL_GetClientsListOfClientTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                     r.lsClientCodes = {"X", "C1", "C2"};
-                 })},
+             P(TDL_GetClientsListOfClientTemplate{.firmCode = "F1", .templateCode = "T1", .lsClientCodes = {"X"}}), 0,
+             nullptr,
+             P(TDL_GetClientsListOfClientTemplate{
+                 .firmCode = "F1", .templateCode = "T1", .lsClientCodes = {"X", "C1", "C2"}})},
             {"SetClientsListOfClientTemplate",
-             Req<TDL_SetClientsListOfClientTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                     r.lsClientCodes = {"C1", "CLIENT0000013"};
-                 }),
+             P(TDL_SetClientsListOfClientTemplate{
+                 .firmCode = "F1", .templateCode = "T1", .lsClientCodes = {"C1", "CLIENT0000013"}}),
              1010},
             {"SetClientsListOfClientTemplate",
-             Req<TDL_SetClientsListOfClientTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "NONE";
-                     r.lsClientCodes = {"C1"};
-                 }),
+             P(TDL_SetClientsListOfClientTemplate{.firmCode = "F1", .templateCode = "NONE", .lsClientCodes = {"C1"}}),
              1015},
             {"SetClientsListOfMarginTemplate",
-             Req<TDL_SetClientsListOfMarginTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "M1";
-                     r.lsClientCodes = {"C5"};
-                 }),
-             0, "SetClientsListOfMarginTemplate,\"main\",\"M1\",1,(\"C5\"),"},
+             P(TDL_SetClientsListOfMarginTemplate{.firmCode = "F1", .templateCode = "M1", .lsClientCodes = {"C5"}}), 0,
+             "SetClientsListOfMarginTemplate,\"main\",\"M1\",1,(\"C5\"),"},
             {"GetClientsListOfMarginTemplate",
-             Req<TDL_GetClientsListOfMarginTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "M1";
-                 }),
-             0, nullptr,
-             Req<TDL_GetClientsListOfMarginTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "M1";
-                     r.lsClientCodes = {"C5"};
-                 })},
+             P(TDL_GetClientsListOfMarginTemplate{.firmCode = "F1", .templateCode = "M1"}), 0, nullptr,
+             P(TDL_GetClientsListOfMarginTemplate{.firmCode = "F1", .templateCode = "M1", .lsClientCodes = {"C5"}})},
             {"SetClientsListOfRestrictionTemplate",
-             Req<TDL_SetClientsListOfRestrictionTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                 }),
-             0, "SetClientsListOfRestrictionTemplate,\"main\",\"R1\",0,(),"},
+             P(TDL_SetClientsListOfRestrictionTemplate{.firmCode = "F1", .templateCode = "R1"}), 0,
+             "SetClientsListOfRestrictionTemplate,\"main\",\"R1\",0,(),"},
             {"GetClientsListOfRestrictionTemplate",
-             Req<TDL_GetClientsListOfRestrictionTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                 }),
-             0, nullptr,
-             Req<TDL_GetClientsListOfRestrictionTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                 })},
+             P(TDL_GetClientsListOfRestrictionTemplate{.firmCode = "F1", .templateCode = "R1"}), 0, nullptr,
+             P(TDL_GetClientsListOfRestrictionTemplate{.firmCode = "F1", .templateCode = "R1"})},
             {"SetSubClientListToGlobal",
-             Req<TDL_SetSubClientListToGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.subBroker = "SB";
-                     r.subClients = {"S1", "S2"};
-                 }),
-             0, "SetSubClientListToGlobal,\"main\",\"SB\",2,(\"S1\",\"S2\"),"},
-            {"GetSubClientListFromGlobal",
-             Req<TDL_GetSubClientListFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.subBroker = "SB";
-                 }),
-             0, nullptr,
-             Req<TDL_GetSubClientListFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.subBroker = "SB";
-                     r.subClientList = {"S1", "S2"};
-                 })},
-            {"GetSubBrokerListFromGlobal", Req<TDL_GetSubBrokerListFromGlobal>([](auto& r) { r.firmCode = "F1"; }), 0,
+             P(TDL_SetSubClientListToGlobal{.firmCode = "F1", .subBroker = "SB", .subClients = {"S1", "S2"}}), 0,
+             "SetSubClientListToGlobal,\"main\",\"SB\",2,(\"S1\",\"S2\"),"},
+            {"GetSubClientListFromGlobal", P(TDL_GetSubClientListFromGlobal{.firmCode = "F1", .subBroker = "SB"}), 0,
              nullptr,
-             Req<TDL_GetSubBrokerListFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.subBrokers = {"SB"};
-                 })},
-            {"GetListOfClientTemplates", Req<TDL_GetListOfClientTemplates>([](auto& r) { r.firmCode = "F1"; }), 0,
-             nullptr,
-             Req<TDL_GetListOfClientTemplates>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsClientTemplateCodes = {"T1"};
-                 })},
-            {"GetListOfMarginTemplates", Req<TDL_GetListOfMarginTemplates>([](auto& r) { r.firmCode = "F1"; }), 0,
-             nullptr,
-             Req<TDL_GetListOfMarginTemplates>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsMarginTemplateCodes = {"M1"};
-                 })},
-            {"GetListOfRestrictionTemplates",
-             Req<TDL_GetListOfRestrictionTemplates>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-             Req<TDL_GetListOfRestrictionTemplates>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsTemplateCodes = {"R1"};
-                 })},
-            {"GetListOfMarginTemplates", Req<TDL_GetListOfMarginTemplates>([](auto& r) { r.firmCode = "F9"; }), 1002},
+             P(TDL_GetSubClientListFromGlobal{.firmCode = "F1", .subBroker = "SB", .subClientList = {"S1", "S2"}})},
+            {"GetSubBrokerListFromGlobal", P(TDL_GetSubBrokerListFromGlobal{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetSubBrokerListFromGlobal{.firmCode = "F1", .subBrokers = {"SB"}})},
+            {"GetListOfClientTemplates", P(TDL_GetListOfClientTemplates{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetListOfClientTemplates{.firmCode = "F1", .lsClientTemplateCodes = {"T1"}})},
+            {"GetListOfMarginTemplates", P(TDL_GetListOfMarginTemplates{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetListOfMarginTemplates{.firmCode = "F1", .lsMarginTemplateCodes = {"M1"}})},
+            {"GetListOfRestrictionTemplates", P(TDL_GetListOfRestrictionTemplates{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetListOfRestrictionTemplates{.firmCode = "F1", .lsTemplateCodes = {"R1"}})},
+            {"GetListOfMarginTemplates", P(TDL_GetListOfMarginTemplates{.firmCode = "F9"}), 1002},
             {"GetListOfFirmsGlobalChangeFutClientCodes",
-             Req<TDL_GetListOfFirmsGlobalChangeFutClientCodes>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-             Req<TDL_GetListOfFirmsGlobalChangeFutClientCodes>([](auto& r) { r.firmCode = "F1"; })},
+             P(TDL_GetListOfFirmsGlobalChangeFutClientCodes{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetListOfFirmsGlobalChangeFutClientCodes{.firmCode = "F1"})},
             {"GetChangeFutClientCodesByFirmFromGlobalEx",
-             Req<TDL_GetChangeFutClientCodesByFirmFromGlobalEx>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.firmCodeOnDerivMarket = "D1";
-                 }),
-             1004},
-            {"GetTPList", Req<TDL_GetTPList>([](auto& r) { r.firmCode = "F2"; }), 11},
-            {"GetTPList", Req<TDL_GetTPList>([](auto& r) { r.firmCode = "F1"; }), 1004},
+             P(TDL_GetChangeFutClientCodesByFirmFromGlobalEx{.firmCode = "F1", .firmCodeOnDerivMarket = "D1"}), 1004},
+            {"GetTPList", P(TDL_GetTPList{.firmCode = "F2"}), 11},
+            {"GetTPList", P(TDL_GetTPList{.firmCode = "F1"}), 1004},
         }};
     return family;
 }
@@ -395,17 +246,6 @@ const Family& KeyedListFamily()
             {"GetCommitmentTagsFromGlobal", KeyedLists({}), 1004},
         }};
     return family;
-}
-
-// The owner field of a security-view request: a margin template, a client,
-// or none for the global settings.
-template <class R>
-void SetOwner(R& r, const std::string& owner)
-{
-    if constexpr (requires { r.templateCode; })
-        r.templateCode = owner;
-    else if constexpr (requires { r.clientCode; })
-        r.clientCode = owner;
 }
 
 // The steps of one list family in one place: an entry by class and an entry
@@ -541,55 +381,19 @@ const Family& TradeAccountFamily()
     {
         Family f{"trade accounts", kBase, {}};
         f.steps = {
-            {"SetGlobalProhibedTrdAcc",
-             Req<TDL_SetGlobalProhibedTrdAcc>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.tradeAccounts = {"A2", "A1"};
-                 }),
+            {"SetGlobalProhibedTrdAcc", P(TDL_SetGlobalProhibedTrdAcc{.firmCode = "F1", .tradeAccounts = {"A2", "A1"}}),
              0, "SetGlobalProhibedTrdAcc,\"main\",,2,(\"A2\",\"A1\"),"},
-            {"GetGlobalProhibedTrdAcc", Req<TDL_GetGlobalProhibedTrdAcc>([](auto& r) { r.firmCode = "F1"; }), 0,
-             nullptr,
-             Req<TDL_GetGlobalProhibedTrdAcc>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.tradeAccounts = {"A1", "A2"};
-                 })},
+            {"GetGlobalProhibedTrdAcc", P(TDL_GetGlobalProhibedTrdAcc{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetGlobalProhibedTrdAcc{.firmCode = "F1", .tradeAccounts = {"A1", "A2"}})},
             {"SetGlobalProhibedTrdAcc",
-             Req<TDL_SetGlobalProhibedTrdAcc>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.tradeAccounts = {"A3", "ACCOUNT000013"};
-                 }),
-             1014},
+             P(TDL_SetGlobalProhibedTrdAcc{.firmCode = "F1", .tradeAccounts = {"A3", "ACCOUNT000013"}}), 1014},
+            {"SetGlobalProhibitOrders", P(TDL_SetGlobalProhibitOrders{.firmCode = "F1", .clientCodes = {"C1"}}), 0,
+             "SetGlobalProhibitOrders,\"main\",,1,(\"C1\"),"},
+            {"GetGlobalProhibitOrders", P(TDL_GetGlobalProhibitOrders{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetGlobalProhibitOrders{.firmCode = "F1", .clientCodes = {"C1"}})},
             {"SetGlobalProhibitOrders",
-             Req<TDL_SetGlobalProhibitOrders>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.clientCodes = {"C1"};
-                 }),
-             0, "SetGlobalProhibitOrders,\"main\",,1,(\"C1\"),"},
-            {"GetGlobalProhibitOrders", Req<TDL_GetGlobalProhibitOrders>([](auto& r) { r.firmCode = "F1"; }), 0,
-             nullptr,
-             Req<TDL_GetGlobalProhibitOrders>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.clientCodes = {"C1"};
-                 })},
-            {"SetGlobalProhibitOrders",
-             Req<TDL_SetGlobalProhibitOrders>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.clientCodes = {"CLIENT0000013"};
-                 }),
-             1010},
-            {"SetGlobalProhibedTrdAcc", Req<TDL_SetGlobalProhibedTrdAcc>([](auto& r) { r.firmCode = "F1"; }), 0,
+             P(TDL_SetGlobalProhibitOrders{.firmCode = "F1", .clientCodes = {"CLIENT0000013"}}), 1010},
+            {"SetGlobalProhibedTrdAcc", P(TDL_SetGlobalProhibedTrdAcc{.firmCode = "F1"}), 0,
              "SetGlobalProhibedTrdAcc,\"main\",,0,(),"},
         };
         for (const std::string kind : {"Prohibited", "Allowed"})
@@ -598,81 +402,38 @@ const Family& TradeAccountFamily()
             auto name = [&](const std::string& text) { return keep.emplace_back(text).c_str(); };
             const std::string setter = "SetInstrListForTradeAccToSec" + kind + "TrdAccsGlobal";
             f.steps.push_back({name(setter),
-                               Req<TDL_SetInstrListForTradeAccToSecProhibitedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.tradeAccount = "ACC1";
-                                       r.lsInstruments = {"GAZP", "SBER"};
-                                   }),
+                               P(TDL_SetInstrListForTradeAccToSecProhibitedTrdAccsGlobal{
+                                   .firmCode = "F1", .tradeAccount = "ACC1", .lsInstruments = {"GAZP", "SBER"}}),
                                0, name(setter + ",\"main\",\"ACC1\",2,(\"GAZP\",\"SBER\"),")});
-            f.steps.push_back({name(setter),
-                               Req<TDL_SetInstrListForTradeAccToSecProhibitedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.settingsScope = 1;
-                                       r.tradeAccount = "ACC1";
-                                       r.lsInstruments = {"SBER"};
-                                   }),
-                               1019});
+            f.steps.push_back(
+                {name(setter),
+                 P(TDL_SetInstrListForTradeAccToSecProhibitedTrdAccsGlobal{
+                     .firmCode = "F1", .settingsScope = 1, .tradeAccount = "ACC1", .lsInstruments = {"SBER"}}),
+                 1019});
             f.steps.push_back({name("GetListOfInstrumentsForTrdAccFromSec" + kind + "TrdAccsGlobal"),
-                               Req<TDL_GetListOfInstrumentsForTrdAccFromSecAllowedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.tradeAccount = "ACC1";
-                                   }),
+                               P(TDL_GetListOfInstrumentsForTrdAccFromSecAllowedTrdAccsGlobal{.firmCode = "F1",
+                                                                                              .tradeAccount = "ACC1"}),
                                0, nullptr,
-                               Req<TDL_GetListOfInstrumentsForTrdAccFromSecAllowedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.tradeAccount = "ACC1";
-                                       r.lsInstruments = {"GAZP", "SBER"};
-                                   })});
+                               P(TDL_GetListOfInstrumentsForTrdAccFromSecAllowedTrdAccsGlobal{
+                                   .firmCode = "F1", .tradeAccount = "ACC1", .lsInstruments = {"GAZP", "SBER"}})});
             f.steps.push_back({name("GetListOfInstrumentsForTrdAccFromSec" + kind + "TrdAccsGlobal"),
-                               Req<TDL_GetListOfInstrumentsForTrdAccFromSecAllowedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.tradeAccount = "ACC9";
-                                   }),
+                               P(TDL_GetListOfInstrumentsForTrdAccFromSecAllowedTrdAccsGlobal{.firmCode = "F1",
+                                                                                              .tradeAccount = "ACC9"}),
                                1004});
-            f.steps.push_back({name("GetListOfTradeAccsForInstrFromSec" + kind + "TrdAccsGlobal"),
-                               Req<TDL_GetListOfTradeAccsForInstrFromSecAllowedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.instrument = "GAZP";
-                                   }),
-                               0, nullptr,
-                               Req<TDL_GetListOfTradeAccsForInstrFromSecAllowedTrdAccsGlobal>(
-                                   [](auto& r)
-                                   {
-                                       r.firmCode = "F1";
-                                       r.instrument = "GAZP";
-                                       r.lsTradeAccounts = {"ACC1"};
-                                   })});
+            f.steps.push_back(
+                {name("GetListOfTradeAccsForInstrFromSec" + kind + "TrdAccsGlobal"),
+                 P(TDL_GetListOfTradeAccsForInstrFromSecAllowedTrdAccsGlobal{.firmCode = "F1", .instrument = "GAZP"}),
+                 0, nullptr,
+                 P(TDL_GetListOfTradeAccsForInstrFromSecAllowedTrdAccsGlobal{
+                     .firmCode = "F1", .instrument = "GAZP", .lsTradeAccounts = {"ACC1"}})});
             f.steps.push_back(
                 {name("GetListOfTradeAccsFromSec" + kind + "TrdAccsGlobal"),
-                 Req<TDL_GetListOfTradeAccsFromSecAllowedTrdAccsGlobal>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-                 Req<TDL_GetListOfTradeAccsFromSecAllowedTrdAccsGlobal>(
-                     [](auto& r)
-                     {
-                         r.firmCode = "F1";
-                         r.lsTradeAccounts = {"ACC1"};
-                     })});
-            f.steps.push_back(
-                {name("GetListOfInstrumentsFromSec" + kind + "TrdAccsGlobal"),
-                 Req<TDL_GetListOfInstrumentsFromSecAllowedTrdAccsGlobal>([](auto& r) { r.firmCode = "F1"; }), 0,
-                 nullptr,
-                 Req<TDL_GetListOfInstrumentsFromSecAllowedTrdAccsGlobal>(
-                     [](auto& r)
-                     {
-                         r.firmCode = "F1";
-                         r.lsInstruments = {"GAZP", "SBER"};
-                     })});
+                 P(TDL_GetListOfTradeAccsFromSecAllowedTrdAccsGlobal{.firmCode = "F1"}), 0, nullptr,
+                 P(TDL_GetListOfTradeAccsFromSecAllowedTrdAccsGlobal{.firmCode = "F1", .lsTradeAccounts = {"ACC1"}})});
+            f.steps.push_back({name("GetListOfInstrumentsFromSec" + kind + "TrdAccsGlobal"),
+                               P(TDL_GetListOfInstrumentsFromSecAllowedTrdAccsGlobal{.firmCode = "F1"}), 0, nullptr,
+                               P(TDL_GetListOfInstrumentsFromSecAllowedTrdAccsGlobal{
+                                   .firmCode = "F1", .lsInstruments = {"GAZP", "SBER"}})});
         }
         return f;
     }();
@@ -681,10 +442,7 @@ const Family& TradeAccountFamily()
 
 TDL_IntToArrayString Kind(int kind, const Texts& codes)
 {
-    TDL_IntToArrayString e;
-    e.intParam = kind;
-    e.lsStrings = codes;
-    return e;
+    return TDL_IntToArrayString{.intParam = kind, .lsStrings = codes};
 }
 TDL_PairOfStringPairs Replacement(const char* client, const char* newClient, const char* account,
                                   const char* newAccount)
@@ -698,18 +456,11 @@ TDL_PairOfStringPairs Replacement(const char* client, const char* newClient, con
 }
 TDL_StringAndDouble Currency(const char* code, double discount)
 {
-    TDL_StringAndDouble e;
-    e.str = code;
-    e.value = discount;
-    return e;
+    return TDL_StringAndDouble{.str = code, .value = discount};
 }
 TDL_TwoStringsAndArrayStrings Rest(const char* classCode, const char* settleCode, const Texts& securities)
 {
-    TDL_TwoStringsAndArrayStrings e;
-    e.strParam1 = classCode;
-    e.strParam2 = settleCode;
-    e.lsStrings = securities;
-    return e;
+    return TDL_TwoStringsAndArrayStrings{.strParam1 = classCode, .strParam2 = settleCode, .lsStrings = securities};
 }
 
 const char kCurrencyRisk[] = "[InstrumentsWithoutCurrencyRisk]\nTQBR=SBER\n"
@@ -733,20 +484,9 @@ const Family& LimitKindFamily()
     {
         Family f{"limit kinds and pairs", kLimitKinds, {}};
         auto global = [](const std::vector<TDL_IntToArrayString>& kinds)
-        {
-            TDL_StringIntToArrayString r;
-            r.firmCode = "F1";
-            r.lsIntToString = kinds;
-            return P(r);
-        };
+        { return P(TDL_StringIntToArrayString{.firmCode = "F1", .lsIntToString = kinds}); };
         auto placed = [](const char* place, const std::vector<TDL_IntToArrayString>& kinds)
-        {
-            TDL_TwoStringsAndArrayStringToInt r;
-            r.firmCode = "F1";
-            r.strParam = place;
-            r.lsIntToString = kinds;
-            return P(r);
-        };
+        { return P(TDL_TwoStringsAndArrayStringToInt{.firmCode = "F1", .strParam = place, .lsIntToString = kinds}); };
         for (const std::string what : {"Class", "Security"})
         {
             static std::deque<std::string> keep;
@@ -769,12 +509,7 @@ const Family& LimitKindFamily()
         }
 
         auto pairs = [](const std::vector<TDL_PairOfStringPairs>& entries)
-        {
-            TDL_StringAndArrayStringPairs r;
-            r.firmCode = "F1";
-            r.lsStrings = entries;
-            return P(r);
-        };
+        { return P(TDL_StringAndArrayStringPairs{.firmCode = "F1", .lsStrings = entries}); };
         f.steps.push_back(
             {"SetReplacingCustomerCodesForClientsToGlobal",
              pairs({Replacement("C2", "N2", "A2", "B2"), Replacement("C1", "N1", "A1", "B1")}), 0,
@@ -792,22 +527,14 @@ const Family& LimitKindFamily()
         f.steps.push_back({"GetReplacingCustomerCodesForClientsGlobal", pairs({}), 0, nullptr,
                            pairs({Replacement("C1", "N1", "A1", "B1"), Replacement("C2", "N2", "A2", "B2")})});
 
-        auto currencies = [](const char* main, const std::vector<TDL_StringAndDouble>& entries)
-        {
-            TDL_TwoStringsAndArrayOfDoubleToString r;
-            r.firmCode = "F1";
-            r.strParam1 = main;
-            r.lsDoubleToStr = entries;
-            return P(r);
+        auto currencies = [](const char* main, const std::vector<TDL_StringAndDouble>& entries) {
+            return P(
+                TDL_TwoStringsAndArrayOfDoubleToString{.firmCode = "F1", .strParam1 = main, .lsDoubleToStr = entries});
         };
         auto templated = [](const char* main, const std::vector<TDL_StringAndDouble>& entries)
         {
-            TDL_ThreeStringsAndArrayOfDoubleToString r;
-            r.firmCode = "F1";
-            r.strParam1 = "T1";
-            r.strParam2 = main;
-            r.lsDoubleToStr = entries;
-            return P(r);
+            return P(TDL_ThreeStringsAndArrayOfDoubleToString{
+                .firmCode = "F1", .strParam1 = "T1", .strParam2 = main, .lsDoubleToStr = entries});
         };
         f.steps.push_back({"SetCurrencyReplacementToGlobal",
                            currencies("USD", {Currency("EUR", 0.5), Currency("CNY", -1)}), 0,
@@ -824,59 +551,33 @@ const Family& LimitKindFamily()
                            templated("USD", {Currency("CNY", 2), Currency("EUR", 0.25)})});
 
         f.steps.push_back({"AddRestSecuritiesToUserSettings",
-                           Req<TDL_StringAndIntAndTwoStringsAndArrayStrings>(
-                               [](auto& r)
-                               {
-                                   r.strParam = "F1";
-                                   r.intParam = 5;
-                                   r.settings = Rest("TQBR", "T0", {"SBER", "GAZP"});
-                               }),
+                           P(TDL_StringAndIntAndTwoStringsAndArrayStrings{
+                               .strParam = "F1", .intParam = 5, .settings = Rest("TQBR", "T0", {"SBER", "GAZP"})}),
                            0, "AddRestSecuritiesToUserSettings, main, 5, , TQBR, T0, SBER, GAZP, "});
         f.steps.push_back({"AddRestSecuritiesToUserSettings",
-                           Req<TDL_StringAndIntAndTwoStringsAndArrayStrings>(
-                               [](auto& r)
-                               {
-                                   r.strParam = "F1";
-                                   r.intParam = 5;
-                                   r.settings = Rest("TQBR", "T0", {"LKOH"});
-                               }),
+                           P(TDL_StringAndIntAndTwoStringsAndArrayStrings{
+                               .strParam = "F1", .intParam = 5, .settings = Rest("TQBR", "T0", {"LKOH"})}),
                            1016});
         auto rest = [](const std::vector<TDL_StringToStringWithArrayStrings>& classes)
         {
-            TDL_StringWithIntAndArrayOfStringToStringToArrayString r;
-            r.firmCode = "F1";
-            r.intParam1 = 5;
-            r.stringToStringWithArrayStrings = classes;
-            return P(r);
+            return P(TDL_StringWithIntAndArrayOfStringToStringToArrayString{
+                .firmCode = "F1", .intParam1 = 5, .stringToStringWithArrayStrings = classes});
         };
         auto restClass = [](const char* classCode, const std::vector<TDL_StringToArrayStrings>& settles)
-        {
-            TDL_StringToStringWithArrayStrings e;
-            e.strParam1 = classCode;
-            e.stringToArrayStrings = settles;
-            return e;
-        };
+        { return TDL_StringToStringWithArrayStrings{.strParam1 = classCode, .stringToArrayStrings = settles}; };
         f.steps.push_back({"GetRestSecuritiesFromUserSettings", rest({}), 0, nullptr,
                            rest({restClass("TQBR", {CodeWith("T0", {"GAZP", "SBER"})})})});
         f.steps.push_back({"SetArrayRestSecuritiesToUserSettings",
-                           Req<TDL_StringAndIntAndArrayOfTwoStringsAndArrayStrings>(
-                               [](auto& r)
-                               {
-                                   r.strParam = "F1";
-                                   r.intParam = 5;
-                                   r.lsSettings = {Rest("EQBR", "", {"A"}), Rest("TQBR", "T1", {"B", "C"})};
-                               }),
+                           P(TDL_StringAndIntAndArrayOfTwoStringsAndArrayStrings{
+                               .strParam = "F1",
+                               .intParam = 5,
+                               .lsSettings = {Rest("EQBR", "", {"A"}), Rest("TQBR", "T1", {"B", "C"})}}),
                            0, "SetArrayRestSecuritiesToUserSettings, main, 5, 2, EQBR, , A, ; TQBR, T1, B, C, ; "});
         f.steps.push_back(
             {"GetRestSecuritiesFromUserSettings", rest({}), 0, nullptr,
              rest({restClass("EQBR", {CodeWith("", {"A"})}), restClass("TQBR", {CodeWith("T1", {"B", "C"})})})});
         f.steps.push_back({"SetArrayRestSecuritiesToUserSettings",
-                           Req<TDL_StringAndIntAndArrayOfTwoStringsAndArrayStrings>(
-                               [](auto& r)
-                               {
-                                   r.strParam = "F2";
-                                   r.intParam = 5;
-                               }),
+                           P(TDL_StringAndIntAndArrayOfTwoStringsAndArrayStrings{.strParam = "F2", .intParam = 5}),
                            11});
         return f;
     }();
@@ -1151,14 +852,8 @@ const Family& RestrictionFamily()
                                    r.lsSecurityCodes = {"GAZP", "SBER"};
                                })});
         f.steps.push_back({"GetClassListFromGlobalRestrictSecurity",
-                           Req<TDL_GetClassListFromGlobalRestrictSecurity>([](auto& r) { r.firmCode = "F1"; }), 0,
-                           nullptr,
-                           Req<TDL_GetClassListFromGlobalRestrictSecurity>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.lsClassCodes = {"TQBR"};
-                               })});
+                           P(TDL_GetClassListFromGlobalRestrictSecurity{.firmCode = "F1"}), 0, nullptr,
+                           P(TDL_GetClassListFromGlobalRestrictSecurity{.firmCode = "F1", .lsClassCodes = {"TQBR"}})});
         f.steps.push_back({"RemoveSecurityListFromGlobalRestrictSecurity",
                            Req<TDL_RemoveSecurityListFromGlobalRestrictSecurity>(
                                [&](auto& r)
@@ -1179,208 +874,99 @@ const Family& RestrictionFamily()
 
         f.steps.push_back(
             {"SetClassListToGlobalSecurityRestricted",
-             Req<TDL_SetClassListToGlobalSecurityRestricted>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.settingsScope = 1;
-                     r.secCode = "SBER";
-                     r.isSideExist = 1;
-                     r.side = 'S';
-                     r.lsClassCodes = {"TQBR", "SMAL"};
-                 }),
+             P(TDL_SetClassListToGlobalSecurityRestricted{.firmCode = "F1",
+                                                          .settingsScope = 1,
+                                                          .secCode = "SBER",
+                                                          .isSideExist = 1,
+                                                          .side = 'S',
+                                                          .lsClassCodes = {"TQBR", "SMAL"}}),
              0, "SetClassListToGlobalSecurityRestricted,\"additional\",(\"SBER\",\"S\"),2,(\"TQBR\",\"SMAL\"),"});
         f.steps.push_back({"GetClassListFromGlobalSecurityRestricted",
-                           Req<TDL_GetClassListFromGlobalSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.secCode = "SBER";
-                                   r.isSideExist = 1;
-                                   r.side = 'S';
-                               }),
+                           P(TDL_GetClassListFromGlobalSecurityRestricted{
+                               .firmCode = "F1", .settingsScope = 1, .secCode = "SBER", .isSideExist = 1, .side = 'S'}),
                            0, nullptr,
-                           Req<TDL_GetClassListFromGlobalSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.secCode = "SBER";
-                                   r.isSideExist = 1;
-                                   r.side = 'S';
-                                   r.lsClassCodes = {"SMAL", "TQBR"};
-                               })});
-        f.steps.push_back({"SetClassListToRestrictionTemplateSecurityRestricted",
-                           Req<TDL_SetClassListToRestrictionTemplateSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "GAZP";
-                                   r.side = 'B';
-                                   r.lsClassCodes = {"<ALL>"};
-                               }),
-                           0,
-                           "SetClassListToRestrictionTemplateSecurityRestricted,\"main\",(\"R1\",\"GAZP\",\"B\"),1,(\"<"
-                           "ALL>\"),"});
+                           P(TDL_GetClassListFromGlobalSecurityRestricted{.firmCode = "F1",
+                                                                          .settingsScope = 1,
+                                                                          .secCode = "SBER",
+                                                                          .isSideExist = 1,
+                                                                          .side = 'S',
+                                                                          .lsClassCodes = {"SMAL", "TQBR"}})});
+        f.steps.push_back(
+            {"SetClassListToRestrictionTemplateSecurityRestricted",
+             P(TDL_SetClassListToRestrictionTemplateSecurityRestricted{
+                 .firmCode = "F1", .templateCode = "R1", .secCode = "GAZP", .side = 'B', .lsClassCodes = {"<ALL>"}}),
+             0,
+             "SetClassListToRestrictionTemplateSecurityRestricted,\"main\",(\"R1\",\"GAZP\",\"B\"),1,(\"<"
+             "ALL>\"),"});
         f.steps.push_back({"GetClassListFromRestrictionTemplateSecurityRestricted",
-                           Req<TDL_GetClassListFromRestrictionTemplateSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "GAZP";
-                               }),
+                           P(TDL_GetClassListFromRestrictionTemplateSecurityRestricted{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "GAZP"}),
                            0, nullptr,
-                           Req<TDL_GetClassListFromRestrictionTemplateSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "GAZP";
-                                   r.lsClassCodes = {"<ALL>"};
-                               })});
+                           P(TDL_GetClassListFromRestrictionTemplateSecurityRestricted{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "GAZP", .lsClassCodes = {"<ALL>"}})});
         // No side character: the NUL stays in the line.
         f.steps.push_back(
             {"SetItemToGlobalSecurityRestricted",
-             Req<TDL_SetItemToGlobalSecurityRestricted>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.secCode = "LKOH";
-                     r.lsClassCodes = {"TQBR"};
-                 }),
-             0, std::string("SetItemToGlobalSecurityRestricted,\"main\",(\"LKOH\",\"") + '\0' + "\"),1,(\"TQBR\"),"});
+             P(TDL_SetItemToGlobalSecurityRestricted{.firmCode = "F1", .secCode = "LKOH", .lsClassCodes = {"TQBR"}}), 0,
+             std::string("SetItemToGlobalSecurityRestricted,\"main\",(\"LKOH\",\"") + '\0' + "\"),1,(\"TQBR\"),"});
         f.steps.push_back({"GetItemFromGlobalSecurityRestricted",
-                           Req<TDL_GetItemFromGlobalSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.secCode = "LKOH";
-                               }),
-                           0, nullptr,
-                           Req<TDL_GetItemFromGlobalSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.secCode = "LKOH";
-                                   r.lsClassCodes = {"TQBR"};
-                               })});
+                           P(TDL_GetItemFromGlobalSecurityRestricted{.firmCode = "F1", .secCode = "LKOH"}), 0, nullptr,
+                           P(TDL_GetItemFromGlobalSecurityRestricted{
+                               .firmCode = "F1", .secCode = "LKOH", .lsClassCodes = {"TQBR"}})});
         f.steps.push_back(
             {"SetItemToRestrictionTemplateSecurityRestricted",
-             Req<TDL_SetItemToRestrictionTemplateSecurityRestricted>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                     r.secCode = "LKOH";
-                     r.isSideExist = 1;
-                     r.side = 'B';
-                     r.lsClassCodes = {"EQBR"};
-                 }),
+             P(TDL_SetItemToRestrictionTemplateSecurityRestricted{.firmCode = "F1",
+                                                                  .templateCode = "R1",
+                                                                  .secCode = "LKOH",
+                                                                  .isSideExist = 1,
+                                                                  .side = 'B',
+                                                                  .lsClassCodes = {"EQBR"}}),
              0, "SetItemToRestrictionTemplateSecurityRestricted,\"main\",(\"R1\",\"LKOH\",\"B\"),1,(\"EQBR\"),"});
-        f.steps.push_back({"SetItemToRestrictionTemplateSecurityRestricted",
-                           Req<TDL_SetItemToRestrictionTemplateSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "LKOH";
-                                   r.isSideExist = 1;
-                                   r.side = 'B';
-                               }),
-                           1003});
-        f.steps.push_back({"GetItemFromRestrictionTemplateSecurityRestricted",
-                           Req<TDL_GetItemFromRestrictionTemplateSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "LKOH";
-                                   r.isSideExist = 1;
-                                   r.side = 'B';
-                               }),
-                           0, nullptr,
-                           Req<TDL_GetItemFromRestrictionTemplateSecurityRestricted>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "LKOH";
-                                   r.isSideExist = 1;
-                                   r.side = 'B';
-                                   r.lsClassCodes = {"EQBR"};
-                               })});
+        f.steps.push_back(
+            {"SetItemToRestrictionTemplateSecurityRestricted",
+             P(TDL_SetItemToRestrictionTemplateSecurityRestricted{
+                 .firmCode = "F1", .templateCode = "R1", .secCode = "LKOH", .isSideExist = 1, .side = 'B'}),
+             1003});
+        f.steps.push_back(
+            {"GetItemFromRestrictionTemplateSecurityRestricted",
+             P(TDL_GetItemFromRestrictionTemplateSecurityRestricted{
+                 .firmCode = "F1", .templateCode = "R1", .secCode = "LKOH", .isSideExist = 1, .side = 'B'}),
+             0, nullptr,
+             P(TDL_GetItemFromRestrictionTemplateSecurityRestricted{.firmCode = "F1",
+                                                                    .templateCode = "R1",
+                                                                    .secCode = "LKOH",
+                                                                    .isSideExist = 1,
+                                                                    .side = 'B',
+                                                                    .lsClassCodes = {"EQBR"}})});
 
         f.steps.push_back({"SetItemToRestrictionTemplateSecurityAllowed",
-                           Req<TDL_SetItemToRestrictionTemplateSecurityAllowed>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "SBER";
-                                   r.lsClassCodes = {"TQBR"};
-                               }),
+                           P(TDL_SetItemToRestrictionTemplateSecurityAllowed{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "SBER", .lsClassCodes = {"TQBR"}}),
                            0, "SetItemToRestrictionTemplateSecurityAllowed,\"main\",(\"R1\",\"SBER\"),1,(\"TQBR\"),"});
         f.steps.push_back({"GetItemFromRestrictionTemplateSecurityAllowed",
-                           Req<TDL_GetItemFromRestrictionTemplateSecurityAllowed>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "SBER";
-                               }),
+                           P(TDL_GetItemFromRestrictionTemplateSecurityAllowed{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "SBER"}),
                            0, nullptr,
-                           Req<TDL_GetItemFromRestrictionTemplateSecurityAllowed>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "SBER";
-                                   r.lsClassCodes = {"TQBR"};
-                               })});
-        f.steps.push_back({"GetInstrumentListFromSecurityAllowedRestrictionTemplate",
-                           Req<TDL_GetInstrumentListFromSecurityAllowedRestrictionTemplate>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                               }),
-                           0, nullptr,
-                           Req<TDL_GetInstrumentListFromSecurityAllowedRestrictionTemplate>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.lsInstruments = {"SBER"};
-                               })});
-        f.steps.push_back({"GetInstrumentListFromSecurityAllowedRestrictionTemplate",
-                           Req<TDL_GetInstrumentListFromSecurityAllowedRestrictionTemplate>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F2";
-                                   r.templateCode = "R1";
-                               }),
-                           11});
+                           P(TDL_GetItemFromRestrictionTemplateSecurityAllowed{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "SBER", .lsClassCodes = {"TQBR"}})});
+        f.steps.push_back(
+            {"GetInstrumentListFromSecurityAllowedRestrictionTemplate",
+             P(TDL_GetInstrumentListFromSecurityAllowedRestrictionTemplate{.firmCode = "F1", .templateCode = "R1"}), 0,
+             nullptr,
+             P(TDL_GetInstrumentListFromSecurityAllowedRestrictionTemplate{
+                 .firmCode = "F1", .templateCode = "R1", .lsInstruments = {"SBER"}})});
+        f.steps.push_back(
+            {"GetInstrumentListFromSecurityAllowedRestrictionTemplate",
+             P(TDL_GetInstrumentListFromSecurityAllowedRestrictionTemplate{.firmCode = "F2", .templateCode = "R1"}),
+             11});
         f.steps.push_back({"RemoveInstrumentListFromSecurityAllowedRestrictionTemplate",
-                           Req<TDL_RemoveInstrumentListFromSecurityAllowedRestrictionTemplate>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.lsInstruments = {"SBER"};
-                               }),
+                           P(TDL_RemoveInstrumentListFromSecurityAllowedRestrictionTemplate{
+                               .firmCode = "F1", .templateCode = "R1", .lsInstruments = {"SBER"}}),
                            0,
                            "RemoveInstrumentListFromSecurityAllowedRestrictionTemplate,\"main\",(\"F1\",\"R1\",),,"});
         f.steps.push_back({"RemoveInstrumentListFromSecurityAllowedRestrictionTemplate",
-                           Req<TDL_RemoveInstrumentListFromSecurityAllowedRestrictionTemplate>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.lsInstruments = {"SBER"};
-                               }),
+                           P(TDL_RemoveInstrumentListFromSecurityAllowedRestrictionTemplate{
+                               .firmCode = "F1", .templateCode = "R1", .lsInstruments = {"SBER"}}),
                            1004});
 
         AddRestrictedSteps<TDL_SetInstrListForClassToClientTemplateRestrictedSecurity,
@@ -1393,202 +979,123 @@ const Family& RestrictionFamily()
             f.steps, "ClientSettings", "C1");
         f.steps.push_back(
             {"SetItemToGlobalProhibitRepoByFirstPartSideAndTerm",
-             Req<TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.secCode = "SBER";
-                     r.isSideExist = 1;
-                     r.side = 'B';
-                     r.isRepoTermExist = 1;
-                     r.repoTerm = 7;
-                     r.lsClassCodes = {"TQBR"};
-                 }),
+             P(TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                     .secCode = "SBER",
+                                                                     .isSideExist = 1,
+                                                                     .side = 'B',
+                                                                     .isRepoTermExist = 1,
+                                                                     .repoTerm = 7,
+                                                                     .lsClassCodes = {"TQBR"}}),
              0, "SetItemToGlobalProhibitRepoByFirstPartSideAndTerm,\"main\",(\"SBER\",\"B\",\"7\"),1,(\"TQBR\"),"});
         f.steps.push_back({"GetItemFromGlobalProhibitRepoByFirstPartSideAndTerm",
-                           Req<TDL_GetItemFromGlobalProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.secCode = "SBER";
-                                   r.isSideExist = 1;
-                                   r.side = 'B';
-                                   r.isRepoTermExist = 1;
-                                   r.repoTerm = 7;
-                               }),
+                           P(TDL_GetItemFromGlobalProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                                     .secCode = "SBER",
+                                                                                     .isSideExist = 1,
+                                                                                     .side = 'B',
+                                                                                     .isRepoTermExist = 1,
+                                                                                     .repoTerm = 7}),
                            0, nullptr,
-                           Req<TDL_GetItemFromGlobalProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.secCode = "SBER";
-                                   r.isSideExist = 1;
-                                   r.side = 'B';
-                                   r.isRepoTermExist = 1;
-                                   r.repoTerm = 7;
-                                   r.lsClassCodes = {"TQBR"};
-                               })});
-        f.steps.push_back({"SetItemToGlobalProhibitRepoByFirstPartSideAndTerm",
-                           Req<TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.secCode = "SBER";
-                                   r.isRepoTermExist = 1;
-                                   r.repoTerm = -1;
-                                   r.lsClassCodes = {"TQBR"};
-                               }),
-                           1003});
+                           P(TDL_GetItemFromGlobalProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                                     .secCode = "SBER",
+                                                                                     .isSideExist = 1,
+                                                                                     .side = 'B',
+                                                                                     .isRepoTermExist = 1,
+                                                                                     .repoTerm = 7,
+                                                                                     .lsClassCodes = {"TQBR"}})});
+        f.steps.push_back(
+            {"SetItemToGlobalProhibitRepoByFirstPartSideAndTerm",
+             P(TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm{
+                 .firmCode = "F1", .secCode = "SBER", .isRepoTermExist = 1, .repoTerm = -1, .lsClassCodes = {"TQBR"}}),
+             1003});
         f.steps.push_back(
             {"SetItemToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm",
-             Req<TDL_SetItemToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                     r.secCode = "SBER";
-                     r.side = 'X';
-                     r.repoTerm = -5;
-                     r.lsClassCodes = {"TQBR"};
-                 }),
+             P(TDL_SetItemToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                                  .templateCode = "R1",
+                                                                                  .secCode = "SBER",
+                                                                                  .side = 'X',
+                                                                                  .repoTerm = -5,
+                                                                                  .lsClassCodes = {"TQBR"}}),
              0,
              "SetItemToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm,\"main\",(\"R1\",\"SBER\",\"X\","
              "\"-5\"),1,(\"TQBR\"),"});
         f.steps.push_back({"GetItemFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm",
-                           Req<TDL_GetItemFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "SBER";
-                               }),
+                           P(TDL_GetItemFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "SBER"}),
                            0, nullptr,
-                           Req<TDL_GetItemFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.secCode = "SBER";
-                                   r.lsClassCodes = {"TQBR"};
-                               })});
+                           P(TDL_GetItemFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm{
+                               .firmCode = "F1", .templateCode = "R1", .secCode = "SBER", .lsClassCodes = {"TQBR"}})});
         f.steps.push_back(
             {"SetClassListToGlobalProhibitRepoByFirstPartSideAndTerm",
-             Req<TDL_SetClassListToGlobalProhibitRepoByFirstPartSideAndTerm>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.settingsScope = 1;
-                     r.secCode = "GAZP";
-                     r.isRepoTermExist = 1;
-                     r.repoTerm = 0;
-                     r.lsClassCodes = {"EQBR"};
-                 }),
+             P(TDL_SetClassListToGlobalProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                          .settingsScope = 1,
+                                                                          .secCode = "GAZP",
+                                                                          .isRepoTermExist = 1,
+                                                                          .repoTerm = 0,
+                                                                          .lsClassCodes = {"EQBR"}}),
              0,
              std::string("SetClassListToGlobalProhibitRepoByFirstPartSideAndTerm,\"additional\",(\"GAZP\",\"") + '\0' +
                  "\",\"0\"),1,(\"EQBR\"),"});
-        f.steps.push_back({"GetClassListFromGlobalProhibitRepoByFirstPartSideAndTerm",
-                           Req<TDL_GetClassListFromGlobalProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.secCode = "GAZP";
-                                   r.isRepoTermExist = 1;
-                                   r.repoTerm = 0;
-                               }),
-                           0, nullptr,
-                           Req<TDL_GetClassListFromGlobalProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.secCode = "GAZP";
-                                   r.isRepoTermExist = 1;
-                                   r.repoTerm = 0;
-                                   r.lsClassCodes = {"EQBR"};
-                               })});
-        f.steps.push_back({"SetClassListToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm",
-                           Req<TDL_SetClassListToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.templateCode = "R1";
-                                   r.secCode = "GAZP";
-                                   r.isSideExist = 1;
-                                   r.side = 'S';
-                                   r.lsClassCodes = {"EQBR"};
-                               }),
-                           0,
-                           "SetClassListToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm,\"additional\",(\"R1\","
-                           "\"GAZP\",\"S\",\"0\"),1,(\"EQBR\"),"});
-        f.steps.push_back({"GetClassListFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm",
-                           Req<TDL_GetClassListFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.templateCode = "R1";
-                                   r.secCode = "GAZP";
-                                   r.isSideExist = 1;
-                                   r.side = 'S';
-                               }),
-                           0, nullptr,
-                           Req<TDL_GetClassListFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.settingsScope = 1;
-                                   r.templateCode = "R1";
-                                   r.secCode = "GAZP";
-                                   r.isSideExist = 1;
-                                   r.side = 'S';
-                                   r.lsClassCodes = {"EQBR"};
-                               })});
+        f.steps.push_back(
+            {"GetClassListFromGlobalProhibitRepoByFirstPartSideAndTerm",
+             P(TDL_GetClassListFromGlobalProhibitRepoByFirstPartSideAndTerm{
+                 .firmCode = "F1", .settingsScope = 1, .secCode = "GAZP", .isRepoTermExist = 1, .repoTerm = 0}),
+             0, nullptr,
+             P(TDL_GetClassListFromGlobalProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                            .settingsScope = 1,
+                                                                            .secCode = "GAZP",
+                                                                            .isRepoTermExist = 1,
+                                                                            .repoTerm = 0,
+                                                                            .lsClassCodes = {"EQBR"}})});
+        f.steps.push_back(
+            {"SetClassListToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm",
+             P(TDL_SetClassListToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                                       .settingsScope = 1,
+                                                                                       .templateCode = "R1",
+                                                                                       .secCode = "GAZP",
+                                                                                       .isSideExist = 1,
+                                                                                       .side = 'S',
+                                                                                       .lsClassCodes = {"EQBR"}}),
+             0,
+             "SetClassListToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm,\"additional\",(\"R1\","
+             "\"GAZP\",\"S\",\"0\"),1,(\"EQBR\"),"});
+        f.steps.push_back(
+            {"GetClassListFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm",
+             P(TDL_GetClassListFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                                         .settingsScope = 1,
+                                                                                         .templateCode = "R1",
+                                                                                         .secCode = "GAZP",
+                                                                                         .isSideExist = 1,
+                                                                                         .side = 'S'}),
+             0, nullptr,
+             P(TDL_GetClassListFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm{.firmCode = "F1",
+                                                                                         .settingsScope = 1,
+                                                                                         .templateCode = "R1",
+                                                                                         .secCode = "GAZP",
+                                                                                         .isSideExist = 1,
+                                                                                         .side = 'S',
+                                                                                         .lsClassCodes = {"EQBR"}})});
         f.steps.push_back(
             {"SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide",
-             Req<TDL_SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                     r.classCode = "TQBR";
-                     r.side = 3;
-                     r.lsSecurityCodes = {"SBER"};
-                 }),
+             P(TDL_SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide{
+                 .firmCode = "F1", .templateCode = "R1", .classCode = "TQBR", .side = 3, .lsSecurityCodes = {"SBER"}}),
              0,
              "SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide,\"main\",(\"R1\",\"TQBR\",\"3\"),"
              "1,(\"SBER\"),"});
-        f.steps.push_back({"SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide",
-                           Req<TDL_SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.classCode = "TQBR";
-                                   r.side = 1;
-                                   r.lsSecurityCodes = {"SBER"};
-                               }),
-                           1003});
-        f.steps.push_back({"GetSecurityListFromRestrictionTemplateRestrictRepoByFirstPartSide",
-                           Req<TDL_GetSecurityListFromRestrictionTemplateRestrictRepoByFirstPartSide>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.classCode = "TQBR";
-                                   r.side = 3;
-                               }),
-                           0, nullptr,
-                           Req<TDL_GetSecurityListFromRestrictionTemplateRestrictRepoByFirstPartSide>(
-                               [](auto& r)
-                               {
-                                   r.firmCode = "F1";
-                                   r.templateCode = "R1";
-                                   r.classCode = "TQBR";
-                                   r.side = 3;
-                                   r.lsSecurityCodes = {"SBER"};
-                               })});
+        f.steps.push_back(
+            {"SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide",
+             P(TDL_SetSecurityListToRestrictionTemplateRestrictRepoByFirstPartSide{
+                 .firmCode = "F1", .templateCode = "R1", .classCode = "TQBR", .side = 1, .lsSecurityCodes = {"SBER"}}),
+             1003});
+        f.steps.push_back(
+            {"GetSecurityListFromRestrictionTemplateRestrictRepoByFirstPartSide",
+             P(TDL_GetSecurityListFromRestrictionTemplateRestrictRepoByFirstPartSide{
+                 .firmCode = "F1", .templateCode = "R1", .classCode = "TQBR", .side = 3}),
+             0, nullptr,
+             P(TDL_GetSecurityListFromRestrictionTemplateRestrictRepoByFirstPartSide{.firmCode = "F1",
+                                                                                     .templateCode = "R1",
+                                                                                     .classCode = "TQBR",
+                                                                                     .side = 3,
+                                                                                     .lsSecurityCodes = {"SBER"}})});
         return f;
     }();
     return family;
@@ -1618,22 +1125,12 @@ const Family& RemovalFamily()
             {"AddSettingsToGlobalRestOrdVolumeByAvgTurnover",
              Req<TDL_AddSettingsToGlobalRestOrdVolumeByAvgTurnover>([&](auto& r) { volume(r); }), 1016},
             {"RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover",
-             Req<TDL_RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover>(
-                 [&](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.classList = {"TQBR", "EQBR"};
-                     r.instrList = {"SBER"};
-                 }),
+             P(TDL_RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover{
+                 .firmCode = "F1", .classList = {"TQBR", "EQBR"}, .instrList = {"SBER"}}),
              0, "RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover,\"main\",(TQBR,EQBR:[SBER]),1,,"},
             {"RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover",
-             Req<TDL_RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover>(
-                 [&](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.classList = {"TQBR", "EQBR"};
-                     r.instrList = {"SBER"};
-                 }),
+             P(TDL_RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover{
+                 .firmCode = "F1", .classList = {"TQBR", "EQBR"}, .instrList = {"SBER"}}),
              1004},
             {"AddSettingsToRestrictionTemplateRestOrdVolumeByAvgTurnover",
              Req<TDL_AddSettingsToRestrictionTemplateRestOrdVolumeByAvgTurnover>(
@@ -1648,15 +1145,11 @@ const Family& RemovalFamily()
              "AddSettingsToRestrictionTemplateRestOrdVolumeByAvgTurnover,\"additional\",(R1(TQBR,EQBR:[SBER])),1,(\"50."
              "000000\",\"150.000000\",\"TQBR\"),"},
             {"RemoveSettingsFromRestrictionTemplateRestOrdVolumeByAvgTurnover",
-             Req<TDL_RemoveSettingsFromRestrictionTemplateRestOrdVolumeByAvgTurnover>(
-                 [&](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.settingsScope = 1;
-                     r.templateCode = "R1";
-                     r.classList = {"TQBR", "EQBR"};
-                     r.instrList = {"SBER"};
-                 }),
+             P(TDL_RemoveSettingsFromRestrictionTemplateRestOrdVolumeByAvgTurnover{.firmCode = "F1",
+                                                                                   .templateCode = "R1",
+                                                                                   .settingsScope = 1,
+                                                                                   .classList = {"TQBR", "EQBR"},
+                                                                                   .instrList = {"SBER"}}),
              0,
              "RemoveSettingsFromRestrictionTemplateRestOrdVolumeByAvgTurnover,\"additional\",(R1(TQBR,EQBR:[SBER])),1,"
              ","},
@@ -1669,82 +1162,30 @@ const Family& RemovalFamily()
                  }),
              1003},
             {"RemoveMaxPositionLimitFromGlobal",
-             Req<TDL_RemoveMaxPositionLimitFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsInstruments = {"SBER"};
-                 }),
-             1004},
+             P(TDL_RemoveMaxPositionLimitFromGlobal{.firmCode = "F1", .lsInstruments = {"SBER"}}), 1004},
             {"RemoveMaxPositionLimitFromGlobal",
-             Req<TDL_RemoveMaxPositionLimitFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.settingsScope = 1;
-                     r.lsInstruments = {"SBER"};
-                 }),
+             P(TDL_RemoveMaxPositionLimitFromGlobal{.firmCode = "F1", .settingsScope = 1, .lsInstruments = {"SBER"}}),
              1019},
             {"RemoveMaxPositionLimitFromRestrictionTemplate",
-             Req<TDL_RemoveMaxPositionLimitFromRestrictionTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "";
-                     r.lsInstruments = {"SBER"};
-                 }),
+             P(TDL_RemoveMaxPositionLimitFromRestrictionTemplate{
+                 .firmCode = "F1", .templateCode = "", .lsInstruments = {"SBER"}}),
              1003},
-            {"RemoveMinOrderQtyFromGlobal",
-             Req<TDL_RemoveMinOrderQtyFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.settingsScope = 1;
-                 }),
+            {"RemoveMinOrderQtyFromGlobal", P(TDL_RemoveMinOrderQtyFromGlobal{.firmCode = "F1", .settingsScope = 1}),
              1019},
             {"RemoveMinOrderValueFromGlobal",
-             Req<TDL_RemoveMinOrderValueFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsClasses = {"TQBR"};
-                 }),
-             1004},
+             P(TDL_RemoveMinOrderValueFromGlobal{.firmCode = "F1", .lsClasses = {"TQBR"}}), 1004},
             {"RemoveMinOrderQtyFromRestrictionTemplate",
-             Req<TDL_RemoveMinOrderQtyFromRestrictionTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "NONE";
-                 }),
-             1015},
+             P(TDL_RemoveMinOrderQtyFromRestrictionTemplate{.firmCode = "F1", .templateCode = "NONE"}), 1015},
             {"RemoveMinOrderValueFromRestrictionTemplate",
-             Req<TDL_RemoveMinOrderValueFromRestrictionTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "R1";
-                     r.lsClasses = {"TQBR"};
-                 }),
+             P(TDL_RemoveMinOrderValueFromRestrictionTemplate{
+                 .firmCode = "F1", .templateCode = "R1", .lsClasses = {"TQBR"}}),
              1004},
             {"RemoveMaxSettleDateByAssetTypeFromGlobal",
-             Req<TDL_StringArrayStringsAndTwoInt>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsStrings = {"TQBR"};
-                     r.intValue1 = 1;
-                     r.intValue2 = 2;
-                 }),
+             P(TDL_StringArrayStringsAndTwoInt{
+                 .firmCode = "F1", .lsStrings = {"TQBR"}, .intValue1 = 1, .intValue2 = 2}),
              1004},
             {"RemoveMaxSettleDateByAssetTypeFromRestrictionTemplate",
-             Req<TDL_TwoStringArrayStringsAndTwoInt>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsStrings = {"TQBR"};
-                 }),
-             1003},
+             P(TDL_TwoStringArrayStringsAndTwoInt{.firmCode = "F1", .lsStrings = {"TQBR"}}), 1003},
         };
         return f;
     }();
@@ -1759,97 +1200,45 @@ const Family& CommissionClassFamily()
         Family f{"commission classes", kBase, {}};
         f.steps = {
             {"SetClassesWithPriceExportForMarketOrdersToGlobal",
-             Req<TDL_SetClassesWithPriceExportForMarketOrdersToGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsClasses = {"TQBR", "EQBR"};
-                 }),
+             P(TDL_SetClassesWithPriceExportForMarketOrdersToGlobal{.firmCode = "F1", .lsClasses = {"TQBR", "EQBR"}}),
              0, "SetClassesWithPriceExportForMarketOrdersToGlobal,\"main\",,(TQBR,EQBR),"},
             {"GetClassesWithPriceExportForMarketOrdersFromGlobal",
-             Req<TDL_GetClassesWithPriceExportForMarketOrdersFromGlobal>([](auto& r) { r.firmCode = "F1"; }), 0,
-             nullptr,
-             Req<TDL_GetClassesWithPriceExportForMarketOrdersFromGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsClasses = {"EQBR", "TQBR"};
-                 })},
+             P(TDL_GetClassesWithPriceExportForMarketOrdersFromGlobal{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetClassesWithPriceExportForMarketOrdersFromGlobal{.firmCode = "F1",
+                                                                      .lsClasses = {"EQBR", "TQBR"}})},
             {"GetClassesWithPriceExportForMarketOrdersFromGlobal",
-             Req<TDL_GetClassesWithPriceExportForMarketOrdersFromGlobal>([](auto& r) { r.firmCode = "F2"; }), 11},
+             P(TDL_GetClassesWithPriceExportForMarketOrdersFromGlobal{.firmCode = "F2"}), 11},
             {"AddClassToGlobalVolumeBasedCommission",
-             Req<TDL_AddClassToGlobalVolumeBasedCommission>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.classCode = "TQBR";
-                 }),
-             0, "AddClassToGlobalVolumeBasedCommission,\"main\",,(\"TQBR\",[]),"},
+             P(TDL_AddClassToGlobalVolumeBasedCommission{.firmCode = "F1", .classCode = "TQBR"}), 0,
+             "AddClassToGlobalVolumeBasedCommission,\"main\",,(\"TQBR\",[]),"},
             {"AddClassToGlobalVolumeBasedCommission",
-             Req<TDL_AddClassToGlobalVolumeBasedCommission>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.classCode = "TQBR";
-                 }),
-             1016},
+             P(TDL_AddClassToGlobalVolumeBasedCommission{.firmCode = "F1", .classCode = "TQBR"}), 1016},
             {"AddClassToGlobalVolumeBasedCommission",
-             Req<TDL_AddClassToGlobalVolumeBasedCommission>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.classCode = "EQBR";
-                     r.lsClasses = {"TQBR"};
-                 }),
+             P(TDL_AddClassToGlobalVolumeBasedCommission{.firmCode = "F1", .lsClasses = {"TQBR"}, .classCode = "EQBR"}),
              0, "AddClassToGlobalVolumeBasedCommission,\"main\",,(\"EQBR\",[TQBR]),"},
             {"AddClassToClientTemplateVolumeBasedCommission",
-             Req<TDL_AddClassToClientTemplateVolumeBasedCommission>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateName = "T1";
-                     r.classCode = "TQBR";
-                 }),
+             P(TDL_AddClassToClientTemplateVolumeBasedCommission{
+                 .firmCode = "F1", .templateName = "T1", .classCode = "TQBR"}),
              0, "AddClassToClientTemplateVolumeBasedCommission,\"main\",\"T1\",(\"TQBR\",[]),"},
             {"AddClassToClientSettingsVolumeBasedCommission",
-             Req<TDL_AddClassToClientSettingsVolumeBasedCommission>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.clientCode = "C1";
-                     r.classCode = "TQBR";
-                 }),
+             P(TDL_AddClassToClientSettingsVolumeBasedCommission{
+                 .firmCode = "F1", .clientCode = "C1", .classCode = "TQBR"}),
              0, "AddClassToClientSettingsVolumeBasedCommission,\"main\",\"C1\",(\"TQBR\",[]),"},
             {"GetInstrumentListFromGlobalSecurityDiscounts",
-             Req<TDL_GetInstrumentListFromGlobalSecurityDiscounts>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-             Req<TDL_GetInstrumentListFromGlobalSecurityDiscounts>([](auto& r) { r.firmCode = "F1"; })},
+             P(TDL_GetInstrumentListFromGlobalSecurityDiscounts{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetInstrumentListFromGlobalSecurityDiscounts{.firmCode = "F1"})},
             {"GetInstrumentListFromMarginTemplateSecurityDiscounts",
-             Req<TDL_GetInstrumentListFromMarginTemplateSecurityDiscounts>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "NONE";
-                 }),
+             P(TDL_GetInstrumentListFromMarginTemplateSecurityDiscounts{.firmCode = "F1", .templateCode = "NONE"}),
              1015},
             {"GetInstrumentListFromClientSettingsSecurityDiscounts",
-             Req<TDL_GetInstrumentListFromClientSettingsSecurityDiscounts>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.clientCode = "C9";
-                     r.limitKind = 2;
-                 }),
+             P(TDL_GetInstrumentListFromClientSettingsSecurityDiscounts{
+                 .firmCode = "F1", .clientCode = "C9", .limitKind = 2}),
              1020},
             {"GetClassListFromInstrumentsWithoutCurrencyRiskGlobal",
-             Req<TDL_GetClassListFromInstrumentsWithoutCurrencyRiskGlobal>([](auto& r) { r.firmCode = "F1"; }), 1004},
+             P(TDL_GetClassListFromInstrumentsWithoutCurrencyRiskGlobal{.firmCode = "F1"}), 1004},
             {"SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGlobal",
-             Req<TDL_SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.classCode = "TQBR";
-                     r.lsInstruments = {"SBER"};
-                 }),
+             P(TDL_SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGlobal{
+                 .firmCode = "F1", .classCode = "TQBR", .lsInstruments = {"SBER"}}),
              1004},
         };
         return f;
@@ -1936,10 +1325,7 @@ const Family& CurrencyRiskFamily()
 
 TDL_AdditionalSpotActive SpotOf(const char* code, double ratio)
 {
-    TDL_AdditionalSpotActive spot;
-    spot.spotCode = code;
-    spot.lotRatio = ratio;
-    return spot;
+    return TDL_AdditionalSpotActive{.spotCode = code, .lotRatio = ratio};
 }
 
 const char kBaseAssets[] = "[BaseAssets]\nBA1=S1,0.5\n"
@@ -1954,34 +1340,17 @@ const Family& BaseAssetFamily()
         Family f{"base assets", kBaseAssets, {}};
         auto global = [](const char* asset, const std::vector<TDL_AdditionalSpotActive>& spots)
         {
-            return Req<TDL_GetSpotListForBaseAssetFromBaseAssetsGlobal>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.baseAsset = asset;
-                    r.lsSpotCodes = spots;
-                });
+            return P(TDL_GetSpotListForBaseAssetFromBaseAssetsGlobal{
+                .firmCode = "F1", .baseAsset = asset, .lsSpotCodes = spots});
         };
         auto templated = [](const char* asset, const std::vector<TDL_AdditionalSpotActive>& spots)
         {
-            return Req<TDL_GetSpotListForBaseAssetFromBaseAssetsTemplate>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.templateCode = "T1";
-                    r.baseAsset = asset;
-                    r.lsSpotCodes = spots;
-                });
+            return P(TDL_GetSpotListForBaseAssetFromBaseAssetsTemplate{
+                .firmCode = "F1", .templateCode = "T1", .baseAsset = asset, .lsSpotCodes = spots});
         };
-        auto codes = [](const Texts& items)
-        {
-            return Req<TDL_GetClientsListFromBaseAssetsTemplate>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.templateCode = "T1";
-                    r.lsClientCodes = items;
-                });
+        auto codes = [](const Texts& items) {
+            return P(TDL_GetClientsListFromBaseAssetsTemplate{
+                .firmCode = "F1", .templateCode = "T1", .lsClientCodes = items});
         };
         f.steps = {
             {"SetSettingsToBaseAssetsGlobal", global("SI", {SpotOf("SiH5", 1), SpotOf("SiM5", 0.5)}), 0,
@@ -1992,14 +1361,8 @@ const Family& BaseAssetFamily()
             // A spot code its field cannot hold whole is refused, not cut.
             {"SetSettingsToBaseAssetsGlobal", global("SI", {SpotOf("SPOT000000013", 1)}), 1013},
             {"SetSettingsToBaseAssetsGlobal", global("SI", {SpotOf("SiH5", 0)}), 1003},
-            {"GetBaseAssetsListFromBaseAssetsGlobal",
-             Req<TDL_GetBaseAssetsListFromBaseAssetsGlobal>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-             Req<TDL_GetBaseAssetsListFromBaseAssetsGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsBaseAssets = {"BA1", "SI"};
-                 })},
+            {"GetBaseAssetsListFromBaseAssetsGlobal", P(TDL_GetBaseAssetsListFromBaseAssetsGlobal{.firmCode = "F1"}), 0,
+             nullptr, P(TDL_GetBaseAssetsListFromBaseAssetsGlobal{.firmCode = "F1", .lsBaseAssets = {"BA1", "SI"}})},
             {"SetSettingsToBaseAssetsTemplate", templated("SI", {SpotOf("SiH5", 2), SpotOf("SiU5", 0.25)}), 0,
              "SetSettingsToBaseAssetsTemplate,\"main\",(T1,SI),2,((SiH5,2.000000),(SiU5,0.250000)),"},
             {"GetSpotListForBaseAssetFromBaseAssetsTemplate", templated("SI", {}), 0, nullptr,
@@ -2008,51 +1371,24 @@ const Family& BaseAssetFamily()
              "SetSettingsToBaseAssetsTemplate,\"main\",(T1,SI),0,(),"},
             {"GetSpotListForBaseAssetFromBaseAssetsTemplate", templated("SI", {}), 1004},
             {"GetBaseAssetsListFromBaseAssetsTemplate",
-             Req<TDL_GetBaseAssetsListFromBaseAssetsTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                 }),
-             0, nullptr,
-             Req<TDL_GetBaseAssetsListFromBaseAssetsTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                     r.lsBaseAssets = {"BA1"};
-                 })},
+             P(TDL_GetBaseAssetsListFromBaseAssetsTemplate{.firmCode = "F1", .templateCode = "T1"}), 0, nullptr,
+             P(TDL_GetBaseAssetsListFromBaseAssetsTemplate{
+                 .firmCode = "F1", .templateCode = "T1", .lsBaseAssets = {"BA1"}})},
             {"GetClientsListFromBaseAssetsTemplate", codes({}), 0, nullptr, codes({"C2", "C1"})},
             {"SetClientsListOfBaseAssetsTemplate",
-             Req<TDL_SetClientsListOfBaseAssetsTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                     r.lsClientCodes = {"C4", "C5"};
-                 }),
+             P(TDL_SetClientsListOfBaseAssetsTemplate{
+                 .firmCode = "F1", .templateCode = "T1", .lsClientCodes = {"C4", "C5"}}),
              0, "SetClientsListOfBaseAssetsTemplate,\"main\",T1,2,(C4,C5),"},
             {"GetClientsListFromBaseAssetsTemplate", codes({}), 0, nullptr, codes({"C4", "C5"})},
             {"SetClientsListOfBaseAssetsTemplate",
-             Req<TDL_SetClientsListOfBaseAssetsTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateCode = "T1";
-                 }),
-             0, "SetClientsListOfBaseAssetsTemplate,\"main\",T1,0,(),"},
+             P(TDL_SetClientsListOfBaseAssetsTemplate{.firmCode = "F1", .templateCode = "T1"}), 0,
+             "SetClientsListOfBaseAssetsTemplate,\"main\",T1,0,(),"},
             {"GetClientsListFromBaseAssetsTemplate", codes({}), 1004},
-            {"GetListOfBaseAssetsTemplates", Req<TDL_GetListOfBaseAssetsTemplates>([](auto& r) { r.firmCode = "F1"; }),
-             0, nullptr,
-             Req<TDL_GetListOfBaseAssetsTemplates>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsBaseAssetsTemplateCodes = {"T1"};
-                 })},
+            {"GetListOfBaseAssetsTemplates", P(TDL_GetListOfBaseAssetsTemplates{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetListOfBaseAssetsTemplates{.firmCode = "F1", .lsBaseAssetsTemplateCodes = {"T1"}})},
             {"GetBaseAssetsGlobalRestrictOptionOrders",
-             Req<TDL_GetBaseAssetsGlobalRestrictOptionOrders>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-             Req<TDL_GetBaseAssetsGlobalRestrictOptionOrders>([](auto& r) { r.firmCode = "F1"; })},
+             P(TDL_GetBaseAssetsGlobalRestrictOptionOrders{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetBaseAssetsGlobalRestrictOptionOrders{.firmCode = "F1"})},
         };
         return f;
     }();
@@ -2076,11 +1412,7 @@ const Family& StoredCodeListFamily()
 
 TDL_PriceLimit Limit(const char* code, int type, double deviation)
 {
-    TDL_PriceLimit limit;
-    limit.activeCode = code;
-    limit.priceType = type;
-    limit.deviationPercent = deviation;
-    return limit;
+    return TDL_PriceLimit{.activeCode = code, .priceType = type, .deviationPercent = deviation};
 }
 
 // A price-limit list in one place: written, read back, and left as it was
@@ -2156,10 +1488,7 @@ const Family& PriceLimitFamily()
 
 TDL_SpreadTier TierOf(const char* name, int term)
 {
-    TDL_SpreadTier tier;
-    tier.tierName = name;
-    tier.tierTerm = term;
-    return tier;
+    return TDL_SpreadTier{.tierName = name, .tierTerm = term};
 }
 
 const char kPortfolioRisk[] = "[PortfolioRiskConfig]\nKGO=1.5\nACC1_KGO=2\n"
@@ -2174,96 +1503,48 @@ const Family& PortfolioRiskFamily()
     {
         Family f{"portfolio risk", kPortfolioRisk, {}};
         auto tiersGlobal = [](const std::vector<TDL_SpreadTier>& tiers)
-        {
-            return Req<TDL_GetSpreadTiersFromPortfolioRiskConfigGlobal>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.lsTiers = tiers;
-                });
-        };
+        { return P(TDL_GetSpreadTiersFromPortfolioRiskConfigGlobal{.firmCode = "F1", .lsTiers = tiers}); };
         auto tiersOf = [](const char* templateName, const std::vector<TDL_SpreadTier>& tiers)
         {
-            return Req<TDL_GetSpreadTiersFromPortfolioRiskConfigTemplate>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.templateName = templateName;
-                    r.lsTiers = tiers;
-                });
+            return P(TDL_GetSpreadTiersFromPortfolioRiskConfigTemplate{
+                .firmCode = "F1", .templateName = templateName, .lsTiers = tiers});
         };
         auto tiersOn = [](const char* asset, const std::vector<TDL_SpreadTier>& tiers)
         {
-            return Req<TDL_GetSpreadTiersFromPortfolioRiskConfigOnBaseAsset>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.baseAsset = asset;
-                    r.lsTiers = tiers;
-                });
+            return P(TDL_GetSpreadTiersFromPortfolioRiskConfigOnBaseAsset{
+                .firmCode = "F1", .baseAsset = asset, .lsTiers = tiers});
         };
         auto assetsOf = [](const char* templateName, const Texts& assets)
         {
-            return Req<TDL_GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.templateName = templateName;
-                    r.lsAdditionalBaseAssets = assets;
-                });
+            return P(TDL_GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate{
+                .firmCode = "F1", .templateName = templateName, .lsAdditionalBaseAssets = assets});
         };
         auto assetsOn = [](const char* asset, const Texts& assets)
         {
-            return Req<TDL_GetAdditionalBaseAssetsListFromPortfolioRiskConfigOnBaseAsset>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.baseAsset = asset;
-                    r.lsAdditionalBaseAssets = assets;
-                });
+            return P(TDL_GetAdditionalBaseAssetsListFromPortfolioRiskConfigOnBaseAsset{
+                .firmCode = "F1", .baseAsset = asset, .lsAdditionalBaseAssets = assets});
         };
         auto clientsOf = [](const char* templateName, const Texts& clients)
         {
-            return Req<TDL_GetClientsListFromPortfolioRiskConfigTemplate>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.templateName = templateName;
-                    r.lsClientCodes = clients;
-                });
+            return P(TDL_GetClientsListFromPortfolioRiskConfigTemplate{
+                .firmCode = "F1", .templateName = templateName, .lsClientCodes = clients});
         };
         auto main = [](const char* tag, const char* currency, bool isKind, int kind, int liquidation, bool isMode,
                        int mode, int full)
         {
-            TDL_MainSettingsOfPortfolioRiskConfigGlobal m;
-            m.boardTag = tag;
-            m.currency = currency;
-            m.isLimitKind = isKind;
-            m.limitKind = kind;
-            m.optionLiquidationValueByTheoreticalPrice = liquidation;
-            m.isPortfolioValueMode = isMode;
-            m.portfolioValueMode = mode;
-            m.useFullPortfolioValue = full;
-            return m;
+            return TDL_MainSettingsOfPortfolioRiskConfigGlobal{.boardTag = tag,
+                                                               .currency = currency,
+                                                               .isLimitKind = isKind,
+                                                               .limitKind = kind,
+                                                               .optionLiquidationValueByTheoreticalPrice = liquidation,
+                                                               .isPortfolioValueMode = isMode,
+                                                               .portfolioValueMode = mode,
+                                                               .useFullPortfolioValue = full};
         };
         auto setMain = [](const TDL_MainSettingsOfPortfolioRiskConfigGlobal& m)
-        {
-            return Req<TDL_SetMainSettingsToPortfolioRiskConfigGlobal>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.settings = m;
-                });
-        };
+        { return P(TDL_SetMainSettingsToPortfolioRiskConfigGlobal{.firmCode = "F1", .settings = m}); };
         auto getMain = [](const TDL_MainSettingsOfPortfolioRiskConfigGlobal& m)
-        {
-            return Req<TDL_GetMainSettingsFromPortfolioRiskConfigGlobal>(
-                [&](auto& r)
-                {
-                    r.firmCode = "F1";
-                    r.settings = m;
-                });
-        };
+        { return P(TDL_GetMainSettingsFromPortfolioRiskConfigGlobal{.firmCode = "F1", .settings = m}); };
         auto add = [](const char* code, const char* asset)
         {
             return Req<TDL_AddPortfolioRiskConfigTemplate>(
@@ -2285,51 +1566,32 @@ const Family& PortfolioRiskFamily()
             {"SetMainSettingsToPortfolioRiskConfigGlobal",
              setMain(main("TAG1", "CURRENCY00013", true, 2, 1, false, 0, 0)), 1011},
             {"SetMainSettingsToPortfolioRiskConfigGlobal",
-             Req<TDL_SetMainSettingsToPortfolioRiskConfigGlobal>([](auto& r) { r.firmCode = "F1"; }), 0,
+             P(TDL_SetMainSettingsToPortfolioRiskConfigGlobal{.firmCode = "F1"}), 0,
              "SetMainSettingsToPortfolioRiskConfigGlobal,\"main\",,1,(,,0,0,0,0,0,0)"},
             {"GetMainSettingsFromPortfolioRiskConfigGlobal", getMain({}), 0, nullptr,
              getMain(main("TAG1", "USD", false, -1, 0, false, 0, 0))},
 
             {"SetSpreadTiersToPortfolioRiskConfigTemplate",
-             Req<TDL_SetSpreadTiersToPortfolioRiskConfigTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateName = "TPL1";
-                     r.lsTiers = {TierOf("T1", 30), TierOf("T2", 90)};
-                 }),
+             P(TDL_SetSpreadTiersToPortfolioRiskConfigTemplate{
+                 .firmCode = "F1", .templateName = "TPL1", .lsTiers = {TierOf("T1", 30), TierOf("T2", 90)}}),
              0, "SetSpreadTiersToPortfolioRiskConfigTemplate,\"main\",TPL1,2,((T1,30),(T2,90)),"},
             {"GetSpreadTiersFromPortfolioRiskConfigTemplate", tiersOf("TPL1", {TierOf("X", 1)}), 0, nullptr,
              tiersOf("TPL1", {TierOf("X", 1), TierOf("T1", 30), TierOf("T2", 90)})},
             {"SetSpreadTiersToPortfolioRiskConfigGlobal",
-             Req<TDL_SetSpreadTiersToPortfolioRiskConfigGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsTiers = {TierOf("T9", 5)};
-                 }),
-             0, "SetSpreadTiersToPortfolioRiskConfigGlobal,\"main\",,1,((T9,5)),"},
+             P(TDL_SetSpreadTiersToPortfolioRiskConfigGlobal{.firmCode = "F1", .lsTiers = {TierOf("T9", 5)}}), 0,
+             "SetSpreadTiersToPortfolioRiskConfigGlobal,\"main\",,1,((T9,5)),"},
             {"GetSpreadTiersFromPortfolioRiskConfigGlobal", tiersGlobal({}), 0, nullptr,
              tiersGlobal({TierOf("T9", 5)})},
             // A tier name its field cannot hold is refused; nothing changes.
             {"SetSpreadTiersToPortfolioRiskConfigGlobal",
-             Req<TDL_SetSpreadTiersToPortfolioRiskConfigGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsTiers = {TierOf("TIER000000013", 5)};
-                 }),
+             P(TDL_SetSpreadTiersToPortfolioRiskConfigGlobal{.firmCode = "F1",
+                                                             .lsTiers = {TierOf("TIER000000013", 5)}}),
              1003},
             {"GetSpreadTiersFromPortfolioRiskConfigGlobal", tiersGlobal({}), 0, nullptr,
              tiersGlobal({TierOf("T9", 5)})},
             {"SetSpreadTiersToPortfolioRiskConfigOnBaseAsset",
-             Req<TDL_SetSpreadTiersToPortfolioRiskConfigOnBaseAsset>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.baseAsset = "BA1";
-                     r.lsTiers = {TierOf("T3", 7)};
-                 }),
+             P(TDL_SetSpreadTiersToPortfolioRiskConfigOnBaseAsset{
+                 .firmCode = "F1", .baseAsset = "BA1", .lsTiers = {TierOf("T3", 7)}}),
              0, "SetSpreadTiersToPortfolioRiskConfigOnBaseAsset,\"main\",BA1,1,((T3,7)),"},
             {"GetSpreadTiersFromPortfolioRiskConfigOnBaseAsset", tiersOn("BA1", {}), 0, nullptr,
              tiersOn("BA1", {TierOf("T3", 7)})},
@@ -2338,80 +1600,38 @@ const Family& PortfolioRiskFamily()
             {"GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate", assetsOf("TPL1", {}), 0, nullptr,
              assetsOf("TPL1", {"BA3", "BA2"})},
             {"SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate",
-             Req<TDL_SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateName = "TPL1";
-                     r.lsAdditionalBaseAssets = {"BA4", "BA5"};
-                 }),
+             P(TDL_SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate{
+                 .firmCode = "F1", .templateName = "TPL1", .lsAdditionalBaseAssets = {"BA4", "BA5"}}),
              0, "SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate,\"main\",TPL1,2,(BA4,BA5),"},
             {"GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate", assetsOf("TPL1", {}), 0, nullptr,
              assetsOf("TPL1", {"BA4", "BA5"})},
             {"SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset",
-             Req<TDL_SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.baseAsset = "BA1";
-                     r.lsAdditionalBaseAssets = {"BA6"};
-                 }),
+             P(TDL_SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset{
+                 .firmCode = "F1", .baseAsset = "BA1", .lsAdditionalBaseAssets = {"BA6"}}),
              0, "SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset,\"main\",BA1,1,(BA6),"},
             {"GetAdditionalBaseAssetsListFromPortfolioRiskConfigOnBaseAsset", assetsOn("BA1", {}), 0, nullptr,
              assetsOn("BA1", {"BA6"})},
             {"GetClientsListFromPortfolioRiskConfigTemplate", clientsOf("TPL1", {"X"}), 0, nullptr,
              clientsOf("TPL1", {"X", "C1", "C2"})},
             {"SetClientsListOfPortfolioRiskConfigTemplate",
-             Req<TDL_SetClientsListOfPortfolioRiskConfigTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateName = "TPL1";
-                 }),
-             0, "SetClientsListOfPortfolioRiskConfigTemplate,\"main\",TPL1,0,(),"},
+             P(TDL_SetClientsListOfPortfolioRiskConfigTemplate{.firmCode = "F1", .templateName = "TPL1"}), 0,
+             "SetClientsListOfPortfolioRiskConfigTemplate,\"main\",TPL1,0,(),"},
             {"AddPortfolioRiskConfigTemplate", add("TPL2", "BA2"), 0,
              "AddPortfolioRiskConfigTemplate,\"main\",,1,(\"TPL2\",\"BA2\"),"},
             {"AddPortfolioRiskConfigTemplate", add("TPL2", "BA2"), 1016},
             {"AddPortfolioRiskConfigTemplate", add("TPL3", "BASEASSET0013"), 1013},
             {"GetTrdAccListFromPortfolioRiskConfigGlobal",
-             Req<TDL_GetTrdAccListFromPortfolioRiskConfigGlobal>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
-             Req<TDL_GetTrdAccListFromPortfolioRiskConfigGlobal>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsTrdAccs = {"ACC1"};
-                 })},
+             P(TDL_GetTrdAccListFromPortfolioRiskConfigGlobal{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetTrdAccListFromPortfolioRiskConfigGlobal{.firmCode = "F1", .lsTrdAccs = {"ACC1"}})},
             {"GetTrdAccListFromPortfolioRiskConfigTemplate",
-             Req<TDL_GetTrdAccListFromPortfolioRiskConfigTemplate>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.templateName = "NONE";
-                 }),
-             1015},
+             P(TDL_GetTrdAccListFromPortfolioRiskConfigTemplate{.firmCode = "F1", .templateName = "NONE"}), 1015},
             {"GetTrdAccListFromPortfolioRiskConfigOnBaseAsset",
-             Req<TDL_GetTrdAccListFromPortfolioRiskConfigOnBaseAsset>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.baseAsset = "BA1";
-                 }),
-             0, nullptr,
-             Req<TDL_GetTrdAccListFromPortfolioRiskConfigOnBaseAsset>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.baseAsset = "BA1";
-                 })},
+             P(TDL_GetTrdAccListFromPortfolioRiskConfigOnBaseAsset{.firmCode = "F1", .baseAsset = "BA1"}), 0, nullptr,
+             P(TDL_GetTrdAccListFromPortfolioRiskConfigOnBaseAsset{.firmCode = "F1", .baseAsset = "BA1"})},
             {"GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection",
-             Req<TDL_GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection>([](auto& r) { r.firmCode = "F1"; }), 0,
-             nullptr,
-             Req<TDL_GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection>(
-                 [](auto& r)
-                 {
-                     r.firmCode = "F1";
-                     r.lsBaseAssets = {"BA1"};
-                 })},
+             P(TDL_GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection{.firmCode = "F1"}), 0, nullptr,
+             P(TDL_GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection{.firmCode = "F1",
+                                                                              .lsBaseAssets = {"BA1"}})},
         };
         return f;
     }();
@@ -2420,19 +1640,12 @@ const Family& PortfolioRiskFamily()
 
 TDL_RestrictMaxValue MaxValueOf(const Texts& classes, int side, double value)
 {
-    TDL_RestrictMaxValue e;
-    e.lsClassCodes = classes;
-    e.side = side;
-    e.maxValue = value;
-    return e;
+    return TDL_RestrictMaxValue{.lsClassCodes = classes, .side = side, .maxValue = value};
 }
 TDL_ProhibitedSettlementCurrency ProhibitedOf(const char* currency, const Texts& classes, const Texts& instruments)
 {
-    TDL_ProhibitedSettlementCurrency e;
-    e.settlementCurrency = currency;
-    e.lsClassCodes = classes;
-    e.lsInstrumentCodes = instruments;
-    return e;
+    return TDL_ProhibitedSettlementCurrency{
+        .settlementCurrency = currency, .lsClassCodes = classes, .lsInstrumentCodes = instruments};
 }
 
 // The settings of one settlement currency and of one counterparty, in the
@@ -2444,41 +1657,27 @@ const Family& SettlementCurrencyFamily()
         Family f{"settlement currencies", kBase, {}};
         auto sc = [](const char* templateCode, int scope, const std::vector<TDL_RestrictMaxValue>& items)
         {
-            TDL_GetSCSettingsFromRestrictMaxValueForSettlementCurrencyRestrictionTemplate r;
-            r.firmCode = "F1";
-            r.templateCode = templateCode;
-            r.settlementCurrency = "USD";
-            r.settingsScopes = scope;
-            r.lsCp = items;
-            return r;
+            return TDL_GetSCSettingsFromRestrictMaxValueForSettlementCurrencyRestrictionTemplate{
+                .firmCode = "F1",
+                .templateCode = templateCode,
+                .settlementCurrency = "USD",
+                .settingsScopes = scope,
+                .lsCp = items};
         };
         auto scGlobal = [](int scope, const std::vector<TDL_RestrictMaxValue>& items)
         {
-            TDL_GetSCSettingsFromRestrictMaxValueForSettlementCurrencyGlobal r;
-            r.firmCode = "F1";
-            r.settlementCurrency = "USD";
-            r.settingsScopes = scope;
-            r.lsCp = items;
-            return P(r);
+            return P(TDL_GetSCSettingsFromRestrictMaxValueForSettlementCurrencyGlobal{
+                .firmCode = "F1", .settingsScopes = scope, .settlementCurrency = "USD", .lsCp = items});
         };
         auto cp = [](const char* templateCode, int scope, const std::vector<TDL_ProhibitedSettlementCurrency>& items)
         {
-            TDL_GetCPSettingsFromProhibitedCPAndSettlementCurrencyRestrictionTemplate r;
-            r.firmCode = "F1";
-            r.templateCode = templateCode;
-            r.cP = "CP01";
-            r.settingsScopes = scope;
-            r.lsCp = items;
-            return r;
+            return TDL_GetCPSettingsFromProhibitedCPAndSettlementCurrencyRestrictionTemplate{
+                .firmCode = "F1", .templateCode = templateCode, .cP = "CP01", .settingsScopes = scope, .lsCp = items};
         };
         auto cpGlobal = [](int scope, const std::vector<TDL_ProhibitedSettlementCurrency>& items)
         {
-            TDL_GetCPSettingsFromProhibitedCPAndSettlementCurrencyGlobal r;
-            r.firmCode = "F1";
-            r.cP = "CP01";
-            r.settingsScopes = scope;
-            r.lsCp = items;
-            return P(r);
+            return P(TDL_GetCPSettingsFromProhibitedCPAndSettlementCurrencyGlobal{
+                .firmCode = "F1", .cP = "CP01", .settingsScopes = scope, .lsCp = items});
         };
         f.steps = {
             {"SetSCSettingsToRestrictMaxValueForSettlementCurrencyGlobal",
@@ -2524,30 +1723,15 @@ const Family& SettlementCurrencyFamily()
     return family;
 }
 
-const std::vector<const Family*>& Families()
-{
-    static const std::vector<const Family*> families = {
-        &CodeListFamily(),       &TemplateClientListFamily(), &KeyedListFamily(),     &SecurityViewFamily(),
-        &TradeAccountFamily(),   &LimitKindFamily(),          &PartnerFamily(),       &RestrictionFamily(),
-        &RemovalFamily(),        &CommissionClassFamily(),    &CurrencyRiskFamily(),  &BaseAssetFamily(),
-        &StoredCodeListFamily(), &PriceLimitFamily(),         &PortfolioRiskFamily(), &SettlementCurrencyFamily()};
-    return families;
-}
-
-class ListCommands : public command_tests::CommandFirms
-{
-protected:
-    ListCommands() : CommandFirms("tessary-lists", kPort, kEditor, kReader) {}
-};
 } // namespace
 
 std::set<std::string> ListRowCases()
 {
-    std::set<std::string> names;
-    for (const Family* family : Families())
-        for (const Step& s : family->steps)
-            names.insert(s.command);
-    return names;
+    return command_tests::CommandsOf(
+        {&CodeListFamily(), &TemplateClientListFamily(), &KeyedListFamily(), &SecurityViewFamily(),
+         &TradeAccountFamily(), &LimitKindFamily(), &PartnerFamily(), &RestrictionFamily(), &RemovalFamily(),
+         &CommissionClassFamily(), &CurrencyRiskFamily(), &BaseAssetFamily(), &StoredCodeListFamily(),
+         &PriceLimitFamily(), &PortfolioRiskFamily(), &SettlementCurrencyFamily()});
 }
 
 TEST_F(ListCommands, CodeLists)
@@ -2635,22 +1819,11 @@ TEST_F(ListCommands, SettlementCurrencyAndCounterpartySettings)
 TEST_F(ListCommands, AMissingSideStaysWholeInTheJoinedLines)
 {
     Load(kBase);
-    auto restriction = Req<TDL_SetItemToGlobalSecurityRestricted>(
-        [](auto& r)
-        {
-            r.firmCode = "F1";
-            r.secCode = "SBER";
-            r.lsClassCodes = {"TQBR"};
-        });
+    auto restriction =
+        P(TDL_SetItemToGlobalSecurityRestricted{.firmCode = "F1", .secCode = "SBER", .lsClassCodes = {"TQBR"}});
     ASSERT_EQ(Run("SetItemToGlobalSecurityRestricted", restriction), 0);
-    auto repo = Req<TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm>(
-        [](auto& r)
-        {
-            r.firmCode = "F1";
-            r.secCode = "GAZP";
-            r.repoTerm = 3;
-            r.lsClassCodes = {"EQBR"};
-        });
+    auto repo = P(TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm{
+        .firmCode = "F1", .secCode = "GAZP", .repoTerm = 3, .lsClassCodes = {"EQBR"}});
     ASSERT_EQ(Run("SetItemToGlobalProhibitRepoByFirstPartSideAndTerm", repo), 0);
     auto partners = List({"P1"});
     ASSERT_EQ(Run("SetAllowedPartnersToGlobal", partners), 0);
@@ -2665,23 +1838,13 @@ TEST_F(ListCommands, AMissingSideStaysWholeInTheJoinedLines)
 TEST_F(ListCommands, OneEntryLineOfAMarginTemplate)
 {
     Load("[General]\n[clTPL1_Margin_Template]\nClients=C1\n");
-    auto entry = Req<TDL_SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses>(
-        [](auto& r)
-        {
-            r.firmCode = "F1";
-            r.templateCode = "TPL1";
-            r.classCode = "CLS1";
-            r.lsInstruments = {"SEC1", "SEC2"};
-        });
+    auto entry = P(TDL_SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses{
+        .firmCode = "F1", .templateCode = "TPL1", .classCode = "CLS1", .lsInstruments = {"SEC1", "SEC2"}});
     ASSERT_EQ(Run("SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses", entry), 0);
     EXPECT_EQ(Lines(),
               "SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses, main, TPL1, 1, CLS1=SEC1, SEC2\r\n");
-    auto view = Req<TDL_SetAssetSecuritiesByClassesToGlobal>(
-        [](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSettings = {CodeWith("CLS1", {"SEC1", "SEC2"}), CodeWith("CLS2", {})};
-        });
+    auto view = P(TDL_SetAssetSecuritiesByClassesToGlobal{
+        .firmCode = "F1", .lsSettings = {CodeWith("CLS1", {"SEC1", "SEC2"}), CodeWith("CLS2", {})}});
     ASSERT_EQ(Run("SetAssetSecuritiesByClassesToGlobal", view), 0);
     EXPECT_EQ(Lines(), "SetAssetSecuritiesByClassesToGlobal, main, , 2, CLS1=SEC1, SEC2, CLS2=\r\n");
 }

@@ -22,30 +22,17 @@
 
 namespace
 {
-using command_tests::Dump;
-using command_tests::Fixture;
-using command_tests::Req;
+using namespace command_tests;
 
-constexpr int kEditor = 61;
-constexpr int kReader = 62;
-constexpr int kPort = 7265;
+constexpr Seat kSeat{"tessary-risk", 7265, 61, 62};
 
-using command_tests::RowCase;
-
-class RiskCommands : public command_tests::CommandTable
-{
-protected:
-    RiskCommands() : CommandTable("tessary-risk", kPort, kEditor, kReader) {}
-};
+using RiskCommands = SeatedOn<kSeat>;
 
 // ---- portfolio-risk settings
 
 TDL_PortfolioRiskConfigSettings Kgo(double value)
 {
-    TDL_PortfolioRiskConfigSettings s;
-    s.isKGO = true;
-    s.KGO = value;
-    return s;
+    return TDL_PortfolioRiskConfigSettings{.isKGO = true, .KGO = value};
 }
 
 // The settings text of Kgo(1.5): three empty lists among the scalars.
@@ -61,22 +48,16 @@ const char kRiskLibrary[] = "[General]\n[PortfolioRiskConfig]\nKGO=1.5\nACC1_KGO
 TDL_VolumeRestrictionByAvgTurnover Volume(std::vector<std::string> classes, std::vector<std::string> instruments,
                                           double rest, double alert, const char* valuation)
 {
-    TDL_VolumeRestrictionByAvgTurnover v;
-    v.classList = std::move(classes);
-    v.instrList = std::move(instruments);
-    v.restPercent = rest;
-    v.alertPercent = alert;
-    v.valuationClass = valuation;
-    return v;
+    return TDL_VolumeRestrictionByAvgTurnover{.classList = std::move(classes),
+                                              .instrList = std::move(instruments),
+                                              .restPercent = rest,
+                                              .alertPercent = alert,
+                                              .valuationClass = valuation};
 }
 TDL_VolumeRestriction ClassVolume(const char* classCode, double rest, double alert, const char* valuation)
 {
-    TDL_VolumeRestriction v;
-    v.classCode = classCode;
-    v.restPercent = rest;
-    v.alertPercent = alert;
-    v.valuationClass = valuation;
-    return v;
+    return TDL_VolumeRestriction{
+        .classCode = classCode, .restPercent = rest, .alertPercent = alert, .valuationClass = valuation};
 }
 TDL_RestrictOptionOrders OptionRestriction(const char* asset, int day, int month, int year, int minTerm, int maxTerm,
                                            double deviation)
@@ -93,79 +74,38 @@ TDL_RestrictOptionOrders OptionRestriction(const char* asset, int day, int month
 }
 std::vector<unsigned char> SpreadPair(const char* first, const char* second, int number)
 {
-    return Req<TDL_SetSettingsToPortfolioSpreadOrder>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSpreadOrderSettings = {first, second, number};
-        });
+    return P(TDL_SetSettingsToPortfolioSpreadOrder{.firmCode = "F1", .lsSpreadOrderSettings = {first, second, number}});
 }
 std::vector<unsigned char> SpreadList(std::vector<TDL_BaseAssetsSpreadOrder> pairs)
 {
-    return Req<TDL_GetSettingsListFromPortfolioSpreadOrder>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSpreadOrderSettings = pairs;
-        });
+    return P(TDL_GetSettingsListFromPortfolioSpreadOrder{.firmCode = "F1", .lsSpreadOrderSettings = pairs});
 }
 std::vector<unsigned char> VolumesEx(int scope, std::vector<TDL_VolumeRestrictionByAvgTurnover> restrs)
 {
-    return Req<TDL_SetSettingToGlobalRestOrdVolumeByAvgTurnoverEx>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.settingsScope = scope;
-            r.restrs = restrs;
-        });
+    return P(
+        TDL_SetSettingToGlobalRestOrdVolumeByAvgTurnoverEx{.firmCode = "F1", .settingsScope = scope, .restrs = restrs});
 }
 std::vector<unsigned char> VolumesExRead(std::vector<std::string> classes,
                                          std::vector<TDL_VolumeRestrictionByAvgTurnover> restrs)
 {
-    return Req<TDL_GetSettingListFromGlobalRestOrdVolumeByAvgTurnoverEx>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsClasses = classes;
-            r.restrs = restrs;
-        });
+    return P(TDL_GetSettingListFromGlobalRestOrdVolumeByAvgTurnoverEx{
+        .firmCode = "F1", .lsClasses = classes, .restrs = restrs});
 }
 std::vector<unsigned char> ClassVolumes(std::vector<TDL_VolumeRestriction> restrs)
 {
-    return Req<TDL_SetSettingListToGlobalRestOrdVolumeByAvgTurnover>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.restrs = restrs;
-        });
+    return P(TDL_SetSettingListToGlobalRestOrdVolumeByAvgTurnover{.firmCode = "F1", .restrs = restrs});
 }
 std::vector<unsigned char> ClassVolumesRead(std::vector<TDL_VolumeRestriction> restrs)
 {
-    return Req<TDL_GetSettingListFromGlobalRestOrdVolumeByAvgTurnover>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.restrs = restrs;
-        });
+    return P(TDL_GetSettingListFromGlobalRestOrdVolumeByAvgTurnover{.firmCode = "F1", .restrs = restrs});
 }
 std::vector<unsigned char> AddOption(TDL_RestrictOptionOrders restriction)
 {
-    return Req<TDL_AddRestrictToGlobalRestrictOptionOrders>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.restr = restriction;
-        });
+    return P(TDL_AddRestrictToGlobalRestrictOptionOrders{.firmCode = "F1", .restr = restriction});
 }
 std::vector<unsigned char> OptionBody(const char* asset, const TDL_RestrictOptionOrdersBody& body)
 {
-    return Req<TDL_GetRestrictionGlobalRestrictOptionOrders>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.baseAsset = asset;
-            r.restrBody = body;
-        });
+    return P(TDL_GetRestrictionGlobalRestrictOptionOrders{.firmCode = "F1", .baseAsset = asset, .restrBody = body});
 }
 
 // ---- security discounts, restriction lists, transfer tags
@@ -173,89 +113,47 @@ std::vector<unsigned char> OptionBody(const char* asset, const TDL_RestrictOptio
 TDL_Discounts Disc(double kLong, double kShort, double dLong, double dShort, double dLongMin, double dShortMin,
                    const char* currency, bool collateral, bool shortAllowed)
 {
-    TDL_Discounts d;
-    d.KLong = kLong;
-    d.KShort = kShort;
-    d.DLong = dLong;
-    d.DShort = dShort;
-    d.DLong_min = dLongMin;
-    d.DShort_min = dShortMin;
-    d.riskCurrency = currency;
-    d.isCollateral = collateral;
-    d.isShortPosAllowed = shortAllowed;
-    return d;
+    return TDL_Discounts{.KLong = kLong,
+                         .KShort = kShort,
+                         .DLong = dLong,
+                         .DShort = dShort,
+                         .DLong_min = dLongMin,
+                         .DShort_min = dShortMin,
+                         .riskCurrency = currency,
+                         .isCollateral = collateral,
+                         .isShortPosAllowed = shortAllowed};
 }
 std::vector<unsigned char> GlobalDiscounts(const char* security, const TDL_Discounts& discounts)
 {
-    return Req<TDL_SetSecurityDiscountsToGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.secCode = security;
-            r.discounts = discounts;
-        });
+    return P(TDL_SetSecurityDiscountsToGlobal{.firmCode = "F1", .secCode = security, .discounts = discounts});
 }
 std::vector<unsigned char> GlobalDiscountsRead(const char* security, const TDL_Discounts& discounts)
 {
-    return Req<TDL_GetSecurityDiscountsFromGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.secCode = security;
-            r.discounts = discounts;
-        });
+    return P(TDL_GetSecurityDiscountsFromGlobal{.firmCode = "F1", .secCode = security, .discounts = discounts});
 }
 std::vector<unsigned char> Tags(std::vector<TDL_TranoutTag> tags)
 {
-    return Req<TDL_SetSettingsToTranoutTagGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSettings = tags;
-        });
+    return P(TDL_SetSettingsToTranoutTagGlobal{.firmCode = "F1", .lsSettings = tags});
 }
 std::vector<unsigned char> TagsRead(std::vector<TDL_TranoutTag> tags)
 {
-    return Req<TDL_GetSettingsFromTranoutTagGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSettings = tags;
-        });
+    return P(TDL_GetSettingsFromTranoutTagGlobal{.firmCode = "F1", .lsSettings = tags});
 }
 std::vector<unsigned char> RestrictedRead(int scope, int side, std::vector<TDL_SecurityBySide> list)
 {
-    return Req<TDL_GetSecurityListFromGlobalSecurityRestricted>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.settingsScope = scope;
-            r.side = side;
-            r.lsSecCodes = list;
-        });
+    return P(TDL_GetSecurityListFromGlobalSecurityRestricted{
+        .firmCode = "F1", .settingsScope = scope, .side = side, .lsSecCodes = list});
 }
 std::vector<unsigned char> ClassTimesRead(int scope, const char* classCode,
                                           std::vector<TDL_RestrictSecurityByClass> list)
 {
-    return Req<TDL_GetClassSettingsListFromGlobalRestrictSecurity>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.settingsScope = scope;
-            r.classCode = classCode;
-            r.restrictions = list;
-        });
+    return P(TDL_GetClassSettingsListFromGlobalRestrictSecurity{
+        .firmCode = "F1", .settingsScope = scope, .classCode = classCode, .restrictions = list});
 }
 std::vector<unsigned char> RepoClassesRead(int side, std::vector<TDL_ClassBySide> list)
 {
-    return Req<TDL_GetClassListFromRestrictionTemplateRestrictRepoByFirstPartSide>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.templateCode = "T1";
-            r.side = side;
-            r.lsClassCodes = list;
-        });
+    return P(TDL_GetClassListFromRestrictionTemplateRestrictRepoByFirstPartSide{
+        .firmCode = "F1", .templateCode = "T1", .side = side, .lsClassCodes = list});
 }
 
 // ---- position limits and settle dates
@@ -263,13 +161,11 @@ std::vector<unsigned char> RepoClassesRead(int side, std::vector<TDL_ClassBySide
 TDL_MaxPositionLimit Limit(std::vector<std::string> instruments, bool isLong, long long longLimit, bool isShort,
                            long long shortLimit)
 {
-    TDL_MaxPositionLimit l;
-    l.lsInstruments = std::move(instruments);
-    l.isLongPosLimit = isLong;
-    l.longPosLimit = longLimit;
-    l.isShortPosLimit = isShort;
-    l.shortPosLimit = shortLimit;
-    return l;
+    return TDL_MaxPositionLimit{.lsInstruments = std::move(instruments),
+                                .isLongPosLimit = isLong,
+                                .longPosLimit = longLimit,
+                                .isShortPosLimit = isShort,
+                                .shortPosLimit = shortLimit};
 }
 TDL_MaxSettleDateByAssetType SettleDate(std::vector<std::string> classes, int assetType, int side, int date)
 {
@@ -282,73 +178,36 @@ TDL_MaxSettleDateByAssetType SettleDate(std::vector<std::string> classes, int as
 }
 std::vector<unsigned char> Limits(int scope, std::vector<TDL_MaxPositionLimit> limits)
 {
-    return Req<TDL_SetMaxPositionLimitToGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.settingsScope = scope;
-            r.lsRestrs = limits;
-        });
+    return P(TDL_SetMaxPositionLimitToGlobal{.firmCode = "F1", .settingsScope = scope, .lsRestrs = limits});
 }
 std::vector<unsigned char> LimitsRead(std::vector<std::string> filter, std::vector<TDL_MaxPositionLimit> limits)
 {
-    return Req<TDL_GetMaxPositionLimitFromGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsInstruments = filter;
-            r.lsRestrs = limits;
-        });
+    return P(TDL_GetMaxPositionLimitFromGlobal{.firmCode = "F1", .lsInstruments = filter, .lsRestrs = limits});
 }
 std::vector<unsigned char> TemplateLimits(const char* templateCode, std::vector<TDL_MaxPositionLimit> limits)
 {
-    return Req<TDL_SetMaxPositionLimitToRestrictionTemplate>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.templateCode = templateCode;
-            r.lsRestrs = limits;
-        });
+    return P(TDL_SetMaxPositionLimitToRestrictionTemplate{
+        .firmCode = "F1", .templateCode = templateCode, .lsRestrs = limits});
 }
 std::vector<unsigned char> SettleDates(std::vector<TDL_MaxSettleDateByAssetType> dates)
 {
-    return Req<TDL_SetMaxSettleDateByAssetTypeToGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsMaxSettleDateByAssetType = dates;
-        });
+    return P(TDL_SetMaxSettleDateByAssetTypeToGlobal{.firmCode = "F1", .lsMaxSettleDateByAssetType = dates});
 }
 std::vector<unsigned char> SettleDatesRead(std::vector<TDL_MaxSettleDateByAssetType> dates)
 {
-    return Req<TDL_GetMaxSettleDateByAssetTypeFromGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsMaxSettleDateByAssetType = dates;
-        });
+    return P(TDL_GetMaxSettleDateByAssetTypeFromGlobal{.firmCode = "F1", .lsMaxSettleDateByAssetType = dates});
 }
 std::vector<unsigned char> TemplateSettleDates(const char* templateCode,
                                                std::vector<TDL_MaxSettleDateByAssetType> dates)
 {
-    return Req<TDL_SetMaxSettleDateByAssetTypeToRestrictionTemplate>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.templateCode = templateCode;
-            r.lsMaxSettleDateByAssetType = dates;
-        });
+    return P(TDL_SetMaxSettleDateByAssetTypeToRestrictionTemplate{
+        .firmCode = "F1", .templateCode = templateCode, .lsMaxSettleDateByAssetType = dates});
 }
 std::vector<unsigned char> TemplateSettleDatesRead(const char* templateCode,
                                                    std::vector<TDL_MaxSettleDateByAssetType> dates)
 {
-    return Req<TDL_GetMaxSettleDateByAssetTypeFromRestrictionTemplate>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.templateCode = templateCode;
-            r.lsMaxSettleDateByAssetType = dates;
-        });
+    return P(TDL_GetMaxSettleDateByAssetTypeFromRestrictionTemplate{
+        .firmCode = "F1", .templateCode = templateCode, .lsMaxSettleDateByAssetType = dates});
 }
 
 // ---- partners and settle codes as lists
@@ -366,10 +225,7 @@ std::vector<unsigned char> PscReq(int scope, const char* code, Value value)
             r.firmCode = "F1";
             if constexpr (requires { r.settingsScope; })
                 r.settingsScope = scope;
-            if constexpr (requires { r.templateCode; })
-                r.templateCode = code;
-            if constexpr (requires { r.clientCode; })
-                r.clientCode = code;
+            SetOwner(r, code);
             r.lsCP = value;
         });
 }
@@ -381,33 +237,27 @@ const char kTemplateLibrary[] = "[General]\n[clR_Restriction_Template]\nCLIENTS=
 TDL_ProhibitedCPAndSettlementCurrency Prohibited(const char* cp, const char* currency, std::vector<std::string> classes,
                                                  std::vector<std::string> instruments)
 {
-    TDL_ProhibitedCPAndSettlementCurrency e;
-    e.cP = cp;
-    e.settlementCurrency = currency;
-    e.lsClassCodes = std::move(classes);
-    e.lsInstrumentCodes = std::move(instruments);
-    return e;
+    return TDL_ProhibitedCPAndSettlementCurrency{.cP = cp,
+                                                 .settlementCurrency = currency,
+                                                 .lsClassCodes = std::move(classes),
+                                                 .lsInstrumentCodes = std::move(instruments)};
 }
 TDL_RestrictREPOWithCPBasedOnTerm RepoWithCP(const char* cp, const char* settlement, const char* faceValue,
                                              std::vector<std::string> classes, int maxTerm)
 {
-    TDL_RestrictREPOWithCPBasedOnTerm e;
-    e.cP = cp;
-    e.settlementCurrency = settlement;
-    e.faceValueCurrency = faceValue;
-    e.lsClassCodes = std::move(classes);
-    e.maxTerm = maxTerm;
-    return e;
+    return TDL_RestrictREPOWithCPBasedOnTerm{.cP = cp,
+                                             .settlementCurrency = settlement,
+                                             .faceValueCurrency = faceValue,
+                                             .lsClassCodes = std::move(classes),
+                                             .maxTerm = maxTerm};
 }
 TDL_RestrictREPOBasedOnTerm RepoTerm(const char* settlement, const char* faceValue, std::vector<std::string> classes,
                                      int maxTerm)
 {
-    TDL_RestrictREPOBasedOnTerm e;
-    e.settlementCurrency = settlement;
-    e.faceValueCurrency = faceValue;
-    e.lsClassCodes = std::move(classes);
-    e.maxTerm = maxTerm;
-    return e;
+    return TDL_RestrictREPOBasedOnTerm{.settlementCurrency = settlement,
+                                       .faceValueCurrency = faceValue,
+                                       .lsClassCodes = std::move(classes),
+                                       .maxTerm = maxTerm};
 }
 // A request of a global or template command (templateCode), for one CP
 // where the record has the key: the record R decides.
@@ -434,21 +284,13 @@ using RepoTermEntries = std::vector<TDL_RestrictREPOBasedOnTerm>;
 
 TDL_MinOrderQty Qty(std::vector<std::string> classes, std::vector<std::string> instruments, long long qty)
 {
-    TDL_MinOrderQty e;
-    e.lsClasses = std::move(classes);
-    e.lsInstruments = std::move(instruments);
-    e.qty = qty;
-    return e;
+    return TDL_MinOrderQty{.lsClasses = std::move(classes), .lsInstruments = std::move(instruments), .qty = qty};
 }
 TDL_MinOrderValue Value(std::vector<std::string> classes, std::vector<std::string> instruments, double value,
                         const char* currency)
 {
-    TDL_MinOrderValue e;
-    e.lsClasses = std::move(classes);
-    e.lsInstruments = std::move(instruments);
-    e.value = value;
-    e.currency = currency;
-    return e;
+    return TDL_MinOrderValue{
+        .lsClasses = std::move(classes), .lsInstruments = std::move(instruments), .value = value, .currency = currency};
 }
 // A request of the record R: an Add carries one entry, a Set a list, a Get
 // its class filter and the entries it carries.
@@ -488,26 +330,16 @@ using Values = std::vector<TDL_MinOrderValue>;
 
 TDL_VolumeBasedCommissionRates Rate(double volume, int side, int type, double rate1, double rate2)
 {
-    TDL_VolumeBasedCommissionRates rate;
-    rate.volume = volume;
-    rate.side = side;
-    rate.commissionType = type;
-    rate.rate1 = rate1;
-    rate.rate2 = rate2;
-    return rate;
+    return TDL_VolumeBasedCommissionRates{
+        .volume = volume, .side = side, .commissionType = type, .rate1 = rate1, .rate2 = rate2};
 }
 TDL_ArrayStrings Classes(std::vector<std::string> codes)
 {
-    TDL_ArrayStrings list;
-    list.arrStrings = std::move(codes);
-    return list;
+    return TDL_ArrayStrings{.arrStrings = std::move(codes)};
 }
 TDL_ClassListForCurrency CurrencyClasses(const char* currency, std::vector<std::string> classes)
 {
-    TDL_ClassListForCurrency e;
-    e.currency = currency;
-    e.lsClasses = std::move(classes);
-    return e;
+    return TDL_ClassListForCurrency{.currency = currency, .lsClasses = std::move(classes)};
 }
 // A request naming its level by templateName or clientCode where the record
 // R has the key.
@@ -518,10 +350,7 @@ std::vector<unsigned char> LevelReq(const char* code, Fill fill)
         [&](R& r)
         {
             r.firmCode = "F1";
-            if constexpr (requires { r.templateName; })
-                r.templateName = code;
-            if constexpr (requires { r.clientCode; })
-                r.clientCode = code;
+            SetOwner(r, code);
             fill(r);
         });
 }
@@ -555,21 +384,11 @@ std::vector<unsigned char> ClassListsRead(const char* code, std::vector<TDL_Arra
 }
 std::vector<unsigned char> Currencies(std::vector<TDL_ClassListForCurrency> list)
 {
-    return Req<TDL_SetCommissionSettingsCurrencyToGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSettings = list;
-        });
+    return P(TDL_SetCommissionSettingsCurrencyToGlobal{.firmCode = "F1", .lsSettings = list});
 }
 std::vector<unsigned char> CurrenciesRead(std::vector<TDL_ClassListForCurrency> list)
 {
-    return Req<TDL_GetCommissionSettingsCurrencyFromGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.lsSettings = list;
-        });
+    return P(TDL_GetCommissionSettingsCurrencyFromGlobal{.firmCode = "F1", .lsSettings = list});
 }
 
 // ---- per-class minimum orders of client templates and clients
@@ -578,18 +397,11 @@ const char kClientLibrary[] = "[General]\n[clT2_Client_Template]\nClients=C5\n[c
 
 TDL_ClassMinOrderQty ClassQty(const char* classCode, long long qty)
 {
-    TDL_ClassMinOrderQty e;
-    e.classCode = classCode;
-    e.qty = qty;
-    return e;
+    return TDL_ClassMinOrderQty{.classCode = classCode, .qty = qty};
 }
 TDL_ClassMinOrderValue ClassValue(const char* classCode, double value, const char* currency)
 {
-    TDL_ClassMinOrderValue e;
-    e.classCode = classCode;
-    e.value = value;
-    e.currency = currency;
-    return e;
+    return TDL_ClassMinOrderValue{.classCode = classCode, .value = value, .currency = currency};
 }
 // A request on the section named code (templateCode or clientCode, as the
 // record R has it): an Add carries one entry, a Set a list, a Get its class
@@ -625,32 +437,21 @@ using ClassValues = std::vector<TDL_ClassMinOrderValue>;
 TDL_CommissionTypeAndRate TypeAndRate(int type, const char* tariffPlan, double broker, double trade, double tradeLot,
                                       double oneSec, double repoBroker)
 {
-    TDL_CommissionTypeAndRate e;
-    e.commissionType = type;
-    e.TPName = tariffPlan;
-    e.brokerCommissionRate = broker;
-    e.tradeCommissionRate = trade;
-    e.tradeLotCommissionRate = tradeLot;
-    e.oneSecCommissionRate = oneSec;
-    e.repoBrokerRate = repoBroker;
-    return e;
+    return TDL_CommissionTypeAndRate{.commissionType = type,
+                                     .TPName = tariffPlan,
+                                     .brokerCommissionRate = broker,
+                                     .tradeCommissionRate = trade,
+                                     .tradeLotCommissionRate = tradeLot,
+                                     .oneSecCommissionRate = oneSec,
+                                     .repoBrokerRate = repoBroker};
 }
 TDL_ClassCommissionType ClassCommission(const char* classCode, int type, double rate1, double rate2)
 {
-    TDL_ClassCommissionType e;
-    e.classCode = classCode;
-    e.BrokCommType = type;
-    e.rate1 = rate1;
-    e.rate2 = rate2;
-    return e;
+    return TDL_ClassCommissionType{.classCode = classCode, .BrokCommType = type, .rate1 = rate1, .rate2 = rate2};
 }
 TDL_MinMaxTurnover Scale(double minValue, double maxValue, double minTurnover)
 {
-    TDL_MinMaxTurnover e;
-    e.minValue = minValue;
-    e.maxValue = maxValue;
-    e.minTurnover = minTurnover;
-    return e;
+    return TDL_MinMaxTurnover{.minValue = minValue, .maxValue = maxValue, .minTurnover = minTurnover};
 }
 template <class R>
 std::vector<unsigned char> SimpleRates(const char* code, const TDL_CommissionTypeAndRate& rate)
@@ -695,17 +496,11 @@ using ClassCommissions = std::vector<TDL_ClassCommissionType>;
 
 TDL_ClassGroupWithScale Group(std::vector<std::string> classes, std::vector<TDL_ScaleRate> scale)
 {
-    TDL_ClassGroupWithScale g;
-    g.lsClassCodes = std::move(classes);
-    g.scale = std::move(scale);
-    return g;
+    return TDL_ClassGroupWithScale{.lsClassCodes = std::move(classes), .scale = std::move(scale)};
 }
 TDL_ScaleRate Step(double volume, double rate)
 {
-    TDL_ScaleRate step;
-    step.volume = volume;
-    step.rate = rate;
-    return step;
+    return TDL_ScaleRate{.volume = volume, .rate = rate};
 }
 template <class R>
 std::vector<unsigned char> Plan(const char* name, std::vector<TDL_ClassGroupWithScale> groups)
@@ -750,16 +545,13 @@ std::vector<unsigned char> ProhibitedRepoRead(int scope, std::vector<TDL_Prohibi
 TDL_SecWithWeightAndRestrictions Weight(const char* security, double longCoeff, double shortCoeff,
                                         double longRestriction, double shortRestriction, double variance)
 {
-    TDL_SecWithWeightAndRestrictions e;
-    e.secCode = security;
-    e.longCoeff = longCoeff;
-    e.shortCoeff = shortCoeff;
-    e.longRestriction = longRestriction;
-    e.shortRestriction = shortRestriction;
-    e.maxVariancePerscent = variance;
-    return e;
+    return TDL_SecWithWeightAndRestrictions{.secCode = security,
+                                            .longCoeff = longCoeff,
+                                            .shortCoeff = shortCoeff,
+                                            .longRestriction = longRestriction,
+                                            .shortRestriction = shortRestriction,
+                                            .maxVariancePerscent = variance};
 }
-using command_tests::Coeff;
 // A request on the place its record R names (templateCode, templateName or
 // clientCode with limit kind 0), with the value under its key.
 template <class R, class Value>
@@ -769,12 +561,7 @@ std::vector<unsigned char> WeightReq(const char* code, Value value)
         [&](R& r)
         {
             r.firmCode = "F1";
-            if constexpr (requires { r.templateCode; })
-                r.templateCode = code;
-            if constexpr (requires { r.templateName; })
-                r.templateName = code;
-            if constexpr (requires { r.clientCode; })
-                r.clientCode = code;
+            SetOwner(r, code);
             if constexpr (requires { r.secWithCoeffs; })
                 r.secWithCoeffs = value;
             else if constexpr (requires { r.lsSecs; })
@@ -793,12 +580,8 @@ using Coeffs = std::vector<TDL_SecWithCoeffs>;
 TDL_RestrictMaxValueForSettlementCurrency MaxValue(const char* currency, std::vector<std::string> classes, int side,
                                                    double value)
 {
-    TDL_RestrictMaxValueForSettlementCurrency e;
-    e.settlementCurrency = currency;
-    e.lsClassCodes = std::move(classes);
-    e.side = side;
-    e.maxValue = value;
-    return e;
+    return TDL_RestrictMaxValueForSettlementCurrency{
+        .settlementCurrency = currency, .lsClassCodes = std::move(classes), .side = side, .maxValue = value};
 }
 template <class R>
 std::vector<unsigned char> MaxValuesReq(int scope, const char* templateCode,
@@ -819,49 +602,28 @@ std::vector<unsigned char> MaxValuesReq(int scope, const char* templateCode,
 
 TDL_ComplexInstrument Complex(const char* type, std::vector<std::string> classes, std::vector<std::string> instruments)
 {
-    TDL_ComplexInstrument e;
-    e.complexityType = type;
-    e.lsClasses = std::move(classes);
-    e.lsInstruments = std::move(instruments);
-    return e;
+    return TDL_ComplexInstrument{
+        .complexityType = type, .lsClasses = std::move(classes), .lsInstruments = std::move(instruments)};
 }
 TDL_ClientFIApproves Approved(const char* client, std::vector<std::string> approvals)
 {
-    TDL_ClientFIApproves e;
-    e.clientCode = client;
-    e.lsApproves = std::move(approvals);
-    return e;
+    return TDL_ClientFIApproves{.clientCode = client, .lsApproves = std::move(approvals)};
 }
 TDL_GroupsOfInstrumentsAndClasses InstrumentGroup(const char* name, std::vector<std::string> classes,
                                                   std::vector<std::string> instruments)
 {
-    TDL_GroupsOfInstrumentsAndClasses e;
-    e.groupName = name;
-    e.lsClassCodes = std::move(classes);
-    e.lsInstrumentCodes = std::move(instruments);
-    return e;
+    return TDL_GroupsOfInstrumentsAndClasses{
+        .groupName = name, .lsClassCodes = std::move(classes), .lsInstrumentCodes = std::move(instruments)};
 }
 std::vector<unsigned char> ComplexReq(const char* type, bool all, std::vector<TDL_ComplexInstrument> list)
 {
-    return Req<TDL_ComplexInstrumentsFromGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.complexityType = type;
-            r.isGettingAll = all;
-            r.lsComplexSecs = list;
-        });
+    return P(TDL_ComplexInstrumentsFromGlobal{
+        .firmCode = "F1", .complexityType = type, .isGettingAll = all, .lsComplexSecs = list});
 }
 std::vector<unsigned char> ApprovedReq(const char* client, bool all, std::vector<TDL_ClientFIApproves> list)
 {
-    return Req<TDL_ComplexFIApprovedClientsFromGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.clientCode = client;
-            r.isGettingAll = all;
-            r.lsApproves = list;
-        });
+    return P(TDL_ComplexFIApprovedClientsFromGlobal{
+        .firmCode = "F1", .clientCode = client, .isGettingAll = all, .lsApproves = list});
 }
 template <class R>
 std::vector<unsigned char> GroupsReq(std::vector<TDL_GroupsOfInstrumentsAndClasses> list, const char* name = "")
@@ -878,8 +640,6 @@ std::vector<unsigned char> GroupsReq(std::vector<TDL_GroupsOfInstrumentsAndClass
 
 // ---- position and repo-discount restrictions of margin templates and clients
 
-using command_tests::Restriction;
-using command_tests::Variance;
 using Restrictions = std::vector<TDL_SecWithRestrictions>;
 using Variances = std::vector<TDL_SecWithVariance>;
 
@@ -946,11 +706,11 @@ COMMAND_ROW_TESTS(RiskCommands, command_tests::RowsOf<RiskRows>, kFamilyTests);
 TEST_F(RiskCommands, InstrumentGroupGetterComparesTheFirm)
 {
     Load("clients-complex.ini");
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
     auto groups = GroupsReq<TDL_GetGroupsOfInstrumentsAndClassesFromGlobal>({});
-    EXPECT_EQ(Run("GetGroupsOfInstrumentsAndClassesFromGlobal", groups, kReader), 11);
+    EXPECT_EQ(Run("GetGroupsOfInstrumentsAndClassesFromGlobal", groups, kSeat.reader), 11);
     auto complex = ComplexReq("", false, {});
-    EXPECT_EQ(Run("GetComplexInstrumentsFromGlobal", complex, kReader), 0);
+    EXPECT_EQ(Run("GetComplexInstrumentsFromGlobal", complex, kSeat.reader), 0);
 }
 
 // Before any class-list request of the port the library gets an empty list
@@ -958,16 +718,16 @@ TEST_F(RiskCommands, InstrumentGroupGetterComparesTheFirm)
 TEST_F(RiskCommands, TariffPlanGetterWithoutClassListAndOfAnotherFirm)
 {
     Load("commissions-rates.ini");
-    EXPECT_TRUE(ExecDealerAPI().ClassList(kPort).empty());
+    EXPECT_TRUE(ExecDealerAPI().ClassList(kSeat.port).empty());
     auto plan = Plan<TDL_GetTPSettings>("TP1", {});
     ASSERT_EQ(Run("GetTPSettings", plan), 0);
     TDL_GetTPSettings read;
     ASSERT_TRUE(DLRecords::ReadPayload(read, plan));
     ASSERT_EQ(read.lsClassGroups.size(), 1u);
     EXPECT_EQ(read.lsClassGroups[0].lsClassCodes, (std::vector<std::string>{"TQBR", "TQTF"}));
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
     auto other = Plan<TDL_GetTPSettings>("TP1", {});
-    EXPECT_EQ(Run("GetTPSettings", other, kReader), 11);
+    EXPECT_EQ(Run("GetTPSettings", other, kSeat.reader), 11);
     EXPECT_EQ(other, Plan<TDL_GetTPSettings>("TP1", {}));
 }
 
@@ -975,11 +735,11 @@ TEST_F(RiskCommands, TariffPlanGetterWithoutClassListAndOfAnotherFirm)
 TEST_F(RiskCommands, GlobalScaleRestrictionsCompareTheFirm)
 {
     Load("commissions-scales.ini");
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
     auto global = Named<TDL_GetCommissionScaleRestrictionsFromGlobal>("", Scale(-1, -1, -1));
-    EXPECT_EQ(Run("GetCommissionScaleRestrictionsFromGlobal", global, kReader), 11);
+    EXPECT_EQ(Run("GetCommissionScaleRestrictionsFromGlobal", global, kSeat.reader), 11);
     auto client = Named<TDL_GetCommissionScaleRestrictionsFromSection>("C1", Scale(-1, -1, -1));
-    EXPECT_EQ(Run("GetCommissionScaleRestrictionsFromClientSettings", client, kReader), 0);
+    EXPECT_EQ(Run("GetCommissionScaleRestrictionsFromClientSettings", client, kSeat.reader), 0);
 }
 
 // The minimum-order getters read only the library held for writing: a user
@@ -987,11 +747,11 @@ TEST_F(RiskCommands, GlobalScaleRestrictionsCompareTheFirm)
 TEST_F(RiskCommands, MinimumOrderGettersCompareTheFirm)
 {
     Load(kTemplateLibrary);
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
     for (const char* name : {"GetMinOrderQtyFromGlobal", "GetMinOrderValueFromGlobal"})
     {
         auto payload = MinRead<TDL_GetMinOrderQtyFromGlobal>("", {}, Qtys{});
-        EXPECT_EQ(Run(name, payload, kReader), 11) << name;
+        EXPECT_EQ(Run(name, payload, kSeat.reader), 11) << name;
         EXPECT_EQ(payload, MinRead<TDL_GetMinOrderQtyFromGlobal>("", {}, Qtys{})) << name;
     }
     auto payload = MinRead<TDL_GetMinOrderQtyFromGlobal>("", {}, Qtys{});
@@ -1003,12 +763,12 @@ TEST_F(RiskCommands, MinimumOrderGettersCompareTheFirm)
 TEST_F(RiskCommands, SettleDateGettersCompareTheFirm)
 {
     Load("restrictions-settle.ini");
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
     auto dates = SettleDatesRead({});
-    EXPECT_EQ(Run("GetMaxSettleDateByAssetTypeFromGlobal", dates, kReader), 11);
+    EXPECT_EQ(Run("GetMaxSettleDateByAssetTypeFromGlobal", dates, kSeat.reader), 11);
     EXPECT_EQ(dates, SettleDatesRead({}));
     auto limits = LimitsRead({}, {});
-    EXPECT_EQ(Run("GetMaxPositionLimitFromGlobal", limits, kReader), 0);
+    EXPECT_EQ(Run("GetMaxPositionLimitFromGlobal", limits, kSeat.reader), 0);
     EXPECT_EQ(Run("GetMaxSettleDateByAssetTypeFromGlobal", dates), 0);
 }
 
@@ -1023,19 +783,14 @@ TEST_F(RiskCommands, PortfolioRiskSettingsWithLists)
     settings.interSpread = {{"RTS", {"T1", "T2", 0.25, 0.75}}};
     settings.intraSpread = {{"A", "B", 1, 2}, {"C", "D", 3, 4}};
     settings.volatilitySlope = {{1, 0.1, 0.2}};
-    auto payload = Req<TDL_SetCommonSettingsToPortfolioRiskConfigGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.settings = settings;
-        });
+    auto payload = P(TDL_SetCommonSettingsToPortfolioRiskConfigGlobal{.firmCode = "F1", .settings = settings});
     ASSERT_EQ(Run("SetCommonSettingsToPortfolioRiskConfigGlobal", payload), 0);
     EXPECT_EQ(Lines(), "SetCommonSettingsToPortfolioRiskConfigGlobal,\"main\",,1,(0,0.000000,0,0.000000,0,0.000000,0,0."
                        "000000,1,0.500000,0,0.000000,0,0,0,0.000000,0,0,0,0.000000,0,0,0,0.000000,0,0.000000,0,0."
                        "000000,0,0.000000,[RTS,T1,T2,0.250000,0.750000],[A,B,1.000000,2.000000;C,D,3.000000,4."
                        "000000],0,0,0,0.000000,0,0.000000,[1,0.100000,0.200000],1,2),\r\n");
 
-    auto reply = Req<TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal>([](auto& r) { r.firmCode = "F1"; });
+    auto reply = P(TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal{.firmCode = "F1"});
     ASSERT_EQ(Run("GetCommonSettingsFromPortfolioRiskConfigGlobal", reply), 0);
     TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal read;
     ASSERT_TRUE(DLRecords::ReadPayload(read, reply));
@@ -1043,12 +798,7 @@ TEST_F(RiskCommands, PortfolioRiskSettingsWithLists)
     EXPECT_EQ(read.settings.volatilityType, 2);
 
     settings.interSpread = {{"RTS1234567890", {"T1", "T2", 0.25, 0.75}}};
-    payload = Req<TDL_SetCommonSettingsToPortfolioRiskConfigGlobal>(
-        [&](auto& r)
-        {
-            r.firmCode = "F1";
-            r.settings = settings;
-        });
+    payload = P(TDL_SetCommonSettingsToPortfolioRiskConfigGlobal{.firmCode = "F1", .settings = settings});
     EXPECT_EQ(Run("SetCommonSettingsToPortfolioRiskConfigGlobal", payload), 1013);
     EXPECT_EQ(Lines(), "");
 }
@@ -1058,30 +808,16 @@ TEST_F(RiskCommands, PortfolioRiskSettingsWithLists)
 TEST_F(RiskCommands, PortfolioRiskFirmChecks)
 {
     Load(kRiskLibrary);
-    auto payload = Req<TDL_SetCommonSettingsToPortfolioRiskConfigGlobal>(
-        [](auto& r)
-        {
-            r.firmCode = "F2";
-            r.settings = Kgo(3);
-        });
+    auto payload = P(TDL_SetCommonSettingsToPortfolioRiskConfigGlobal{.firmCode = "F2", .settings = Kgo(3)});
     EXPECT_EQ(Run("SetCommonSettingsToPortfolioRiskConfigGlobal", payload), 11);
-    ASSERT_EQ(Open("F1", 1, kReader), 0);
-    auto reply = Req<TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal>([](auto& r) { r.firmCode = "F1"; });
-    EXPECT_EQ(Run("GetCommonSettingsFromPortfolioRiskConfigGlobal", reply, kReader), 0);
-    EXPECT_EQ(reply, Req<TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal>(
-                         [](auto& r)
-                         {
-                             r.firmCode = "F1";
-                             r.settings = Kgo(1.5);
-                         }));
+    ASSERT_EQ(Open("F1", 1, kSeat.reader), 0);
+    auto reply = P(TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal{.firmCode = "F1"});
+    EXPECT_EQ(Run("GetCommonSettingsFromPortfolioRiskConfigGlobal", reply, kSeat.reader), 0);
+    EXPECT_EQ(reply, P(TDL_GetCommonSettingsFromPortfolioRiskConfigGlobal{.firmCode = "F1", .settings = Kgo(1.5)}));
     EXPECT_EQ(Lines(), "");
 }
 
 std::set<std::string> RiskRowCases()
 {
-    std::set<std::string> names;
-    for (const auto& [family, rows] : command_tests::TablesOf<RiskRows>())
-        for (const RowCase& c : rows)
-            names.insert(c.command);
-    return names;
+    return command_tests::CommandsOf(command_tests::TablesOf<RiskRows>());
 }

@@ -2,6 +2,7 @@
 // and closing a library, the change rule and the holds, with users whose
 // rights are given by the test (the main database module is not loaded).
 #include "ExecDealerAPI.h"
+#include "FileRequests.h"
 #include "FirmManager.h"
 
 #include "ModuleInterface.h"
@@ -96,19 +97,7 @@ protected:
     static CAlert FileRequest(const std::string& firm, const std::string& key, int value,
                               const std::string* data = nullptr)
     {
-        CAlert request;
-        CAlert name;
-        name << std::string("FIRM") << firm;
-        request << name;
-        CAlert flag;
-        flag << key << value;
-        request << flag;
-        if (data != nullptr)
-        {
-            CAlert field;
-            field << std::string("DATA") << *data;
-            request << field;
-        }
+        CAlert request = tessarytest::Named(firm, key, value, data);
         // The functions read the request from its first field.
         request.set_begin();
         return request;

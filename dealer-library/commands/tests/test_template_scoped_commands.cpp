@@ -19,52 +19,27 @@ std::set<std::string> TemplateScopedRowCases();
 
 namespace
 {
-using command_tests::Dump;
+using namespace command_tests;
 
-constexpr int kEditor = 71;
-constexpr int kReader = 72;
-constexpr int kPort = 7275;
-
-using command_tests::Keyed;
-using command_tests::KeyedLists;
-using command_tests::List;
-using command_tests::Texts;
-
-using command_tests::P;
+constexpr Seat kSeat{"tessary-templatescoped", 7275, 71, 72};
+using TemplateScopedCommands = SeatedOn<kSeat, CommandFirms>;
 
 std::vector<unsigned char> Two(const char* param, const char* firm = "F1")
 {
-    TDL_TwoStrings r;
-    r.firmCode = firm;
-    r.strParam = param;
-    return P(r);
+    return P(TDL_TwoStrings{.firmCode = firm, .strParam = param});
 }
 std::vector<unsigned char> Three(const char* param1, const std::string& param2, const char* firm = "F1")
 {
-    TDL_ThreeStrings r;
-    r.firmCode = firm;
-    r.strParam1 = param1;
-    r.strParam2 = param2;
-    return P(r);
+    return P(TDL_ThreeStrings{.firmCode = firm, .strParam1 = param1, .strParam2 = param2});
 }
 std::vector<unsigned char> Flag(const char* param, bool value)
 {
-    TDL_TwoStringsAndBool r;
-    r.firmCode = "F1";
-    r.strParam1 = param;
-    r.boolParam1 = value;
-    return P(r);
+    return P(TDL_TwoStringsAndBool{.firmCode = "F1", .strParam1 = param, .boolParam1 = value});
 }
 std::vector<unsigned char> Number(const char* param, int value)
 {
-    TDL_TwoStringsAndInt r;
-    r.firmCode = "F1";
-    r.strParam1 = param;
-    r.intParam1 = value;
-    return P(r);
+    return P(TDL_TwoStringsAndInt{.firmCode = "F1", .strParam1 = param, .intParam1 = value});
 }
-
-using command_tests::Step;
 
 const char kLibrary[] = "[General]\nLimitKinds=0\n"
                         "[clT1_Client_Template]\nClients=C1\nLinkedUserTemplate=T2\n"
@@ -157,26 +132,9 @@ const std::vector<Step>& Steps()
     return steps;
 }
 
-class TemplateScopedCommands : public command_tests::CommandFirms
-{
-protected:
-    TemplateScopedCommands() : CommandFirms("tessary-templatescoped", kPort, kEditor, kReader) {}
-};
 } // namespace
 
-std::set<std::string> TemplateScopedRowCases()
-{
-    std::set<std::string> names;
-    for (const Step& s : Steps())
-        names.insert(s.command);
-    return names;
-}
-
-TEST_F(TemplateScopedCommands, EveryStepInOrderOnOneLibrary)
-{
-    Load(kLibrary);
-    RunSteps(Steps());
-}
+COMMAND_STEP_TABLE(TemplateScopedCommands, TemplateScopedRowCases, EveryStepInOrderOnOneLibrary, kLibrary, Steps());
 
 // A reader that has not opened the library gets 1002 from a getter; the
 // edits of the table reach the saved library text.
@@ -184,7 +142,7 @@ TEST_F(TemplateScopedCommands, TheEditsReachTheSavedLibrary)
 {
     ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", kLibrary), 0);
     auto get = Three("T1", "");
-    EXPECT_EQ(Run("GetLinkedUserTemplateFromClientTemplate", get, kReader), 1002);
+    EXPECT_EQ(Run("GetLinkedUserTemplateFromClientTemplate", get, kSeat.reader), 1002);
     EXPECT_EQ(get, Three("T1", ""));
     for (const char* command : {"SetLinkedUserTemplateToClientTemplate", "AddAllowedISINPrefixToRestrictionTemplate"})
     {

@@ -24,42 +24,22 @@ std::set<std::string> TradingModeRowCases();
 
 namespace
 {
-using command_tests::Dump;
-using command_tests::Req;
+using namespace command_tests;
 
-constexpr int kEditor = 71;
-constexpr int kReader = 72;
-constexpr int kPort = 7267;
-
-using command_tests::Keyed;
-using command_tests::KeyedLists;
-using command_tests::List;
-using command_tests::Texts;
-
-using command_tests::P;
+constexpr Seat kSeat{"tessary-trading-modes", 7267, 71, 72};
+using TradingModeCommands = SeatedOn<kSeat, CommandFirms>;
 
 TDL_IntTwoArrayStrings Kind(int kind, const Texts& classes, const Texts& settleCodes)
 {
-    TDL_IntTwoArrayStrings e;
-    e.intParam = kind;
-    e.lsClasses = classes;
-    e.lsSettleCodes = settleCodes;
-    return e;
+    return TDL_IntTwoArrayStrings{.intParam = kind, .lsClasses = classes, .lsSettleCodes = settleCodes};
 }
 std::vector<unsigned char> Kinds(const std::vector<TDL_IntTwoArrayStrings>& entries)
 {
-    TDL_StringAndTwoArrayStringsToInt r;
-    r.firmCode = "F1";
-    r.lsIntToStrings = entries;
-    return P(r);
+    return P(TDL_StringAndTwoArrayStringsToInt{.firmCode = "F1", .lsIntToStrings = entries});
 }
 std::vector<unsigned char> Kinds(const char* param, const std::vector<TDL_IntTwoArrayStrings>& entries)
 {
-    TDL_TwoStringsAndTwoArrayStringsToInt r;
-    r.firmCode = "F1";
-    r.strParam = param;
-    r.lsIntToStrings = entries;
-    return P(r);
+    return P(TDL_TwoStringsAndTwoArrayStringsToInt{.firmCode = "F1", .strParam = param, .lsIntToStrings = entries});
 }
 
 template <class R>
@@ -79,10 +59,7 @@ std::vector<unsigned char> Item(const char* owner, const Texts& partners = {}, c
 {
     R r;
     r.firmCode = "F1";
-    if constexpr (requires { r.clientCode; })
-        r.clientCode = owner;
-    if constexpr (requires { r.templateCode; })
-        r.templateCode = owner;
+    SetOwner(r, owner);
     if constexpr (requires { r.settingsScope; })
         r.settingsScope = scope;
     r.classCode = "CLS1";
@@ -90,8 +67,6 @@ std::vector<unsigned char> Item(const char* owner, const Texts& partners = {}, c
     r.lsSettleCodes = settleCodes;
     return P(r);
 }
-
-using command_tests::Step;
 
 const char kLibrary[] = "[General]\n"
                         "LimitKinds=0,1,2\n"
@@ -273,26 +248,10 @@ const std::vector<Step>& Steps()
     return steps;
 }
 
-class TradingModeCommands : public command_tests::CommandFirms
-{
-protected:
-    TradingModeCommands() : CommandFirms("tessary-trading-modes", kPort, kEditor, kReader) {}
-};
 } // namespace
 
-std::set<std::string> TradingModeRowCases()
-{
-    std::set<std::string> names;
-    for (const Step& s : Steps())
-        names.insert(s.command);
-    return names;
-}
-
-TEST_F(TradingModeCommands, EveryStepAnswersLogsAndRepliesAsItsRowSays)
-{
-    Load(kLibrary);
-    RunSteps(Steps());
-}
+COMMAND_STEP_TABLE(TradingModeCommands, TradingModeRowCases, EveryStepAnswersLogsAndRepliesAsItsRowSays, kLibrary,
+                   Steps());
 
 // The library the commands edited saves and reloads to what the getters
 // read: the edits reached the saved text, not only the hub's members.

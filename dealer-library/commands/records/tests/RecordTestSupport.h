@@ -43,6 +43,23 @@ R ReadFrom(Bytes payload, bool* whole = nullptr)
     return record;
 }
 
+// The record's reply read back equal, and loaded into storage.
+template <class R>
+void LoadRoundTrip(Storage& storage, const R& record)
+{
+    const Bytes reply = Written(record);
+    EXPECT_EQ(record, ReadFrom<R>(reply));
+    Load(storage, reply);
+}
+
+// The second element section of the list under key, where the list has one.
+inline void SecondElement(Storage& storage, const char* key, CSSection*& element)
+{
+    auto* array = storage.GetFirstSection(key, &element, nullptr);
+    ASSERT_NE(nullptr, array);
+    ASSERT_TRUE(storage.GetNextSection(array, &element));
+}
+
 // A request built by hand through the storage.
 inline Bytes Request(const std::function<void(Storage&)>& fill)
 {

@@ -325,14 +325,10 @@ TEST(FamilyRecords, ListRulesOfTheFamilyElements)
          [](const Bytes&)
          {
              const TDL_GetClassListsFromGlobalVolumeBasedCommission lists{"F", {{{"A"}}, {{}}, {{"B", "C"}}}};
-             const Bytes reply = Written(lists);
-             EXPECT_EQ(lists, ReadFrom<TDL_GetClassListsFromGlobalVolumeBasedCommission>(reply));
              Storage storage;
-             Load(storage, reply);
+             LoadRoundTrip(storage, lists);
              CSSection* section = nullptr;
-             auto* array = storage.GetFirstSection("lsClassLists", &section, nullptr);
-             ASSERT_NE(nullptr, array);
-             ASSERT_TRUE(storage.GetNextSection(array, &section));
+             ASSERT_NO_FATAL_FAILURE(SecondElement(storage, "lsClassLists", section));
              EXPECT_TRUE(section->entries.empty());
          }},
         {"a discounts setter without discounts reads riskCurrency INVALID_VALUE; "

@@ -249,14 +249,10 @@ TEST(Records, ThreeNestedListsRoundTripAndAClassWithoutSettleCodesKeepsItsName)
 {
     TDL_StringWithIntAndArrayOfStringToStringToArrayString record{
         "F1", 3, {{"TQBR", {{"S1", {"SBER", "GAZP"}}, {"S2", {}}}}, {"EQOB", {}}}};
-    const Bytes payload = Written(record);
-    EXPECT_EQ(record, ReadFrom<TDL_StringWithIntAndArrayOfStringToStringToArrayString>(payload));
     Storage storage;
-    Load(storage, payload);
+    LoadRoundTrip(storage, record);
     CSSection* cls = nullptr;
-    auto* classes = storage.GetFirstSection("stringToStringWithArrayStrings", &cls, nullptr);
-    ASSERT_NE(nullptr, classes);
-    ASSERT_TRUE(storage.GetNextSection(classes, &cls));
+    ASSERT_NO_FATAL_FAILURE(SecondElement(storage, "stringToStringWithArrayStrings", cls));
     EXPECT_EQ(1u, cls->entries.size()) << "EQOB travels with strParam1 alone";
 }
 

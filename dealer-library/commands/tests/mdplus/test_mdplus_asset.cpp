@@ -5,22 +5,13 @@
 
 using namespace DL;
 using namespace DL::MDPLUS;
+using namespace mdplus_test;
 
 namespace
 {
-TDiscountsEx Discs(double dLong, double dShort, bool bC = false, bool bS = false)
-{
-    return TDiscountsEx(dLong, dShort, 1, 1e50, "SUR", bC, bS);
-}
-
 TAsset Money(double qty, const TDiscountsEx& own)
 {
-    TAsset a;
-    a.type = atMoney;
-    a.qty = qty;
-    a.price = 1;
-    a.discounts = own;
-    return a;
+    return Asset(atMoney, qty, 1, own);
 }
 
 // A marginal security with orders on both sides and a value reduction.

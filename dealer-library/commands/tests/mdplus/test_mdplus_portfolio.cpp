@@ -14,6 +14,7 @@
 
 using namespace DL;
 using namespace DL::MDPLUS;
+using namespace mdplus_test;
 
 // Quantities in failure messages.
 void PrintTo(const MDepoCount& q, std::ostream* os)
@@ -49,18 +50,9 @@ std::string Library(const std::string& general = NO_CURR_RISK_NETTING, const std
            sections;
 }
 
-TDiscountsEx Discs(double dLong, double dShort, bool bC = false, bool bS = false)
-{
-    return TDiscountsEx(dLong, dShort, 1, 1e50, "SUR", bC, bS);
-}
-
 TAsset Security(const IMDPlusStorage& storage, double qty, double price, const TDiscountsEx& discounts)
 {
-    TAsset a;
-    a.type = atDepo;
-    a.qty = qty;
-    a.price = price;
-    a.discounts = discounts;
+    TAsset a = Asset(atDepo, qty, price, discounts);
     a.isMarginal = true;
     a.SetClassCode("TQBR");
     a.SetCurrCode(&storage, "SUR");
@@ -70,11 +62,7 @@ TAsset Security(const IMDPlusStorage& storage, double qty, double price, const T
 TAsset Money(const IMDPlusStorage& storage, const std::string& currency, double qty, double price,
              const TDiscountsEx& discounts)
 {
-    TAsset a;
-    a.type = atMoney;
-    a.qty = qty;
-    a.price = price;
-    a.discounts = discounts;
+    TAsset a = Asset(atMoney, qty, price, discounts);
     a.isMarginal = true;
     a.SetCurrCode(&storage, currency);
     return a;

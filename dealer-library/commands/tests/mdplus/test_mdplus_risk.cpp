@@ -9,24 +9,7 @@
 
 using namespace DL;
 using namespace DL::MDPLUS;
-
-namespace
-{
-TDiscountsEx Discs(double dLong, double dShort, bool bC = false, bool bS = false)
-{
-    return TDiscountsEx(dLong, dShort, 1, 1e50, "SUR", bC, bS);
-}
-
-TAsset Make(EAssetType type, double qty, double price, const TDiscountsEx& own = NM_Discs)
-{
-    TAsset a;
-    a.type = type;
-    a.qty = qty;
-    a.price = price;
-    a.discounts = own;
-    return a;
-}
-} // namespace
+using namespace mdplus_test;
 
 TEST(MDPlusRisk, Totals)
 {
@@ -119,14 +102,14 @@ TEST(MDPlusRisk, OrderedAssetMapKeepsInsertionOrderAndAddresses)
     EXPECT_EQ(group.keyPart, "");
     EXPECT_EQ(group.discounts.DShort, 1e50);
     EXPECT_EQ(group.nettingType, 1);
-    TAsset& first = group.AddAsset("K0", Make(atDepo, 1, 1));
+    TAsset& first = group.AddAsset("K0", Asset(atDepo, 1, 1));
     std::vector<std::string> keys{"K0"};
     for (int i = 1; i < 200; ++i)
     {
         keys.push_back("K" + std::to_string((i * 37) % 200));
-        group.AddAsset(keys.back(), Make(atDepo, i, 1));
+        group.AddAsset(keys.back(), Asset(atDepo, i, 1));
     }
-    group.AddAsset("K0", Make(atDepo, 1000, 1));
+    group.AddAsset("K0", Asset(atDepo, 1000, 1));
     keys.push_back("K0");
     // Many inserts later the first asset is where it was.
     EXPECT_EQ(group.GetAssetPointer("K0"), &first);
@@ -154,7 +137,7 @@ TEST(MDPlusRisk, OrderedAssetMapKeepsInsertionOrderAndAddresses)
     other.opGroupMember = true;
     EXPECT_TRUE(other == group);
     EXPECT_TRUE(other != TAssetGroup("SBER", "USD"));
-    other.AddAsset("X", Make(atMoney, 5, 1));
+    other.AddAsset("X", Asset(atMoney, 5, 1));
     group << other;
     EXPECT_TRUE(group.opGroupMember);
     EXPECT_EQ(group.GetAssets().size(), 201u);
@@ -168,23 +151,23 @@ TEST(MDPlusRisk, GroupCostAndTurnover)
     MDPlusFirm byValues;
     const IMDPlusStorage& storage = bySigns.view;
     TAssetGroup group("SBER", "SUR");
-    group.AddAsset("SUR", Make(atMoney, 1000, 1));
-    group.AddAsset("SBER", Make(atDepo, 10, 100, Discs(0.2, 0.3, true)));
-    group.AddAsset("USD", Make(atMoney, -100, 2)); // not marginal, a debt
-    group.AddAsset("GAZP", Make(atDepo, 10, 50));  // not marginal, not a debt
-    TAsset fut = Make(atFutures, -3, 100);
+    group.AddAsset("SUR", Asset(atMoney, 1000, 1));
+    group.AddAsset("SBER", Asset(atDepo, 10, 100, Discs(0.2, 0.3, true)));
+    group.AddAsset("USD", Asset(atMoney, -100, 2)); // not marginal, a debt
+    group.AddAsset("GAZP", Asset(atDepo, 10, 50));  // not marginal, not a debt
+    TAsset fut = Asset(atFutures, -3, 100);
     fut.varMargin = 50;
     group.AddAsset("SiH6", fut);
-    TAsset premium = Make(atOption, 2, 0);
+    TAsset premium = Asset(atOption, 2, 0);
     premium.theorPrice = 5;
     group.AddAsset("C1", premium);
-    TAsset margined = Make(atOption, 2, 0);
+    TAsset margined = Asset(atOption, 2, 0);
     margined.theorPrice = 5;
     margined.varMargin = 7;
     margined.optParams = TOptParams();
     margined.optParams->contractType = ctPut_M;
     group.AddAsset("P1", margined);
-    group.AddAsset("OS", Make(atOptionOnShares, 100, 100));
+    group.AddAsset("OS", Asset(atOptionOnShares, 100, 100));
 
     // A non-marginal money balance that is not a debt drops the variation
     // margin: 1000 - 200 + 10.
@@ -266,7 +249,7 @@ TEST(MDPlusLog, TypeNames)
 
 TEST(MDPlusLog, LogParametersCopyTheirOptions)
 {
-    TAsset option = Make(atOption, -2, 0, Discs(0.1, 0.2));
+    TAsset option = Asset(atOption, -2, 0, Discs(0.1, 0.2));
     option.optParams = TOptParams();
     option.optParams->strike = 100;
     option.valReduction3 = 4;
@@ -283,7 +266,7 @@ TEST(MDPlusLog, LogParametersCopyTheirOptions)
     assigned.optParams = TOptParams();
     assigned = TAdditionalParamsToLog();
     EXPECT_FALSE(assigned.optParams.has_value());
-    moved.FillFromAsset(Make(atMoney, 1, 1), false);
+    moved.FillFromAsset(Asset(atMoney, 1, 1), false);
     EXPECT_FALSE(moved.optParams.has_value());
     EXPECT_EQ(moved.posValRed, 0);
 
@@ -303,7 +286,7 @@ TEST(MDPlusLog, GroupRecords)
     gr.biCurr = "SUR";
     gr.biDiscounts = Discs(0.2, 0.3, true);
 
-    TAsset sec = Make(atDepo, 10, 250.5, Discs(0.2, 0.3, true));
+    TAsset sec = Asset(atDepo, 10, 250.5, Discs(0.2, 0.3, true));
     sec.lotSize = 10;
     sec.SetClassCode("TQBR");
     sec.SetTradeAccount("L01");
@@ -315,7 +298,7 @@ TEST(MDPlusLog, GroupRecords)
     secRisk.v[rvDLongVInv] = 0.05; // within 0.1: left out
     gr.assetRisks.insert("SBER", secRisk);
 
-    TAsset money = Make(atMoney, -1000, 90);
+    TAsset money = Asset(atMoney, -1000, 90);
     money.SetCurrCode(nullptr, "USD");
     TRiskEx moneyRisk;
     moneyRisk.params.FillFromAsset(money, false);
@@ -324,7 +307,7 @@ TEST(MDPlusLog, GroupRecords)
     moneyRisk.v[rvLockedNegVal] = 3;
     gr.assetRisks.insert("USD", moneyRisk);
 
-    TAsset fut = Make(atFutures, -3, 100);
+    TAsset fut = Asset(atFutures, -3, 100);
     fut.lotSize = 1;
     fut.varMargin = 12.5;
     fut.SetClassCode("SPBFUT");
@@ -356,7 +339,7 @@ TEST(MDPlusLog, GroupRecords)
     gr.instrRelRisk = 2.5;
     gr.assetRisks.clear();
     TRiskEx full;
-    full.params.FillFromAsset(Make(atMoney, 1, 1), false);
+    full.params.FillFromAsset(Asset(atMoney, 1, 1), false);
     full.v[rvFullRiskLong] = 1.25;
     full.v[rvFullRiskShort] = -0.5;
     full.v[rvRelRisk] = 0.125;
@@ -371,7 +354,7 @@ TEST(MDPlusLog, GroupRecords)
 
 TEST(MDPlusLog, OptionRecords)
 {
-    TAsset option = Make(atOption, -2, 3, Discs(0.1, 0.2));
+    TAsset option = Asset(atOption, -2, 3, Discs(0.1, 0.2));
     option.theorPrice = 7.25;
     option.varMargin = 1;
     TOptParams o;
@@ -408,7 +391,7 @@ TEST(MDPlusLog, OptionRecords)
 
     // Without option parameters only the variation margin is shown.
     TRiskEx bare;
-    bare.params.FillFromAsset(Make(atOption, 1, 0), false);
+    bare.params.FillFromAsset(Asset(atOption, 1, 0), false);
     TAssetGroupRisk plain;
     plain.assetRisks.insert("O", bare);
     std::ostringstream bareText;
