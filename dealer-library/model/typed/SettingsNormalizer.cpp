@@ -601,19 +601,17 @@ bool SettingPriority::Matches(std::string_view name) const
     return matcher && matcher->FullMatch(name);
 }
 
-void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNormalizer::Section>* sections)
+namespace
 {
-    if (sections == nullptr)
-    {
-        return;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The sections of a settings text as the normaliser object holds them.
+void parseSettingsText(std::string_view text, char commentChar, std::list<SettingsNormalizer::Section>& sections)
+{
     struct ListReader
     {
-        std::list<SettingsNormalizer::Section>* sections;
+        std::list<SettingsNormalizer::Section>& sections;
         std::list<SettingsNormalizer::Key> collected;
 
-        void Open(std::string_view name) { sections->push_back(SettingsNormalizer::Section{std::string(name), {}}); }
+        void Open(std::string_view name) { sections.push_back(SettingsNormalizer::Section{std::string(name), {}}); }
         void Key(std::string_view name, std::string_view value)
         {
             collected.push_back(SettingsNormalizer::Key{std::string(name), std::string(value)});
@@ -622,12 +620,25 @@ void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNor
         {
             if (keep)
             {
-                sections->back().keys.splice(sections->back().keys.end(), collected);
+                sections.back().keys.splice(sections.back().keys.end(), collected);
             }
             collected.clear();
         }
     } reader{sections, {}};
     walkSettingsText(text, commentChar, reader);
+}
+} // namespace
+
+void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNormalizer::Section>* sections)
+{
+    // A stream that can give no line gives no section.
+    if (sections == nullptr || !in.good())
+    {
+        return;
+    }
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    parseSettingsText(whole.str(), commentChar, *sections);
 }
 
 SettingsNormalizer::SettingsNormalizer()
@@ -643,8 +654,7 @@ void SettingsNormalizer::setPriorities()
 void SettingsNormalizer::ReadFrom(const std::string& text)
 {
     sections.clear();
-    std::istringstream in(text);
-    ParseSettingsList(in, ';', &sections);
+    parseSettingsText(text, ';', sections);
 }
 
 void SettingsNormalizer::Load(const std::string& path)
