@@ -11,92 +11,9 @@
 #include <utility>
 #include <vector>
 
-// The result of every setter and conversion of the typed model.
-enum TypeErrorCode : int
-{
-    teOk = 0,
-    teBoardTooLong = 1,
-    teCurrencyTooLong = 2,
-    teInstrumentTooLong = 3,
-    teClientTooLong = 7,
-    teOutOfRange = 8,
-    teKeyExists = 9,
-};
+#include "EnumRows.h"
 
-// The direction of a depended instrument against its base: -1 or 1 only.
-enum Enum_TrendToBaseBoard : int32_t
-{
-    trendOpposite = -1,
-    trendSame = 1,
-};
-
-enum class GlobalNameID : int32_t
-{
-    General = 0,
-    Undefined = 1,
-};
-
-enum class SettingParameterID : int32_t
-{
-    CreditLag = 0,
-    BaseCurrency = 1,
-    BaseIndicator = 2,
-    RelativeRiskRate = 3,
-    DependencyTrend = 4,
-    NettingType = 5,
-    Instrument = 6,
-    ClassList = 7,
-    MinMarginCalcRate = 8,
-    ClientList = 9,
-    Leverage = 10,
-    ThresMarginCoeff = 11,
-    VolatilityChangeScenarios = 12,
-    DerivativesAutoInclusion = 13,
-    TemplateDescription = 14,
-    Undefined = 15,
-};
-
-enum class SettingTypeFlag : int32_t
-{
-    GeneralFuturesDiscountFromCollateralAmount = 0,
-    TemplateFuturesDiscountFromCollateralAmount = 1,
-    UseSetsForNonTemplateClients = 2,
-    UseGlobalSets = 3,
-    HighRiskLevelClients = 4,
-    Undefined = 5,
-};
-
-enum class SettingTypeSimple : int32_t
-{
-    CreditLag = 0,
-    BaseCurrency = 1,
-    BaseIndicator = 2,
-    ClassesWithVarMarginCalc = 3,
-    ClassesWithVarMarginCalcOnSettlePrice = 4,
-    MDPlusMinMarginCalcRate = 5,
-    Clients = 6,
-    IncludeClientsWithLeverage = 7,
-    NettingType = 8,
-    ThresMarginCoeff = 9,
-    VolatilityChangeScenarios = 10,
-    DerivativesAutoInclusion = 11,
-    TemplateDescription = 12,
-    Undefined = 13,
-};
-
-enum class SettingTypeComplex : int32_t
-{
-    DependedInstrument = 0,
-    Undefined = 1,
-};
-
-// The kinds of a template section part; only TemplateKey uses them.
-enum class TemplateSectionNamePart : int32_t
-{
-    Prefix = 0,
-    Name = 1,
-    Postfix = 2,
-};
+#include "BaseEnums.def"
 
 // Text to value. Texts that do not begin with a number read 0 and succeed;
 // only the unsigned and direction forms check a range (code 8).

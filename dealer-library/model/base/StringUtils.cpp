@@ -8,17 +8,11 @@ uint32_t GetCodeSymbCount(EClassSettingType kind)
 {
     switch (kind)
     {
-    case ecstClassCode:
-    case ecstClientCode:
-    case ecstCurrencyCode:
-    case ecstFirmCode:
-    case ecstPartnerCode:
-    case ecstSecurityCode:
-    case ecstSettleCode:
-    case ecstTradeAccount:
-        return 12;
-    case ecstTag:
-        return 4;
+#define DL_CODE_KIND(name, value, symbols)                                                                             \
+    case name:                                                                                                         \
+        return symbols;
+#include "CodeKinds.def"
+#undef DL_CODE_KIND
     }
     return 0;
 }

@@ -12,23 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "EnumRows.h"
 #include "MdlTypes.h"
 
 namespace DL
 {
 // Kinds of codes with their limits (GetCodeSymbCount, GetCodeStrSize).
-enum EClassSettingType : int32_t
-{
-    ecstClassCode = 0,
-    ecstClientCode = 1,
-    ecstCurrencyCode = 2,
-    ecstFirmCode = 3,
-    ecstPartnerCode = 4,
-    ecstSecurityCode = 5,
-    ecstSettleCode = 6,
-    ecstTag = 7,
-    ecstTradeAccount = 8,
-};
+#define DL_CODE_KIND(name, value, symbols) DL_ENUM_VALUE(name, value)
+DL_ENUM_BEGIN(EClassSettingType, int32_t)
+#include "CodeKinds.def"
+DL_ENUM_END()
+#undef DL_CODE_KIND
 
 // ASCII case folding and white space, locale-free.
 inline unsigned char AsciiUpper(unsigned char c)

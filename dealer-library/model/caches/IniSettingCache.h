@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "EngineConstants.h"
+#include "MdlTypes.h"
 
 class TIniParser;
 
@@ -214,4 +215,42 @@ double ConvertIniValueToDoubleSetting(double value, double baseValue, double def
 bool ConvertIniValueToBoolSetting(int32_t value, bool baseValue, bool defaultValue, bool isBaseSection);
 int32_t InheritIntSettingFromBaseSection(int32_t value, int32_t baseValue);
 bool InheritBoolSettingFromBaseSection(int32_t value, bool baseValue);
+
+// Moves the entry of a cache's map of templates from one name to another.
+// A new name already in the map refuses the move (MDL_ALREADY_EXISTS) and
+// changes nothing, also when it is the old name; an old name not in the
+// map answers missing.
+template <typename Map>
+int32_t RenameTemplateEntry(Map& map, const std::string& from, const std::string& to, int32_t missing)
+{
+    if (map.count(to) != 0)
+    {
+        return MDL_ALREADY_EXISTS;
+    }
+    auto node = map.extract(from);
+    if (node.empty())
+    {
+        return missing;
+    }
+    node.key() = to;
+    map.insert(std::move(node));
+    return MDL_OK;
+}
+
+// Files a client under its template section in a cache's index of clients,
+// or takes it out for an empty section. The index is built whole on the
+// first client look-up; until then (null) there is nothing to follow.
+template <typename Index>
+void RefileIndexedClient(Index* index, const std::string& client, const std::string& section)
+{
+    if (index == nullptr)
+    {
+        return;
+    }
+    index->erase(client);
+    if (!section.empty())
+    {
+        index->emplace(client, section);
+    }
+}
 } // namespace DL

@@ -32,8 +32,10 @@ class IRepoSettingStorage
 {
 public:
     // Reads one setting line and appends it; false, and nothing changed,
-    // for a line that does not read.
-    virtual bool ParseSettingString(const std::string& key, const std::string& value) = 0;
+    // for a line that does not read. A line is taken only when the key its
+    // parts are written with reads back to the same parts (the line's own
+    // value beside it).
+    bool ParseSettingString(const std::string& key, const std::string& value) { return ParseLine(key, value, true); }
     virtual void RebuildSettingsIndex() = 0;
 
     void SetRestriction(const TList& list)
@@ -48,6 +50,8 @@ public:
 
 protected:
     ~IRepoSettingStorage() = default;
+    // One line read and appended; checkWritten asks for the read-back check.
+    virtual bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) = 0;
 
     TList m_list;
     TIndex m_index;
@@ -67,12 +71,6 @@ class TProhibitedCPAndSettlementCurrencyStorage
     : public IRepoSettingStorage<std::vector<TProhibitedCPAndSettlementCurrency>, std::set<std::array<int64_t, 4>>>
 {
 public:
-    // A line is taken only when the key its parts are written with reads
-    // back to the same parts (the line's own value beside it).
-    bool ParseSettingString(const std::string& key, const std::string& value) override
-    {
-        return ParseLine(key, value, true);
-    }
     void RebuildSettingsIndex() override;
     // True: prohibited.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency, const std::string& classCode,
@@ -80,7 +78,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
     std::array<std::vector<std::string>, 4> m_values;
     std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
 };
@@ -100,12 +98,6 @@ class TRestrictREPOWithCPBasedOnTermStorage
     : public IRepoSettingStorage<std::vector<TRestrictREPOWithCPBasedOnTerm>, std::map<std::array<int64_t, 4>, int16_t>>
 {
 public:
-    // A line is taken only when the key its parts are written with reads
-    // back to the same parts (the line's own value beside it).
-    bool ParseSettingString(const std::string& key, const std::string& value) override
-    {
-        return ParseLine(key, value, true);
-    }
     void RebuildSettingsIndex() override;
     // True when the term exceeds the applicable maximum, written to maxTerm.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency,
@@ -114,7 +106,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
     std::array<std::vector<std::string>, 4> m_values;
     std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
 };
@@ -134,12 +126,6 @@ class TRestrictMaxValueForSettlementCurrencyStorage
                                  std::map<std::tuple<int64_t, int64_t, ESide>, double>>
 {
 public:
-    // A line is taken only when the key its parts are written with reads
-    // back to the same parts (the line's own value beside it).
-    bool ParseSettingString(const std::string& key, const std::string& value) override
-    {
-        return ParseLine(key, value, true);
-    }
     void RebuildSettingsIndex() override;
     // True when the value exceeds the applicable maximum, written to max.
     bool CheckRestriction(const std::string& currency, const std::string& classCode, ESide side, double value,
@@ -147,7 +133,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
     std::array<std::vector<std::string>, 2> m_values;
     int64_t m_allClasses = -1;
 };
@@ -167,12 +153,6 @@ class TMaxSettleDateByAssetTypeAndClassListStorage
                                  std::map<std::tuple<int64_t, MDL_AssetType, ESide>, int32_t>>
 {
 public:
-    // A line is taken only when the key its parts are written with reads
-    // back to the same parts (the line's own value beside it).
-    bool ParseSettingString(const std::string& key, const std::string& value) override
-    {
-        return ParseLine(key, value, true);
-    }
     void RebuildSettingsIndex() override;
     // True when the date reaches the applicable maximum; the maximum, its
     // asset type and its side are written back.
@@ -180,7 +160,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix) const;
 
 private:
-    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten) override;
     std::vector<std::string> m_classes;
     int64_t m_allClasses = -1;
 };

@@ -417,8 +417,10 @@ public:
     // The global sections.
 #define SECURITY_SECTION(section, member)                                                                              \
     void member(TClientSecurityRestrictions* record, const TSettingsSection& entries) const;
+#define SECURITY_PRICE_SECTION(section, member, field, level) SECURITY_SECTION(section, member)
 #include "SecurityRestrictionRules.def"
 #undef SECURITY_SECTION
+#undef SECURITY_PRICE_SECTION
 
 protected:
     std::pair<TClientSecurityRestrictions*, EParsedRecordKind> ParseSettingsForClient(

@@ -247,20 +247,8 @@ int32_t TCacheOfRestrictions::AddTemplate(const char* name)
 
 int32_t TCacheOfRestrictions::RenameTemplate(const char* oldName, const char* newName)
 {
-    const std::string from = oldName == nullptr ? std::string() : oldName;
-    const std::string to = newName == nullptr ? std::string() : newName;
-    if (m_templates.count(to) != 0)
-    {
-        return MDL_ALREADY_EXISTS;
-    }
-    auto node = m_templates.extract(from);
-    if (node.empty())
-    {
-        return MDL_NOT_FOUND;
-    }
-    node.key() = to;
-    m_templates.insert(std::move(node));
-    return MDL_OK;
+    return RenameTemplateEntry(m_templates, oldName == nullptr ? std::string() : oldName,
+                               newName == nullptr ? std::string() : newName, MDL_NOT_FOUND);
 }
 
 void TCacheOfRestrictions::forgetRecord(const TRestrictions* record)
@@ -309,16 +297,6 @@ void TCacheOfRestrictions::ForgetTemplateLookups()
 void TCacheOfRestrictions::RefileTemplateClient(const std::string& client, const std::string& section)
 {
     m_byClient.erase(client);
-    // The index is built whole on the first client look-up; until then
-    // there is nothing to follow.
-    if (m_templateByClient == nullptr)
-    {
-        return;
-    }
-    m_templateByClient->erase(client);
-    if (!section.empty())
-    {
-        m_templateByClient->emplace(client, section);
-    }
+    RefileIndexedClient(m_templateByClient.get(), client, section);
 }
 } // namespace DL

@@ -326,8 +326,10 @@ std::unique_ptr<TClientSecurityRestrictions> TCacheOfSecurityRestrictions::Parse
         members = {
 #define SECURITY_SECTION(section, member)                                                                              \
     {TIniParser::GetIniSectCodeUp(section), &TCacheOfSecurityRestrictions::member},
+#define SECURITY_PRICE_SECTION(section, member, field, level) SECURITY_SECTION(section, member)
 #include "SecurityRestrictionRules.def"
 #undef SECURITY_SECTION
+#undef SECURITY_PRICE_SECTION
         };
     for (auto it = m_reader->GetIniSectionsCBegin(); it != m_reader->GetIniSectionsCEnd(); ++it)
     {
@@ -417,29 +419,14 @@ void TCacheOfSecurityRestrictions::ParseGlobalRestrictOpenSecurity(TClientSecuri
     }
 }
 
-void TCacheOfSecurityRestrictions::ParseGlobalPriceLimit(TClientSecurityRestrictions* record,
-                                                         const TSettingsSection& entries) const
-{
-    ParseGlobalPriceLimit(record->m_priceLimit, ecstClassCode, entries);
-}
-
-void TCacheOfSecurityRestrictions::ParseGlobalSecPriceLimit(TClientSecurityRestrictions* record,
-                                                            const TSettingsSection& entries) const
-{
-    ParseGlobalPriceLimit(record->m_secPriceLimit, ecstSecurityCode, entries);
-}
-
-void TCacheOfSecurityRestrictions::ParseGlobalSoftPriceLimit(TClientSecurityRestrictions* record,
-                                                             const TSettingsSection& entries) const
-{
-    ParseGlobalPriceLimit(record->m_softPriceLimit, ecstClassCode, entries);
-}
-
-void TCacheOfSecurityRestrictions::ParseGlobalSoftSecPriceLimit(TClientSecurityRestrictions* record,
-                                                                const TSettingsSection& entries) const
-{
-    ParseGlobalPriceLimit(record->m_softSecPriceLimit, ecstSecurityCode, entries);
-}
+#define SECURITY_PRICE_SECTION(section, member, field, level)                                                          \
+    void TCacheOfSecurityRestrictions::member(TClientSecurityRestrictions* record, const TSettingsSection& entries)    \
+        const                                                                                                          \
+    {                                                                                                                  \
+        ParseGlobalPriceLimit(record->field, level, entries);                                                          \
+    }
+#include "SecurityRestrictionRules.def"
+#undef SECURITY_PRICE_SECTION
 
 void TCacheOfSecurityRestrictions::ParseCommissionWriteOffCurrency(TClientSecurityRestrictions* record,
                                                                    const TSettingsSection& entries) const
@@ -709,17 +696,11 @@ int32_t TCacheOfSecurityRestrictions::RenameParsedTemplate(const char* oldName, 
 {
     const std::string from = oldName == nullptr ? std::string() : oldName;
     const std::string to = newName == nullptr ? std::string() : newName;
-    if (m_parsedTemplateSettings.count(to) != 0)
+    const int32_t moved = RenameTemplateEntry(m_parsedTemplateSettings, from, to, MDL_TEMPLATE_MISSING);
+    if (moved != MDL_OK)
     {
-        return MDL_ALREADY_EXISTS;
+        return moved;
     }
-    auto node = m_parsedTemplateSettings.extract(from);
-    if (node.empty())
-    {
-        return MDL_TEMPLATE_MISSING;
-    }
-    node.key() = to;
-    m_parsedTemplateSettings.insert(std::move(node));
     // The old section name no longer names this template's record.
     m_parsedSections.erase(part(TIniParser::pisccl) + from + part(TIniParser::pisc_Client_Template));
     // An identifier keeps naming the template it was found for.
@@ -795,16 +776,6 @@ void TCacheOfSecurityRestrictions::ForgetTemplateLookups()
 
 void TCacheOfSecurityRestrictions::RefileTemplateClient(const std::string& client, const std::string& section)
 {
-    // The index is built whole on the first client look-up; until then
-    // there is nothing to follow.
-    if (m_templateByClient == nullptr)
-    {
-        return;
-    }
-    m_templateByClient->erase(client);
-    if (!section.empty())
-    {
-        m_templateByClient->emplace(client, section);
-    }
+    RefileIndexedClient(m_templateByClient.get(), client, section);
 }
 } // namespace DL

@@ -10,6 +10,7 @@
 
 #include "BaseTypes.h"
 #include "EngineConstants.h"
+#include "EnumRows.h"
 #include "MDepoCount.h"
 #include "OptionCalc.h"
 #include "ValueTypes.h"
@@ -20,16 +21,7 @@ class IMDPlusStorage;
 
 namespace MDPLUS
 {
-enum EAssetType : int32_t
-{
-    atMoney = 0,
-    atDepo = 1,
-    atFutures = 2,
-    atOption = 3,
-    atOptionOnShares = 4,
-    atReserved = 5,
-    atUndef = 6,
-};
+#include "MDPlusAssetTypes.def"
 
 class TAsset
 {

@@ -132,13 +132,12 @@ bool Unmarginable(const TRisk& risk)
 }
 } // namespace
 
-// The working data of one initial-margin calculation.
-struct TPortfolio::TInitRun
+namespace
 {
-    TInitMargNettoParamsEx* netto = nullptr;
-    TInitCurrencyMap currencies;
-    std::unordered_map<std::string, double> nettoMargins;
-    std::unique_ptr<TOptCalcDataSetEx> optionSet;
+// What both margin calculations gather of the options outside a set,
+// started afresh for every set.
+struct TOutOfSetSums
+{
     TBaseToOptionMap outBaseToOption;
     TOptionPosSums outCallsAndPuts;
     double singleRiskSum = 0;
@@ -154,17 +153,22 @@ struct TPortfolio::TInitRun
         excluded = false;
     }
 };
+} // namespace
+
+// The working data of one initial-margin calculation.
+struct TPortfolio::TInitRun : TOutOfSetSums
+{
+    TInitMargNettoParamsEx* netto = nullptr;
+    TInitCurrencyMap currencies;
+    std::unordered_map<std::string, double> nettoMargins;
+    std::unique_ptr<TOptCalcDataSetEx> optionSet;
+};
 
 // The working data of one corrected-margin calculation.
-struct TPortfolio::TCorrRun
+struct TPortfolio::TCorrRun : TOutOfSetSums
 {
     TCorrCurrencyMap currencies;
     std::unique_ptr<TOptCalcDataSet> optionSet;
-    TBaseToOptionMap outBaseToOption;
-    TOptionPosSums outCallsAndPuts;
-    double singleRiskSum = 0;
-    bool present = false;
-    bool excluded = false;
     double scenario[3] = {0, 0, 0};
     double excludedScenario[3] = {0, 0, 0};
     double longCost = 0;
@@ -175,13 +179,20 @@ struct TPortfolio::TCorrRun
     double decreaseRisk = 0;
     TAssetGroupRisk gr;
 
-    void ResetOutOfSet()
+    // The group's risk record started afresh for a group valued in
+    // currency, and the option set emptied.
+    TAssetGroupRisk& StartGroup(const TAssetGroup& group, const std::string& currency)
     {
-        outBaseToOption.clear();
-        outCallsAndPuts.clear();
-        singleRiskSum = 0;
-        present = false;
-        excluded = false;
+        gr.Clear();
+        gr.biDiscounts = group.discounts;
+        gr.bi = group.name;
+        gr.biCurr = currency;
+        gr.nettingType = group.nettingType;
+        if (optionSet)
+        {
+            optionSet->clear();
+        }
+        return gr;
     }
     void ResetCurrency()
     {
@@ -679,18 +690,9 @@ bool TPortfolio::evalCorrOtherGroup(TCorrRun& run, const std::string& groupKey, 
                                     const std::string& currency, ELogLevel level, bool& critical) const
 {
     bool keep = keepsGroupRisk(level, group);
-    TAssetGroupRisk& gr = run.gr;
-    gr.Clear();
-    gr.biDiscounts = group.discounts;
-    gr.bi = group.name;
-    gr.biCurr = currency;
-    gr.nettingType = group.nettingType;
+    TAssetGroupRisk& gr = run.StartGroup(group, currency);
     TRiskEx risks[7]; // A0, A1, A2, D0, D1, D2, R
     TRiskEx& restrict = risks[6];
-    if (run.optionSet)
-    {
-        run.optionSet->clear();
-    }
     const bool netting = storage.IsMDPlusCurrRiskNetting();
     const bool own = storage.IsUseOwnAssetDiscInSets();
     auto store = [&]()
@@ -771,17 +773,8 @@ bool TPortfolio::evalCorrBaseGroup(TCorrRun& run, const std::string& groupKey, T
                                    bool& critical) const
 {
     bool keep = keepsGroupRisk(level, group);
-    TAssetGroupRisk& gr = run.gr;
-    gr.Clear();
-    gr.biDiscounts = group.discounts;
-    gr.bi = group.name;
-    gr.biCurr = baseCurrCode;
-    gr.nettingType = group.nettingType;
+    TAssetGroupRisk& gr = run.StartGroup(group, baseCurrCode);
     TRiskEx a, unused, restrict;
-    if (run.optionSet)
-    {
-        run.optionSet->clear();
-    }
     const bool netting = storage.IsMDPlusCurrRiskNetting();
     const bool own = storage.IsUseOwnAssetDiscInSets();
     auto aggregate = [&](const std::string& key, const TAsset& x, double d1, const TCUR& pair, double d2, bool marginal)

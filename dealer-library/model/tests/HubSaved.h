@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CodeListArg.h"
 #include "StorageHub.h"
 
 inline std::string Saved(const DL::TStorageHub& hub)
@@ -16,6 +17,14 @@ inline std::string Saved(const DL::TStorageHub& hub)
     std::string error;
     EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
     return text;
+}
+
+// The saved text of the hub loads into a hub that saves the same bytes.
+inline void ExpectSavedStable(const DL::TStorageHub& hub)
+{
+    const std::string saved = Saved(hub);
+    DL::TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
 }
 
 // One section of a saved text up to the blank line that ends it, lines
@@ -37,8 +46,7 @@ inline std::string SavedSection(const DL::TStorageHub& hub, const std::string& n
 
 // The lines of one section of a saved text, without its header; present
 // tells whether the section is written at all.
-inline std::vector<std::string> SectionLines(const std::string& saved, const std::string& name,
-                                             bool* present = nullptr)
+inline std::vector<std::string> SectionLines(const std::string& saved, const std::string& name, bool* present = nullptr)
 {
     std::vector<std::string> lines;
     std::istringstream in(saved);
@@ -68,18 +76,3 @@ inline bool Holds(const std::string& saved, const std::string& line)
 {
     return saved.find("\n" + line + "\r\n") != std::string::npos || saved.rfind(line + "\r\n", 0) == 0;
 }
-
-// A list handed in, over strings the caller keeps; an empty one has no items.
-struct CodeList
-{
-    explicit CodeList(std::vector<std::string> items) : texts(std::move(items))
-    {
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        list.count = pointers.size();
-        list.items = pointers.empty() ? nullptr : pointers.data();
-    }
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    MDL_Array<char*> list{0, nullptr};
-};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MDPlusOptions.h"
+#include "OptionInputs.h"
 #include "Rounding.h"
 
 using namespace DL;
@@ -16,13 +17,26 @@ TDiscountsEx Discs(double dLong, double dShort)
     return TDiscountsEx(dLong, dShort, 1, 1e50, "SUR", false, false);
 }
 
-TAsset Base(double qty, double price, double rate = 0)
+// An asset of the type with qty in the portfolio.
+TAsset Held(EAssetType type, double qty)
 {
     TAsset a;
-    a.type = atDepo;
+    a.type = type;
     a.qty = qty;
+    return a;
+}
+
+TAsset Priced(EAssetType type, double qty, double price, double rate)
+{
+    TAsset a = Held(type, qty);
     a.price = price;
     a.relRiskRate = rate;
+    return a;
+}
+
+TAsset Base(double qty, double price, double rate = 0)
+{
+    TAsset a = Priced(atDepo, qty, price, rate);
     a.isMarginal = true;
     return a;
 }
@@ -32,23 +46,13 @@ TAsset Base(double qty, double price, double rate = 0)
 TAsset Option(const std::string& key, const std::string& base, TContractType type, double qty,
               const TDiscountsEx& groupDiscounts, double underlying = 100)
 {
-    TAsset a;
-    a.type = atOption;
-    a.qty = qty;
+    TAsset a = Held(atOption, qty);
     a.theorPrice = 5;
     a.discounts = groupDiscounts;
     a.SetVarMargCurrCode(nullptr, "SUR");
-    TOptParams o;
+    TOptParams o = WithScenarios(PricingInputs(type, underlying, 100, 0.25, 0, 0.05, 0.3), 0.1, 0.1);
     o.optionKey = key;
     o.baseKey = base;
-    o.contractType = type;
-    o.underlyingPrice = underlying;
-    o.strike = 100;
-    o.timeToExpiry = 0.25;
-    o.riskFreeRate = 0.05;
-    o.volatility = 0.3;
-    o.volatilityUp = 0.1;
-    o.volatilityDown = 0.1;
     o.optionLot = 1;
     a.optParams = o;
     const BaseAsset2OptCalcParams grid = PrepOptCalcParams(underlying, groupDiscounts);
@@ -98,10 +102,8 @@ TEST(MDPlusOptions, SingleOptionRisk)
     };
     for (const Case& c : cases)
     {
-        TAsset a;
-        a.type = atOption;
+        TAsset a = Held(atOption, c.qty);
         a.scenarioRisks = {-2, 1, 3};
-        a.qty = c.qty;
         a.lockedBuyQty = c.bought;
         a.lockedSellQty = c.sold;
         EXPECT_DOUBLE_EQ(CalcSingleOptionRisk(&a, c.currentOnly), c.risk) << c.what;
@@ -344,11 +346,7 @@ TEST(MDPlusOptions, CorrectedRisksWithOrdersAndLog)
     // A group with futures and no options: no relative-risk rows, so the
     // threshold margin (0 without options) is added once.
     TAssetGroup futures("SI", "SUR", discounts);
-    TAsset fut;
-    fut.type = atFutures;
-    fut.qty = 2;
-    fut.price = 100;
-    fut.relRiskRate = 0.05;
+    TAsset fut = Priced(atFutures, 2, 100, 0.05);
     fut.lockedSellQty = 5;
     fut.varMargin = 3;
     fut.SetVarMargCurrCode(nullptr, "SUR");

@@ -9,14 +9,21 @@
 
 using namespace DL;
 
+namespace
+{
+// A named outcome of a helper and the value it must have.
+template <typename T>
+struct Outcome
+{
+    const char* what;
+    T actual;
+    T expected;
+};
+} // namespace
+
 TEST(NumericHelpers, ToleranceBandIsOpen)
 {
-    const struct
-    {
-        const char* what;
-        bool actual;
-        bool expected;
-    } cases[] = {
+    const Outcome<bool> cases[] = {
         {"MIsEqual(0, 1e-7)", MIsEqual(0.0, 1e-7), false},
         {"MIsGT(1e-7, 0)", MIsGT(1e-7, 0.0), true},
         {"MIsGTZero(5e-8)", MIsGTZero(5e-8), false},
@@ -36,12 +43,7 @@ TEST(NumericHelpers, ToleranceBandIsOpen)
 
 TEST(NumericHelpers, ChoiceRoundingAndScaling)
 {
-    const struct
-    {
-        const char* what;
-        double actual;
-        double expected;
-    } cases[] = {
+    const Outcome<double> cases[] = {
         {"Max tie", Max(1.0, 1.00000005, 1e-7), 1.00000005},
         {"Min tie", Min(1.00000005, 1.0, 1e-7), 1.0},
         {"Max", Max(2.0, 1.0, 1e-7), 2.0},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "OptionCalc.h"
+#include "OptionInputs.h"
 #include "ValueTypes.h"
 
 using namespace DL;
@@ -16,15 +17,14 @@ TDiscountsEx Discounts(double dLong, double dShort)
 
 TOptParams Option(TContractType type, double S, double K, double T, double q, double r, double sigma)
 {
-    TOptParams p;
-    p.contractType = type;
-    p.underlyingPrice = S;
-    p.strike = K;
-    p.timeToExpiry = T;
-    p.dividendRate = q;
-    p.riskFreeRate = r;
-    p.volatility = sigma;
-    return p;
+    return PricingInputs(type, S, K, T, q, r, sigma);
+}
+
+// The option at the money that the scenario tests price on the grid of
+// discounts 0.1 and 0.2.
+TOptParams ScenarioOption(TContractType type)
+{
+    return WithScenarios(Option(type, 100, 100, 0.5, 0, 0.05, 0.25), 0.1, 0.2);
 }
 
 double DeltaOf(TOptParams params)
@@ -144,9 +144,7 @@ TEST(OptionCalc, ScenarioGrid)
 TEST(OptionCalc, OptionScenarioChangesAndFloor)
 {
     const BaseAsset2OptCalcParams grid = PrepOptCalcParams(100, Discounts(0.1, 0.2));
-    TOptParams call = Option(ctCall_P, 100, 100, 0.5, 0, 0.05, 0.25);
-    call.volatilityUp = 0.1;
-    call.volatilityDown = 0.2;
+    TOptParams call = ScenarioOption(ctCall_P);
 
     EXPECT_TRUE(ScenarioOptRisk(nullptr, grid, 0.01).empty());
     EXPECT_TRUE(ScenarioOptRisk(&call, PrepOptCalcParams(100, Discounts(0, 0)), 0.01).empty());
@@ -194,9 +192,7 @@ TEST(OptionCalc, OptionScenarioChangesAndFloor)
 TEST(OptionCalc, RelativeRiskDeltas)
 {
     const BaseAsset2OptCalcParams grid = PrepOptCalcParams(100, Discounts(0.1, 0.2));
-    TOptParams put = Option(ctPut_P, 100, 100, 0.5, 0, 0.05, 0.25);
-    put.volatilityUp = 0.1;
-    put.volatilityDown = 0.2;
+    TOptParams put = ScenarioOption(ctPut_P);
     EXPECT_TRUE(ScenarioOptRelRiskDeltas(nullptr, grid, 0.05).empty());
     const auto deltas = ScenarioOptRelRiskDeltas(&put, grid, 0.05);
     ASSERT_EQ(deltas.size(), 22u);

@@ -34,6 +34,16 @@ void ExpectLines(Storage& storage, std::initializer_list<LineCase> cases)
         EXPECT_EQ(storage.ParseSettingString(c.key, c.value), c.accepted) << c.key;
     }
 }
+
+// The lines read as the cases say, and what is taken writes lines that
+// read back to the same settings.
+template <class Storage, class... Flags>
+void ExpectLinesReadBack(std::initializer_list<LineCase> cases, Flags... flags)
+{
+    Storage storage;
+    ExpectLines(storage, cases);
+    EXPECT_EQ(reread(storage, flags...).GetConstRestriction(), storage.GetConstRestriction());
+}
 } // namespace
 
 TEST(RestrictionStorages, ProhibitedCounterpartyLines)
@@ -109,13 +119,15 @@ TEST(RestrictionStorages, MaxValueLines)
 TEST(RestrictionStorages, SettleDateLines)
 {
     TMaxSettleDateByAssetTypeAndClassListStorage s;
-    EXPECT_FALSE(s.ParseSettingString("ClassList_C_AssetType_NOSUCH", "5"));
-    EXPECT_FALSE(s.ParseSettingString("ClassList_C_AssetType_SPOT_Side_X", "5"));
-    EXPECT_FALSE(s.ParseSettingString("ClassList_C_AssetType_SPOT", "0"));
-    EXPECT_FALSE(s.ParseSettingString("ClassList_C_Side_B_AssetType_SPOT", "5"));
-    EXPECT_TRUE(s.ParseSettingString("ClassList_C_AssetType_SPOT_Side_Buy", "20240101"));
-    EXPECT_TRUE(s.ParseSettingString("ClassList_C_AssetType_SPOT_Side_B", "20250101"));
-    EXPECT_TRUE(s.ParseSettingString("ClassList_D_AssetType_ NOTSPECIFIED ", "20230101"));
+    ExpectLines(s, {
+                       {"ClassList_C_AssetType_NOSUCH", "5", false},
+                       {"ClassList_C_AssetType_SPOT_Side_X", "5", false},
+                       {"ClassList_C_AssetType_SPOT", "0", false},
+                       {"ClassList_C_Side_B_AssetType_SPOT", "5", false},
+                       {"ClassList_C_AssetType_SPOT_Side_Buy", "20240101", true},
+                       {"ClassList_C_AssetType_SPOT_Side_B", "20250101", true},
+                       {"ClassList_D_AssetType_ NOTSPECIFIED ", "20230101", true},
+                   });
     MDL_AssetType asset = MDL_ASSET_SWAP;
     ESide side = esBuy;
     int32_t date = 20240601;
@@ -138,32 +150,29 @@ TEST(RestrictionStorages, ALineWhoseWrittenKeyReadsOtherwiseIsRefused)
     // marker runs into it once written, and the written line would read as
     // another one or none. Such a line is refused as it is read; blanks
     // around ordinary codes are not. What is taken reads back the same.
-    TProhibitedCPAndSettlementCurrencyStorage cp;
-    ExpectLines(cp, {
-                        {"CP_X_SettlementCurrency_\fCLASSLIST_ClassList_A", "", false},
-                        {"CP_X_SettlementCurrency_X_CLASSLIST\f_ClassList_A", "", false},
-                        {"CP_ X _SettlementCurrency_ USD _ClassList_A", "", true},
-                    });
-    EXPECT_EQ(reread(cp, false, false).GetConstRestriction(), cp.GetConstRestriction());
-
-    TRestrictREPOWithCPBasedOnTermStorage term;
-    ExpectLines(term, {
-                          {"CP_P_SettlementCurrency_USD_FaceValueCurrency_\fCLASSLIST_ClassList_C", "1", false},
-                          {"CP_P_SettlementCurrency_\fFACEVALUECURRENCY_FaceValueCurrency_EUR_ClassList_C", "1", false},
-                          {"CP_P_SettlementCurrency_ USD _FaceValueCurrency_ EUR _ClassList_C", "1", true},
-                      });
-    EXPECT_EQ(reread(term, false, false).GetConstRestriction(), term.GetConstRestriction());
-
-    TRestrictMaxValueForSettlementCurrencyStorage value;
-    ExpectLines(value, {
-                           {"SettlementCurrency_X_CLASSLIST\f_ClassList_A_Side_B", "5", false},
-                           {"SettlementCurrency_ USD _ClassList_A_Side_B", "5", true},
-                       });
-    EXPECT_EQ(reread(value, false, false).GetConstRestriction(), value.GetConstRestriction());
-
-    TMaxSettleDateByAssetTypeAndClassListStorage date;
-    ExpectLines(date, {
-                          {"ClassList_ X _AssetType_SPOT", "20240101", true},
-                      });
-    EXPECT_EQ(reread(date, false).GetConstRestriction(), date.GetConstRestriction());
+    ExpectLinesReadBack<TProhibitedCPAndSettlementCurrencyStorage>(
+        {
+            {"CP_X_SettlementCurrency_\fCLASSLIST_ClassList_A", "", false},
+            {"CP_X_SettlementCurrency_X_CLASSLIST\f_ClassList_A", "", false},
+            {"CP_ X _SettlementCurrency_ USD _ClassList_A", "", true},
+        },
+        false, false);
+    ExpectLinesReadBack<TRestrictREPOWithCPBasedOnTermStorage>(
+        {
+            {"CP_P_SettlementCurrency_USD_FaceValueCurrency_\fCLASSLIST_ClassList_C", "1", false},
+            {"CP_P_SettlementCurrency_\fFACEVALUECURRENCY_FaceValueCurrency_EUR_ClassList_C", "1", false},
+            {"CP_P_SettlementCurrency_ USD _FaceValueCurrency_ EUR _ClassList_C", "1", true},
+        },
+        false, false);
+    ExpectLinesReadBack<TRestrictMaxValueForSettlementCurrencyStorage>(
+        {
+            {"SettlementCurrency_X_CLASSLIST\f_ClassList_A_Side_B", "5", false},
+            {"SettlementCurrency_ USD _ClassList_A_Side_B", "5", true},
+        },
+        false, false);
+    ExpectLinesReadBack<TMaxSettleDateByAssetTypeAndClassListStorage>(
+        {
+            {"ClassList_ X _AssetType_SPOT", "20240101", true},
+        },
+        false);
 }

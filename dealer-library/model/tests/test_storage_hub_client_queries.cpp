@@ -399,7 +399,9 @@ constexpr unsigned long REPO = 0x80;
 constexpr unsigned long NDM = 0x100;
 constexpr unsigned long REPO_ORCB = 0x1080;
 
-struct Deal
+// A deal asked about: whose, on which board, with which partner, term,
+// settle code and kind bits.
+struct DealAsked
 {
     const char* client;
     const char* classCode;
@@ -407,6 +409,10 @@ struct Deal
     long long term;
     const char* settle;
     unsigned long bits;
+};
+
+struct Deal : DealAsked
+{
     bool admitted;
 };
 
@@ -533,14 +539,8 @@ TEST(StorageHubClientQueries, TheSoftProhibitionIsAnErrorNumberWithAnAnswer)
 {
     TStorageHub hub{std::string("[Soft_ProhibitedPartnersAndSettleCodes]\nEQRP=P1\n"
                                 "[clC1]\nSoft_ProhibitedPartnersAndSettleCodes_EQRP=P2\n")};
-    struct Case
+    struct Case : DealAsked
     {
-        const char* client;
-        const char* classCode;
-        const char* partner;
-        long long term;
-        const char* settle;
-        unsigned long bits;
         int32_t code;
         bool soft;
     };

@@ -726,9 +726,7 @@ TEST(StorageHubCommissions, AGlobalScaleKeyWithoutANumberIsNoStepAndIsKeptOnSave
     EXPECT_DOUBLE_EQ(rates->items[0].rate, 0.1);
     // The trade commission and the keys the scale does not hold stay.
     EXPECT_EQ(SavedSection(hub, "CommissionScale", "-"), "TradeCommission=0.5\n0=0.1\n1000=0.05\nClients=X\nabc=1\n");
-    const std::string saved = Saved(hub);
-    TStorageHub again(saved);
-    EXPECT_EQ(Saved(again), saved);
+    ExpectSavedStable(hub);
 }
 
 TEST(StorageHubCommissions, CommissionSettingsOfInstrumentGroupsAndUserRatesAnswerTheEngine)

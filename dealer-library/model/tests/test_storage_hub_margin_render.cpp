@@ -11,34 +11,13 @@
 #include <vector>
 
 #include "HubSaved.h"
+#include "ParsedRecords.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
 namespace
 {
 using DL::TStorageHub;
-
-// Parses the margin records of every client and margin template, so the
-// writer renders their sections from them.
-void ParseMarginRecords(TStorageHub& hub)
-{
-    TIniParser& reader = *hub.GetOldParserPointer();
-    std::vector<std::string> clients, templates;
-    for (const auto& [code, kinds] : reader.GetMarginClientSettings())
-        clients.push_back(code);
-    for (const auto& [name, kinds] : reader.GetMarginTemplateSettings())
-        templates.push_back(name);
-    for (const std::string& code : clients)
-    {
-        DL::TClientMarginRestrictions* record = nullptr;
-        hub.GetMarginSettingsByCode(code.c_str(), false, record);
-    }
-    for (const std::string& name : templates)
-    {
-        DL::TClientMarginRestrictions* record = nullptr;
-        hub.GetMarginSettingsByCode(name.c_str(), true, record);
-    }
-}
 
 // Saves with the records parsed and checks that the text loads and saves
 // back to itself.

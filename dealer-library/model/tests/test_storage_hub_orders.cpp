@@ -46,6 +46,23 @@ std::string RestSecurities(TStorageHub& hub)
     return text;
 }
 
+// The maximum position limit a context has for a security.
+void ExpectPositionLimit(TStorageHub& hub, const DL::TClientSettingsData& context, const char* secCode, int64_t first,
+                         int64_t second)
+{
+    const std::pair<int64_t, int64_t>* limit = hub.GetEffectiveMaxPositionLimit(context, secCode);
+    ASSERT_NE(limit, nullptr) << secCode;
+    EXPECT_EQ(*limit, std::make_pair(first, second)) << secCode;
+}
+
+// A context's soft restriction of SBER on TQBR: none.
+void ExpectSberNotSoftRestricted(TStorageHub& hub, DL::TClientSettingsData& context)
+{
+    int restricted = -1;
+    EXPECT_EQ(hub.IsSoftSecurityRestricted(&restricted, context, "TQBR", "SBER", 0, 0), MDL_OK);
+    EXPECT_EQ(restricted, 0);
+}
+
 const char kLibrary[] = "[MinOrderQuantity]\r\nA=5\r\n"
                         "[MaxPositionLimit]\r\nSBER=1,2\r\n"
                         "[RestOrdVolumeByAvgTurnover]\r\nBasePeriod=30\r\nTQBR=5\r\n"
@@ -193,7 +210,8 @@ TEST(StorageHubOrders, TheOverlapRuleHoldsForEveryCombinationOfSmallEntries)
     };
     const auto record = [](const TEntry& entry, std::vector<std::unique_ptr<CodeList>>& store)
     {
-        store.push_back(std::make_unique<CodeList>(std::vector<std::string>(entry.classes.begin(), entry.classes.end())));
+        store.push_back(
+            std::make_unique<CodeList>(std::vector<std::string>(entry.classes.begin(), entry.classes.end())));
         const MDL_Array<char*> classes = store.back()->list;
         store.push_back(
             std::make_unique<CodeList>(std::vector<std::string>(entry.securities.begin(), entry.securities.end())));
@@ -304,12 +322,8 @@ TEST(StorageHubOrders, OrderSizeSectionsAreReadOnceAndWrittenBackAsRead)
     EXPECT_FALSE(hub.GetMinOrderQuantityInSetTime("TQBR", "SBER", &first, nullptr, &first));
 
     const DL::TClientSettingsData context(std::nullopt, 0, "C1", 0);
-    const auto* own = hub.GetEffectiveMaxPositionLimit(context, "SBER");
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(*own, std::make_pair(int64_t{1}, int64_t{2}));
-    const auto* all = hub.GetEffectiveMaxPositionLimit(context, "GAZP");
-    ASSERT_NE(all, nullptr);
-    EXPECT_EQ(*all, std::make_pair(int64_t{5}, int64_t{6}));
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionLimit(hub, context, "SBER", 1, 2));
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionLimit(hub, context, "GAZP", 5, 6));
     ASSERT_NE(hub.GetMinOrderQuantityGlobal(), nullptr);
 
     const std::string saved = Saved(hub);
@@ -725,12 +739,8 @@ TEST(StorageHubOrders, AContextResolvedBeforeAnEditOfTheLimitsStaysReadable)
     ASSERT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_OK);
 
     EXPECT_EQ(hub.GetEffectiveMaxPositionLimit(context, "SBER"), nullptr);
-    const std::pair<int64_t, int64_t>* vtbr = hub.GetEffectiveMaxPositionLimit(context, "VTBR");
-    ASSERT_NE(vtbr, nullptr);
-    EXPECT_EQ(*vtbr, std::make_pair(int64_t{100}, int64_t{200}));
-    int restricted = -1;
-    EXPECT_EQ(hub.IsSoftSecurityRestricted(&restricted, context, "TQBR", "SBER", 0, 0), MDL_OK);
-    EXPECT_EQ(restricted, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionLimit(hub, context, "VTBR", 100, 200));
+    ExpectSberNotSoftRestricted(hub, context);
     // A context made after the edit reads the new cache.
     DL::TClientSettingsData fresh = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
     EXPECT_NE(hub.GetPRestrictionsOfContext(fresh), nullptr);
@@ -744,9 +754,7 @@ TEST(StorageHubOrders, AContextResolvedBeforeALightLoadStaysReadable)
     TStorageHub hub{std::string("[clR_Restriction_Template]\r\nCLIENTS=C1\r\nMaxPositionLimit_SBER=5,6\r\n")};
     DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
     ASSERT_NE(hub.GetPRestrictionsOfContext(context), nullptr);
-    const std::pair<int64_t, int64_t>* before = hub.GetEffectiveMaxPositionLimit(context, "SBER");
-    ASSERT_NE(before, nullptr);
-    EXPECT_EQ(*before, std::make_pair(int64_t{5}, int64_t{6}));
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionLimit(hub, context, "SBER", 5, 6));
 
     // Twice, so that a cache replaced by the first load is replaced again.
     for (const char* limit : {"7,8", "9,10"})
@@ -757,19 +765,13 @@ TEST(StorageHubOrders, AContextResolvedBeforeALightLoadStaysReadable)
     }
 
     // The earlier context keeps the record as it was when it was resolved.
-    const std::pair<int64_t, int64_t>* kept = hub.GetEffectiveMaxPositionLimit(context, "SBER");
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(*kept, std::make_pair(int64_t{5}, int64_t{6}));
-    int restricted = -1;
-    EXPECT_EQ(hub.IsSoftSecurityRestricted(&restricted, context, "TQBR", "SBER", 0, 0), MDL_OK);
-    EXPECT_EQ(restricted, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionLimit(hub, context, "SBER", 5, 6));
+    ExpectSberNotSoftRestricted(hub, context);
 
     // A context made after the load reads the templates it took over.
     DL::TClientSettingsData fresh = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
     ASSERT_NE(hub.GetPRestrictionsOfContext(fresh), nullptr);
-    const std::pair<int64_t, int64_t>* now = hub.GetEffectiveMaxPositionLimit(fresh, "SBER");
-    ASSERT_NE(now, nullptr);
-    EXPECT_EQ(*now, std::make_pair(int64_t{9}, int64_t{10}));
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionLimit(hub, fresh, "SBER", 9, 10));
 }
 
 TEST(StorageHubOrders, TheLimitListsThatApplyToAClientCoverItsSecurities)

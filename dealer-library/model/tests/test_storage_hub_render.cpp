@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HubSaved.h"
+#include "ParsedRecords.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
@@ -24,46 +25,6 @@ using DL::TStorageHub;
 bool HasSection(const std::string& saved, const std::string& name)
 {
     return saved.find("[" + name + "]\r\n") != std::string::npos;
-}
-
-// Parses the record of every client, client template, margin owner and
-// restriction template the reader has, so the writer renders them all.
-void ParseEveryRecord(TStorageHub& hub)
-{
-    TIniParser& reader = *hub.GetOldParserPointer();
-    std::vector<std::string> clients, templates, marginClients, marginTemplates, restrictions;
-    for (const auto& [code, rows] : reader.GetClientSettings())
-        clients.push_back(code);
-    for (const auto& [name, rows] : reader.GetClientTemplateSettings())
-        templates.push_back(name);
-    for (const auto& [code, kinds] : reader.GetMarginClientSettings())
-        marginClients.push_back(code);
-    for (const auto& [name, kinds] : reader.GetMarginTemplateSettings())
-        marginTemplates.push_back(name);
-    for (const auto& [name, rows] : reader.GetRestrictionTemplateSettings())
-        restrictions.push_back(name);
-    for (const std::string& code : clients)
-    {
-        DL::TClientSecurityRestrictions* record = nullptr;
-        hub.GetClientTemplateSettings(code.c_str(), false, record);
-    }
-    for (const std::string& name : templates)
-    {
-        DL::TClientSecurityRestrictions* record = nullptr;
-        hub.GetClientTemplateSettings(name.c_str(), true, record);
-    }
-    for (const std::string& code : marginClients)
-    {
-        DL::TClientMarginRestrictions* record = nullptr;
-        hub.GetMarginSettingsByCode(code.c_str(), false, record);
-    }
-    for (const std::string& name : marginTemplates)
-    {
-        DL::TClientMarginRestrictions* record = nullptr;
-        hub.GetMarginSettingsByCode(name.c_str(), true, record);
-    }
-    for (const std::string& name : restrictions)
-        hub.RestrictionsCache().GetTemplateSettings(name);
 }
 
 const char* const kLibrary = "[General]\n"

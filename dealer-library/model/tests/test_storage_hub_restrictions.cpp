@@ -522,9 +522,7 @@ TEST(HubCounterparty, MaximumValueCheckFollowsEdits)
     EXPECT_EQ(hub.RemoveRestrictMaxValueForSettlementCurrencyFromGlobal(0), MDL_OK);
     EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
 
-    const std::string saved = Saved(hub);
-    TStorageHub again{saved};
-    EXPECT_EQ(Saved(again), saved);
+    ExpectSavedStable(hub);
 }
 
 TEST(HubMaxSettleDate, CheckAndRemoveAll)

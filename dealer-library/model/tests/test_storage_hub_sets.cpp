@@ -90,6 +90,16 @@ std::string Answers(TStorageHub& hub)
     return text;
 }
 
+// The answers of an edited hub hold the part, and a save and reload of
+// the hub gives the same answers.
+void ExpectAnswersReadBack(TStorageHub& hub, const std::string& part)
+{
+    const std::string answers = Answers(hub);
+    EXPECT_NE(answers.find(part), std::string::npos) << answers;
+    TStorageHub reloaded{Saved(hub)};
+    EXPECT_EQ(Answers(reloaded), answers);
+}
+
 TEST(StorageHubSets, AMemberRemovedAndAddedAgainIsTakenAndReadsBack)
 {
     TStorageHub hub{std::string(kLibrary)};
@@ -103,10 +113,7 @@ TEST(StorageHubSets, AMemberRemovedAndAddedAgainIsTakenAndReadsBack)
     MDL_InstrumentOfDependentSet usd = Instrument("USD", 0.1, 1);
     ASSERT_EQ(hub.RemoveInstrumentFromSetWithDependentPricesMarginTemplate("T1", "TS", "USD"), MDL_OK);
     EXPECT_EQ(hub.AddInstrumentToSetWithDependentPricesMarginTemplate("T1", "TS", &usd), MDL_OK);
-    const std::string answers = Answers(hub);
-    EXPECT_NE(answers.find("GAZP/0.300000/-1"), std::string::npos) << answers;
-    TStorageHub reloaded{Saved(hub)};
-    EXPECT_EQ(Answers(reloaded), answers);
+    ExpectAnswersReadBack(hub, "GAZP/0.300000/-1");
 }
 
 TEST(StorageHubSets, TheRateIsRoundedDownInTheFileTheModelAndTheCallersRecord)
@@ -188,10 +195,7 @@ TEST(StorageHubSets, SetsComeAndGoInTheFileAndTheModelTogether)
     MDL_SetOfDependentInstruments own = Set("S5", "EUR");
     ASSERT_EQ(hub.AddSetWithDependentPricesToMarginTemplate("T1", &own), MDL_OK);
     EXPECT_NE(hub.SetModel().GetSetOfInstrumentsByTemplate("T1", "S5"), nullptr);
-    const std::string answers = Answers(hub);
-    EXPECT_NE(answers.find("S5<EUR>TS<SI>"), std::string::npos) << answers;
-    TStorageHub reloaded{Saved(hub)};
-    EXPECT_EQ(Answers(reloaded), answers);
+    ExpectAnswersReadBack(hub, "S5<EUR>TS<SI>");
 }
 
 TEST(StorageHubSets, NamesThatFillTheirFieldsAreTooLong)

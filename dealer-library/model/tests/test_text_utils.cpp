@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CodeListArg.h"
 #include "StringUtils.h"
 
 using namespace DL;
@@ -28,16 +29,12 @@ TEST(CodeLengths, LimitsPerKind)
 
 TEST(CodeLengths, CheckMDLTypeFirstFailingEntryDecides)
 {
-    char longCode[] = "ABCDEFGHIJKLMN";
-    char empty[] = "";
-    char* longFirst[] = {longCode, empty};
-    char* emptyFirst[] = {empty, longCode};
-    MDL_Array<char*> a{2, longFirst};
-    MDL_Array<char*> b{2, emptyFirst};
+    CodeList longFirst({"ABCDEFGHIJKLMN", ""});
+    CodeList emptyFirst({"", "ABCDEFGHIJKLMN"});
     MDL_Array<char*> noItems{1, nullptr};
     MDL_Array<char*> none{0, nullptr};
-    EXPECT_EQ(CheckMDLType(&a, 9, 12), 9);
-    EXPECT_EQ(CheckMDLType(&b, 9, 12), 3);
+    EXPECT_EQ(CheckMDLType(&longFirst.list, 9, 12), 9);
+    EXPECT_EQ(CheckMDLType(&emptyFirst.list, 9, 12), 3);
     EXPECT_EQ(CheckMDLType(nullptr, 9, 12), 3);
     EXPECT_EQ(CheckMDLType(&noItems, 9, 12), 3);
     EXPECT_EQ(CheckMDLType(&none, 9, 12), 0);

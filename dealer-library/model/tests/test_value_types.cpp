@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "CodeListArg.h"
 #include "EmptyValues.h"
 #include "ValueTypes.h"
 
@@ -85,21 +86,17 @@ TEST(TimesOfDay, IntervalsIncludingMidnight)
 
 TEST(RowLists, FillAndWrite)
 {
-    char all[] = "<ALL>";
-    char cls[] = "tqbr";
-    char* allFirst[] = {all, cls};
-    char* allLast[] = {cls, all};
-    MDL_Array<char*> a{2, allFirst};
-    MDL_Array<char*> b{2, allLast};
+    CodeList allFirst({"<ALL>", "tqbr"});
+    CodeList allLast({"tqbr", "<ALL>"});
     TClassListWithAll classes;
-    classes.FillFromArrayStrings(&a);
+    classes.FillFromArrayStrings(&allFirst.list);
     EXPECT_TRUE(classes.isAll);
     EXPECT_TRUE(classes.rows.empty());
-    classes.FillFromArrayStrings(&b);
+    classes.FillFromArrayStrings(&allLast.list);
     EXPECT_FALSE(classes.isAll);
     EXPECT_EQ(classes.rows, (std::set<std::string>{"<ALL>", "TQBR"}));
     TSecListWithAll securities;
-    securities.FillFromArrayStrings(&b);
+    securities.FillFromArrayStrings(&allLast.list);
     EXPECT_EQ(securities.rows, (std::set<std::string>{"<ALL>", "tqbr"}));
 
     TRowListWithAll rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <strings.h>
+#include <type_traits>
 
 #include "EngineConstants.h"
 #include "Rounding.h"
@@ -46,6 +47,28 @@ TypeErrorCode convertItem(const std::string& item, BTLeverageNum& element)
 long leadingLong(const std::string& text)
 {
     return std::strtol(text.c_str(), nullptr, 10);
+}
+
+// A parameter's text read as its setter takes it: a whole number by its
+// leading digits, a rate as the typed model converts one, a text as it is.
+void readParam(const std::string& text, int& value)
+{
+    value = static_cast<int>(leadingLong(text));
+}
+
+void readParam(const std::string& text, unsigned& value)
+{
+    value = static_cast<unsigned>(leadingLong(text));
+}
+
+void readParam(const std::string& text, double& value)
+{
+    ConvertStringToPrimitive(text, value);
+}
+
+void readParam(const std::string& text, std::string& value)
+{
+    value = text;
 }
 
 // The text of the first pair with the id, or null when there is none.
@@ -294,68 +317,6 @@ void General::SetFlags(const std::map<SettingTypeFlag, bool>& values)
     flags = values;
 }
 
-unsigned General::GetCreditLag() const
-{
-    return creditLag.Get();
-}
-
-TypeErrorCode General::SetCreditLag(int value)
-{
-    return creditLag.Set(static_cast<unsigned>(value));
-}
-
-TypeErrorCode General::SetCreditLag(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::CreditLag);
-    if (text == nullptr)
-    {
-        return teOutOfRange;
-    }
-    return SetCreditLag(static_cast<int>(leadingLong(*text)));
-}
-
-std::string General::GetMainCurr() const
-{
-    return mainCurr.Get();
-}
-
-TypeErrorCode General::SetMainCurr(const std::string& text)
-{
-    return mainCurr.Set(text);
-}
-
-TypeErrorCode General::SetMainCurr(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::BaseCurrency);
-    if (text == nullptr)
-    {
-        return teOutOfRange;
-    }
-    return SetMainCurr(*text);
-}
-
-double General::GetMDPlusMinMarginCalcRate() const
-{
-    return minMarginCalcRate.Get();
-}
-
-TypeErrorCode General::SetMDPlusMinMarginCalcRate(double value)
-{
-    return minMarginCalcRate.Set(value);
-}
-
-TypeErrorCode General::SetMDPlusMinMarginCalcRate(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::MinMarginCalcRate);
-    if (text == nullptr)
-    {
-        return teOutOfRange;
-    }
-    double value = 0;
-    ConvertStringToPrimitive(*text, value);
-    return SetMDPlusMinMarginCalcRate(value);
-}
-
 TypeErrorCode General::setBoards(SettingTypeSimple list, const std::string& text)
 {
     auto [code, parsed] = boardLists[list].StringToList(text);
@@ -414,57 +375,52 @@ bool General::isInBoards(SettingTypeSimple list, const std::string& board) const
     return it != boardLists.end() && it->second.count(probe) != 0;
 }
 
-std::set<std::string> General::GetBoardsWithVMCalc() const
-{
-    return boards(SettingTypeSimple::ClassesWithVarMarginCalc);
-}
-
-TypeErrorCode General::SetBoardsWithVMCalc(const std::string& text)
-{
-    return setBoards(SettingTypeSimple::ClassesWithVarMarginCalc, text);
-}
-
-TypeErrorCode General::SetBoardsWithVMCalc(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::ClassList);
-    return text != nullptr ? SetBoardsWithVMCalc(*text) : teOutOfRange;
-}
-
-TypeErrorCode General::SetBoardsWithVMCalc(const std::set<std::string>& texts)
-{
-    return setBoards(SettingTypeSimple::ClassesWithVarMarginCalc, texts);
-}
-
-bool General::IsClassInBoardsWithVMCalc(const std::string& board) const
-{
-    return isInBoards(SettingTypeSimple::ClassesWithVarMarginCalc, board);
-}
-
-std::set<std::string> General::GetBoardsWithVMCalcByGO() const
-{
-    return boards(SettingTypeSimple::ClassesWithVarMarginCalcOnSettlePrice);
-}
-
-TypeErrorCode General::SetBoardsWithVMCalcByGO(const std::string& text)
-{
-    return setBoards(SettingTypeSimple::ClassesWithVarMarginCalcOnSettlePrice, text);
-}
-
-TypeErrorCode General::SetBoardsWithVMCalcByGO(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::ClassList);
-    return text != nullptr ? SetBoardsWithVMCalcByGO(*text) : teOutOfRange;
-}
-
-TypeErrorCode General::SetBoardsWithVMCalcByGO(const std::set<std::string>& texts)
-{
-    return setBoards(SettingTypeSimple::ClassesWithVarMarginCalcOnSettlePrice, texts);
-}
-
-bool General::IsClassInBoardsWithVMCalcByGO(const std::string& board) const
-{
-    return isInBoards(SettingTypeSimple::ClassesWithVarMarginCalcOnSettlePrice, board);
-}
+#define TYPED_VALUE_BODIES(owner, name, type, valueType, member, parameter)                                            \
+    type owner::Get##name() const                                                                                      \
+    {                                                                                                                  \
+        return member.Get();                                                                                           \
+    }                                                                                                                  \
+    TypeErrorCode owner::Set##name(valueType value)                                                                    \
+    {                                                                                                                  \
+        return member.Set(value);                                                                                      \
+    }                                                                                                                  \
+    TypeErrorCode owner::Set##name(const SimpleParams& params)                                                         \
+    {                                                                                                                  \
+        const std::string* text = paramOf(params, SettingParameterID::parameter);                                      \
+        if (text == nullptr)                                                                                           \
+        {                                                                                                              \
+            return teOutOfRange;                                                                                       \
+        }                                                                                                              \
+        std::decay_t<valueType> value{};                                                                               \
+        readParam(*text, value);                                                                                       \
+        return Set##name(value);                                                                                       \
+    }
+#define TYPED_GENERAL_VALUE(...) TYPED_VALUE_BODIES(General, __VA_ARGS__)
+#define TYPED_SET_VALUE(...) TYPED_VALUE_BODIES(SetOfInstruments, __VA_ARGS__)
+#define TYPED_GENERAL_BOARDS(name, list, parameter)                                                                    \
+    std::set<std::string> General::Get##name() const                                                                   \
+    {                                                                                                                  \
+        return boards(SettingTypeSimple::list);                                                                        \
+    }                                                                                                                  \
+    TypeErrorCode General::Set##name(const std::string& text)                                                          \
+    {                                                                                                                  \
+        return setBoards(SettingTypeSimple::list, text);                                                               \
+    }                                                                                                                  \
+    TypeErrorCode General::Set##name(const SimpleParams& params)                                                       \
+    {                                                                                                                  \
+        const std::string* text = paramOf(params, SettingParameterID::parameter);                                      \
+        return text != nullptr ? Set##name(*text) : teOutOfRange;                                                      \
+    }                                                                                                                  \
+    TypeErrorCode General::Set##name(const std::set<std::string>& texts)                                               \
+    {                                                                                                                  \
+        return setBoards(SettingTypeSimple::list, texts);                                                              \
+    }                                                                                                                  \
+    bool General::IsClassIn##name(const std::string& board) const                                                      \
+    {                                                                                                                  \
+        return isInBoards(SettingTypeSimple::list, board);                                                             \
+    }
+#include "TypedAccessors.def"
+#undef TYPED_VALUE_BODIES
 
 void General::InitToTextConvertFunctors()
 {
@@ -521,46 +477,6 @@ void SetOfInstruments::CopySetParams(const SetOfInstruments& other)
     thresMarginCoeff = other.thresMarginCoeff;
     derivativesAutoInclusion = other.derivativesAutoInclusion;
     volatilityChangeScenarios = other.volatilityChangeScenarios;
-}
-
-std::string SetOfInstruments::GetBaseIndicator() const
-{
-    return baseIndicator.Get();
-}
-
-TypeErrorCode SetOfInstruments::SetBaseIndicator(const std::string& text)
-{
-    return baseIndicator.Set(text);
-}
-
-TypeErrorCode SetOfInstruments::SetBaseIndicator(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::BaseIndicator);
-    if (text == nullptr)
-    {
-        return teOutOfRange;
-    }
-    return SetBaseIndicator(*text);
-}
-
-unsigned SetOfInstruments::GetNettingType() const
-{
-    return nettingType.Get();
-}
-
-TypeErrorCode SetOfInstruments::SetNettingType(unsigned value)
-{
-    return nettingType.Set(value);
-}
-
-TypeErrorCode SetOfInstruments::SetNettingType(const SimpleParams& params)
-{
-    const std::string* text = paramOf(params, SettingParameterID::NettingType);
-    if (text == nullptr)
-    {
-        return teOutOfRange;
-    }
-    return SetNettingType(static_cast<unsigned>(leadingLong(*text)));
 }
 
 double SetOfInstruments::GetThresMarginCoeff() const

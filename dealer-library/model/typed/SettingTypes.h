@@ -148,6 +148,12 @@ public:
     static std::set<ComplexKeyVal::Primitive> GetAllKeyValue(const DependedInstrumentList& list);
 };
 
+// The accessors of a setting kept in one member (TypedAccessors.def).
+#define TYPED_VALUE_ACCESSORS(name, type, valueType)                                                                   \
+    type Get##name() const;                                                                                            \
+    TypeErrorCode Set##name(valueType value);                                                                          \
+    TypeErrorCode Set##name(const SimpleParams& params);
+
 class General : public ISavedSections
 {
 public:
@@ -158,25 +164,14 @@ public:
     bool GetFlag(SettingTypeFlag flag) const;
     void SetFlag(SettingTypeFlag flag, bool value);
     void SetFlags(const std::map<SettingTypeFlag, bool>& values);
-    unsigned GetCreditLag() const;
-    TypeErrorCode SetCreditLag(int value);
-    TypeErrorCode SetCreditLag(const SimpleParams& params);
-    std::string GetMainCurr() const;
-    TypeErrorCode SetMainCurr(const std::string& text);
-    TypeErrorCode SetMainCurr(const SimpleParams& params);
-    double GetMDPlusMinMarginCalcRate() const;
-    TypeErrorCode SetMDPlusMinMarginCalcRate(double value);
-    TypeErrorCode SetMDPlusMinMarginCalcRate(const SimpleParams& params);
-    std::set<std::string> GetBoardsWithVMCalc() const;
-    TypeErrorCode SetBoardsWithVMCalc(const std::string& text);
-    TypeErrorCode SetBoardsWithVMCalc(const SimpleParams& params);
-    TypeErrorCode SetBoardsWithVMCalc(const std::set<std::string>& boards);
-    bool IsClassInBoardsWithVMCalc(const std::string& board) const;
-    std::set<std::string> GetBoardsWithVMCalcByGO() const;
-    TypeErrorCode SetBoardsWithVMCalcByGO(const std::string& text);
-    TypeErrorCode SetBoardsWithVMCalcByGO(const SimpleParams& params);
-    TypeErrorCode SetBoardsWithVMCalcByGO(const std::set<std::string>& boards);
-    bool IsClassInBoardsWithVMCalcByGO(const std::string& board) const;
+#define TYPED_GENERAL_VALUE(name, type, valueType, member, parameter) TYPED_VALUE_ACCESSORS(name, type, valueType)
+#define TYPED_GENERAL_BOARDS(name, list, parameter)                                                                    \
+    std::set<std::string> Get##name() const;                                                                           \
+    TypeErrorCode Set##name(const std::string& text);                                                                  \
+    TypeErrorCode Set##name(const SimpleParams& params);                                                               \
+    TypeErrorCode Set##name(const std::set<std::string>& boards);                                                      \
+    bool IsClassIn##name(const std::string& board) const;
+#include "TypedAccessors.def"
     void InitToTextConvertFunctors();
 
 private:
@@ -207,12 +202,9 @@ public:
     SetOfInstruments& operator=(const SetOfInstruments& other);
 
     void CopySetParams(const SetOfInstruments& other);
-    std::string GetBaseIndicator() const;
-    TypeErrorCode SetBaseIndicator(const std::string& text);
-    TypeErrorCode SetBaseIndicator(const SimpleParams& params);
-    unsigned GetNettingType() const;
-    TypeErrorCode SetNettingType(unsigned value);
-    TypeErrorCode SetNettingType(const SimpleParams& params);
+#define TYPED_SET_VALUE(name, type, valueType, member, parameter) TYPED_VALUE_ACCESSORS(name, type, valueType)
+#include "TypedAccessors.def"
+#undef TYPED_VALUE_ACCESSORS
     double GetThresMarginCoeff() const;
     TypeErrorCode SetThresMarginCoeff(double value);
     bool GetDerivativesAutoInclusion() const;

@@ -3,8 +3,10 @@
 #include <boost/regex.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <mutex>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -330,6 +332,22 @@ struct Graded
     Grade grade;
 };
 
+// Runs work, then putBack, which also runs when work throws.
+template <typename Work, typename PutBack>
+void withPutBack(Work work, PutBack putBack)
+{
+    try
+    {
+        work();
+    }
+    catch (...)
+    {
+        putBack();
+        throw;
+    }
+    putBack();
+}
+
 // The list's own stable bottom-up merge sort over items graded once each.
 // The sort keeps every element in the list when a comparison throws, and
 // so does this: the items go back in whatever order they then stand.
@@ -342,25 +360,166 @@ void sortGraded(std::list<T>& items, NameOf nameOf, GradeOf gradeOf)
         Grade grade = gradeOf(item);
         graded.push_back(Graded<T>{std::move(item), grade});
     }
-    auto putBack = [&]()
-    {
-        auto target = items.begin();
-        for (Graded<T>& g : graded)
+    withPutBack(
+        [&]()
         {
-            *target++ = std::move(g.item);
+            graded.sort([&](const Graded<T>& later, const Graded<T>& earlier)
+                        { return goesBefore(nameOf(later.item), later.grade, nameOf(earlier.item), earlier.grade); });
+        },
+        [&]()
+        {
+            auto target = items.begin();
+            for (Graded<T>& g : graded)
+            {
+                *target++ = std::move(g.item);
+            }
+        });
+}
+
+// The same sort over a run of a vector: the run goes through a list and
+// back, so the order is the list sort's, byte for byte.
+template <typename It, typename NameOf, typename GradeOf>
+void sortGradedRun(It first, It last, NameOf nameOf, GradeOf gradeOf)
+{
+    std::list<typename std::iterator_traits<It>::value_type> items(first, last);
+    withPutBack([&]() { sortGraded(items, nameOf, gradeOf); }, [&]() { std::copy(items.begin(), items.end(), first); });
+}
+
+// The grading of a whole text's sections: each name graded by the first
+// rule of the table it matches (a name met again keeps its first grading),
+// and the names whose rule keeps the keys as they stand.
+template <typename Sections, typename Grades, typename Unsorted>
+void gradeSections(const Sections& sections, const std::vector<SettingPriority>& priorities, Grades& sectionPriorities,
+                   Unsorted& unsortedSections)
+{
+    for (const auto& section : sections)
+    {
+        if (sectionPriorities.count(section.name) != 0)
+        {
+            continue;
         }
+        for (size_t i = 0; i < priorities.size(); ++i)
+        {
+            if (priorities[i].Matches(section.name))
+            {
+                sectionPriorities.emplace(section.name, RuleCompare{priorities[i].priority, i});
+                if (!priorities[i].sortKeys)
+                {
+                    unsortedSections.insert(section.name);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// The grade of a section by its name's rule; a name no rule matches goes last.
+template <typename Grades>
+auto sectionGrade(const Grades& sectionPriorities)
+{
+    return [&sectionPriorities](const auto& s)
+    {
+        const auto found = sectionPriorities.find(s.name);
+        return found == sectionPriorities.end() ? describe(s.name, UNMATCHED_PRIORITY, 0, false)
+                                                : describe(s.name, found->second.priority, 0, false);
     };
-    try
+}
+
+// The key table of a section's rule; a section no rule matches has none.
+template <typename Grades, typename Name>
+const std::vector<SettingPriority>& keyTableOf(const Grades& sectionPriorities,
+                                               const std::vector<SettingPriority>& priorities, const Name& name)
+{
+    static const std::vector<SettingPriority> noKeyTable;
+    const auto found = sectionPriorities.find(name);
+    return found == sectionPriorities.end() ? noKeyTable : priorities[found->second.index].keyPriorities;
+}
+
+// One pass over a settings text as both readers take it: a comment runs
+// from commentChar to the line end, blank lines and lines without a key
+// before "=" are passed over, a header line ends the keys gathered so far
+// and names the section that the next key opens, and a section named again
+// is read but dropped. The reader gets Open(name) for a section's first
+// key, Key(name, value) for every key and HandOver(keep) where the keys
+// gathered since the last hand-over end: keep is false for keys of a
+// dropped section or of no section.
+template <typename Reader>
+void walkSettingsText(std::string_view text, char commentChar, Reader& reader)
+{
+    std::string_view pending;
+    std::set<std::string_view> taken;
+    bool repeat = false;
+    // Keys before the first header read here belong to no section.
+    bool inSection = false;
+    size_t from = 0;
+    while (from < text.size())
     {
-        graded.sort([&](const Graded<T>& later, const Graded<T>& earlier)
-                    { return goesBefore(nameOf(later.item), later.grade, nameOf(earlier.item), earlier.grade); });
+        size_t end = text.find('\n', from);
+        if (end == std::string_view::npos)
+        {
+            end = text.size();
+        }
+        std::string_view line = text.substr(from, end - from);
+        from = end + 1;
+        const size_t comment = line.find(commentChar);
+        if (comment != std::string_view::npos)
+        {
+            line = line.substr(0, comment);
+        }
+        line = DL::Trim(line);
+        if (line.empty())
+        {
+            continue;
+        }
+        if (line.front() == '[')
+        {
+            reader.HandOver(!repeat && inSection);
+            const size_t close = line.find(']', 1);
+            if (close == std::string_view::npos || close == 1)
+            {
+                continue;
+            }
+            pending = line.substr(1, close - 1);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+        {
+            continue;
+        }
+        if (!pending.empty())
+        {
+            repeat = !taken.insert(pending).second;
+            if (!repeat)
+            {
+                reader.Open(pending);
+            }
+            inSection = true;
+            pending = std::string_view();
+        }
+        reader.Key(DL::Trim(line.substr(0, equals)), DL::Trim(line.substr(equals + 1)));
     }
-    catch (...)
+    reader.HandOver(!repeat && inSection);
+}
+
+// One section as both writers render it: the header, each key as
+// name=value, and an empty line.
+template <typename Keys, typename TextOf>
+void appendSection(std::string& text, std::string_view name, const Keys& keys, std::string_view lineEnd, TextOf textOf)
+{
+    text += '[';
+    text += name;
+    text += ']';
+    text += lineEnd;
+    for (const auto& key : keys)
     {
-        putBack();
-        throw;
+        const auto [keyName, value] = textOf(key);
+        text += keyName;
+        text += '=';
+        text += value;
+        text += lineEnd;
     }
-    putBack();
+    text += lineEnd;
 }
 
 struct Tables
@@ -442,76 +601,44 @@ bool SettingPriority::Matches(std::string_view name) const
     return matcher && matcher->FullMatch(name);
 }
 
+namespace
+{
+// The sections of a settings text as the normaliser object holds them.
+void parseSettingsText(std::string_view text, char commentChar, std::list<SettingsNormalizer::Section>& sections)
+{
+    struct ListReader
+    {
+        std::list<SettingsNormalizer::Section>& sections;
+        std::list<SettingsNormalizer::Key> collected;
+
+        void Open(std::string_view name) { sections.push_back(SettingsNormalizer::Section{std::string(name), {}}); }
+        void Key(std::string_view name, std::string_view value)
+        {
+            collected.push_back(SettingsNormalizer::Key{std::string(name), std::string(value)});
+        }
+        void HandOver(bool keep)
+        {
+            if (keep)
+            {
+                sections.back().keys.splice(sections.back().keys.end(), collected);
+            }
+            collected.clear();
+        }
+    } reader{sections, {}};
+    walkSettingsText(text, commentChar, reader);
+}
+} // namespace
+
 void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNormalizer::Section>* sections)
 {
-    if (sections == nullptr)
+    // A stream that can give no line gives no section.
+    if (sections == nullptr || !in.good())
     {
         return;
     }
-    std::string pending;
-    std::list<SettingsNormalizer::Key> collected;
-    std::set<std::string> taken;
-    bool repeat = false;
-    // Keys before the first header read here belong to no section.
-    bool inSection = false;
-
-    auto handOver = [&]()
-    {
-        if (!repeat && inSection)
-        {
-            sections->back().keys.splice(sections->back().keys.end(), collected);
-        }
-        collected.clear();
-    };
-
-    std::string raw;
-    while (std::getline(in, raw))
-    {
-        std::string_view line(raw);
-        const size_t comment = line.find(commentChar);
-        if (comment != std::string_view::npos)
-        {
-            line = line.substr(0, comment);
-        }
-        line = DL::Trim(line);
-        if (line.empty())
-        {
-            continue;
-        }
-        if (line.front() == '[')
-        {
-            handOver();
-            const size_t close = line.find(']', 1);
-            if (close == std::string_view::npos || close == 1)
-            {
-                continue;
-            }
-            pending.assign(line.substr(1, close - 1));
-            continue;
-        }
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals == 0)
-        {
-            continue;
-        }
-        if (!pending.empty())
-        {
-            if (taken.insert(pending).second)
-            {
-                sections->push_back(SettingsNormalizer::Section{pending, {}});
-                repeat = false;
-            }
-            else
-            {
-                repeat = true;
-            }
-            inSection = true;
-            pending.clear();
-        }
-        collected.push_back(SettingsNormalizer::Key{std::string(DL::Trim(line.substr(0, equals))),
-                                                    std::string(DL::Trim(line.substr(equals + 1)))});
-    }
-    handOver();
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    parseSettingsText(whole.str(), commentChar, *sections);
 }
 
 SettingsNormalizer::SettingsNormalizer()
@@ -527,8 +654,7 @@ void SettingsNormalizer::setPriorities()
 void SettingsNormalizer::ReadFrom(const std::string& text)
 {
     sections.clear();
-    std::istringstream in(text);
-    ParseSettingsList(in, ';', &sections);
+    parseSettingsText(text, ';', sections);
 }
 
 void SettingsNormalizer::Load(const std::string& path)
@@ -543,48 +669,21 @@ void SettingsNormalizer::Load(const std::string& path)
 
 void SettingsNormalizer::Normalize()
 {
-    for (const Section& section : sections)
-    {
-        if (sectionPriorities.count(section.name) != 0)
-        {
-            continue;
-        }
-        for (size_t i = 0; i < priorities.size(); ++i)
-        {
-            if (priorities[i].Matches(section.name))
-            {
-                sectionPriorities.emplace(section.name, RuleCompare{priorities[i].priority, i});
-                if (!priorities[i].sortKeys)
-                {
-                    unsortedSections.insert(section.name);
-                }
-                break;
-            }
-        }
-    }
+    gradeSections(sections, priorities, sectionPriorities, unsortedSections);
 
     auto sectionName = [](const Section& s) -> std::string_view { return s.name; };
     if (sections.size() >= 2)
     {
-        sortGraded(sections, sectionName,
-                   [&](const Section& s)
-                   {
-                       const auto found = sectionPriorities.find(s.name);
-                       return found == sectionPriorities.end() ? describe(s.name, UNMATCHED_PRIORITY, 0, false)
-                                                               : describe(s.name, found->second.priority, 0, false);
-                   });
+        sortGraded(sections, sectionName, sectionGrade(sectionPriorities));
     }
 
-    static const std::vector<SettingPriority> noKeyTable;
     for (Section& section : sections)
     {
         if (section.keys.size() < 2 || unsortedSections.count(section.name) != 0)
         {
             continue;
         }
-        const auto found = sectionPriorities.find(section.name);
-        const std::vector<SettingPriority>& table =
-            found == sectionPriorities.end() ? noKeyTable : priorities[found->second.index].keyPriorities;
+        const std::vector<SettingPriority>& table = keyTableOf(sectionPriorities, priorities, section.name);
         sortGraded(
             section.keys, [](const Key& k) -> std::string_view { return k.name; },
             [&](const Key& k) { return gradeKey(k.name, table); });
@@ -598,18 +697,9 @@ std::string renderSections(const std::list<SettingsNormalizer::Section>& section
     std::string text;
     for (const SettingsNormalizer::Section& section : sections)
     {
-        text += '[';
-        text += section.name;
-        text += ']';
-        text += lineEnd;
-        for (const SettingsNormalizer::Key& key : section.keys)
-        {
-            text += key.name;
-            text += '=';
-            text += key.value;
-            text += lineEnd;
-        }
-        text += lineEnd;
+        appendSection(text, section.name, section.keys, lineEnd,
+                      [](const SettingsNormalizer::Key& key)
+                      { return std::pair<std::string_view, std::string_view>(key.name, key.value); });
     }
     return text;
 }
@@ -660,77 +750,25 @@ public:
         {
             return false;
         }
-        std::string_view pending;
-        std::set<std::string_view> taken;
-        bool repeat = false;
-        bool inSection = false;
-        size_t collected = 0;
-        auto handOver = [&]()
-        {
-            if (!repeat && inSection)
-            {
-                m_sections.back().count += static_cast<uint32_t>(m_keys.size() - collected);
-            }
-            else
-            {
-                m_keys.resize(collected);
-            }
-            collected = m_keys.size();
-        };
-        size_t from = 0;
-        while (from < m_text.size())
-        {
-            size_t end = m_text.find('\n', from);
-            if (end == std::string_view::npos)
-            {
-                end = m_text.size();
-            }
-            std::string_view line = m_text.substr(from, end - from);
-            from = end + 1;
-            const size_t comment = line.find(commentChar);
-            if (comment != std::string_view::npos)
-            {
-                line = line.substr(0, comment);
-            }
-            line = DL::Trim(line);
-            if (line.empty())
-            {
-                continue;
-            }
-            if (line.front() == '[')
-            {
-                handOver();
-                const size_t close = line.find(']', 1);
-                if (close == std::string_view::npos || close == 1)
-                {
-                    continue;
-                }
-                pending = line.substr(1, close - 1);
-                continue;
-            }
-            const size_t equals = line.find('=');
-            if (equals == std::string_view::npos || equals == 0)
-            {
-                continue;
-            }
-            if (!pending.empty())
-            {
-                if (taken.insert(pending).second)
-                {
-                    m_sections.push_back(Section{pending, static_cast<uint32_t>(m_keys.size()), 0});
-                    repeat = false;
-                }
-                else
-                {
-                    repeat = true;
-                }
-                inSection = true;
-                pending = std::string_view();
-            }
-            m_keys.push_back(Key{place(DL::Trim(line.substr(0, equals))), place(DL::Trim(line.substr(equals + 1)))});
-        }
-        handOver();
+        walkSettingsText(m_text, commentChar, *this);
         return true;
+    }
+
+    // The reader of walkSettingsText: a section holds the keys placed
+    // since it was opened, and a dropped section's keys are taken back.
+    void Open(std::string_view name) { m_sections.push_back(Section{name, static_cast<uint32_t>(m_keys.size()), 0}); }
+    void Key(std::string_view name, std::string_view value) { m_keys.push_back(KeyPlaces{place(name), place(value)}); }
+    void HandOver(bool keep)
+    {
+        if (keep)
+        {
+            m_sections.back().count += static_cast<uint32_t>(m_keys.size() - m_collected);
+        }
+        else
+        {
+            m_keys.resize(m_collected);
+        }
+        m_collected = m_keys.size();
     }
 
     void Normalize()
@@ -738,74 +776,25 @@ public:
         const std::vector<SettingPriority>& priorities = fixedTables().sectionTypes;
         std::map<std::string_view, RuleCompare> sectionPriorities;
         std::set<std::string_view> unsortedSections;
-        for (const Section& section : m_sections)
-        {
-            if (sectionPriorities.count(section.name) != 0)
-            {
-                continue;
-            }
-            for (size_t i = 0; i < priorities.size(); ++i)
-            {
-                if (priorities[i].Matches(section.name))
-                {
-                    sectionPriorities.emplace(section.name, RuleCompare{priorities[i].priority, i});
-                    if (!priorities[i].sortKeys)
-                    {
-                        unsortedSections.insert(section.name);
-                    }
-                    break;
-                }
-            }
-        }
+        gradeSections(m_sections, priorities, sectionPriorities, unsortedSections);
         if (m_sections.size() >= 2)
         {
-            std::list<Section> sections(m_sections.begin(), m_sections.end());
-            auto putBack = [&]() { std::copy(sections.begin(), sections.end(), m_sections.begin()); };
-            try
-            {
-                sortGraded(
-                    sections, [](const Section& s) { return s.name; },
-                    [&](const Section& s)
-                    {
-                        const auto found = sectionPriorities.find(s.name);
-                        return found == sectionPriorities.end() ? describe(s.name, UNMATCHED_PRIORITY, 0, false)
-                                                                : describe(s.name, found->second.priority, 0, false);
-                    });
-            }
-            catch (...)
-            {
-                putBack();
-                throw;
-            }
-            putBack();
+            sortGradedRun(
+                m_sections.begin(), m_sections.end(), [](const Section& s) { return s.name; },
+                sectionGrade(sectionPriorities));
         }
-        static const std::vector<SettingPriority> noKeyTable;
         for (const Section& section : m_sections)
         {
             if (section.count < 2 || unsortedSections.count(section.name) != 0)
             {
                 continue;
             }
-            const auto found = sectionPriorities.find(section.name);
-            const std::vector<SettingPriority>& table =
-                found == sectionPriorities.end() ? noKeyTable : priorities[found->second.index].keyPriorities;
+            const std::vector<SettingPriority>& table = keyTableOf(sectionPriorities, priorities, section.name);
             // One section's keys at a time go through the list sort.
             const auto first = m_keys.begin() + section.first;
-            const auto last = first + section.count;
-            std::list<Key> keys(first, last);
-            auto putBack = [&]() { std::copy(keys.begin(), keys.end(), first); };
-            try
-            {
-                sortGraded(
-                    keys, [&](const Key& k) { return view(k.name); },
-                    [&](const Key& k) { return gradeKey(view(k.name), table); });
-            }
-            catch (...)
-            {
-                putBack();
-                throw;
-            }
-            putBack();
+            sortGradedRun(
+                first, first + section.count, [&](const KeyPlaces& k) { return view(k.name); },
+                [&](const KeyPlaces& k) { return gradeKey(view(k.name), table); });
         }
     }
 
@@ -819,7 +808,7 @@ public:
             size += section.name.size() + 2 + 2 * lineEnd.size();
             for (uint32_t i = 0; i < section.count; ++i)
             {
-                const Key& key = m_keys[section.first + i];
+                const KeyPlaces& key = m_keys[section.first + i];
                 size += key.name.size + 1 + key.value.size + lineEnd.size();
             }
         }
@@ -827,19 +816,10 @@ public:
         text.reserve(size);
         for (const Section& section : m_sections)
         {
-            text += '[';
-            text += section.name;
-            text += ']';
-            text += lineEnd;
-            for (uint32_t i = 0; i < section.count; ++i)
-            {
-                const Key& key = m_keys[section.first + i];
-                text += view(key.name);
-                text += '=';
-                text += view(key.value);
-                text += lineEnd;
-            }
-            text += lineEnd;
+            appendSection(text, section.name, std::span<const KeyPlaces>(m_keys.data() + section.first, section.count),
+                          lineEnd,
+                          [this](const KeyPlaces& key)
+                          { return std::pair<std::string_view, std::string_view>(view(key.name), view(key.value)); });
         }
         return text;
     }
@@ -850,7 +830,7 @@ private:
         uint32_t at;
         uint32_t size;
     };
-    struct Key
+    struct KeyPlaces
     {
         Place name;
         Place value;
@@ -870,7 +850,8 @@ private:
 
     std::string_view m_text;
     std::vector<Section> m_sections;
-    std::vector<Key> m_keys;
+    std::vector<KeyPlaces> m_keys;
+    size_t m_collected = 0;
 };
 } // namespace
 

@@ -17,20 +17,9 @@
 #include <utility>
 #include <vector>
 
-enum TemplateSectionName : int32_t
-{
-    tsnSetOfInstruments = 0,
-    tsnSetOfInstrumentsTemplate = 1,
-    tsnMarginTemplate = 3,
-    tsnNotTemplate = 4,
-};
+#include "EnumRows.h"
 
-enum TemplateSectionParam : int32_t
-{
-    tspOwnerName = 1,
-    tspSetName = 2,
-    tspFixedWord = 3,
-};
+#include "TemplateSectionKinds.def"
 
 struct TemplatePartDesc
 {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,28 @@ inline std::pair<std::string, std::string> keyAndValue(const uint8_t* data, size
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t cut = input.find('\n');
     return {input.substr(0, cut), cut == std::string::npos ? std::string() : input.substr(cut + 1)};
+}
+
+// A fuzz input as a settings target reads it: the whole text, and the same
+// bytes as one setting line.
+struct SettingInput
+{
+    SettingInput(const uint8_t* data, size_t size) : text(reinterpret_cast<const char*>(data), size)
+    {
+        std::tie(key, value) = keyAndValue(data, size);
+    }
+
+    std::string text;
+    std::string key;
+    std::string value;
+};
+
+// A reader holding text, as a settings cache reads a library.
+inline std::unique_ptr<TIniParser> readerOf(const std::string& text)
+{
+    auto reader = std::make_unique<TIniParser>();
+    reader->InitFromText(text, ';');
+    return reader;
 }
 
 inline bool space(char c)

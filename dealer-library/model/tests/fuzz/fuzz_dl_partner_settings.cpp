@@ -81,28 +81,24 @@ void checkRestrictions(const DL::TClientSecurityRestrictions& record)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const auto [key, value] = IniReference::keyAndValue(data, size);
-
-    TIniParser empty;
-    empty.InitFromText("", ';');
-    DL::TCacheOfSecurityRestrictions items(empty, nullptr);
+    const IniReference::SettingInput in(data, size);
+    const auto empty = IniReference::readerOf("");
+    DL::TCacheOfSecurityRestrictions items(*empty, nullptr);
     DL::TPartnersAndSettleCodes record;
-    items.ParsePartnersAndSettleCodes(&record, key, value);
-    items.ParsePartnersAndSettleCodes(&record, value, key);
+    items.ParsePartnersAndSettleCodes(&record, in.key, in.value);
+    items.ParsePartnersAndSettleCodes(&record, in.value, in.key);
     checkRecord(record);
 
-    TIniParser reader;
-    reader.InitFromText(input, ';');
-    DL::TCacheOfSecurityRestrictions cache(reader, nullptr);
+    const auto reader = IniReference::readerOf(in.text);
+    DL::TCacheOfSecurityRestrictions cache(*reader, nullptr);
     checkRestrictions(*cache.GetGlobalSettings());
-    for (const std::string& name : reader.GetIniSectionNamesNotUpper())
+    for (const std::string& name : reader->GetIniSectionNamesNotUpper())
     {
         if (const auto parsed = cache.ParseSettingsFromSection(name))
         {
             checkRestrictions(*parsed);
         }
     }
-    cache.FindOrParse(DL::TIniCacheItemID(key.c_str(), 1.0));
+    cache.FindOrParse(DL::TIniCacheItemID(in.key.c_str(), 1.0));
     return 0;
 }

@@ -39,29 +39,25 @@ void checkRecord(const DL::TRestrictions& record)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const auto [key, value] = IniReference::keyAndValue(data, size);
-
-    TIniParser empty;
-    empty.InitFromText("", ';');
-    DL::TCacheOfRestrictions workers(&empty);
+    const IniReference::SettingInput in(data, size);
+    const auto empty = IniReference::readerOf("");
+    DL::TCacheOfRestrictions workers(empty.get());
     DL::TRestrictions record;
     for (const auto& [prefix, member] : DL::TCacheOfRestrictions::MakeTemplateParsers())
     {
-        (workers.*member)(&record, key, value);
+        (workers.*member)(&record, in.key, in.value);
     }
-    workers.ParseReferencePrice(record.m_referencePrice, key, value);
+    workers.ParseReferencePrice(record.m_referencePrice, in.key, in.value);
     checkRecord(record);
 
-    TIniParser reader;
-    reader.InitFromText(input, ';');
-    DL::TCacheOfRestrictions cache(&reader);
+    const auto reader = IniReference::readerOf(in.text);
+    DL::TCacheOfRestrictions cache(reader.get());
     checkRecord(*cache.GetGlobalSettings());
     for (const auto& [name, entry] : cache.GetParsedTemplateSettings())
     {
         checkRecord(*cache.GetTemplateSettings(name));
     }
-    cache.GetSettings(DL::TIniCacheItemID(key.c_str(), 1.0));
-    cache.GetSettings(DL::TIniCacheItemID(key.c_str(), static_cast<uint16_t>(size)));
+    cache.GetSettings(DL::TIniCacheItemID(in.key.c_str(), 1.0));
+    cache.GetSettings(DL::TIniCacheItemID(in.key.c_str(), static_cast<uint16_t>(size)));
     return 0;
 }
