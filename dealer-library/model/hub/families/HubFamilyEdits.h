@@ -124,13 +124,12 @@ inline std::set<std::string> BoardCodesOf(const std::string& value)
     return codes;
 }
 
-// Takes code out of the comma list of a line (read as BoardCodesOf reads
-// it): 4 when the list does not hold it; a list left empty takes its line
-// with it.
-template <class Section, class Line>
-int32_t RemoveCodeFromLine(Section& section, Line line, const std::string& code)
+// Takes code out of the comma list of a line (read by codesOf): 4 when the
+// list does not hold it; a list left empty takes its line with it.
+template <class Section, class Line, class CodesOf>
+int32_t RemoveCodeFromLine(Section& section, Line line, const std::string& code, CodesOf codesOf)
 {
-    std::set<std::string> codes = BoardCodesOf(line->second);
+    std::set<std::string> codes = codesOf(line->second);
     if (codes.erase(code) == 0)
         return MDL_NOT_FOUND;
     if (codes.empty())
@@ -300,6 +299,13 @@ inline int32_t OpenEditedSection(TIniParser& parser, MDL_SettingsScope scope, co
     if (const int32_t found = GetClientTemplateSettings(code, isTemplate, record); found != MDL_OK)                    \
     {                                                                                                                  \
         return found;                                                                                                  \
+    }
+
+// Answers the refusal of a check (anything but 0) at once.
+#define HUB_RETURN_IF_REFUSED(check)                                                                                   \
+    if (const int32_t refused = (check); refused != MDL_OK)                                                            \
+    {                                                                                                                  \
+        return refused;                                                                                                \
     }
 
 // In a hub call editing a client template: its security-restrictions

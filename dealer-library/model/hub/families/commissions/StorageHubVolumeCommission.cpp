@@ -470,10 +470,7 @@ int32_t TStorageHub::RemoveClassSettingsFromGlobalVolumeBasedCommission(const ch
 // over 12 characters), then its store found (missing otherwise); found is
 // the store.
 #define HUB_VBC_OWNER_STORE_OR_RETURN(code, tooLong, stores, missing)                                                  \
-    if (const int32_t checked = CheckOwner(code, tooLong); checked != MDL_OK)                                          \
-    {                                                                                                                  \
-        return checked;                                                                                                \
-    }                                                                                                                  \
+    HUB_RETURN_IF_REFUSED(CheckOwner(code, tooLong))                                                                   \
     const auto found = stores.find(code);                                                                              \
     if (found == stores.end())                                                                                         \
     {                                                                                                                  \

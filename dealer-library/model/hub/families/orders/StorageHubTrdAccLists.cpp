@@ -249,7 +249,7 @@ int32_t TStorageHub::RemoveInstrForTradeAccFromSecTrdAccsGlobal(const std::strin
     const auto line = section->second.find(trdAcc);
     if (line == section->second.end())
         return MDL_NOT_FOUND;
-    return RemoveCodeFromLine(section->second, line, secCode);
+    return RemoveCodeFromLine(section->second, line, secCode, BoardCodesOf);
 }
 
 // The calls check the scope, run the worker on their section and read the

@@ -244,7 +244,7 @@ int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestS
     const auto section = FindUserSection(userId);
     return EditRestLine(
         m_parser->IsSectionExist(section), section, UserRestSecurityKey(classCode, settleCode),
-        [&](auto line) { return RemoveCodeFromLine(section->second, line, security); },
+        [&](auto line) { return RemoveCodeFromLine(section->second, line, security, SecuritiesOf); },
         [&] { RereadUserSettings(userId); });
 }
 

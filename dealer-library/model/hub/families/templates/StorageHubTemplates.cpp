@@ -60,6 +60,12 @@ int32_t CheckRenameNames(const char* name, const char* newName)
     return MDL_OK;
 }
 
+// The opening of a rename: the names checked (CheckRenameNames), then
+// section is the name of the template's section of type.
+#define HUB_RENAMED_TEMPLATE_OR_RETURN(type, name, newName, section)                                                   \
+    HUB_RETURN_IF_REFUSED(CheckRenameNames(name, newName))                                                             \
+    const std::string section = TemplateSectionName(type, name);
+
 // A client list as written: split at ",", spaces around each code dropped,
 // empty items passed over, ascending and without repeats. Codes over 12
 // characters are kept here; the readers leave them out.
@@ -343,9 +349,7 @@ int32_t TStorageHub::RemoveRestrictionTemplate(const char* name)
 
 int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
 {
-    if (const int32_t checked = CheckRenameNames(name, newName); checked != MDL_OK)
-        return checked;
-    const std::string oldSection = TemplateSectionName(ettClientTemplate, name);
+    HUB_RENAMED_TEMPLATE_OR_RETURN(ettClientTemplate, name, newName, oldSection)
     // The description is read from the parsed record, nothing is handed out.
     if (m_useClientSettingsProfiles && m_parser->IsSectionExist(oldSection))
     {
@@ -398,9 +402,7 @@ int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
 
 int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* newName)
 {
-    if (const int32_t checked = CheckRenameNames(oldName, newName); checked != MDL_OK)
-        return checked;
-    const std::string from = TemplateSectionName(ettRestrictionTemplate, oldName);
+    HUB_RENAMED_TEMPLATE_OR_RETURN(ettRestrictionTemplate, oldName, newName, from)
     const std::string to = TemplateSectionName(ettRestrictionTemplate, newName);
     if (m_useClientSettingsProfiles && !IsValidProfile(newName))
     {
@@ -430,13 +432,12 @@ int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* 
 int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNames, const char* oldName,
                                           const char* newName)
 {
-    if (const int32_t checked = CheckRenameNames(oldName, newName); checked != MDL_OK)
-        return checked;
+    HUB_RENAMED_TEMPLATE_OR_RETURN(ettMarginTemplate, oldName, newName, from)
     const auto& templates = m_parser->GetMarginTemplateSettings();
     if (m_useClientSettingsProfiles && !IsValidProfile(newName))
     {
-        const DL::TIniFound description = TIniParser::FindParam(
-            m_parser->SectionOf(TemplateSectionName(ettMarginTemplate, oldName)), TIniParser::ipcTemplateDescription);
+        const DL::TIniFound description =
+            TIniParser::FindParam(m_parser->SectionOf(from), TIniParser::ipcTemplateDescription);
         if (description != nullptr && !description->empty())
             return MDL_NOT_A_PROFILE_NUMBER;
     }
@@ -446,7 +447,6 @@ int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNam
         return MDL_TEMPLATE_MISSING;
     // Every section that takes the new name, checked before any moves.
     std::vector<std::pair<std::string, std::string>> renames;
-    const std::string from = TemplateSectionName(ettMarginTemplate, oldName);
     const std::string to = TemplateSectionName(ettMarginTemplate, newName);
     for (const std::string& section : TemplateSections(from))
         renames.emplace_back(section, to + section.substr(from.size()));
@@ -470,6 +470,7 @@ int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNam
     TemplatesEdited();
     return MDL_OK;
 }
+#undef HUB_RENAMED_TEMPLATE_OR_RETURN
 
 // ---- Lists of templates and client sections ----
 
