@@ -4,6 +4,7 @@
 // class lookups of the commission engine.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 
 #include "BoardTariffs.h"
@@ -33,13 +34,7 @@ std::set<std::string> SplitClasses(const std::string& value)
 
 bool IsListCode(const char* code)
 {
-    const std::string text = code;
-    return !text.empty() && Trim(text) == std::string_view(text) &&
-           std::none_of(text.begin(), text.end(),
-                        [](char c) {
-                            return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == ',' || c == '[' ||
-                                   c == ']' || c == '=';
-                        });
+    return IsCommaListCode(code);
 }
 
 // The class codes of list added to codes, each checked: 3 for a list
@@ -48,20 +43,16 @@ bool IsListCode(const char* code)
 template <class Codes>
 int32_t ReadClassCodes(const MDL_Array<char*>& list, Codes& codes)
 {
-    if (list.count != 0 && list.items == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        const char* code = list.items[i];
-        if (code == nullptr || *code == '\0')
-            return MDL_INVALID_ARGUMENT;
-        if (std::strlen(code) > 12)
-            return MDL_CLASS_CODE_TOO_LONG;
-        if (!IsListCode(code))
-            return MDL_INVALID_ARGUMENT;
-        codes.insert(codes.end(), code);
-    }
-    return MDL_OK;
+    return ForEachCode(&list,
+                       [&](const char* code) -> int32_t
+                       {
+                           if (std::strlen(code) > 12)
+                               return MDL_CLASS_CODE_TOO_LONG;
+                           if (!IsListCode(code))
+                               return MDL_INVALID_ARGUMENT;
+                           codes.insert(codes.end(), code);
+                           return MDL_OK;
+                       });
 }
 
 // One record's currency and classes, checked: 11 for a currency over 12
@@ -81,12 +72,6 @@ int32_t ReadClassList(const MDL_ClassListForCurrency& record, std::string& curre
     return ReadClassCodes(record.lsClasses, classes);
 }
 
-std::string Joined(const std::set<std::string>& codes)
-{
-    std::string text;
-    GetRowWithDelimsFromListRows(text, codes.begin(), codes.end(), ",");
-    return text;
-}
 } // namespace
 
 // ---- Reading ----
@@ -168,7 +153,7 @@ std::string TStorageHub::SettingToStrGlobalCommissionSettingsCurrency() const
         return std::string();
     std::string text = "[" + P::GetIniSectCode(iscCommissionSettingsCurrency) + "]\n";
     for (const auto& [currency, classes] : lines)
-        text += currency + "=" + Joined(classes) + "\n";
+        text += currency + "=" + CommaJoined(classes) + "\n";
     return text + "\n";
 }
 
@@ -176,27 +161,20 @@ void TStorageHub::SettingToStrCommissionCurrency(const TSection* /*section*/, st
 {
     text->clear();
     for (const auto& [currency, classes] : m_commissionCurrency)
-        *text += currency + "=" + Joined(classes) + "\n";
+        *text += currency + "=" + CommaJoined(classes) + "\n";
 }
 
 int32_t TStorageHub::HandOutClassLists(const std::map<std::string, std::set<std::string>>& lists,
                                        MDL_Array<MDL_ClassListForCurrency>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (lists.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_ClassListForCurrency>* records = m_memory.ConstructArrayClassListForCurrency(lists.size());
-    uint64_t i = 0;
-    for (const auto& [currency, classes] : lists)
-    {
-        MDL_ClassListForCurrency& record = records->items[i++];
-        std::strncpy(record.currency, currency.c_str(), sizeof record.currency - 1);
-        record.currency[sizeof record.currency - 1] = '\0';
-        FillCodeList(m_memory, record.lsClasses, classes);
-    }
-    *out = records;
-    return MDL_OK;
+    return HandOutEach(
+        out, lists, [&](std::size_t count) { return m_memory.ConstructArrayClassListForCurrency(count); },
+        [&](MDL_ClassListForCurrency& record, const auto& entry)
+        {
+            std::strncpy(record.currency, entry.first.c_str(), sizeof record.currency - 1);
+            record.currency[sizeof record.currency - 1] = '\0';
+            FillCodeList(m_memory, record.lsClasses, entry.second);
+        });
 }
 
 // ---- Accessors ----
@@ -249,7 +227,7 @@ int32_t TStorageHub::SetCommissionSettingsCurrencyToGlobal(MDL_Array<MDL_ClassLi
     {
         TSection keys;
         for (const auto& [currency, classes] : lines)
-            keys.emplace(currency, Joined(classes));
+            keys.emplace(currency, CommaJoined(classes));
         m_parser->AddIniSection(name, keys);
     }
     return MDL_OK;
@@ -339,9 +317,7 @@ int32_t TStorageHub::GetClassListForCurrencyFromClientTemplateCommissionWriteOff
         return MDL_INVALID_ARGUMENT;
     if (const int32_t code = CheckWriteOffCodes(name, currency); code != MDL_OK)
         return code;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
+    HUB_CLIENT_RECORD_OR_RETURN(name, true)
     const auto& entries = record->m_commissionWriteOffCurrency.brokerCurrencies;
     const auto found = entries.find(StrUpper(currency));
     if (found == entries.end())
@@ -360,12 +336,7 @@ int32_t TStorageHub::SetClassListForCurrencyToClientTemplateCommissionWriteOffCu
         return read;
     if (const int32_t code = CheckWriteOffCodes(name, currency); code != MDL_OK)
         return code;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    const auto section = m_parser->FindIniSection(CommTemplateSection(name));
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    HUB_CLIENT_TEMPLATE_FOR_EDIT_OR_RETURN(name)
     const std::string upper = StrUpper(currency);
     auto& entries = record->m_commissionWriteOffCurrency.brokerCurrencies;
     const std::string key = P::GetIniParamCode(P::ipcCommissionWriteOffCurrency_) + upper;
@@ -374,7 +345,7 @@ int32_t TStorageHub::SetClassListForCurrencyToClientTemplateCommissionWriteOffCu
     if (!codes.empty())
     {
         entries.emplace(upper, codes);
-        m_parser->SetIniParam(section, key, Joined(codes));
+        m_parser->SetIniParam(section, key, CommaJoined(codes));
     }
     return MDL_OK;
 }
@@ -384,9 +355,7 @@ int32_t TStorageHub::RemoveClassListForCurrencyFromClientTemplateCommissionWrite
 {
     if (const int32_t code = CheckWriteOffCodes(name, currency); code != MDL_OK)
         return code;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
+    HUB_CLIENT_RECORD_OR_RETURN(name, true)
     auto& entries = record->m_commissionWriteOffCurrency.brokerCurrencies;
     const std::string upper = StrUpper(currency);
     if (entries.erase(upper) == 0)

@@ -105,33 +105,18 @@ bool TStorageHub::IsClassWithMultiCurrInstruments(const char* classCode) const
            (m_classesWithMultiCurrInstruments.isAll || In(m_classesWithMultiCurrInstruments.rows, classCode));
 }
 
-bool TStorageHub::IsAuctionClass(const char* classCode) const
-{
-    return In(m_auctionClasses, classCode);
-}
-
-bool TStorageHub::IsClassWithTradeCurrency(const char* classCode) const
-{
-    return In(m_classesWithTradeCurrency, classCode);
-}
-
-bool TStorageHub::IsClassWithIncreasedFundBlockingForOrders(const char* classCode) const
-{
-    return In(m_classesWithIncreasedFundBlockingForOrders, classCode);
-}
-
-bool TStorageHub::IsClassWithPriceExportForMarketOrders(const char* classCode) const
-{
-    return In(m_classesWithPriceExportForMarketOrders, classCode);
-}
-
-bool TStorageHub::IsQuantityNotInLotsClasses(const char* classCode) const
-{
-    return Holds(m_quantityNotInLotsClasses, classCode);
-}
-
-bool TStorageHub::IsClassInUseOpenFXRateClasses(const char* classCode) const
-{
-    return In(m_useOpenFXRateClasses, classCode);
-}
+// A question whether a class is in a firm-wide class set, by test (In or
+// Holds).
+#define HUB_CLASS_SET_QUESTION(question, test, member)                                                                 \
+    bool TStorageHub::question(const char* classCode) const                                                            \
+    {                                                                                                                  \
+        return test(member, classCode);                                                                                \
+    }
+HUB_CLASS_SET_QUESTION(IsAuctionClass, In, m_auctionClasses)
+HUB_CLASS_SET_QUESTION(IsClassWithTradeCurrency, In, m_classesWithTradeCurrency)
+HUB_CLASS_SET_QUESTION(IsClassWithIncreasedFundBlockingForOrders, In, m_classesWithIncreasedFundBlockingForOrders)
+HUB_CLASS_SET_QUESTION(IsClassWithPriceExportForMarketOrders, In, m_classesWithPriceExportForMarketOrders)
+HUB_CLASS_SET_QUESTION(IsQuantityNotInLotsClasses, Holds, m_quantityNotInLotsClasses)
+HUB_CLASS_SET_QUESTION(IsClassInUseOpenFXRateClasses, In, m_useOpenFXRateClasses)
+#undef HUB_CLASS_SET_QUESTION
 } // namespace DL

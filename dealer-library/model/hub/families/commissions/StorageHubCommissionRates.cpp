@@ -4,6 +4,7 @@
 // and the global "Commission" and "FuturesComission" sections.
 #include "StorageHub.h"
 
+#include "HubCommissionEdits.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
 #include "StringUtils.h"
@@ -20,11 +21,6 @@ namespace DL
 namespace
 {
 using P = TIniParser;
-
-const std::string& Key(P::EIniParamCodeNum code)
-{
-    return P::GetIniParamCode(code);
-}
 
 const std::string& PartUp(P::EPartIniSectCodeNum part)
 {
@@ -135,11 +131,7 @@ std::string ClassRatesText(const MDL_ClassCommissionType& record)
 int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromSection(const std::string& section,
                                                                 MDL_CommissionTypeAndRate** out, bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     MDL_CommissionTypeAndRate* record = m_memory.ConstructCommissionTypeAndRate();
     const DL::TIniFound type = P::FindParam(keys, P::ipcCommissionType);
     record->commissionType = type != nullptr ? P::ReadInt(*type) : m_useCommissionScale ? kTariffPlanType : 1;
@@ -176,9 +168,7 @@ int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToSection(const std::string&
     const int32_t type = rates->commissionType;
     if (type < 1 || type > 7)
         return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_SECTION_OR_RETURN(section, MissingCommSection(isTemplate))
     const TTypeRates& used = kTypeRates[type];
     for (const TRateKey* rate : {used.first, used.second})
         if (rate != nullptr && IsUnset(rates->*rate->field))
@@ -187,23 +177,23 @@ int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToSection(const std::string&
         return MDL_INVALID_ARGUMENT;
 
     TSection& keys = it->second;
-    keys.erase(Key(P::ipcCommissionType));
+    keys.erase(ParamKey(P::ipcCommissionType));
     // Type 1 is the type of a section without the key, unless the library
     // uses the global scale, which reads such a section as type 2.
     if (type != 1 || m_useCommissionScale)
-        m_parser->SetIniParam(it, Key(P::ipcCommissionType), std::to_string(type));
+        m_parser->SetIniParam(it, ParamKey(P::ipcCommissionType), std::to_string(type));
     for (const TRateKey* rate : {&kBroker, &kTrade, &kOneSec, &kTradeLot})
-        keys.erase(Key(rate->key));
-    keys.erase(Key(P::ipcTPName));
+        keys.erase(ParamKey(rate->key));
+    keys.erase(ParamKey(P::ipcTPName));
     for (const TRateKey* rate : {used.first, used.second})
         if (rate != nullptr)
-            m_parser->SetIniParam(it, Key(rate->key), Number(rates->*rate->field));
+            m_parser->SetIniParam(it, ParamKey(rate->key), Number(rates->*rate->field));
     if (type == kTariffPlanType && !plan.empty())
-        m_parser->SetIniParam(it, Key(P::ipcTPName), plan);
+        m_parser->SetIniParam(it, ParamKey(P::ipcTPName), plan);
     if (IsUnset(rates->repoBrokerRate))
-        keys.erase(Key(P::ipcRepoBroker));
+        keys.erase(ParamKey(P::ipcRepoBroker));
     else
-        m_parser->SetIniParam(it, Key(P::ipcRepoBroker), Number(rates->repoBrokerRate));
+        m_parser->SetIniParam(it, ParamKey(P::ipcRepoBroker), Number(rates->repoBrokerRate));
     ForgetClientCommSettings();
     return MDL_OK;
 }
@@ -325,11 +315,7 @@ void TStorageHub::EraseClassCommissions(TSection& keys)
 int32_t TStorageHub::GetCommissionByClassesFromSection(const std::string& section,
                                                        MDL_Array<MDL_ClassCommissionType>** out, bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     return CopyClassCommissions(*keys, out);
 }
 
@@ -367,28 +353,19 @@ int32_t ClassCommissionLines(const MDL_Array<MDL_ClassCommissionType>& list, boo
 int32_t TStorageHub::SetCommissionByClassesToSection(const std::string& section,
                                                      const MDL_Array<MDL_ClassCommissionType>* list, bool isTemplate)
 {
-    if (list == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
-    std::vector<std::pair<std::string, std::string>> lines;
-    if (const int32_t code = ClassCommissionLines(*list, true, lines); code != MDL_OK)
-        return code;
-    EraseClassCommissions(it->second);
-    for (const auto& [key, value] : lines)
-        m_parser->SetIniParam(it, key, value);
-    ForgetClientCommSettings();
-    return MDL_OK;
+    const int32_t done = ReplaceSectionFamily(
+        *m_parser, section, MissingCommSection(isTemplate), list,
+        [](const MDL_Array<MDL_ClassCommissionType>& records, TFamilyLines& lines)
+        { return ClassCommissionLines(records, true, lines); },
+        [](const std::string& key) { return IsCommissionTypeForClasses(key); });
+    if (done == MDL_OK)
+        ForgetClientCommSettings();
+    return done;
 }
 
 int32_t TStorageHub::GetCommissionByClassesFromGlobal(MDL_Array<MDL_ClassCommissionType>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(P::GetIniSectCode(iscCommission));
-    if (keys == nullptr)
-        return MDL_NOT_FOUND;
+    HUB_COMM_KEYS_OR_RETURN(out, P::GetIniSectCode(iscCommission), MDL_NOT_FOUND)
     return CopyClassCommissions(*keys, out);
 }
 
@@ -411,8 +388,7 @@ int32_t TStorageHub::SetCommissionByClassesToGlobal(MDL_Array<MDL_ClassCommissio
     if (const int32_t code = ClassCommissionLines(*list, false, lines); code != MDL_OK)
         return code;
     EraseClassCommissions(it->second);
-    for (const auto& [key, value] : lines)
-        m_parser->SetIniParam(it, key, value);
+    SetLines(*m_parser, it, lines);
     ForgetClientCommSettings();
     return MDL_OK;
 }
@@ -488,11 +464,7 @@ int32_t CopyFutures(TMemory& memory, const std::vector<std::pair<std::string, do
 int32_t TStorageHub::GetFuturesCommissionFromSection(const std::string& section,
                                                      MDL_Array<MDL_BaseAssetCommissionRate>** out, bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     std::vector<std::pair<std::string, double>> rates;
     for (const auto& [key, value] : *keys)
     {
@@ -506,28 +478,16 @@ int32_t TStorageHub::GetFuturesCommissionFromSection(const std::string& section,
 int32_t TStorageHub::SetFuturesCommissionToSection(const std::string& section,
                                                    const MDL_Array<MDL_BaseAssetCommissionRate>* list, bool isTemplate)
 {
-    if (list == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
-    std::vector<std::pair<std::string, std::string>> lines;
-    if (const int32_t code = FuturesLines(*list, kFuturesSuffix, lines); code != MDL_OK)
-        return code;
-    for (auto key = it->second.begin(); key != it->second.end();)
-        key = IsBaseAssetFromFuturesCommission(key->first) ? it->second.erase(key) : std::next(key);
-    for (const auto& [key, value] : lines)
-        m_parser->SetIniParam(it, key, value);
-    return MDL_OK;
+    return ReplaceSectionFamily(
+        *m_parser, section, MissingCommSection(isTemplate), list,
+        [](const MDL_Array<MDL_BaseAssetCommissionRate>& rates, TFamilyLines& lines)
+        { return FuturesLines(rates, kFuturesSuffix, lines); },
+        [](const std::string& key) { return IsBaseAssetFromFuturesCommission(key); });
 }
 
 int32_t TStorageHub::GetFuturesCommissionFromGlobal(MDL_Array<MDL_BaseAssetCommissionRate>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(P::GetIniSectCode(iscFuturesComission));
-    if (keys == nullptr)
-        return MDL_NOT_FOUND;
+    HUB_COMM_KEYS_OR_RETURN(out, P::GetIniSectCode(iscFuturesComission), MDL_NOT_FOUND)
     std::vector<std::pair<std::string, double>> rates;
     for (const auto& [key, value] : *keys)
         rates.emplace_back(key, P::ReadDouble(value));
@@ -550,8 +510,7 @@ int32_t TStorageHub::SetFuturesCommissionToGlobal(MDL_Array<MDL_BaseAssetCommiss
         return code;
     const auto it = m_parser->FindOrCreateIniSection(name);
     it->second.clear();
-    for (const auto& [key, value] : lines)
-        m_parser->SetIniParam(it, key, value);
+    SetLines(*m_parser, it, lines);
     return MDL_OK;
 }
 
@@ -564,11 +523,7 @@ bool TStorageHub::TariffPlanSectionExists(const std::string& plan) const
 
 int32_t TStorageHub::GetTPNameFromSection(const std::string& section, char** out, bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     const DL::TIniFound type = P::FindParam(keys, P::ipcCommissionType);
     const DL::TIniFound plan = P::FindParam(keys, P::ipcTPName);
     if (type == nullptr || P::ReadInt(*type) != kTariffPlanType || plan == nullptr)
@@ -586,29 +541,23 @@ int32_t TStorageHub::SetTPNameToSection(const std::string& section, const char* 
     const std::string plan = name;
     if (!plan.empty() && !TariffPlanSectionExists(plan))
         return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_SECTION_OR_RETURN(section, MissingCommSection(isTemplate))
     const DL::TIniFound type = P::FindParam(&it->second, P::ipcCommissionType);
     if (type == nullptr)
         return MDL_NOT_FOUND;
     if (P::ReadInt(*type) != kTariffPlanType)
         return MDL_NOT_ALLOWED;
     if (plan.empty())
-        it->second.erase(Key(P::ipcTPName));
+        it->second.erase(ParamKey(P::ipcTPName));
     else
-        m_parser->SetIniParam(it, Key(P::ipcTPName), plan);
+        m_parser->SetIniParam(it, ParamKey(P::ipcTPName), plan);
     ForgetClientCommSettings();
     return MDL_OK;
 }
 
 int32_t TStorageHub::GetRepoBrokerRateFromSection(const std::string& section, double* out, bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     const DL::TIniFound value = P::FindParam(keys, P::ipcRepoBroker);
     const double rate = value == nullptr ? -1.0 : P::ReadDouble(*value);
     if (IsUnset(rate))
@@ -621,13 +570,11 @@ int32_t TStorageHub::SetRepoBrokerRateToSection(const std::string& section, doub
 {
     if (MIsLTZero(rate))
         return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_SECTION_OR_RETURN(section, MissingCommSection(isTemplate))
     if (MIsZero(rate))
-        it->second.erase(Key(P::ipcRepoBroker));
+        it->second.erase(ParamKey(P::ipcRepoBroker));
     else
-        m_parser->SetIniParam(it, Key(P::ipcRepoBroker), Number(rate));
+        m_parser->SetIniParam(it, ParamKey(P::ipcRepoBroker), Number(rate));
     ForgetClientCommSettings();
     return MDL_OK;
 }
@@ -706,7 +653,7 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
     collect(m_parser->GetClientTemplateSettings());
     collect(m_parser->GetClientSettings());
     for (TSection* section : owners)
-        section->erase(Key(P::ipcTPName));
+        section->erase(ParamKey(P::ipcTPName));
     // The plan's sections leave the library when the plans are written
     // from the caches.
     m_removedTariffPlans.insert(name);
@@ -801,20 +748,19 @@ int32_t TStorageHub::SetTPSettings(const char* plan, const MDL_Array<MDL_ClassGr
         // A group without classes would be a boards line without a key.
         if (codes.count == 0 || codes.items == nullptr)
             return MDL_INVALID_ARGUMENT;
-        for (uint64_t i = 0; i < codes.count; ++i)
-        {
-            const char* code = codes.items[i];
-            if (code == nullptr || *code == '\0')
-                return MDL_INVALID_ARGUMENT;
-            if (std::strlen(code) > 12)
-                return MDL_CLASS_CODE_TOO_LONG;
-            if (!IsStorableTariffPlanName(code, true))
-                return MDL_INVALID_ARGUMENT;
-            // The plan keeps one scale per class, names compared as the
-            // plan cache compares them.
-            if (!seen.insert(code).second)
-                return MDL_NOT_ALLOWED;
-        }
+        const int32_t taken = ForEachCode(&codes,
+                                          [&](const char* code) -> int32_t
+                                          {
+                                              if (std::strlen(code) > 12)
+                                                  return MDL_CLASS_CODE_TOO_LONG;
+                                              if (!IsStorableTariffPlanName(code, true))
+                                                  return MDL_INVALID_ARGUMENT;
+                                              // The plan keeps one scale per class, names
+                                              // compared as the plan cache compares them.
+                                              return seen.insert(code).second ? MDL_OK : MDL_NOT_ALLOWED;
+                                          });
+        if (taken != MDL_OK)
+            return taken;
     }
     if (CheckTariffPlanClassCodes(classCodes) != MDL_OK || classCodes->count == 0)
         return MDL_INVALID_ARGUMENT;

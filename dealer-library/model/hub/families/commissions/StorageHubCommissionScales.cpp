@@ -3,6 +3,7 @@
 // sections of clients and client templates kept as text.
 #include "StorageHub.h"
 
+#include "HubCommissionEdits.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
 #include "StringUtils.h"
@@ -17,11 +18,6 @@ namespace DL
 namespace
 {
 using P = TIniParser;
-
-const std::string& Key(P::EIniParamCodeNum code)
-{
-    return P::GetIniParamCode(code);
-}
 
 bool IsDigitsOnly(const std::string& key)
 {
@@ -133,10 +129,7 @@ int32_t TStorageHub::SetUseCommissionScaleToGlobal(bool on)
 
 int32_t TStorageHub::GetCommissionScaleJumpFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (!IsGeneralWritten())
-        return MDL_NOT_FOUND;
+    HUB_GENERAL_OUT_OR_RETURN(out)
     *out = m_commissionScaleJump;
     return MDL_OK;
 }
@@ -222,11 +215,7 @@ int32_t TStorageHub::RemoveCommissionScaleFromGlobal(const char* /*unused*/)
 
 int32_t TStorageHub::GetCommissionScaleJumpFromSection(const std::string& section, int* out, bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     const DL::TIniFound value = P::FindParam(keys, P::ipcCommissionScaleJump);
     *out = value == nullptr || value->empty() ? -1 : P::ReadInt(*value);
     return MDL_OK;
@@ -236,16 +225,14 @@ int32_t TStorageHub::SetCommissionScaleJumpToSection(const std::string& section,
 {
     if (jump < -1 || jump > 1)
         return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_SECTION_OR_RETURN(section, MissingCommSection(isTemplate))
     if (jump == -1)
     {
-        it->second.erase(Key(P::ipcCommissionScaleJump));
+        it->second.erase(ParamKey(P::ipcCommissionScaleJump));
         DropEmptiedClientSection(*m_parser, it, isTemplate);
     }
     else
-        m_parser->SetIniParam(it, Key(P::ipcCommissionScaleJump), std::to_string(jump));
+        m_parser->SetIniParam(it, ParamKey(P::ipcCommissionScaleJump), std::to_string(jump));
     ForgetCommScales();
     return MDL_OK;
 }
@@ -253,11 +240,7 @@ int32_t TStorageHub::SetCommissionScaleJumpToSection(const std::string& section,
 int32_t TStorageHub::GetCommissionScaleRestrictionsFromSection(const std::string& section, MDL_ScaleCommExParams** out,
                                                                bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     bool any = false;
     MDL_ScaleCommExParams values{};
     for (const TScaleLimit& limit : kScaleLimits)
@@ -272,8 +255,7 @@ int32_t TStorageHub::GetCommissionScaleRestrictionsFromSection(const std::string
         return MDL_NOT_FOUND;
     MDL_ScaleCommExParams* record = m_memory.ConstructScaleCommExParams();
     *record = values;
-    *out = record;
-    return MDL_OK;
+    return CopyOut(out, record);
 }
 
 int32_t TStorageHub::SetCommissionScaleRestrictionsToSection(const std::string& section,
@@ -281,16 +263,14 @@ int32_t TStorageHub::SetCommissionScaleRestrictionsToSection(const std::string& 
 {
     if (params == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const auto it = m_parser->FindIniSection(section);
-    if (!m_parser->IsSectionExist(it))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_SECTION_OR_RETURN(section, MissingCommSection(isTemplate))
     for (const TScaleLimit& limit : kScaleLimits)
     {
         const double value = params->*limit.field;
         if (MIsGTZero(value))
-            m_parser->SetIniParam(it, Key(limit.key), DoubleToString(value, 13));
+            m_parser->SetIniParam(it, ParamKey(limit.key), DoubleToString(value, 13));
         else
-            it->second.erase(Key(limit.key));
+            it->second.erase(ParamKey(limit.key));
     }
     ForgetCommScales();
     return MDL_OK;
@@ -299,11 +279,7 @@ int32_t TStorageHub::SetCommissionScaleRestrictionsToSection(const std::string& 
 int32_t TStorageHub::GetCommissionScaleRatesFromSection(const std::string& section, MDL_ArrayOfScaleRates** out,
                                                         bool isTemplate)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TSection* keys = CommSection(section);
-    if (keys == nullptr)
-        return MissingCommSection(isTemplate);
+    HUB_COMM_KEYS_OR_RETURN(out, section, MissingCommSection(isTemplate))
     std::vector<MDL_ScaleRate> steps;
     for (const auto& [key, value] : *keys)
     {
@@ -333,7 +309,7 @@ int32_t TStorageHub::SetCommissionScaleRatesToSection(const std::string& name, T
     {
         TSection keys;
         if (const DL::TIniFound clients = P::FindParam(&owner->second, P::ipcClients); clients != nullptr)
-            keys.emplace(Key(P::ipcClients), *clients);
+            keys.emplace(ParamKey(P::ipcClients), *clients);
         it = m_parser->AddIniSection(name, keys);
     }
     for (auto key = it->second.begin(); key != it->second.end();)
@@ -358,7 +334,7 @@ int32_t TStorageHub::RemoveCommissionScaleFromSection(const std::string& base, c
         return MDL_NOT_FOUND;
     if (hasScale)
         m_parser->RemoveIniSection(scale);
-    owner->second.erase(Key(P::ipcCommissionScaleJump));
+    owner->second.erase(ParamKey(P::ipcCommissionScaleJump));
     DropEmptiedClientSection(*m_parser, owner, isTemplate);
     ForgetCommScales();
     return MDL_OK;

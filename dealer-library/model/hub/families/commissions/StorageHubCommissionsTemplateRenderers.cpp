@@ -5,6 +5,7 @@
 // writes what the section reader gives back as the same record.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "TIniSettingCache.h"
 
@@ -19,12 +20,23 @@ bool IsClientOrTemplate(TIniParser::ESectType type)
     return type == TIniParser::estClient || type == TIniParser::estClientTemplate;
 }
 
+// key "=" the codes joined by ","; nothing for no codes.
 template <class Codes>
-std::string Joined(const Codes& codes)
+void AppendCodesLine(std::string& text, P::EIniParamCodeNum key, const Codes& codes)
 {
-    std::string text;
-    GetRowWithDelimsFromListRows(text, codes.begin(), codes.end(), ",");
-    return text;
+    if (!codes.empty())
+        text += P::GetIniParamCode(key) + "=" + CommaJoined(codes) + "\n";
+}
+
+// The text of a setting of a client's or template's record: emptied
+// first; write(record) fills it for a record of such a section.
+template <class Write>
+void RenderOwnerSetting(std::string* text, TIniParser::ESectType type, const TClientSecurityRestrictions* record,
+                        Write write)
+{
+    text->clear();
+    if (record != nullptr && IsClientOrTemplate(type))
+        write(*record);
 }
 
 // One line per currency: prefix + currency, "=", its classes.
@@ -32,7 +44,7 @@ void AppendCurrencyLines(std::string& out, const std::string& prefix,
                          const TCommissionWriteOffCurrency::TCurrencyToClasses& entries)
 {
     for (const auto& [currency, classes] : entries)
-        out += prefix + currency + "=" + Joined(classes) + "\n";
+        out += prefix + currency + "=" + CommaJoined(classes) + "\n";
 }
 } // namespace
 
@@ -51,35 +63,17 @@ void TStorageHub::SettingToStrPriceLimitOfRecord(std::string* text, TIniParser::
 }
 
 // The key prefixes are those of the rows of HubCommissionsPriceLimits.def.
-void TStorageHub::SettingToStrClassPriceLimit(std::string* text, TIniParser::ESectType type,
-                                              const TClientSecurityRestrictions*,
-                                              const TClientSecurityRestrictions* record, bool) const
-{
-    SettingToStrPriceLimitOfRecord(text, type, record, &TClientSecurityRestrictions::m_priceLimit, "PriceLimit_");
-}
-
-void TStorageHub::SettingToStrSecPriceLimit(std::string* text, TIniParser::ESectType type,
-                                            const TClientSecurityRestrictions*,
-                                            const TClientSecurityRestrictions* record, bool) const
-{
-    SettingToStrPriceLimitOfRecord(text, type, record, &TClientSecurityRestrictions::m_secPriceLimit, "SecPriceLimit_");
-}
-
-void TStorageHub::SettingToStrSoftClassPriceLimit(std::string* text, TIniParser::ESectType type,
-                                                  const TClientSecurityRestrictions*,
-                                                  const TClientSecurityRestrictions* record, bool) const
-{
-    SettingToStrPriceLimitOfRecord(text, type, record, &TClientSecurityRestrictions::m_softPriceLimit,
-                                   "Soft_PriceLimit_");
-}
-
-void TStorageHub::SettingToStrSoftSecPriceLimit(std::string* text, TIniParser::ESectType type,
-                                                const TClientSecurityRestrictions*,
-                                                const TClientSecurityRestrictions* record, bool) const
-{
-    SettingToStrPriceLimitOfRecord(text, type, record, &TClientSecurityRestrictions::m_softSecPriceLimit,
-                                   "Soft_SecPriceLimit_");
-}
+#define HUB_PRICE_LIMIT_RENDERER(renderer, list, prefix)                                                               \
+    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TClientSecurityRestrictions*,      \
+                               const TClientSecurityRestrictions* record, bool) const                                  \
+    {                                                                                                                  \
+        SettingToStrPriceLimitOfRecord(text, type, record, &TClientSecurityRestrictions::list, prefix);                \
+    }
+HUB_PRICE_LIMIT_RENDERER(SettingToStrClassPriceLimit, m_priceLimit, "PriceLimit_")
+HUB_PRICE_LIMIT_RENDERER(SettingToStrSecPriceLimit, m_secPriceLimit, "SecPriceLimit_")
+HUB_PRICE_LIMIT_RENDERER(SettingToStrSoftClassPriceLimit, m_softPriceLimit, "Soft_PriceLimit_")
+HUB_PRICE_LIMIT_RENDERER(SettingToStrSoftSecPriceLimit, m_softSecPriceLimit, "Soft_SecPriceLimit_")
+#undef HUB_PRICE_LIMIT_RENDERER
 
 void TStorageHub::SettingToStrAddMultiCurrency(std::string* text, TIniParser::ESectType type,
                                                const TClientSecurityRestrictions*,
@@ -88,60 +82,55 @@ void TStorageHub::SettingToStrAddMultiCurrency(std::string* text, TIniParser::ES
     // The global lists are a section of their own.
     if (type == TIniParser::estGlobal)
         return;
-    text->clear();
-    if (record == nullptr || !IsClientOrTemplate(type))
-        return;
-    SettingToStrAddMultiCurrencyTemplate(text, record->m_addMultiCurrency, P::GetIniParamCode(P::ipcAddMultiCurrency));
+    RenderOwnerSetting(text, type, record,
+                       [&](const TClientSecurityRestrictions& owner) {
+                           SettingToStrAddMultiCurrencyTemplate(text, owner.m_addMultiCurrency,
+                                                                P::GetIniParamCode(P::ipcAddMultiCurrency));
+                       });
 }
 
 void TStorageHub::SettingToStrCommissionWriteOffCurrency(std::string* text, TIniParser::ESectType type,
                                                          const TClientSecurityRestrictions*,
                                                          const TClientSecurityRestrictions* record, bool) const
 {
-    text->clear();
-    if (record == nullptr || !IsClientOrTemplate(type))
-        return;
-    const TCommissionWriteOffCurrency& setting = record->m_commissionWriteOffCurrency;
-    const std::pair<P::EIniParamCodeNum, bool> flags[] = {
-        {P::ipcWithinAvailableCurrencyBalance, setting.withinAvailableCurrencyBalance},
-        {P::ipcAllowPositionClosing, setting.allowPositionClosing},
-        {P::ipcDoNotCheckForDiffSettlCurr, setting.doNotCheckForDiffSettlCurr},
-    };
-    for (const auto& [key, on] : flags)
-        if (on)
-            *text += P::GetIniParamCode(key) + "=1\n";
-    AppendCurrencyLines(*text, P::GetIniParamCode(P::ipcCommissionWriteOffCurrency_), setting.brokerCurrencies);
-    AppendCurrencyLines(*text, P::GetIniParamCode(P::ipcTSCommission_), setting.tsCurrencies);
-    AppendCurrencyLines(*text, P::GetIniParamCode(P::ipcBrokerCommission_), setting.brokerCommissionCurrencies);
+    RenderOwnerSetting(
+        text, type, record,
+        [&](const TClientSecurityRestrictions& owner)
+        {
+            const TCommissionWriteOffCurrency& setting = owner.m_commissionWriteOffCurrency;
+            const std::pair<P::EIniParamCodeNum, bool> flags[] = {
+                {P::ipcWithinAvailableCurrencyBalance, setting.withinAvailableCurrencyBalance},
+                {P::ipcAllowPositionClosing, setting.allowPositionClosing},
+                {P::ipcDoNotCheckForDiffSettlCurr, setting.doNotCheckForDiffSettlCurr},
+            };
+            for (const auto& [key, on] : flags)
+                if (on)
+                    *text += P::GetIniParamCode(key) + "=1\n";
+            AppendCurrencyLines(*text, P::GetIniParamCode(P::ipcCommissionWriteOffCurrency_), setting.brokerCurrencies);
+            AppendCurrencyLines(*text, P::GetIniParamCode(P::ipcTSCommission_), setting.tsCurrencies);
+            AppendCurrencyLines(*text, P::GetIniParamCode(P::ipcBrokerCommission_), setting.brokerCommissionCurrencies);
+        });
 }
 
 void TStorageHub::SettingToStrCurrencyReplacementClientTemplate(std::string* text, TIniParser::ESectType type,
                                                                 const TClientSecurityRestrictions*,
                                                                 const TClientSecurityRestrictions* record, bool) const
 {
-    text->clear();
-    if (record == nullptr || !IsClientOrTemplate(type))
-        return;
-    CurrencyReplacementTemplateLines(text, record->m_currencyRates);
+    RenderOwnerSetting(text, type, record,
+                       [&](const TClientSecurityRestrictions& owner)
+                       { CurrencyReplacementTemplateLines(text, owner.m_currencyRates); });
 }
 
-void TStorageHub::SettingToStrBrokerQuoteBoardToClientTemplate(std::string* text, TIniParser::ESectType type,
-                                                               const TClientSecurityRestrictions*,
-                                                               const TClientSecurityRestrictions* record, bool) const
-{
-    text->clear();
-    if (record == nullptr || !IsClientOrTemplate(type) || record->m_brokerQuoteBoards.empty())
-        return;
-    *text = P::GetIniParamCode(P::ipcBrokerQuoteBoard) + "=" + Joined(record->m_brokerQuoteBoards) + "\n";
-}
-
-void TStorageHub::SettingToStrTransferBoard(std::string* text, TIniParser::ESectType type,
-                                            const TClientSecurityRestrictions*,
-                                            const TClientSecurityRestrictions* record, bool) const
-{
-    text->clear();
-    if (record == nullptr || !IsClientOrTemplate(type) || record->m_transferBoards.empty())
-        return;
-    *text = P::GetIniParamCode(P::ipcTransferBoard) + "=" + Joined(record->m_transferBoards) + "\n";
-}
+// A code list of a client's or template's record on one line.
+#define HUB_OWNER_CODES_RENDERER(renderer, key, codes)                                                                 \
+    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TClientSecurityRestrictions*,      \
+                               const TClientSecurityRestrictions* record, bool) const                                  \
+    {                                                                                                                  \
+        RenderOwnerSetting(text, type, record,                                                                         \
+                           [&](const TClientSecurityRestrictions& owner)                                               \
+                           { AppendCodesLine(*text, key, owner.codes); });                                             \
+    }
+HUB_OWNER_CODES_RENDERER(SettingToStrBrokerQuoteBoardToClientTemplate, P::ipcBrokerQuoteBoard, m_brokerQuoteBoards)
+HUB_OWNER_CODES_RENDERER(SettingToStrTransferBoard, P::ipcTransferBoard, m_transferBoards)
+#undef HUB_OWNER_CODES_RENDERER
 } // namespace DL

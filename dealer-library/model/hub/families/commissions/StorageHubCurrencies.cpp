@@ -5,6 +5,7 @@
 // security-restrictions records and in the settings text together.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
@@ -27,30 +28,31 @@ constexpr int32_t kTemplateSelector = 2;
 // A code the settings text keeps as written inside a comma list.
 bool IsListCode(const char* code)
 {
-    const std::string text = code;
-    return !text.empty() && Trim(text) == std::string_view(text) &&
-           std::none_of(text.begin(), text.end(),
-                        [](char c) {
-                            return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == ',' || c == '[' ||
-                                   c == ']' || c == '=';
-                        });
+    return IsCommaListCode(code);
 }
 
 // 3 for a null list, a null, empty or unreadable code; 9 for one over 12
 // characters.
 int32_t CheckCodes(const MDL_Array<char*>* list)
 {
-    if (list == nullptr || (list->count != 0 && list->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        if (list->items[i] == nullptr)
-            return MDL_INVALID_ARGUMENT;
-        if (std::strlen(list->items[i]) > 12)
-            return MDL_CLASS_CODE_TOO_LONG;
-        if (!IsListCode(list->items[i]))
-            return MDL_INVALID_ARGUMENT;
-    }
+    return ForEachItem(list,
+                       [](const char* code) -> int32_t
+                       {
+                           if (code == nullptr)
+                               return MDL_INVALID_ARGUMENT;
+                           if (std::strlen(code) > 12)
+                               return MDL_CLASS_CODE_TOO_LONG;
+                           return IsListCode(code) ? MDL_OK : MDL_INVALID_ARGUMENT;
+                       });
+}
+
+// A held set replaced by the codes of a list that CheckCodes passes; a
+// refused list leaves it as it was.
+int32_t ReplaceByCodes(const MDL_Array<char*>* list, std::set<std::string>& held)
+{
+    if (const int32_t code = CheckCodes(list); code != MDL_OK)
+        return code;
+    held = std::set<std::string>(list->items, list->items + list->count);
     return MDL_OK;
 }
 
@@ -68,36 +70,36 @@ std::string Joined(const std::vector<std::string>& codes)
 int32_t ReadTagCodeLists(const MDL_Array<MDL_StringListToTag>* list, bool upper,
                          std::map<std::string, std::set<std::string>>& lists)
 {
-    if (list == nullptr || (list->count != 0 && list->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        const MDL_StringListToTag& item = list->items[i];
-        const std::size_t length = strnlen(item.tag, sizeof item.tag);
-        if (length == sizeof item.tag)
-            return MDL_TAG_TOO_LONG;
-        std::string tag(item.tag, length);
-        if (!IsListCode(tag.c_str()))
-            return MDL_INVALID_ARGUMENT;
-        if (item.list.count != 0 && item.list.items == nullptr)
-            return MDL_INVALID_ARGUMENT;
-        std::set<std::string> codes;
-        for (uint64_t k = 0; k < item.list.count; ++k)
-        {
-            const char* code = item.list.items[k];
-            if (code == nullptr)
-                return MDL_INVALID_ARGUMENT;
-            if (std::strlen(code) > 12)
-                return MDL_CURRENCY_CODE_TOO_LONG;
-            if (!IsListCode(code))
-                return MDL_INVALID_ARGUMENT;
-            codes.insert(ReplaceRubRurToDefaultRubles(upper ? StrUpper(code) : std::string(code)));
-        }
-        if (upper)
-            tag = StrUpper(tag);
-        lists.emplace(tag, codes);
-    }
-    return MDL_OK;
+    return ForEachItem(list,
+                       [&](const MDL_StringListToTag& item) -> int32_t
+                       {
+                           const std::size_t length = strnlen(item.tag, sizeof item.tag);
+                           if (length == sizeof item.tag)
+                               return MDL_TAG_TOO_LONG;
+                           std::string tag(item.tag, length);
+                           if (!IsListCode(tag.c_str()))
+                               return MDL_INVALID_ARGUMENT;
+                           std::set<std::string> codes;
+                           const int32_t listed = ForEachItem(&item.list,
+                                                              [&](const char* code) -> int32_t
+                                                              {
+                                                                  if (code == nullptr)
+                                                                      return MDL_INVALID_ARGUMENT;
+                                                                  if (std::strlen(code) > 12)
+                                                                      return MDL_CURRENCY_CODE_TOO_LONG;
+                                                                  if (!IsListCode(code))
+                                                                      return MDL_INVALID_ARGUMENT;
+                                                                  codes.insert(ReplaceRubRurToDefaultRubles(
+                                                                      upper ? StrUpper(code) : std::string(code)));
+                                                                  return MDL_OK;
+                                                              });
+                           if (listed != MDL_OK)
+                               return listed;
+                           if (upper)
+                               tag = StrUpper(tag);
+                           lists.emplace(tag, codes);
+                           return MDL_OK;
+                       });
 }
 
 // Replacing currency to discount: 3 for a null list or an unreadable
@@ -105,29 +107,33 @@ int32_t ReadTagCodeLists(const MDL_Array<MDL_StringListToTag>* list, bool upper,
 // discount.
 int32_t ReadDiscounts(const MDL_Array<MDL_CurrencyWithDiscount>* list, std::map<std::string, double>& discounts)
 {
-    if (list == nullptr || (list->count != 0 && list->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        const MDL_CurrencyWithDiscount& item = list->items[i];
-        const std::size_t length = strnlen(item.currency, sizeof item.currency);
-        if (length == sizeof item.currency)
-            return MDL_CURRENCY_CODE_TOO_LONG;
-        const std::string code(item.currency, length);
-        if (!IsListCode(code.c_str()))
-            return MDL_INVALID_ARGUMENT;
-        discounts.emplace(code, item.discount);
-    }
-    return MDL_OK;
+    return ForEachItem(list,
+                       [&](const MDL_CurrencyWithDiscount& item) -> int32_t
+                       {
+                           const std::size_t length = strnlen(item.currency, sizeof item.currency);
+                           if (length == sizeof item.currency)
+                               return MDL_CURRENCY_CODE_TOO_LONG;
+                           const std::string code(item.currency, length);
+                           if (!IsListCode(code.c_str()))
+                               return MDL_INVALID_ARGUMENT;
+                           discounts.emplace(code, item.discount);
+                           return MDL_OK;
+                       });
 }
 
 int32_t CheckCurrency(const char* code)
 {
-    if (code == nullptr || *code == '\0')
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(code) > 12)
-        return MDL_CURRENCY_CODE_TOO_LONG;
-    return IsListCode(code) ? MDL_OK : MDL_INVALID_ARGUMENT;
+    return CheckStorableCode(code, MDL_CURRENCY_CODE_TOO_LONG, IsListCode);
+}
+
+// A main currency and the discounts that replace its list: CheckCurrency's
+// answer for the currency, then ReadDiscounts' for the list.
+int32_t ReadReplacement(const char* mainCurrency, const MDL_Array<MDL_CurrencyWithDiscount>* list,
+                        std::map<std::string, double>& discounts)
+{
+    if (const int32_t code = CheckCurrency(mainCurrency); code != MDL_OK)
+        return code;
+    return ReadDiscounts(list, discounts);
 }
 
 std::string FixedSix(double value)
@@ -156,6 +162,17 @@ int32_t HandOutDiscounts(TMemory& memory, const Discounts& discounts, MDL_Array<
     return MDL_OK;
 }
 } // namespace
+
+// The record and the section of the client or client template a call
+// edits: a failed lookup answers its code, a missing section the owner's
+// missing code.
+#define HUB_COMM_OWNER_FOR_EDIT(code, isTemplate)                                                                      \
+    HUB_CLIENT_RECORD_OR_RETURN(code, isTemplate)                                                                      \
+    const auto section = m_parser->FindIniSection(isTemplate ? CommTemplateSection(code) : CommClientSection(code));   \
+    if (!m_parser->IsSectionExist(section))                                                                            \
+    {                                                                                                                  \
+        return MissingCommSection(isTemplate);                                                                         \
+    }
 
 // ---- Home currency and comparisons ----
 
@@ -236,22 +253,12 @@ void TStorageHub::SettingToStrBrokerQuoteBoardGlob(const TSection* /*section*/, 
 
 int32_t TStorageHub::SetTransferBoardToGlobal(const MDL_Array<char*>* list)
 {
-    if (const int32_t code = CheckCodes(list); code != MDL_OK)
-        return code;
-    m_transferBoards.clear();
-    for (uint64_t i = 0; i < list->count; ++i)
-        m_transferBoards.insert(list->items[i]);
-    return MDL_OK;
+    return ReplaceByCodes(list, m_transferBoards);
 }
 
 int32_t TStorageHub::SetClassesWithoutCalculationAndControlLimitsToGlobal(const MDL_Array<char*>* list)
 {
-    if (const int32_t code = CheckCodes(list); code != MDL_OK)
-        return code;
-    m_brokerQuoteBoards.clear();
-    for (uint64_t i = 0; i < list->count; ++i)
-        m_brokerQuoteBoards.insert(list->items[i]);
-    return MDL_OK;
+    return ReplaceByCodes(list, m_brokerQuoteBoards);
 }
 
 // ---- Multi-currency lists ----
@@ -309,20 +316,15 @@ void TStorageHub::RereadGlobalAddMultiCurrency()
 int32_t TStorageHub::HandOutTagLists(const std::map<std::string, std::set<std::string>>& lists,
                                      MDL_Array<MDL_StringListToTag>** out) const
 {
-    if (lists.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_StringListToTag>* records = m_memory.ConstructArrayClassListToTag(lists.size());
-    uint64_t i = 0;
-    for (const auto& [tag, codes] : lists)
-    {
-        MDL_StringListToTag& record = records->items[i++];
-        const std::size_t length = std::min<std::size_t>(tag.size(), 4);
-        std::memcpy(record.tag, tag.data(), length);
-        record.tag[length] = '\0';
-        FillCodeList(m_memory, record.list, codes);
-    }
-    *out = records;
-    return MDL_OK;
+    return HandOutEach(
+        out, lists, [&](std::size_t count) { return m_memory.ConstructArrayClassListToTag(count); },
+        [&](MDL_StringListToTag& record, const auto& entry)
+        {
+            const std::size_t length = std::min<std::size_t>(entry.first.size(), 4);
+            std::memcpy(record.tag, entry.first.data(), length);
+            record.tag[length] = '\0';
+            FillCodeList(m_memory, record.list, entry.second);
+        });
 }
 
 int32_t TStorageHub::GetAddMultiCurrencyFromGlobal(MDL_Array<MDL_StringListToTag>** out)
@@ -350,9 +352,7 @@ int32_t TStorageHub::GetAddMultiCurrency_Body(const char* code, bool isTemplate,
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(code, isTemplate, record); found != MDL_OK)
-        return found;
+    HUB_CLIENT_RECORD_OR_RETURN(code, isTemplate)
     return HandOutTagLists(record->m_addMultiCurrency, out);
 }
 
@@ -362,12 +362,7 @@ int32_t TStorageHub::SetAddMultiCurrency_Body(const char* code, bool isTemplate,
     std::map<std::string, std::set<std::string>> lists;
     if (const int32_t checked = ReadTagCodeLists(list, false, lists); checked != MDL_OK)
         return checked;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(code, isTemplate, record); found != MDL_OK)
-        return found;
-    const auto section = m_parser->FindIniSection(isTemplate ? CommTemplateSection(code) : CommClientSection(code));
-    if (!m_parser->IsSectionExist(section))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_OWNER_FOR_EDIT(code, isTemplate)
     record->m_addMultiCurrency = lists;
     record->m_hasAddMultiCurrency = !lists.empty();
     const std::string prefix = StrUpper(P::GetIniParamCode(P::ipcAddMultiCurrency) + "_");
@@ -412,9 +407,7 @@ int32_t TStorageHub::GetCodeListBody(const char* code, int32_t selector,
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(code, selector == kTemplateSelector, record); found != MDL_OK)
-        return found;
+    HUB_CLIENT_RECORD_OR_RETURN(code, selector == kTemplateSelector)
     const std::vector<std::string>& codes = record->*list;
     if (codes.empty())
         return MDL_NOT_FOUND;
@@ -437,12 +430,7 @@ int32_t TStorageHub::SetCodeListBody(const char* code, int32_t selector,
     if (const int32_t checked = CheckCodes(codes); checked != MDL_OK)
         return checked;
     const bool isTemplate = selector == kTemplateSelector;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(code, isTemplate, record); found != MDL_OK)
-        return found;
-    const auto section = m_parser->FindIniSection(isTemplate ? CommTemplateSection(code) : CommClientSection(code));
-    if (!m_parser->IsSectionExist(section))
-        return MissingCommSection(isTemplate);
+    HUB_COMM_OWNER_FOR_EDIT(code, isTemplate)
     std::vector<std::string>& stored = record->*list;
     stored.assign(codes->items, codes->items + codes->count);
     if (stored.empty())
@@ -620,10 +608,8 @@ int32_t TStorageHub::SetCurrencyReplacementToGlobal(const char* mainCurrency, MD
 {
     if (list == nullptr)
         return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCurrency(mainCurrency); code != MDL_OK)
-        return code;
     std::map<std::string, double> discounts;
-    if (const int32_t code = ReadDiscounts(list, discounts); code != MDL_OK)
+    if (const int32_t code = ReadReplacement(mainCurrency, list, discounts); code != MDL_OK)
         return code;
     // Kept as the section name reads back: upper case.
     const std::string main = StrUpper(mainCurrency);
@@ -644,9 +630,7 @@ int32_t TStorageHub::GetCurrencyReplacementFromClientTemplate(const char* name, 
     // A code no currency can have is refused rather than looked up.
     if (std::strlen(mainCurrency) > 12)
         return MDL_CURRENCY_CODE_TOO_LONG;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
+    HUB_CLIENT_RECORD_OR_RETURN(name, true)
     const auto found = record->m_currencyRates.find(mainCurrency);
     if (found == record->m_currencyRates.end())
         return MDL_NOT_FOUND;
@@ -660,17 +644,10 @@ int32_t TStorageHub::SetCurrencyReplacementToClientTemplate(const char* name, co
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(name) > 12)
         return MDL_TEMPLATE_CODE_TOO_LONG;
-    if (const int32_t code = CheckCurrency(mainCurrency); code != MDL_OK)
-        return code;
     std::map<std::string, double> discounts;
-    if (const int32_t code = ReadDiscounts(list, discounts); code != MDL_OK)
+    if (const int32_t code = ReadReplacement(mainCurrency, list, discounts); code != MDL_OK)
         return code;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    const auto section = m_parser->FindIniSection(CommTemplateSection(name));
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    HUB_CLIENT_TEMPLATE_FOR_EDIT_OR_RETURN(name)
     record->m_currencyRates[mainCurrency] = discounts;
     record->m_hasCurrencyRates = true;
     // The template's replacement lines written again from its record.
@@ -679,14 +656,7 @@ int32_t TStorageHub::SetCurrencyReplacementToClientTemplate(const char* name, co
         key = StringStartsCaseSens(StrUpper(key->first), prefix) ? section->second.erase(key) : std::next(key);
     std::string lines;
     CurrencyReplacementTemplateLines(&lines, record->m_currencyRates);
-    for (std::size_t from = 0; from < lines.size();)
-    {
-        const std::size_t end = lines.find('\n', from);
-        const std::string line = lines.substr(from, end - from);
-        const std::size_t eq = line.find('=');
-        m_parser->SetIniParam(section, line.substr(0, eq), line.substr(eq + 1));
-        from = end + 1;
-    }
+    SetLinesOfText(*m_parser, section, lines);
     return MDL_OK;
 }
 
@@ -696,9 +666,7 @@ int32_t TStorageHub::GetMainCurrCodeListFromClientTemplateCurrencyReplacement(co
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(name) > 12)
         return MDL_TEMPLATE_CODE_TOO_LONG;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
+    HUB_CLIENT_RECORD_OR_RETURN(name, true)
     if (record->m_currencyRates.empty())
         return MDL_NOT_FOUND;
     std::set<std::string> mains;
@@ -706,4 +674,5 @@ int32_t TStorageHub::GetMainCurrCodeListFromClientTemplateCurrencyReplacement(co
         mains.insert(main);
     return HandOutCodes(mains, out, MDL_NOT_FOUND);
 }
+#undef HUB_COMM_OWNER_FOR_EDIT
 } // namespace DL

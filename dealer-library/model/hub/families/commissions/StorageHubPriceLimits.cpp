@@ -4,6 +4,7 @@
 // the limit in force for an order.
 #include "StorageHub.h"
 
+#include "HubCommissionEdits.h"
 #include "Rounding.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
@@ -193,15 +194,7 @@ void TStorageHub::WritePriceLimitText(const TPriceLimitSlot& slot)
 {
     std::string text;
     SettingToStrPriceLimit(&text, *slot.list, slot.global ? std::string(kMiddle) : slot.prefix + "MIDDLE", slot.prefix);
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (std::size_t from = 0; from < text.size();)
-    {
-        const std::size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end - from);
-        const std::size_t eq = line.find('=');
-        lines.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        from = end + 1;
-    }
+    const TFamilyLines lines = LinesOfText(text);
     if (slot.global)
     {
         if (CommSection(slot.section) != nullptr)
@@ -218,8 +211,7 @@ void TStorageHub::WritePriceLimitText(const TPriceLimitSlot& slot)
     const std::string prefix = StrUpper(slot.prefix);
     for (auto key = it->second.begin(); key != it->second.end();)
         key = StringStartsCaseSens(StrUpper(key->first), prefix) ? it->second.erase(key) : std::next(key);
-    for (const auto& [key, value] : lines)
-        m_parser->SetIniParam(it, key, value);
+    SetLines(*m_parser, it, lines);
 }
 
 // ---- The limit in force ----

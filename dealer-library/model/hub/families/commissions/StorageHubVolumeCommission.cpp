@@ -4,6 +4,7 @@
 // from the stores after each edit.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 
 #include "CodeLists.h"
@@ -139,11 +140,7 @@ int32_t ReadClassList(const MDL_Array<char*>* list, std::set<std::string>& class
 
 int32_t CheckClassCode(const char* code)
 {
-    if (code == nullptr || *code == '\0')
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(code) > 12)
-        return MDL_CLASS_CODE_TOO_LONG;
-    return IsStorableClass(code) ? MDL_OK : MDL_INVALID_ARGUMENT;
+    return CheckStorableCode(code, MDL_CLASS_CODE_TOO_LONG, IsStorableClass);
 }
 
 // 3 for a null or empty owner code, tooLong for one over 12 characters.
@@ -469,13 +466,21 @@ int32_t TStorageHub::RemoveClassSettingsFromGlobalVolumeBasedCommission(const ch
     return code;
 }
 
+// The removes on one owner: the owner's code checked (tooLong for one
+// over 12 characters), then its store found (missing otherwise); found is
+// the store.
+#define HUB_VBC_OWNER_STORE_OR_RETURN(code, tooLong, stores, missing)                                                  \
+    HUB_RETURN_IF_REFUSED(CheckOwner(code, tooLong))                                                                   \
+    const auto found = stores.find(code);                                                                              \
+    if (found == stores.end())                                                                                         \
+    {                                                                                                                  \
+        return missing;                                                                                                \
+    }
+
 int32_t TStorageHub::RemoveClassSettingsFromClientTemplateVolumeBasedCommission(const char* name, const char* classCode)
 {
-    if (const int32_t code = CheckOwner(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    const auto found = m_templateVolumeBasedCommission.find(name);
-    if (found == m_templateVolumeBasedCommission.end())
-        return MDL_TEMPLATE_MISSING;
+    HUB_VBC_OWNER_STORE_OR_RETURN(name, MDL_TEMPLATE_CODE_TOO_LONG, m_templateVolumeBasedCommission,
+                                  MDL_TEMPLATE_MISSING)
     const int32_t code = RemoveClassSettingsVolumeBasedCommission(found->second, classCode);
     if (code == MDL_OK)
         WriteVolumeBasedSections(kTemplateStore, name);
@@ -485,11 +490,8 @@ int32_t TStorageHub::RemoveClassSettingsFromClientTemplateVolumeBasedCommission(
 int32_t TStorageHub::RemoveClassSettingsFromClientSettingsVolumeBasedCommission(const char* client,
                                                                                 const char* classCode)
 {
-    if (const int32_t code = CheckOwner(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    const auto found = m_clientVolumeBasedCommission.find(client);
-    if (found == m_clientVolumeBasedCommission.end())
-        return MDL_CLIENT_SECTION_MISSING;
+    HUB_VBC_OWNER_STORE_OR_RETURN(client, MDL_CLIENT_CODE_TOO_LONG, m_clientVolumeBasedCommission,
+                                  MDL_CLIENT_SECTION_MISSING)
     const int32_t code = RemoveClassSettingsVolumeBasedCommission(found->second, classCode);
     if (code != MDL_OK)
         return code;
@@ -497,6 +499,7 @@ int32_t TStorageHub::RemoveClassSettingsFromClientSettingsVolumeBasedCommission(
     MarkVolumeBasedClient(client, "0", true);
     return MDL_OK;
 }
+#undef HUB_VBC_OWNER_STORE_OR_RETURN
 
 // ---- Readers and engine lookups ----
 
@@ -575,59 +578,41 @@ int32_t TStorageHub::GetClassListsFromGlobalVolumeBasedCommission(MDL_Array<MDL_
     return GetClassListsVolumeBasedCommission(m_globalVolumeBasedCommission, out);
 }
 
-int32_t TStorageHub::GetClassListFromClientTemplateVolumeBasedCommission(const char* name,
-                                                                         MDL_Array<MDL_Array<char*>>** out)
-{
-    if (name == nullptr || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const auto found = m_templateVolumeBasedCommission.find(name);
-    if (found != m_templateVolumeBasedCommission.end())
-        return GetClassListsVolumeBasedCommission(found->second, out);
-    if (CommSection(CommTemplateSection(name)) == nullptr)
-        return MDL_TEMPLATE_MISSING;
-    return GetClassListsVolumeBasedCommission(emptyVolumeBasedCommissionSettings, out);
-}
-
-int32_t TStorageHub::GetClassListFromClientSettingsVolumeBasedCommission(const char* client,
-                                                                         MDL_Array<MDL_Array<char*>>** out)
-{
-    if (client == nullptr || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const auto found = m_clientVolumeBasedCommission.find(client);
-    if (found != m_clientVolumeBasedCommission.end())
-        return GetClassListsVolumeBasedCommission(found->second, out);
-    if (CommSection(CommClientSection(client)) == nullptr)
-        return MDL_CLIENT_SECTION_MISSING;
-    return GetClassListsVolumeBasedCommission(emptyVolumeBasedCommissionSettings, out);
-}
-
 int32_t TStorageHub::GetClassSettingsFromGlobalVolumeBasedCommission(const char* classCode, MDL_Array<char*>** classes,
                                                                      MDL_Array<MDL_VolumeBasedCommissionRates>** rates)
 {
     return GetClassSettingsVolumeBasedCommission(m_globalVolumeBasedCommission, classCode, classes, rates);
 }
 
-int32_t TStorageHub::GetClassSettingsFromClientTemplateVolumeBasedCommission(
-    const char* name, const char* classCode, MDL_Array<char*>** classes,
-    MDL_Array<MDL_VolumeBasedCommissionRates>** rates)
-{
-    if (name == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const auto found = m_templateVolumeBasedCommission.find(name);
-    if (found == m_templateVolumeBasedCommission.end() || found->second.empty())
-        return MDL_NOT_FOUND;
-    return GetClassSettingsVolumeBasedCommission(found->second, classCode, classes, rates);
-}
+// The readers of a client's or client template's settings: the owner's
+// own entries; an owner without entries lists none when its section is
+// there (missing otherwise) and has no class settings.
+#define HUB_VBC_OWNER_GETTERS(Target, entries, sectionOf, missing)                                                     \
+    int32_t TStorageHub::GetClassListFrom##Target##VolumeBasedCommission(const char* code,                             \
+                                                                         MDL_Array<MDL_Array<char*>>** out)            \
+    {                                                                                                                  \
+        if (code == nullptr || out == nullptr)                                                                         \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        const auto found = entries.find(code);                                                                         \
+        if (found != entries.end())                                                                                    \
+            return GetClassListsVolumeBasedCommission(found->second, out);                                             \
+        if (CommSection(sectionOf(code)) == nullptr)                                                                   \
+            return missing;                                                                                            \
+        return GetClassListsVolumeBasedCommission(emptyVolumeBasedCommissionSettings, out);                            \
+    }                                                                                                                  \
+    int32_t TStorageHub::GetClassSettingsFrom##Target##VolumeBasedCommission(                                          \
+        const char* code, const char* classCode, MDL_Array<char*>** classes,                                           \
+        MDL_Array<MDL_VolumeBasedCommissionRates>** rates)                                                             \
+    {                                                                                                                  \
+        if (code == nullptr)                                                                                           \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        const auto found = entries.find(code);                                                                         \
+        if (found == entries.end() || found->second.empty())                                                           \
+            return MDL_NOT_FOUND;                                                                                      \
+        return GetClassSettingsVolumeBasedCommission(found->second, classCode, classes, rates);                        \
+    }
+HUB_VBC_OWNER_GETTERS(ClientTemplate, m_templateVolumeBasedCommission, CommTemplateSection, MDL_TEMPLATE_MISSING)
+HUB_VBC_OWNER_GETTERS(ClientSettings, m_clientVolumeBasedCommission, CommClientSection, MDL_CLIENT_SECTION_MISSING)
+#undef HUB_VBC_OWNER_GETTERS
 
-int32_t TStorageHub::GetClassSettingsFromClientSettingsVolumeBasedCommission(
-    const char* client, const char* classCode, MDL_Array<char*>** classes,
-    MDL_Array<MDL_VolumeBasedCommissionRates>** rates)
-{
-    if (client == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const auto found = m_clientVolumeBasedCommission.find(client);
-    if (found == m_clientVolumeBasedCommission.end() || found->second.empty())
-        return MDL_NOT_FOUND;
-    return GetClassSettingsVolumeBasedCommission(found->second, classCode, classes, rates);
-}
 } // namespace DL

@@ -3,6 +3,7 @@
 // main margin classes, board tags, client template leverage, firm-wide
 // lists and groups, pre-trade client data, and the upkeep of the margin
 // caches between engine passes. Nothing here edits the library text.
+#include "../HubFamilyEdits.h"
 #include "BoardTariffs.h"
 #include "CodeLists.h"
 #include "IniSettingCache.h"
@@ -69,16 +70,9 @@ int32_t TStorageHub::GetMDPlusDefaultNettingType(const TClientSettingsData& cont
 
 // ---- Flags of the context's body ----
 
-#define HUB_ENGINE_BODY_FLAG(query, field)                                                                             \
-    bool TStorageHub::query(const TClientSettingsData& context) const                                                  \
-    {                                                                                                                  \
-        const TClientMarginRestrictionsBody* body = GetPClientMarginRestrictionsBody(context);                         \
-        return body != nullptr && body->field;                                                                         \
-    }
-HUB_ENGINE_BODY_FLAG(GetUseOnlyMoneyLimitForOldMargin, m_useOnlyMoneyLimitForOldMargin)
-HUB_ENGINE_BODY_FLAG(CheckForAllLimitKinds, m_checkForAllLimitKinds)
-HUB_ENGINE_BODY_FLAG(IsRstrDerivatives, m_rstrDerivatives)
-#undef HUB_ENGINE_BODY_FLAG
+HUB_CONTEXT_BODY_FLAG(GetUseOnlyMoneyLimitForOldMargin, m_useOnlyMoneyLimitForOldMargin)
+HUB_CONTEXT_BODY_FLAG(CheckForAllLimitKinds, m_checkForAllLimitKinds)
+HUB_CONTEXT_BODY_FLAG(IsRstrDerivatives, m_rstrDerivatives)
 
 bool TStorageHub::IsAnySecurityAsseted(const TClientSettingsData& context) const
 {

@@ -3,6 +3,7 @@
 // members, and the accessors of its flags and simple parameters.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 
 #include "CodeLists.h"
@@ -279,10 +280,15 @@ void TStorageHub::ReadMultiCurrInstrClasses(const DL::TIniFound value)
 
 void TStorageHub::ParseGlobalGeneral(const TSection& section)
 {
-    m_checkForAllLimitKinds = false;
-    m_checkUser = false;
-    m_extendedSubClient = false;
-    m_subBrokerGenerateClient = false;
+    // The plain switches of the section, each off unless a line sets it.
+    const std::pair<TIniParser::EIniParamCodeNum, bool TStorageHub::*> switches[] = {
+        {TIniParser::ipcCheckForAllLimitKinds, &TStorageHub::m_checkForAllLimitKinds},
+        {TIniParser::ipcCheckUser, &TStorageHub::m_checkUser},
+        {TIniParser::ipcExtendedSubClient, &TStorageHub::m_extendedSubClient},
+        {TIniParser::ipcSubBrokerGenerateClient, &TStorageHub::m_subBrokerGenerateClient},
+    };
+    for (const auto& [code, member] : switches)
+        this->*member = false;
     const TIniParser::EIniParamCodeNum codes[] = {
         TIniParser::ipcCheckForAllLimitKinds,   TIniParser::ipcCheckUser,
         TIniParser::ipcExtendedSubClient,       TIniParser::ipcOrderMaxValue,
@@ -308,21 +314,12 @@ void TStorageHub::ParseGlobalGeneral(const TSection& section)
         case TIniParser::ipcProhibitedPartners:
             m_prohibitedPartners.FillFromStr(value);
             break;
-        case TIniParser::ipcCheckForAllLimitKinds:
-            m_checkForAllLimitKinds = ReadFlag(&value, false);
-            break;
-        case TIniParser::ipcCheckUser:
-            m_checkUser = ReadFlag(&value, false);
-            break;
-        case TIniParser::ipcExtendedSubClient:
-            m_extendedSubClient = ReadFlag(&value, false);
-            break;
-        case TIniParser::ipcSubBrokerGenerateClient:
-            m_subBrokerGenerateClient = ReadFlag(&value, false);
-            break;
         default:
-            // "OrderMaxValue" belongs to the order-size family, which reads
-            // it from the section text itself.
+            // The plain switches; "OrderMaxValue" belongs to the order-size
+            // family, which reads it from the section text itself.
+            for (const auto& [code, member] : switches)
+                if (code == found->second)
+                    this->*member = ReadFlag(&value, false);
             break;
         }
     }
@@ -452,10 +449,7 @@ int32_t TStorageHub::SetClientCvalSignToGlobal(bool value)
 
 int32_t TStorageHub::GetMDPlusMinMarginCalcRateFromGlobal(double* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (!IsGeneralWritten())
-        return MDL_NOT_FOUND;
+    HUB_GENERAL_OUT_OR_RETURN(out)
     const TSection* general = FindSection("General");
     const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcMDPlusMinMarginCalcRate);

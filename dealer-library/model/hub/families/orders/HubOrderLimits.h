@@ -26,6 +26,10 @@ bool CheckMdlArrayStringsAndFillOutSet(const MDL_Array<char*>* list, std::set<st
 // at either end (which the reader trims).
 bool IsUnreadableKeyCode(const std::string& code);
 
+// A code handed in alone: 0, 3 for a null, empty or unreadable code,
+// tooLong for one over 12 characters.
+int32_t CheckKeyCode(const char* code, int32_t tooLong);
+
 // The text of a quantity: decimal digits, empty for a negative quantity.
 std::string MinOrderQuantityText(int64_t quantity);
 // A text of decimal digits alone as its number; any other text, or one

@@ -3,6 +3,7 @@
 // the reader, read again on each call and written back with the section.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubOrderLimits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
@@ -20,17 +21,12 @@ namespace
 {
 constexpr std::size_t kCodeLength = 12;
 
-const std::string& Keyword(TIniParser::EIniParamCodeNum code)
-{
-    return TIniParser::GetIniParamCode(code);
-}
-
 // A code that names all codes or begins the security part of a key would
 // not read back as a code of a minimum-order key.
 bool IsUnreadableCode(const std::string& code)
 {
-    return IsUnreadableKeyCode(code) || code.find(Keyword(TIniParser::ipcALL)) != std::string::npos ||
-           code.find(Keyword(TIniParser::ipc_INSTR_)) != std::string::npos;
+    return IsUnreadableKeyCode(code) || code.find(ParamKey(TIniParser::ipcALL)) != std::string::npos ||
+           code.find(ParamKey(TIniParser::ipc_INSTR_)) != std::string::npos;
 }
 
 // The length of a fixed text field (it may lack its terminating zero).
@@ -49,28 +45,13 @@ bool IsUnreadableCurrency(const std::string& currency)
     return false;
 }
 
-bool BelongsTo(const std::string& key, const std::string& prefix)
-{
-    return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A class or security part of a key: "<ALL>" anywhere stands for all codes
 // (the empty set); items are trimmed, empty items dropped.
 std::set<std::string> CodeSetOf(const std::string& part)
 {
-    std::set<std::string> codes;
-    if (part.empty() || part.find(Keyword(TIniParser::ipcALL)) != std::string::npos)
-        return codes;
-    std::size_t from = 0;
-    while (from <= part.size())
-    {
-        const std::size_t at = std::min(part.find(',', from), part.size());
-        const std::string_view item = Trim(std::string_view(part).substr(from, at - from));
-        if (!item.empty())
-            codes.emplace(item);
-        from = at + 1;
-    }
-    return codes;
+    if (part.find(ParamKey(TIniParser::ipcALL)) != std::string::npos)
+        return {};
+    return TrimmedItemsOf(part, ',');
 }
 
 struct TKeySets
@@ -81,17 +62,17 @@ struct TKeySets
 
 TKeySets KeySetsOf(const std::string& rest)
 {
-    const std::size_t at = rest.find(Keyword(TIniParser::ipc_INSTR_));
+    const std::size_t at = rest.find(ParamKey(TIniParser::ipc_INSTR_));
     if (at == std::string::npos)
         return {CodeSetOf(rest), {}};
-    return {CodeSetOf(rest.substr(0, at)), CodeSetOf(rest.substr(at + Keyword(TIniParser::ipc_INSTR_).size()))};
+    return {CodeSetOf(rest.substr(0, at)), CodeSetOf(rest.substr(at + ParamKey(TIniParser::ipc_INSTR_).size()))};
 }
 
 std::string KeyOf(const std::string& prefix, const TKeySets& sets)
 {
     std::string key = prefix + ListToString(sets.classes, ",");
     if (!sets.securities.empty())
-        key += Keyword(TIniParser::ipc_INSTR_) + ListToString(sets.securities, ",");
+        key += ParamKey(TIniParser::ipc_INSTR_) + ListToString(sets.securities, ",");
     return key;
 }
 
@@ -225,9 +206,7 @@ MDL_Array<MDL_ClassMinOrderValue>* MakeList(TMemory& memory, uint64_t count, con
 
 void FillCodes(TMemory& memory, const std::set<std::string>& codes, MDL_Array<char*>& list)
 {
-    memory.ConstructArrayStringsByRef(list, codes.size(), kCodeLength + 1);
-    if (list.count != 0)
-        StdContainerToMdlContainer(codes, list.items, list.items + list.count, kCodeLength);
+    FillCodeBuffers(memory, codes, list, kCodeLength + 1);
 }
 
 // A list handed in: 3 for a null list, or entries without their items.
@@ -309,6 +288,11 @@ bool CheckMdlArrayStringsAndFillOutSet(const MDL_Array<char*>* list, std::set<st
     return true;
 }
 
+int32_t CheckKeyCode(const char* code, int32_t tooLong)
+{
+    return CheckStorableCode(code, tooLong, [](const char* text) { return !IsUnreadableKeyCode(text); });
+}
+
 std::string MinOrderQuantityText(int64_t quantity)
 {
     return quantity < 0 ? std::string() : std::to_string(quantity);
@@ -337,14 +321,7 @@ std::string MinOrderValueText(double value, const std::string& currency)
 
 void ReadMinOrderValue(const std::string& text, double& value, std::string& currency)
 {
-    std::vector<std::string> items(1);
-    for (const char c : text)
-    {
-        if (c == ',')
-            items.emplace_back();
-        else if (c != ' ')
-            items.back() += c;
-    }
+    const std::vector<std::string> items = SpacelessFieldsOf(text);
     value = -1;
     currency = items.size() >= 2 ? items[1] : std::string();
     if (items[0].empty())
@@ -485,26 +462,15 @@ int32_t TStorageHub::SetMinOrderToSection(MDL_SettingsScope scope, const MDL_Arr
     }
     if (scope == MDL_SCOPE_SOFT)
         return MDL_NOT_ALLOWED;
-    auto section = m_parser->FindIniSection(sectionName);
-    if (!m_parser->IsSectionExist(section) && !isGlobal)
+    if (!m_parser->IsSectionExist(m_parser->FindIniSection(sectionName)) && !isGlobal)
         return MDL_TEMPLATE_MISSING;
     // Every new line must find its key free once the setting's own lines
     // are gone: keys of other settings, or new keys equal but for case,
     // would make a line vanish.
-    TSection kept;
-    if (m_parser->IsSectionExist(section) && !isGlobal)
-        for (const auto& line : section->second)
-            if (!BelongsTo(line.first, keyPrefix))
-                kept.insert(line);
-    TSection written = kept;
-    for (const auto& [key, value] : lines)
-        if (!written.emplace(key, value).second)
-            return MDL_ALREADY_EXISTS;
-    if (!m_parser->IsSectionExist(section))
-        section = m_parser->FindOrCreateIniSection(sectionName);
-    section->second = std::move(written);
-    RebuildRestrictionsCache();
-    return MDL_OK;
+    const int32_t done = ReplaceFamilyLines(*m_parser, sectionName, keyPrefix, !isGlobal, lines);
+    if (done == MDL_OK)
+        RebuildRestrictionsCache();
+    return done;
 }
 
 int32_t TStorageHub::RemoveMinOrderFromSection(MDL_SettingsScope scope, const MDL_Array<char*>* classCodes,
@@ -518,11 +484,10 @@ int32_t TStorageHub::RemoveMinOrderFromSection(MDL_SettingsScope scope, const MD
     if (!CheckMdlArrayStringsAndFillOutSet(classCodes, &wanted.classes, MDL_CLASS_CODE_TOO_LONG, &error) ||
         !CheckMdlArrayStringsAndFillOutSet(securityCodes, &wanted.securities, MDL_SECURITY_CODE_TOO_LONG, &error))
         return error;
-    if (scope == MDL_SCOPE_SOFT)
-        return MDL_NOT_ALLOWED;
-    const auto section = m_parser->FindIniSection(sectionName);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_NOT_FOUND;
+    TIniParser::TSectionIt section;
+    if (const int32_t refused = OpenEditedSection(*m_parser, scope, sectionName, MDL_NOT_FOUND, section);
+        refused != MDL_OK)
+        return refused;
     for (auto line = section->second.begin(); line != section->second.end(); ++line)
     {
         if (!BelongsTo(line->first, keyPrefix))
@@ -549,11 +514,10 @@ int32_t TStorageHub::AddClassMinOrderToSection(MDL_SettingsScope scope, const En
         return refused;
     if (const int32_t refused = CheckValue(*entry); refused != MDL_OK)
         return refused;
-    if (scope == MDL_SCOPE_SOFT)
-        return MDL_NOT_ALLOWED;
-    const auto section = m_parser->FindIniSection(sectionName);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    TIniParser::TSectionIt section;
+    if (const int32_t refused = OpenEditedSection(*m_parser, scope, sectionName, MDL_TEMPLATE_MISSING, section);
+        refused != MDL_OK)
+        return refused;
     // The family's key of the class, or a line of that key in another case
     // (which would keep the new line out of the section).
     const std::string key = keyPrefix + classCode;
@@ -642,18 +606,9 @@ int32_t TStorageHub::SetClassMinOrderToSection(MDL_SettingsScope scope, const MD
     }
     if (scope == MDL_SCOPE_SOFT)
         return MDL_NOT_ALLOWED;
-    const auto section = m_parser->FindIniSection(sectionName);
-    if (!m_parser->IsSectionExist(section))
+    if (!m_parser->IsSectionExist(m_parser->FindIniSection(sectionName)))
         return MDL_TEMPLATE_MISSING;
-    TSection written;
-    for (const auto& line : section->second)
-        if (!BelongsTo(line.first, keyPrefix))
-            written.insert(line);
-    for (const auto& [key, value] : lines)
-        if (!written.emplace(key, value).second)
-            return MDL_ALREADY_EXISTS;
-    section->second = std::move(written);
-    return MDL_OK;
+    return ReplaceFamilyLines(*m_parser, sectionName, keyPrefix, true, lines);
 }
 
 // ---- The public calls of both twins ----
@@ -697,7 +652,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
         const MDL_Array<char*>* securities, MDL_Array<Entry>** out)                                                    \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
-        return GetMinOrderFromSection(scope, classes, securities, out, Keyword(TIniParser::keyPrefix), sectionName);   \
+        return GetMinOrderFromSection(scope, classes, securities, out, ParamKey(TIniParser::keyPrefix), sectionName);  \
     }                                                                                                                  \
     int32_t TStorageHub::AddMinOrder##Kind##ToGlobal(MDL_SettingsScope scope, Entry* entry)                            \
     {                                                                                                                  \
@@ -707,7 +662,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
                                                                   Entry* entry)                                        \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
-        return AddMinOrderToSection(scope, entry, Keyword(TIniParser::keyPrefix), sectionName, false);                 \
+        return AddMinOrderToSection(scope, entry, ParamKey(TIniParser::keyPrefix), sectionName, false);                \
     }                                                                                                                  \
     int32_t TStorageHub::SetMinOrder##Kind##ToGlobal(MDL_SettingsScope scope, MDL_Array<Entry>* list)                  \
     {                                                                                                                  \
@@ -717,7 +672,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
                                                                   MDL_Array<Entry>* list)                              \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
-        return SetMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName, false);                  \
+        return SetMinOrderToSection(scope, list, ParamKey(TIniParser::keyPrefix), sectionName, false);                 \
     }                                                                                                                  \
     int32_t TStorageHub::RemoveMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,    \
                                                           const MDL_Array<char*>* securities)                          \
@@ -730,7 +685,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
                                                                        const MDL_Array<char*>* securities)             \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
-        return RemoveMinOrderFromSection(scope, classes, securities, Keyword(TIniParser::keyPrefix), sectionName);     \
+        return RemoveMinOrderFromSection(scope, classes, securities, ParamKey(TIniParser::keyPrefix), sectionName);    \
     }                                                                                                                  \
     HUB_CLASS_MIN_ORDER(Kind, ClassEntry, keyPrefix, ClientTemplate, ClientTemplateSectionName, true)                  \
     HUB_CLASS_MIN_ORDER(Kind, ClassEntry, keyPrefix, ClientSettings, ClientSectionName, false)
@@ -741,13 +696,13 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
     int32_t TStorageHub::AddMinOrder##Kind##To##Target(MDL_SettingsScope scope, const char* code, ClassEntry* entry)   \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
-        return AddClassMinOrderToSection(scope, entry, Keyword(TIniParser::keyPrefix), sectionName);                   \
+        return AddClassMinOrderToSection(scope, entry, ParamKey(TIniParser::keyPrefix), sectionName);                  \
     }                                                                                                                  \
     int32_t TStorageHub::GetMinOrder##Kind##From##Target(MDL_SettingsScope scope, const char* code,                    \
                                                          const char* classCode, MDL_Array<ClassEntry>** out)           \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
-        return GetClassMinOrderFromSection(scope, classCode, out, Keyword(TIniParser::keyPrefix), sectionName);        \
+        return GetClassMinOrderFromSection(scope, classCode, out, ParamKey(TIniParser::keyPrefix), sectionName);       \
     }                                                                                                                  \
     int32_t TStorageHub::RemoveMinOrder##Kind##From##Target(MDL_SettingsScope scope, const char* code,                 \
                                                             const char* classCode)                                     \
@@ -755,14 +710,14 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
         HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
         return DroppingEmptied(                                                                                        \
             *m_parser, isTemplate, sectionName,                                                                        \
-            RemoveClassMinOrderFromSection(scope, classCode, Keyword(TIniParser::keyPrefix), sectionName));            \
+            RemoveClassMinOrderFromSection(scope, classCode, ParamKey(TIniParser::keyPrefix), sectionName));           \
     }                                                                                                                  \
     int32_t TStorageHub::SetMinOrder##Kind##To##Target(MDL_SettingsScope scope, const char* code,                      \
                                                        MDL_Array<ClassEntry>* list)                                    \
     {                                                                                                                  \
         HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
         return DroppingEmptied(*m_parser, isTemplate, sectionName,                                                     \
-                               SetClassMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName));   \
+                               SetClassMinOrderToSection(scope, list, ParamKey(TIniParser::keyPrefix), sectionName));  \
     }
 #include "HubMinOrders.def"
 #undef HUB_CLASS_MIN_ORDER

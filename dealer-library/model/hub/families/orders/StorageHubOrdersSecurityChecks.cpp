@@ -2,6 +2,7 @@
 // that apply to a client cover a security.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "TIniSettingCacheMargin.h"
 
 #include <algorithm>
@@ -41,10 +42,7 @@ bool TStorageHub::IsSecurityRestricted(TClientSettingsData& context, const char*
     const TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
     if (record == nullptr)
         return false;
-    auto found = record->find(limitKind);
-    if (found == record->end())
-        found = record->find(0);
-    const TClientMarginRestrictionsBody* body = found == record->end() ? nullptr : &found->second;
+    const TClientMarginRestrictionsBody* body = BodyOfLimitKind(*record, limitKind);
     if (body != nullptr && body->m_ignoreLimitSecurity)
         return true;
     const TRestrictionMap* byClass = &m_limitAllowedSecurityByClasses;

@@ -3,6 +3,7 @@
 // additional locked boards, and the commitment tags of the firm.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 #include "TIniSettingCacheMargin.h"
@@ -115,56 +116,54 @@ int TStorageHub::GetTypeOfTag(TClientSettingsData& context, const std::string& m
 
 int32_t TStorageHub::GetCommitmentTagsFromGlobal(MDL_Array<MDL_StringListToTag>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (m_addZadolgBoards.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_StringListToTag>* list = m_memory.ConstructArrayClassListToTag(m_addZadolgBoards.size());
-    std::size_t i = 0;
-    for (const auto& [tag, tags] : m_addZadolgBoards)
-    {
-        MDL_StringListToTag& item = list->items[i++];
-        strncpy_0(item.tag, tag, sizeof item.tag);
-        m_memory.ConstructArrayStringsByRef(item.list, tags.size(), kTagTextSize);
-        if (item.list.count != 0)
-            StdContainerToMdlContainer(tags, item.list.items, item.list.items + item.list.count, kTagTextSize - 1);
-    }
-    *out = list;
-    return MDL_OK;
+    return HandOutEach(
+        out, m_addZadolgBoards, [&](std::size_t count) { return m_memory.ConstructArrayClassListToTag(count); },
+        [&](MDL_StringListToTag& item, const auto& entry)
+        {
+            strncpy_0(item.tag, entry.first, sizeof item.tag);
+            FillCodeBuffers(m_memory, entry.second, item.list, kTagTextSize);
+        });
 }
 
 int32_t TStorageHub::SetCommitmentTagsToGlobal(MDL_Array<MDL_StringListToTag>* tags)
 {
-    if (tags == nullptr || (tags->count != 0 && tags->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
     // Every record is checked before the map is touched. A tag is a key of
     // the section and its codes a comma list the reader trims, so a text it
     // would not read back as given is refused, and so is a tag written twice
     // (in any case), which the reader would take once.
     TTagBoards written;
-    for (uint64_t i = 0; i < tags->count; ++i)
+    const auto takeCode = [](const char* code) -> int32_t
     {
-        const MDL_StringListToTag& record = tags->items[i];
-        const std::string tag(record.tag, strnlen(record.tag, sizeof record.tag));
-        if (tag.size() >= kTagTextSize)
+        if (code == nullptr)
+            return MDL_INVALID_ARGUMENT;
+        if (std::strlen(code) >= kTagTextSize)
             return MDL_TAG_TOO_LONG;
-        if (record.list.count != 0 && record.list.items == nullptr)
-            return MDL_INVALID_ARGUMENT;
-        std::set<std::string> codes;
-        for (uint64_t k = 0; k < record.list.count; ++k)
-        {
-            const char* code = record.list.items[k];
-            if (code == nullptr)
-                return MDL_INVALID_ARGUMENT;
-            if (std::strlen(code) >= kTagTextSize)
-                return MDL_TAG_TOO_LONG;
-            if (!IsStorableListCode(code))
-                return MDL_INVALID_ARGUMENT;
-            codes.insert(code);
-        }
-        if (!IsStorableListCode(tag.c_str()) || !written.emplace(tag, std::move(codes)).second)
-            return MDL_INVALID_ARGUMENT;
-    }
+        return IsStorableListCode(code) ? MDL_OK : MDL_INVALID_ARGUMENT;
+    };
+    const int32_t taken =
+        ForEachItem(tags,
+                    [&](const MDL_StringListToTag& record) -> int32_t
+                    {
+                        const std::string tag(record.tag, strnlen(record.tag, sizeof record.tag));
+                        if (tag.size() >= kTagTextSize)
+                            return MDL_TAG_TOO_LONG;
+                        std::set<std::string> codes;
+                        const int32_t listed = ForEachItem(&record.list,
+                                                           [&](const char* code)
+                                                           {
+                                                               const int32_t refused = takeCode(code);
+                                                               if (refused == MDL_OK)
+                                                                   codes.insert(code);
+                                                               return refused;
+                                                           });
+                        if (listed != MDL_OK)
+                            return listed;
+                        if (!IsStorableListCode(tag.c_str()) || !written.emplace(tag, std::move(codes)).second)
+                            return MDL_INVALID_ARGUMENT;
+                        return MDL_OK;
+                    });
+    if (taken != MDL_OK)
+        return taken;
     m_addZadolgBoards = std::move(written);
     // The tags of the firm are derived from the sections and this map.
     SectionIndexesEdited();

@@ -4,6 +4,7 @@
 // them for the engine, is built anew after every edit.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubOrderLimits.h"
 #include "HubRowHelpers.h"
@@ -17,21 +18,9 @@ namespace
 {
 constexpr std::size_t kCodeLength = 12;
 
-bool BelongsTo(const std::string& key, const std::string& prefix)
-{
-    return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::set<std::string> GroupOf(const std::string& codes)
 {
-    std::set<std::string> group;
-    for (const std::string& item : BoardListToVector(codes.c_str(), ',', false))
-    {
-        const std::string_view code = Trim(item);
-        if (!code.empty())
-            group.emplace(code);
-    }
-    return group;
+    return BoardCodesOf(codes);
 }
 
 // The value cut at "," with every space dropped, empty fields kept: one
@@ -39,14 +28,7 @@ std::set<std::string> GroupOf(const std::string& codes)
 // field is not empty; any other count sets neither.
 void ReadLimits(const std::string& value, MDL_MaxPositionLimit& limit)
 {
-    std::vector<std::string> fields(1);
-    for (const char c : value)
-    {
-        if (c == ',')
-            fields.emplace_back();
-        else if (c != ' ')
-            fields.back() += c;
-    }
+    const std::vector<std::string> fields = SpacelessFieldsOf(value);
     limit.isLongPosLimit = limit.isShortPosLimit = false;
     limit.longPosLimit = limit.shortPosLimit = 0;
     if (fields.size() > 2)
@@ -74,19 +56,15 @@ std::string LimitsText(const MDL_MaxPositionLimit& limit)
 int32_t CollectGroup(const MDL_Array<char*>& list, std::set<std::string>& codes, bool& repeated)
 {
     repeated = false;
-    if (list.count != 0 && list.items == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        const char* item = list.items[i];
-        if (item == nullptr || *item == '\0')
-            return MDL_INVALID_ARGUMENT;
-        if (IsSecCodeLengthGreaterMaxLength(item))
-            return MDL_SECURITY_CODE_TOO_LONG;
-        if (!codes.insert(item).second)
-            repeated = true;
-    }
-    return MDL_OK;
+    return ForEachCode(&list,
+                       [&](const char* item) -> int32_t
+                       {
+                           if (IsSecCodeLengthGreaterMaxLength(item))
+                               return MDL_SECURITY_CODE_TOO_LONG;
+                           if (!codes.insert(item).second)
+                               repeated = true;
+                           return MDL_OK;
+                       });
 }
 } // namespace
 
@@ -128,22 +106,12 @@ int32_t TStorageHub::SetMaxPositionLimit(const MDL_Array<MDL_MaxPositionLimit>* 
             return MDL_ALREADY_EXISTS;
         lines.emplace_back(keyPrefix + ListToString(group, ","), LimitsText(limit));
     }
-    auto section = m_parser->FindIniSection(sectionName);
-    TSection written;
-    if (m_parser->IsSectionExist(section) && !keyPrefix.empty())
-        for (const auto& line : section->second)
-            if (!BelongsTo(line.first, keyPrefix))
-                written.insert(line);
     // A group key equal but for case to a key that stays would not be
     // stored beside it.
-    for (const auto& [key, value] : lines)
-        if (!written.emplace(key, value).second)
-            return MDL_ALREADY_EXISTS;
-    if (!m_parser->IsSectionExist(section))
-        section = m_parser->FindOrCreateIniSection(sectionName);
-    section->second = std::move(written);
-    RebuildRestrictionsCache();
-    return MDL_OK;
+    const int32_t done = ReplaceFamilyLines(*m_parser, sectionName, keyPrefix, !keyPrefix.empty(), lines);
+    if (done == MDL_OK)
+        RebuildRestrictionsCache();
+    return done;
 }
 
 int32_t TStorageHub::RemoveMaxPositionLimit(const MDL_Array<char*>* group, const std::string& keyPrefix,
@@ -200,15 +168,23 @@ int32_t TStorageHub::GetMaxPositionLimit(const MDL_Array<char*>* filter, MDL_Arr
     for (std::size_t i = 0; i < kept.size(); ++i)
     {
         MDL_MaxPositionLimit& item = list->items[i];
-        m_memory.ConstructArrayStringsByRef(item.lsInstruments, kept[i].first.size(), kCodeLength + 1);
-        if (item.lsInstruments.count != 0)
-            StdContainerToMdlContainer(kept[i].first, item.lsInstruments.items,
-                                       item.lsInstruments.items + item.lsInstruments.count, kCodeLength);
+        FillCodeBuffers(m_memory, kept[i].first, item.lsInstruments, kCodeLength + 1);
         ReadLimits(*kept[i].second, item);
     }
     *out = list;
     return MDL_OK;
 }
+
+// The template calls work in the main scope on a template that is there;
+// a failed check answers before the worker runs.
+#define HUB_MAIN_SCOPE_TEMPLATE_SECTION(name)                                                                          \
+    if (scope != MDL_SCOPE_MAIN)                                                                                       \
+        return MDL_NOT_ALLOWED;                                                                                        \
+    std::string sectionName;                                                                                           \
+    if (const int32_t refused = FindRestrictionTemplateSection(name, sectionName); refused != MDL_OK)                  \
+    {                                                                                                                  \
+        return refused;                                                                                                \
+    }
 
 int32_t TStorageHub::SetMaxPositionLimitToGlobal(MDL_SettingsScope scope, MDL_Array<MDL_MaxPositionLimit>* limits)
 {
@@ -220,11 +196,7 @@ int32_t TStorageHub::SetMaxPositionLimitToGlobal(MDL_SettingsScope scope, MDL_Ar
 int32_t TStorageHub::SetMaxPositionLimitToRestrictionTemplate(MDL_SettingsScope scope, const char* name,
                                                               MDL_Array<MDL_MaxPositionLimit>* limits)
 {
-    if (scope != MDL_SCOPE_MAIN)
-        return MDL_NOT_ALLOWED;
-    std::string sectionName;
-    if (const int32_t refused = FindRestrictionTemplateSection(name, sectionName); refused != MDL_OK)
-        return refused;
+    HUB_MAIN_SCOPE_TEMPLATE_SECTION(name)
     return SetMaxPositionLimit(limits, TIniParser::GetIniParamCode(TIniParser::ipcMaxPositionLimit_), sectionName);
 }
 
@@ -240,11 +212,7 @@ int32_t TStorageHub::RemoveMaxPositionLimitFromGlobal(MDL_SettingsScope scope, c
 int32_t TStorageHub::RemoveMaxPositionLimitFromRestrictionTemplate(MDL_SettingsScope scope, const char* name,
                                                                    const MDL_Array<char*>* group)
 {
-    if (scope != MDL_SCOPE_MAIN)
-        return MDL_NOT_ALLOWED;
-    std::string sectionName;
-    if (const int32_t refused = FindRestrictionTemplateSection(name, sectionName); refused != MDL_OK)
-        return refused;
+    HUB_MAIN_SCOPE_TEMPLATE_SECTION(name)
     return RemoveMaxPositionLimit(group, TIniParser::GetIniParamCode(TIniParser::ipcMaxPositionLimit_), sectionName);
 }
 
@@ -260,11 +228,8 @@ int32_t TStorageHub::GetMaxPositionLimitFromRestrictionTemplate(MDL_SettingsScop
                                                                 const MDL_Array<char*>* filter,
                                                                 MDL_Array<MDL_MaxPositionLimit>** out)
 {
-    if (scope != MDL_SCOPE_MAIN)
-        return MDL_NOT_ALLOWED;
-    std::string sectionName;
-    if (const int32_t refused = FindRestrictionTemplateSection(name, sectionName); refused != MDL_OK)
-        return refused;
+    HUB_MAIN_SCOPE_TEMPLATE_SECTION(name)
     return GetMaxPositionLimit(filter, out, TIniParser::GetIniParamCode(TIniParser::ipcMaxPositionLimit_), sectionName);
 }
+#undef HUB_MAIN_SCOPE_TEMPLATE_SECTION
 } // namespace DL

@@ -39,16 +39,6 @@ void AddCodesOf(const std::string& value, std::set<std::string>& codes)
             codes.insert(item);
 }
 
-// A code handed in alone: 0, 3 for a null, empty or unreadable code,
-// tooLong for one over 12 characters.
-int32_t CheckCode(const char* code, int32_t tooLong)
-{
-    if (code == nullptr || *code == '\0')
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(code) > kCodeLength)
-        return tooLong;
-    return IsUnreadableKeyCode(code) ? MDL_INVALID_ARGUMENT : MDL_OK;
-}
 } // namespace
 
 void TStorageHub::ParseProhibitOrders(const TSection& section)
@@ -121,40 +111,45 @@ int32_t TStorageHub::CodeSetOfList(const MDL_Array<char*>* list, int32_t tooLong
         return MDL_INVALID_ARGUMENT;
     for (uint64_t i = 0; i < list->count; ++i)
     {
-        if (const int32_t refused = CheckCode(list->items[i], tooLong); refused != MDL_OK)
+        if (const int32_t refused = CheckKeyCode(list->items[i], tooLong); refused != MDL_OK)
             return refused;
         codes.insert(list->items[i]);
     }
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetGlobalProhibitOrders(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_globalProhibitOrders, out, MDL_OK);
-}
-
-int32_t TStorageHub::SetGlobalProhibitOrders(const MDL_Array<char*>* clients)
-{
-    std::set<std::string> codes;
-    if (const int32_t refused = CodeSetOfList(clients, MDL_CLIENT_CODE_TOO_LONG, codes); refused != MDL_OK)
-        return refused;
-    m_globalProhibitOrders = std::move(codes);
-    return MDL_OK;
-}
-
-int32_t TStorageHub::AddClientToGlobalProhibitOrders(const char* client)
-{
-    if (const int32_t refused = CheckCode(client, MDL_CLIENT_CODE_TOO_LONG); refused != MDL_OK)
-        return refused;
-    return m_globalProhibitOrders.insert(client).second ? MDL_OK : MDL_ALREADY_EXISTS;
-}
-
-int32_t TStorageHub::RemoveClientFromGlobalProhibitOrders(const char* client)
-{
-    if (client == nullptr || *client == '\0')
-        return MDL_INVALID_ARGUMENT;
-    return m_globalProhibitOrders.erase(client) != 0 ? MDL_OK : MDL_NOT_FOUND;
-}
+// A firm-wide code set held in the hub, read and edited as a whole or a
+// code at a time; a list that cannot be stored whole leaves the set as it
+// was. emptyRefused: whether removing an empty code is refused (3) rather
+// than not found.
+#define HUB_HELD_CODE_SET(Name, Item, member, tooLong, emptyRefused)                                                   \
+    int32_t TStorageHub::Get##Name(MDL_Array<char*>** out)                                                             \
+    {                                                                                                                  \
+        return HandOutCodes(member, out, MDL_OK);                                                                      \
+    }                                                                                                                  \
+    int32_t TStorageHub::Set##Name(const MDL_Array<char*>* codes)                                                      \
+    {                                                                                                                  \
+        std::set<std::string> replaced;                                                                                \
+        if (const int32_t refused = CodeSetOfList(codes, tooLong, replaced); refused != MDL_OK)                        \
+            return refused;                                                                                            \
+        member = std::move(replaced);                                                                                  \
+        return MDL_OK;                                                                                                 \
+    }                                                                                                                  \
+    int32_t TStorageHub::Add##Item##To##Name(const char* code)                                                         \
+    {                                                                                                                  \
+        if (const int32_t refused = CheckKeyCode(code, tooLong); refused != MDL_OK)                                    \
+            return refused;                                                                                            \
+        return member.insert(code).second ? MDL_OK : MDL_ALREADY_EXISTS;                                               \
+    }                                                                                                                  \
+    int32_t TStorageHub::Remove##Item##From##Name(const char* code)                                                    \
+    {                                                                                                                  \
+        if (code == nullptr || (emptyRefused && *code == '\0'))                                                        \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        return member.erase(code) != 0 ? MDL_OK : MDL_NOT_FOUND;                                                       \
+    }
+HUB_HELD_CODE_SET(GlobalProhibitOrders, Client, m_globalProhibitOrders, MDL_CLIENT_CODE_TOO_LONG, true)
+HUB_HELD_CODE_SET(GlobalProhibedTrdAcc, TrdAcc, m_globalProhibedTrdAcc, MDL_TRADE_ACCOUNT_TOO_LONG, false)
+#undef HUB_HELD_CODE_SET
 
 int32_t TStorageHub::GetManagerCanClosePosFromGlobal(bool* out)
 {
@@ -169,34 +164,6 @@ int32_t TStorageHub::SetManagerCanClosePosToGlobal(bool value)
         return MDL_NOT_FOUND;
     m_managerCanClosePos = value;
     return MDL_OK;
-}
-
-int32_t TStorageHub::GetGlobalProhibedTrdAcc(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_globalProhibedTrdAcc, out, MDL_OK);
-}
-
-int32_t TStorageHub::SetGlobalProhibedTrdAcc(const MDL_Array<char*>* accounts)
-{
-    std::set<std::string> codes;
-    if (const int32_t refused = CodeSetOfList(accounts, MDL_TRADE_ACCOUNT_TOO_LONG, codes); refused != MDL_OK)
-        return refused;
-    m_globalProhibedTrdAcc = std::move(codes);
-    return MDL_OK;
-}
-
-int32_t TStorageHub::AddTrdAccToGlobalProhibedTrdAcc(const char* account)
-{
-    if (const int32_t refused = CheckCode(account, MDL_TRADE_ACCOUNT_TOO_LONG); refused != MDL_OK)
-        return refused;
-    return m_globalProhibedTrdAcc.insert(account).second ? MDL_OK : MDL_ALREADY_EXISTS;
-}
-
-int32_t TStorageHub::RemoveTrdAccFromGlobalProhibedTrdAcc(const char* account)
-{
-    if (account == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    return m_globalProhibedTrdAcc.erase(account) != 0 ? MDL_OK : MDL_NOT_FOUND;
 }
 } // namespace DL
 

@@ -5,6 +5,7 @@
 // Every edit is followed by a new restriction cache, which the engine reads.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubOrderLimits.h"
 #include "HubRowHelpers.h"
@@ -20,11 +21,6 @@ namespace
 constexpr std::size_t kCodeLength = 12;
 constexpr double kPercentTolerance = 1e-7;
 
-const std::string& Keyword(TIniParser::EIniParamCodeNum code)
-{
-    return TIniParser::GetIniParamCode(code);
-}
-
 bool IsVariant(MDL_SettingsScope scope)
 {
     return scope == MDL_SCOPE_MAIN || scope == MDL_SCOPE_SOFT;
@@ -38,8 +34,8 @@ const std::string& GlobalSectionOf(MDL_SettingsScope scope)
 
 const std::string& PrefixOf(MDL_SettingsScope scope)
 {
-    return Keyword(scope == MDL_SCOPE_SOFT ? TIniParser::ipcSoft_RestOrdVolumeByAvgTurnover_
-                                           : TIniParser::ipcRestOrdVolumeByAvgTurnover_);
+    return ParamKey(scope == MDL_SCOPE_SOFT ? TIniParser::ipcSoft_RestOrdVolumeByAvgTurnover_
+                                            : TIniParser::ipcRestOrdVolumeByAvgTurnover_);
 }
 
 bool IsBasePeriodKey(const std::string& key)
@@ -60,8 +56,8 @@ bool StartsWithAnyCase(const std::string& key, const std::string& prefix)
 // A code of a key that the line reader would not hand back.
 bool IsUnreadable(const std::string& code)
 {
-    return IsUnreadableKeyCode(code) || code.find(Keyword(TIniParser::ipcALL)) != std::string::npos ||
-           code.find(Keyword(TIniParser::ipc_INSTR_)) != std::string::npos;
+    return IsUnreadableKeyCode(code) || code.find(ParamKey(TIniParser::ipcALL)) != std::string::npos ||
+           code.find(ParamKey(TIniParser::ipc_INSTR_)) != std::string::npos;
 }
 
 std::string PercentText(double percent)
@@ -71,34 +67,11 @@ std::string PercentText(double percent)
     return buffer;
 }
 
-std::vector<std::string> ValueItemsOf(const std::string& value)
-{
-    std::vector<std::string> items(1);
-    for (const char c : value)
-    {
-        if (c == ',')
-            items.emplace_back();
-        else if (c != ' ')
-            items.back() += c;
-    }
-    return items;
-}
-
 std::set<std::string> CodeSetOf(const std::string& part)
 {
-    std::set<std::string> codes;
-    if (part.find(Keyword(TIniParser::ipcALL)) != std::string::npos)
-        return codes;
-    std::size_t from = 0;
-    while (from <= part.size())
-    {
-        const std::size_t at = std::min(part.find(',', from), part.size());
-        const std::string_view item = Trim(std::string_view(part).substr(from, at - from));
-        if (!item.empty())
-            codes.emplace(item);
-        from = at + 1;
-    }
-    return codes;
+    if (part.find(ParamKey(TIniParser::ipcALL)) != std::string::npos)
+        return {};
+    return TrimmedItemsOf(part, ',');
 }
 
 // A filter handed in: null is no filter; a list without codes, or a null
@@ -118,21 +91,42 @@ int32_t FilterOf(const MDL_Array<char*>* list, std::set<std::string>& codes)
     return MDL_OK;
 }
 
-void FillCodes(TMemory& memory, const std::set<std::string>& codes, MDL_Array<char*>& list)
-{
-    memory.ConstructArrayStringsByRef(list, codes.size(), kCodeLength + 1);
-    if (list.count != 0)
-        StdContainerToMdlContainer(codes, list.items, list.items + list.count, kCodeLength);
-}
-
 // The keys of a variant's global section that hold one class and no
 // securities ("BasePeriod" excepted).
 bool IsClassKey(const std::string& key)
 {
-    return key.find(Keyword(TIniParser::ipc_INSTR_)) == std::string::npos && key.find(',') == std::string::npos &&
+    return key.find(ParamKey(TIniParser::ipc_INSTR_)) == std::string::npos && key.find(',') == std::string::npos &&
            !IsBasePeriodKey(key);
 }
 } // namespace
+
+// The line of an entry of a list under key, into lines: the value's
+// refusal, or 16 for two entries of one key (in any case), which could not
+// both be stored.
+#define HUB_REST_ORD_VOLUME_LINE_OR_RETURN(key, entry, valuation)                                                      \
+    {                                                                                                                  \
+        std::string value;                                                                                             \
+        if (const int32_t refused =                                                                                    \
+                BuildValueForRestOrdVolume(entry.restPercent, entry.alertPercent, valuation.c_str(), &value);          \
+            refused != MDL_OK)                                                                                         \
+            return refused;                                                                                            \
+        if (!keys.emplace(key, value).second)                                                                          \
+            return MDL_ALREADY_EXISTS;                                                                                 \
+        lines.emplace_back(key, value);                                                                                \
+    }
+// Every call works on one of the two variants only.
+#define HUB_VARIANT_OR_RETURN(scope)                                                                                   \
+    if (!IsVariant(scope))                                                                                             \
+    {                                                                                                                  \
+        return MDL_NOT_ALLOWED;                                                                                        \
+    }
+// The section of a restriction template named name; 15 when it is not there.
+#define HUB_RESTRICTION_TEMPLATE_SECTION_OR_RETURN(name)                                                               \
+    const auto section = m_parser->FindIniSection(RestrictionTemplateSectionName(name));                               \
+    if (!m_parser->IsSectionExist(section))                                                                            \
+    {                                                                                                                  \
+        return MDL_TEMPLATE_MISSING;                                                                                   \
+    }
 
 int32_t TStorageHub::BuildKeyForRestOrdVolume(const MDL_Array<char*>* classes, const MDL_Array<char*>* securities,
                                               std::string* key)
@@ -140,17 +134,18 @@ int32_t TStorageHub::BuildKeyForRestOrdVolume(const MDL_Array<char*>* classes, c
     if (key == nullptr || classes == nullptr || classes->count == 0 || classes->items == nullptr)
         return MDL_INVALID_ARGUMENT;
     std::vector<std::string> classCodes;
-    for (uint64_t i = 0; i < classes->count; ++i)
-    {
-        const char* code = classes->items[i];
-        if (code == nullptr || *code == '\0')
-            return MDL_INVALID_ARGUMENT;
-        if (IsClassCodeLengthGreaterMaxLength(code))
-            return MDL_CLASS_CODE_TOO_LONG;
-        if (IsUnreadable(code))
-            return MDL_INVALID_ARGUMENT;
-        classCodes.emplace_back(code);
-    }
+    const int32_t taken = ForEachCode(classes,
+                                      [&](const char* code) -> int32_t
+                                      {
+                                          if (IsClassCodeLengthGreaterMaxLength(code))
+                                              return MDL_CLASS_CODE_TOO_LONG;
+                                          if (IsUnreadable(code))
+                                              return MDL_INVALID_ARGUMENT;
+                                          classCodes.emplace_back(code);
+                                          return MDL_OK;
+                                      });
+    if (taken != MDL_OK)
+        return taken;
     std::string text = ListToString(classCodes, ",");
     // A key the reader passes over as the base period is no entry.
     if (IsBasePeriodKey(text))
@@ -173,7 +168,7 @@ int32_t TStorageHub::BuildKeyForRestOrdVolume(const MDL_Array<char*>* classes, c
         }
         const std::string joined = ListToString(securityCodes, ",");
         if (!joined.empty())
-            text += Keyword(TIniParser::ipc_INSTR_) + joined;
+            text += ParamKey(TIniParser::ipc_INSTR_) + joined;
     }
     *key = text;
     return MDL_OK;
@@ -203,13 +198,13 @@ void TStorageHub::ParseSettingsToDataRestOrdVolumeByAvgTurnover(const TSection& 
         if (IsBasePeriodKey(rest))
             continue;
         TRestOrdVolumeLine line;
-        line.items = ValueItemsOf(value);
+        line.items = SpacelessFieldsOf(value);
         if (line.items[0].empty())
             continue;
-        const std::size_t at = rest.find(Keyword(TIniParser::ipc_INSTR_));
+        const std::size_t at = rest.find(ParamKey(TIniParser::ipc_INSTR_));
         line.classes = CodeSetOf(rest.substr(0, at));
         if (at != std::string::npos)
-            line.securities = CodeSetOf(rest.substr(at + Keyword(TIniParser::ipc_INSTR_).size()));
+            line.securities = CodeSetOf(rest.substr(at + ParamKey(TIniParser::ipc_INSTR_).size()));
         if (line.classes.empty())
             continue;
         if (!std::includes(line.classes.begin(), line.classes.end(), classFilter.begin(), classFilter.end()))
@@ -253,8 +248,8 @@ int32_t TStorageHub::GetSettingListRestOrdVolumeByAvgTurnover(const std::string&
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         MDL_VolumeRestrictionByAvgTurnover& item = list->items[i];
-        FillCodes(m_memory, lines[i].classes, item.classList);
-        FillCodes(m_memory, lines[i].securities, item.instrList);
+        FillCodeBuffers(m_memory, lines[i].classes, item.classList, kCodeLength + 1);
+        FillCodeBuffers(m_memory, lines[i].securities, item.instrList, kCodeLength + 1);
         item.restPercent = std::strtod(lines[i].items[0].c_str(), nullptr);
         item.alertPercent = lines[i].items.size() >= 2 ? std::strtod(lines[i].items[1].c_str(), nullptr) : 0;
         strncpy_0(item.valuationClass, lines[i].items.size() >= 3 ? lines[i].items[2] : std::string(),
@@ -274,19 +269,11 @@ int32_t TStorageHub::RestOrdVolumeLinesOf(const MDL_Array<MDL_VolumeRestrictionB
     {
         const MDL_VolumeRestrictionByAvgTurnover& entry = list->items[i];
         std::string key;
-        std::string value;
         if (const int32_t refused = BuildKeyForRestOrdVolume(&entry.classList, &entry.instrList, &key);
             refused != MDL_OK)
             return refused;
         const std::string valuation(entry.valuationClass, strnlen(entry.valuationClass, sizeof entry.valuationClass));
-        if (const int32_t refused =
-                BuildValueForRestOrdVolume(entry.restPercent, entry.alertPercent, valuation.c_str(), &value);
-            refused != MDL_OK)
-            return refused;
-        // Two entries of one key (in any case) cannot both be stored.
-        if (!keys.emplace(key, value).second)
-            return MDL_ALREADY_EXISTS;
-        lines.emplace_back(key, value);
+        HUB_REST_ORD_VOLUME_LINE_OR_RETURN(key, entry, valuation)
     }
     return MDL_OK;
 }
@@ -297,8 +284,7 @@ int32_t TStorageHub::AddSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_SettingsS
                                                                    double restPercent, double alertPercent,
                                                                    const char* valuationClass)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     std::string key;
     std::string value;
     if (const int32_t refused = BuildKeyForRestOrdVolume(classes, securities, &key); refused != MDL_OK)
@@ -320,11 +306,8 @@ int32_t TStorageHub::AddSettingsToRestrictionTemplateRestOrdVolumeByAvgTurnover(
 {
     if (name == nullptr || *name == '\0')
         return MDL_INVALID_ARGUMENT;
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
-    const auto section = m_parser->FindIniSection(RestrictionTemplateSectionName(name));
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    HUB_VARIANT_OR_RETURN(scope)
+    HUB_RESTRICTION_TEMPLATE_SECTION_OR_RETURN(name)
     std::string key;
     std::string value;
     if (const int32_t refused = BuildKeyForRestOrdVolume(classes, securities, &key); refused != MDL_OK)
@@ -346,8 +329,7 @@ int32_t TStorageHub::AddClassSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_Sett
 {
     if (!InRange(restPercent) || classCode == nullptr || *classCode == '\0')
         return MDL_INVALID_ARGUMENT;
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     if (IsClassCodeLengthGreaterMaxLength(classCode) ||
         (valuationClass != nullptr && std::strlen(valuationClass) > kCodeLength))
         return MDL_CLASS_CODE_TOO_LONG;
@@ -368,14 +350,13 @@ int32_t TStorageHub::AddClassSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_Sett
 int32_t TStorageHub::SetSettingToGlobalRestOrdVolumeByAvgTurnoverEx(MDL_SettingsScope scope,
                                                                     MDL_Array<MDL_VolumeRestrictionByAvgTurnover>* list)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     std::vector<std::pair<std::string, std::string>> lines;
     if (const int32_t refused = RestOrdVolumeLinesOf(list, lines); refused != MDL_OK)
         return refused;
     const auto section = m_parser->FindOrCreateIniSection(GlobalSectionOf(scope));
     TSection written;
-    const std::string& basePeriod = Keyword(TIniParser::ipcBasePeriod);
+    const std::string& basePeriod = ParamKey(TIniParser::ipcBasePeriod);
     if (const auto kept = section->second.find(basePeriod); kept != section->second.end() && !kept->second.empty())
         written.emplace(kept->first, kept->second);
     for (const auto& [key, value] : lines)
@@ -388,13 +369,10 @@ int32_t TStorageHub::SetSettingToGlobalRestOrdVolumeByAvgTurnoverEx(MDL_Settings
 int32_t TStorageHub::SetSettingsToRestrictionTemplateRestOrdVolumeByAvgTurnover(
     MDL_SettingsScope scope, const char* name, MDL_Array<MDL_VolumeRestrictionByAvgTurnover>* list)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     if (name == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const auto section = m_parser->FindIniSection(RestrictionTemplateSectionName(name));
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    HUB_RESTRICTION_TEMPLATE_SECTION_OR_RETURN(name)
     std::vector<std::pair<std::string, std::string>> lines;
     if (const int32_t refused = RestOrdVolumeLinesOf(list, lines); refused != MDL_OK)
         return refused;
@@ -431,17 +409,9 @@ int32_t TStorageHub::SetSettingListToGlobalRestOrdVolumeByAvgTurnover(MDL_Settin
             return MDL_CLASS_CODE_TOO_LONG;
         if (IsUnreadable(classCode) || IsBasePeriodKey(classCode))
             return MDL_INVALID_ARGUMENT;
-        std::string value;
-        if (const int32_t refused =
-                BuildValueForRestOrdVolume(entry.restPercent, entry.alertPercent, valuation.c_str(), &value);
-            refused != MDL_OK)
-            return refused;
-        if (!keys.emplace(classCode, value).second)
-            return MDL_ALREADY_EXISTS;
-        lines.emplace_back(classCode, value);
+        HUB_REST_ORD_VOLUME_LINE_OR_RETURN(classCode, entry, valuation)
     }
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     const auto section = m_parser->FindOrCreateIniSection(GlobalSectionOf(scope));
     TSection written;
     for (const auto& line : section->second)
@@ -456,9 +426,8 @@ int32_t TStorageHub::SetSettingListToGlobalRestOrdVolumeByAvgTurnover(MDL_Settin
 
 int32_t TStorageHub::SetBasePeriodToGlobalRestOrdVolumeByAvgTurnover(MDL_SettingsScope scope, int period)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
-    const std::string& key = Keyword(TIniParser::ipcBasePeriod);
+    HUB_VARIANT_OR_RETURN(scope)
+    const std::string& key = ParamKey(TIniParser::ipcBasePeriod);
     auto section = m_parser->FindIniSection(GlobalSectionOf(scope));
     if (period > 0)
     {
@@ -478,8 +447,7 @@ int32_t TStorageHub::GetSettingListFromGlobalRestOrdVolumeByAvgTurnoverEx(
     MDL_SettingsScope scope, const MDL_Array<char*>* classFilter, const MDL_Array<char*>* securityFilter,
     MDL_Array<MDL_VolumeRestrictionByAvgTurnover>** out)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     return GetSettingListRestOrdVolumeByAvgTurnover(GlobalSectionOf(scope), std::string(), classFilter, securityFilter,
                                                     out, MDL_NOT_FOUND);
 }
@@ -488,8 +456,7 @@ int32_t TStorageHub::GetSettingListFromRestrictionTemplateRestOrdVolumeByAvgTurn
     MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classFilter,
     const MDL_Array<char*>* securityFilter, MDL_Array<MDL_VolumeRestrictionByAvgTurnover>** out)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     if (name == nullptr)
         return MDL_INVALID_ARGUMENT;
     return GetSettingListRestOrdVolumeByAvgTurnover(RestrictionTemplateSectionName(name), PrefixOf(scope), classFilter,
@@ -500,8 +467,7 @@ int32_t TStorageHub::GetBasePeriodFromGlobalRestOrdVolumeByAvgTurnover(MDL_Setti
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     const TSection* section = FindSection(GlobalSectionOf(scope).c_str());
     if (section == nullptr)
     {
@@ -518,8 +484,7 @@ int32_t TStorageHub::GetSettingListFromGlobalRestOrdVolumeByAvgTurnover(MDL_Sett
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     const TSection* section = FindSection(GlobalSectionOf(scope).c_str());
     if (section == nullptr || section->empty())
         return MDL_NOT_FOUND;
@@ -553,8 +518,7 @@ int32_t TStorageHub::RemoveSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_Sett
                                                                         const MDL_Array<char*>* classes,
                                                                         const MDL_Array<char*>* securities)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     const auto section = m_parser->FindIniSection(GlobalSectionOf(scope));
     if (!m_parser->IsSectionExist(section))
         return MDL_NOT_FOUND;
@@ -574,11 +538,8 @@ int32_t TStorageHub::RemoveSettingsFromRestrictionTemplateRestOrdVolumeByAvgTurn
 {
     if (name == nullptr || *name == '\0')
         return MDL_INVALID_ARGUMENT;
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
-    const auto section = m_parser->FindIniSection(RestrictionTemplateSectionName(name));
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    HUB_VARIANT_OR_RETURN(scope)
+    HUB_RESTRICTION_TEMPLATE_SECTION_OR_RETURN(name)
     std::string key;
     if (const int32_t refused = BuildKeyForRestOrdVolume(classes, securities, &key); refused != MDL_OK)
         return refused;
@@ -595,8 +556,7 @@ int32_t TStorageHub::RemoveClassSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL
         return MDL_INVALID_ARGUMENT;
     if (IsClassCodeLengthGreaterMaxLength(classCode))
         return MDL_CLASS_CODE_TOO_LONG;
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     const auto section = m_parser->FindIniSection(GlobalSectionOf(scope));
     if (!m_parser->IsSectionExist(section) || section->second.erase(classCode) == 0)
         return MDL_NOT_FOUND;
@@ -606,13 +566,12 @@ int32_t TStorageHub::RemoveClassSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL
 
 int32_t TStorageHub::RemoveAllSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_SettingsScope scope)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     const auto section = m_parser->FindIniSection(GlobalSectionOf(scope));
     if (!m_parser->IsSectionExist(section))
         return MDL_NOT_FOUND;
     TSection kept;
-    if (const auto basePeriod = section->second.find(Keyword(TIniParser::ipcBasePeriod));
+    if (const auto basePeriod = section->second.find(ParamKey(TIniParser::ipcBasePeriod));
         basePeriod != section->second.end() && !basePeriod->second.empty())
         kept.insert(*basePeriod);
     section->second = std::move(kept);
@@ -623,17 +582,17 @@ int32_t TStorageHub::RemoveAllSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_S
 int32_t TStorageHub::RemoveAllSettingsFromRestrictionTemplateRestOrdVolumeByAvgTurnover(MDL_SettingsScope scope,
                                                                                         const char* name)
 {
-    if (!IsVariant(scope))
-        return MDL_NOT_ALLOWED;
+    HUB_VARIANT_OR_RETURN(scope)
     if (name == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const auto section = m_parser->FindIniSection(RestrictionTemplateSectionName(name));
-    if (!m_parser->IsSectionExist(section))
-        return MDL_TEMPLATE_MISSING;
+    HUB_RESTRICTION_TEMPLATE_SECTION_OR_RETURN(name)
     const std::string& prefix = PrefixOf(scope);
     for (auto line = section->second.begin(); line != section->second.end();)
         line = StartsWithAnyCase(line->first, prefix) ? section->second.erase(line) : std::next(line);
     RebuildRestrictionsCache();
     return MDL_OK;
 }
+#undef HUB_RESTRICTION_TEMPLATE_SECTION_OR_RETURN
+#undef HUB_VARIANT_OR_RETURN
+#undef HUB_REST_ORD_VOLUME_LINE_OR_RETURN
 } // namespace DL

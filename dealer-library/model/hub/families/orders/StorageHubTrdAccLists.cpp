@@ -3,6 +3,7 @@
 // read again into the maps the engine's question reads after every edit.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubOrderLimits.h"
 #include "HubRowHelpers.h"
@@ -16,18 +17,6 @@ namespace
 {
 constexpr std::size_t kCodeLength = 12;
 
-std::set<std::string> TrimmedSetOf(const std::string& value)
-{
-    std::set<std::string> codes;
-    for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
-    {
-        const std::string_view code = Trim(item);
-        if (!code.empty())
-            codes.emplace(code);
-    }
-    return codes;
-}
-
 // Equal, or the listed code ends with "*" and the code begins with the
 // rest of it ("*" alone matches every code).
 bool Matches(const std::string& listed, const std::string& code)
@@ -35,6 +24,18 @@ bool Matches(const std::string& listed, const std::string& code)
     if (!listed.empty() && listed.back() == '*')
         return code.compare(0, listed.size() - 1, listed, 0, listed.size() - 1) == 0;
     return listed == code;
+}
+
+// What take(key, value, gathered) gathers from every line of a section;
+// nothing without the section.
+template <class Gathered, class Take>
+Gathered GatheredFromLines(const TSettingsSection* section, Take take)
+{
+    Gathered gathered;
+    if (section != nullptr)
+        for (const auto& [key, value] : *section)
+            take(key, value, gathered);
+    return gathered;
 }
 
 bool ListsMatch(const std::set<std::string>& listed, const std::string& code)
@@ -45,15 +46,6 @@ bool ListsMatch(const std::set<std::string>& listed, const std::string& code)
     return false;
 }
 
-// 0, 3 for a null, empty or unreadable code, tooLong for one over 12.
-int32_t CheckCode(const char* code, int32_t tooLong)
-{
-    if (code == nullptr || *code == '\0')
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(code) > kCodeLength)
-        return tooLong;
-    return IsUnreadableKeyCode(code) ? MDL_INVALID_ARGUMENT : MDL_OK;
-}
 } // namespace
 
 void TStorageHub::ReadTrdAccLines(const TSection& section, std::map<std::string, std::set<std::string>>& map)
@@ -64,7 +56,7 @@ void TStorageHub::ReadTrdAccLines(const TSection& section, std::map<std::string,
             continue;
         const auto [entry, inserted] = map.emplace(key, std::set<std::string>());
         if (inserted)
-            entry->second = TrimmedSetOf(value);
+            entry->second = BoardCodesOf(value);
     }
 }
 
@@ -106,12 +98,8 @@ bool TStorageHub::IsGlobalSecurityAllowedTrdAcc(const std::string& secCode, cons
 
 int32_t TStorageHub::HandOutCodeList(const std::vector<std::string>& codes, MDL_Array<char*>** out) const
 {
-    const int32_t made = m_memory.ConstructArrayStrings(out, codes.size(), kCodeLength + 1);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        strncpy_0((*out)->items[i], codes[i], kCodeLength + 1);
-    return MDL_OK;
+    return HandOutCodeBuffers(m_memory, codes, out, kCodeLength + 1,
+                              [](char* buffer, const std::string& code) { strncpy_0(buffer, code, kCodeLength + 1); });
 }
 
 int32_t TStorageHub::GetListOfTradeAccsFromSecTrdAccsGlobal(const std::string& sectionName,
@@ -119,27 +107,31 @@ int32_t TStorageHub::GetListOfTradeAccsFromSecTrdAccsGlobal(const std::string& s
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    std::vector<std::string> keys;
-    if (const TSection* section = FindSection(sectionName.c_str()))
-        for (const auto& [key, value] : *section)
-            keys.push_back(key);
-    return HandOutCodeList(keys, out);
+    return HandOutCodeList(GatheredFromLines<std::vector<std::string>>(
+                               FindSection(sectionName.c_str()),
+                               [](const std::string& key, const std::string&, std::vector<std::string>& keys)
+                               { keys.push_back(key); }),
+                           out);
 }
 
 int32_t TStorageHub::SetInstrListForTradeAccToSecTrdAccsGlobal(const std::string& sectionName, const char* trdAcc,
                                                                const MDL_Array<char*>* securities)
 {
-    if (securities == nullptr || (securities->count != 0 && securities->items == nullptr))
+    if (!IsWalkable(securities))
         return MDL_INVALID_ARGUMENT;
-    if (const int32_t refused = CheckCode(trdAcc, MDL_TRADE_ACCOUNT_TOO_LONG); refused != MDL_OK)
+    if (const int32_t refused = CheckKeyCode(trdAcc, MDL_TRADE_ACCOUNT_TOO_LONG); refused != MDL_OK)
         return refused;
     std::set<std::string> codes;
-    for (uint64_t i = 0; i < securities->count; ++i)
-    {
-        if (const int32_t refused = CheckCode(securities->items[i], MDL_SECURITY_CODE_TOO_LONG); refused != MDL_OK)
-            return refused;
-        codes.insert(securities->items[i]);
-    }
+    const int32_t taken = ForEachItem(securities,
+                                      [&](const char* security)
+                                      {
+                                          const int32_t refused = CheckKeyCode(security, MDL_SECURITY_CODE_TOO_LONG);
+                                          if (refused == MDL_OK)
+                                              codes.insert(security);
+                                          return refused;
+                                      });
+    if (taken != MDL_OK)
+        return taken;
     auto section = m_parser->FindIniSection(sectionName);
     if (!m_parser->IsSectionExist(section))
     {
@@ -181,12 +173,14 @@ int32_t TStorageHub::GetListOfInstrumentsFromSecTrdAccsGlobal(const std::string&
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    std::set<std::string> codes;
-    if (const TSection* section = FindSection(sectionName.c_str()))
-        for (const auto& [key, value] : *section)
+    const auto codes = GatheredFromLines<std::set<std::string>>(
+        FindSection(sectionName.c_str()),
+        [](const std::string&, const std::string& value, std::set<std::string>& codes)
+        {
             for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
                 if (!item.empty())
                     codes.insert(item);
+        });
     return HandOutCodeList(std::vector<std::string>(codes.begin(), codes.end()), out);
 }
 
@@ -217,9 +211,9 @@ int32_t TStorageHub::AddInstrForTradeAccToSecTrdAccsGlobal(const std::string& se
 {
     if (trdAcc == nullptr || *trdAcc == '\0' || secCode == nullptr || *secCode == '\0')
         return MDL_INVALID_ARGUMENT;
-    if (const int32_t refused = CheckCode(trdAcc, MDL_TRADE_ACCOUNT_TOO_LONG); refused != MDL_OK)
+    if (const int32_t refused = CheckKeyCode(trdAcc, MDL_TRADE_ACCOUNT_TOO_LONG); refused != MDL_OK)
         return refused;
-    if (const int32_t refused = CheckCode(secCode, MDL_SECURITY_CODE_TOO_LONG); refused != MDL_OK)
+    if (const int32_t refused = CheckKeyCode(secCode, MDL_SECURITY_CODE_TOO_LONG); refused != MDL_OK)
         return refused;
     const auto found = m_parser->FindIniSection(sectionName);
     if (m_parser->IsSectionExist(found))
@@ -255,80 +249,49 @@ int32_t TStorageHub::RemoveInstrForTradeAccFromSecTrdAccsGlobal(const std::strin
     const auto line = section->second.find(trdAcc);
     if (line == section->second.end())
         return MDL_NOT_FOUND;
-    std::set<std::string> codes = TrimmedSetOf(line->second);
-    if (codes.erase(secCode) == 0)
-        return MDL_NOT_FOUND;
-    if (codes.empty())
-        section->second.erase(line);
-    else
-        section->second.assign(line, ListToString(codes, ","));
-    return MDL_OK;
+    return RemoveCodeFromLine(section->second, line, secCode, BoardCodesOf);
 }
 
 // The calls check the scope, run the worker on their section and read the
-// section again into the engine's map after an edit.
-#define HUB_TRDACC_LIST(Kind, section, member)                                                                         \
-    int32_t TStorageHub::GetListOfTradeAccsFromSec##Kind##TrdAccsGlobal(MDL_SettingsScope scope,                       \
-                                                                        MDL_Array<char*>** out)                        \
+// section again into the engine's map after an edit (reread).
+#define HUB_TRDACC_CALL(call, params, worker, args, section, member, reread)                                           \
+    int32_t TStorageHub::call params                                                                                   \
     {                                                                                                                  \
         if (scope != MDL_SCOPE_MAIN)                                                                                   \
             return MDL_NOT_ALLOWED;                                                                                    \
-        return GetListOfTradeAccsFromSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), out);                       \
-    }                                                                                                                  \
-    int32_t TStorageHub::SetInstrListForTradeAccToSec##Kind##TrdAccsGlobal(                                            \
-        MDL_SettingsScope scope, const char* trdAcc, const MDL_Array<char*>* securities)                               \
-    {                                                                                                                  \
-        if (scope != MDL_SCOPE_MAIN)                                                                                   \
-            return MDL_NOT_ALLOWED;                                                                                    \
-        const int32_t code =                                                                                           \
-            SetInstrListForTradeAccToSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), trdAcc, securities);        \
-        if (code == MDL_OK)                                                                                            \
-            RereadTrdAccSection(TIniParser::GetIniSectCode(section), member);                                          \
-        return code;                                                                                                   \
-    }                                                                                                                  \
-    int32_t TStorageHub::GetListOfInstrumentsForTrdAccFromSec##Kind##TrdAccsGlobal(                                    \
-        MDL_SettingsScope scope, const char* trdAcc, MDL_Array<char*>** out)                                           \
-    {                                                                                                                  \
-        if (scope != MDL_SCOPE_MAIN)                                                                                   \
-            return MDL_NOT_ALLOWED;                                                                                    \
-        return GetListOfInstrumentsForTrdAccFromSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), trdAcc, out);    \
-    }                                                                                                                  \
-    int32_t TStorageHub::GetListOfInstrumentsFromSec##Kind##TrdAccsGlobal(MDL_SettingsScope scope,                     \
-                                                                          MDL_Array<char*>** out)                      \
-    {                                                                                                                  \
-        if (scope != MDL_SCOPE_MAIN)                                                                                   \
-            return MDL_NOT_ALLOWED;                                                                                    \
-        return GetListOfInstrumentsFromSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), out);                     \
-    }                                                                                                                  \
-    int32_t TStorageHub::GetListOfTradeAccsForInstrFromSec##Kind##TrdAccsGlobal(                                       \
-        MDL_SettingsScope scope, const char* secCode, MDL_Array<char*>** out)                                          \
-    {                                                                                                                  \
-        if (scope != MDL_SCOPE_MAIN)                                                                                   \
-            return MDL_NOT_ALLOWED;                                                                                    \
-        return GetListOfTradeAccsForInstrFromSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), secCode, out);      \
-    }                                                                                                                  \
-    int32_t TStorageHub::AddInstrForTradeAccToSec##Kind##TrdAccsGlobal(MDL_SettingsScope scope, const char* trdAcc,    \
-                                                                       const char* secCode)                            \
-    {                                                                                                                  \
-        if (scope != MDL_SCOPE_MAIN)                                                                                   \
-            return MDL_NOT_ALLOWED;                                                                                    \
-        const int32_t code =                                                                                           \
-            AddInstrForTradeAccToSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), trdAcc, secCode);               \
-        if (code == MDL_OK)                                                                                            \
-            RereadTrdAccSection(TIniParser::GetIniSectCode(section), member);                                          \
-        return code;                                                                                                   \
-    }                                                                                                                  \
-    int32_t TStorageHub::RemoveInstrForTradeAccFromSec##Kind##TrdAccsGlobal(MDL_SettingsScope scope,                   \
-                                                                            const char* trdAcc, const char* secCode)   \
-    {                                                                                                                  \
-        if (scope != MDL_SCOPE_MAIN)                                                                                   \
-            return MDL_NOT_ALLOWED;                                                                                    \
-        const int32_t code =                                                                                           \
-            RemoveInstrForTradeAccFromSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), trdAcc, secCode);          \
-        if (code == MDL_OK)                                                                                            \
+        const int32_t code = worker args;                                                                              \
+        if (reread && code == MDL_OK)                                                                                  \
             RereadTrdAccSection(TIniParser::GetIniSectCode(section), member);                                          \
         return code;                                                                                                   \
     }
+#define HUB_TRDACC_LIST(Kind, section, member)                                                                         \
+    HUB_TRDACC_CALL(GetListOfTradeAccsFromSec##Kind##TrdAccsGlobal,                                                    \
+                    (MDL_SettingsScope scope, MDL_Array<char*> * *out), GetListOfTradeAccsFromSecTrdAccsGlobal,        \
+                    (TIniParser::GetIniSectCode(section), out), section, member, false)                                \
+    HUB_TRDACC_CALL(SetInstrListForTradeAccToSec##Kind##TrdAccsGlobal,                                                 \
+                    (MDL_SettingsScope scope, const char* trdAcc, const MDL_Array<char*>* securities),                 \
+                    SetInstrListForTradeAccToSecTrdAccsGlobal,                                                         \
+                    (TIniParser::GetIniSectCode(section), trdAcc, securities), section, member, true)                  \
+    HUB_TRDACC_CALL(GetListOfInstrumentsForTrdAccFromSec##Kind##TrdAccsGlobal,                                         \
+                    (MDL_SettingsScope scope, const char* trdAcc, MDL_Array<char*>** out),                             \
+                    GetListOfInstrumentsForTrdAccFromSecTrdAccsGlobal,                                                 \
+                    (TIniParser::GetIniSectCode(section), trdAcc, out), section, member, false)                        \
+    HUB_TRDACC_CALL(GetListOfInstrumentsFromSec##Kind##TrdAccsGlobal,                                                  \
+                    (MDL_SettingsScope scope, MDL_Array<char*> * *out), GetListOfInstrumentsFromSecTrdAccsGlobal,      \
+                    (TIniParser::GetIniSectCode(section), out), section, member, false)                                \
+    HUB_TRDACC_CALL(GetListOfTradeAccsForInstrFromSec##Kind##TrdAccsGlobal,                                            \
+                    (MDL_SettingsScope scope, const char* secCode, MDL_Array<char*>** out),                            \
+                    GetListOfTradeAccsForInstrFromSecTrdAccsGlobal,                                                    \
+                    (TIniParser::GetIniSectCode(section), secCode, out), section, member, false)                       \
+    HUB_TRDACC_CALL(AddInstrForTradeAccToSec##Kind##TrdAccsGlobal,                                                     \
+                    (MDL_SettingsScope scope, const char* trdAcc, const char* secCode),                                \
+                    AddInstrForTradeAccToSecTrdAccsGlobal, (TIniParser::GetIniSectCode(section), trdAcc, secCode),     \
+                    section, member, true)                                                                             \
+    HUB_TRDACC_CALL(RemoveInstrForTradeAccFromSec##Kind##TrdAccsGlobal,                                                \
+                    (MDL_SettingsScope scope, const char* trdAcc, const char* secCode),                                \
+                    RemoveInstrForTradeAccFromSecTrdAccsGlobal,                                                        \
+                    (TIniParser::GetIniSectCode(section), trdAcc, secCode), section, member, true)
 #include "HubTrdAccLists.def"
 #undef HUB_TRDACC_LIST
+#undef HUB_TRDACC_CALL
 } // namespace DL

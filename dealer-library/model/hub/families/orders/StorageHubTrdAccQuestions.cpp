@@ -3,6 +3,7 @@
 // tags whose boards they trade on.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "StringUtils.h"
 
@@ -30,17 +31,7 @@ void TStorageHub::FillAddedAccounts(const char* trdAcc, const char* codes)
 {
     if (trdAcc == nullptr || *trdAcc == '\0' || codes == nullptr || *codes == '\0')
         return;
-    std::set<std::string> given;
-    std::size_t from = 0;
-    const std::string text(codes);
-    while (from <= text.size())
-    {
-        const std::size_t at = std::min(text.find('|', from), text.size());
-        const std::string_view code = Trim(std::string_view(text).substr(from, at - from));
-        if (!code.empty())
-            given.emplace(code);
-        from = at + 1;
-    }
+    const std::set<std::string> given = TrimmedItemsOf(codes, '|');
     for (const auto& [section, tags] : m_tagListsBySection)
     {
         for (const auto& [tag, members] : tags)

@@ -4,6 +4,7 @@
 // is answered at once by the readers and by the saved text.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubOrderLimits.h"
 #include "HubRowHelpers.h"
@@ -69,22 +70,13 @@ int32_t EditRestLine(bool exists, Section section, const std::string& key, Edit 
 template <class Memory, class Codes>
 void CodesInto(Memory& memory, MDL_Array<char*>& list, const Codes& codes)
 {
-    memory.ConstructArrayStringsByRef(list, codes.size(), kCodeLength + 1);
-    if (list.count != 0)
-        StdContainerToMdlContainer(codes, list.items, list.items + list.count, kCodeLength);
+    FillCodeBuffers(memory, codes, list, kCodeLength + 1);
 }
 
 // The trimmed codes of a value, as a set.
 std::set<std::string> SecuritiesOf(const std::string& value)
 {
-    std::set<std::string> codes;
-    for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
-    {
-        const std::string_view code = Trim(item);
-        if (!code.empty())
-            codes.emplace(code);
-    }
-    return codes;
+    return BoardCodesOf(value);
 }
 
 // A key's class and settle code when it is a rest-security key (the marker
@@ -189,20 +181,22 @@ int32_t TStorageHub::SetInstrListForClassWithSettleCodeToUserSettingsRestSecurit
                                                                                     const char* settleCode,
                                                                                     const MDL_Array<char*>* securities)
 {
-    if (securities == nullptr || (securities->count != 0 && securities->items == nullptr))
+    if (!IsWalkable(securities))
         return MDL_INVALID_ARGUMENT;
     if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, ""); refused != MDL_OK)
         return refused;
     std::set<std::string> codes;
-    for (uint64_t i = 0; i < securities->count; ++i)
-    {
-        const char* security = securities->items[i];
-        if (security == nullptr || *security == '\0')
-            return MDL_INVALID_ARGUMENT;
-        if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, security); refused != MDL_OK)
-            return refused;
-        codes.insert(security);
-    }
+    const int32_t taken = ForEachCode(securities,
+                                      [&](const char* security)
+                                      {
+                                          const int32_t refused =
+                                              CheckUserRestSecurityCodes(classCode, settleCode, security);
+                                          if (refused == MDL_OK)
+                                              codes.insert(security);
+                                          return refused;
+                                      });
+    if (taken != MDL_OK)
+        return taken;
     const auto section = FindUserSection(userId);
     if (!m_parser->IsSectionExist(section))
         return MDL_USER_SETTINGS_MISSING;
@@ -250,17 +244,7 @@ int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestS
     const auto section = FindUserSection(userId);
     return EditRestLine(
         m_parser->IsSectionExist(section), section, UserRestSecurityKey(classCode, settleCode),
-        [&](auto line)
-        {
-            std::set<std::string> codes = SecuritiesOf(line->second);
-            if (codes.erase(security) == 0)
-                return MDL_NOT_FOUND;
-            if (codes.empty())
-                section->second.erase(line);
-            else
-                section->second.assign(line, ListToString(codes, ","));
-            return MDL_OK;
-        },
+        [&](auto line) { return RemoveCodeFromLine(section->second, line, security, SecuritiesOf); },
         [&] { RereadUserSettings(userId); });
 }
 
@@ -512,16 +496,9 @@ bool TStorageHub::GetIgnoreNegDealCheckUId(const int& userId) const
 
 int32_t TStorageHub::GetListOfUserSettings(MDL_Array<int>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (m_userIdSettings.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<int>* list = m_memory.ConstructArrayIntNumbers(m_userIdSettings.size());
-    std::size_t i = 0;
-    for (const auto& [userId, settings] : m_userIdSettings)
-        list->items[i++] = userId;
-    *out = list;
-    return MDL_OK;
+    return HandOutEach(
+        out, m_userIdSettings, [&](std::size_t count) { return m_memory.ConstructArrayIntNumbers(count); },
+        [](int& item, const auto& entry) { item = entry.first; });
 }
 
 int32_t TStorageHub::RemoveUserSettings(int userId)

@@ -6,6 +6,8 @@
 #include "MdlTypes.h"
 #include "Rounding.h"
 #include "StorageHub.h"
+
+#include "../HubFamilyEdits.h"
 #include "StorageHubSetsSnapshot.h"
 #include "StringUtils.h"
 #include "Tolerance.h"
@@ -178,20 +180,13 @@ std::string TStorageHub::MarginTemplateSection(const std::string& templateName)
 int32_t TStorageHub::GetSetWithDependentPricesListBody(const TSetSnapshot& sets,
                                                        MDL_Array<MDL_SetOfDependentInstruments>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (sets.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_SetOfDependentInstruments>* list = m_memory.ConstructArraySets(sets.size());
-    uint64_t i = 0;
-    for (const auto& [name, set] : sets)
-    {
-        CopyField(name, list->items[i].name, sizeof list->items[i].name);
-        CopyField(set.GetBaseIndicator(), list->items[i].baseAsset, sizeof list->items[i].baseAsset);
-        ++i;
-    }
-    *out = list;
-    return MDL_OK;
+    return HandOutEach(
+        out, sets, [&](std::size_t count) { return m_memory.ConstructArraySets(count); },
+        [](MDL_SetOfDependentInstruments& item, const auto& entry)
+        {
+            CopyField(entry.first, item.name, sizeof item.name);
+            CopyField(entry.second.GetBaseIndicator(), item.baseAsset, sizeof item.baseAsset);
+        });
 }
 
 int32_t TStorageHub::GetSetWithDependentPricesListFromGlobal(MDL_Array<MDL_SetOfDependentInstruments>** out)
@@ -484,20 +479,15 @@ int32_t TStorageHub::GetInstrumentListFromSetWithDependentBody(const TSetSnapsho
     const auto set = sets.find(setName);
     if (set == sets.end())
         return MDL_NOT_FOUND;
-    const auto members = set->second.GetAllDependedInstruments();
-    if (members.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_InstrumentOfDependentSet>* list = m_memory.ConstructArrayInstruments(members.size());
-    uint64_t i = 0;
-    for (const auto& [code, riskAndTrend] : members)
-    {
-        CopyField(code, list->items[i].name, sizeof list->items[i].name);
-        list->items[i].risk = riskAndTrend.first;
-        list->items[i].trend = riskAndTrend.second;
-        ++i;
-    }
-    *out = list;
-    return MDL_OK;
+    return HandOutEach(
+        out, set->second.GetAllDependedInstruments(),
+        [&](std::size_t count) { return m_memory.ConstructArrayInstruments(count); },
+        [](MDL_InstrumentOfDependentSet& item, const auto& entry)
+        {
+            CopyField(entry.first, item.name, sizeof item.name);
+            item.risk = entry.second.first;
+            item.trend = entry.second.second;
+        });
 }
 
 int32_t TStorageHub::GetInstrumentListFromSetWithDependentPricesGlobal(const char* setName,

@@ -5,6 +5,8 @@
 #include "MdlTypes.h"
 #include "Rounding.h"
 #include "StorageHub.h"
+
+#include "../HubFamilyEdits.h"
 #include "StorageHubSetsSnapshot.h"
 #include "StringUtils.h"
 #include "Tolerance.h"
@@ -150,10 +152,7 @@ int32_t TStorageHub::GetDerivativesAutoInclusionFromSetWithDependentPricesMargin
 // hand and is not taken as either answer.
 int32_t TStorageHub::GetUseSetsForNonTemplateClientsFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (!IsGeneralWritten())
-        return MDL_NOT_FOUND;
+    HUB_GENERAL_OUT_OR_RETURN(out)
     const TSection* general = FindSection("General");
     const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcUseSetsForNonTemplateClients);

@@ -5,6 +5,7 @@
 // kinds after it.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
@@ -93,10 +94,7 @@ int32_t TStorageHub::HandOutKinds(const std::vector<int>& kinds, MDL_Array<int>*
 
 int32_t TStorageHub::GetGlobalLimitKinds(MDL_Array<int>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (!IsGeneralWritten())
-        return MDL_NOT_FOUND;
+    HUB_GENERAL_OUT_OR_RETURN(out)
     const TSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
     const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
@@ -229,47 +227,51 @@ int TStorageHub::ClassToLimitKind(const TClientSettingsData& context, const char
     return found == body->m_classLimitKinds.first.end() ? 0 : found->second;
 }
 
+namespace
+{
+// The kind that the first body holding key gives it in the map mapOf picks
+// out of a body (bodies may be null): true with it in kind, false when no
+// body holds key.
+template <class Bodies, class Key, class MapOf>
+bool FirstKindOf(const Bodies& bodies, const Key& key, int& kind, MapOf mapOf)
+{
+    for (const TClientMarginRestrictionsBody* body : bodies)
+    {
+        if (body == nullptr)
+            continue;
+        const auto& map = mapOf(*body);
+        if (const auto found = map.find(key); found != map.end())
+        {
+            kind = found->second;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 int TStorageHub::GetLimitKindForOperationFromIni(const TClientSettingsData& context, const char* secCode,
                                                  const char* classCode, const char* settleCode) const
 {
     const TClientMarginRestrictionsBody* client = BaseBody(GetPClientMarginRestrictions(context));
     const TClientMarginRestrictionsBody* global = BaseBody(m_clientMarginCache->GetGlobalSettings());
     const TClientMarginRestrictionsBody* bodies[] = {client, global};
-    if (!IsNullOrEmpty(secCode))
-    {
-        for (const TClientMarginRestrictionsBody* body : bodies)
-        {
-            if (body == nullptr)
-                continue;
-            const auto found = body->m_securityLimitKinds.first.find(secCode);
-            if (found != body->m_securityLimitKinds.first.end())
-                return found->second;
-        }
-    }
-    if (!IsNullOrEmpty(settleCode) && !IsNullOrEmpty(classCode))
-    {
-        const auto key = std::make_pair(StrUpper(classCode), StrUpper(settleCode));
-        for (const TClientMarginRestrictionsBody* body : bodies)
-        {
-            if (body == nullptr)
-                continue;
-            const auto found = body->m_settleCodeLimitKinds.find(key);
-            if (found != body->m_settleCodeLimitKinds.end())
-                return found->second;
-        }
-    }
-    if (!IsNullOrEmpty(classCode))
-    {
-        const std::string upper = StrUpper(classCode);
-        for (const TClientMarginRestrictionsBody* body : bodies)
-        {
-            if (body == nullptr)
-                continue;
-            const auto found = body->m_classLimitKinds.first.find(upper);
-            if (found != body->m_classLimitKinds.first.end())
-                return found->second;
-        }
-    }
+    int kind = 0;
+    if (!IsNullOrEmpty(secCode) &&
+        FirstKindOf(
+            bodies, std::string(secCode), kind,
+            [](const TClientMarginRestrictionsBody& body) -> const auto& { return body.m_securityLimitKinds.first; }))
+        return kind;
+    if (!IsNullOrEmpty(settleCode) && !IsNullOrEmpty(classCode) &&
+        FirstKindOf(
+            bodies, std::make_pair(StrUpper(classCode), StrUpper(settleCode)), kind,
+            [](const TClientMarginRestrictionsBody& body) -> const auto& { return body.m_settleCodeLimitKinds; }))
+        return kind;
+    if (!IsNullOrEmpty(classCode) &&
+        FirstKindOf(
+            bodies, StrUpper(classCode), kind,
+            [](const TClientMarginRestrictionsBody& body) -> const auto& { return body.m_classLimitKinds.first; }))
+        return kind;
     return 0;
 }
 
@@ -338,25 +340,14 @@ int32_t TStorageHub::GetLimitKinds_Body(const char* code, int scope, MDL_Array<R
                                         MDL_Array<char*> Record::*codes,
                                         MDL_Array<Record>* (TMemory::*construct)(uint64_t))
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    int32_t result = MDL_OK;
-    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
-    if (body == nullptr)
-        return result;
-    const auto& lists = (body->*kinds).second;
-    if (lists.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<Record>* records = (m_memory.*construct)(lists.size());
-    std::size_t i = 0;
-    for (const auto& [kind, items] : lists)
-    {
-        records->items[i].limitKind = kind;
-        FillCodes(m_memory, records->items[i].*codes, items);
-        ++i;
-    }
-    *out = records;
-    return MDL_OK;
+    HUB_MARGIN_OUT_BODY_OR_RETURN(out, code, scope)
+    return HandOutEach(
+        out, (body->*kinds).second, [&](std::size_t count) { return (m_memory.*construct)(count); },
+        [&](Record& record, const auto& entry)
+        {
+            record.limitKind = entry.first;
+            FillCodes(m_memory, record.*codes, entry.second);
+        });
 }
 
 int32_t TStorageHub::GetClassToLimitKind_Body(const char* code, int scope, MDL_Array<MDL_ClassToLimitKind>** out)
@@ -371,39 +362,24 @@ int32_t TStorageHub::GetSecurityToLimitKind_Body(const char* code, int scope, MD
                               &MDL_SecToLimitKind::lsSecurities, &TMemory::ConstructArraySecToLimitKind);
 }
 
-int32_t TStorageHub::GetClassToLimitKindFromGlobal(MDL_Array<MDL_ClassToLimitKind>** out)
-{
-    return GetClassToLimitKind_Body(nullptr, 0, out);
-}
-
-int32_t TStorageHub::GetClassToLimitKindFromClientSettings(const char* clientCode,
-                                                           MDL_Array<MDL_ClassToLimitKind>** out)
-{
-    return GetClassToLimitKind_Body(clientCode, 1, out);
-}
-
-int32_t TStorageHub::GetClassToLimitKindFromMarginTemplate(const char* templateName,
-                                                           MDL_Array<MDL_ClassToLimitKind>** out)
-{
-    return GetClassToLimitKind_Body(templateName, 2, out);
-}
-
-int32_t TStorageHub::GetSecurityToLimitKindFromGlobal(MDL_Array<MDL_SecToLimitKind>** out)
-{
-    return GetSecurityToLimitKind_Body(nullptr, 0, out);
-}
-
-int32_t TStorageHub::GetSecurityToLimitKindFromClientSettings(const char* clientCode,
-                                                              MDL_Array<MDL_SecToLimitKind>** out)
-{
-    return GetSecurityToLimitKind_Body(clientCode, 1, out);
-}
-
-int32_t TStorageHub::GetSecurityToLimitKindFromMarginTemplate(const char* templateName,
-                                                              MDL_Array<MDL_SecToLimitKind>** out)
-{
-    return GetSecurityToLimitKind_Body(templateName, 2, out);
-}
+// The getters of one kind list on each owner: the firm (scope 0), a
+// client (1) and a margin template (2).
+#define HUB_LIMIT_KIND_GETTERS(Kind, Record)                                                                           \
+    int32_t TStorageHub::Get##Kind##ToLimitKindFromGlobal(MDL_Array<Record>** out)                                     \
+    {                                                                                                                  \
+        return Get##Kind##ToLimitKind_Body(nullptr, 0, out);                                                           \
+    }                                                                                                                  \
+    int32_t TStorageHub::Get##Kind##ToLimitKindFromClientSettings(const char* clientCode, MDL_Array<Record>** out)     \
+    {                                                                                                                  \
+        return Get##Kind##ToLimitKind_Body(clientCode, 1, out);                                                        \
+    }                                                                                                                  \
+    int32_t TStorageHub::Get##Kind##ToLimitKindFromMarginTemplate(const char* templateName, MDL_Array<Record>** out)   \
+    {                                                                                                                  \
+        return Get##Kind##ToLimitKind_Body(templateName, 2, out);                                                      \
+    }
+HUB_LIMIT_KIND_GETTERS(Class, MDL_ClassToLimitKind)
+HUB_LIMIT_KIND_GETTERS(Security, MDL_SecToLimitKind)
+#undef HUB_LIMIT_KIND_GETTERS
 
 // ---- Client margin schemes ----
 
@@ -538,9 +514,7 @@ int32_t TStorageHub::SetKindLists(const char* code, int scope, bool classes,
         MarginRecordsEdited();
         return MDL_OK;
     }
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
     const std::string& prefix =
         TIniParser::GetIniParamCode(classes ? TIniParser::ipcClassToLimitKind_ : TIniParser::ipcSecurityToLimitKind_);
     const std::string prefixUp = StrUpper(prefix);
@@ -583,27 +557,16 @@ int32_t TStorageHub::SetSecurityToLimitKind_Body(const char* code, int scope,
 int32_t TStorageHub::GetSettleCodeToLimitKind_Body(const char* code, int scope,
                                                    MDL_Array<MDL_LimitKindToSettleCodeListToClassList>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    int32_t result = MDL_OK;
-    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
-    if (body == nullptr)
-        return result;
-    const auto& rows = body->m_settleCodeRows;
-    if (rows.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* records =
-        m_memory.ConstructArrayLimitKindToSettleCodeListToClassList(rows.size());
-    std::size_t i = 0;
-    for (const auto& [key, settleCodes] : rows)
-    {
-        records->items[i].limitKind = key.first;
-        FillCodes(m_memory, records->items[i].lsClasses, key.second);
-        FillCodes(m_memory, records->items[i].lsSettleCodes, settleCodes);
-        ++i;
-    }
-    *out = records;
-    return MDL_OK;
+    HUB_MARGIN_OUT_BODY_OR_RETURN(out, code, scope)
+    return HandOutEach(
+        out, body->m_settleCodeRows,
+        [&](std::size_t count) { return m_memory.ConstructArrayLimitKindToSettleCodeListToClassList(count); },
+        [&](MDL_LimitKindToSettleCodeListToClassList& record, const auto& entry)
+        {
+            record.limitKind = entry.first.first;
+            FillCodes(m_memory, record.lsClasses, entry.first.second);
+            FillCodes(m_memory, record.lsSettleCodes, entry.second);
+        });
 }
 
 namespace
@@ -696,9 +659,7 @@ int32_t TStorageHub::SetSettleCodeToLimitKind_Body(const char* code, int scope,
         MarginRecordsEdited();
         return MDL_OK;
     }
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
     const std::string& prefix = TIniParser::GetIniParamCode(TIniParser::ipcSettleCodeToLimitKind_);
     const std::string prefixUp = StrUpper(prefix);
     erase_if(section->second, [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });

@@ -7,6 +7,7 @@
 // margin engine derives from them agree at once.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 
 #include "StringUtils.h"
@@ -20,24 +21,10 @@ namespace DL
 {
 namespace
 {
-const std::string& Key(TIniParser::EIniParamCodeNum code)
-{
-    return TIniParser::GetIniParamCode(code);
-}
-
 // A coefficient is -1 (not set) or above 0 and at most 100.
 bool IsBaseDiscCoeff(double value)
 {
     return MIsEqual(value, -1) || (MIsGTZero(value) && !MIsGT(value, 100));
-}
-
-std::string CoeffText(double value)
-{
-    if (!MIsGTZero(value))
-        return std::string();
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*G", 13, value);
-    return text;
 }
 
 // "BaseDiscCoeff" as stored: each item in order kept when above 0 and at
@@ -64,12 +51,7 @@ int32_t TStorageHub::MarginBaseSection(const char* code, int scope, TIniParser::
     const int32_t found = GetMarginTemplateSettings(code, scope == 2, body);
     if (found != MDL_OK)
         return found;
-    std::string name;
-    if (scope == 2)
-        TIniParser::GetMarginTemplateSectionCode(&name, code, 0);
-    else
-        TIniParser::GetMarginClientSettingsSectionCode(&name, code, 0);
-    section = m_parser->FindIniSection(name);
+    section = m_parser->FindIniSection(MarginSectionName(code, scope));
     // A template added after load has parsed settings before its section
     // holds anything; the section is there all the same.
     return m_parser->IsSectionExist(section) ? MDL_OK
@@ -88,9 +70,7 @@ int32_t TStorageHub::GetMarginFlagBody(const char* code, int scope, TIniParser::
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
     const DL::TIniFound value = TIniParser::FindParam(&section->second, key);
     *out = value == nullptr || value->empty() ? -1 : TIniParser::ReadInt(*value);
     return MDL_OK;
@@ -101,41 +81,37 @@ int32_t TStorageHub::SetMarginFlagBody(const char* code, int scope, TIniParser::
 {
     if (onlyMinusOneToOne && (value < -1 || value > 1))
         return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
     if (value == -1)
-        section->second.erase(Key(key));
+        section->second.erase(ParamKey(key));
     else
-        m_parser->SetIniParam(section, Key(key), std::to_string(value));
+        m_parser->SetIniParam(section, ParamKey(key), std::to_string(value));
     MarginSectionEdited(code, scope);
     return MDL_OK;
 }
 
-#define HUB_MARGIN_FLAG_CLIENT_true(stem, key, onlyMinusOneToOne)                                                      \
-    int32_t TStorageHub::Get##stem##FromClientSettings(const char* code, int* out)                                     \
+// The getter and the setter of a flag on one target (1 a client, 2 a
+// margin template).
+#define HUB_MARGIN_FLAG_PAIR(stem, Target, scope, key, onlyMinusOneToOne)                                              \
+    int32_t TStorageHub::Get##stem##From##Target(const char* code, int* out)                                           \
     {                                                                                                                  \
-        return GetMarginFlagBody(code, 1, key, out);                                                                   \
+        return GetMarginFlagBody(code, scope, key, out);                                                               \
     }                                                                                                                  \
-    int32_t TStorageHub::Set##stem##ToClientSettings(const char* code, int value)                                      \
+    int32_t TStorageHub::Set##stem##To##Target(const char* code, int value)                                            \
     {                                                                                                                  \
-        return SetMarginFlagBody(code, 1, key, value, onlyMinusOneToOne);                                              \
+        return SetMarginFlagBody(code, scope, key, value, onlyMinusOneToOne);                                          \
     }
+#define HUB_MARGIN_FLAG_CLIENT_true(stem, key, onlyMinusOneToOne)                                                      \
+    HUB_MARGIN_FLAG_PAIR(stem, ClientSettings, 1, key, onlyMinusOneToOne)
 #define HUB_MARGIN_FLAG_CLIENT_false(stem, key, onlyMinusOneToOne)
 #define HUB_MARGIN_FLAG(stem, key, onlyMinusOneToOne, clientCalls)                                                     \
     HUB_MARGIN_FLAG_CLIENT_##clientCalls(stem, key, onlyMinusOneToOne)                                                 \
-        int32_t TStorageHub::Get##stem##FromMarginTemplate(const char* code, int* out)                                 \
-    {                                                                                                                  \
-        return GetMarginFlagBody(code, 2, key, out);                                                                   \
-    }                                                                                                                  \
-    int32_t TStorageHub::Set##stem##ToMarginTemplate(const char* code, int value)                                      \
-    {                                                                                                                  \
-        return SetMarginFlagBody(code, 2, key, value, onlyMinusOneToOne);                                              \
-    }
+        HUB_MARGIN_FLAG_PAIR(stem, MarginTemplate, 2, key, onlyMinusOneToOne)
 #include "HubMarginFlags.def"
 #undef HUB_MARGIN_FLAG
 #undef HUB_MARGIN_FLAG_CLIENT_false
 #undef HUB_MARGIN_FLAG_CLIENT_true
+#undef HUB_MARGIN_FLAG_PAIR
 
 // "DoNotUseGlobalDiscounts" is on or absent.
 #define HUB_DO_NOT_USE_GLOBAL_DISCOUNTS(target, scope)                                                                 \
@@ -171,9 +147,7 @@ int32_t TStorageHub::GetBaseDiscCoeffBody(const char* code, int scope, MDL_BaseD
     }
     else
     {
-        TIniParser::TSectionIt section;
-        if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-            return found;
+        HUB_MARGIN_SECTION_OR_RETURN(code, scope)
         coeffs = ReadCoeffs(TIniParser::FindParam(&section->second, TIniParser::ipcBaseDiscCoeff));
     }
     if (!MIsGTZero(coeffs.coeff1) && !MIsGTZero(coeffs.coeff2) && !MIsGTZero(coeffs.coeff3))
@@ -195,14 +169,13 @@ int32_t TStorageHub::SetBaseDiscCoeffBody(const char* code, int scope, const MDL
         m_securityDiscountsExParams.KThird = kept(value.coeff3);
         return MDL_OK;
     }
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
-    const std::string text = CoeffText(value.coeff1) + "," + CoeffText(value.coeff2) + "," + CoeffText(value.coeff3);
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
+    const std::string text = MarginCoefficientText(value.coeff1) + "," + MarginCoefficientText(value.coeff2) + "," +
+                             MarginCoefficientText(value.coeff3);
     if (text == ",,")
-        section->second.erase(Key(TIniParser::ipcBaseDiscCoeff));
+        section->second.erase(ParamKey(TIniParser::ipcBaseDiscCoeff));
     else
-        m_parser->SetIniParam(section, Key(TIniParser::ipcBaseDiscCoeff), text);
+        m_parser->SetIniParam(section, ParamKey(TIniParser::ipcBaseDiscCoeff), text);
     MarginSectionEdited(code, scope);
     return MDL_OK;
 }
@@ -215,10 +188,8 @@ int32_t TStorageHub::RemoveBaseDiscCoeffBody(const char* code, int scope)
         m_securityDiscountsExParams.KThird = -1;
         return MDL_OK;
     }
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
-    section->second.erase(Key(TIniParser::ipcBaseDiscCoeff));
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
+    section->second.erase(ParamKey(TIniParser::ipcBaseDiscCoeff));
     MarginSectionEdited(code, scope);
     return MDL_OK;
 }
@@ -313,16 +284,9 @@ bool TStorageHub::RstrNMBuy(const TClientSettingsData& context, const char* clas
     return classCode == nullptr || !body->m_classesWithIgnoreRstrNMBuy.IsStringInList(classCode);
 }
 
-#define HUB_BODY_FLAG_QUERY(query, field)                                                                              \
-    bool TStorageHub::query(const TClientSettingsData& context) const                                                  \
-    {                                                                                                                  \
-        const TClientMarginRestrictionsBody* body = GetPClientMarginRestrictionsBody(context);                         \
-        return body != nullptr && body->field;                                                                         \
-    }
-HUB_BODY_FLAG_QUERY(IsRestrictMarginalBuys, m_restrictMarginalBuys)
-HUB_BODY_FLAG_QUERY(IsNettingOfCurrRiskInCorrMargin, m_nettingOfCurrRiskInCorrMargin)
-HUB_BODY_FLAG_QUERY(ShortMoneyToBuyLong, m_shortMoneyToBuyLong)
-HUB_BODY_FLAG_QUERY(LongMoneyToSellShort, m_longMoneyToSellShort)
-HUB_BODY_FLAG_QUERY(UseCorrelation, m_useCorrelation)
-#undef HUB_BODY_FLAG_QUERY
+HUB_CONTEXT_BODY_FLAG(IsRestrictMarginalBuys, m_restrictMarginalBuys)
+HUB_CONTEXT_BODY_FLAG(IsNettingOfCurrRiskInCorrMargin, m_nettingOfCurrRiskInCorrMargin)
+HUB_CONTEXT_BODY_FLAG(ShortMoneyToBuyLong, m_shortMoneyToBuyLong)
+HUB_CONTEXT_BODY_FLAG(LongMoneyToSellShort, m_longMoneyToSellShort)
+HUB_CONTEXT_BODY_FLAG(UseCorrelation, m_useCorrelation)
 } // namespace DL

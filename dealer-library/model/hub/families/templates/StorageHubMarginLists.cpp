@@ -8,6 +8,7 @@
 // once.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
@@ -61,25 +62,13 @@ int32_t TakeClassCodes(const MDL_Array<char*>* codes, Take take)
     return MDL_OK;
 }
 
-template <class Range>
-std::string Joined(const Range& codes)
-{
-    std::string text;
-    GetRowWithDelimsFromListRows(text, codes.begin(), codes.end(), ",");
-    return text;
-}
 } // namespace
 
 // ---- Negotiated-deal classes ----
 
 int32_t TStorageHub::GetNegDealClasses_Body(const char* code, int scope, MDL_Array<char*>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    int32_t result = MDL_OK;
-    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
-    if (body == nullptr)
-        return result;
+    HUB_MARGIN_OUT_BODY_OR_RETURN(out, code, scope)
     return HandOutCodes(body->m_negDealClasses, out, MDL_NOT_FOUND);
 }
 
@@ -95,16 +84,14 @@ int32_t TStorageHub::SetNegDealClasses_Body(const char* code, int scope, const M
                                                });
         refused != MDL_OK)
         return refused;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
     // Every key the reader adds to the classes goes, so that none of the old
     // classes comes back on a reload.
     const std::string& key = TIniParser::GetIniParamCode(TIniParser::ipcNegDealClasses);
     const std::string& keyUp = TIniParser::GetIniParamCodeUp(TIniParser::ipcNegDealClasses);
     erase_if(section->second, [&keyUp](const auto& entry) { return StartsWith(StrUpper(entry.first), keyUp); });
     if (!classes.empty())
-        m_parser->SetIniParam(section, key, Joined(classes));
+        m_parser->SetIniParam(section, key, CommaJoined(classes));
     MarginSectionEdited(code, scope);
     return MDL_OK;
 }
@@ -133,12 +120,7 @@ int32_t TStorageHub::SetNegDealClassesToMarginTemplate(const char* templateName,
 
 int32_t TStorageHub::GetTagForTradingModeFromBody(const char* code, int scope, MDL_Array<MDL_StringListToTag>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    int32_t result = MDL_OK;
-    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
-    if (body == nullptr)
-        return result;
+    HUB_MARGIN_OUT_BODY_OR_RETURN(out, code, scope)
     const std::map<std::string, std::set<std::string>> tags(body->m_boardTags.begin(), body->m_boardTags.end());
     return HandOutTagLists(tags, out);
 }
@@ -166,13 +148,8 @@ int32_t TStorageHub::SetTagForTradingModeToBody(const char* code, int scope, con
         if (!written.emplace(tag, std::move(classes)).second)
             return MDL_INVALID_ARGUMENT;
     }
-    int32_t result = MDL_OK;
-    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
-    if (body == nullptr)
-        return result;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
-        return found;
+    HUB_MARGIN_BODY_OR_RETURN(code, scope)
+    HUB_MARGIN_SECTION_OR_RETURN(code, scope)
     // The keys the reader took as tags go (a "_TAG" key it read as another
     // setting stays), then the new ones are written.
     const std::string& suffix = TIniParser::GetPartIniParamCodeUp(TIniParser::pipc_TAG);
@@ -193,7 +170,7 @@ int32_t TStorageHub::SetTagForTradingModeToBody(const char* code, int scope, con
              });
     for (const auto& [tag, classes] : written)
     {
-        m_parser->SetIniParam(section, tag + suffix, Joined(classes));
+        m_parser->SetIniParam(section, tag + suffix, CommaJoined(classes));
         ownerBoards[tag] = classes;
         m_allTags.insert(tag);
     }
@@ -298,7 +275,7 @@ int32_t TStorageHub::SetTagForTradingModeToGlobal(MDL_Array<MDL_StringListToTag>
         global->m_boardTags.clear();
     for (const auto& [tag, classes] : written)
     {
-        const std::string joined = Joined(classes);
+        const std::string joined = CommaJoined(classes);
         std::string parsedTag;
         m_boardTags.ParseSettingsString(std::make_pair(tag, joined), std::string(), parsedTag);
         lists[tag] = m_boardTags.GetStorage().at(tag).GetData();

@@ -4,6 +4,7 @@
 // the section writer, which keeps it as read.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
 #include "TIniSettingCacheMargin.h"
 #include "Tolerance.h"
@@ -44,30 +45,12 @@ void WriteInt(std::string* text, TIniParser::EIniParamCodeNum key, int32_t value
     *text += "\n";
 }
 
-// 13 significant digits, or nothing for a coefficient that is not set.
-std::string CoeffText(double value)
-{
-    if (!MIsGTZero(value))
-        return std::string();
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*G", 13, value);
-    return text;
-}
-
-template <class Range>
-std::string Joined(const Range& codes)
-{
-    std::string text;
-    GetRowWithDelimsFromListRows(text, codes.begin(), codes.end(), ",");
-    return text;
-}
-
 // The lines of a list assigned to limit kinds: prefix + kind + "=" + codes.
 void WriteKindLists(std::string* text, const std::string& prefix,
                     const std::map<int32_t, std::vector<std::string>>& lists)
 {
     for (const auto& [kind, codes] : lists)
-        *text += prefix + std::to_string(kind) + "=" + Joined(codes) + "\n";
+        *text += prefix + std::to_string(kind) + "=" + CommaJoined(codes) + "\n";
 }
 
 // The settle-code lines as the reader takes them back: the kind and the
@@ -76,7 +59,8 @@ void WriteSettleCodeRows(std::string* text, const std::string& prefix,
                          const std::map<std::pair<int32_t, std::vector<std::string>>, std::vector<std::string>>& rows)
 {
     for (const auto& [key, settleCodes] : rows)
-        *text += prefix + std::to_string(key.first) + "," + Joined(key.second) + "=" + Joined(settleCodes) + "\n";
+        *text +=
+            prefix + std::to_string(key.first) + "," + CommaJoined(key.second) + "=" + CommaJoined(settleCodes) + "\n";
 }
 
 // A margin section's own prefix of a limit-kind key; the global sections
@@ -84,6 +68,19 @@ void WriteSettleCodeRows(std::string* text, const std::string& prefix,
 std::string KindPrefix(TIniParser::ESectType sectType, TIniParser::EIniParamCodeNum key)
 {
     return sectType == TIniParser::estGlobal ? std::string() : TIniParser::GetIniParamCode(key);
+}
+
+// The text of one setting of a record: emptied first (nothing for a null
+// text); write(record) fills it when there is a record and the section
+// carries the setting.
+template <class Write>
+void RenderCarried(std::string* text, const TClientMarginRestrictionsBody* record, bool carries, Write write)
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    if (record != nullptr && carries)
+        write(*record);
 }
 
 bool IsMarginSection(TIniParser::ESectType sectType)
@@ -97,13 +94,13 @@ bool IsMarginSection(TIniParser::ESectType sectType)
                              const TClientMarginRestrictionsBody* base, const TClientMarginRestrictionsBody* record,   \
                              bool isMainLimitKind) const                                                               \
     {                                                                                                                  \
-        if (text == nullptr)                                                                                           \
-            return;                                                                                                    \
-        text->clear();                                                                                                 \
-        if (record == nullptr || !CarriesSetting(sectType, TIniParser::lowestType))                                    \
-            return;                                                                                                    \
-        if (!IsLeftOut(ELeftOut::rule, record->field, base, base == nullptr ? -1 : base->field, isMainLimitKind))      \
-            WriteInt(text, key, record->field);                                                                        \
+        RenderCarried(                                                                                                 \
+            text, record, CarriesSetting(sectType, TIniParser::lowestType),                                            \
+            [&](const TClientMarginRestrictionsBody& body)                                                             \
+            {                                                                                                          \
+                if (!IsLeftOut(ELeftOut::rule, body.field, base, base == nullptr ? -1 : base->field, isMainLimitKind)) \
+                    WriteInt(text, key, body.field);                                                                   \
+            });                                                                                                        \
     }
 #include "HubMarginRenderers.def"
 #undef HUB_MARGIN_INT_RENDER
@@ -115,58 +112,57 @@ void TStorageHub::SettingToStrMDPlusDefaultNettingType(std::string* text, TIniPa
                                                        const TClientMarginRestrictionsBody* record,
                                                        bool isMainLimitKind) const
 {
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record == nullptr || sectType != TIniParser::estMarginTemplate || !isMainLimitKind)
-        return;
-    const int32_t stored = record->m_mdPlusDefaultNettingType;
-    if (stored == 1 || stored == 2)
-        WriteInt(text, TIniParser::ipcMDPlusDefaultNettingType, stored - 1);
+    RenderCarried(text, record, sectType == TIniParser::estMarginTemplate && isMainLimitKind,
+                  [&](const TClientMarginRestrictionsBody& body)
+                  {
+                      const int32_t stored = body.m_mdPlusDefaultNettingType;
+                      if (stored == 1 || stored == 2)
+                          WriteInt(text, TIniParser::ipcMDPlusDefaultNettingType, stored - 1);
+                  });
 }
 
 void TStorageHub::SettingToStrDoNotUseGlobalDiscounts(std::string* text, TIniParser::ESectType sectType,
                                                       const TClientMarginRestrictionsBody*,
                                                       const TClientMarginRestrictionsBody* record, bool) const
 {
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record == nullptr || !CarriesSetting(sectType, TIniParser::estMargin))
-        return;
-    if (record->m_discountParams.m_doNotUseGlobalDiscounts)
-        WriteInt(text, TIniParser::ipcDoNotUseGlobalDiscounts, 1);
+    RenderCarried(text, record, CarriesSetting(sectType, TIniParser::estMargin),
+                  [&](const TClientMarginRestrictionsBody& body)
+                  {
+                      if (body.m_discountParams.m_doNotUseGlobalDiscounts)
+                          WriteInt(text, TIniParser::ipcDoNotUseGlobalDiscounts, 1);
+                  });
 }
 
 void TStorageHub::SettingToStrBaseDiscCoeff(std::string* text, TIniParser::ESectType sectType,
                                             const TClientMarginRestrictionsBody*,
                                             const TClientMarginRestrictionsBody* record, bool) const
 {
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record == nullptr || !CarriesSetting(sectType, TIniParser::estGlobal))
-        return;
-    const double* coeffs = record->m_discountParams.m_baseDiscCoeff;
-    if (!MIsGTZero(coeffs[0]) && !MIsGTZero(coeffs[1]) && !MIsGTZero(coeffs[2]))
-        return;
-    *text = TIniParser::GetIniParamCode(TIniParser::ipcBaseDiscCoeff) + "=" + CoeffText(coeffs[0]) + "," +
-            CoeffText(coeffs[1]) + "," + CoeffText(coeffs[2]) + "\n";
+    RenderCarried(text, record, CarriesSetting(sectType, TIniParser::estGlobal),
+                  [&](const TClientMarginRestrictionsBody& body)
+                  {
+                      const double* coeffs = body.m_discountParams.m_baseDiscCoeff;
+                      if (!MIsGTZero(coeffs[0]) && !MIsGTZero(coeffs[1]) && !MIsGTZero(coeffs[2]))
+                          return;
+                      *text = TIniParser::GetIniParamCode(TIniParser::ipcBaseDiscCoeff) + "=" +
+                              MarginCoefficientText(coeffs[0]) + "," + MarginCoefficientText(coeffs[1]) + "," +
+                              MarginCoefficientText(coeffs[2]) + "\n";
+                  });
 }
 // The classes in ascending order, each once, as the body holds them.
 void TStorageHub::SettingToStrNegDealClasses(std::string* text, TIniParser::ESectType sectType,
                                              const TClientMarginRestrictionsBody*,
                                              const TClientMarginRestrictionsBody* record, bool) const
 {
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record == nullptr || !CarriesSetting(sectType, TIniParser::estMargin) || record->m_negDealClasses.empty())
-        return;
-    std::string classes;
-    for (const std::string& code : record->m_negDealClasses)
-        classes += (classes.empty() ? "" : ",") + code;
-    *text = TIniParser::GetIniParamCode(TIniParser::ipcNegDealClasses) + "=" + classes + "\n";
+    RenderCarried(text, record, CarriesSetting(sectType, TIniParser::estMargin),
+                  [&](const TClientMarginRestrictionsBody& body)
+                  {
+                      if (body.m_negDealClasses.empty())
+                          return;
+                      std::string classes;
+                      for (const std::string& code : body.m_negDealClasses)
+                          classes += (classes.empty() ? "" : ",") + code;
+                      *text = TIniParser::GetIniParamCode(TIniParser::ipcNegDealClasses) + "=" + classes + "\n";
+                  });
 }
 
 // ---- Lists assigned to limit kinds ----
@@ -231,7 +227,7 @@ void TStorageHub::SettingToStrBoardTag(std::string* text, TIniParser::ESectType 
         return;
     const std::string& suffix = TIniParser::GetPartIniParamCodeUp(TIniParser::pipc_TAG);
     for (const auto& [tag, classes] : record->m_boardTags)
-        *text += tag + suffix + "=" + Joined(classes) + "\n";
+        *text += tag + suffix + "=" + CommaJoined(classes) + "\n";
 }
 
 // ---- Security discounts ----

@@ -9,6 +9,7 @@
 // setter writes before its settings are read again.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 #include "TIniSettingCacheMargin.h"
@@ -120,12 +121,7 @@ int32_t TStorageHub::SecurityListMap(const TSecurityListKind& kind, const char* 
 
 int32_t TStorageHub::MarginSectionOf(const char* code, int scope, TIniParser::TSectionIt& section) const
 {
-    std::string name;
-    if (scope == 2)
-        TIniParser::GetMarginTemplateSectionCode(&name, code, 0);
-    else
-        TIniParser::GetMarginClientSettingsSectionCode(&name, code, 0);
-    section = m_parser->FindIniSection(name);
+    section = m_parser->FindIniSection(MarginSectionName(code, scope));
     if (!m_parser->IsSectionExist(section))
         return scope == 2 ? MDL_TEMPLATE_MISSING : MDL_CLIENT_SECTION_MISSING;
     return MDL_OK;
@@ -133,14 +129,21 @@ int32_t TStorageHub::MarginSectionOf(const char* code, int scope, TIniParser::TS
 
 // ---- Readers ----
 
+// In a call on a security list: the list's map of code in scope as map; a
+// failed lookup answers its code.
+#define HUB_SECURITY_LIST_MAP_OR_RETURN(kind, code, scope)                                                             \
+    TSecurityListMap* map = nullptr;                                                                                   \
+    if (const int32_t found = SecurityListMap(kind, code, scope, map); found != MDL_OK)                                \
+    {                                                                                                                  \
+        return found;                                                                                                  \
+    }
+
 int32_t TStorageHub::GetSecurityListCodes(const TSecurityListKind& kind, const char* code, int scope,
                                           MDL_Array<char*>** out)
 {
     if (out == nullptr || (scope != 0 && IsNullOrEmpty(code)))
         return MDL_INVALID_ARGUMENT;
-    TSecurityListMap* map = nullptr;
-    if (const int32_t found = SecurityListMap(kind, code, scope, map); found != MDL_OK)
-        return found;
+    HUB_SECURITY_LIST_MAP_OR_RETURN(kind, code, scope)
     if (map->empty())
         return MDL_NOT_FOUND;
     std::set<std::string> codes;
@@ -149,15 +152,7 @@ int32_t TStorageHub::GetSecurityListCodes(const TSecurityListKind& kind, const c
     std::vector<std::string> ordered;
     for (const auto& [listed, entry] : *map)
         ordered.push_back(listed);
-    const int32_t made = m_memory.ConstructArrayStrings(out, ordered.size(), kCodeLength + 1);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < ordered.size(); ++i)
-    {
-        std::memset((*out)->items[i], 0, kCodeLength + 1);
-        std::memcpy((*out)->items[i], ordered[i].data(), std::min(ordered[i].size(), kCodeLength));
-    }
-    return MDL_OK;
+    return HandOutZeroedCodes(m_memory, ordered, out, kCodeLength);
 }
 
 int32_t TStorageHub::GetSecurityListOfCode(const TSecurityListKind& kind, const char* code, int scope,
@@ -165,25 +160,14 @@ int32_t TStorageHub::GetSecurityListOfCode(const TSecurityListKind& kind, const 
 {
     if ((scope != 0 && IsNullOrEmpty(code)) || IsNullOrEmpty(listed) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    TSecurityListMap* map = nullptr;
-    if (const int32_t found = SecurityListMap(kind, code, scope, map); found != MDL_OK)
-        return found;
+    HUB_SECURITY_LIST_MAP_OR_RETURN(kind, code, scope)
     if (std::strlen(listed) > kCodeLength)
         return kind.byInstruments ? MDL_SECURITY_CODE_TOO_LONG : MDL_CLASS_CODE_TOO_LONG;
     // Classes are asked for in upper case, securities as given.
     const auto entry = map->find(kind.byInstruments ? std::string(listed) : StrUpper(listed));
     if (entry == map->end())
         return MDL_NOT_FOUND;
-    const std::vector<std::string>& items = entry->second.m_securities;
-    const int32_t made = m_memory.ConstructArrayStrings(out, items.size(), kCodeLength + 1);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < items.size(); ++i)
-    {
-        std::memset((*out)->items[i], 0, kCodeLength + 1);
-        std::memcpy((*out)->items[i], items[i].data(), std::min(items[i].size(), kCodeLength));
-    }
-    return MDL_OK;
+    return HandOutZeroedCodes(m_memory, entry->second.m_securities, out, kCodeLength);
 }
 
 template <class Record, char (Record::*Code)[13]>
@@ -192,9 +176,7 @@ int32_t TStorageHub::GetSecurityListWhole(const TSecurityListKind& kind, const c
 {
     if (out == nullptr || (scope != 0 && IsNullOrEmpty(code)))
         return MDL_INVALID_ARGUMENT;
-    TSecurityListMap* map = nullptr;
-    if (const int32_t found = SecurityListMap(kind, code, scope, map); found != MDL_OK)
-        return found;
+    HUB_SECURITY_LIST_MAP_OR_RETURN(kind, code, scope)
     if (map->empty())
         return MDL_NOT_FOUND;
     MDL_Array<Record>* records = (m_memory.*construct)(map->size());
@@ -395,39 +377,29 @@ void TStorageHub::RenderSecurityLists(const TSecurityListMap& byClasses, const T
     HUB_SECURITY_LIST_SCOPE(S, Global, 0, , nullptr)                                                                   \
     HUB_SECURITY_LIST_SCOPE(S, MarginTemplate, 2, const char* templateName HUB_COMMA, templateName)                    \
     HUB_SECURITY_LIST_SCOPE(S, ClientSettings, 1, const char* clientCode HUB_COMMA, clientCode)                        \
-    int32_t TStorageHub::Remove##S##ByClassesFromGlobal()                                                              \
-    {                                                                                                                  \
-        return RemoveSecurityList(SecurityListKind(esl##S, false), nullptr, 0);                                        \
-    }                                                                                                                  \
-    int32_t TStorageHub::Remove##S##ByInstrumentsFromGlobal()                                                          \
-    {                                                                                                                  \
-        return RemoveSecurityList(SecurityListKind(esl##S, true), nullptr, 0);                                         \
-    }                                                                                                                  \
-    int32_t TStorageHub::Remove##S##ByClassesFromMarginTemplate(const char* templateName)                              \
-    {                                                                                                                  \
-        return RemoveSecurityList(SecurityListKind(esl##S, false), templateName, 2);                                   \
-    }                                                                                                                  \
-    int32_t TStorageHub::Remove##S##ByInstrumentsFromMarginTemplate(const char* templateName)                          \
-    {                                                                                                                  \
-        return RemoveSecurityList(SecurityListKind(esl##S, true), templateName, 2);                                    \
-    }                                                                                                                  \
-    int32_t TStorageHub::Remove##S##ByClassesFromClientSettings(const char* clientCode)                                \
-    {                                                                                                                  \
-        return RemoveSecurityList(SecurityListKind(esl##S, false), clientCode, 1);                                     \
-    }                                                                                                                  \
-    int32_t TStorageHub::Remove##S##ByInstrumentsFromClientSettings(const char* clientCode)                            \
-    {                                                                                                                  \
-        return RemoveSecurityList(SecurityListKind(esl##S, true), clientCode, 1);                                      \
-    }                                                                                                                  \
+    HUB_SECURITY_LIST_REMOVE(S, Global, , nullptr, 0)                                                                  \
+    HUB_SECURITY_LIST_REMOVE(S, MarginTemplate, const char* templateName, templateName, 2)                             \
+    HUB_SECURITY_LIST_REMOVE(S, ClientSettings, const char* clientCode, clientCode, 1)                                 \
     void TStorageHub::SettingToStrGlobal##S(const TSection* /*section*/, std::string* text) const                      \
     {                                                                                                                  \
         RenderSecurityLists(hubByClasses, hubByInstruments, text);                                                     \
+    }
+// Both removes of one target: the lists by classes and by instruments.
+#define HUB_SECURITY_LIST_REMOVE(S, T, codeParam, codeArg, scope)                                                      \
+    int32_t TStorageHub::Remove##S##ByClassesFrom##T(codeParam)                                                        \
+    {                                                                                                                  \
+        return RemoveSecurityList(SecurityListKind(esl##S, false), codeArg, scope);                                    \
+    }                                                                                                                  \
+    int32_t TStorageHub::Remove##S##ByInstrumentsFrom##T(codeParam)                                                    \
+    {                                                                                                                  \
+        return RemoveSecurityList(SecurityListKind(esl##S, true), codeArg, scope);                                     \
     }
 #define HUB_COMMA ,
 #include "HubSecurityLists.def"
 #undef HUB_COMMA
 #undef HUB_SECURITY_LIST
 #undef HUB_SECURITY_LIST_SCOPE
+#undef HUB_SECURITY_LIST_REMOVE
 
 // ---- The engine's questions ----
 
@@ -439,10 +411,7 @@ bool TStorageHub::IsSecurityListed(TClientSettingsData& context, const TSecurity
     const TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
     if (record == nullptr)
         return false;
-    auto found = record->find(limitKind);
-    if (found == record->end())
-        found = record->find(0);
-    const TClientMarginRestrictionsBody* body = found == record->end() ? nullptr : &found->second;
+    const TClientMarginRestrictionsBody* body = BodyOfLimitKind(*record, limitKind);
     if (body != nullptr && body->*question.ignoreFlag)
         return question.ignoredAnswer;
     const TSecurityListKind& classKind = SecurityListKind(question.setting, false);
@@ -499,4 +468,5 @@ bool TStorageHub::IsSecurityListed(TClientSettingsData& context, const TSecurity
     }
 #include "HubSecurityListQuestions.def"
 #undef HUB_SECURITY_LIST_QUESTION
+#undef HUB_SECURITY_LIST_MAP_OR_RETURN
 } // namespace DL

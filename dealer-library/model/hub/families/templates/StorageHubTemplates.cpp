@@ -9,6 +9,7 @@
 // refusal leaves the library as it was.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
 #include "StringUtils.h"
@@ -32,11 +33,6 @@ const std::string& PartText(TIniParser::EPartIniSectCodeNum code)
     return TIniParser::GetPartIniSectCode(code);
 }
 
-const std::string& Key(TIniParser::EIniParamCodeNum code)
-{
-    return TIniParser::GetIniParamCode(code);
-}
-
 // Whether a text reads back as given from a section line: no control
 // character and no comment mark; a code or a key neither brackets, "="
 // nor (being an item of comma lists) ",", and no space at either end.
@@ -52,6 +48,23 @@ bool ReadsBack(const std::string& text, bool isCode)
     }
     return !isCode || text.empty() || (text.front() != ' ' && text.back() != ' ');
 }
+
+// The names of a rename: 3 for a missing name or a new name that would not
+// read back, 15 when either is longer than a code.
+int32_t CheckRenameNames(const char* name, const char* newName)
+{
+    if (name == nullptr || *name == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(name) > kCodeLength || std::strlen(newName) > kCodeLength)
+        return MDL_TEMPLATE_CODE_TOO_LONG;
+    return MDL_OK;
+}
+
+// The opening of a rename: the names checked (CheckRenameNames), then
+// section is the name of the template's section of type.
+#define HUB_RENAMED_TEMPLATE_OR_RETURN(type, name, newName, section)                                                   \
+    HUB_RETURN_IF_REFUSED(CheckRenameNames(name, newName))                                                             \
+    const std::string section = TemplateSectionName(type, name);
 
 // A client list as written: split at ",", spaces around each code dropped,
 // empty items passed over, ascending and without repeats. Codes over 12
@@ -219,7 +232,7 @@ int32_t TStorageHub::AddTemplate(const char* name, ETemplateType type)
     const std::string section = TemplateSectionName(type, name);
     if (m_parser->IsSectionExist(section))
         return MDL_ALREADY_EXISTS;
-    const TSettingsSection onlyClients{{Key(TIniParser::ipcClients), std::string()}};
+    const TSettingsSection onlyClients{{ParamKey(TIniParser::ipcClients), std::string()}};
     std::vector<std::string> limitKindSections;
     if (type == ettMarginTemplate)
     {
@@ -336,11 +349,7 @@ int32_t TStorageHub::RemoveRestrictionTemplate(const char* name)
 
 int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
 {
-    if (name == nullptr || *name == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(name) > kCodeLength || std::strlen(newName) > kCodeLength)
-        return MDL_TEMPLATE_CODE_TOO_LONG;
-    const std::string oldSection = TemplateSectionName(ettClientTemplate, name);
+    HUB_RENAMED_TEMPLATE_OR_RETURN(ettClientTemplate, name, newName, oldSection)
     // The description is read from the parsed record, nothing is handed out.
     if (m_useClientSettingsProfiles && m_parser->IsSectionExist(oldSection))
     {
@@ -386,23 +395,14 @@ int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
     if (name != std::string(newName))
         m_securityRestrictionsCache->RenameParsedTemplate(name, newName);
     for (const auto& [from, to] : renames)
-    {
-        const auto it = m_parser->FindIniSection(from);
-        m_parser->RemoveSectionFromSectionsGroup(it);
-        m_parser->RenameIniSection(from, to);
-        m_parser->AddSectionIntoSectionsGroup(m_parser->FindIniSection(to));
-    }
+        MoveSection(*m_parser, from, to);
     TemplatesEdited();
     return MDL_OK;
 }
 
 int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* newName)
 {
-    if (oldName == nullptr || *oldName == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(oldName) > kCodeLength || std::strlen(newName) > kCodeLength)
-        return MDL_TEMPLATE_CODE_TOO_LONG;
-    const std::string from = TemplateSectionName(ettRestrictionTemplate, oldName);
+    HUB_RENAMED_TEMPLATE_OR_RETURN(ettRestrictionTemplate, oldName, newName, from)
     const std::string to = TemplateSectionName(ettRestrictionTemplate, newName);
     if (m_useClientSettingsProfiles && !IsValidProfile(newName))
     {
@@ -424,10 +424,7 @@ int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* 
     const int32_t code = m_restrictionsCache->RenameTemplate(oldName, newName);
     if (code != MDL_OK)
         return code;
-    const auto it = m_parser->FindIniSection(from);
-    m_parser->RemoveSectionFromSectionsGroup(it);
-    m_parser->RenameIniSection(from, to);
-    m_parser->AddSectionIntoSectionsGroup(m_parser->FindIniSection(to));
+    MoveSection(*m_parser, from, to);
     TemplatesEdited();
     return MDL_OK;
 }
@@ -435,15 +432,12 @@ int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* 
 int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNames, const char* oldName,
                                           const char* newName)
 {
-    if (oldName == nullptr || *oldName == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(oldName) > kCodeLength || std::strlen(newName) > kCodeLength)
-        return MDL_TEMPLATE_CODE_TOO_LONG;
+    HUB_RENAMED_TEMPLATE_OR_RETURN(ettMarginTemplate, oldName, newName, from)
     const auto& templates = m_parser->GetMarginTemplateSettings();
     if (m_useClientSettingsProfiles && !IsValidProfile(newName))
     {
-        const DL::TIniFound description = TIniParser::FindParam(
-            m_parser->SectionOf(TemplateSectionName(ettMarginTemplate, oldName)), TIniParser::ipcTemplateDescription);
+        const DL::TIniFound description =
+            TIniParser::FindParam(m_parser->SectionOf(from), TIniParser::ipcTemplateDescription);
         if (description != nullptr && !description->empty())
             return MDL_NOT_A_PROFILE_NUMBER;
     }
@@ -453,7 +447,6 @@ int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNam
         return MDL_TEMPLATE_MISSING;
     // Every section that takes the new name, checked before any moves.
     std::vector<std::pair<std::string, std::string>> renames;
-    const std::string from = TemplateSectionName(ettMarginTemplate, oldName);
     const std::string to = TemplateSectionName(ettMarginTemplate, newName);
     for (const std::string& section : TemplateSections(from))
         renames.emplace_back(section, to + section.substr(from.size()));
@@ -473,14 +466,11 @@ int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNam
                 return MDL_ALREADY_EXISTS;
     m_clientMarginCache->RenameParsedTemplate(oldName, newName);
     for (const auto& [oldSection, newSection] : renames)
-    {
-        m_parser->RemoveSectionFromSectionsGroup(m_parser->FindIniSection(oldSection));
-        m_parser->RenameIniSection(oldSection, newSection);
-        m_parser->AddSectionIntoSectionsGroup(m_parser->FindIniSection(newSection));
-    }
+        MoveSection(*m_parser, oldSection, newSection);
     TemplatesEdited();
     return MDL_OK;
 }
+#undef HUB_RENAMED_TEMPLATE_OR_RETURN
 
 // ---- Lists of templates and client sections ----
 
@@ -494,17 +484,7 @@ int32_t TStorageHub::GetListOfTemplates(MDL_Array<char*>** out, const char* suff
     for (const auto& [name, section] : m_parser->GetSections())
         if (name.size() > cl.size() + end.size() && StartsWith(name, cl) && EndsWith(name, end))
             names.push_back(name.substr(cl.size(), name.size() - cl.size() - end.size()));
-    std::vector<uint64_t> sizes;
-    for (const std::string& name : names)
-        sizes.push_back(name.size() + 1);
-    if (names.empty())
-        return m_memory.ConstructArrayStringsWithZeroElems(out);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        std::memcpy((*out)->items[i], names[i].c_str(), names[i].size() + 1);
-    return MDL_OK;
+    return HandOutNames(m_memory, names, out);
 }
 
 int32_t TStorageHub::GetListOfClientTemplates(MDL_Array<char*>** out)
@@ -525,18 +505,7 @@ int32_t TStorageHub::GetListOfRestrictionTemplates(MDL_Array<char*>** out)
     for (const auto& [name, entry] : m_restrictionsCache->GetParsedTemplateSettings())
         if (!name.empty())
             names.insert(name);
-    std::vector<uint64_t> sizes;
-    for (const std::string& name : names)
-        sizes.push_back(name.size() + 1);
-    if (names.empty())
-        return m_memory.ConstructArrayStringsWithZeroElems(out);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    std::size_t i = 0;
-    for (const std::string& name : names)
-        std::memcpy((*out)->items[i++], name.c_str(), name.size() + 1);
-    return MDL_OK;
+    return HandOutNames(m_memory, names, out);
 }
 
 int32_t TStorageHub::GetListOfClientSettings(MDL_Array<char*>** out)
@@ -548,15 +517,7 @@ int32_t TStorageHub::GetListOfClientSettings(MDL_Array<char*>** out)
         codes.push_back(code);
     if (codes.empty())
         return MDL_NOT_FOUND;
-    const int32_t made = m_memory.ConstructArrayStrings(out, codes.size(), kCodeLength + 1);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-    {
-        std::memset((*out)->items[i], 0, kCodeLength + 1);
-        std::memcpy((*out)->items[i], codes[i].data(), std::min(codes[i].size(), kCodeLength));
-    }
-    return MDL_OK;
+    return HandOutZeroedCodes(m_memory, codes, out, kCodeLength);
 }
 
 // ---- Client lists ----
@@ -584,13 +545,23 @@ bool TStorageHub::IsClientInKind(ETemplateType type, const std::string& clientCo
     return false;
 }
 
+// A call on one client of a template's list: 3 for a missing template
+// name, then the client code's refusal; else section is the template's
+// section name.
+#define HUB_TEMPLATE_CLIENT_SECTION_OR_RETURN(type, name, clientCode)                                                  \
+    if (name == nullptr || *name == '\0')                                                                              \
+    {                                                                                                                  \
+        return MDL_INVALID_ARGUMENT;                                                                                   \
+    }                                                                                                                  \
+    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)                                        \
+    {                                                                                                                  \
+        return checked;                                                                                                \
+    }                                                                                                                  \
+    const std::string section = TemplateSectionName(type, name);
+
 int32_t TStorageHub::AddItemToTemplateClients(ETemplateType type, const char* name, const char* clientCode)
 {
-    if (name == nullptr || *name == '\0')
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)
-        return checked;
-    const std::string section = TemplateSectionName(type, name);
+    HUB_TEMPLATE_CLIENT_SECTION_OR_RETURN(type, name, clientCode)
     if (section.empty())
         return MDL_TEMPLATE_MISSING;
     const bool missing = !m_parser->IsSectionExist(section);
@@ -617,11 +588,7 @@ int32_t TStorageHub::AddItemToTemplateClients(ETemplateType type, const char* na
 
 int32_t TStorageHub::RemoveItemFromTemplateClients(ETemplateType type, const char* name, const char* clientCode)
 {
-    if (name == nullptr || *name == '\0')
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)
-        return checked;
-    const std::string section = TemplateSectionName(type, name);
+    HUB_TEMPLATE_CLIENT_SECTION_OR_RETURN(type, name, clientCode)
     if (section.empty() || !m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
     std::set<std::string> codes = ReadClientList(m_parser->SectionOf(section));
@@ -629,6 +596,8 @@ int32_t TStorageHub::RemoveItemFromTemplateClients(ETemplateType type, const cha
         return MDL_NOT_FOUND;
     return WriteTemplateClients(type, name, section, ListToString(codes, ","));
 }
+
+#undef HUB_TEMPLATE_CLIENT_SECTION_OR_RETURN
 
 int32_t TStorageHub::MoveItemBetweenTemplatesClients(ETemplateType type, const char* from, const char* to,
                                                      const char* clientCode)
@@ -684,28 +653,24 @@ int32_t TStorageHub::SetItemsToTemplateClients(ETemplateType type, const char* n
 }
 
 // The client-list calls of the kinds that callers assign clients to.
-#define HUB_CLIENT_LIST_CALLS(kind, word)                                                                              \
-    int32_t TStorageHub::AddItemTo##word##TemplateClients(const char* name, const char* clientCode)                    \
+// A call of one template kind: the kind's own worker with the kind first.
+#define HUB_TEMPLATE_KIND_CALL(call, params, worker, args)                                                             \
+    int32_t TStorageHub::call params                                                                                   \
     {                                                                                                                  \
-        return AddItemToTemplateClients(kind, name, clientCode);                                                       \
-    }                                                                                                                  \
-    int32_t TStorageHub::RemoveItemFrom##word##TemplateClients(const char* name, const char* clientCode)               \
-    {                                                                                                                  \
-        return RemoveItemFromTemplateClients(kind, name, clientCode);                                                  \
-    }                                                                                                                  \
-    int32_t TStorageHub::MoveItemBetween##word##TemplateClients(const char* from, const char* to,                      \
-                                                                const char* clientCode)                                \
-    {                                                                                                                  \
-        return MoveItemBetweenTemplatesClients(kind, from, to, clientCode);                                            \
-    }                                                                                                                  \
-    int32_t TStorageHub::GetItemsFrom##word##TemplateClients(const char* name, MDL_Array<char*>** out)                 \
-    {                                                                                                                  \
-        return GetItemsFromTemplateClients(kind, name, out);                                                           \
-    }                                                                                                                  \
-    int32_t TStorageHub::SetItemsTo##word##TemplateClients(const char* name, const MDL_Array<char*>* codes)            \
-    {                                                                                                                  \
-        return SetItemsToTemplateClients(kind, name, codes);                                                           \
+        return worker args;                                                                                            \
     }
+#define HUB_CLIENT_LIST_CALLS(kind, word)                                                                              \
+    HUB_TEMPLATE_KIND_CALL(AddItemTo##word##TemplateClients, (const char* name, const char* clientCode),               \
+                           AddItemToTemplateClients, (kind, name, clientCode))                                         \
+    HUB_TEMPLATE_KIND_CALL(RemoveItemFrom##word##TemplateClients, (const char* name, const char* clientCode),          \
+                           RemoveItemFromTemplateClients, (kind, name, clientCode))                                    \
+    HUB_TEMPLATE_KIND_CALL(MoveItemBetween##word##TemplateClients,                                                     \
+                           (const char* from, const char* to, const char* clientCode),                                 \
+                           MoveItemBetweenTemplatesClients, (kind, from, to, clientCode))                              \
+    HUB_TEMPLATE_KIND_CALL(GetItemsFrom##word##TemplateClients, (const char* name, MDL_Array<char*>** out),            \
+                           GetItemsFromTemplateClients, (kind, name, out))                                             \
+    HUB_TEMPLATE_KIND_CALL(SetItemsTo##word##TemplateClients, (const char* name, const MDL_Array<char*>* codes),       \
+                           SetItemsToTemplateClients, (kind, name, codes))
 HUB_CLIENT_LIST_CALLS(ettClientTemplate, Client)
 HUB_CLIENT_LIST_CALLS(ettMarginTemplate, Margin)
 HUB_CLIENT_LIST_CALLS(ettRestrictionTemplate, Restriction)
@@ -739,7 +704,7 @@ int32_t TStorageHub::SetIncludeClientsWithLeverage(const std::string& section, E
             if (StartsWith(name, limitKinds))
                 targets.push_back(name);
     }
-    const std::string& key = Key(TIniParser::ipcIncludeClientsWithLeverage);
+    const std::string& key = ParamKey(TIniParser::ipcIncludeClientsWithLeverage);
     if (!written.empty())
     {
         const std::string suffix = TemplateSuffix(type);
@@ -897,25 +862,22 @@ int32_t TStorageHub::SetTemplateDescription(ETemplateType type, const char* name
     const auto it = m_parser->FindIniSection(section);
     if (m_parser->IsSectionExist(it))
     {
-        m_parser->SetIniParam(it, Key(TIniParser::ipcTemplateDescription), std::string(description));
+        m_parser->SetIniParam(it, ParamKey(TIniParser::ipcTemplateDescription), std::string(description));
         RefileSection(section);
     }
     return MDL_OK;
 }
 
 #define HUB_DESCRIPTION_CALLS(kind, word)                                                                              \
-    int32_t TStorageHub::GetTemplateDescriptionFrom##word##Template(const char* name, char** out)                      \
-    {                                                                                                                  \
-        return GetTemplateDescription(kind, name, out);                                                                \
-    }                                                                                                                  \
-    int32_t TStorageHub::SetTemplateDescriptionTo##word##Template(const char* name, const char* description)           \
-    {                                                                                                                  \
-        return SetTemplateDescription(kind, name, description);                                                        \
-    }
+    HUB_TEMPLATE_KIND_CALL(GetTemplateDescriptionFrom##word##Template, (const char* name, char** out),                 \
+                           GetTemplateDescription, (kind, name, out))                                                  \
+    HUB_TEMPLATE_KIND_CALL(SetTemplateDescriptionTo##word##Template, (const char* name, const char* description),      \
+                           SetTemplateDescription, (kind, name, description))
 HUB_DESCRIPTION_CALLS(ettClientTemplate, Client)
 HUB_DESCRIPTION_CALLS(ettMarginTemplate, Margin)
 HUB_DESCRIPTION_CALLS(ettRestrictionTemplate, Restriction)
 #undef HUB_DESCRIPTION_CALLS
+#undef HUB_TEMPLATE_KIND_CALL
 
 // ---- The template a client or a leverage finds ----
 
@@ -1074,9 +1036,9 @@ int32_t TStorageHub::SetTemplateFlag(const std::string& section, TIniParser::EIn
 {
     const auto it = m_parser->FindOrCreateIniSection(section);
     if (value)
-        m_parser->SetIniParam(it, Key(param), std::string("1"));
+        m_parser->SetIniParam(it, ParamKey(param), std::string("1"));
     else
-        it->second.erase(Key(param));
+        it->second.erase(ParamKey(param));
     TemplatesEdited();
     return MDL_OK;
 }
@@ -1137,9 +1099,9 @@ int32_t TStorageHub::SetUseSetsForNonTemplateClientsToGlobal(bool value)
 {
     const auto general = GeneralSection();
     if (value)
-        m_parser->SetIniParam(general, Key(TIniParser::ipcUseSetsForNonTemplateClients), std::string("1"));
+        m_parser->SetIniParam(general, ParamKey(TIniParser::ipcUseSetsForNonTemplateClients), std::string("1"));
     else
-        general->second.erase(Key(TIniParser::ipcUseSetsForNonTemplateClients));
+        general->second.erase(ParamKey(TIniParser::ipcUseSetsForNonTemplateClients));
     // The sets a client without a template gets follow the flag at once.
     SetModel().SetFlagToGeneralSection(SettingTypeFlag::UseSetsForNonTemplateClients, value);
     return MDL_OK;

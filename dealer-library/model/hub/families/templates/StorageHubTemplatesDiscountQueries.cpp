@@ -6,6 +6,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubEffectiveDiscounts.h"
 #include "StringUtils.h"
 #include "TIniSettingCacheMargin.h"
 #include "Tolerance.h"
@@ -17,19 +18,9 @@ namespace DL
 {
 namespace
 {
-constexpr double kNoShort = 1e50;
-constexpr double kShortBound = 1e25;
 // Where TEffectiveDiscounts keeps the third base coefficient and the
-// minimum discount rates, and the order of its flags.
+// minimum discount rates.
 constexpr std::size_t kThirdCoeff = 3;
-enum EEffectiveFlag
-{
-    eefUseSecurityDiscounts,
-    eefUseCHSecurityDiscounts,
-    eefIsCollateral,
-    eefIsShortPosAllowed,
-    eefUseDiscCoeffForCHRates,
-};
 
 const TClientMarginRestrictionsBody* BodyOf(const TClientMarginRestrictions* record, int limitKind)
 {

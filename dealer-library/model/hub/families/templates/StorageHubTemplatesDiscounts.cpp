@@ -9,7 +9,9 @@
 // read only when the library is built, is given the same entry.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "CodeLists.h"
+#include "HubEffectiveDiscounts.h"
 #include "HubRowHelpers.h"
 #include "MDepoCount.h"
 #include "StringUtils.h"
@@ -31,11 +33,6 @@ const char kDisc[] = "_DISC";
 constexpr std::size_t kDiscLength = sizeof kDisc - 1;
 
 using TDiscountMap = std::map<std::string, TSecurityDiscounts>;
-
-const std::string& Key(TIniParser::EIniParamCodeNum code)
-{
-    return TIniParser::GetIniParamCode(code);
-}
 
 // -1 (within the tolerance) means not set.
 bool IsUnset(double value)
@@ -327,8 +324,8 @@ int32_t TStorageHub::GetInstrumentListOfSecurityDiscounts(const char* code, int 
     if (scope == 0)
     {
         const TSettingsSection* section = m_parser->SectionOf(TIniParser::GetIniSectCode(iscSecurityDiscounts));
-        const std::string& minLong = Key(TIniParser::ipcMinDiscRateLong);
-        const std::string& minShort = Key(TIniParser::ipcMinDiscRateShort);
+        const std::string& minLong = ParamKey(TIniParser::ipcMinDiscRateLong);
+        const std::string& minShort = ParamKey(TIniParser::ipcMinDiscRateShort);
         // The minimum discount rates share the section and are no security.
         for (const auto& [key, value] : section == nullptr ? TSettingsSection() : *section)
             if (StrUpper(key) != StrUpper(minLong) && StrUpper(key) != StrUpper(minShort))
@@ -464,9 +461,9 @@ int32_t TStorageHub::SetDiscountSettingOf(const char* code, int limitKind, int s
     const TClientMarginRestrictionsBody* base = BodyOf(record, 0);
     const bool inherited = limitKind == 0 ? value == -1 : base != nullptr && base->*raw == value;
     if (inherited)
-        section->second.erase(Key(key));
+        section->second.erase(ParamKey(key));
     else
-        m_parser->SetIniParam(section, Key(key), std::to_string(value));
+        m_parser->SetIniParam(section, ParamKey(key), std::to_string(value));
     MarginSectionEdited(code, scope);
     return MDL_OK;
 }
@@ -496,6 +493,18 @@ int32_t TStorageHub::SetDiscountSettingToGlobal(unsigned slot, int32_t TClientMa
     return MDL_OK;
 }
 
+// The getter and the setter of a discount setting on one owner (1 a
+// client, 2 a margin template), by limit kind.
+#define HUB_DISCOUNT_SETTING_OWNER(stem, Target, scope, key, rawField, lowest, highest)                                \
+    int32_t TStorageHub::Get##stem##From##Target(const char* code, int limitKind, int* out)                            \
+    {                                                                                                                  \
+        return GetDiscountSettingOf(code, limitKind, scope, key, &TClientMarginRestrictionsBody::rawField, out);       \
+    }                                                                                                                  \
+    int32_t TStorageHub::Set##stem##To##Target(const char* code, int limitKind, int value)                             \
+    {                                                                                                                  \
+        return SetDiscountSettingOf(code, limitKind, scope, key, &TClientMarginRestrictionsBody::rawField, lowest,     \
+                                    highest, value);                                                                   \
+    }
 #define HUB_DISCOUNT_SETTING(stem, key, slot, lowest, highest, rawField)                                               \
     int32_t TStorageHub::Get##stem(TClientMarginRestrictions* record, int limitKind, int* out) const                   \
     {                                                                                                                  \
@@ -517,26 +526,11 @@ int32_t TStorageHub::SetDiscountSettingToGlobal(unsigned slot, int32_t TClientMa
     {                                                                                                                  \
         return SetDiscountSettingToGlobal(slot, &TClientMarginRestrictionsBody::rawField, lowest, highest, value);     \
     }                                                                                                                  \
-    int32_t TStorageHub::Get##stem##FromMarginTemplate(const char* code, int limitKind, int* out)                      \
-    {                                                                                                                  \
-        return GetDiscountSettingOf(code, limitKind, 2, key, &TClientMarginRestrictionsBody::rawField, out);           \
-    }                                                                                                                  \
-    int32_t TStorageHub::Set##stem##ToMarginTemplate(const char* code, int limitKind, int value)                       \
-    {                                                                                                                  \
-        return SetDiscountSettingOf(code, limitKind, 2, key, &TClientMarginRestrictionsBody::rawField, lowest,         \
-                                    highest, value);                                                                   \
-    }                                                                                                                  \
-    int32_t TStorageHub::Get##stem##FromClientSettings(const char* code, int limitKind, int* out)                      \
-    {                                                                                                                  \
-        return GetDiscountSettingOf(code, limitKind, 1, key, &TClientMarginRestrictionsBody::rawField, out);           \
-    }                                                                                                                  \
-    int32_t TStorageHub::Set##stem##ToClientSettings(const char* code, int limitKind, int value)                       \
-    {                                                                                                                  \
-        return SetDiscountSettingOf(code, limitKind, 1, key, &TClientMarginRestrictionsBody::rawField, lowest,         \
-                                    highest, value);                                                                   \
-    }
+    HUB_DISCOUNT_SETTING_OWNER(stem, MarginTemplate, 2, key, rawField, lowest, highest)                                \
+    HUB_DISCOUNT_SETTING_OWNER(stem, ClientSettings, 1, key, rawField, lowest, highest)
 #include "HubDiscountSettings.def"
 #undef HUB_DISCOUNT_SETTING
+#undef HUB_DISCOUNT_SETTING_OWNER
 
 // ---- Firm-wide discount flags ----
 
@@ -572,10 +566,7 @@ int32_t TStorageHub::FuturesDiscountFlagOf(const TSettingsSection& section, bool
 
 int32_t TStorageHub::GetFuturesDiscountFromCollateralAmountFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (!IsGeneralWritten())
-        return MDL_NOT_FOUND;
+    HUB_GENERAL_OUT_OR_RETURN(out)
     const TSettingsSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
     return FuturesDiscountFlagOf(general == nullptr ? TSettingsSection() : *general, out);
 }
@@ -584,9 +575,9 @@ int32_t TStorageHub::SetFuturesDiscountFromCollateralAmountToGlobal(bool on)
 {
     TIniParser::TSectionIt general = m_parser->FindOrCreateIniSection(TIniParser::GetIniSectCode(iscGeneral));
     if (on)
-        m_parser->SetIniParam(general, Key(TIniParser::ipcFuturesDiscountFromCollateralAmount), "1");
+        m_parser->SetIniParam(general, ParamKey(TIniParser::ipcFuturesDiscountFromCollateralAmount), "1");
     else
-        general->second.erase(Key(TIniParser::ipcFuturesDiscountFromCollateralAmount));
+        general->second.erase(ParamKey(TIniParser::ipcFuturesDiscountFromCollateralAmount));
     // The General section is written from the hub's members, and the
     // global body is read only when the library is built.
     m_futuresDiscountFromCollateralAmount = on;
@@ -614,9 +605,9 @@ int32_t TStorageHub::SetFuturesDiscountFromCollateralAmountToMarginTemplate(cons
     if (!m_parser->IsSectionExist(section))
         return MDL_NOT_FOUND;
     if (on)
-        m_parser->SetIniParam(section, Key(TIniParser::ipcFuturesDiscountFromCollateralAmount), "1");
+        m_parser->SetIniParam(section, ParamKey(TIniParser::ipcFuturesDiscountFromCollateralAmount), "1");
     else
-        section->second.erase(Key(TIniParser::ipcFuturesDiscountFromCollateralAmount));
+        section->second.erase(ParamKey(TIniParser::ipcFuturesDiscountFromCollateralAmount));
     // The bodies the engine reads follow the text.
     MarginSectionEdited(name, 2);
     return MDL_OK;
@@ -632,9 +623,6 @@ bool TStorageHub::GetEffectiveFuturesDiscountFromCollateralAmount(const TClientS
 
 namespace
 {
-constexpr double kNoShort = 1e50;
-constexpr double kShortBound = 1e25;
-
 double CutLong(double value)
 {
     return MIsGT(value, 1) ? 1 : value;
@@ -655,19 +643,47 @@ bool IsSpecialDepo(const MDepoCount& depo)
     return depo == MDepoCount(-1.0);
 }
 
-// TEffectiveDiscounts keeps its flags in this order.
-enum EEffectiveFlag
-{
-    eefUseSecurityDiscounts,
-    eefUseCHSecurityDiscounts,
-    eefIsCollateral,
-    eefIsShortPosAllowed,
-    eefUseDiscCoeffForCHRates,
-};
-
 bool Flag(const TEffectiveDiscounts& settings, EEffectiveFlag flag)
 {
     return settings.flags[flag];
+}
+
+// What the settings say of one side (long or short) of a security: whether
+// its own and the clearing house's discounts are used, whether it has its
+// own discount (own) and a coefficient (exponent).
+struct TSideDiscount
+{
+    bool useOwn;
+    bool useCH;
+    bool hasOwn;
+    bool hasExponent;
+};
+
+TSideDiscount SideDiscountOf(const TEffectiveDiscounts& settings, double own, double exponent)
+{
+    return {Flag(settings, eefUseSecurityDiscounts), Flag(settings, eefUseCHSecurityDiscounts), !MIsLTZero(own),
+            !MIsLTZero(exponent)};
+}
+
+// The discount of a side from the clearing house's rate r. With its own
+// discount own: r or own, or what effective() makes of both with the
+// coefficient, as the settings choose. Without: r where the rate is used
+// (raise() of it where raises), else none.
+template <class Effective, class Raise>
+double SideDiscount(const TSideDiscount& side, bool rateGiven, double r, double own, double none, bool raises,
+                    Effective effective, Raise raise)
+{
+    if (side.hasOwn)
+    {
+        if (!side.useOwn)
+            return side.useCH ? r : (side.hasExponent ? effective() : own);
+        if (side.useCH || rateGiven)
+            return side.hasExponent ? effective() : r;
+        return own;
+    }
+    if (side.useCH || rateGiven)
+        return raises ? raise() : r;
+    return none;
 }
 } // namespace
 
@@ -707,36 +723,20 @@ void TStorageHub::GetEffectiveDiscountsLong(int creditType, const TEffectiveDisc
 {
     if (DepoDiscount(depo, true, 1, out.DLong))
         return;
-    const bool useOwn = Flag(settings, eefUseSecurityDiscounts);
-    const bool useCH = Flag(settings, eefUseCHSecurityDiscounts);
-    const bool hasOwn = !MIsLTZero(settings.DLong);
-    const bool hasExponent = !MIsLTZero(settings.KLong);
+    const TSideDiscount side = SideDiscountOf(settings, settings.DLong, settings.KLong);
     if (!IsRateAvailable(chRate))
     {
-        out.DLong = hasOwn && (useOwn || !hasExponent) ? settings.DLong : 1;
+        out.DLong = side.hasOwn && (side.useOwn || !side.hasExponent) ? settings.DLong : 1;
         return;
     }
     double r = chRate / 100;
     if (!rateGiven)
         r = CutLong(r);
-    if (hasOwn)
-    {
-        if (!useOwn)
-            out.DLong = useCH ? r
-                              : (hasExponent ? GetEffectiveDLong(r, settings.DLong, settings.KLong, ownWithoutCoeff)
-                                             : settings.DLong);
-        else if (useCH || rateGiven)
-            out.DLong = hasExponent ? GetEffectiveDLong(r, settings.DLong, settings.KLong, ownWithoutCoeff) : r;
-        else
-            out.DLong = settings.DLong;
-        return;
-    }
-    if (useCH || rateGiven)
-        out.DLong = creditType == 5 && hasExponent && Flag(settings, eefUseDiscCoeffForCHRates)
-                        ? 1 - std::pow(1 - r, settings.KLong)
-                        : r;
-    else
-        out.DLong = 1;
+    out.DLong = SideDiscount(
+        side, rateGiven, r, settings.DLong, 1,
+        creditType == 5 && side.hasExponent && Flag(settings, eefUseDiscCoeffForCHRates),
+        [&] { return GetEffectiveDLong(r, settings.DLong, settings.KLong, ownWithoutCoeff); },
+        [&] { return 1 - std::pow(1 - r, settings.KLong); });
 }
 
 void TStorageHub::GetEffectiveDiscountsShort(int creditType, const TEffectiveDiscounts& settings, bool rateGiven,
@@ -745,34 +745,18 @@ void TStorageHub::GetEffectiveDiscountsShort(int creditType, const TEffectiveDis
 {
     if (DepoDiscount(depo, false, kNoShort, out.DShort))
         return;
-    const bool useOwn = Flag(settings, eefUseSecurityDiscounts);
-    const bool useCH = Flag(settings, eefUseCHSecurityDiscounts);
-    const bool hasOwn = !MIsLTZero(settings.DShort);
-    const bool hasExponent = !MIsLTZero(settings.KShort);
+    const TSideDiscount side = SideDiscountOf(settings, settings.DShort, settings.KShort);
     if (!IsRateAvailable(chRate))
     {
-        out.DShort = hasOwn && (useOwn || !hasExponent) ? settings.DShort : kNoShort;
+        out.DShort = side.hasOwn && (side.useOwn || !side.hasExponent) ? settings.DShort : kNoShort;
         return;
     }
     const double r = CutShort(chRate / 100);
-    if (hasOwn)
-    {
-        if (!useOwn)
-            out.DShort = useCH ? r
-                               : (hasExponent ? GetEffectiveDShort(r, settings.DShort, settings.KShort, ownWithoutCoeff)
-                                              : settings.DShort);
-        else if (useCH || rateGiven)
-            out.DShort = hasExponent ? GetEffectiveDShort(r, settings.DShort, settings.KShort, ownWithoutCoeff) : r;
-        else
-            out.DShort = settings.DShort;
-        return;
-    }
-    if (useCH || rateGiven)
-        out.DShort = creditType == 5 && hasExponent && Flag(settings, eefUseDiscCoeffForCHRates) && r < kShortBound
-                         ? std::pow(1 + r, settings.KShort) - 1
-                         : r;
-    else
-        out.DShort = kNoShort;
+    out.DShort = SideDiscount(
+        side, rateGiven, r, settings.DShort, kNoShort,
+        creditType == 5 && side.hasExponent && Flag(settings, eefUseDiscCoeffForCHRates) && r < kShortBound,
+        [&] { return GetEffectiveDShort(r, settings.DShort, settings.KShort, ownWithoutCoeff); },
+        [&] { return std::pow(1 + r, settings.KShort) - 1; });
 }
 
 void TStorageHub::GetEffectiveDiscountsLongEx(const TEffectiveDiscounts& settings, bool rateGiven, double chRate,

@@ -167,37 +167,28 @@ int32_t TStorageHub::GetSecurityWeight(TIniParser::TSectionIt section, int scope
     return found.empty() ? MDL_NOT_FOUND : MDL_OK;
 }
 
-int32_t TStorageHub::GetSecurityWeightFromGlobal(MDL_Array<MDL_SecWithWeightAndRestrictions>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = WeightSection(nullptr, 0, 0, ewsRefuse, section); found != MDL_OK)
-        return found;
-    return GetSecurityWeight(section, 0, out);
-}
-
-int32_t TStorageHub::GetSecurityWeightFromMarginTemplate(const char* name, int limitKind,
-                                                         MDL_Array<MDL_SecWithWeightAndRestrictions>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = WeightSection(name, limitKind, 2, ewsMissing, section); found != MDL_OK)
-        return found;
-    return GetSecurityWeight(section, 2, out);
-}
-
-int32_t TStorageHub::GetSecurityWeightFromClientSettings(const char* client, int limitKind,
-                                                         MDL_Array<MDL_SecWithWeightAndRestrictions>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = WeightSection(client, limitKind, 1, ewsMissing, section); found != MDL_OK)
-        return found;
-    return GetSecurityWeight(section, 1, out);
-}
+// The whole weights of a scope (0 global, 1 client, 2 template): a null out
+// is refused before the section is looked up, missing the global section
+// refused and a client's or template's answered as missing.
+#define HUB_WEIGHT_GETTER(target, scope, Params, Args, missing)                                                        \
+    int32_t TStorageHub::GetSecurityWeightFrom##target(Params MDL_Array<MDL_SecWithWeightAndRestrictions>** out)       \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        TIniParser::TSectionIt section;                                                                                \
+        if (const int32_t found = WeightSection(Args, scope, missing, section); found != MDL_OK)                       \
+            return found;                                                                                              \
+        return GetSecurityWeight(section, scope, out);                                                                 \
+    }
+// The global calls take and pass no code and kind.
+#define HUB_WEIGHT_GLOBAL_PARAMS
+#define HUB_WEIGHT_GLOBAL_ARGS nullptr, 0
+#define HUB_WEIGHT_CODE_PARAMS const char *code, int limitKind,
+#define HUB_WEIGHT_CODE_ARGS code, limitKind
+HUB_WEIGHT_GETTER(Global, 0, HUB_WEIGHT_GLOBAL_PARAMS, HUB_WEIGHT_GLOBAL_ARGS, ewsRefuse)
+HUB_WEIGHT_GETTER(MarginTemplate, 2, HUB_WEIGHT_CODE_PARAMS, HUB_WEIGHT_CODE_ARGS, ewsMissing)
+HUB_WEIGHT_GETTER(ClientSettings, 1, HUB_WEIGHT_CODE_PARAMS, HUB_WEIGHT_CODE_ARGS, ewsMissing)
+#undef HUB_WEIGHT_GETTER
 
 namespace
 {
@@ -302,53 +293,42 @@ int32_t TStorageHub::ListWeights(const char* code, int limitKind, int scope, boo
     return made;
 }
 
+// A listing of the weights that hold one kind of restriction, each given
+// by fill into a list of construct.
+#define HUB_WEIGHT_FILTERED(Listing, target, scope, Kind, Record, construct, holds, fill)                              \
+    int32_t TStorageHub::GetInstrumentListWith##Listing##From##target##SecurityWeight(                                 \
+        HUB_WEIGHT_##Kind##_PARAMS MDL_Array<Record>** out)                                                            \
+    {                                                                                                                  \
+        return ListWeights(HUB_WEIGHT_##Kind##_ARGS, scope, true, out,                                                 \
+                           [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                   \
+                           { return FilterWeights<Record>(*weights, &TMemory::construct, holds, fill, out); });        \
+    }
 // The three listings of a scope's weights (0 global, 1 client, 2 template):
 // the coefficients of every weight, the position restrictions and the repo
 // discount restrictions of the weights that hold one (an empty code passing
 // on to the section lookup for these two).
-#define HUB_WEIGHT_LISTINGS(target, scope, Params, Args)                                                               \
+#define HUB_WEIGHT_LISTINGS(target, scope, Kind)                                                                       \
     int32_t TStorageHub::GetInstrumentListWithCoefficientsFrom##target##SecurityWeight(                                \
-        Params MDL_Array<MDL_SecWithCoeffs>** out)                                                                     \
+        HUB_WEIGHT_##Kind##_PARAMS MDL_Array<MDL_SecWithCoeffs>** out)                                                 \
     {                                                                                                                  \
         return ListWeights(                                                                                            \
-            Args, scope, false, out,                                                                                   \
+            HUB_WEIGHT_##Kind##_ARGS, scope, false, out,                                                               \
             [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                                  \
             { return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out); });   \
     }                                                                                                                  \
-    int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFrom##target##SecurityWeight(                         \
-        Params MDL_Array<MDL_SecWithRestrictions>** out)                                                               \
-    {                                                                                                                  \
-        return ListWeights(Args, scope, true, out,                                                                     \
-                           [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                   \
-                           {                                                                                           \
-                               return FilterWeights<MDL_SecWithRestrictions>(                                          \
-                                   *weights, &TMemory::ConstructSecsWithRestrictionsList, HasRestriction,              \
-                                   FillRestriction, out);                                                              \
-                           });                                                                                         \
-    }                                                                                                                  \
-    int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFrom##target##SecurityWeight(                     \
-        Params MDL_Array<MDL_SecWithVariance>** out)                                                                   \
-    {                                                                                                                  \
-        return ListWeights(Args, scope, true, out,                                                                     \
-                           [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                   \
-                           {                                                                                           \
-                               return FilterWeights<MDL_SecWithVariance>(                                              \
-                                   *weights, &TMemory::ConstructSecsWithVarianceList, HasVariance, FillVariance, out); \
-                           });                                                                                         \
-    }
-// The global listings take and pass no code and kind.
-#define HUB_WEIGHT_GLOBAL_PARAMS
-#define HUB_WEIGHT_GLOBAL_ARGS nullptr, 0
-#define HUB_WEIGHT_CODE_PARAMS const char *code, int limitKind,
-#define HUB_WEIGHT_CODE_ARGS code, limitKind
-HUB_WEIGHT_LISTINGS(Global, 0, HUB_WEIGHT_GLOBAL_PARAMS, HUB_WEIGHT_GLOBAL_ARGS)
-HUB_WEIGHT_LISTINGS(MarginTemplate, 2, HUB_WEIGHT_CODE_PARAMS, HUB_WEIGHT_CODE_ARGS)
-HUB_WEIGHT_LISTINGS(ClientSettings, 1, HUB_WEIGHT_CODE_PARAMS, HUB_WEIGHT_CODE_ARGS)
+    HUB_WEIGHT_FILTERED(PositionRestriction, target, scope, Kind, MDL_SecWithRestrictions,                             \
+                        ConstructSecsWithRestrictionsList, HasRestriction, FillRestriction)                            \
+    HUB_WEIGHT_FILTERED(RepoDiscountRestriction, target, scope, Kind, MDL_SecWithVariance,                             \
+                        ConstructSecsWithVarianceList, HasVariance, FillVariance)
+HUB_WEIGHT_LISTINGS(Global, 0, GLOBAL)
+HUB_WEIGHT_LISTINGS(MarginTemplate, 2, CODE)
+HUB_WEIGHT_LISTINGS(ClientSettings, 1, CODE)
 #undef HUB_WEIGHT_CODE_ARGS
 #undef HUB_WEIGHT_CODE_PARAMS
 #undef HUB_WEIGHT_GLOBAL_ARGS
 #undef HUB_WEIGHT_GLOBAL_PARAMS
 #undef HUB_WEIGHT_LISTINGS
+#undef HUB_WEIGHT_FILTERED
 
 // ---- Whole weights ----
 

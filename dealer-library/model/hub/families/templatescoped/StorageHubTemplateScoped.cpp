@@ -9,6 +9,7 @@
 // come back on the next load.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
@@ -137,10 +138,7 @@ int32_t TStorageHub::SetLinkedUserTemplateToClientTemplate(const char* name, con
         return MDL_INVALID_ARGUMENT;
     if (!m_parser->IsSectionExist(CommTemplateSection(linked)))
         return MDL_TEMPLATE_MISSING;
-    TClientSecurityRestrictions* record = nullptr;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = ClientTemplateForEdit(name, record, section); found != MDL_OK)
-        return found;
+    HUB_CLIENT_TEMPLATE_FOR_EDIT_OR_RETURN(name)
     record->m_linkedUserTemplate = linked;
     m_parser->SetIniParam(section, P::GetIniParamCode(P::ipcLinkedUserTemplate), record->m_linkedUserTemplate);
     return MDL_OK;
@@ -177,10 +175,7 @@ int32_t TStorageHub::GetUserTemplateFromClientTemplate(const char* name, bool* o
 
 int32_t TStorageHub::SetUserTemplateToClientTemplate(const char* name, bool value)
 {
-    TClientSecurityRestrictions* record = nullptr;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = ClientTemplateForEdit(name, record, section); found != MDL_OK)
-        return found;
+    HUB_CLIENT_TEMPLATE_FOR_EDIT_OR_RETURN(name)
     // The reader takes the key's presence for the flag, whatever its value.
     record->m_isUserTemplate = value;
     if (value)
@@ -200,14 +195,7 @@ void TStorageHub::RewriteTemplateCurrencyLines(TIniParser::TSectionIt section, T
     record.m_hasCurrencyRates = !record.m_currencyRates.empty();
     std::string lines;
     CurrencyReplacementTemplateLines(&lines, record.m_currencyRates);
-    for (std::size_t from = 0; from < lines.size();)
-    {
-        const std::size_t end = lines.find('\n', from);
-        const std::string line = lines.substr(from, end - from);
-        const std::size_t equals = line.find('=');
-        m_parser->SetIniParam(section, line.substr(0, equals), line.substr(equals + 1));
-        from = end + 1;
-    }
+    SetLinesOfText(*m_parser, section, lines);
 }
 
 int32_t TStorageHub::RemoveCurrencyReplacementFromClientTemplate(const char* name)
@@ -312,10 +300,7 @@ int32_t TStorageHub::SetCommissionWriteOffCurrencyToClientTemplate(const char* n
         if (!currency.empty())
             replaced.emplace(StrUpper(currency), std::move(classes));
     }
-    TClientSecurityRestrictions* record = nullptr;
-    TIniParser::TSectionIt section;
-    if (const int32_t found = ClientTemplateForEdit(name, record, section); found != MDL_OK)
-        return found;
+    HUB_CLIENT_TEMPLATE_FOR_EDIT_OR_RETURN(name)
     const std::string& prefix = P::GetIniParamCode(P::ipcCommissionWriteOffCurrency_);
     EraseKeysWithPrefix(section->second, {StrUpper(prefix)});
     for (const auto& [currency, classes] : replaced)
