@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "Memory.h"
 #include "StringUtils.h"
 
 // Whole-name matching of one table pattern. Most patterns are plain
@@ -643,7 +644,7 @@ namespace
 {
 // The ordering of a whole library text as one pass over it: the lines stay
 // where they are in the text, and the reading holds only where each name
-// and value stands, 16 bytes a line, so a large library is held about
+// and value stands, 12 bytes a line, so a large library is held about
 // twice while it is ordered and three times while the ordered text is
 // written, not ten times as a node with two strings per line would cost.
 // It reads, grades and sorts as the normaliser object does, with the same
@@ -727,7 +728,8 @@ public:
                 inSection = true;
                 pending = std::string_view();
             }
-            m_keys.push_back(Key{place(DL::Trim(line.substr(0, equals))), place(DL::Trim(line.substr(equals + 1)))});
+            m_keys.push_back(Key{place(DL::Trim(line.substr(0, equals))),
+                                 static_cast<uint32_t>(DL::Trim(line.substr(equals + 1)).size())});
         }
         handOver();
         return true;
@@ -820,7 +822,7 @@ public:
             for (uint32_t i = 0; i < section.count; ++i)
             {
                 const Key& key = m_keys[section.first + i];
-                size += key.name.size + 1 + key.value.size + lineEnd.size();
+                size += key.name.size + 1 + key.valueSize + lineEnd.size();
             }
         }
         std::string text;
@@ -836,7 +838,7 @@ public:
                 const Key& key = m_keys[section.first + i];
                 text += view(key.name);
                 text += '=';
-                text += view(key.value);
+                text += valueOf(key);
                 text += lineEnd;
             }
             text += lineEnd;
@@ -850,10 +852,13 @@ private:
         uint32_t at;
         uint32_t size;
     };
+    // A value is found again from its name rather than kept: behind the
+    // name stand blanks, the line's first "=" and the blanks before the
+    // value.
     struct Key
     {
         Place name;
-        Place value;
+        uint32_t valueSize;
     };
     struct Section
     {
@@ -867,6 +872,19 @@ private:
         return Place{static_cast<uint32_t>(part.data() - m_text.data()), static_cast<uint32_t>(part.size())};
     }
     std::string_view view(Place place) const { return m_text.substr(place.at, place.size); }
+    std::string_view valueOf(const Key& key) const
+    {
+        if (key.valueSize == 0)
+        {
+            return std::string_view();
+        }
+        size_t at = m_text.find('=', size_t{key.name.at} + key.name.size) + 1;
+        while (DL::AsciiIsSpace(static_cast<unsigned char>(m_text[at])))
+        {
+            ++at;
+        }
+        return m_text.substr(at, key.valueSize);
+    }
 
     std::string_view m_text;
     std::vector<Section> m_sections;
@@ -890,6 +908,12 @@ bool NormalizeSettingsText(std::string& text, std::string* error)
                 return false;
             }
             ordering.Normalize();
+            // The sorting's lists and maps, freed by now, stay resident
+            // with the allocator beside the copy written next.
+            if (text.size() >= DL::kLargeSettingsText)
+            {
+                DL::GiveBackFreedMemory();
+            }
             ordered = ordering.Write();
         }
         text.swap(ordered);
