@@ -162,6 +162,7 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
     std::vector<Run> runs;
     char* const bytes = store->handed.data();
     std::string_view rest(bytes, text.size());
+    std::string_view lastKey;
     while (!rest.empty())
     {
         const size_t end = rest.find('\n');
@@ -179,14 +180,13 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
             const std::string_view value = TrimView(line.substr(eq + 1));
             bytes[key.data() + key.size() - bytes] = '\0';
             bytes[value.data() + value.size() - bytes] = '\0';
-            if (runs.back().last > runs.back().first &&
-                !less(DL::TIniParsedText::KeyOf(bytes, store->entries.back()), key))
+            if (runs.back().last > runs.back().first && !less(lastKey, key))
             {
                 runs.back().sorted = false;
             }
-            store->entries.push_back({static_cast<uint32_t>(key.data() - bytes), static_cast<uint32_t>(key.size()),
-                                      static_cast<uint32_t>(value.data() - bytes),
-                                      static_cast<uint32_t>(value.size())});
+            lastKey = key;
+            store->Add(static_cast<size_t>(key.data() - bytes), key.size(), static_cast<size_t>(value.data() - bytes),
+                       value.size());
             runs.back().last = store->entries.size();
         }
     }
@@ -390,7 +390,8 @@ BENCHMARK(BM_Ratio_50To10)->Unit(benchmark::kMillisecond);
 // The reader over a file: a 40 MB library written once to a temporary file,
 // read by the reader from its path, against reading the same file into one
 // buffer of its size and one memchr pass counting its lines (target: within
-// 3 times), and against the road through a stream iterator into a string.
+// 3 times, also given by pairs timed back to back), and against the road
+// through a stream iterator into a string.
 const std::string& LibraryFile()
 {
     // The name lives as long as the program, so the removal at its exit
@@ -432,30 +433,57 @@ void BM_Reader_File(benchmark::State& state)
 }
 BENCHMARK(BM_Reader_File)->Unit(benchmark::kMillisecond);
 
+// The anchor's pass over a file: read into one buffer of its size, its
+// lines counted with memchr.
+std::size_t ReadMemchrPass(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat status = {};
+    ::fstat(fd, &status);
+    std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(status.st_size)]);
+    const ssize_t got = ::read(fd, bytes.get(), static_cast<std::size_t>(status.st_size));
+    ::close(fd);
+    std::size_t lines = 0;
+    const char* at = bytes.get();
+    const char* end = at + (got > 0 ? got : 0);
+    while (const char* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))
+    {
+        ++lines;
+        at = nl + 1;
+    }
+    return lines;
+}
+
 void BM_Anchor_ReadMemchr(benchmark::State& state)
 {
     const std::string& path = LibraryFile();
     for (auto _ : state)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        struct stat status = {};
-        ::fstat(fd, &status);
-        std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(status.st_size)]);
-        const ssize_t got = ::read(fd, bytes.get(), static_cast<std::size_t>(status.st_size));
-        ::close(fd);
-        std::size_t lines = 0;
-        const char* at = bytes.get();
-        const char* end = at + (got > 0 ? got : 0);
-        while (const char* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))
-        {
-            ++lines;
-            at = nl + 1;
-        }
-        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(ReadMemchrPass(path));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text(4).size()));
 }
 BENCHMARK(BM_Anchor_ReadMemchr)->Unit(benchmark::kMillisecond);
+
+// The file target's ratio from pairs timed back to back: the reader's read
+// of the file over the anchor's.
+void BM_Ratio_FileToAnchor(benchmark::State& state)
+{
+    const std::string& path = LibraryFile();
+    TPairTimes times;
+    for (auto _ : state)
+    {
+        auto reader = std::make_unique<TIniParser>();
+        times.Start();
+        benchmark::DoNotOptimize(ReadMemchrPass(path));
+        times.Switch();
+        reader->Init(path.c_str(), TIniParser::SOURCE_FILE, ';', 0);
+        benchmark::DoNotOptimize(reader->GetSections().size());
+        times.Stop();
+    }
+    state.counters["ratio"] = times.SecondOverFirst();
+}
+BENCHMARK(BM_Ratio_FileToAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_StreamIteratorRead(benchmark::State& state)
 {

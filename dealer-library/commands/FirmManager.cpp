@@ -9,8 +9,6 @@
 #include "StringUtils.h"
 
 #include <cstring>
-#include <dlfcn.h>
-#include <malloc.h>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -356,11 +354,7 @@ int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& tex
 
 void MDL_GiveBackFreedMemory()
 {
-    using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
-    static const auto mallctl = reinterpret_cast<Mallctl>(::dlsym(RTLD_DEFAULT, "mallctl"));
-    // "arena.<MALLCTL_ARENAS_ALL>.purge": every arena at once.
-    if (mallctl == nullptr || mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0) != 0)
-        ::malloc_trim(0);
+    DL::GiveBackFreedMemory();
 }
 
 int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
@@ -398,9 +392,14 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         text = std::string();
         // The reading freed blocks as it grew (its entries, its runs), which
         // the allocator keeps resident; the rendering is about to take as
-        // much again, so they are given back first.
+        // much again, so they are given back first, with the reader's lists
+        // of section names: the loading asked for them, the rendering builds
+        // again whatever of them it needs.
         if (large)
+        {
+            storage->Hub().GetOldParserPointer()->RefreshSectionNames();
             MDL_GiveBackFreedMemory();
+        }
         if (!empty && storage->Hub().GetOldParserPointer()->GetSections().empty())
         {
             *fault = ESettingsTextFault::NoSection;

@@ -16,6 +16,7 @@
 
 #include "HubCallShapes.h"
 #include "MdlTypes.h"
+#include "Memory.h"
 #include "StorageHub.h"
 
 #include <cstddef>
@@ -238,15 +239,9 @@ enum class ESettingsTextFault
 // library is dropped before its rendering takes the text's place, so a
 // large text is never held as text twice beside its parsed form.
 int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault = nullptr);
-// A settings text at least this large is worth handing the memory its
-// handling freed back to the system for.
-constexpr std::size_t kLargeSettingsText = std::size_t{8} << 20;
-// The allocator keeps what a large store freed (its text, the parsed library,
-// the rendering) for later requests, and with no allocations to drive its
-// own decay an idle server would hold it on. The release server allocates
-// through jemalloc: all its arenas are purged through mallctl, looked up at
-// run time since other builds go without it; else the C library's heap is
-// trimmed.
+using DL::kLargeSettingsText;
+// What a large store freed (its text, the parsed library, the rendering)
+// goes back to the system, as DL::GiveBackFreedMemory says.
 void MDL_GiveBackFreedMemory();
 // 0 for a firm with a library, 2 without; it writes no file (the module's
 // file commands store libraries).

@@ -1,5 +1,8 @@
 #include "Memory.h"
 
+#include <dlfcn.h>
+#include <malloc.h>
+
 #include <cstring>
 #include <limits>
 #include <new>
@@ -721,4 +724,13 @@ void TMemory::ConstructArrayStringsByRef(MDL_Array<char*>& list, uint64_t count,
     block.handOver();
     pointers.handOver();
     list.items = items;
+}
+
+void DL::GiveBackFreedMemory()
+{
+    using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+    static const auto mallctl = reinterpret_cast<Mallctl>(::dlsym(RTLD_DEFAULT, "mallctl"));
+    // "arena.<MALLCTL_ARENAS_ALL>.purge": every arena at once.
+    if (mallctl == nullptr || mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0) != 0)
+        ::malloc_trim(0);
 }

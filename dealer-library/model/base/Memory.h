@@ -13,6 +13,7 @@
 // 4 not registered, 6 out of memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -119,3 +120,18 @@ private:
     // constant time, so handing out many small records stays linear.
     std::unordered_map<void*, TEntry> m_memory;
 };
+
+namespace DL
+{
+// A settings text at least this large is worth handing the memory its
+// handling freed back to the system for.
+constexpr std::size_t kLargeSettingsText = std::size_t{8} << 20;
+// The allocator keeps what a large text's handling freed (its parsed form,
+// the structures of a pass over it) for later requests: resident beside
+// what the next step of the same handling takes, and, with no allocations
+// to drive its own decay, held on by an idle server. The release server
+// allocates through jemalloc: all its arenas are purged through mallctl,
+// looked up at run time since other builds go without it; else the C
+// library's heap is trimmed. Any thread may call it.
+void GiveBackFreedMemory();
+} // namespace DL

@@ -208,6 +208,8 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
     std::vector<Run> runs;
     size_t runFirst = 0;
     bool sorted = true;
+    // The key of the run's last entry, while the run is in order.
+    std::string_view lastKey;
     const auto closeRun = [&]()
     {
         if (current != nullptr && parsed.size() > runFirst)
@@ -348,19 +350,21 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         // comment sign, the line feed or the buffer's own NUL.
         bytes[keyLast - bytes] = '\0';
         bytes[lineLast - bytes] = '\0';
-        if (sorted && parsed.size() > runFirst && !less(TIniParsedText::KeyOf(base, parsed.back()), key))
+        if (sorted && parsed.size() > runFirst && !less(lastKey, key))
         {
             sorted = false;
         }
+        lastKey = key;
         if (parsed.size() == parsed.capacity())
         {
             reserveFor(parsed, from, size);
         }
-        parsed.push_back({static_cast<uint32_t>(key.data() - base), static_cast<uint32_t>(key.size()),
-                          static_cast<uint32_t>(value.data() - base), static_cast<uint32_t>(value.size())});
+        store->Add(static_cast<size_t>(key.data() - base), key.size(), static_cast<size_t>(value.data() - base),
+                   value.size());
     }
     closeRun();
     recorder.Finish(*sections);
+    const TIniPlaces places = store->Places();
     // A run whose keys came out of order is put in order where it stands,
     // a repeated key keeping its first value: its section then holds the
     // run as it holds a sorted one, rather than a copy of its own beside
@@ -371,8 +375,8 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         {
             const auto first = parsed.begin() + static_cast<std::ptrdiff_t>(run.first);
             const auto last = parsed.begin() + static_cast<std::ptrdiff_t>(run.last);
-            const auto keyLess = [&less, base](const TIniParsedEntry& a, const TIniParsedEntry& b)
-            { return less(TIniParsedText::KeyOf(base, a), TIniParsedText::KeyOf(base, b)); };
+            const auto keyLess = [&less, places](const TIniParsedEntry& a, const TIniParsedEntry& b)
+            { return less(places.KeyOf(a), places.KeyOf(b)); };
             std::stable_sort(first, last, keyLess);
             const auto kept = std::unique(first, last,
                                           [&keyLess](const TIniParsedEntry& a, const TIniParsedEntry& b)

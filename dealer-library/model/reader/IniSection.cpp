@@ -85,12 +85,12 @@ void TIniSection::unshare()
 {
     if (m_runFirst != nullptr)
     {
-        const char* const base = m_text->data();
+        const TIniPlaces places = m_text->Places();
         m_entries.clear();
         m_entries.reserve(static_cast<size_t>(m_runLast - m_runFirst));
         for (const TIniParsedEntry* entry = m_runFirst; entry != m_runLast; ++entry)
         {
-            m_entries.emplace_back(TIniParsedText::KeyOf(base, *entry), TIniParsedText::ValueOf(base, *entry));
+            m_entries.emplace_back(places.KeyOf(*entry), places.ValueOf(*entry));
         }
         m_runFirst = nullptr;
         m_runLast = nullptr;
@@ -300,14 +300,14 @@ void TIniSection::AdoptParsed(const std::shared_ptr<const TIniParsedText>& text,
     {
         return;
     }
-    const char* const base = text->data();
+    const TIniPlaces places = text->Places();
     const std::span<const TIniParsedEntry> parsed(first, last);
     if (m_text != nullptr && m_text != text)
     {
         // Read before from another text: these entries are copied in.
         for (const TIniParsedEntry& entry : parsed)
         {
-            emplace(TIniParsedText::KeyOf(base, entry), TIniParsedText::ValueOf(base, entry));
+            emplace(places.KeyOf(entry), places.ValueOf(entry));
         }
         return;
     }
@@ -329,7 +329,7 @@ void TIniSection::AdoptParsed(const std::shared_ptr<const TIniParsedText>& text,
     incoming.reserve(parsed.size());
     for (const TIniParsedEntry& entry : parsed)
     {
-        incoming.emplace_back(TIniParsedText::KeyOf(base, entry), TIniParsedText::ValueOf(base, entry));
+        incoming.emplace_back(places.KeyOf(entry), places.ValueOf(entry));
     }
     if (!sorted)
     {

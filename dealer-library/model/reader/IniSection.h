@@ -2,7 +2,7 @@
 // are read into one buffer that every section parsed from it shares, and a
 // section's names and values are views into that buffer, sorted by name.
 // The entries themselves are shared too: the reader keeps all of them in
-// one vector, as places in the buffer of 16 bytes each, and a section not
+// one vector, as places in the buffer of 12 bytes each, and a section not
 // edited since it was read answers from its run of that vector, handing its
 // entries out by value. Reading a library thus costs no allocation per
 // section or parameter. The first edit copies the section's run into a
@@ -142,15 +142,57 @@ void ReleaseTextCopy(char* bytes, size_t capacity) noexcept;
 void DropKeptTextCopy() noexcept;
 
 // One parameter as the grammar read it: where its name and value lie in
-// the text. Sixteen bytes, where two views would take thirty-two: a large
+// the text. Twelve bytes, where two views would take thirty-two: a large
 // library holds one of these a line, and a store holds its library beside
-// the text and the rendering at once.
+// the text and the rendering at once. The value is found from the key's
+// end; a key of 64 KiB or more, or a value more than 64 KiB past its key's
+// end, does not fit: its entry holds kWide as its key size and, as its
+// key, the place of its whole form among the text's wide entries.
 struct TIniParsedEntry
+{
+    static constexpr uint16_t kWide = UINT16_MAX;
+    uint32_t key;
+    uint16_t keySize;
+    // From the key's end to the value's first byte.
+    uint16_t gap;
+    uint32_t valueSize;
+};
+
+// The whole form of an entry that does not fit the compact one.
+struct TIniWideEntry
 {
     uint32_t key;
     uint32_t keySize;
     uint32_t value;
     uint32_t valueSize;
+};
+
+// Where the entries of one text point: its bytes and its wide entries.
+// Valid as long as the text, once it is read whole.
+struct TIniPlaces
+{
+    const char* base = nullptr;
+    const TIniWideEntry* wide = nullptr;
+
+    // The name and the value of an entry as views into the bytes.
+    TIniText KeyOf(const TIniParsedEntry& entry) const noexcept
+    {
+        if (entry.keySize != TIniParsedEntry::kWide) [[likely]]
+        {
+            return TIniText(std::string_view(base + entry.key, entry.keySize));
+        }
+        const TIniWideEntry& whole = wide[entry.key];
+        return TIniText(std::string_view(base + whole.key, whole.keySize));
+    }
+    TIniText ValueOf(const TIniParsedEntry& entry) const noexcept
+    {
+        if (entry.keySize != TIniParsedEntry::kWide) [[likely]]
+        {
+            return TIniText(std::string_view(base + (size_t{entry.key} + entry.keySize + entry.gap), entry.valueSize));
+        }
+        const TIniWideEntry& whole = wide[entry.key];
+        return TIniText(std::string_view(base + whole.value, whole.valueSize));
+    }
 };
 
 // A text as the grammar read it: its bytes, a NUL behind each kept name and
@@ -176,16 +218,26 @@ struct TIniParsedText
     std::string handed;
     size_t size = 0;
     std::vector<TIniParsedEntry> entries;
+    std::vector<TIniWideEntry> wide;
 
     const char* data() const noexcept { return copy != nullptr ? copy.get() : handed.data(); }
-    // The name and the value of an entry as views into the bytes.
-    static TIniText KeyOf(const char* base, const TIniParsedEntry& entry) noexcept
+    // Valid until the next Add.
+    TIniPlaces Places() const noexcept { return {data(), wide.data()}; }
+    // Appends the entry of a key and a value at these places in the bytes
+    // (all below kMaxSize; the value after the key), in whichever form
+    // it fits.
+    void Add(size_t key, size_t keySize, size_t value, size_t valueSize)
     {
-        return TIniText(std::string_view(base + entry.key, entry.keySize));
-    }
-    static TIniText ValueOf(const char* base, const TIniParsedEntry& entry) noexcept
-    {
-        return TIniText(std::string_view(base + entry.value, entry.valueSize));
+        const size_t gap = value - (key + keySize);
+        if (keySize < TIniParsedEntry::kWide && gap <= UINT16_MAX) [[likely]]
+        {
+            entries.push_back({static_cast<uint32_t>(key), static_cast<uint16_t>(keySize), static_cast<uint16_t>(gap),
+                               static_cast<uint32_t>(valueSize)});
+            return;
+        }
+        entries.push_back({static_cast<uint32_t>(wide.size()), TIniParsedEntry::kWide, 0, 0});
+        wide.push_back({static_cast<uint32_t>(key), static_cast<uint32_t>(keySize), static_cast<uint32_t>(value),
+                        static_cast<uint32_t>(valueSize)});
     }
 };
 
@@ -246,9 +298,7 @@ public:
         const_iterator() noexcept = default;
         value_type operator*() const noexcept
         {
-            return m_own != nullptr ? *m_own
-                                    : value_type(TIniParsedText::KeyOf(m_base, *m_parsed),
-                                                 TIniParsedText::ValueOf(m_base, *m_parsed));
+            return m_own != nullptr ? *m_own : value_type(m_places.KeyOf(*m_parsed), m_places.ValueOf(*m_parsed));
         }
         const value_type* operator->() const noexcept
         {
@@ -260,14 +310,8 @@ public:
             return &m_current;
         }
         value_type operator[](difference_type n) const noexcept { return *(*this + n); }
-        TIniText key() const noexcept
-        {
-            return m_own != nullptr ? m_own->first : TIniParsedText::KeyOf(m_base, *m_parsed);
-        }
-        TIniText value() const noexcept
-        {
-            return m_own != nullptr ? m_own->second : TIniParsedText::ValueOf(m_base, *m_parsed);
-        }
+        TIniText key() const noexcept { return m_own != nullptr ? m_own->first : m_places.KeyOf(*m_parsed); }
+        TIniText value() const noexcept { return m_own != nullptr ? m_own->second : m_places.ValueOf(*m_parsed); }
 
         const_iterator& operator+=(difference_type n) noexcept
         {
@@ -315,11 +359,14 @@ public:
     private:
         friend class TIniSection;
         explicit const_iterator(const value_type* own) noexcept : m_own(own) {}
-        const_iterator(const TIniParsedEntry* parsed, const char* base) noexcept : m_parsed(parsed), m_base(base) {}
+        const_iterator(const TIniParsedEntry* parsed, const TIniPlaces& places) noexcept
+            : m_parsed(parsed), m_places(places)
+        {
+        }
 
         const value_type* m_own = nullptr;
         const TIniParsedEntry* m_parsed = nullptr;
-        const char* m_base = nullptr;
+        TIniPlaces m_places;
         mutable value_type m_current;
     };
     using iterator = const_iterator;
@@ -366,11 +413,11 @@ public:
 
     const_iterator begin() const noexcept
     {
-        return m_runFirst != nullptr ? const_iterator(m_runFirst, m_text->data()) : const_iterator(m_entries.data());
+        return m_runFirst != nullptr ? const_iterator(m_runFirst, m_text->Places()) : const_iterator(m_entries.data());
     }
     const_iterator end() const noexcept
     {
-        return m_runFirst != nullptr ? const_iterator(m_runLast, m_text->data())
+        return m_runFirst != nullptr ? const_iterator(m_runLast, m_text->Places())
                                      : const_iterator(m_entries.data() + m_entries.size());
     }
     const_iterator cbegin() const noexcept { return begin(); }
@@ -469,8 +516,7 @@ private:
     size_t indexOf(std::string_view key, bool& found) const;
     TIniText keyAt(size_t index) const noexcept
     {
-        return m_runFirst != nullptr ? TIniParsedText::KeyOf(m_text->data(), m_runFirst[index])
-                                     : m_entries[index].first;
+        return m_runFirst != nullptr ? m_text->Places().KeyOf(m_runFirst[index]) : m_entries[index].first;
     }
     bool inText(std::string_view text) const noexcept;
     TIniText own(std::string_view text);

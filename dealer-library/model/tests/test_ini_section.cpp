@@ -302,3 +302,54 @@ TEST(IniSection, ASectionAsReadHandsOutItsEntriesByValue)
     EXPECT_FALSE(copy == s);
     expectTerminated(copy);
 }
+
+// An entry keeps a key below 64 KiB and a value at most 64 KiB past its
+// key's end in its compact form; longer keys and wider gaps of blanks take
+// the whole form. Both kinds read, sort among each other (the run below is
+// out of order), merge with a section met again, look up and edit alike,
+// copied or handed.
+TEST(IniSection, LongKeysAndWideGapsReadAsShortOnes)
+{
+    struct Case
+    {
+        size_t keySize;
+        size_t blanksBefore;
+        size_t blanksAfter;
+    };
+    const Case cases[] = {
+        {65534, 0, 0},     {65535, 0, 0}, {70000, 3, 2}, {1, 65534, 0},     {1, 65535, 0},
+        {1, 30000, 40000}, {2, 0, 70000}, {65534, 0, 1}, {65535, 1, 65535},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string key = "m" + std::string(c.keySize - 1, 'k');
+        const std::string value = "v" + std::to_string(c.keySize);
+        const std::string text =
+            "[S]\nz=26\n" + key + std::string(c.blanksBefore, ' ') + "=" + std::string(c.blanksAfter, '\t') + value +
+            "\na=1\n" + std::string(c.blanksBefore, ' ') + "b" + std::string(c.blanksBefore, ' ') + "=" +
+            std::string(c.blanksAfter, ' ') + "2\n[T]\n" + key + "=" + std::string(c.blanksAfter, ' ') + "t\n[s]\n" +
+            key + std::string(c.blanksBefore, ' ') + "=late\nc=3\n";
+        const std::string expected = "a=1,b=2,c=3," + key + "=" + value + ",z=26,";
+        SCOPED_TRACE(testing::Message() << c.keySize << "/" << c.blanksBefore << "/" << c.blanksAfter);
+        std::unique_ptr<TIniParser> copied = fromText(text);
+        auto handed = std::make_unique<TIniParser>();
+        handed->InitFromText(std::string(text), ';');
+        for (TIniParser* reader : {copied.get(), handed.get()})
+        {
+            const DL::TSettingsSection& s = reader->FindIniSectionRef("S");
+            EXPECT_EQ(dump(s), expected);
+            expectTerminated(s);
+            EXPECT_EQ(s.at(key), value);
+            EXPECT_EQ(s.find("Z")->second, "26");
+            const DL::TSettingsSection& t = reader->FindIniSectionRef("T");
+            EXPECT_EQ(dump(t), key + "=t,");
+            EXPECT_EQ(t.begin()->first.size(), key.size());
+
+            DL::TSettingsSection edited = s;
+            edited.erase("a");
+            edited[key] = "new";
+            EXPECT_EQ(dump(edited), "b=2,c=3," + key + "=new,z=26,");
+            EXPECT_EQ(dump(s), expected);
+        }
+    }
+}

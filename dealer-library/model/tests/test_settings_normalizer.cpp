@@ -244,6 +244,7 @@ TEST(SettingsNormalizer, TextFormOrdersAsTheNormaliserDoes)
         "a=1\n",
         "[S]\n",
         "[S]\nk=\n[S]\nk=2\n[T]\r\n  b = 2 ; note\r\na=1",
+        "[S]\nk \t=\t a=b = c\t\nv=\t\nw\t=\t\t;x=y\n",
         "[PreTrade_5]\na=1\n[u5]\na=1\n[PreTrade_5]\nb=1\n[u5]\nb=1\n[PreTrade_05]\nc=1\n[u05]\nc=1\n",
         "[zzz]\nb=1\nB=2\na=3\n[General]\nLimitKinds=1\n[ClientCval]\nb=1\na=2\n[clA_Margin]\nZ=1\n"
         "[clA_Margin_LimitKind_2]\nx=1\n[clB_Margin_LimitKind_1]\nx=1\n[\xE9]\nk=\xE9\n[A]\nk=2\nk=1\n",

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "Memory.h"
 #include "StringUtils.h"
 
 // Whole-name matching of one table pattern. Most patterns are plain
@@ -733,7 +734,7 @@ namespace
 {
 // The ordering of a whole library text as one pass over it: the lines stay
 // where they are in the text, and the reading holds only where each name
-// and value stands, 16 bytes a line, so a large library is held about
+// and value stands, 12 bytes a line, so a large library is held about
 // twice while it is ordered and three times while the ordered text is
 // written, not ten times as a node with two strings per line would cost.
 // It reads, grades and sorts as the normaliser object does, with the same
@@ -757,7 +758,10 @@ public:
     // The reader of walkSettingsText: a section holds the keys placed
     // since it was opened, and a dropped section's keys are taken back.
     void Open(std::string_view name) { m_sections.push_back(Section{name, static_cast<uint32_t>(m_keys.size()), 0}); }
-    void Key(std::string_view name, std::string_view value) { m_keys.push_back(KeyPlaces{place(name), place(value)}); }
+    void Key(std::string_view name, std::string_view value)
+    {
+        m_keys.push_back(KeyPlaces{place(name), static_cast<uint32_t>(value.size())});
+    }
     void HandOver(bool keep)
     {
         if (keep)
@@ -809,7 +813,7 @@ public:
             for (uint32_t i = 0; i < section.count; ++i)
             {
                 const KeyPlaces& key = m_keys[section.first + i];
-                size += key.name.size + 1 + key.value.size + lineEnd.size();
+                size += key.name.size + 1 + key.valueSize + lineEnd.size();
             }
         }
         std::string text;
@@ -819,7 +823,7 @@ public:
             appendSection(text, section.name, std::span<const KeyPlaces>(m_keys.data() + section.first, section.count),
                           lineEnd,
                           [this](const KeyPlaces& key)
-                          { return std::pair<std::string_view, std::string_view>(view(key.name), view(key.value)); });
+                          { return std::pair<std::string_view, std::string_view>(view(key.name), valueOf(key)); });
         }
         return text;
     }
@@ -830,10 +834,13 @@ private:
         uint32_t at;
         uint32_t size;
     };
+    // A value is found again from its name rather than kept: behind the
+    // name stand blanks, the line's first "=" and the blanks before the
+    // value.
     struct KeyPlaces
     {
         Place name;
-        Place value;
+        uint32_t valueSize;
     };
     struct Section
     {
@@ -847,6 +854,19 @@ private:
         return Place{static_cast<uint32_t>(part.data() - m_text.data()), static_cast<uint32_t>(part.size())};
     }
     std::string_view view(Place place) const { return m_text.substr(place.at, place.size); }
+    std::string_view valueOf(const KeyPlaces& key) const
+    {
+        if (key.valueSize == 0)
+        {
+            return std::string_view();
+        }
+        size_t at = m_text.find('=', size_t{key.name.at} + key.name.size) + 1;
+        while (DL::AsciiIsSpace(static_cast<unsigned char>(m_text[at])))
+        {
+            ++at;
+        }
+        return m_text.substr(at, key.valueSize);
+    }
 
     std::string_view m_text;
     std::vector<Section> m_sections;
@@ -871,6 +891,12 @@ bool NormalizeSettingsText(std::string& text, std::string* error)
                 return false;
             }
             ordering.Normalize();
+            // The sorting's lists and maps, freed by now, stay resident
+            // with the allocator beside the copy written next.
+            if (text.size() >= DL::kLargeSettingsText)
+            {
+                DL::GiveBackFreedMemory();
+            }
             ordered = ordering.Write();
         }
         text.swap(ordered);
