@@ -1,6 +1,6 @@
-// String lists handed in to the hub or read from its sections, and those it
-// hands out from its own codes in cells of the registry the caller hands
-// back.
+// String lists handed in to the hub or read from its sections, and the
+// lists it hands out from its own codes and maps in cells of the registry
+// the caller hands back.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,16 @@ inline int32_t CheckSecurityAndClassList(const char* secCode, const MDL_Array<ch
                                          std::string& security, TRowListWithAll& list)
 {
     return CheckCodeAndMarkedList(secCode, MDL_SECURITY_CODE_TOO_LONG, security, lsClassCodes, kClassListPolicy, list);
+}
+
+// Fills the records of a list the registry made for a map, one an entry in
+// the map's order, by fill(record, key, entry).
+template <class Record, class Map, class Fill>
+void FillFromMap(MDL_Array<Record>* list, const Map& map, Fill fill)
+{
+    Record* record = list->items;
+    for (const auto& [key, entry] : map)
+        fill(*record++, key, entry);
 }
 
 // Texts each in a cell of its own length: 0 or what the registry answers;

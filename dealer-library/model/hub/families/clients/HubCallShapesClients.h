@@ -195,15 +195,23 @@ struct PairRecordsRow : RecordListRow<Record>
 template <class Record, bool (*Make)(const std::string&, const std::string&, Record&)>
 using InPairRecords = InRecordList<PairRecordsRow<Record, Make>>;
 
-// Spot assets handed in as "code=lot ratio".
-inline bool MakeSpot(const std::string& code, const std::string& ratio, MDL_AdditionalSpotActive& spot)
+// A record of a name and a value made from a pair "name=value": the name
+// (shorter than its field N) into its field, the value read by ReadValue.
+template <class Record, std::size_t N, char (Record::*Name)[N], class Value, Value Record::*Field,
+          bool (*ReadValue)(const std::string&, Value&)>
+bool MakeNamed(const std::string& name, const std::string& value, Record& record)
 {
-    if (code.size() >= sizeof spot.spotCode || !ReadDouble(ratio, spot.lotRatio))
+    if (name.size() >= N || !ReadValue(value, record.*Field))
         return false;
-    code.copy(spot.spotCode, code.size());
+    name.copy(record.*Name, name.size());
     return true;
 }
-using InSpots = InPairRecords<MDL_AdditionalSpotActive, MakeSpot>;
+
+// Spot assets handed in as "code=lot ratio".
+using InSpots = InPairRecords<
+    MDL_AdditionalSpotActive,
+    MakeNamed<MDL_AdditionalSpotActive, sizeof(MDL_AdditionalSpotActive::spotCode), &MDL_AdditionalSpotActive::spotCode,
+              double, &MDL_AdditionalSpotActive::lotRatio, ReadDouble>>;
 
 // Named records of two code lists (complexity categories, instrument
 // groups): "name=codes/codes" joined by ";", codes joined by ","; "null" a
@@ -323,14 +331,9 @@ inline bool ReadMainRiskSettings(const std::string& text, MDL_MainSettingsOfPort
 using InMainRiskSettings = InRecordAt<MDL_MainSettingsOfPortfolioRiskConfigGlobal, ReadMainRiskSettings>;
 
 // Spread tiers handed in as "name=term".
-inline bool MakeSpreadTier(const std::string& name, const std::string& term, MDL_SpreadTier& tier)
-{
-    if (name.size() >= sizeof tier.tierName || !ReadInt(term, tier.tierTerm))
-        return false;
-    name.copy(tier.tierName, name.size());
-    return true;
-}
-using InSpreadTiers = InPairRecords<MDL_SpreadTier, MakeSpreadTier>;
+using InSpreadTiers =
+    InPairRecords<MDL_SpreadTier, MakeNamed<MDL_SpreadTier, sizeof(MDL_SpreadTier::tierName), &MDL_SpreadTier::tierName,
+                                            int, &MDL_SpreadTier::tierTerm, ReadInt>>;
 
 // The main settings of the global configuration the call allocates:
 // written as InMainRiskSettings reads them, the fields it marks present.

@@ -306,13 +306,12 @@ int32_t TStorageHub::GetDerivativesBaseAssetsFromGlobal(MDL_Array<MDL_Derivative
         return MDL_NOT_FOUND;
     MDL_Array<MDL_DerivativesBaseAsset>* list =
         m_memory.ConstructDerivativesBaseAssetsList(m_derivativesBaseAssets.size());
-    std::size_t i = 0;
-    for (const auto& [code, base] : m_derivativesBaseAssets)
-    {
-        strncpy_0(list->items[i].code, code, kCodeLength + 1);
-        strncpy_0(list->items[i].mappedCode, base, kCodeLength + 1);
-        ++i;
-    }
+    FillFromMap(list, m_derivativesBaseAssets,
+                [](MDL_DerivativesBaseAsset& item, const std::string& code, const std::string& base)
+                {
+                    strncpy_0(item.code, code, kCodeLength + 1);
+                    strncpy_0(item.mappedCode, base, kCodeLength + 1);
+                });
     *out = list;
     return MDL_OK;
 }

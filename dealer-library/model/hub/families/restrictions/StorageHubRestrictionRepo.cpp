@@ -253,31 +253,31 @@ int32_t TStorageHub::GetInstrumentListFromProhibitREPOByFirstPartSideAndTermBody
         return MDL_NOT_FOUND;
     MDL_Array<MDL_ProhibitREPOByFirstPartSideAndTerm>* list =
         m_memory.ConstructArrayProhibitREPOByFirstPartSideAndTerm(map.size());
-    uint64_t at = 0;
-    for (const auto& [security, entry] : map)
-    {
-        MDL_ProhibitREPOByFirstPartSideAndTerm& item = list->items[at++];
-        CopyCode(item.secCode, sizeof(item.secCode), security);
-        MDL_REPOBySideToTerm* targets[] = {&item.termByAny, &item.termByBuy, &item.termBySell};
-        for (int32_t slot = ersAny; slot <= ersSell; ++slot)
-        {
-            const TRepoTermToClassList& part = entry.m_bySide[slot];
-            // A prohibition in every class, or in classes, at any term is
-            // filed under the security itself as term -1.
-            std::set<int32_t> terms(part.terms.begin(), part.terms.end());
-            if (part.all || !part.classes.empty())
-                terms.insert(kRepoTermUndefined);
-            for (const auto& [term, classes] : part.classesByTerm)
-                terms.insert(term);
-            MDL_REPOBySideToTerm& target = *targets[slot];
-            target.isSideUsed = !terms.empty();
-            target.maxTerm = nullptr;
-            if (!target.isSideUsed)
-                continue;
-            target.maxTerm = m_memory.ConstructArrayIntNumbers(terms.size());
-            std::copy(terms.begin(), terms.end(), target.maxTerm->items);
-        }
-    }
+    FillFromMap(list, map,
+                [this](MDL_ProhibitREPOByFirstPartSideAndTerm& item, const std::string& security,
+                       const TSideToRepoTermAndClassList& entry)
+                {
+                    CopyCode(item.secCode, sizeof(item.secCode), security);
+                    MDL_REPOBySideToTerm* targets[] = {&item.termByAny, &item.termByBuy, &item.termBySell};
+                    for (int32_t slot = ersAny; slot <= ersSell; ++slot)
+                    {
+                        const TRepoTermToClassList& part = entry.m_bySide[slot];
+                        // A prohibition in every class, or in classes, at any term is
+                        // filed under the security itself as term -1.
+                        std::set<int32_t> terms(part.terms.begin(), part.terms.end());
+                        if (part.all || !part.classes.empty())
+                            terms.insert(kRepoTermUndefined);
+                        for (const auto& [term, classes] : part.classesByTerm)
+                            terms.insert(term);
+                        MDL_REPOBySideToTerm& target = *targets[slot];
+                        target.isSideUsed = !terms.empty();
+                        target.maxTerm = nullptr;
+                        if (!target.isSideUsed)
+                            continue;
+                        target.maxTerm = m_memory.ConstructArrayIntNumbers(terms.size());
+                        std::copy(terms.begin(), terms.end(), target.maxTerm->items);
+                    }
+                });
     *out = list;
     return MDL_OK;
 }
