@@ -85,4 +85,39 @@ std::string WriteCodes(const MDL_Array<char*>& codes)
     }
     return text;
 }
+
+bool SplitAtEquals(const std::string& text, std::string& key, std::string& rest)
+{
+    const std::size_t at = text.find('=');
+    if (at == std::string::npos)
+        return false;
+    key = text.substr(0, at);
+    rest = text.substr(at + 1);
+    return true;
+}
+
+std::vector<std::string> SplitCodes(const std::string& text, char delimiter)
+{
+    return text.empty() ? std::vector<std::string>() : GetAllSubStrings(text, delimiter);
+}
+
+bool ReadKeyedCodes(const std::string& entry, char mark, char* field, std::size_t longest, std::size_t lists,
+                    CodeLists& codes)
+{
+    const std::size_t at = entry.find(mark);
+    if (at == std::string::npos || at > longest)
+        return false;
+    std::size_t from = at + 1;
+    for (std::size_t list = 1; list < lists; ++list)
+    {
+        const std::size_t slash = entry.find('/', from);
+        if (slash == std::string::npos)
+            return false;
+        codes.push_back(SplitCodes(entry.substr(from, slash - from)));
+        from = slash + 1;
+    }
+    codes.push_back(SplitCodes(entry.substr(from)));
+    entry.copy(field, at);
+    return true;
+}
 } // namespace DL::HubCallShapes

@@ -63,11 +63,24 @@ List* ListOf(List& list, std::vector<Record>& records)
     return &list;
 }
 
+// What every "Out" shape shares: the call fills it, and "null" passes a
+// null pointer (any other text a real one).
+struct OutShape
+{
+    static constexpr bool kOut = true;
+    template <class Slot>
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+};
+
 // What every shape of a list the call allocates and hands out shares: a
 // pointer the call fills ("null" passes a null one). A shape adds only how
 // it writes the list.
 template <class List>
-struct OutHandedList
+struct OutHandedList : OutShape
 {
     using Param = List**;
     struct Slot
@@ -75,42 +88,38 @@ struct OutHandedList
         List* list = nullptr;
         bool null = false;
     };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
 };
 
-#define HUB_CALL_SHAPE(Name, Type, Reader, Writer)                                                                     \
-    struct In##Name                                                                                                    \
-    {                                                                                                                  \
-        using Param = Type;                                                                                            \
-        using Slot = Type;                                                                                             \
-        static constexpr bool kOut = false;                                                                            \
-        static bool Read(const std::string& text, Slot& slot) { return Reader(text, slot); }                           \
-        static Param Pass(Slot& slot) { return slot; }                                                                 \
-        static std::string Write(const Slot&) { return std::string(); }                                                \
-    };                                                                                                                 \
-    struct Out##Name                                                                                                   \
-    {                                                                                                                  \
-        using Param = Type*;                                                                                           \
-        struct Slot                                                                                                    \
-        {                                                                                                              \
-            Type value{};                                                                                              \
-            bool null = false;                                                                                         \
-        };                                                                                                             \
-        static constexpr bool kOut = true;                                                                             \
-        static bool Read(const std::string& text, Slot& slot)                                                          \
-        {                                                                                                              \
-            slot.null = text == "null";                                                                                \
-            return true;                                                                                               \
-        }                                                                                                              \
-        static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }                                    \
-        static std::string Write(const Slot& slot) { return Writer(slot.value); }                                      \
+// A small record handed in by value, or filled by the call (null for
+// "null"), read from and written as text by the given functions.
+template <class Record, bool (*ReadText)(const std::string&, Record&), auto WriteText>
+struct InRecordValue
+{
+    using Param = Record;
+    using Slot = Record;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadText(text, slot); }
+    static Param Pass(Slot& slot) { return slot; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record, auto WriteText>
+struct OutRecordValue : OutShape
+{
+    using Param = Record*;
+    struct Slot
+    {
+        Record value{};
+        bool null = false;
     };
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteText(slot.value); }
+};
+
+// The scalars.
+#define HUB_CALL_SHAPE(Name, Type, Reader, Writer)                                                                     \
+    using In##Name = InRecordValue<Type, Reader, Writer>;                                                              \
+    using Out##Name = OutRecordValue<Type, Writer>;
 HUB_CALL_SHAPE(Bool, bool, ReadBool, WriteBool)
 HUB_CALL_SHAPE(Int, int, ReadInt, WriteInt)
 HUB_CALL_SHAPE(Char, char, ReadChar, WriteChar)
@@ -161,41 +170,13 @@ struct OutHandedRecord : OutHandedList<Record>
     static std::string Write(const Slot& slot) { return slot.list == nullptr ? std::string() : WriteText(*slot.list); }
 };
 
-// Runs read over each entry of a text joined by ";" (an empty text is one
-// empty entry); false at the first entry it refuses.
-template <class Read>
-bool ReadEntries(const std::string& text, Read read)
-{
-    std::size_t from = 0;
-    while (from <= text.size())
-    {
-        const std::size_t end = std::min(text.find(';', from), text.size());
-        if (!read(text.substr(from, end - from)))
-            return false;
-        from = end + 1;
-    }
-    return true;
-}
+// "key=rest" into its two sides (at the first "="); false without "=".
+bool SplitAtEquals(const std::string& text, std::string& key, std::string& rest);
 
-// One record handed in by pointer, read by ReadText: "null" passes a null
-// pointer. Pointer is the parameter type of the call (const or not).
-template <class Record, bool (*ReadText)(const std::string&, Record&), class Pointer = const Record*>
-struct InRecordAt
+// What a row keeps beside its records while the call runs (most keep
+// nothing).
+struct NoKept
 {
-    using Param = Pointer;
-    struct Slot
-    {
-        Record record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return slot.null || ReadText(text, slot.record);
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot&) { return std::string(); }
 };
 
 // A list of codes handed out: written as the codes joined by ",".
@@ -310,38 +291,169 @@ struct InCodes
     static std::string Write(const Slot&) { return std::string(); }
 };
 
-// ---- Records by value and records read by a codec, which several families' shapes are made of ----
-// A small record handed in by value, or filled by the call (null for
-// "null"), read from and written as text by the given functions.
-template <class Record, bool (*ReadText)(const std::string&, Record&), std::string (*WriteText)(const Record&)>
-struct InRecordValue
+// ---- Records that carry lists of codes, handed in ----
+// The items of text split at delimiter, empty ones kept; an empty text has
+// none.
+std::vector<std::string> SplitCodes(const std::string& text, char delimiter = ',');
+
+// The code lists one entry of a list handed in brought, each record's in the
+// order of its row's kLists.
+using CodeLists = std::vector<std::vector<std::string>>;
+// One entry "key<mark>codes[/codes...]" of a list handed in: the key, at
+// most longest characters, into field (a key as long as the field stays
+// unterminated), and lists lists of codes split at "/" onto codes (codes
+// split at ","; an empty list has none). False without the mark, for a
+// longer key or too few lists.
+bool ReadKeyedCodes(const std::string& entry, char mark, char* field, std::size_t longest, std::size_t lists,
+                    CodeLists& codes);
+// What most rows of InRecordList share: a const list of records, "\"\"" for
+// no record, entries joined by ";" (an empty text is one empty entry),
+// nothing kept beside the records.
+template <class R>
+struct RecordListRow
 {
-    using Param = Record;
-    using Slot = Record;
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot) { return ReadText(text, slot); }
-    static Param Pass(Slot& slot) { return slot; }
-    static std::string Write(const Slot&) { return std::string(); }
+    using Record = R;
+    using List = MDL_Array<Record>;
+    using Param = const List*;
+    using Kept = NoKept;
+    static constexpr const char* kNone = "\"\"";
+    static std::vector<std::string> Entries(const std::string& text) { return GetAllSubStrings(text, ';'); }
+    template <class Kept>
+    static void Attach(std::vector<Record>&, Kept&)
+    {
+    }
 };
-template <class Record, std::string (*WriteText)(const Record&)>
-struct OutRecordValue
+
+// A list of records handed in: "null" passes a null list, Row::kNone an empty
+// one, any other text the entries Row::Entries splits it into, each read by
+// Row::Read into a fresh record (and what the row keeps); false at the first
+// entry that does not read. Row::Attach points the records at what the row
+// kept once the call is about to run, as the slot may have moved since.
+template <class Row>
+struct InRecordList
 {
-    using Param = Record*;
+    using Record = typename Row::Record;
+    using Param = typename Row::Param;
     struct Slot
     {
-        Record value{};
+        typename Row::Kept kept;
+        std::vector<Record> records;
+        typename Row::List list{};
         bool null = false;
     };
-    static constexpr bool kOut = true;
+    static constexpr bool kOut = false;
     static bool Read(const std::string& text, Slot& slot)
     {
         slot.null = text == "null";
+        if (slot.null || text == Row::kNone)
+            return true;
+        for (const std::string& entry : Row::Entries(text))
+            if (!Row::Read(entry, slot.records.emplace_back(), slot.kept))
+                return false;
         return true;
     }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
-    static std::string Write(const Slot& slot) { return WriteText(slot.value); }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        Row::Attach(slot.records, slot.kept);
+        return ListOf(slot.list, slot.records);
+    }
+    static std::string Write(const Slot&) { return std::string(); }
 };
 
+// One record handed in as a list of exactly one: "null" passes a null
+// pointer; a text of no record or of more than one does not read.
+template <class List, class Pointer = const typename List::Record*>
+struct InOneOf
+{
+    using Param = Pointer;
+    using Slot = typename List::Slot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        return List::Read(text, slot) && (slot.null || slot.records.size() == 1);
+    }
+    static Param Pass(Slot& slot)
+    {
+        const auto* list = List::Pass(slot);
+        return list == nullptr ? nullptr : list->items;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// One record handed in by pointer (Row::Param, const or not): "null" passes a
+// null pointer, any other text the record Row::Read reads from it (and what
+// the row keeps), as the one record of a list. Row::Attach points the record
+// at what the row kept once the call is about to run.
+template <class Row>
+struct OneRecordRow : Row
+{
+    using List = MDL_Array<typename Row::Record>;
+    using Param = List*;
+    // "null" is read first; no other text is no record.
+    static constexpr const char* kNone = "null";
+    static std::vector<std::string> Entries(const std::string& text) { return {text}; }
+    static void Attach(std::vector<typename Row::Record>& records, typename Row::Kept& kept)
+    {
+        Row::Attach(records.front(), kept);
+    }
+};
+template <class Row>
+using InKeptRecord = InOneOf<InRecordList<OneRecordRow<Row>>, typename Row::Param>;
+// What most rows of InKeptRecord share: nothing kept beside the record.
+template <class R, class Pointer = const R*>
+struct KeptRecordRow
+{
+    using Record = R;
+    using Param = Pointer;
+    using Kept = NoKept;
+    template <class Kept>
+    static void Attach(Record&, Kept&)
+    {
+    }
+};
+
+// One record handed in by pointer, read by ReadText: "null" passes a null
+// pointer. Pointer is the parameter type of the call (const or not).
+template <class Record, bool (*ReadText)(const std::string&, Record&), class Pointer = const Record*>
+struct RecordAtRow : KeptRecordRow<Record, Pointer>
+{
+    static bool Read(const std::string& text, Record& record, NoKept&) { return ReadText(text, record); }
+};
+template <class Record, bool (*ReadText)(const std::string&, Record&), class Pointer = const Record*>
+using InRecordAt = InKeptRecord<RecordAtRow<Record, ReadText, Pointer>>;
+
+// The codes records of a CodeListRow point at, each record's lists in the
+// order of its row's kLists.
+struct KeptCodes
+{
+    CodeLists codes;
+    std::vector<std::vector<char*>> pointers;
+};
+// A row of records that each carry lists of codes: Self::Read pushes one
+// list a member of Self::kLists onto the kept codes.
+template <class Self, class R>
+struct CodeListRow : RecordListRow<R>
+{
+    using Kept = KeptCodes;
+    template <class Records>
+    static void Attach(Records& records, KeptCodes& kept)
+    {
+        kept.pointers.assign(kept.codes.size(), {});
+        std::size_t at = 0;
+        for (R& record : records)
+            for (MDL_Array<char*> R::*member : Self::kLists)
+            {
+                std::vector<char*>& pointers = kept.pointers[at];
+                for (std::string& code : kept.codes[at++])
+                    pointers.push_back(code.data());
+                record.*member = {pointers.size(), pointers.empty() ? nullptr : pointers.data()};
+            }
+    }
+};
+
+// ---- Records read by a codec, which several families' shapes are made of ----
 // The texts that records read from an argument point into; they stay put
 // while the call runs.
 struct TRecordStore
@@ -352,55 +464,46 @@ struct TRecordStore
 
 // One record handed in: "null" passes a null pointer.
 template <class Codec>
-struct InCodecRecord
+struct CodecRecordRow : KeptRecordRow<typename Codec::Record, typename Codec::Record*>
 {
-    using Param = typename Codec::Record*;
-    struct Slot
+    using Kept = TRecordStore;
+    static bool Read(const std::string& text, typename Codec::Record& record, TRecordStore& store)
     {
-        TRecordStore store;
-        typename Codec::Record record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return slot.null || Codec::Read(text, slot.record, slot.store);
+        return Codec::Read(text, record, store);
     }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+template <class Codec>
+using InCodecRecord = InKeptRecord<CodecRecordRow<Codec>>;
 
 // A list of records handed in: "null" passes a null list, "{}" the empty
 // list, anything else records joined by ";".
 template <class Codec>
-struct InCodecRecords
+struct CodecRecordsRow : RecordListRow<typename Codec::Record>
 {
     using Param = MDL_Array<typename Codec::Record>*;
-    struct Slot
-    {
-        TRecordStore store;
-        std::vector<typename Codec::Record> records;
-        MDL_Array<typename Codec::Record> list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "{}")
-            return true;
-        for (const std::string& part : GetAllSubStrings(text, ';'))
-        {
-            slot.records.emplace_back();
-            if (!Codec::Read(part, slot.records.back(), slot.store))
-                return false;
-        }
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.records); }
-    static std::string Write(const Slot&) { return std::string(); }
+    using Kept = TRecordStore;
+    static constexpr const char* kNone = "{}";
+    static constexpr auto Read = CodecRecordRow<Codec>::Read;
 };
+template <class Codec>
+using InCodecRecords = InRecordList<CodecRecordsRow<Codec>>;
+
+// A codec of records as text, its Read (false when the text does not read)
+// and Write beside the family's shapes; a codec of records only handed out
+// writes them.
+#define HUB_RECORD_CODEC(Name, R)                                                                                      \
+    struct Name                                                                                                        \
+    {                                                                                                                  \
+        using Record = R;                                                                                              \
+        static bool Read(const std::string& text, Record& record, TRecordStore& store);                                \
+        static std::string Write(const Record& record);                                                                \
+    };
+#define HUB_WRITTEN_CODEC(Name, R)                                                                                     \
+    struct Name                                                                                                        \
+    {                                                                                                                  \
+        using Record = R;                                                                                              \
+        static std::string Write(const Record& record);                                                                \
+    };
 
 // A list of records handed out: written as the records joined by ";".
 template <class Codec>

@@ -93,24 +93,34 @@ int32_t MarkedListRemove(TRowListWithAll& list, const std::string& code)
     return list.rows.erase(code) != 0 ? MDL_OK : MDL_NOT_FOUND;
 }
 
+int32_t TrimmedCodeSet(const MDL_Array<char*>& items, std::size_t longest, int32_t tooLong,
+                       std::set<std::string>& codes)
+{
+    codes.clear();
+    for (uint64_t i = 0; i < items.count; ++i)
+    {
+        if (items.items[i] == nullptr)
+            return MDL_INVALID_ARGUMENT;
+        const std::string code = trimmed(items.items[i]);
+        if (code.empty())
+            continue;
+        if (!IsStorableCode(code))
+            return MDL_INVALID_ARGUMENT;
+        if (code.size() > longest)
+            return tooLong;
+        codes.insert(code);
+    }
+    return MDL_OK;
+}
+
 int32_t MarkedListFromItems(const MDL_Array<char*>* items, const TMarkedListPolicy& policy, TRowListWithAll& list)
 {
     if (items == nullptr || (items->count == 0 && !policy.emptyClears))
         return MDL_INVALID_ARGUMENT;
     std::set<std::string> codes;
-    for (uint64_t i = 0; i < items->count; ++i)
-    {
-        if (items->items[i] == nullptr)
-            return MDL_INVALID_ARGUMENT;
-        const std::string code = trimmed(items->items[i]);
-        if (code.empty())
-            continue;
-        if (!IsStorableCode(code))
-            return MDL_INVALID_ARGUMENT;
-        if (code.size() > kRstCodeLength)
-            return policy.tooLong;
-        codes.insert(code);
-    }
+    const int32_t read = TrimmedCodeSet(*items, kRstCodeLength, policy.tooLong, codes);
+    if (read != MDL_OK)
+        return read;
     if (codes.empty() && !policy.emptyClears)
         return MDL_INVALID_ARGUMENT;
     list.isAll = policy.allAnywhere ? codes.count(allCodes()) != 0 : codes.size() == 1 && *codes.begin() == allCodes();
@@ -152,5 +162,27 @@ void CopyCode(char* buffer, std::size_t size, const std::string& code)
     const std::size_t length = std::min(code.size(), size - 1);
     std::memcpy(buffer, code.data(), length);
     buffer[length] = '\0';
+}
+std::string OwnerSectionName(bool client, const std::string& code)
+{
+    std::string name;
+    if (client)
+        TIniParser::GetClientSettingsSectionCode(&name, code);
+    else
+        TIniParser::GetClientTemplateSectionCode(&name, code);
+    return name;
+}
+
+void SetSectionLines(TSettingsSection& section, const std::string& text)
+{
+    std::size_t from = 0;
+    while (from < text.size())
+    {
+        const std::size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end - from);
+        const std::size_t equals = line.find('=');
+        section[line.substr(0, equals)] = line.substr(equals + 1);
+        from = end + 1;
+    }
 }
 } // namespace DL

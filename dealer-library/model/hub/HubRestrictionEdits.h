@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "MdlTypes.h"
@@ -45,6 +46,19 @@ int32_t CheckOneCode(const char* text, int32_t tooLong, std::string& code);
 // Two code arguments, both read before either length is judged.
 int32_t CheckCodePair(const char* first, int32_t firstTooLong, std::string& firstCode, const char* second,
                       int32_t secondTooLong, std::string& secondCode);
+
+// The codes of items handed in: a null item, or one the reader would not
+// read back, is 3 and one of more than longest characters tooLong; items of
+// blanks only are passed over, the others trimmed.
+int32_t TrimmedCodeSet(const MDL_Array<char*>& items, std::size_t longest, int32_t tooLong,
+                       std::set<std::string>& codes);
+// A security code and a class code argument, as CheckCodePair reads them (9
+// and 13 for over-long codes).
+inline int32_t CheckSecurityAndClass(const char* secCode, std::string& security, const char* classCode,
+                                     std::string& classOne)
+{
+    return CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+}
 
 // 0; 16 when the list already holds the code or is marked (a marked list is
 // never narrowed). "<ALL>" marks the list and drops its codes.
@@ -86,6 +100,11 @@ bool CollidesByCase(const Map& map, const std::string& key, Holds holds)
             return true;
     return false;
 }
+// The name of the section of a client's settings (client) or of a client
+// template with the code.
+std::string OwnerSectionName(bool client, const std::string& code);
+// Sets each line "key=value" of text in section.
+void SetSectionLines(TSettingsSection& section, const std::string& text);
 // code cut to size - 1 bytes and terminated.
 void CopyCode(char* buffer, std::size_t size, const std::string& code);
 } // namespace DL

@@ -74,6 +74,16 @@ double MarketToLimitPercent(const std::vector<std::string>& items, std::size_t i
         return -1;
     return MIsLT(value, 0) ? -1 : value;
 }
+// Each line of a section (none without one) with the items of its value,
+// split at ",".
+template <class Take>
+void ForEachLineItems(const TSettingsSection* section, Take take)
+{
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+        take(key, GetAllSubStrings(value));
+}
 } // namespace
 
 TStorageHub::TStorageHub(const char* source, int sourceType) : TStorageHub(ReadSource(source, sourceType))
@@ -379,18 +389,15 @@ void TStorageHub::ReadCounterpartyLimits()
 
 void TStorageHub::ReadTranoutTags()
 {
-    const TSection* section = FindSection("TRANOUTTAG");
-    if (section == nullptr)
-        return;
-    for (const auto& [key, value] : *section)
-    {
-        const std::vector<std::string> items = GetAllSubStrings(value);
-        for (std::size_t i = 0; i < items.size(); i += 2)
-        {
-            const bool hasCurrency = i + 1 < items.size() && !items[i + 1].empty();
-            m_tranoutTags.push_back({key, items[i], hasCurrency ? items[i + 1] : m_baseCurrency});
-        }
-    }
+    ForEachLineItems(FindSection("TRANOUTTAG"),
+                     [this](const std::string& key, const std::vector<std::string>& items)
+                     {
+                         for (std::size_t i = 0; i < items.size(); i += 2)
+                         {
+                             const bool hasCurrency = i + 1 < items.size() && !items[i + 1].empty();
+                             m_tranoutTags.push_back({key, items[i], hasCurrency ? items[i + 1] : m_baseCurrency});
+                         }
+                     });
 }
 
 void TStorageHub::ReadAddCommonSecTrdAcc()
@@ -435,23 +442,21 @@ void TStorageHub::ReadAddCommonSecTrdAcc()
 
 void TStorageHub::ReadMarketToLimitOrderPricePercent()
 {
-    const TSection* section = FindSection("MarketToLimitOrderPricePercent");
-    if (section == nullptr)
-        return;
-    for (const auto& [key, value] : *section)
-    {
-        const std::vector<std::string> items = GetAllSubStrings(value);
-        const TMarketToLimitOrderPricePercent entry{MarketToLimitPercent(items, 0), MarketToLimitPercent(items, 1)};
-        if (key == "<ALL>")
+    ForEachLineItems(
+        FindSection("MarketToLimitOrderPricePercent"),
+        [this](const std::string& key, const std::vector<std::string>& items)
         {
-            m_marketToLimitDefaultSet = true;
-            m_marketToLimitDefault = entry;
-        }
-        else
-        {
-            m_marketToLimitOrderPricePercent[key] = entry;
-        }
-    }
+            const TMarketToLimitOrderPricePercent entry{MarketToLimitPercent(items, 0), MarketToLimitPercent(items, 1)};
+            if (key == "<ALL>")
+            {
+                m_marketToLimitDefaultSet = true;
+                m_marketToLimitDefault = entry;
+            }
+            else
+            {
+                m_marketToLimitOrderPricePercent[key] = entry;
+            }
+        });
 }
 
 void TStorageHub::ReadKeyedSections()

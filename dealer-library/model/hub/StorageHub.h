@@ -328,82 +328,15 @@ public:
                                               const std::optional<TClientTemplateIds>& templateIds,
                                               int limitKind) const;
 
-    // ---- Plain readers of members the constructor set ----
-#define HUB_FLAG_READER(reader, member)                                                                                \
-    bool reader() const                                                                                                \
+    // ---- Plain readers of members the constructor set (the others in HubReaders.def) ----
+#define HUB_READER(reader, member, ...)                                                                                \
+    __VA_ARGS__ reader() const                                                                                         \
     {                                                                                                                  \
         return member;                                                                                                 \
     }
+#define HUB_FLAG_READER(reader, member) HUB_READER(reader, member, bool)
 #include "HubGeneralAccessors.def"
 #undef HUB_FLAG_READER
-    int32_t ClientCval() const
-    {
-        return m_clientCvalMode;
-    }
-    int32_t GetMDPlusAssetDebugLevelLimit() const
-    {
-        return m_detailedDebugLogLevel;
-    }
-    double GetThresMarginCoeff() const
-    {
-        return m_thresMarginCoeff;
-    }
-    double GetBrokerCommissionVat() const
-    {
-        return m_brokerCommissionVat;
-    }
-    double GetClientMarketOrderPercent() const
-    {
-        return m_clientMarketOrderPercent;
-    }
-    int32_t GetMDPlusDefaultNettingType() const
-    {
-        return m_mdPlusDefaultNettingType;
-    }
-    const TSecurityDiscountsExParams& GetSecurityDiscountsExParams() const
-    {
-        return m_securityDiscountsExParams;
-    }
-    const std::vector<std::string>& GetMinTSCommClasses() const
-    {
-        return m_minTSCommClasses;
-    }
-    const std::vector<std::string>& GetStopOrdersCalcLimitClasses() const
-    {
-        return m_stopOrdersCalcLimitClasses;
-    }
-    const std::unordered_set<std::string>& GetUseOpenFXRateClasses() const
-    {
-        return m_useOpenFXRateClasses;
-    }
-    const std::string& GetMainMarginClassesText() const
-    {
-        return m_mainMarginClassesText;
-    }
-    const std::set<std::string>& GetMainMarginClasses() const
-    {
-        return m_mainMarginClasses;
-    }
-    const std::set<std::string>& GetRepoLengthDiscountClasses() const
-    {
-        return m_repoLengthDiscountClasses;
-    }
-    const std::string& GetBuySellRepoTSCommClassesText() const
-    {
-        return m_buySellRepoTSCommClassesText;
-    }
-    const TRowListWithAll& GetIncludeAccruedIntClasses() const
-    {
-        return m_includeAccruedIntClasses;
-    }
-    const TRowListWithAll& GetClassesWithMultiCurrInstruments() const
-    {
-        return m_classesWithMultiCurrInstruments;
-    }
-    const std::set<std::string>& GetRublesEquivalents() const
-    {
-        return m_rublesEquivalents;
-    }
     bool IsRublesEquivalent(const char* code) const;
     bool IsMetal(const std::string& code) const
     {
@@ -412,41 +345,9 @@ public:
     bool IsClientInIgnoreChecks(const char* client) const;
     bool IsIgnoreCalendarForSettleCode(const std::string& code) const;
     const std::vector<TCounterpartyLimit>* GetCounterpartyLimits() const;
-    const std::vector<TTranoutTag>& GetTranoutTags() const
-    {
-        return m_tranoutTags;
-    }
-    const std::vector<TAdditionalSecTrdaccRec*>& GetAddCommonSecTrdAccRecs() const
-    {
-        return m_addCommonSecTrdAccRecPtrs;
-    }
-    const std::vector<TCommonSecRec>& GetCommonSecRecs() const
-    {
-        return m_commonSecRecs;
-    }
     // The "<ALL>" entry (when set) and the per-class entries.
     bool GetMarketToLimitDefault(TMarketToLimitOrderPricePercent* out) const;
-    const std::map<std::string, TMarketToLimitOrderPricePercent>& GetMarketToLimitOrderPricePercent() const
-    {
-        return m_marketToLimitOrderPricePercent;
-    }
-    const std::map<std::string, TSecurityRestrictions>& GetRestShortSecuritiesByClasses() const
-    {
-        return m_restShortSecuritiesByClasses;
-    }
-    const std::map<std::string, TSecurityRestrictions>& GetLimitAllowedSecurityByClasses() const
-    {
-        return m_limitAllowedSecurityByClasses;
-    }
-    const std::map<std::string, std::string>& GetReplaceableInstruments() const
-    {
-        return m_replaceableInstruments;
-    }
     bool IsClassWithoutLimitKinds(const std::string& classCode) const;
-    const std::vector<TClientTemplateNames>& GetClientTemplateNames() const
-    {
-        return ClientTemplateNamesView();
-    }
 
     TBoardTariffTable& BoardTariffs()
     {
@@ -473,26 +374,6 @@ public:
     // that govern them: 0; 3 for a null text; 1 when it fails on the way
     // (what was taken over by then stays).
     int32_t InitLite(const char* text);
-    const TGroupOfInstrumentsAndClassesStorage& GetComplexInstruments() const
-    {
-        return m_complexInstruments;
-    }
-    const TGroupOfInstrumentsAndClassesStorage& GetGroupsOfInstrumentsAndClasses() const
-    {
-        return m_groupsOfInstrumentsAndClasses;
-    }
-    const std::set<std::string>& GetComplexInstrumentsTypesWithoutRestrictions() const
-    {
-        return m_complexInstrumentsTypesWithoutRestrictions;
-    }
-    const std::set<std::string>& GetClientCvals() const
-    {
-        return m_clientCvals;
-    }
-    TCacheOfRestrictions& RestrictionsCache() const
-    {
-        return *m_restrictionsCache;
-    }
 
     // ---- Trade accounts exempt from checks and additional currencies ----
     // "IGNORETRDACC": trade account (as written) to its codes; lines
@@ -501,14 +382,6 @@ public:
     // "AddMultiCurrency": upper-case tag to its upper-case currencies; the
     // first line of a tag wins.
     void ParseAddMultiCurrency(const TSection& section);
-    const std::map<std::string, std::set<std::string>>& GetIgnoreTrdAcc() const
-    {
-        return m_ignoreTrdAcc;
-    }
-    const std::map<std::string, std::set<std::string>>& GetAddMultiCurrency() const
-    {
-        return m_addMultiCurrency;
-    }
 
     // ---- Pre-trade sections and futures client codes by firm ----
     // Rows "FLOODCONTROL,client,a,b,c" (flood control of the client; the
@@ -518,14 +391,6 @@ public:
     // The kind's pre-trade settings by ascending client code; false when
     // it has none.
     bool GetPreTradeSettingsList(int kind, std::vector<std::pair<std::string, TPreTradeSettings>>& out) const;
-    const std::map<int, std::map<std::string, TFloodControlSettings>>& GetFloodControlSettings() const
-    {
-        return m_floodControlSettings;
-    }
-    const std::map<std::string, TSubBrokerData>& GetPreTradeClients() const
-    {
-        return m_preTradeClients;
-    }
     // "ChangeFutClientCodes_" + firm, or the plain section with a "FIRM"
     // row; the first section of a firm wins.
     void ParseChangeFutClientCodes(const std::string& name, const TSection& section);
@@ -537,14 +402,6 @@ public:
     // account to its client.
     using TFutClientCodes = std::unordered_map<std::string, std::string>;
     using TFutTrdAccCodes = std::unordered_map<std::string, std::pair<std::string, bool>>;
-    const std::map<std::string, TFutClientCodes>& GetChangeFutClientCodesByFirm() const
-    {
-        return m_changeFutClientCodesByFirm;
-    }
-    const std::map<std::string, TFutTrdAccCodes>& GetChangeFutClientCodesByTrdAcc() const
-    {
-        return m_changeFutClientCodesByTrdAcc;
-    }
 
     // ---- Portfolio-risk sections ----
     // One section that takes part: its name as written, its base asset and
@@ -593,23 +450,6 @@ public:
     void FillBaseAssets();
     // The pairs of "PORTFOLIOSPREADORDER" by ascending rank.
     void FillPortfolioSpreadOrder();
-    const std::map<std::string, std::map<std::string, TSpotParams>>& GetSpotParams() const
-    {
-        return m_spotParams;
-    }
-    const std::vector<TPortfolioSpread>& PortfolioSpreadOrder() const
-    {
-        return m_portfolioSpreadOrder;
-    }
-    // Section name to its configuration.
-    const std::map<std::string, TPortRiskConfig>& GetPortRiskConfigs() const
-    {
-        return m_portRiskConfigs;
-    }
-    const std::map<std::string, TChBaToPtBa>& GetChildToParentBaseAssets() const
-    {
-        return m_childToParentBaseAssets;
-    }
 
     // ---- Tag lists and the indexes derived once the library is read ----
     // Reads one tag-list section into storage: a key whose upper-case form
@@ -622,32 +462,16 @@ public:
     void ParseAddZadolgBoards(const TSection& section);
     // The storage of a tag-list section, null for any other section.
     const TTagToStrListStorage* GetTagStorage(EIniSectCodeNum section) const;
-    const std::set<std::string>& GetAllTagsBySettings() const
-    {
-        return m_allTagsBySettings;
-    }
     // Tag to codes of "BoardTag" and "SecToBoard", by section keyword.
     const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>&
     GetTagListsBySection() const
     {
         return m_tagListsBySection;
     }
-    const std::map<std::string, std::set<std::string>, StringMapComparerFunc>& GetAddZadolgBoards() const
-    {
-        return m_addZadolgBoards;
-    }
-    bool IsAssessTotalDebtByMarket() const
-    {
-        return m_assessTotalDebtByMarket;
-    }
     const std::set<std::string>& GetAllTags() const
     {
         RefreshSectionIndexes();
         return m_allTags;
-    }
-    const std::set<std::string>& GetBrokerCommissionTags() const
-    {
-        return m_brokerCommissionTags;
     }
     // Per owner (margin template, client, or empty for General): tag to
     // its boards.
@@ -683,14 +507,10 @@ public:
         RefreshSectionIndexes();
         return m_allSecsWithDiscs;
     }
-    const TCacheOfTariffPlans& TariffPlans() const
-    {
-        return *m_tariffPlansCache;
-    }
-    const TCacheOfTariffPlansWithCommRates& TariffPlansWithCommRates() const
-    {
-        return *m_tariffPlansWithCommRatesCache;
-    }
+
+    // ---- Plain readers of the members, after the types they answer ----
+#include "HubReaders.def"
+#undef HUB_READER
 
 private:
     // The hub over a reader that has read its library.

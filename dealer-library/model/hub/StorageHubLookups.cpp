@@ -4,6 +4,8 @@
 
 #include "IniSettingCache.h"
 #include "StringUtils.h"
+#include "TIniSettingCache.h"
+#include "TIniSettingCacheClientComm.h"
 #include "TIniSettingCacheMargin.h"
 #include "Tolerance.h"
 
@@ -77,13 +79,47 @@ TIniCacheItemID TStorageHub::ContextCacheKey(const TClientSettingsData& context,
                : TIniCacheItemID(client, context.leverage);
 }
 
+namespace
+{
+// A record a client context keeps once found: found by find the first time
+// it is asked for (and again while none is found).
+template <class Record, class Find>
+Record* FoundOnce(Record*& kept, Find find)
+{
+    if (kept == nullptr)
+        kept = find();
+    return kept;
+}
+} // namespace
+
+TClientCommSettings* TStorageHub::GetPClientCommSettings(const TClientSettingsData& context) const
+{
+    return FoundOnce(context.commSettings,
+                     [&]
+                     {
+                         if (m_clientCommCache == nullptr)
+                             m_clientCommCache = std::make_shared<TCacheOfClientSettings>(
+                                 m_parser.get(), const_cast<TStorageHub*>(this));
+                         return m_clientCommCache->GetIniSetting(ContextCacheKey(context, 0));
+                     });
+}
+
+TClientSecurityRestrictions* TStorageHub::GetPClientSecurityRestrictions(const TClientSettingsData& context) const
+{
+    return FoundOnce(context.securityRestrictions,
+                     [&] { return m_securityRestrictionsCache->FindOrParse(ContextCacheKey(context, 0)); });
+}
+
 TClientMarginRestrictions* TStorageHub::GetPClientMarginRestrictions(const TClientSettingsData& context) const
 {
-    if (context.marginRestrictions != nullptr)
-        return context.marginRestrictions;
-    const TIniCacheItemID key = ContextCacheKey(context, 1);
-    context.marginRestrictions = m_clientMarginCache->GetIniSetting(key);
-    return context.marginRestrictions;
+    return FoundOnce(context.marginRestrictions,
+                     [&] { return m_clientMarginCache->GetIniSetting(ContextCacheKey(context, 1)); });
+}
+
+TRestrictions* TStorageHub::GetPRestrictionsOfContext(const TClientSettingsData& context) const
+{
+    return FoundOnce(context.restrictions,
+                     [&] { return m_restrictionsCache->GetSettings(ContextCacheKey(context, 2)); });
 }
 
 TClientMarginRestrictionsBody* TStorageHub::GetPClientMarginRestrictionsBody(const TClientSettingsData& context) const

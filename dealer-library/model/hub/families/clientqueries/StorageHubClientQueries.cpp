@@ -122,26 +122,6 @@ bool matchesAny(const TRowListWithAll& list, const std::string& code)
 
 // ---- Records of a client context ----
 
-TClientCommSettings* TStorageHub::GetPClientCommSettings(const TClientSettingsData& context) const
-{
-    if (context.commSettings != nullptr)
-        return context.commSettings;
-    if (m_clientCommCache == nullptr)
-        m_clientCommCache = std::make_shared<TCacheOfClientSettings>(m_parser.get(), const_cast<TStorageHub*>(this));
-    const TIniCacheItemID key = ContextCacheKey(context, 0);
-    context.commSettings = m_clientCommCache->GetIniSetting(key);
-    return context.commSettings;
-}
-
-TClientSecurityRestrictions* TStorageHub::GetPClientSecurityRestrictions(const TClientSettingsData& context) const
-{
-    if (context.securityRestrictions != nullptr)
-        return context.securityRestrictions;
-    const TIniCacheItemID key = ContextCacheKey(context, 0);
-    context.securityRestrictions = m_securityRestrictionsCache->FindOrParse(key);
-    return context.securityRestrictions;
-}
-
 void TStorageHub::ForgetClientCommSettings()
 {
     if (m_clientCommCache != nullptr)

@@ -8,43 +8,39 @@ namespace DL::HubCallShapes
 {
 // A client and its trade-account list handed in as "client=list"; "null"
 // passes a null record, a side written "null" a null text.
-struct InStringToString
+// A text a record points at, where "null" stands for a null pointer.
+struct NullableText
 {
-    using Param = const MDL_StringToString*;
-    struct Slot
+    std::string text;
+    bool null = false;
+    void Set(const std::string& from)
+    {
+        text = from;
+        null = from == "null";
+    }
+    char* Pointer() { return null ? nullptr : text.data(); }
+};
+struct StringToStringRow : KeptRecordRow<MDL_StringToString>
+{
+    // The two sides the record points at.
+    using Kept = std::pair<NullableText, NullableText>;
+    static bool Read(const std::string& text, MDL_StringToString&, Kept& sides)
     {
         std::string client;
         std::string list;
-        bool nullClient = false;
-        bool nullList = false;
-        bool null = false;
-        MDL_StringToString record{};
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null)
-            return true;
-        const std::size_t at = text.find('=');
-        if (at == std::string::npos)
+        if (!SplitAtEquals(text, client, list))
             return false;
-        slot.client = text.substr(0, at);
-        slot.list = text.substr(at + 1);
-        slot.nullClient = slot.client == "null";
-        slot.nullList = slot.list == "null";
+        sides.first.Set(client);
+        sides.second.Set(list);
         return true;
     }
-    static Param Pass(Slot& slot)
+    static void Attach(MDL_StringToString& record, Kept& sides)
     {
-        if (slot.null)
-            return nullptr;
-        slot.record.clientCode = slot.nullClient ? nullptr : slot.client.data();
-        slot.record.trdAccList = slot.nullList ? nullptr : slot.list.data();
-        return &slot.record;
+        record.clientCode = sides.first.Pointer();
+        record.trdAccList = sides.second.Pointer();
     }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+using InStringToString = InKeptRecord<StringToStringRow>;
 
 // A list of records the call allocates: written as the records' texts
 // joined by ";".
@@ -129,26 +125,20 @@ using OutRiskSettings = OutHandedRecord<MDL_PortfolioRiskConfigSettings, WriteRi
 inline bool ReadPairs(const std::string& text, std::vector<std::pair<std::string, std::string>>& pairs)
 {
     pairs.clear();
-    std::size_t from = 0;
-    while (from <= text.size())
+    for (const std::string& item : GetAllSubStrings(text, ','))
     {
-        const std::size_t at = text.find(',', from);
-        const std::string item = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
-        const std::size_t equal = item.find('=');
-        if (equal == std::string::npos)
+        auto& [key, value] = pairs.emplace_back();
+        if (!SplitAtEquals(item, key, value))
             return false;
-        pairs.emplace_back(item.substr(0, equal), item.substr(equal + 1));
-        if (at == std::string::npos)
-            break;
-        from = at + 1;
     }
     return true;
 }
 
-// A record of portfolio-risk settings handed in: "null" a null record,
-// "\"\"" one with nothing present, else scalar parameters "Key=value"
-// joined by ",", keys as the section writes them.
-inline bool ReadRiskSettings(const std::string& text, MDL_PortfolioRiskConfigSettings& record)
+// A record of settings handed in: "\"\"" one with nothing set, else pairs
+// "Key=value" joined by ",", each read by readPair (false for a key it does
+// not know or a value it refuses).
+template <class Record, class ReadPair>
+bool ReadSettingPairs(const std::string& text, Record& record, ReadPair readPair)
 {
     MdlInit(record);
     if (text == "\"\"")
@@ -157,11 +147,23 @@ inline bool ReadRiskSettings(const std::string& text, MDL_PortfolioRiskConfigSet
     if (!ReadPairs(text, pairs))
         return false;
     for (const auto& [key, value] : pairs)
-    {
-        double number = 0;
-        if (!ReadDouble(value, number))
+        if (!readPair(key, value))
             return false;
-        bool known = false;
+    return true;
+}
+
+// A record of portfolio-risk settings handed in: "null" a null record,
+// "\"\"" one with nothing present, else scalar parameters "Key=value"
+// joined by ",", keys as the section writes them.
+inline bool ReadRiskSettings(const std::string& text, MDL_PortfolioRiskConfigSettings& record)
+{
+    return ReadSettingPairs(text, record,
+                            [&record](const std::string& key, const std::string& value)
+                            {
+                                double number = 0;
+                                if (!ReadDouble(value, number))
+                                    return false;
+                                bool known = false;
 #define RISK_SCALAR(name, field, flag, kind, older)                                                                    \
     if (key == name)                                                                                                   \
     {                                                                                                                  \
@@ -171,10 +173,8 @@ inline bool ReadRiskSettings(const std::string& text, MDL_PortfolioRiskConfigSet
     }
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR
-        if (!known)
-            return false;
-    }
-    return true;
+                                return known;
+                            });
 }
 using InRiskSettings = InRecordAt<MDL_PortfolioRiskConfigSettings, ReadRiskSettings>;
 
@@ -182,47 +182,36 @@ using InRiskSettings = InRecordAt<MDL_PortfolioRiskConfigSettings, ReadRiskSetti
 // (false when it does not take the pair): "null" a null list, "\"\"" an
 // empty one.
 template <class Record, bool (*Make)(const std::string&, const std::string&, Record&)>
-struct InPairRecords
+struct PairRecordsRow : RecordListRow<Record>
 {
-    using Param = const MDL_Array<Record>*;
-    struct Slot
+    static std::vector<std::string> Entries(const std::string& text) { return GetAllSubStrings(text, ','); }
+    static bool Read(const std::string& item, Record& record, NoKept&)
     {
-        std::vector<Record> records;
-        MDL_Array<Record> list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        slot.records.clear();
-        if (slot.null || text == "\"\"")
-            return true;
-        std::vector<std::pair<std::string, std::string>> pairs;
-        if (!ReadPairs(text, pairs))
-            return false;
-        for (const auto& [first, second] : pairs)
-        {
-            Record record{};
-            if (!Make(first, second, record))
-                return false;
-            slot.records.push_back(record);
-        }
-        return true;
+        std::string first;
+        std::string second;
+        return SplitAtEquals(item, first, second) && Make(first, second, record);
     }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.records); }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+template <class Record, bool (*Make)(const std::string&, const std::string&, Record&)>
+using InPairRecords = InRecordList<PairRecordsRow<Record, Make>>;
 
-// Spot assets handed in as "code=lot ratio".
-inline bool MakeSpot(const std::string& code, const std::string& ratio, MDL_AdditionalSpotActive& spot)
+// A record of a name and a value made from a pair "name=value": the name
+// (shorter than its field N) into its field, the value read by ReadValue.
+template <class Record, std::size_t N, char (Record::*Name)[N], class Value, Value Record::*Field,
+          bool (*ReadValue)(const std::string&, Value&)>
+bool MakeNamed(const std::string& name, const std::string& value, Record& record)
 {
-    if (code.size() >= sizeof spot.spotCode || !ReadDouble(ratio, spot.lotRatio))
+    if (name.size() >= N || !ReadValue(value, record.*Field))
         return false;
-    code.copy(spot.spotCode, code.size());
+    name.copy(record.*Name, name.size());
     return true;
 }
-using InSpots = InPairRecords<MDL_AdditionalSpotActive, MakeSpot>;
+
+// Spot assets handed in as "code=lot ratio".
+using InSpots = InPairRecords<
+    MDL_AdditionalSpotActive,
+    MakeNamed<MDL_AdditionalSpotActive, sizeof(MDL_AdditionalSpotActive::spotCode), &MDL_AdditionalSpotActive::spotCode,
+              double, &MDL_AdditionalSpotActive::lotRatio, ReadDouble>>;
 
 // Named records of two code lists (complexity categories, instrument
 // groups): "name=codes/codes" joined by ";", codes joined by ","; "null" a
@@ -235,80 +224,16 @@ struct NamedLists
     {
         return std::string(record.*Name) + "=" + WriteCodes(record.*First) + "/" + WriteCodes(record.*Second);
     }
-    struct In
+    struct Row : CodeListRow<Row, Record>
     {
-        using Param = const MDL_Array<Record>*;
-        struct Slot
+        static constexpr MDL_Array<char*> Record::*kLists[] = {First, Second};
+        static std::vector<std::string> Entries(const std::string& text) { return SplitCodes(text, ';'); }
+        static bool Read(const std::string& item, Record& record, KeptCodes& kept)
         {
-            std::vector<std::string> names;
-            std::vector<std::vector<std::string>> codes;
-            std::vector<std::vector<char*>> pointers;
-            std::vector<Record> records;
-            MDL_Array<Record> list{};
-            bool null = false;
-        };
-        static constexpr bool kOut = false;
-        static std::vector<std::string> Split(const std::string& text, char delimiter)
-        {
-            std::vector<std::string> items;
-            if (text.empty())
-                return items;
-            std::size_t from = 0;
-            while (true)
-            {
-                const std::size_t at = text.find(delimiter, from);
-                items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-                if (at == std::string::npos)
-                    return items;
-                from = at + 1;
-            }
+            return ReadKeyedCodes(item, '=', record.*Name, N - 1, 2, kept.codes);
         }
-        static bool Read(const std::string& text, Slot& slot)
-        {
-            slot.null = text == "null";
-            if (slot.null || text == "\"\"")
-                return true;
-            for (const std::string& item : Split(text, ';'))
-            {
-                const std::size_t equal = item.find('=');
-                const std::size_t slash = item.find('/', equal == std::string::npos ? 0 : equal);
-                if (equal == std::string::npos || slash == std::string::npos || equal >= N)
-                    return false;
-                slot.names.push_back(item.substr(0, equal));
-                slot.codes.push_back(Split(item.substr(equal + 1, slash - equal - 1), ','));
-                slot.codes.push_back(Split(item.substr(slash + 1), ','));
-            }
-            return true;
-        }
-        static Param Pass(Slot& slot)
-        {
-            if (slot.null)
-                return nullptr;
-            slot.pointers.clear();
-            for (std::vector<std::string>& codes : slot.codes)
-            {
-                std::vector<char*> pointers;
-                for (std::string& code : codes)
-                    pointers.push_back(code.data());
-                slot.pointers.push_back(std::move(pointers));
-            }
-            slot.records.assign(slot.names.size(), Record{});
-            for (std::size_t i = 0; i < slot.names.size(); ++i)
-            {
-                Record& record = slot.records[i];
-                slot.names[i].copy(record.*Name, slot.names[i].size());
-                for (int side = 0; side < 2; ++side)
-                {
-                    std::vector<char*>& pointers = slot.pointers[2 * i + side];
-                    MDL_Array<char*>& list = side == 0 ? record.*First : record.*Second;
-                    list.count = pointers.size();
-                    list.items = pointers.empty() ? nullptr : pointers.data();
-                }
-            }
-            return ListOf(slot.list, slot.records);
-        }
-        static std::string Write(const Slot&) { return std::string(); }
     };
+    using In = InRecordList<Row>;
     using Out = OutWrittenRecords<Record, WriteRecord>;
 };
 using ComplexInstrumentsLists = NamedLists<MDL_ComplexInstruments, 13, &MDL_ComplexInstruments::complexityType,
@@ -333,57 +258,16 @@ struct ClientFIApprovesLists
 using OutClientFIApproves = ClientFIApprovesLists::Out;
 // Approvals handed in: "client=categories" joined by ";", categories
 // joined by ","; "null" a null list, "\"\"" an empty one.
-struct InClientFIApproves
+struct ClientFIApprovesRow : CodeListRow<ClientFIApprovesRow, MDL_ClientFIApproves>
 {
-    using Param = const MDL_Array<MDL_ClientFIApproves>*;
-    struct Slot
+    static constexpr MDL_Array<char*> MDL_ClientFIApproves::*kLists[] = {&MDL_ClientFIApproves::lsClients};
+    static std::vector<std::string> Entries(const std::string& text) { return SplitCodes(text, ';'); }
+    static bool Read(const std::string& item, MDL_ClientFIApproves& record, KeptCodes& kept)
     {
-        std::vector<std::string> clients;
-        std::vector<std::vector<std::string>> codes;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<MDL_ClientFIApproves> records;
-        MDL_Array<MDL_ClientFIApproves> list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        for (const std::string& item : ComplexInstrumentsLists::In::Split(text, ';'))
-        {
-            const std::size_t equal = item.find('=');
-            if (equal == std::string::npos || equal >= sizeof(MDL_ClientFIApproves::complexityType))
-                return false;
-            slot.clients.push_back(item.substr(0, equal));
-            slot.codes.push_back(ComplexInstrumentsLists::In::Split(item.substr(equal + 1), ','));
-        }
-        return true;
+        return ReadKeyedCodes(item, '=', record.complexityType, sizeof record.complexityType - 1, 1, kept.codes);
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.clear();
-        slot.records.assign(slot.clients.size(), MDL_ClientFIApproves{});
-        for (std::size_t i = 0; i < slot.clients.size(); ++i)
-        {
-            std::vector<char*> pointers;
-            for (std::string& code : slot.codes[i])
-                pointers.push_back(code.data());
-            slot.pointers.push_back(std::move(pointers));
-        }
-        for (std::size_t i = 0; i < slot.clients.size(); ++i)
-        {
-            slot.clients[i].copy(slot.records[i].complexityType, slot.clients[i].size());
-            slot.records[i].lsClients.count = slot.pointers[i].size();
-            slot.records[i].lsClients.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
-        }
-        return ListOf(slot.list, slot.records);
-    }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+using InClientFIApproves = InRecordList<ClientFIApprovesRow>;
 
 inline std::string WriteDerivativesBaseAsset(const MDL_DerivativesBaseAsset& record)
 {
@@ -394,47 +278,22 @@ using OutDerivativesBaseAssets = OutWrittenRecords<MDL_DerivativesBaseAsset, Wri
 
 // Derivatives base assets handed in: "code=base asset" joined by ";";
 // "null" a null list, "\"\"" an empty one.
-struct InDerivativesBaseAssets
+struct DerivativesBaseAssetsRow : RecordListRow<MDL_DerivativesBaseAsset>
 {
-    using Param = const MDL_Array<MDL_DerivativesBaseAsset>*;
-    struct Slot
+    // The codes and base assets the records point at.
+    using Kept = std::deque<std::pair<std::string, std::string>>;
+    static bool Read(const std::string& item, MDL_DerivativesBaseAsset&, Kept& kept)
     {
-        std::vector<std::pair<std::string, std::string>> pairs;
-        std::vector<MDL_DerivativesBaseAsset> records;
-        MDL_Array<MDL_DerivativesBaseAsset> list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        std::size_t from = 0;
-        while (true)
-        {
-            const std::size_t at = text.find(';', from);
-            const std::string item = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
-            const std::size_t equal = item.find('=');
-            if (equal == std::string::npos)
-                return false;
-            slot.pairs.emplace_back(item.substr(0, equal), item.substr(equal + 1));
-            if (at == std::string::npos)
-                return true;
-            from = at + 1;
-        }
+        auto& [code, mapped] = kept.emplace_back();
+        return SplitAtEquals(item, code, mapped);
     }
-    static Param Pass(Slot& slot)
+    static void Attach(std::vector<MDL_DerivativesBaseAsset>& records, Kept& kept)
     {
-        if (slot.null)
-            return nullptr;
-        slot.records.clear();
-        for (auto& [code, mapped] : slot.pairs)
-            slot.records.push_back(MDL_DerivativesBaseAsset{code.data(), mapped.data()});
-        return ListOf(slot.list, slot.records);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            records[i] = {kept[i].first.data(), kept[i].second.data()};
     }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+using InDerivativesBaseAssets = InRecordList<DerivativesBaseAssetsRow>;
 
 // The main settings of the global configuration handed in: "null" a null
 // record, "\"\"" one with nothing set, else "Key=value" joined by ",",
@@ -442,56 +301,39 @@ struct InDerivativesBaseAssets
 // their value present.
 inline bool ReadMainRiskSettings(const std::string& text, MDL_MainSettingsOfPortfolioRiskConfigGlobal& r)
 {
-    MdlInit(r);
-    if (text == "\"\"")
-        return true;
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (!ReadPairs(text, pairs))
-        return false;
-    for (const auto& pair : pairs)
-    {
-        const std::string& key = pair.first;
-        const std::string& value = pair.second;
-        // A text as long as its field stays unterminated, so that the
-        // call meets what a caller may hand it.
-        const auto copy = [&value](char* field, std::size_t size)
-        {
-            if (value.size() > size)
-                return false;
-            value.copy(field, value.size());
-            return true;
-        };
-        bool read = true;
-        if (key == "BoardTag")
-            read = copy(r.boardTag, sizeof r.boardTag);
-        else if (key == "Currency")
-            read = copy(r.currency, sizeof r.currency);
-        else if (key == "LimitKind")
-            read = r.isLimitKind = ReadInt(value, r.limitKind);
-        else if (key == "OptionLiquidationValueByTheoreticalPrice")
-            read = ReadInt(value, r.optionLiquidationValueByTheoreticalPrice);
-        else if (key == "PortfolioValueMode")
-            read = r.isPortfolioValueMode = ReadInt(value, r.portfolioValueMode);
-        else if (key == "UseFullPortfolioValue")
-            read = ReadInt(value, r.useFullPortfolioValue);
-        else
-            read = false;
-        if (!read)
-            return false;
-    }
-    return true;
+    return ReadSettingPairs(text, r,
+                            [&r](const std::string& key, const std::string& value)
+                            {
+                                // A text as long as its field stays unterminated, so that the
+                                // call meets what a caller may hand it.
+                                const auto copy = [&value](char* field, std::size_t size)
+                                {
+                                    if (value.size() > size)
+                                        return false;
+                                    value.copy(field, value.size());
+                                    return true;
+                                };
+                                if (key == "BoardTag")
+                                    return copy(r.boardTag, sizeof r.boardTag);
+                                if (key == "Currency")
+                                    return copy(r.currency, sizeof r.currency);
+                                if (key == "LimitKind")
+                                    return r.isLimitKind = ReadInt(value, r.limitKind);
+                                if (key == "OptionLiquidationValueByTheoreticalPrice")
+                                    return ReadInt(value, r.optionLiquidationValueByTheoreticalPrice);
+                                if (key == "PortfolioValueMode")
+                                    return r.isPortfolioValueMode = ReadInt(value, r.portfolioValueMode);
+                                if (key == "UseFullPortfolioValue")
+                                    return ReadInt(value, r.useFullPortfolioValue);
+                                return false;
+                            });
 }
 using InMainRiskSettings = InRecordAt<MDL_MainSettingsOfPortfolioRiskConfigGlobal, ReadMainRiskSettings>;
 
 // Spread tiers handed in as "name=term".
-inline bool MakeSpreadTier(const std::string& name, const std::string& term, MDL_SpreadTier& tier)
-{
-    if (name.size() >= sizeof tier.tierName || !ReadInt(term, tier.tierTerm))
-        return false;
-    name.copy(tier.tierName, name.size());
-    return true;
-}
-using InSpreadTiers = InPairRecords<MDL_SpreadTier, MakeSpreadTier>;
+using InSpreadTiers =
+    InPairRecords<MDL_SpreadTier, MakeNamed<MDL_SpreadTier, sizeof(MDL_SpreadTier::tierName), &MDL_SpreadTier::tierName,
+                                            int, &MDL_SpreadTier::tierTerm, ReadInt>>;
 
 // The main settings of the global configuration the call allocates:
 // written as InMainRiskSettings reads them, the fields it marks present.
@@ -527,40 +369,24 @@ using OutRiskTemplates = OutWrittenRecords<MDL_PortfolioRiskConfigTemplateIdenti
 // A template handed in as "template=main asset"; "null" a null record, a
 // template written "null" a null code. A main asset as long as its field
 // stays unterminated, as a caller may hand it.
-struct InRiskTemplate
+struct RiskTemplateRow : KeptRecordRow<MDL_PortfolioRiskConfigTemplateIdentifier>
 {
-    using Param = const MDL_PortfolioRiskConfigTemplateIdentifier*;
-    struct Slot
+    // The template code the record points at.
+    using Kept = NullableText;
+    static bool Read(const std::string& text, MDL_PortfolioRiskConfigTemplateIdentifier& record, NullableText& code)
     {
-        std::string code;
-        MDL_PortfolioRiskConfigTemplateIdentifier record{};
-        bool nullCode = false;
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null)
-            return true;
-        const std::size_t at = text.find('=');
-        if (at == std::string::npos)
+        std::string name;
+        std::string asset;
+        if (!SplitAtEquals(text, name, asset) || asset.size() > sizeof record.mainAsset)
             return false;
-        slot.code = text.substr(0, at);
-        slot.nullCode = slot.code == "null";
-        const std::string asset = text.substr(at + 1);
-        if (asset.size() > sizeof slot.record.mainAsset)
-            return false;
-        asset.copy(slot.record.mainAsset, asset.size());
+        code.Set(name);
+        asset.copy(record.mainAsset, asset.size());
         return true;
     }
-    static Param Pass(Slot& slot)
+    static void Attach(MDL_PortfolioRiskConfigTemplateIdentifier& record, NullableText& code)
     {
-        if (slot.null)
-            return nullptr;
-        slot.record.templateCode = slot.nullCode ? nullptr : slot.code.data();
-        return &slot.record;
+        record.templateCode = code.Pointer();
     }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+using InRiskTemplate = InKeptRecord<RiskTemplateRow>;
 } // namespace DL::HubCallShapes

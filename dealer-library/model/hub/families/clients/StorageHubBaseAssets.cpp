@@ -8,6 +8,8 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTemplateClients.h"
+#include "HubTextLists.h"
 #include "Rounding.h"
 #include "StringUtils.h"
 
@@ -45,16 +47,6 @@ int32_t SpotListText(const MDL_Array<MDL_AdditionalSpotActive>& spots, bool allo
     return MDL_OK;
 }
 
-// Cells of a code list, each cut at 12 characters.
-int32_t HandOutFixed(TMemory& memory, const std::vector<std::string>& codes, MDL_Array<char*>** out)
-{
-    const int32_t made = memory.ConstructArrayStrings(out, codes.size(), kCodeLength + 1);
-    if (made != MDL_OK || codes.empty())
-        return made;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        strncpy_0((*out)->items[i], codes[i], kCodeLength + 1);
-    return MDL_OK;
-}
 } // namespace
 
 int32_t TStorageHub::GetListOfBaseAssetsTemplates(MDL_Array<char*>** out)
@@ -66,17 +58,7 @@ int32_t TStorageHub::GetListOfBaseAssetsTemplates(MDL_Array<char*>** out)
     for (const auto& [name, section] : m_parser->GetSections())
         if (name.size() > prefix.size() && StrUpper(name.substr(0, prefix.size())) == prefix)
             names.push_back(name.substr(prefix.size()));
-    if (names.empty())
-        return m_memory.ConstructArrayStringsWithZeroElems(out);
-    std::vector<uint64_t> sizes;
-    for (const std::string& name : names)
-        sizes.push_back(name.size() + 1);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        std::memcpy((*out)->items[i], names[i].c_str(), names[i].size() + 1);
-    return MDL_OK;
+    return HandOutTexts(m_memory, names, out);
 }
 
 int32_t TStorageHub::AddBaseAssetsTemplate(const char* name)
@@ -105,30 +87,7 @@ int32_t TStorageHub::RemoveBaseAssetsTemplate(const char* name)
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetClientsListFromBaseAssetsTemplate(const char* name, MDL_Array<char*>** out)
-{
-    return GetTemplateClients(kTemplatePrefix, name, out);
-}
-
-int32_t TStorageHub::SetClientsListOfBaseAssetsTemplate(const char* name, const MDL_Array<char*>* clients)
-{
-    return SetTemplateClients(kTemplatePrefix, name, clients);
-}
-
-int32_t TStorageHub::AddClientToBaseAssetsTemplate(const char* name, const char* client)
-{
-    return AddTemplateClient(kTemplatePrefix, name, client);
-}
-
-int32_t TStorageHub::RemoveClientFromBaseAssetsTemplate(const char* name, const char* client)
-{
-    return RemoveTemplateClient(kTemplatePrefix, name, client);
-}
-
-int32_t TStorageHub::MoveClientBetweenBaseAssetsTemplates(const char* from, const char* to, const char* client)
-{
-    return MoveTemplateClient(kTemplatePrefix, true, from, to, client);
-}
+HUB_TEMPLATE_CLIENT_MEMBERS(BaseAssetsTemplate, kTemplatePrefix, true)
 
 int32_t TStorageHub::SetSettingsToBaseAssetsGlobal(const char* asset, const MDL_Array<MDL_AdditionalSpotActive>* spots)
 {
@@ -251,7 +210,7 @@ int32_t TStorageHub::GetBaseAssetsListFromBaseAssetsGlobal(MDL_Array<char*>** ou
     std::vector<std::string> assets;
     for (const auto& [key, value] : *section)
         assets.push_back(key);
-    return HandOutFixed(m_memory, assets, out);
+    return HandOutCells(m_memory, assets, kCodeLength + 1, out);
 }
 
 int32_t TStorageHub::GetBaseAssetsListFromBaseAssetsTemplate(const char* name, MDL_Array<char*>** out)
@@ -269,7 +228,7 @@ int32_t TStorageHub::GetBaseAssetsListFromBaseAssetsTemplate(const char* name, M
             assets.push_back(key);
     if (assets.empty())
         return MDL_NOT_FOUND;
-    return HandOutFixed(m_memory, assets, out);
+    return HandOutCells(m_memory, assets, kCodeLength + 1, out);
 }
 
 int32_t TStorageHub::GetSettingsListFromPortfolioSpreadOrder(MDL_Array<MDL_BaseAssetsSpreadOrder>** out)
@@ -347,13 +306,12 @@ int32_t TStorageHub::GetDerivativesBaseAssetsFromGlobal(MDL_Array<MDL_Derivative
         return MDL_NOT_FOUND;
     MDL_Array<MDL_DerivativesBaseAsset>* list =
         m_memory.ConstructDerivativesBaseAssetsList(m_derivativesBaseAssets.size());
-    std::size_t i = 0;
-    for (const auto& [code, base] : m_derivativesBaseAssets)
-    {
-        strncpy_0(list->items[i].code, code, kCodeLength + 1);
-        strncpy_0(list->items[i].mappedCode, base, kCodeLength + 1);
-        ++i;
-    }
+    FillFromMap(list, m_derivativesBaseAssets,
+                [](MDL_DerivativesBaseAsset& item, const std::string& code, const std::string& base)
+                {
+                    strncpy_0(item.code, code, kCodeLength + 1);
+                    strncpy_0(item.mappedCode, base, kCodeLength + 1);
+                });
     *out = list;
     return MDL_OK;
 }

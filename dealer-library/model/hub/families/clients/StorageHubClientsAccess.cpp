@@ -7,6 +7,7 @@
 
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
 
@@ -43,16 +44,9 @@ int32_t TStorageHub::GetQualifiedInvestorsFromRestrictionTemplate(const char* na
 
 int32_t TStorageHub::SetAccessToComplexInstrumentsToRestrictionTemplate(const char* name, const MDL_Array<char*>* list)
 {
-    if (IsEmptyText(name) || list == nullptr || (list->count != 0 && list->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
     std::set<std::string> categories;
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        // A category the list could not read back as one item is refused.
-        if (IsEmptyText(list->items[i]) || !IsStorableText(list->items[i]))
-            return MDL_INVALID_ARGUMENT;
-        categories.insert(StrUpper(list->items[i]));
-    }
+    if (IsEmptyText(name) || ReadStorableTexts(list, true, categories) != MDL_OK)
+        return MDL_INVALID_ARGUMENT;
     if (!m_restrictionsCache->IsTemplateExist(name))
         return MDL_TEMPLATE_MISSING;
     const auto section = m_parser->FindOrCreateIniSection(TemplateSectionName(ettRestrictionTemplate, name));

@@ -9,6 +9,7 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 
 #include <cstring>
@@ -141,15 +142,9 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskSe
                                                                                       const char* classCode,
                                                                                       const MDL_Array<char*>* list)
 {
-    if (IsEmptyText(owner) || IsEmptyText(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
     std::set<std::string> instruments;
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        if (IsEmptyText(list->items[i]) || !IsStorableText(list->items[i]))
-            return MDL_INVALID_ARGUMENT;
-        instruments.insert(list->items[i]);
-    }
+    if (IsEmptyText(owner) || IsEmptyText(classCode) || ReadStorableTexts(list, false, instruments) != MDL_OK)
+        return MDL_INVALID_ARGUMENT;
     if (!IsStorableText(classCode))
         return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;

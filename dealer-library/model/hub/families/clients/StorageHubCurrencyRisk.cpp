@@ -8,6 +8,7 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 
 #include <cstring>
@@ -190,15 +191,9 @@ int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskG
 int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
                                                                                      const MDL_Array<char*>* list)
 {
-    if (IsEmptyText(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
     std::set<std::string> instruments;
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        if (IsEmptyText(list->items[i]) || !IsStorableText(list->items[i]))
-            return MDL_INVALID_ARGUMENT;
-        instruments.insert(list->items[i]);
-    }
+    if (IsEmptyText(classCode) || ReadStorableTexts(list, false, instruments) != MDL_OK)
+        return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
     std::string key;
     if (const int32_t found = FindClassKey(*m_parser, classCode, section, key, MDL_NOT_FOUND); found != MDL_OK)

@@ -8,6 +8,7 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 
 #include <cstring>
@@ -30,19 +31,6 @@ bool IsStorable(const std::string& code, bool inList)
             return false;
     }
     return true;
-}
-
-// The accounts of a list text, each trimmed, blanks dropped.
-std::vector<std::string> AccountsOf(const std::string& list)
-{
-    std::vector<std::string> accounts;
-    for (const std::string& item : BoardListToVector(list.c_str(), ',', false))
-    {
-        const std::string account(Trim(item));
-        if (!account.empty())
-            accounts.push_back(account);
-    }
-    return accounts;
 }
 
 std::string Joined(const std::vector<std::string>& codes)
@@ -151,7 +139,7 @@ int32_t TStorageHub::AddCorrespToGlobalChangeFutClientCodes(const char* firm, co
         return MDL_CLIENT_CODE_TOO_LONG;
     if (!IsStorable(firmCode, false) || !IsStorable(client, true) || !IsStorable(corresp->trdAccList, false))
         return MDL_INVALID_ARGUMENT;
-    const std::vector<std::string> accounts = AccountsOf(corresp->trdAccList);
+    const std::vector<std::string> accounts = TrimmedItems(corresp->trdAccList);
     if (accounts.empty())
         return MDL_INVALID_ARGUMENT;
     const auto knownAccounts = m_changeFutClientCodesByTrdAcc.find(firmCode);
@@ -280,7 +268,7 @@ int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByClientCode(con
     const auto accounts = m_changeFutClientCodesByTrdAcc.find(firm);
     if (accounts != m_changeFutClientCodesByTrdAcc.end())
     {
-        for (const std::string& account : AccountsOf(entry->second))
+        for (const std::string& account : TrimmedItems(entry->second))
         {
             // An account the line repeats from another client stays that
             // client's.
@@ -308,7 +296,7 @@ int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobal(const char* firm, M
     {
         MDL_ClientCodeToTrdAcc& record = list->items[i++];
         CopyCode(record.clientCode, client);
-        const std::vector<std::string> items = AccountsOf(accounts);
+        const std::vector<std::string> items = TrimmedItems(accounts);
         CopyCode(record.trdAcc, items.empty() ? std::string() : items.front());
     }
     *out = list;
@@ -329,7 +317,7 @@ int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobalEx(const char* firm,
     {
         MDL_ClientCodeToTrdAccList& record = list->items[i++];
         CopyCode(record.clientCode, client);
-        const std::vector<std::string> items = AccountsOf(accounts);
+        const std::vector<std::string> items = TrimmedItems(accounts);
         m_memory.ConstructArrayStringsByRef(record.lsTrdAccs, items.size(), kCodeLength + 1);
         for (std::size_t k = 0; k < items.size(); ++k)
             strncpy_0(record.lsTrdAccs.items[k], items[k], kCodeLength + 1);

@@ -10,6 +10,8 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTemplateClients.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 
 #include <cstring>
@@ -250,18 +252,7 @@ int32_t TStorageHub::GetTrdAccListFromPortfolioRiskConfig(const std::string& nam
     }
     accounts.erase("Spread");
     accounts.erase("VolatilitySlope");
-    if (accounts.empty())
-        return m_memory.ConstructArrayStringsWithZeroElems(out);
-    std::vector<uint64_t> sizes;
-    for (const std::string& account : accounts)
-        sizes.push_back(account.size() + 1);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    uint64_t i = 0;
-    for (const std::string& account : accounts)
-        std::memcpy((*out)->items[i++], account.c_str(), account.size() + 1);
-    return MDL_OK;
+    return HandOutTexts(m_memory, accounts, out);
 }
 
 int32_t TStorageHub::GetAdditionalBaseAssetsListFromPortfolioRiskConfig(const std::string& name, MDL_Array<char*>** out)
@@ -274,12 +265,7 @@ int32_t TStorageHub::GetAdditionalBaseAssetsListFromPortfolioRiskConfig(const st
         value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', true);
     if (items.empty())
         return MDL_NOT_FOUND;
-    const int32_t made = m_memory.ConstructArrayStrings(out, items.size(), kCodeLength + 1);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        strncpy_0((*out)->items[i], items[i], kCodeLength + 1);
-    return MDL_OK;
+    return HandOutCells(m_memory, items, kCodeLength + 1, out);
 }
 
 int32_t TStorageHub::SetAdditionalBaseAssetsListToPortfolioRiskConfig(const std::string& name,
@@ -418,15 +404,14 @@ int32_t TStorageHub::GetTemplateClients(const std::string& prefix, const char* n
     const TSection* section = FindSection((prefix + name).c_str());
     if (section == nullptr)
         return MDL_TEMPLATE_MISSING;
-    const std::vector<std::string> clients = ItemsOf(*section, kClients);
+    std::vector<std::string> clients = ItemsOf(*section, kClients);
     if (clients.empty())
         return MDL_NOT_FOUND;
-    const int32_t made = m_memory.ConstructArrayStrings(out, clients.size(), kCodeLength + 1);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < clients.size(); ++i)
-        strncpy_0((*out)->items[i], clients[i].size() > kCodeLength ? std::string() : clients[i], kCodeLength + 1);
-    return MDL_OK;
+    // A client too long for its cell is handed out empty.
+    for (std::string& client : clients)
+        if (client.size() > kCodeLength)
+            client.clear();
+    return HandOutCells(m_memory, clients, kCodeLength + 1, out);
 }
 
 int32_t TStorageHub::SetTemplateClients(const std::string& prefix, const char* name, const MDL_Array<char*>* clients)
@@ -510,30 +495,7 @@ int32_t TStorageHub::MoveTemplateClient(const std::string& prefix, bool emptyFir
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetClientsListFromPortfolioRiskConfigTemplate(const char* name, MDL_Array<char*>** out)
-{
-    return GetTemplateClients(kSectionPrefix, name, out);
-}
-
-int32_t TStorageHub::SetClientsListOfPortfolioRiskConfigTemplate(const char* name, const MDL_Array<char*>* clients)
-{
-    return SetTemplateClients(kSectionPrefix, name, clients);
-}
-
-int32_t TStorageHub::AddClientToPortfolioRiskConfigTemplate(const char* name, const char* client)
-{
-    return AddTemplateClient(kSectionPrefix, name, client);
-}
-
-int32_t TStorageHub::RemoveClientFromPortfolioRiskConfigTemplate(const char* name, const char* client)
-{
-    return RemoveTemplateClient(kSectionPrefix, name, client);
-}
-
-int32_t TStorageHub::MoveClientBetweenPortfolioRiskConfigTemplates(const char* from, const char* to, const char* client)
-{
-    return MoveTemplateClient(kSectionPrefix, false, from, to, client);
-}
+HUB_TEMPLATE_CLIENT_MEMBERS(PortfolioRiskConfigTemplate, kSectionPrefix, false)
 
 void TStorageHub::RereadClientTemplates()
 {
@@ -657,17 +619,7 @@ int32_t TStorageHub::GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection(
         if (asset.size() <= kCodeLength)
             assets.push_back(asset);
     }
-    if (assets.empty())
-        return m_memory.ConstructArrayStringsWithZeroElems(out);
-    std::vector<uint64_t> sizes;
-    for (const std::string& asset : assets)
-        sizes.push_back(asset.size() + 1);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    for (std::size_t i = 0; i < assets.size(); ++i)
-        std::memcpy((*out)->items[i], assets[i].c_str(), assets[i].size() + 1);
-    return MDL_OK;
+    return HandOutTexts(m_memory, assets, out);
 }
 
 int32_t TStorageHub::SetMainSettingsToPortfolioRiskConfigGlobal(

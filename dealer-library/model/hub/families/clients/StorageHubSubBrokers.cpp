@@ -7,6 +7,7 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 
 #include <cstring>
@@ -35,12 +36,9 @@ int32_t CheckClientCodes(std::initializer_list<const char*> codes)
 std::set<std::string> SubClientsOf(const std::string& value)
 {
     std::set<std::string> codes;
-    for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
-    {
-        const std::string code(Trim(item));
-        if (!code.empty() && code.size() <= kCodeLength)
-            codes.insert(code);
-    }
+    for (std::string& code : TrimmedItems(value))
+        if (code.size() <= kCodeLength)
+            codes.insert(std::move(code));
     return codes;
 }
 } // namespace
@@ -243,16 +241,10 @@ int32_t TStorageHub::GetSubBrokerListFromGlobal(MDL_Array<char*>** out)
         return MDL_INVALID_ARGUMENT;
     if (m_subBrokers.empty())
         return MDL_NOT_FOUND;
-    std::vector<uint64_t> sizes;
+    std::vector<std::string> codes;
     for (const auto& [code, settings] : m_subBrokers)
-        sizes.push_back(code.size() + 1);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    uint64_t i = 0;
-    for (const auto& [code, settings] : m_subBrokers)
-        std::memcpy((*out)->items[i++], code.c_str(), code.size() + 1);
-    return MDL_OK;
+        codes.push_back(code);
+    return HandOutTexts(m_memory, codes, out);
 }
 
 int32_t TStorageHub::GetSubClientListFromGlobal(const char* subBroker, MDL_Array<char*>** out)
@@ -262,19 +254,7 @@ int32_t TStorageHub::GetSubClientListFromGlobal(const char* subBroker, MDL_Array
     const auto found = m_subBrokers.find(subBroker);
     if (found == m_subBrokers.end())
         return MDL_NOT_FOUND;
-    const std::set<std::string>& clients = found->second.subClients;
-    if (clients.empty())
-        return m_memory.ConstructArrayStringsWithZeroElems(out);
-    std::vector<uint64_t> sizes;
-    for (const std::string& client : clients)
-        sizes.push_back(client.size() + 1);
-    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    uint64_t i = 0;
-    for (const std::string& client : clients)
-        std::memcpy((*out)->items[i++], client.c_str(), client.size() + 1);
-    return MDL_OK;
+    return HandOutTexts(m_memory, found->second.subClients, out);
 }
 
 int32_t TStorageHub::RemoveSubClientFromGlobal(const char* subBroker, const char* client)

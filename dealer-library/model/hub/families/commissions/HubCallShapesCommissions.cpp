@@ -2,19 +2,14 @@
 // and the probe: fields split at ":" in the record's order.
 #include "HubCallShapesCommissions.h"
 
+#include "HubFieldReaders.h"
+
 #include <cstring>
 
 namespace DL::HubCallShapes
 {
 namespace
 {
-// The fields of one record; false when the count differs.
-bool Fields(const std::string& text, std::size_t count, std::vector<std::string>& fields)
-{
-    fields = GetAllSubStrings(text, ':');
-    return fields.size() == count;
-}
-
 bool ReadCode(const std::string& text, char* field, std::size_t size)
 {
     if (text.size() >= size)
@@ -23,109 +18,96 @@ bool ReadCode(const std::string& text, char* field, std::size_t size)
     return true;
 }
 
-std::string Join(std::initializer_list<std::string> parts)
+// A code into a fixed field of a record, read as ReadCode reads it.
+template <class R, std::size_t N>
+auto Code(char (R::*member)[N])
 {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() && &part == parts.begin() ? "" : ":") + part;
-    return text;
+    return [member](const std::string& text, R& record, auto&) { return ReadCode(text, record.*member, N); };
 }
+// A record whose fields, split at ":", are read in order by the readers.
+template <class R, class... Readers>
+bool ReadFields(const std::string& text, R& record, Readers... readers)
+{
+    NoKept none;
+    return ReadFieldsInOrder(GetAllSubStrings(text, ':'), record, none, readers...);
+}
+
 } // namespace
 
 bool ReadRecord(const std::string& text, MDL_ScaleCommExParams& record)
 {
-    std::vector<std::string> f;
-    return Fields(text, 3, f) && ReadDouble(f[0], record.minValue) && ReadDouble(f[1], record.maxValue) &&
-           ReadDouble(f[2], record.minTurnover);
+    using R = MDL_ScaleCommExParams;
+    return ReadFields(text, record, Real(&R::minValue), Real(&R::maxValue), Real(&R::minTurnover));
 }
 
 bool ReadRecord(const std::string& text, MDL_ScaleRate& record)
 {
-    std::vector<std::string> f;
-    return Fields(text, 2, f) && ReadDouble(f[0], record.volume) && ReadDouble(f[1], record.rate);
+    return ReadFields(text, record, Real(&MDL_ScaleRate::volume), Real(&MDL_ScaleRate::rate));
 }
 
 bool ReadRecord(const std::string& text, MDL_CommissionTypeAndRate& record)
 {
-    std::vector<std::string> f;
-    int type = 0;
-    if (!Fields(text, 7, f) || !ReadInt(f[0], type) || !ReadCode(f[1], record.TPName, sizeof record.TPName))
-        return false;
-    record.commissionType = type;
-    return ReadDouble(f[2], record.brokerCommissionRate) && ReadDouble(f[3], record.tradeCommissionRate) &&
-           ReadDouble(f[4], record.tradeLotCommissionRate) && ReadDouble(f[5], record.oneSecCommissionRate) &&
-           ReadDouble(f[6], record.repoBrokerRate);
+    using R = MDL_CommissionTypeAndRate;
+    return ReadFields(text, record, Whole(&R::commissionType), Code(&R::TPName), Real(&R::brokerCommissionRate),
+                      Real(&R::tradeCommissionRate), Real(&R::tradeLotCommissionRate), Real(&R::oneSecCommissionRate),
+                      Real(&R::repoBrokerRate));
 }
 
 bool ReadRecord(const std::string& text, MDL_ClassCommissionType& record)
 {
-    std::vector<std::string> f;
-    int type = 0;
-    if (!Fields(text, 4, f) || !ReadCode(f[0], record.classCode, sizeof record.classCode) || !ReadInt(f[1], type))
-        return false;
-    record.brokCommType = type;
-    return ReadDouble(f[2], record.rate1) && ReadDouble(f[3], record.rate2);
+    using R = MDL_ClassCommissionType;
+    return ReadFields(text, record, Code(&R::classCode), Whole(&R::brokCommType), Real(&R::rate1), Real(&R::rate2));
 }
 
 bool ReadRecord(const std::string& text, MDL_BaseAssetCommissionRate& record)
 {
-    std::vector<std::string> f;
-    return Fields(text, 2, f) && ReadCode(f[0], record.baseAsset, sizeof record.baseAsset) &&
-           ReadDouble(f[1], record.rate);
+    using R = MDL_BaseAssetCommissionRate;
+    return ReadFields(text, record, Code(&R::baseAsset), Real(&R::rate));
 }
 
 bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record)
 {
-    std::vector<std::string> f;
-    int side = 0;
-    int type = 0;
-    if (!Fields(text, 5, f) || !ReadDouble(f[0], record.volume) || !ReadInt(f[1], side) || !ReadInt(f[2], type))
-        return false;
-    record.side = side;
-    record.commissionType = type;
-    return ReadDouble(f[3], record.rate1) && ReadDouble(f[4], record.rate2);
+    using R = MDL_VolumeBasedCommissionRates;
+    return ReadFields(text, record, Real(&R::volume), Whole(&R::side), Whole(&R::commissionType), Real(&R::rate1),
+                      Real(&R::rate2));
 }
 
 bool ReadRecord(const std::string& text, MDL_PriceLimit& record)
 {
-    std::vector<std::string> f;
-    int type = 0;
-    if (!Fields(text, 3, f) || !ReadCode(f[0], record.activeCode, sizeof record.activeCode) || !ReadInt(f[1], type))
-        return false;
-    record.priceType = type;
-    return ReadDouble(f[2], record.deviationPercent);
+    using R = MDL_PriceLimit;
+    return ReadFields(text, record, Code(&R::activeCode), Whole(&R::priceType), Real(&R::deviationPercent));
 }
 
 std::string WriteRecord(const MDL_PriceLimit& record)
 {
-    return Join({std::string(record.activeCode), WriteInt(record.priceType), WriteDouble(record.deviationPercent)});
+    return JoinFields(
+        ':', {std::string(record.activeCode), WriteInt(record.priceType), WriteDouble(record.deviationPercent)});
 }
 
 std::string WriteRecord(const MDL_PriceTypeAndPercent& record)
 {
-    return Join({WriteInt(record.priceType), WriteDouble(record.percent)});
+    return JoinFields(':', {WriteInt(record.priceType), WriteDouble(record.percent)});
 }
 
 bool ReadRecord(const std::string& text, MDL_CurrencyWithDiscount& record)
 {
-    std::vector<std::string> f;
-    return Fields(text, 2, f) && ReadCode(f[0], record.currency, sizeof record.currency) &&
-           ReadDouble(f[1], record.discount);
+    return ReadFields(text, record, Code(&MDL_CurrencyWithDiscount::currency),
+                      Real(&MDL_CurrencyWithDiscount::discount));
 }
 
 std::string WriteRecord(const MDL_CurrencyWithDiscount& record)
 {
-    return Join({std::string(record.currency), WriteDouble(record.discount)});
+    return JoinFields(':', {std::string(record.currency), WriteDouble(record.discount)});
 }
 
 std::string WriteRecord(const MDL_StringListToTag& record)
 {
-    return Join({std::string(record.tag), WriteCodes(record.list)});
+    return JoinFields(':', {std::string(record.tag), WriteCodes(record.list)});
 }
 
 std::string WriteRecord(const MDL_ClassListForCurrency& record)
 {
-    return Join({std::string(record.currency), WriteCodes(record.lsClasses)});
+    return JoinFields(':', {std::string(record.currency), WriteCodes(record.lsClasses)});
 }
 
 std::string WriteRecord(const MDL_ClassGroupWithScale& record)
@@ -138,35 +120,37 @@ std::string WriteRecord(const MDL_ClassGroupWithScale& record)
 
 std::string WriteRecord(const MDL_ScaleCommExParams& record)
 {
-    return Join({WriteDouble(record.minValue), WriteDouble(record.maxValue), WriteDouble(record.minTurnover)});
+    return JoinFields(':',
+                      {WriteDouble(record.minValue), WriteDouble(record.maxValue), WriteDouble(record.minTurnover)});
 }
 
 std::string WriteRecord(const MDL_ScaleRate& record)
 {
-    return Join({WriteDouble(record.volume), WriteDouble(record.rate)});
+    return JoinFields(':', {WriteDouble(record.volume), WriteDouble(record.rate)});
 }
 
 std::string WriteRecord(const MDL_CommissionTypeAndRate& record)
 {
-    return Join({WriteInt(record.commissionType), std::string(record.TPName), WriteDouble(record.brokerCommissionRate),
-                 WriteDouble(record.tradeCommissionRate), WriteDouble(record.tradeLotCommissionRate),
-                 WriteDouble(record.oneSecCommissionRate), WriteDouble(record.repoBrokerRate)});
+    return JoinFields(':', {WriteInt(record.commissionType), std::string(record.TPName),
+                            WriteDouble(record.brokerCommissionRate), WriteDouble(record.tradeCommissionRate),
+                            WriteDouble(record.tradeLotCommissionRate), WriteDouble(record.oneSecCommissionRate),
+                            WriteDouble(record.repoBrokerRate)});
 }
 
 std::string WriteRecord(const MDL_ClassCommissionType& record)
 {
-    return Join({std::string(record.classCode), WriteInt(record.brokCommType), WriteDouble(record.rate1),
-                 WriteDouble(record.rate2)});
+    return JoinFields(':', {std::string(record.classCode), WriteInt(record.brokCommType), WriteDouble(record.rate1),
+                            WriteDouble(record.rate2)});
 }
 
 std::string WriteRecord(const MDL_BaseAssetCommissionRate& record)
 {
-    return Join({std::string(record.baseAsset), WriteDouble(record.rate)});
+    return JoinFields(':', {std::string(record.baseAsset), WriteDouble(record.rate)});
 }
 
 std::string WriteRecord(const MDL_VolumeBasedCommissionRates& record)
 {
-    return Join({WriteDouble(record.volume), WriteInt(record.side), WriteInt(record.commissionType),
-                 WriteDouble(record.rate1), WriteDouble(record.rate2)});
+    return JoinFields(':', {WriteDouble(record.volume), WriteInt(record.side), WriteInt(record.commissionType),
+                            WriteDouble(record.rate1), WriteDouble(record.rate2)});
 }
 } // namespace DL::HubCallShapes

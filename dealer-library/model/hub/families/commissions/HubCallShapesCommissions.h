@@ -9,27 +9,26 @@ namespace DL::HubCallShapes
 // Records as text: fields split at ":" in the record's order, the records
 // of a list split at ";", "{}" an empty list and "null" a null pointer.
 // Codes in a list of codes split at ","; lists of code lists at ";".
-bool ReadRecord(const std::string& text, MDL_ScaleCommExParams& record);
-bool ReadRecord(const std::string& text, MDL_ScaleRate& record);
-bool ReadRecord(const std::string& text, MDL_CommissionTypeAndRate& record);
-bool ReadRecord(const std::string& text, MDL_ClassCommissionType& record);
-bool ReadRecord(const std::string& text, MDL_BaseAssetCommissionRate& record);
-bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record);
-bool ReadRecord(const std::string& text, MDL_PriceLimit& record);
-bool ReadRecord(const std::string& text, MDL_CurrencyWithDiscount& record);
-std::string WriteRecord(const MDL_ScaleCommExParams& record);
-std::string WriteRecord(const MDL_ScaleRate& record);
-std::string WriteRecord(const MDL_CommissionTypeAndRate& record);
-std::string WriteRecord(const MDL_ClassCommissionType& record);
-std::string WriteRecord(const MDL_BaseAssetCommissionRate& record);
-std::string WriteRecord(const MDL_VolumeBasedCommissionRates& record);
-std::string WriteRecord(const MDL_PriceLimit& record);
-std::string WriteRecord(const MDL_PriceTypeAndPercent& record);
-std::string WriteRecord(const MDL_CurrencyWithDiscount& record);
-std::string WriteRecord(const MDL_StringListToTag& record);
-std::string WriteRecord(const MDL_ClassListForCurrency& record);
+#define HUB_RECORD_TEXT(R)                                                                                             \
+    bool ReadRecord(const std::string& text, R& record);                                                               \
+    std::string WriteRecord(const R& record);
+#define HUB_RECORD_WRITTEN(R) std::string WriteRecord(const R& record);
+HUB_RECORD_TEXT(MDL_ScaleCommExParams)
+HUB_RECORD_TEXT(MDL_ScaleRate)
+HUB_RECORD_TEXT(MDL_CommissionTypeAndRate)
+HUB_RECORD_TEXT(MDL_ClassCommissionType)
+HUB_RECORD_TEXT(MDL_BaseAssetCommissionRate)
+HUB_RECORD_TEXT(MDL_VolumeBasedCommissionRates)
+HUB_RECORD_TEXT(MDL_PriceLimit)
+HUB_RECORD_TEXT(MDL_CurrencyWithDiscount)
+// Handed out only.
+HUB_RECORD_WRITTEN(MDL_PriceTypeAndPercent)
+HUB_RECORD_WRITTEN(MDL_StringListToTag)
+HUB_RECORD_WRITTEN(MDL_ClassListForCurrency)
 // "classes/minValue:maxValue:minTurnover/volume:rate,volume:rate".
-std::string WriteRecord(const MDL_ClassGroupWithScale& record);
+HUB_RECORD_WRITTEN(MDL_ClassGroupWithScale)
+#undef HUB_RECORD_WRITTEN
+#undef HUB_RECORD_TEXT
 
 // One record handed in and one the call allocates, as text.
 template <class R>
@@ -38,36 +37,20 @@ template <class R>
 using OutRecordOf = OutHandedRecord<R, WriteRecord>;
 
 // A list record (count and items) of records R handed in.
-template <class List, class R>
-struct InListOf
+template <class L, class R>
+struct ListOfRow : RecordListRow<R>
 {
+    using List = L;
     using Param = List*;
-    struct Slot
-    {
-        std::vector<R> items;
-        List list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "{}")
-            return true;
-        for (const std::string& item : GetAllSubStrings(text, ';'))
-        {
-            slot.items.emplace_back();
-            if (!ReadRecord(item, slot.items.back()))
-                return false;
-        }
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.items); }
-    static std::string Write(const Slot&) { return std::string(); }
+    static constexpr const char* kNone = "{}";
+    static bool Read(const std::string& entry, R& record, NoKept&) { return ReadRecord(entry, record); }
 };
-
-// A list record the call allocates: "{}" when it holds no record.
 template <class List, class R>
+using InListOf = InRecordList<ListOfRow<List, R>>;
+
+// A list record the call allocates: its items written by WriteItem joined by
+// ";", "{}" when it holds none.
+template <class List, class R, std::string (*WriteItem)(const R&) = WriteRecord>
 struct OutListOf : OutHandedList<List>
 {
     using Slot = typename OutHandedList<List>::Slot;
@@ -79,7 +62,7 @@ struct OutListOf : OutHandedList<List>
             return "{}";
         std::string text;
         for (uint64_t i = 0; i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteRecord(slot.list->items[i]);
+            text += (i == 0 ? "" : ";") + WriteItem(slot.list->items[i]);
         return text;
     }
 };
@@ -104,54 +87,28 @@ using InCurrencyDiscounts = InListOf<MDL_Array<MDL_CurrencyWithDiscount>, MDL_Cu
 using OutCurrencyDiscounts = OutListOf<MDL_Array<MDL_CurrencyWithDiscount>, MDL_CurrencyWithDiscount>;
 using OutTagLists = OutListOf<MDL_Array<MDL_StringListToTag>, MDL_StringListToTag>;
 
-// Tags with their codes handed in: "tag:code,code;tag:code".
-struct InTagLists
+// Records of a key and its codes handed in: "key:code,code;key:code" ("{}"
+// none), the key at most N - 1 characters; with EmptyIsOneCode a key without
+// codes hands in one empty code.
+template <class R, std::size_t N, char (R::*Key)[N], MDL_Array<char*> R::*Codes, bool EmptyIsOneCode>
+struct ColonKeyedRow : CodeListRow<ColonKeyedRow<R, N, Key, Codes, EmptyIsOneCode>, R>
 {
-    using Param = MDL_Array<MDL_StringListToTag>*;
-    struct Slot
+    using Param = MDL_Array<R>*;
+    static constexpr const char* kNone = "{}";
+    static constexpr MDL_Array<char*> R::*kLists[] = {Codes};
+    static bool Read(const std::string& item, R& record, KeptCodes& kept)
     {
-        std::vector<std::vector<std::string>> codes;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<MDL_StringListToTag> items;
-        MDL_Array<MDL_StringListToTag> list{};
-        bool null = false;
-        bool readable = true;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "{}")
-            return true;
-        for (const std::string& item : GetAllSubStrings(text, ';'))
-        {
-            const std::size_t colon = item.find(':');
-            if (colon == std::string::npos || colon >= 5)
-                return false;
-            slot.items.emplace_back();
-            MdlInit(slot.items.back());
-            item.copy(slot.items.back().tag, colon);
-            slot.items.back().tag[colon] = '\0';
-            slot.codes.push_back(GetAllSubStrings(item.substr(colon + 1), ','));
-        }
+        MdlInit(record);
+        if (!ReadKeyedCodes(item, ':', record.*Key, N - 1, 1, kept.codes))
+            return false;
+        if (EmptyIsOneCode && kept.codes.back().empty())
+            kept.codes.back().emplace_back();
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.assign(slot.codes.size(), {});
-        for (std::size_t i = 0; i < slot.codes.size(); ++i)
-        {
-            for (std::string& code : slot.codes[i])
-                slot.pointers[i].push_back(code.data());
-            slot.items[i].list.count = slot.pointers[i].size();
-            slot.items[i].list.items = slot.pointers[i].data();
-        }
-        return ListOf(slot.list, slot.items);
-    }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+// Tags with their codes: "tag:code,code;tag:code".
+using InTagLists =
+    InRecordList<ColonKeyedRow<MDL_StringListToTag, 5, &MDL_StringListToTag::tag, &MDL_StringListToTag::list, true>>;
 
 using OutClassLists = OutListOf<MDL_Array<MDL_ClassListForCurrency>, MDL_ClassListForCurrency>;
 using OutClassGroups = OutListOf<MDL_Array<MDL_ClassGroupWithScale>, MDL_ClassGroupWithScale>;
@@ -159,112 +116,42 @@ using OutClassGroups = OutListOf<MDL_Array<MDL_ClassGroupWithScale>, MDL_ClassGr
 // Class groups with their scales handed in, in the form they are written
 // out: "classes/minValue:maxValue:minTurnover/volume:rate,volume:rate",
 // groups split at ";" ("{}" none); empty classes or steps give empty lists.
-struct InClassGroups
+struct ClassGroupsRow : CodeListRow<ClassGroupsRow, MDL_ClassGroupWithScale>
 {
-    using Param = const MDL_Array<MDL_ClassGroupWithScale>*;
-    struct Slot
+    static constexpr const char* kNone = "{}";
+    static constexpr MDL_Array<char*> MDL_ClassGroupWithScale::*kLists[] = {&MDL_ClassGroupWithScale::lsClassCodes};
+    // Beside the classes, the steps of each group's scale.
+    struct Kept : KeptCodes
     {
-        std::vector<std::vector<std::string>> codes;
-        std::vector<std::vector<char*>> pointers;
         std::vector<std::vector<MDL_ScaleRate>> steps;
-        std::vector<MDL_ClassGroupWithScale> items;
-        MDL_Array<MDL_ClassGroupWithScale> list{};
-        bool null = false;
     };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
+    static bool Read(const std::string& item, MDL_ClassGroupWithScale& record, Kept& kept)
     {
-        slot.null = text == "null";
-        if (slot.null || text == "{}")
-            return true;
-        for (const std::string& item : GetAllSubStrings(text, ';'))
-        {
-            const std::vector<std::string> parts = GetAllSubStrings(item, '/');
-            if (parts.size() != 3)
+        const std::vector<std::string> parts = GetAllSubStrings(item, '/');
+        if (parts.size() != 3)
+            return false;
+        MdlInit(record);
+        if (!ReadRecord(parts[1], record.scaleParams))
+            return false;
+        kept.codes.push_back(SplitCodes(parts[0]));
+        std::vector<MDL_ScaleRate>& steps = kept.steps.emplace_back();
+        for (const std::string& step : SplitCodes(parts[2]))
+            if (!ReadRecord(step, steps.emplace_back()))
                 return false;
-            slot.items.emplace_back();
-            MdlInit(slot.items.back());
-            if (!ReadRecord(parts[1], slot.items.back().scaleParams))
-                return false;
-            slot.codes.push_back(parts[0].empty() ? std::vector<std::string>() : GetAllSubStrings(parts[0], ','));
-            slot.steps.emplace_back();
-            if (!parts[2].empty())
-                for (const std::string& step : GetAllSubStrings(parts[2], ','))
-                {
-                    slot.steps.back().emplace_back();
-                    if (!ReadRecord(step, slot.steps.back().back()))
-                        return false;
-                }
-        }
         return true;
     }
-    static Param Pass(Slot& slot)
+    static void Attach(std::vector<MDL_ClassGroupWithScale>& records, Kept& kept)
     {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.assign(slot.codes.size(), {});
-        for (std::size_t i = 0; i < slot.codes.size(); ++i)
-        {
-            for (std::string& code : slot.codes[i])
-                slot.pointers[i].push_back(code.data());
-            slot.items[i].lsClassCodes.count = slot.pointers[i].size();
-            slot.items[i].lsClassCodes.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
-            slot.items[i].scale.count = slot.steps[i].size();
-            slot.items[i].scale.items = slot.steps[i].empty() ? nullptr : slot.steps[i].data();
-        }
-        return ListOf(slot.list, slot.items);
+        CodeListRow::Attach(records, kept);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            records[i].scale = {kept.steps[i].size(), kept.steps[i].empty() ? nullptr : kept.steps[i].data()};
     }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+using InClassGroups = InRecordList<ClassGroupsRow>;
 
-// Currencies with their classes handed in: "currency:class,class;...".
-struct InClassLists
-{
-    using Param = MDL_Array<MDL_ClassListForCurrency>*;
-    struct Slot
-    {
-        std::vector<std::vector<std::string>> codes;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<MDL_ClassListForCurrency> items;
-        MDL_Array<MDL_ClassListForCurrency> list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "{}")
-            return true;
-        for (const std::string& item : GetAllSubStrings(text, ';'))
-        {
-            const std::size_t colon = item.find(':');
-            if (colon == std::string::npos || colon >= 255)
-                return false;
-            slot.items.emplace_back();
-            MdlInit(slot.items.back());
-            item.copy(slot.items.back().currency, colon);
-            slot.items.back().currency[colon] = '\0';
-            const std::string rest = item.substr(colon + 1);
-            slot.codes.push_back(rest.empty() ? std::vector<std::string>() : GetAllSubStrings(rest, ','));
-        }
-        return true;
-    }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.assign(slot.codes.size(), {});
-        for (std::size_t i = 0; i < slot.codes.size(); ++i)
-        {
-            for (std::string& code : slot.codes[i])
-                slot.pointers[i].push_back(code.data());
-            slot.items[i].lsClasses.count = slot.pointers[i].size();
-            slot.items[i].lsClasses.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
-        }
-        return ListOf(slot.list, slot.items);
-    }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+// Currencies with their classes: "currency:class,class;...".
+using InClassLists = InRecordList<ColonKeyedRow<MDL_ClassListForCurrency, 255, &MDL_ClassListForCurrency::currency,
+                                                &MDL_ClassListForCurrency::lsClasses, false>>;
 
 // A price type as its number; any number reads, so that a call can refuse
 // one out of range.
@@ -285,7 +172,7 @@ struct InPriceType
     static std::string Write(const Slot&) { return std::string(); }
 };
 
-struct OutPriceType
+struct OutPriceType : OutShape
 {
     using Param = MDL_PriceType*;
     struct Slot
@@ -293,30 +180,10 @@ struct OutPriceType
         MDL_PriceType value = MDL_PRICE_NONE;
         bool null = false;
     };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
     static std::string Write(const Slot& slot) { return WriteInt(static_cast<int>(slot.value)); }
 };
 
 // Lists of code lists handed out: the lists split by ";", "{}" for none.
-struct OutCodeLists : OutHandedList<MDL_Array<MDL_Array<char*>>>
-{
-    using Slot = typename OutHandedList<MDL_Array<MDL_Array<char*>>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        if (slot.list == nullptr)
-            return std::string();
-        if (slot.list->count == 0)
-            return "{}";
-        std::string text;
-        for (uint64_t i = 0; i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteCodes(slot.list->items[i]);
-        return text;
-    }
-};
+using OutCodeLists = OutListOf<MDL_Array<MDL_Array<char*>>, MDL_Array<char*>, WriteCodes>;
 } // namespace DL::HubCallShapes

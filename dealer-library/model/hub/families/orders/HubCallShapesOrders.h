@@ -33,92 +33,34 @@ void CopyCode(const std::string& text, char* field, std::size_t size);
 //   MDL_MinOrderValue       classes:instruments:value:currency
 //   MDL_ClassMinOrderQty    class:qty
 //   MDL_ClassMinOrderValue  class:value:currency
-struct MinOrderQtyCodec
-{
-    using Record = MDL_MinOrderQty;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
-struct MinOrderValueCodec
-{
-    using Record = MDL_MinOrderValue;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
-struct ClassMinOrderQtyCodec
-{
-    using Record = MDL_ClassMinOrderQty;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
-struct ClassMinOrderValueCodec
-{
-    using Record = MDL_ClassMinOrderValue;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(MinOrderQtyCodec, MDL_MinOrderQty)
+HUB_RECORD_CODEC(MinOrderValueCodec, MDL_MinOrderValue)
+HUB_RECORD_CODEC(ClassMinOrderQtyCodec, MDL_ClassMinOrderQty)
+HUB_RECORD_CODEC(ClassMinOrderValueCodec, MDL_ClassMinOrderValue)
 
 //   MDL_MaxPositionLimit    instruments:long:short (an empty limit: not set)
-struct MaxPositionLimitCodec
-{
-    using Record = MDL_MaxPositionLimit;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(MaxPositionLimitCodec, MDL_MaxPositionLimit)
 
 //   MDL_VolumeRestrictionByAvgTurnover  classes:instruments:rest:alert:valuation
 //   MDL_VolumeRestriction               class:rest:alert:valuation
-struct VolumeByAvgTurnoverCodec
-{
-    using Record = MDL_VolumeRestrictionByAvgTurnover;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
-struct VolumeRestrictionCodec
-{
-    using Record = MDL_VolumeRestriction;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(VolumeByAvgTurnoverCodec, MDL_VolumeRestrictionByAvgTurnover)
+HUB_RECORD_CODEC(VolumeRestrictionCodec, MDL_VolumeRestriction)
 
 //   MDL_TranoutTag          instrument:class:currency
-struct TranoutTagCodec
-{
-    using Record = MDL_TranoutTag;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(TranoutTagCodec, MDL_TranoutTag)
 
 //   MDL_TwoStringsAndArrayStrings  first:second:codes ("null" in a text
 //   field passes a null text)
-struct TwoStringsAndCodesCodec
-{
-    using Record = MDL_TwoStringsAndArrayStrings;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(TwoStringsAndCodesCodec, MDL_TwoStringsAndArrayStrings)
 // Handed out only:
 //   MDL_ClassToSettleCodeToSecListElem  class:settle=codes/settle=codes
 //   MDL_ClassCodeToSettleCodeList       class:settle,settle
-struct ClassToSettleCodeToSecsCodec
-{
-    using Record = MDL_ClassToSettleCodeToSecListElem;
-    static std::string Write(const Record& record);
-};
-struct ClassToSettleCodesCodec
-{
-    using Record = MDL_ClassCodeToSettleCodeList;
-    static std::string Write(const Record& record);
-};
+HUB_WRITTEN_CODEC(ClassToSettleCodeToSecsCodec, MDL_ClassToSettleCodeToSecListElem)
+HUB_WRITTEN_CODEC(ClassToSettleCodesCodec, MDL_ClassCodeToSettleCodeList)
 
 //   MDL_CodeToCodeTrdaccToTrdacc  client:new client:account:new account
 //   ("null" in a field passes a null code)
-struct CodeToCodeCodec
-{
-    using Record = MDL_CodeToCodeTrdaccToTrdacc;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(CodeToCodeCodec, MDL_CodeToCodeTrdaccToTrdacc)
 
 using InMinOrderQty = InCodecRecord<MinOrderQtyCodec>;
 using InMinOrderValue = InCodecRecord<MinOrderValueCodec>;

@@ -1,6 +1,8 @@
 // Text forms of the argument shapes the Restrictions family added.
 #include "HubCallShapesRestrictions.h"
 
+#include "HubFieldReaders.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,72 +59,29 @@ std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record)
                   record.tillTimeHours, record.tillTimeMinutes);
     return text + times;
 }
-namespace
+bool PartnersRow::Read(const std::string& item, Record& record, KeptCodes& kept)
 {
-std::string Joined(const MDL_Array<char*>& codes)
-{
-    std::string text;
-    for (uint64_t i = 0; i < codes.count; ++i)
-        text += (i == 0 ? "" : ",") + std::string(codes.items[i]);
-    return text;
-}
-} // namespace
-
-bool InPartnersRecords::Read(const std::string& text, Slot& slot)
-{
-    slot.null = text == "null";
-    if (slot.null || text == "\"\"")
-        return true;
-    for (const std::string& item : GetAllSubStrings(text, '+'))
-    {
-        const std::vector<std::string> fields = GetAllSubStrings(item, '/');
-        if (fields.size() != 5 || fields[0].size() > 15)
-            return false;
-        MDL_PartnersAndSettleCodesRestrictions record{};
-        std::snprintf(record.classCode, sizeof record.classCode, "%s", fields[0].c_str());
-        int side = 0;
-        if (!ReadInt(fields[2], side))
-            return false;
-        record.operationSide = side;
-        char* end = nullptr;
-        record.maxTerm = std::strtoll(fields[3].c_str(), &end, 10);
-        if (fields[3].empty() || *end != '\0')
-            return false;
-        slot.settles.push_back(fields[1].empty() ? std::vector<std::string>() : GetAllSubStrings(fields[1], ','));
-        slot.partners.push_back(fields[4].empty() ? std::vector<std::string>() : GetAllSubStrings(fields[4], ','));
-        slot.records.push_back(record);
-    }
+    const std::vector<std::string> fields = GetAllSubStrings(item, '/');
+    if (fields.size() != 5 || fields[0].size() > 15)
+        return false;
+    std::snprintf(record.classCode, sizeof record.classCode, "%s", fields[0].c_str());
+    int side = 0;
+    if (!ReadInt(fields[2], side))
+        return false;
+    record.operationSide = side;
+    char* end = nullptr;
+    record.maxTerm = std::strtoll(fields[3].c_str(), &end, 10);
+    if (fields[3].empty() || *end != '\0')
+        return false;
+    kept.codes.push_back(SplitCodes(fields[1]));
+    kept.codes.push_back(SplitCodes(fields[4]));
     return true;
-}
-
-InPartnersRecords::Param InPartnersRecords::Pass(Slot& slot)
-{
-    if (slot.null)
-        return nullptr;
-    slot.pointers.clear();
-    slot.pointers.reserve(slot.records.size() * 2);
-    for (std::size_t i = 0; i < slot.records.size(); ++i)
-    {
-        const auto fill = [&slot](std::vector<std::string>& codes, MDL_Array<char*>& list)
-        {
-            slot.pointers.emplace_back();
-            for (std::string& code : codes)
-                slot.pointers.back().push_back(code.data());
-            list.count = slot.pointers.back().size();
-            list.items = slot.pointers.back().empty() ? nullptr : slot.pointers.back().data();
-        };
-        fill(slot.settles[i], slot.records[i].lsSettleCodes);
-        fill(slot.partners[i], slot.records[i].lsCP);
-    }
-    slot.list.count = slot.records.size();
-    slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
-    return &slot.list;
 }
 
 std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record)
 {
-    return std::string(record.classCode) + "/" + Joined(record.lsSettleCodes) + "/" +
-           std::to_string(record.operationSide) + "/" + std::to_string(record.maxTerm) + "/" + Joined(record.lsCP);
+    return std::string(record.classCode) + "/" + WriteCodes(record.lsSettleCodes) + "/" +
+           std::to_string(record.operationSide) + "/" + std::to_string(record.maxTerm) + "/" + WriteCodes(record.lsCP);
 }
 std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record)
 {
@@ -133,7 +92,7 @@ std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record)
 }
 MDL_Array<char*> TTextStore::List(const std::string& text)
 {
-    texts.emplace_back(text.empty() ? std::vector<std::string>() : GetAllSubStrings(text, ','));
+    texts.push_back(SplitCodes(text));
     pointers.emplace_back();
     for (std::string& code : texts.back())
         pointers.back().push_back(code.data());
@@ -149,108 +108,87 @@ bool FillText(char* field, std::size_t size, const std::string& text)
     std::snprintf(field, size, "%s", text.c_str());
     return true;
 }
+
+// A code into a fixed field of a record, and a list of codes kept in the
+// store.
+template <class R, std::size_t N>
+auto Text(char (R::*member)[N])
+{
+    return [member](const std::string& text, R& record, TTextStore&) { return FillText(record.*member, N, text); };
+}
+template <class R>
+auto Codes(MDL_Array<char*> R::*member)
+{
+    return [member](const std::string& text, R& record, TTextStore& store)
+    {
+        record.*member = store.List(text);
+        return true;
+    };
+}
 } // namespace
 
 bool FillProhibitedCP(const std::vector<std::string>& fields, MDL_ProhibitedCPAndSettlementCurrency& record,
                       TTextStore& store)
 {
-    if (fields.size() != 4 || !FillText(record.cP, sizeof record.cP, fields[0]) ||
-        !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[1]))
-        return false;
-    record.lsClassCodes = store.List(fields[2]);
-    record.lsInstrumentCodes = store.List(fields[3]);
-    return true;
+    using R = MDL_ProhibitedCPAndSettlementCurrency;
+    return ReadFieldsInOrder(fields, record, store, Text(&R::cP), Text(&R::settlementCurrency), Codes(&R::lsClassCodes),
+                             Codes(&R::lsInstrumentCodes));
 }
 
 bool FillProhibitedSC(const std::vector<std::string>& fields, MDL_ProhibitedSettlementCurrency& record,
                       TTextStore& store)
 {
-    if (fields.size() != 3 || !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[0]))
-        return false;
-    record.lsClassCodes = store.List(fields[1]);
-    record.lsInstrumentCodes = store.List(fields[2]);
-    return true;
+    using R = MDL_ProhibitedSettlementCurrency;
+    return ReadFieldsInOrder(fields, record, store, Text(&R::settlementCurrency), Codes(&R::lsClassCodes),
+                             Codes(&R::lsInstrumentCodes));
 }
 
 bool FillRepoWithCP(const std::vector<std::string>& fields, MDL_RestrictREPOWithCPBasedOnTerm& record,
                     TTextStore& store)
 {
-    int term = 0;
-    if (fields.size() != 5 || !FillText(record.cP, sizeof record.cP, fields[0]) ||
-        !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[1]) ||
-        !FillText(record.faceValueCurrency, sizeof record.faceValueCurrency, fields[2]) || !ReadInt(fields[4], term))
-        return false;
-    record.lsClassCodes = store.List(fields[3]);
-    record.maxTerm = term;
-    return true;
+    using R = MDL_RestrictREPOWithCPBasedOnTerm;
+    return ReadFieldsInOrder(fields, record, store, Text(&R::cP), Text(&R::settlementCurrency),
+                             Text(&R::faceValueCurrency), Codes(&R::lsClassCodes), Whole(&R::maxTerm));
 }
 
 bool FillRepoByTerm(const std::vector<std::string>& fields, MDL_RestrictREPOBasedOnTerm& record, TTextStore& store)
 {
-    int term = 0;
-    if (fields.size() != 4 || !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[0]) ||
-        !FillText(record.faceValueCurrency, sizeof record.faceValueCurrency, fields[1]) || !ReadInt(fields[3], term))
-        return false;
-    record.lsClassCodes = store.List(fields[2]);
-    record.maxTerm = term;
-    return true;
+    using R = MDL_RestrictREPOBasedOnTerm;
+    return ReadFieldsInOrder(fields, record, store, Text(&R::settlementCurrency), Text(&R::faceValueCurrency),
+                             Codes(&R::lsClassCodes), Whole(&R::maxTerm));
 }
 
 bool FillMaxValueSC(const std::vector<std::string>& fields, MDL_RestrictMaxValueForSettlementCurrency& record,
                     TTextStore& store)
 {
-    int side = 0;
-    double value = 0;
-    if (fields.size() != 4 || !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[0]) ||
-        !ReadInt(fields[2], side) || !ReadDouble(fields[3], value))
-        return false;
-    record.lsClassCodes = store.List(fields[1]);
-    record.side = side;
-    record.maxValue = value;
-    return true;
+    using R = MDL_RestrictMaxValueForSettlementCurrency;
+    return ReadFieldsInOrder(fields, record, store, Text(&R::settlementCurrency), Codes(&R::lsClassCodes),
+                             Whole(&R::side), Real(&R::maxValue));
 }
 
 bool FillMaxValue(const std::vector<std::string>& fields, MDL_RestrictMaxValue& record, TTextStore& store)
 {
-    int side = 0;
-    double value = 0;
-    if (fields.size() != 3 || !ReadInt(fields[1], side) || !ReadDouble(fields[2], value))
-        return false;
-    record.lsClassCodes = store.List(fields[0]);
-    record.side = side;
-    record.maxValue = value;
-    return true;
+    using R = MDL_RestrictMaxValue;
+    return ReadFieldsInOrder(fields, record, store, Codes(&R::lsClassCodes), Whole(&R::side), Real(&R::maxValue));
 }
+
 bool FillMaxSettleDate(const std::vector<std::string>& fields, MDL_MaxSettleDateByAssetType& record, TTextStore& store)
 {
-    int type = 0;
-    int side = 0;
-    int date = 0;
-    if (fields.size() != 4 || !ReadInt(fields[1], type) || !ReadInt(fields[2], side) || !ReadInt(fields[3], date))
-        return false;
-    record.lsClasses = store.List(fields[0]);
-    record.assetType = type;
-    record.side = side;
-    record.maxSettleDate = date;
-    return true;
+    using R = MDL_MaxSettleDateByAssetType;
+    return ReadFieldsInOrder(fields, record, store, Codes(&R::lsClasses), Whole(&R::assetType), Whole(&R::side),
+                             Whole(&R::maxSettleDate));
 }
 
 bool FillAssetTypeAndClasses(const std::vector<std::string>& fields, MDL_AssetTypeAndClasses& record, TTextStore& store)
 {
-    int type = 0;
-    int side = 0;
-    if (fields.size() != 3 || !ReadInt(fields[1], type) || !ReadInt(fields[2], side))
-        return false;
-    record.lsClasses = store.List(fields[0]);
-    record.assetType = type;
-    record.side = side;
-    return true;
+    using R = MDL_AssetTypeAndClasses;
+    return ReadFieldsInOrder(fields, record, store, Codes(&R::lsClasses), Whole(&R::assetType), Whole(&R::side));
 }
 
 std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record)
 {
-    return Joined(record.lsClasses) + "/" + std::to_string(record.assetType) + "/" + std::to_string(record.side) + "/" +
-           std::to_string(record.maxSettleDate);
+    return WriteCodes(record.lsClasses) + "/" + std::to_string(record.assetType) + "/" + std::to_string(record.side) +
+           "/" + std::to_string(record.maxSettleDate);
 }
 
 namespace
@@ -264,37 +202,38 @@ std::string Field(const char (&field)[N])
 
 std::string WriteProhibitedCP(const MDL_ProhibitedCPAndSettlementCurrency& record)
 {
-    return Field(record.cP) + "/" + Field(record.settlementCurrency) + "/" + Joined(record.lsClassCodes) + "/" +
-           Joined(record.lsInstrumentCodes);
+    return JoinFields('/', {Field(record.cP), Field(record.settlementCurrency), WriteCodes(record.lsClassCodes),
+                            WriteCodes(record.lsInstrumentCodes)});
 }
 
 std::string WriteProhibitedSC(const MDL_ProhibitedSettlementCurrency& record)
 {
-    return Field(record.settlementCurrency) + "/" + Joined(record.lsClassCodes) + "/" +
-           Joined(record.lsInstrumentCodes);
+    return JoinFields(
+        '/', {Field(record.settlementCurrency), WriteCodes(record.lsClassCodes), WriteCodes(record.lsInstrumentCodes)});
 }
 
 std::string WriteRepoWithCP(const MDL_RestrictREPOWithCPBasedOnTerm& record)
 {
-    return Field(record.cP) + "/" + Field(record.settlementCurrency) + "/" + Field(record.faceValueCurrency) + "/" +
-           Joined(record.lsClassCodes) + "/" + std::to_string(record.maxTerm);
+    return JoinFields('/', {Field(record.cP), Field(record.settlementCurrency), Field(record.faceValueCurrency),
+                            WriteCodes(record.lsClassCodes), std::to_string(record.maxTerm)});
 }
 
 std::string WriteRepoByTerm(const MDL_RestrictREPOBasedOnTerm& record)
 {
-    return Field(record.settlementCurrency) + "/" + Field(record.faceValueCurrency) + "/" +
-           Joined(record.lsClassCodes) + "/" + std::to_string(record.maxTerm);
+    return JoinFields('/', {Field(record.settlementCurrency), Field(record.faceValueCurrency),
+                            WriteCodes(record.lsClassCodes), std::to_string(record.maxTerm)});
 }
 
 std::string WriteMaxValueSC(const MDL_RestrictMaxValueForSettlementCurrency& record)
 {
-    return Field(record.settlementCurrency) + "/" + Joined(record.lsClassCodes) + "/" + std::to_string(record.side) +
-           "/" + WriteDouble(record.maxValue);
+    return JoinFields('/', {Field(record.settlementCurrency), WriteCodes(record.lsClassCodes),
+                            std::to_string(record.side), WriteDouble(record.maxValue)});
 }
 
 std::string WriteMaxValue(const MDL_RestrictMaxValue& record)
 {
-    return Joined(record.lsClassCodes) + "/" + std::to_string(record.side) + "/" + WriteDouble(record.maxValue);
+    return JoinFields('/',
+                      {WriteCodes(record.lsClassCodes), std::to_string(record.side), WriteDouble(record.maxValue)});
 }
 
 std::string WriteOptionOrderBody(const MDL_RestrictOptionOrdersBody& body)
@@ -303,20 +242,18 @@ std::string WriteOptionOrderBody(const MDL_RestrictOptionOrdersBody& body)
            WriteDouble(body.max_dev_strike) + "," + std::to_string(body.minTerm) + "," + std::to_string(body.maxTerm);
 }
 
-bool InOptionOrderRecord::Read(const std::string& text, Slot& slot)
+bool OptionOrderRow::Read(const std::string& text, MDL_RestrictOptionOrders& record, std::string& asset)
 {
-    slot.null = text == "null";
-    if (slot.null)
-        return true;
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos)
+    std::string rest;
+    if (!SplitAtEquals(text, asset, rest))
         return false;
-    slot.asset = text.substr(0, equals) == "\"\"" ? std::string() : text.substr(0, equals);
-    const std::vector<std::string> parts = GetAllSubStrings(text.substr(equals + 1), ',');
+    if (asset == "\"\"")
+        asset.clear();
+    const std::vector<std::string> parts = GetAllSubStrings(rest, ',');
     if (parts.size() != 4)
         return false;
     const std::vector<std::string> date = GetAllSubStrings(parts[0], '.');
-    MDL_RestrictOptionOrdersBody& body = slot.record.restrBody;
+    MDL_RestrictOptionOrdersBody& body = record.restrBody;
     return date.size() == 3 && ReadInt(date[0], body.day) && ReadInt(date[1], body.month) &&
            ReadInt(date[2], body.year) && ReadDouble(parts[1], body.max_dev_strike) &&
            ReadInt(parts[2], body.minTerm) && ReadInt(parts[3], body.maxTerm);

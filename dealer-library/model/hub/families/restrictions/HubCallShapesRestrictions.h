@@ -25,39 +25,14 @@ using OutClassesBySide = OutRecords<MDL_ClassBySide, WriteClassBySide, ','>;
 // Partners-and-settle-codes records handed in and out, each written
 // "class/settle codes/side/maximum term/partners" (codes joined by ",").
 // In: "null" passes null; records are joined by "+", "\"\"" is no record.
-struct InPartnersRecords
+struct PartnersRow : CodeListRow<PartnersRow, MDL_PartnersAndSettleCodesRestrictions>
 {
-    using Param = const MDL_Array<MDL_PartnersAndSettleCodesRestrictions>*;
-    struct Slot
-    {
-        std::vector<std::vector<std::string>> settles;
-        std::vector<std::vector<std::string>> partners;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<MDL_PartnersAndSettleCodesRestrictions> records;
-        MDL_Array<MDL_PartnersAndSettleCodesRestrictions> list{0, nullptr};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot);
-    static Param Pass(Slot& slot);
-    static std::string Write(const Slot&) { return std::string(); }
+    static constexpr MDL_Array<char*> Record::*kLists[] = {&Record::lsSettleCodes, &Record::lsCP};
+    static std::vector<std::string> Entries(const std::string& text) { return GetAllSubStrings(text, '+'); }
+    static bool Read(const std::string& item, Record& record, KeptCodes& kept);
 };
-struct InPartnersRecord
-{
-    using Param = const MDL_PartnersAndSettleCodesRestrictions*;
-    using Slot = InPartnersRecords::Slot;
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        return InPartnersRecords::Read(text, slot) && (slot.null || slot.records.size() == 1);
-    }
-    static Param Pass(Slot& slot)
-    {
-        const auto* list = InPartnersRecords::Pass(slot);
-        return list == nullptr ? nullptr : list->items;
-    }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+using InPartnersRecords = InRecordList<PartnersRow>;
+using InPartnersRecord = InOneOf<InPartnersRecords>;
 // "asset=day.month.year,deviation,minimum term,maximum term".
 std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record);
 using OutOptionOrderRestrictions = OutRecords<MDL_RestrictOptionOrders, WriteOptionOrderRestriction, ' '>;
@@ -72,34 +47,17 @@ struct TTextStore
 // Records handed in: "null" passes null, "\"\"" no record; records are
 // joined by "+" and their fields by "/", read by Fill.
 template <class Record, bool (*Fill)(const std::vector<std::string>& fields, Record& record, TTextStore& store)>
-struct InRecordArray
+struct RecordArrayRow : RecordListRow<Record>
 {
-    using Param = const MDL_Array<Record>*;
-    struct Slot
+    using Kept = TTextStore;
+    static std::vector<std::string> Entries(const std::string& text) { return GetAllSubStrings(text, '+'); }
+    static bool Read(const std::string& item, Record& record, TTextStore& store)
     {
-        TTextStore store;
-        std::vector<Record> records;
-        MDL_Array<Record> list{0, nullptr};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        for (const std::string& item : GetAllSubStrings(text, '+'))
-        {
-            Record record{};
-            if (!Fill(GetAllSubStrings(item, '/'), record, slot.store))
-                return false;
-            slot.records.push_back(record);
-        }
-        return true;
+        return Fill(GetAllSubStrings(item, '/'), record, store);
     }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.records); }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+template <class Record, bool (*Fill)(const std::vector<std::string>& fields, Record& record, TTextStore& store)>
+using InRecordArray = InRecordList<RecordArrayRow<Record, Fill>>;
 // "cp/currency/classes/instruments", "currency/classes/instruments",
 // "cp/currency/face value currency/classes/term",
 // "currency/face value currency/classes/term", "currency/classes/side/value"
@@ -125,19 +83,7 @@ bool FillMaxSettleDate(const std::vector<std::string>& fields, MDL_MaxSettleDate
 bool FillAssetTypeAndClasses(const std::vector<std::string>& fields, MDL_AssetTypeAndClasses& record,
                              TTextStore& store);
 using InMaxSettleDateRecords = InRecordArray<MDL_MaxSettleDateByAssetType, FillMaxSettleDate>;
-struct InAssetTypeAndClasses
-{
-    using Records = InRecordArray<MDL_AssetTypeAndClasses, FillAssetTypeAndClasses>;
-    using Param = const MDL_AssetTypeAndClasses*;
-    using Slot = Records::Slot;
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        return Records::Read(text, slot) && (slot.null || slot.records.size() == 1);
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : slot.records.data(); }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+using InAssetTypeAndClasses = InOneOf<InRecordArray<MDL_AssetTypeAndClasses, FillAssetTypeAndClasses>>;
 std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record);
 using OutMaxSettleDateRecords = OutRecords<MDL_MaxSettleDateByAssetType, WriteMaxSettleDate, ' '>;
 std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
@@ -160,26 +106,14 @@ using OutMaxValueRecords = OutRecords<MDL_RestrictMaxValue, WriteMaxValue, ' '>;
 // One option-order restriction handed in, read in the form its writer
 // gives ("asset=day.month.year,deviation,minimum term,maximum term"), and
 // the body of one handed out ("day.month.year,deviation,minimum,maximum").
-struct InOptionOrderRecord
+struct OptionOrderRow : KeptRecordRow<MDL_RestrictOptionOrders>
 {
-    using Param = const MDL_RestrictOptionOrders*;
-    struct Slot
-    {
-        std::string asset;
-        MDL_RestrictOptionOrders record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot);
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.record.base_asset = slot.asset.data();
-        return &slot.record;
-    }
-    static std::string Write(const Slot&) { return std::string(); }
+    // The base asset the record points at.
+    using Kept = std::string;
+    static bool Read(const std::string& text, MDL_RestrictOptionOrders& record, std::string& asset);
+    static void Attach(MDL_RestrictOptionOrders& record, std::string& asset) { record.base_asset = asset.data(); }
 };
+using InOptionOrderRecord = InKeptRecord<OptionOrderRow>;
 std::string WriteOptionOrderBody(const MDL_RestrictOptionOrdersBody& body);
 using OutOptionOrderBody = OutHandedRecord<MDL_RestrictOptionOrdersBody, WriteOptionOrderBody>;
 } // namespace DL::HubCallShapes

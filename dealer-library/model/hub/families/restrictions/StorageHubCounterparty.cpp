@@ -6,9 +6,11 @@
 #include "StorageHub.h"
 
 #include "HubRestrictionEdits.h"
+#include "HubRestrictionSetRows.h"
 #include "TIniSettingCache.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace DL
@@ -28,20 +30,7 @@ int32_t CodesOf(const MDL_Array<char*>& list, std::set<std::string>& codes)
     codes.clear();
     if (list.count != 0 && list.items == nullptr)
         return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        if (list.items[i] == nullptr)
-            return MDL_INVALID_ARGUMENT;
-        std::string code(list.items[i]);
-        const std::size_t first = code.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
-        code = code.substr(first, code.find_last_not_of(" \t") + 1 - first);
-        if (!IsStorableCode(code))
-            return MDL_INVALID_ARGUMENT;
-        codes.insert(code);
-    }
-    return MDL_OK;
+    return TrimmedCodeSet(list, std::string::npos, MDL_OK, codes);
 }
 
 int32_t CodeOf(const std::string& code)
@@ -67,69 +56,63 @@ int32_t SideOf(int32_t side, ESide& out)
     return MDL_OK;
 }
 
+// The first answer of checks that is not 0, the checks run in order.
+int32_t FirstFailure(std::initializer_list<int32_t> answers)
+{
+    for (const int32_t answer : answers)
+        if (answer != MDL_OK)
+            return answer;
+    return MDL_OK;
+}
+
+// A code field of a record into an entry's text, checked.
+template <std::size_t N>
+int32_t CodeFrom(const char (&field)[N], std::string& text)
+{
+    text = TextOf(field);
+    return CodeOf(text);
+}
+
 int32_t EntryOf(const MDL_ProhibitedCPAndSettlementCurrency& record, const std::string*,
                 TProhibitedCPAndSettlementCurrency& entry)
 {
-    entry.counterparty = TextOf(record.cP);
-    entry.currency = TextOf(record.settlementCurrency);
-    int32_t checked = CodeOf(entry.counterparty);
-    if (checked == MDL_OK)
-        checked = CodeOf(entry.currency);
-    if (checked == MDL_OK)
-        checked = CodesOf(record.lsClassCodes, entry.classes);
-    return checked != MDL_OK ? checked : CodesOf(record.lsInstrumentCodes, entry.instruments);
+    return FirstFailure({CodeFrom(record.cP, entry.counterparty), CodeFrom(record.settlementCurrency, entry.currency),
+                         CodesOf(record.lsClassCodes, entry.classes),
+                         CodesOf(record.lsInstrumentCodes, entry.instruments)});
 }
 
 int32_t EntryOf(const MDL_ProhibitedSettlementCurrency& record, const std::string* counterparty,
                 TProhibitedCPAndSettlementCurrency& entry)
 {
     entry.counterparty = *counterparty;
-    entry.currency = TextOf(record.settlementCurrency);
-    int32_t checked = CodeOf(entry.currency);
-    if (checked == MDL_OK)
-        checked = CodesOf(record.lsClassCodes, entry.classes);
-    return checked != MDL_OK ? checked : CodesOf(record.lsInstrumentCodes, entry.instruments);
+    return FirstFailure({CodeFrom(record.settlementCurrency, entry.currency),
+                         CodesOf(record.lsClassCodes, entry.classes),
+                         CodesOf(record.lsInstrumentCodes, entry.instruments)});
 }
 
 int32_t EntryOf(const MDL_RestrictREPOWithCPBasedOnTerm& record, const std::string*,
                 TRestrictREPOWithCPBasedOnTerm& entry)
 {
-    entry.counterparty = TextOf(record.cP);
-    entry.currency = TextOf(record.settlementCurrency);
-    entry.faceValueCurrency = TextOf(record.faceValueCurrency);
-    int32_t checked = CodeOf(entry.counterparty);
-    if (checked == MDL_OK)
-        checked = CodeOf(entry.currency);
-    if (checked == MDL_OK)
-        checked = CodeOf(entry.faceValueCurrency);
-    if (checked == MDL_OK)
-        checked = CodesOf(record.lsClassCodes, entry.classes);
-    return checked != MDL_OK ? checked : TermOf(record.maxTerm, entry.maxTerm);
+    return FirstFailure({CodeFrom(record.cP, entry.counterparty), CodeFrom(record.settlementCurrency, entry.currency),
+                         CodeFrom(record.faceValueCurrency, entry.faceValueCurrency),
+                         CodesOf(record.lsClassCodes, entry.classes), TermOf(record.maxTerm, entry.maxTerm)});
 }
 
 int32_t EntryOf(const MDL_RestrictREPOBasedOnTerm& record, const std::string* counterparty,
                 TRestrictREPOWithCPBasedOnTerm& entry)
 {
     entry.counterparty = *counterparty;
-    entry.currency = TextOf(record.settlementCurrency);
-    entry.faceValueCurrency = TextOf(record.faceValueCurrency);
-    int32_t checked = CodeOf(entry.currency);
-    if (checked == MDL_OK)
-        checked = CodeOf(entry.faceValueCurrency);
-    if (checked == MDL_OK)
-        checked = CodesOf(record.lsClassCodes, entry.classes);
-    return checked != MDL_OK ? checked : TermOf(record.maxTerm, entry.maxTerm);
+    return FirstFailure({CodeFrom(record.settlementCurrency, entry.currency),
+                         CodeFrom(record.faceValueCurrency, entry.faceValueCurrency),
+                         CodesOf(record.lsClassCodes, entry.classes), TermOf(record.maxTerm, entry.maxTerm)});
 }
 
 int32_t EntryOf(const MDL_RestrictMaxValueForSettlementCurrency& record, const std::string*,
                 TRestrictMaxValueForSettlementCurrency& entry)
 {
-    entry.currency = TextOf(record.settlementCurrency);
     entry.maxValue = record.maxValue;
-    int32_t checked = CodeOf(entry.currency);
-    if (checked == MDL_OK)
-        checked = CodesOf(record.lsClassCodes, entry.classes);
-    return checked != MDL_OK ? checked : SideOf(record.side, entry.side);
+    return FirstFailure({CodeFrom(record.settlementCurrency, entry.currency),
+                         CodesOf(record.lsClassCodes, entry.classes), SideOf(record.side, entry.side)});
 }
 
 int32_t EntryOf(const MDL_RestrictMaxValue& record, const std::string* currency,
@@ -137,22 +120,7 @@ int32_t EntryOf(const MDL_RestrictMaxValue& record, const std::string* currency,
 {
     entry.currency = *currency;
     entry.maxValue = record.maxValue;
-    const int32_t checked = CodesOf(record.lsClassCodes, entry.classes);
-    return checked != MDL_OK ? checked : SideOf(record.side, entry.side);
-}
-
-// The code an entry is replaced and removed by.
-const std::string& KeyOf(const TProhibitedCPAndSettlementCurrency& entry)
-{
-    return entry.counterparty;
-}
-const std::string& KeyOf(const TRestrictREPOWithCPBasedOnTerm& entry)
-{
-    return entry.counterparty;
-}
-const std::string& KeyOf(const TRestrictMaxValueForSettlementCurrency& entry)
-{
-    return entry.currency;
+    return FirstFailure({CodesOf(record.lsClassCodes, entry.classes), SideOf(record.side, entry.side)});
 }
 
 // The entries of records, all checked before any is kept; key, when given,
@@ -205,13 +173,9 @@ int32_t RemoveEntries(Storage& storage, const std::string* key)
 } // namespace
 
 #define HUB_RST_STORAGE_RENDERER(renderer, field, soft)                                                                \
-    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TRestrictions*,                    \
-                               const TRestrictions* set, bool) const                                                   \
-    {                                                                                                                  \
-        text->clear();                                                                                                 \
-        if (set != nullptr && (type == TIniParser::estGlobal || type == TIniParser::estRestrictionTemplate))           \
-            set->field.MakeSettingsString(text, type == TIniParser::estRestrictionTemplate, soft);                     \
-    }
+    HUB_SET_SETTING_RENDERER(                                                                                          \
+        renderer, if (type == TIniParser::estGlobal || type == TIniParser::estRestrictionTemplate)                     \
+                      set->field.MakeSettingsString(text, type == TIniParser::estRestrictionTemplate, soft);)
 HUB_RST_STORAGE_RENDERER(SettingToStrSectionTemplateAndGlobalProhibitedCPandSettlementCurrency,
                          m_prohibitedCPAndSettlementCurrency, false)
 HUB_RST_STORAGE_RENDERER(SettingToStrSectionTempalateAndGlobalSoftProhibitedCPandSettlementCurrency,

@@ -6,6 +6,7 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 
 #include <cerrno>
@@ -107,13 +108,12 @@ int32_t TStorageHub::GetAllRestrictionsGlobalRestrictOptionOrders(MDL_Array<MDL_
         return MDL_INVALID_ARGUMENT;
     MDL_Array<MDL_RestrictOptionOrders>* list =
         m_memory.ConstructArrayRestrictOptionOrders(m_restrictOptionOrders.size());
-    uint64_t at = 0;
-    for (const auto& [asset, body] : m_restrictOptionOrders)
-    {
-        MDL_RestrictOptionOrders& item = list->items[at++];
-        CopyCode(item.base_asset, kRstCodeLength + 1, asset);
-        item.restrBody = body;
-    }
+    FillFromMap(list, m_restrictOptionOrders,
+                [](MDL_RestrictOptionOrders& item, const std::string& asset, const auto& body)
+                {
+                    CopyCode(item.base_asset, kRstCodeLength + 1, asset);
+                    item.restrBody = body;
+                });
     *out = list;
     return MDL_OK;
 }

@@ -98,11 +98,7 @@ int32_t TStorageHub::OnPartnerList(int owner, const char* code, bool allowed, bo
         if (std::strlen(code) > kRstCodeLength)
             return client ? MDL_CLIENT_CODE_TOO_LONG : MDL_TEMPLATE_CODE_TOO_LONG;
         const int32_t missing = client ? MDL_CLIENT_SECTION_MISSING : MDL_TEMPLATE_MISSING;
-        std::string name;
-        if (client)
-            TIniParser::GetClientSettingsSectionCode(&name, code);
-        else
-            TIniParser::GetClientTemplateSectionCode(&name, code);
+        const std::string name = OwnerSectionName(client, code);
         section = m_parser->FindIniSection(name);
         if (!m_parser->IsSectionExist(section))
             return missing;

@@ -565,25 +565,13 @@ void TStorageHub::SyncPartners(EPscOwner owner, const std::string& code, int lis
     {
         const std::string& keyword = TIniParser::GetIniParamCode(parameters[list]);
         SettingToStrPartnersAndSettleCodesByClass(&text, record, keyword);
-        std::string name;
-        if (owner == pscClientSettings)
-            TIniParser::GetClientSettingsSectionCode(&name, code);
-        else
-            TIniParser::GetClientTemplateSectionCode(&name, code);
+        const std::string name = OwnerSectionName(owner == pscClientSettings, code);
         section = m_parser->FindOrCreateIniSection(name);
         const std::string upper = StrUpper(keyword);
         erase_if(section->second,
                  [&upper](const auto& entry) { return StrUpper(entry.first).compare(0, upper.size(), upper) == 0; });
     }
-    std::size_t from = 0;
-    while (from < text.size())
-    {
-        const std::size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end - from);
-        const std::size_t equals = line.find('=');
-        section->second[line.substr(0, equals)] = line.substr(equals + 1);
-        from = end + 1;
-    }
+    SetSectionLines(section->second, text);
 }
 
 // ---- The members ----
@@ -603,11 +591,7 @@ int32_t TStorageHub::OnPartners(EPscOwner owner, EPscList list, bool scoped, int
             return MDL_INVALID_ARGUMENT;
         if (std::strlen(code) > kRstCodeLength)
             return client ? MDL_CLIENT_CODE_TOO_LONG : MDL_TEMPLATE_CODE_TOO_LONG;
-        std::string name;
-        if (client)
-            TIniParser::GetClientSettingsSectionCode(&name, code);
-        else
-            TIniParser::GetClientTemplateSectionCode(&name, code);
+        const std::string name = OwnerSectionName(client, code);
         const auto section = m_parser->FindIniSection(name);
         // The readers answer only for a section named with the code as given.
         if (exactCase && (!m_parser->IsSectionExist(section) || section->first != name))

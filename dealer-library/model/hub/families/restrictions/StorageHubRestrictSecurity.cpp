@@ -53,23 +53,7 @@ std::set<std::string> ReadCodes(const std::string& text)
 // unstorable ones 3, over-long ones tooLong.
 int32_t CodeSetFromItems(const MDL_Array<char*>* items, int32_t tooLong, std::set<std::string>& codes)
 {
-    codes.clear();
-    for (uint64_t i = 0; i < items->count; ++i)
-    {
-        if (items->items[i] == nullptr)
-            return MDL_INVALID_ARGUMENT;
-        std::string code(items->items[i]);
-        const std::size_t first = code.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
-        code = code.substr(first, code.find_last_not_of(" \t") + 1 - first);
-        if (!IsStorableCode(code))
-            return MDL_INVALID_ARGUMENT;
-        if (code.size() > kRstCodeLength)
-            return tooLong;
-        codes.insert(code);
-    }
-    return MDL_OK;
+    return TrimmedCodeSet(*items, kRstCodeLength, tooLong, codes);
 }
 
 // The checks shared by the members that name a slot: 0 with the class
@@ -272,23 +256,20 @@ static int32_t EditRestrictSecurity(TStorageHub::TRestrictSecurity* map, const c
     return MDL_OK;
 }
 
-int32_t TStorageHub::AddSecurityListToRestrictSecurity(TRestrictSecurity* map, const char* classCode,
-                                                       const MDL_Array<char*>* lsTradeAccounts, bool isPeriodExists,
-                                                       int fromTimeHours, int fromTimeMinutes, int tillTimeHours,
-                                                       int tillTimeMinutes, const MDL_Array<char*>* lsSecurityCodes)
-{
-    return EditRestrictSecurity(map, classCode, lsTradeAccounts, isPeriodExists, fromTimeHours, fromTimeMinutes,
-                                tillTimeHours, tillTimeMinutes, lsSecurityCodes, ESlotEdit::add);
-}
-
-int32_t TStorageHub::SetSecurityListToRestrictSecurity(TRestrictSecurity* map, const char* classCode,
-                                                       const MDL_Array<char*>* lsTradeAccounts, bool isPeriodExists,
-                                                       int fromTimeHours, int fromTimeMinutes, int tillTimeHours,
-                                                       int tillTimeMinutes, const MDL_Array<char*>* lsSecurityCodes)
-{
-    return EditRestrictSecurity(map, classCode, lsTradeAccounts, isPeriodExists, fromTimeHours, fromTimeMinutes,
-                                tillTimeHours, tillTimeMinutes, lsSecurityCodes, ESlotEdit::set);
-}
+// The add and the set of one slot's securities, one row each: the member
+// and the edit.
+#define HUB_RESTRICT_SECURITY_EDIT(member, edit)                                                                       \
+    int32_t TStorageHub::member(TRestrictSecurity* map, const char* classCode,                                         \
+                                const MDL_Array<char*>* lsTradeAccounts, bool isPeriodExists, int fromTimeHours,       \
+                                int fromTimeMinutes, int tillTimeHours, int tillTimeMinutes,                           \
+                                const MDL_Array<char*>* lsSecurityCodes)                                               \
+    {                                                                                                                  \
+        return EditRestrictSecurity(map, classCode, lsTradeAccounts, isPeriodExists, fromTimeHours, fromTimeMinutes,   \
+                                    tillTimeHours, tillTimeMinutes, lsSecurityCodes, ESlotEdit::edit);                 \
+    }
+HUB_RESTRICT_SECURITY_EDIT(AddSecurityListToRestrictSecurity, add)
+HUB_RESTRICT_SECURITY_EDIT(SetSecurityListToRestrictSecurity, set)
+#undef HUB_RESTRICT_SECURITY_EDIT
 
 int32_t TStorageHub::GetClassSettingsListFromRestrictSecurity(const TRestrictSecurity* map, const char* classCode,
                                                               MDL_Array<MDL_RestrictSecurityByClass>** out)

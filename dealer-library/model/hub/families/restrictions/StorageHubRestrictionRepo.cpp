@@ -6,7 +6,9 @@
 #include "StorageHub.h"
 
 #include "HubRestrictionEdits.h"
+#include "HubRestrictionSetRows.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "IniSettingCache.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
@@ -69,9 +71,7 @@ int32_t ProhibitRepoPart(std::map<std::string, TSideToRepoTermAndClassList>* map
         IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
     std::string security;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
+    if (const int32_t checked = CheckSecurityAndClass(secCode, security, classCode, classOne); checked != MDL_OK)
         return checked;
     if (add)
     {
@@ -98,9 +98,7 @@ int32_t EditRepoSideSecurity(std::map<std::string, TSideToSecListWithAll>* map, 
         return MDL_INVALID_ARGUMENT;
     std::string security;
     std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
+    if (const int32_t checked = CheckSecurityAndClass(secCode, security, classCode, classOne); checked != MDL_OK)
         return checked;
     if (add)
         return MarkedListAdd(RepoSideList((*map)[classOne], side), security);
@@ -158,9 +156,7 @@ int32_t TStorageHub::SetClassListToProhibitRepoByFirstPartSideAndTerm(TRepoLists
         return MDL_INVALID_ARGUMENT;
     std::string security;
     TRowListWithAll list;
-    if (const int32_t checked =
-            CheckCodeAndMarkedList(secCode, MDL_SECURITY_CODE_TOO_LONG, security, lsClassCodes, kClassListPolicy, list);
-        checked != MDL_OK)
+    if (const int32_t checked = CheckSecurityAndClassList(secCode, lsClassCodes, security, list); checked != MDL_OK)
         return checked;
     if (CollidesByCase(*map, security, HoldsRepoParts))
         return MDL_ALREADY_EXISTS;
@@ -257,31 +253,31 @@ int32_t TStorageHub::GetInstrumentListFromProhibitREPOByFirstPartSideAndTermBody
         return MDL_NOT_FOUND;
     MDL_Array<MDL_ProhibitREPOByFirstPartSideAndTerm>* list =
         m_memory.ConstructArrayProhibitREPOByFirstPartSideAndTerm(map.size());
-    uint64_t at = 0;
-    for (const auto& [security, entry] : map)
-    {
-        MDL_ProhibitREPOByFirstPartSideAndTerm& item = list->items[at++];
-        CopyCode(item.secCode, sizeof(item.secCode), security);
-        MDL_REPOBySideToTerm* targets[] = {&item.termByAny, &item.termByBuy, &item.termBySell};
-        for (int32_t slot = ersAny; slot <= ersSell; ++slot)
-        {
-            const TRepoTermToClassList& part = entry.m_bySide[slot];
-            // A prohibition in every class, or in classes, at any term is
-            // filed under the security itself as term -1.
-            std::set<int32_t> terms(part.terms.begin(), part.terms.end());
-            if (part.all || !part.classes.empty())
-                terms.insert(kRepoTermUndefined);
-            for (const auto& [term, classes] : part.classesByTerm)
-                terms.insert(term);
-            MDL_REPOBySideToTerm& target = *targets[slot];
-            target.isSideUsed = !terms.empty();
-            target.maxTerm = nullptr;
-            if (!target.isSideUsed)
-                continue;
-            target.maxTerm = m_memory.ConstructArrayIntNumbers(terms.size());
-            std::copy(terms.begin(), terms.end(), target.maxTerm->items);
-        }
-    }
+    FillFromMap(list, map,
+                [this](MDL_ProhibitREPOByFirstPartSideAndTerm& item, const std::string& security,
+                       const TSideToRepoTermAndClassList& entry)
+                {
+                    CopyCode(item.secCode, sizeof(item.secCode), security);
+                    MDL_REPOBySideToTerm* targets[] = {&item.termByAny, &item.termByBuy, &item.termBySell};
+                    for (int32_t slot = ersAny; slot <= ersSell; ++slot)
+                    {
+                        const TRepoTermToClassList& part = entry.m_bySide[slot];
+                        // A prohibition in every class, or in classes, at any term is
+                        // filed under the security itself as term -1.
+                        std::set<int32_t> terms(part.terms.begin(), part.terms.end());
+                        if (part.all || !part.classes.empty())
+                            terms.insert(kRepoTermUndefined);
+                        for (const auto& [term, classes] : part.classesByTerm)
+                            terms.insert(term);
+                        MDL_REPOBySideToTerm& target = *targets[slot];
+                        target.isSideUsed = !terms.empty();
+                        target.maxTerm = nullptr;
+                        if (!target.isSideUsed)
+                            continue;
+                        target.maxTerm = m_memory.ConstructArrayIntNumbers(terms.size());
+                        std::copy(terms.begin(), terms.end(), target.maxTerm->items);
+                    }
+                });
     *out = list;
     return MDL_OK;
 }
@@ -419,18 +415,22 @@ void RenderProhibitRepoSetting(std::string* text, TIniParser::ESectType type,
         return;
     RenderProhibitRepo(text, map, type == TIniParser::estGlobal ? std::string() : TIniParser::GetIniParamCode(prefix));
 }
+
+// The soft lists in force for a context: its own when they hold entries,
+// else the firm-wide ones while they hold any.
+const TStorageHub::TRepoLists* SoftRepoListsInForce(const TRestrictions* own, const TRestrictions& global)
+{
+    if (own != nullptr && !own->m_softProhibitRepoByFirstPartSideAndTerm.empty())
+        return &own->m_softProhibitRepoByFirstPartSideAndTerm;
+    return global.m_softProhibitRepoByFirstPartSideAndTerm.empty() ? nullptr
+                                                                   : &global.m_softProhibitRepoByFirstPartSideAndTerm;
+}
 } // namespace
 
 // The renderers of the hard and the soft setting, one row each: the
 // renderer, the set's map and the template's parameter.
 #define HUB_PROHIBIT_REPO_RENDERER(renderer, member, prefix)                                                           \
-    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TRestrictions*,                    \
-                               const TRestrictions* set, bool) const                                                   \
-    {                                                                                                                  \
-        text->clear();                                                                                                 \
-        if (set != nullptr)                                                                                            \
-            RenderProhibitRepoSetting(text, type, set->member, TIniParser::prefix);                                    \
-    }
+    HUB_SET_SETTING_RENDERER(renderer, RenderProhibitRepoSetting(text, type, set->member, TIniParser::prefix);)
 HUB_PROHIBIT_REPO_RENDERER(SettingToStrProhibitRepoByFirstPartSideAndTerm, m_prohibitRepoByFirstPartSideAndTerm,
                            ipcProhibitREPOByFirstPartSideAndTerm_)
 HUB_PROHIBIT_REPO_RENDERER(SettingToStrSoftProhibitRepoByFirstPartSideAndTerm, m_softProhibitRepoByFirstPartSideAndTerm,
@@ -631,15 +631,6 @@ int32_t TStorageHub::IsSoftProhibitRepoByFirstPartSideAndTermForSide(bool* out, 
     return MDL_OK;
 }
 
-TRestrictions* TStorageHub::GetPRestrictionsOfContext(const TClientSettingsData& context) const
-{
-    if (context.restrictions != nullptr)
-        return context.restrictions;
-    const TIniCacheItemID key = ContextCacheKey(context, 2);
-    context.restrictions = m_restrictionsCache->GetSettings(key);
-    return context.restrictions;
-}
-
 int32_t TStorageHub::IsSoftProhibitRepoByFirstPartSideAndTerm(bool* out, const TClientSettingsData& context,
                                                               const char* classCode, const char* secCode, char side,
                                                               unsigned short repoTerm, unsigned short second,
@@ -659,12 +650,8 @@ int32_t TStorageHub::IsSoftProhibitRepoByFirstPartSideAndTerm(bool* out, const T
     *out = false;
     if ((flags & 0x10C0UL) == 0)
         return MDL_OK;
-    const TRepoLists& global = m_restrictionsCache->GetGlobalSettings()->m_softProhibitRepoByFirstPartSideAndTerm;
-    const TRestrictions* own = GetPRestrictionsOfContext(context);
-    const TRepoLists* map = own != nullptr && !own->m_softProhibitRepoByFirstPartSideAndTerm.empty()
-                                ? &own->m_softProhibitRepoByFirstPartSideAndTerm
-                            : !global.empty() ? &global
-                                              : nullptr;
+    const TRepoLists* map =
+        SoftRepoListsInForce(GetPRestrictionsOfContext(context), *m_restrictionsCache->GetGlobalSettings());
     if (map == nullptr)
         return MDL_OK;
     const std::string classOne(classCode);
@@ -700,12 +687,8 @@ int32_t TStorageHub::GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(int* allC
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(secCode) > kRstCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
-    const TRepoLists& global = m_restrictionsCache->GetGlobalSettings()->m_softProhibitRepoByFirstPartSideAndTerm;
-    const TRestrictions* own = GetPRestrictionsOfContext(context);
-    const TRepoLists* map = own != nullptr && !own->m_softProhibitRepoByFirstPartSideAndTerm.empty()
-                                ? &own->m_softProhibitRepoByFirstPartSideAndTerm
-                            : !global.empty() ? &global
-                                              : nullptr;
+    const TRepoLists* map =
+        SoftRepoListsInForce(GetPRestrictionsOfContext(context), *m_restrictionsCache->GetGlobalSettings());
     if (map == nullptr)
         return MDL_NOT_FOUND;
     const auto entry = map->find(secCode);

@@ -7,7 +7,9 @@
 
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
+#include "HubRestrictionSetRows.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
 
@@ -79,9 +81,7 @@ int32_t EditSecurityClass(Map& map, bool add, const char* secCode, const char* c
 {
     std::string security;
     std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
+    if (const int32_t checked = CheckSecurityAndClass(secCode, security, classCode, classOne); checked != MDL_OK)
         return checked;
     if (add)
         return CollidesByCase(map, security, holds) ? MDL_ALREADY_EXISTS
@@ -96,9 +96,7 @@ int32_t SetSecurityClasses(Map& map, const char* secCode, const MDL_Array<char*>
 {
     std::string security;
     TRowListWithAll list;
-    if (const int32_t checked =
-            CheckCodeAndMarkedList(secCode, MDL_SECURITY_CODE_TOO_LONG, security, lsClassCodes, kClassListPolicy, list);
-        checked != MDL_OK)
+    if (const int32_t checked = CheckSecurityAndClassList(secCode, lsClassCodes, security, list); checked != MDL_OK)
         return checked;
     if (CollidesByCase(map, security, holds))
         return MDL_ALREADY_EXISTS;
@@ -270,15 +268,7 @@ void TStorageHub::SyncRestrictionSetting(const TRestrictions* set, const std::st
                             !IsRowUnreadForSetting(setting, entry.first.substr(keyword.size()), entry.second);
                  });
     }
-    std::size_t from = 0;
-    while (from < text.size())
-    {
-        const std::size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end - from);
-        const std::size_t equals = line.find('=');
-        section->second[line.substr(0, equals)] = line.substr(equals + 1);
-        from = end + 1;
-    }
+    SetSectionLines(section->second, text);
 }
 
 // ---- Renderers ----
@@ -316,14 +306,8 @@ bool PrefixFor(TIniParser::ESectType type, TIniParser::EIniParamCodeNum paramete
 } // namespace
 
 #define HUB_RST_RENDER_SET(renderer, parameter, common, field)                                                         \
-    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TRestrictions*,                    \
-                               const TRestrictions* set, bool) const                                                   \
-    {                                                                                                                  \
-        text->clear();                                                                                                 \
-        std::string prefix;                                                                                            \
-        if (set != nullptr && PrefixFor(type, TIniParser::parameter, prefix))                                          \
-            common(text, set->field, prefix);                                                                          \
-    }
+    HUB_SET_SETTING_RENDERER(renderer, std::string prefix;                                                             \
+                             if (PrefixFor(type, TIniParser::parameter, prefix)) common(text, set->field, prefix);)
 HUB_RST_RENDER_SET(SettingToStrSecurityRestricted, ipcSecurityRestricted_, RenderSecurityRestricted,
                    m_securityRestricted)
 HUB_RST_RENDER_SET(SettingToStrSoftSecurityRestricted, ipcSoft_SecurityRestricted_, RenderSecurityRestricted,

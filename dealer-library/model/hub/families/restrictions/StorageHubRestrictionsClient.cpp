@@ -75,6 +75,16 @@ int32_t CheckLineSecurity(const char* security)
         return MDL_INVALID_ARGUMENT;
     return std::strlen(security) > kRstCodeLength ? MDL_SECURITY_CODE_TOO_LONG : MDL_OK;
 }
+
+// A class and one instrument of its line: 3 for an empty one, then the
+// class's refusal, then the instrument's.
+int32_t CheckLineInstrument(const char* classCode, const char* instrument)
+{
+    if (IsEmptyText(classCode) || IsEmptyText(instrument))
+        return MDL_INVALID_ARGUMENT;
+    const int32_t refused = CheckLineClass(classCode);
+    return refused != MDL_OK ? refused : CheckLineSecurity(instrument);
+}
 } // namespace
 
 // ---- The bodies over one section ----
@@ -146,11 +156,7 @@ int32_t TStorageHub::SetInstrListForClassToRestrictedSecuritySetting(TSection& s
 int32_t TStorageHub::AddInstrForClassToRestrictedSecuritySetting(TSection& section, int scope, const char* classCode,
                                                                  const char* instrument)
 {
-    if (IsEmptyText(classCode) || IsEmptyText(instrument))
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t refused = CheckLineClass(classCode); refused != MDL_OK)
-        return refused;
-    if (const int32_t refused = CheckLineSecurity(instrument); refused != MDL_OK)
+    if (const int32_t refused = CheckLineInstrument(classCode, instrument); refused != MDL_OK)
         return refused;
     const std::string key = RestKey(scope, classCode);
     const auto line = section.find(key);
@@ -169,11 +175,7 @@ int32_t TStorageHub::AddInstrForClassToRestrictedSecuritySetting(TSection& secti
 int32_t TStorageHub::RemoveInstrForClassFromRestrictedSecuritySetting(TSection& section, int scope,
                                                                       const char* classCode, const char* instrument)
 {
-    if (IsEmptyText(classCode) || IsEmptyText(instrument))
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t refused = CheckLineClass(classCode); refused != MDL_OK)
-        return refused;
-    if (const int32_t refused = CheckLineSecurity(instrument); refused != MDL_OK)
+    if (const int32_t refused = CheckLineInstrument(classCode, instrument); refused != MDL_OK)
         return refused;
     const auto line = section.find(RestKey(scope, classCode));
     if (line == section.end())
@@ -205,11 +207,7 @@ int32_t TStorageHub::OnClientRestSecurity(bool client, int scope, const char* co
         return MDL_NOT_ALLOWED;
     if (scope != MDL_SCOPE_MAIN)
         return MDL_INVALID_ARGUMENT;
-    std::string name;
-    if (client)
-        TIniParser::GetClientSettingsSectionCode(&name, code);
-    else
-        TIniParser::GetClientTemplateSectionCode(&name, code);
+    const std::string name = OwnerSectionName(client, code);
     const auto section = m_parser->FindIniSection(name);
     if (!m_parser->IsSectionExist(section))
         return client ? MDL_CLIENT_SECTION_MISSING : MDL_TEMPLATE_MISSING;
@@ -239,47 +237,32 @@ void TStorageHub::RereadRestrictedSecurities(bool client, const char* code, cons
     }
 }
 
-#define HUB_RST_CLIENT_LINES(Owner, client)                                                                            \
-    int32_t TStorageHub::GetListOfClassesFrom##Owner##RestrictedSecurity(int scope, const char* code,                  \
-                                                                         MDL_Array<char*>** out)                       \
+// One member of an owner's "RestrictedSecurity" lines: its verb, its
+// parameters after the code, the class judged before the scope, whether it
+// edits, and the core with its arguments after the section and scope 0.
+#define HUB_RST_UNPAREN(...) __VA_ARGS__
+#define HUB_RST_CLIENT_LINE(Owner, client, verb, params, classArg, edits, core, ...)                                   \
+    int32_t TStorageHub::verb##Owner##RestrictedSecurity(int scope, const char* code HUB_RST_UNPAREN params)           \
     {                                                                                                                  \
-        return OnClientRestSecurity(client, scope, code, nullptr, false,                                               \
-                                    [&](TSection& section)                                                             \
-                                    { return GetListOfClassesFromRestrictedSecuritySetting(section, 0, out); });       \
-    }                                                                                                                  \
-    int32_t TStorageHub::GetListOfInstrumentsForClassFrom##Owner##RestrictedSecurity(                                  \
-        int scope, const char* code, const char* classCode, MDL_Array<char*>** out)                                    \
-    {                                                                                                                  \
-        return OnClientRestSecurity(                                                                                   \
-            client, scope, code, nullptr, false,                                                                       \
-            [&](TSection& section)                                                                                     \
-            { return GetListOfInstrumentsForClassFromRestrictedSecuritySetting(section, 0, classCode, out); });        \
-    }                                                                                                                  \
-    int32_t TStorageHub::SetInstrListForClassTo##Owner##RestrictedSecurity(                                            \
-        int scope, const char* code, const char* classCode, const MDL_Array<char*>* securities)                        \
-    {                                                                                                                  \
-        return OnClientRestSecurity(                                                                                   \
-            client, scope, code, client ? classCode : nullptr, true,                                                   \
-            [&](TSection& section)                                                                                     \
-            { return SetInstrListForClassToRestrictedSecuritySetting(section, 0, classCode, securities); });           \
-    }                                                                                                                  \
-    int32_t TStorageHub::AddInstrForClassTo##Owner##RestrictedSecurity(int scope, const char* code,                    \
-                                                                       const char* classCode, const char* instrument)  \
-    {                                                                                                                  \
-        return OnClientRestSecurity(                                                                                   \
-            client, scope, code, nullptr, true,                                                                        \
-            [&](TSection& section)                                                                                     \
-            { return AddInstrForClassToRestrictedSecuritySetting(section, 0, classCode, instrument); });               \
-    }                                                                                                                  \
-    int32_t TStorageHub::RemoveInstrForClassFrom##Owner##RestrictedSecurity(                                           \
-        int scope, const char* code, const char* classCode, const char* instrument)                                    \
-    {                                                                                                                  \
-        return OnClientRestSecurity(                                                                                   \
-            client, scope, code, nullptr, true,                                                                        \
-            [&](TSection& section)                                                                                     \
-            { return RemoveInstrForClassFromRestrictedSecuritySetting(section, 0, classCode, instrument); });          \
+        return OnClientRestSecurity(client, scope, code, classArg, edits,                                              \
+                                    [&](TSection& section) { return core(section, 0, __VA_ARGS__); });                 \
     }
+#define HUB_RST_CLIENT_LINES(Owner, client)                                                                            \
+    HUB_RST_CLIENT_LINE(Owner, client, GetListOfClassesFrom, (, MDL_Array<char*> * *out), nullptr, false,              \
+                        GetListOfClassesFromRestrictedSecuritySetting, out)                                            \
+    HUB_RST_CLIENT_LINE(Owner, client, GetListOfInstrumentsForClassFrom,                                               \
+                        (, const char* classCode, MDL_Array<char*>** out), nullptr, false,                             \
+                        GetListOfInstrumentsForClassFromRestrictedSecuritySetting, classCode, out)                     \
+    HUB_RST_CLIENT_LINE(Owner, client, SetInstrListForClassTo,                                                         \
+                        (, const char* classCode, const MDL_Array<char*>* securities), client ? classCode : nullptr,   \
+                        true, SetInstrListForClassToRestrictedSecuritySetting, classCode, securities)                  \
+    HUB_RST_CLIENT_LINE(Owner, client, AddInstrForClassTo, (, const char* classCode, const char* instrument), nullptr, \
+                        true, AddInstrForClassToRestrictedSecuritySetting, classCode, instrument)                      \
+    HUB_RST_CLIENT_LINE(Owner, client, RemoveInstrForClassFrom, (, const char* classCode, const char* instrument),     \
+                        nullptr, true, RemoveInstrForClassFromRestrictedSecuritySetting, classCode, instrument)
 HUB_RST_CLIENT_LINES(ClientTemplate, false)
 HUB_RST_CLIENT_LINES(ClientSettings, true)
 #undef HUB_RST_CLIENT_LINES
+#undef HUB_RST_CLIENT_LINE
+#undef HUB_RST_UNPAREN
 } // namespace DL

@@ -10,14 +10,17 @@ namespace DL
 {
 namespace
 {
-// The context's own record when its list of the scope holds entries,
-// else the firm-wide record.
-template <class List>
-const TRestrictions* RecordInForce(const TRestrictions* own, const TRestrictions* global, List list)
+// The list of the scope (soft or main) in force for a context: the
+// context's own when it holds entries, else the firm-wide one; none without
+// a firm-wide record.
+template <class Storage>
+const Storage* StorageInForce(const TRestrictions* own, const TRestrictions* global, bool soft,
+                              Storage TRestrictions::*main, Storage TRestrictions::*softOne)
 {
-    if (own != nullptr && own != global && !list(*own).GetConstRestriction().empty())
-        return own;
-    return global;
+    Storage TRestrictions::*member = soft ? softOne : main;
+    if (own != nullptr && own != global && !(own->*member).GetConstRestriction().empty())
+        return &(own->*member);
+    return global == nullptr ? nullptr : &(global->*member);
 }
 } // namespace
 
@@ -29,14 +32,10 @@ bool TStorageHub::CheckProhibitedCPAndSettlementCurrencySettings(const TClientSe
     // A question that cannot be asked is not let through.
     if (classCode == nullptr || secCode == nullptr || settlementCurrency == nullptr || partnerCode == nullptr)
         return true;
-    const bool soft = scope != MDL_SCOPE_MAIN;
-    const auto list = [soft](const TRestrictions& record) -> const TProhibitedCPAndSettlementCurrencyStorage&
-    { return soft ? record.m_softProhibitedCPAndSettlementCurrency : record.m_prohibitedCPAndSettlementCurrency; };
-    const TRestrictions* global = m_restrictionsCache->GetGlobalSettings();
-    const TRestrictions* record = RecordInForce(GetPRestrictionsOfContext(context), global, list);
-    if (record == nullptr)
-        return false;
-    return list(*record).CheckRestriction(partnerCode, settlementCurrency, classCode, secCode);
+    const auto* list = StorageInForce(GetPRestrictionsOfContext(context), m_restrictionsCache->GetGlobalSettings(),
+                                      scope != MDL_SCOPE_MAIN, &TRestrictions::m_prohibitedCPAndSettlementCurrency,
+                                      &TRestrictions::m_softProhibitedCPAndSettlementCurrency);
+    return list != nullptr && list->CheckRestriction(partnerCode, settlementCurrency, classCode, secCode);
 }
 
 bool TStorageHub::CheckRestrictREPOWithCPBasedOnTermSettings(const TClientSettingsData& context, const char* classCode,
@@ -47,14 +46,12 @@ bool TStorageHub::CheckRestrictREPOWithCPBasedOnTermSettings(const TClientSettin
     if (classCode == nullptr || faceValueCurrency == nullptr || partnerCode == nullptr || maxTerm == nullptr ||
         term < 0)
         return true;
-    const bool soft = scope != MDL_SCOPE_MAIN;
-    const auto list = [soft](const TRestrictions& record) -> const TRestrictREPOWithCPBasedOnTermStorage&
-    { return soft ? record.m_softRestrictREPOWithCPBasedOnTerm : record.m_restrictREPOWithCPBasedOnTerm; };
-    const TRestrictions* global = m_restrictionsCache->GetGlobalSettings();
-    const TRestrictions* record = RecordInForce(GetPRestrictionsOfContext(context), global, list);
-    if (record == nullptr)
+    const auto* list = StorageInForce(GetPRestrictionsOfContext(context), m_restrictionsCache->GetGlobalSettings(),
+                                      scope != MDL_SCOPE_MAIN, &TRestrictions::m_restrictREPOWithCPBasedOnTerm,
+                                      &TRestrictions::m_softRestrictREPOWithCPBasedOnTerm);
+    if (list == nullptr)
         return false;
     const std::string currency = settlementCurrency == nullptr ? std::string() : std::string(settlementCurrency);
-    return list(*record).CheckRestriction(partnerCode, currency, faceValueCurrency, classCode, term, maxTerm);
+    return list->CheckRestriction(partnerCode, currency, faceValueCurrency, classCode, term, maxTerm);
 }
 } // namespace DL

@@ -5,6 +5,7 @@
 #include "StorageHub.h"
 
 #include "HubRestrictionEdits.h"
+#include "HubRestrictionSetRows.h"
 #include "TIniSettingCache.h"
 
 #include <cstring>
@@ -73,19 +74,6 @@ void Fill(TMemory& memory, const TRestrictMaxValueForSettlementCurrency& entry, 
     item.maxValue = entry.maxValue;
 }
 
-const std::string& KeyOfEntry(const TProhibitedCPAndSettlementCurrency& entry)
-{
-    return entry.counterparty;
-}
-const std::string& KeyOfEntry(const TRestrictREPOWithCPBasedOnTerm& entry)
-{
-    return entry.counterparty;
-}
-const std::string& KeyOfEntry(const TRestrictMaxValueForSettlementCurrency& entry)
-{
-    return entry.currency;
-}
-
 template <class Record>
 MDL_Array<Record>* ConstructRecords(TMemory& memory, std::size_t count);
 #define HUB_RST_RECORDS(Record, constructor)                                                                           \
@@ -109,7 +97,7 @@ int32_t HandOutEntries(TMemory& memory, const Storage& storage, const std::strin
 {
     std::vector<const typename std::remove_cvref_t<decltype(storage.GetConstRestriction())>::value_type*> chosen;
     for (const auto& entry : storage.GetConstRestriction())
-        if (key == nullptr || KeyOfEntry(entry) == *key)
+        if (key == nullptr || KeyOf(entry) == *key)
             chosen.push_back(&entry);
     if (chosen.empty())
         return MDL_NOT_FOUND;

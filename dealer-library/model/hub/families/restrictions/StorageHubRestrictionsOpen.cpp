@@ -85,10 +85,7 @@ int32_t TStorageHub::OnRestrictOpenSecurity(int owner, const char* code, bool ed
         const bool client = owner == 1;
         if (IsEmptyText(code) || !IsStorableCode(code))
             return MDL_INVALID_ARGUMENT;
-        if (client)
-            TIniParser::GetClientSettingsSectionCode(&name, code);
-        else
-            TIniParser::GetClientTemplateSectionCode(&name, code);
+        name = OwnerSectionName(client, code);
         if (m_parser->IsSectionExist(m_parser->FindIniSection(name)))
             record = client ? m_securityRestrictionsCache->GetClientSettings(code)
                             : m_securityRestrictionsCache->GetTemplateSettings(code);

@@ -10,18 +10,8 @@ namespace DL::HubCallShapes
 // it without a terminating zero.
 //   MDL_SetOfDependentInstruments  name:baseAsset
 //   MDL_InstrumentOfDependentSet   name:risk:trend
-struct SetOfDependentCodec
-{
-    using Record = MDL_SetOfDependentInstruments;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
-struct DependentInstrumentCodec
-{
-    using Record = MDL_InstrumentOfDependentSet;
-    static bool Read(const std::string& text, Record& record, TRecordStore& store);
-    static std::string Write(const Record& record);
-};
+HUB_RECORD_CODEC(SetOfDependentCodec, MDL_SetOfDependentInstruments)
+HUB_RECORD_CODEC(DependentInstrumentCodec, MDL_InstrumentOfDependentSet)
 using InSetOfDependent = InCodecRecord<SetOfDependentCodec>;
 using OutSetsOfDependent = OutCodecRecords<SetOfDependentCodec>;
 using InDependentInstrument = InCodecRecord<DependentInstrumentCodec>;

@@ -7,65 +7,21 @@
 namespace DL::HubCallShapes
 {
 
-// How a list handed in splits into its items: entries joined by ";" (an
-// empty text is one empty entry), or items joined by "," as InCodes reads
-// them.
-struct SemicolonEntries
+// Items handed in as a list joined by Join (an empty text is one empty
+// item), each read by ReadText into a fresh item: "null" passes a null list,
+// "\"\"" the empty one; false at the first item that does not read.
+template <class Item, bool (*ReadText)(const std::string&, Item&), char Join = ';'>
+struct EntryRecordsRow : RecordListRow<Item>
 {
-    template <class Read>
-    static bool Each(const std::string& text, Read read)
-    {
-        return ReadEntries(text, read);
-    }
+    static std::vector<std::string> Entries(const std::string& text) { return GetAllSubStrings(text, Join); }
+    static bool Read(const std::string& entry, Item& record, NoKept&) { return ReadText(entry, record); }
 };
-struct CommaItems
-{
-    template <class Read>
-    static bool Each(const std::string& text, Read read)
-    {
-        for (const std::string& item : GetAllSubStrings(text))
-            if (!read(item))
-                return false;
-        return true;
-    }
-};
-
-// Items handed in as a list that Entries splits, each read by ReadText into
-// a fresh item: "null" passes a null list, "\"\"" the empty one; false at
-// the first item that does not read.
-template <class Item, bool (*ReadText)(const std::string&, Item&), class Entries = SemicolonEntries>
-struct InEntryRecords
-{
-    using Param = const MDL_Array<Item>*;
-    struct Slot
-    {
-        std::vector<Item> records;
-        MDL_Array<Item> array{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        return Entries::Each(text,
-                             [&](const std::string& entry)
-                             {
-                                 Item record{};
-                                 if (!ReadText(entry, record))
-                                     return false;
-                                 slot.records.push_back(record);
-                                 return true;
-                             });
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.records); }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+template <class Item, bool (*ReadText)(const std::string&, Item&), char Join = ';'>
+using InEntryRecords = InRecordList<EntryRecordsRow<Item, ReadText, Join>>;
 
 // A list of numbers handed in; false when an item is not a number.
-using InDoubles = InEntryRecords<double, ReadDouble, CommaItems>;
-using InInts = InEntryRecords<int, ReadInt, CommaItems>;
+using InDoubles = InEntryRecords<double, ReadDouble, ','>;
+using InInts = InEntryRecords<int, ReadInt, ','>;
 
 // A list of numbers handed out: written joined by ",".
 template <class Number>
@@ -108,58 +64,20 @@ using OutKindLists = OutRecords<Record, WriteKindList<Record, Codes>>;
 // Lists of codes by limit kind handed in in the same form ("\"\"" for no
 // record, "kind=" for a kind without codes).
 template <class Record, MDL_Array<char*> Record::*Codes>
-struct InKindLists
+struct KindListsRow : CodeListRow<KindListsRow<Record, Codes>, Record>
 {
-    using Param = const MDL_Array<Record>*;
-    struct Slot
+    static constexpr MDL_Array<char*> Record::*kLists[] = {Codes};
+    static bool Read(const std::string& entry, Record& record, KeptCodes& kept)
     {
-        std::vector<int> kinds;
-        std::vector<std::vector<std::string>> codes;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<Record> records;
-        MDL_Array<Record> array{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        for (const std::string& entry : GetAllSubStrings(text, ';'))
-        {
-            const std::size_t equals = entry.find('=');
-            int kind = 0;
-            if (equals == std::string::npos || !ReadInt(entry.substr(0, equals), kind))
-                return false;
-            slot.kinds.push_back(kind);
-            const std::string codes = entry.substr(equals + 1);
-            slot.codes.push_back(codes.empty() ? std::vector<std::string>() : GetAllSubStrings(codes, ','));
-        }
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || !ReadInt(entry.substr(0, equals), record.limitKind))
+            return false;
+        kept.codes.push_back(SplitCodes(entry.substr(equals + 1)));
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.clear();
-        slot.records.assign(slot.kinds.size(), Record{});
-        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
-        {
-            std::vector<char*>& pointers = slot.pointers.emplace_back();
-            for (std::string& code : slot.codes[i])
-                pointers.push_back(code.data());
-        }
-        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
-        {
-            slot.records[i].limitKind = slot.kinds[i];
-            (slot.records[i].*Codes).count = slot.pointers[i].size();
-            (slot.records[i].*Codes).items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
-        }
-        return ListOf(slot.array, slot.records);
-    }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+template <class Record, MDL_Array<char*> Record::*Codes>
+using InKindLists = InRecordList<KindListsRow<Record, Codes>>;
 using InClassToLimitKinds = InKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
 using InSecToLimitKinds = InKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
@@ -173,55 +91,16 @@ using OutBaseDiscCoeff = OutRecordValue<MDL_BaseDiscCoeff, WriteBaseDiscCoeff>;
 // Lists of codes by code handed in as "code=a,b;code=c" ("\"\"" for none,
 // "code=" for a code without items), and handed out in the same form.
 template <class Record, char (Record::*Code)[13]>
-struct InKeyedCodeLists
+struct KeyedCodeListsRow : CodeListRow<KeyedCodeListsRow<Record, Code>, Record>
 {
-    using Param = const MDL_Array<Record>*;
-    struct Slot
+    static constexpr MDL_Array<char*> Record::*kLists[] = {&Record::list};
+    static bool Read(const std::string& entry, Record& record, KeptCodes& kept)
     {
-        std::vector<std::string> codes;
-        std::vector<std::vector<std::string>> items;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<Record> records;
-        MDL_Array<Record> array{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        return ReadEntries(text,
-                           [&](const std::string& entry)
-                           {
-                               const std::size_t equals = entry.find('=');
-                               if (equals == std::string::npos || equals > 13)
-                                   return false;
-                               slot.codes.push_back(entry.substr(0, equals));
-                               const std::string list = entry.substr(equals + 1);
-                               slot.items.push_back(list.empty() ? std::vector<std::string>() : GetAllSubStrings(list));
-                               return true;
-                           });
+        return ReadKeyedCodes(entry, '=', record.*Code, 13, 1, kept.codes);
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.records.assign(slot.codes.size(), Record{});
-        slot.pointers.assign(slot.codes.size(), {});
-        for (std::size_t i = 0; i < slot.codes.size(); ++i)
-        {
-            std::memset(slot.records[i].*Code, 0, 13);
-            std::memcpy(slot.records[i].*Code, slot.codes[i].c_str(), slot.codes[i].size());
-            for (std::string& item : slot.items[i])
-                slot.pointers[i].push_back(item.data());
-            slot.records[i].list.count = slot.pointers[i].size();
-            slot.records[i].list.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
-        }
-        return ListOf(slot.array, slot.records);
-    }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+template <class Record, char (Record::*Code)[13]>
+using InKeyedCodeLists = InRecordList<KeyedCodeListsRow<Record, Code>>;
 template <class Record, char (Record::*Code)[13]>
 std::string WriteKeyedCodeList(const Record& record)
 {
@@ -352,22 +231,8 @@ struct InDiscounts
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
-struct OutDiscounts
+struct OutDiscounts : OutRecordValue<MDL_Discounts, WriteDiscounts>
 {
-    using Param = MDL_Discounts*;
-    struct Slot
-    {
-        MDL_Discounts value{};
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
-    static std::string Write(const Slot& slot) { return WriteDiscounts(slot.value); }
     // The risk currency is a registered buffer the caller hands back.
     static void Collect(Slot& slot, std::vector<void*>& handed)
     {
@@ -394,70 +259,21 @@ struct OutSettleKindRows : OutHandedList<MDL_Array<MDL_LimitKindToSettleCodeList
         return text;
     }
 };
-struct InSettleKindRows
+struct SettleKindRow : CodeListRow<SettleKindRow, MDL_LimitKindToSettleCodeListToClassList>
 {
-    using Param = const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>*;
-    struct Slot
+    static constexpr MDL_Array<char*> Record::*kLists[] = {&Record::lsClasses, &Record::lsSettleCodes};
+    static bool Read(const std::string& entry, Record& record, KeptCodes& kept)
     {
-        std::vector<int> kinds;
-        std::vector<std::vector<std::string>> classes;
-        std::vector<std::vector<std::string>> settleCodes;
-        std::vector<std::vector<char*>> pointers;
-        std::vector<MDL_LimitKindToSettleCodeListToClassList> records;
-        MDL_Array<MDL_LimitKindToSettleCodeListToClassList> array{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        for (const std::string& entry : GetAllSubStrings(text, ';'))
-        {
-            const std::size_t equals = entry.find('=');
-            if (equals == std::string::npos)
-                return false;
-            const std::vector<std::string> key = GetAllSubStrings(entry.substr(0, equals), ',');
-            int kind = 0;
-            if (key.empty() || !ReadInt(key.front(), kind))
-                return false;
-            slot.kinds.push_back(kind);
-            slot.classes.emplace_back(key.begin() + 1, key.end());
-            const std::string settleCodes = entry.substr(equals + 1);
-            slot.settleCodes.push_back(settleCodes.empty() ? std::vector<std::string>()
-                                                           : GetAllSubStrings(settleCodes, ','));
-        }
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos)
+            return false;
+        const std::vector<std::string> key = GetAllSubStrings(entry.substr(0, equals), ',');
+        if (key.empty() || !ReadInt(key.front(), record.limitKind))
+            return false;
+        kept.codes.emplace_back(key.begin() + 1, key.end());
+        kept.codes.push_back(SplitCodes(entry.substr(equals + 1)));
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.clear();
-        slot.records.assign(slot.kinds.size(), MDL_LimitKindToSettleCodeListToClassList{});
-        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
-        {
-            for (std::vector<std::string>* codes : {&slot.classes[i], &slot.settleCodes[i]})
-            {
-                std::vector<char*>& pointers = slot.pointers.emplace_back();
-                for (std::string& code : *codes)
-                    pointers.push_back(code.data());
-            }
-        }
-        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
-        {
-            MDL_LimitKindToSettleCodeListToClassList& record = slot.records[i];
-            record.limitKind = slot.kinds[i];
-            std::vector<char*>& classes = slot.pointers[2 * i];
-            std::vector<char*>& settleCodes = slot.pointers[2 * i + 1];
-            record.lsClasses.count = classes.size();
-            record.lsClasses.items = classes.empty() ? nullptr : classes.data();
-            record.lsSettleCodes.count = settleCodes.size();
-            record.lsSettleCodes.items = settleCodes.empty() ? nullptr : settleCodes.data();
-        }
-        return ListOf(slot.array, slot.records);
-    }
-    static std::string Write(const Slot&) { return std::string(); }
 };
+using InSettleKindRows = InRecordList<SettleKindRow>;
 } // namespace DL::HubCallShapes
