@@ -5,6 +5,8 @@
 // engine's questions follow the text at once.
 #include "StorageHub.h"
 
+#include "../HubFamilyEdits.h"
+
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
@@ -180,14 +182,7 @@ int32_t TStorageHub::RemoveInstrForClassFromRestrictedSecuritySetting(TSection& 
     const auto line = section.find(RestKey(scope, classCode));
     if (line == section.end())
         return MDL_NOT_FOUND;
-    std::set<std::string> codes = CodeSetOf(line->second);
-    if (codes.erase(instrument) == 0)
-        return MDL_NOT_FOUND;
-    if (codes.empty())
-        section.erase(line);
-    else
-        section.assign(line, ListToString(codes, ","));
-    return MDL_OK;
+    return RemoveCodeFromLine(section, line, instrument, [](const std::string& value) { return CodeSetOf(value); });
 }
 
 // ---- The members of client sections and client templates ----
