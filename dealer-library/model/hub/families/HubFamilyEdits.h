@@ -1,4 +1,4 @@
-// The pieces that the edit bodies of several hub families run through: a
+// The helpers that the edit bodies of several hub families run through: a
 // list handed in walked item by item, the comma lists of a line cut into
 // codes, code buffers filled from a set, and a family's lines of a section
 // replaced as a whole. Each call keeps its own checks and codes; these only
