@@ -84,15 +84,26 @@ int32_t HandOutTexts(TMemory& memory, const Texts& texts, MDL_Array<char*>** out
     return MDL_OK;
 }
 
-// Codes each in a cell of width bytes, cut to width - 1 characters.
-inline int32_t HandOutCells(TMemory& memory, const std::vector<std::string>& codes, uint64_t width,
-                            MDL_Array<char*>** out)
+// A string list of the codes in order, each in a buffer of width bytes
+// that copy(buffer, code) fills: 0, or what the registry answers when it
+// cannot make the list.
+template <class Codes, class Copy>
+int32_t HandOutCodeBuffers(TMemory& memory, const Codes& codes, MDL_Array<char*>** out, std::size_t width, Copy copy)
 {
     const int32_t made = memory.ConstructArrayStrings(out, codes.size(), width);
-    if (made != MDL_OK || codes.empty())
+    if (made != MDL_OK)
         return made;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        strncpy_0((*out)->items[i], codes[i], width);
+    std::size_t i = 0;
+    for (const std::string& code : codes)
+        copy((*out)->items[i++], code);
     return MDL_OK;
+}
+
+// Codes each in a cell of width bytes, cut to width - 1 characters.
+template <class Codes>
+int32_t HandOutCells(TMemory& memory, const Codes& codes, uint64_t width, MDL_Array<char*>** out)
+{
+    return HandOutCodeBuffers(memory, codes, out, width,
+                              [width](char* cell, const std::string& code) { strncpy_0(cell, code, width); });
 }
 } // namespace DL

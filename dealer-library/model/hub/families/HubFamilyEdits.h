@@ -17,6 +17,7 @@
 
 #include "CodeLists.h"
 #include "HubRowHelpers.h"
+#include "HubTextLists.h"
 #include "MdlTypes.h"
 #include "Memory.h"
 #include "StringUtils.h"
@@ -114,14 +115,8 @@ inline std::set<std::string> TrimmedItemsOf(std::string_view text, char separato
 // trimmed, the empty ones dropped.
 inline std::set<std::string> BoardCodesOf(const std::string& value)
 {
-    std::set<std::string> codes;
-    for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
-    {
-        const std::string_view code = Trim(item);
-        if (!code.empty())
-            codes.emplace(code);
-    }
-    return codes;
+    const std::vector<std::string> items = TrimmedItems(value);
+    return std::set<std::string>(items.begin(), items.end());
 }
 
 // Takes code out of the comma list of a line (read by codesOf): 4 when the
@@ -177,21 +172,6 @@ inline bool IsCommaListCode(const char* code)
                         });
 }
 
-// A string list of the codes in order, each in a buffer of width bytes
-// that copy(buffer, code) fills: 0, or what the registry answers when it
-// cannot make the list.
-template <class Codes, class Copy>
-int32_t HandOutCodeBuffers(TMemory& memory, const Codes& codes, MDL_Array<char*>** out, std::size_t width, Copy copy)
-{
-    const int32_t made = memory.ConstructArrayStrings(out, codes.size(), width);
-    if (made != MDL_OK)
-        return made;
-    std::size_t i = 0;
-    for (const std::string& code : codes)
-        copy((*out)->items[i++], code);
-    return MDL_OK;
-}
-
 // The same with each code in a zeroed buffer of length + 1 bytes, cut to
 // length characters.
 template <class Codes>
@@ -245,25 +225,6 @@ inline std::string MarginSectionName(const char* code, int scope)
     else
         TIniParser::GetMarginClientSettingsSectionCode(&name, code, 0);
     return name;
-}
-
-// A string list of the names in order, each in a buffer of its own length
-// and a zero; no names give the registry's list of no items.
-template <class Names>
-int32_t HandOutNames(TMemory& memory, const Names& names, MDL_Array<char*>** out)
-{
-    std::vector<uint64_t> sizes;
-    for (const std::string& name : names)
-        sizes.push_back(name.size() + 1);
-    if (names.empty())
-        return memory.ConstructArrayStringsWithZeroElems(out);
-    const int32_t made = memory.ConstructArrayStrings(out, sizes);
-    if (made != MDL_OK)
-        return made;
-    std::size_t i = 0;
-    for (const std::string& name : names)
-        std::memcpy((*out)->items[i++], name.c_str(), name.size() + 1);
-    return MDL_OK;
 }
 
 // Renames a section, taking it out of its group of sections under the old

@@ -97,13 +97,6 @@ bool RecordCode(const char* field, std::size_t size, std::string& code)
         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == '[' || c == ']' || c == '='; });
 }
 
-void CopyCode(char* field, std::size_t size, const std::string& code)
-{
-    const std::size_t length = std::min(code.size(), size - 1);
-    std::memcpy(field, code.data(), length);
-    field[length] = '\0';
-}
-
 // "rate1[,rate2]" with blanks dropped: the second rate only when the value
 // holds exactly two items; an empty first item reads as not set.
 void ReadClassRates(const std::string& value, double& rate1, double& rate2)

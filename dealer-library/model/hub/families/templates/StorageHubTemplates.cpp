@@ -484,7 +484,7 @@ int32_t TStorageHub::GetListOfTemplates(MDL_Array<char*>** out, const char* suff
     for (const auto& [name, section] : m_parser->GetSections())
         if (name.size() > cl.size() + end.size() && StartsWith(name, cl) && EndsWith(name, end))
             names.push_back(name.substr(cl.size(), name.size() - cl.size() - end.size()));
-    return HandOutNames(m_memory, names, out);
+    return HandOutTexts(m_memory, names, out);
 }
 
 int32_t TStorageHub::GetListOfClientTemplates(MDL_Array<char*>** out)
@@ -505,7 +505,7 @@ int32_t TStorageHub::GetListOfRestrictionTemplates(MDL_Array<char*>** out)
     for (const auto& [name, entry] : m_restrictionsCache->GetParsedTemplateSettings())
         if (!name.empty())
             names.insert(name);
-    return HandOutNames(m_memory, names, out);
+    return HandOutTexts(m_memory, names, out);
 }
 
 int32_t TStorageHub::GetListOfClientSettings(MDL_Array<char*>** out)
