@@ -241,6 +241,15 @@ bool TcpServer::network_stop()
     m_pool.Stop();
     // A thread that ended in a long request left its set lent.
     TakeBackAllSets();
+    // The held slots let their records go; nothing more is sent.
+    for (std::size_t i = 0; i < m_lendSets.size(); ++i)
+    {
+        SocketInfoPtr held;
+        {
+            hestor::ExclusiveLock<hestor::Mutex> lock(m_held[i].lock);
+            held = std::move(m_held[i].record);
+        }
+    }
     CloseAll();
     m_listening.store(false);
     return true;
@@ -403,6 +412,7 @@ bool TcpServer::MakeHomeSets(std::size_t count)
         }
     }
     m_stamps = std::make_unique<WorkStamp[]>(m_lendSets.size());
+    m_held = std::make_unique<HeldSlot[]>(m_lendSets.size());
     return true;
 }
 
@@ -418,6 +428,7 @@ void TcpServer::CloseHomeSets()
         ::close(kick);
     m_kickFds.clear();
     m_stamps.reset();
+    m_held.reset();
 }
 
 std::size_t TcpServer::KickIdleThreads(std::size_t count)
@@ -469,6 +480,7 @@ int TcpServer::LendBusySets()
         if ((word & kLentFlag) != 0)
         {
             longJob = true;
+            SendHeld(i);
             continue;
         }
         // The stamp may be a tick later than this thread's reading.
@@ -480,6 +492,8 @@ int TcpServer::LendBusySets()
             continue;
         }
         longJob = true;
+        // Replies the thread held back for the request it runs now go.
+        SendHeld(i);
         // The flag and the joining under one lock: a thread whose work ends
         // in between finds the flag and waits for the join to take the set
         // back. A thread that ended first has changed its stamp, and the
@@ -542,6 +556,9 @@ void TcpServer::EventPass(std::size_t set, int waitMs)
     const bool pooled = set < m_lendSets.size();
     if (pooled && (m_stamps[set].word.exchange(0) & kLentFlag) != 0)
         TakeBackSet(set);
+    // Nothing runs here for the connection this thread held replies of.
+    if (pooled)
+        SendHeld(set);
     try
     {
         epoll_event event{};

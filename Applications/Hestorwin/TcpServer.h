@@ -71,6 +71,12 @@
 //   compresses and encrypts the reply and queues it, then the change
 //   notifications it caused: replies of one connection leave in the order
 //   their requests end, and every notification after the reply it follows.
+//   A reply is written at once unless a later request of its connection
+//   already waits: then it stays queued (a few at most) and leaves with
+//   that one's reply in one write. The thread writes what it holds when
+//   it turns to another connection or back to a wait, and the monitor
+//   writes it once the thread has been busy for long, so a long request
+//   holds up no reply queued before it for more than a few milliseconds.
 //   A send that finds the socket full parks the rest in a second epoll set
 //   (one-shot, for writability), whose readiness is itself an event of the
 //   shared set. Nobody waits for a record's writes: the send
@@ -225,6 +231,10 @@ struct _SOCKET_INFORMATION
     // The pool thread whose home set is the socket's own (set as the
     // socket joins the home sets).
     std::atomic<std::size_t> home{0};
+    // Replies queued and not yet written because a later request of the
+    // connection was already waiting: the thread that answers it writes
+    // them with its own in one call (ProcessTask).
+    std::atomic<int> heldReplies{0};
     // Whether the user owes a second factor (TwoFactorGate); until he has
     // passed it only "2FA" requests are served.
     std::atomic<int> twoFactorGate{0};
@@ -454,6 +464,17 @@ private:
     bool SendBuffer(const void* data, std::uint32_t length, int socket, std::uint8_t flags);
     bool SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
         HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // SendEncrypted without the send: the frame waits in the queue.
+    bool QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
+        HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // After a reply was queued on pool thread index: sends the connection's
+    // queue, or, while a later request of the connection waits, leaves it
+    // for that request's reply (the thread's held slot names the record
+    // until then).
+    void SendOrHoldReply(const SocketInfoPtr& record, std::size_t index) HESTOR_EXCLUDES(m_lock);
+    // Sends the queue of the record pool thread index holds replies of,
+    // and empties its slot; nothing when the slot is empty or names unless.
+    void SendHeld(std::size_t index, const _SOCKET_INFORMATION* unless = nullptr) HESTOR_EXCLUDES(m_lock);
     // Queues one frame (caller holds the send lock).
     bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
         HESTOR_REQUIRES(record.sendLock);
@@ -530,6 +551,17 @@ private:
         std::atomic<std::uint64_t> word{0};
     };
     std::unique_ptr<WorkStamp[]> m_stamps;
+    // The connection each pool thread left replies unwritten for, while it
+    // goes on with that connection's next request: written when the thread
+    // turns to another connection or to a wait, when the queue of held
+    // replies is long enough, and by the monitor once the thread has been
+    // busy for long, so a long request never holds up the replies before it.
+    struct alignas(64) HeldSlot
+    {
+        hestor::Mutex lock;
+        SocketInfoPtr record HESTOR_GUARDED_BY(lock);
+    };
+    std::unique_ptr<HeldSlot[]> m_held;
     // One event per pool thread in its home set: written to call the thread
     // back from its wait (KickIdleThreads), drained by the thread.
     std::vector<int> m_kickFds;

@@ -28,6 +28,11 @@ constexpr char kProxyWord[] = "PROXY";
 // grow without end.
 constexpr unsigned long kCompactAfter = 1u << 20;
 
+// At most this many replies of a connection wait in its queue for the reply
+// of a later request: the peer has the first of them with one write in
+// that many, not only once it stops sending.
+constexpr int kHeldRepliesAtMost = 8;
+
 // The receive buffer of the thread that reads a socket.
 std::vector<char>& Scratch()
 {
@@ -152,6 +157,11 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
 
 bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
 {
+    return QueueEncrypted(record, alert, flags) && Send(record);
+}
+
+bool TcpServer::QueueEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
+{
     // A connection still in its handshake takes nothing encrypted; asked
     // before its lock, which the handshake step holds, and a module called
     // from inside that step may be the one asking.
@@ -176,10 +186,67 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
             queued = QueueFrame(record, encrypted.data, encrypted.length, flags);
         }
         record.crypto->free(encrypted);
-        if (!queued)
-            return false;
+        return queued;
     }
-    return Send(record);
+}
+
+void TcpServer::SendOrHoldReply(const SocketInfoPtr& record, std::size_t index)
+{
+    // A request of the connection that waits for a thread (or runs on
+    // another) ends in a reply too: this one goes with it, in one write
+    // instead of one each. Whoever finds nothing waiting writes the queue,
+    // so every held reply leaves with the last of them.
+    bool waiting = false;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
+        waiting = !record->received.empty();
+    }
+    const bool pooled = index < m_lendSets.size();
+    if (waiting && pooled && record->heldReplies.fetch_add(1) + 1 < kHeldRepliesAtMost)
+    {
+        SocketInfoPtr other;
+        {
+            HeldSlot& slot = m_held[index];
+            hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
+            if (slot.record != record)
+            {
+                other = std::move(slot.record);
+                slot.record = record;
+            }
+        }
+        // A slot names one connection; the one it named before goes now.
+        if (other && !other->closed.load())
+            Send(*other);
+        return;
+    }
+    record->heldReplies.store(0);
+    if (pooled)
+    {
+        HeldSlot& slot = m_held[index];
+        hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
+        if (slot.record == record)
+            slot.record.reset(); // the caller's reference keeps it alive
+    }
+    if (!record->closed.load())
+        Send(*record);
+}
+
+void TcpServer::SendHeld(std::size_t index, const _SOCKET_INFORMATION* unless)
+{
+    if (index >= m_lendSets.size())
+        return;
+    SocketInfoPtr held;
+    {
+        HeldSlot& slot = m_held[index];
+        hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
+        if (!slot.record || slot.record.get() == unless)
+            return;
+        held = std::move(slot.record);
+    }
+    held->heldReplies.store(0);
+    if (!held->closed.load())
+        Send(*held);
+    // A record that left the table meanwhile goes here, outside every lock.
 }
 
 bool TcpServer::DoRead(const SocketInfoPtr& record, bool& filled)

@@ -109,7 +109,7 @@ private:
     std::string m_address;
 };
 
-void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
+void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index)
 {
     int userId = 0;
     int port = 0;
@@ -121,6 +121,10 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     SocketInfoPtr record = task->record.lock();
     if (!record)
         return;
+    // Replies this thread held for another connection go before this
+    // request runs: a thread holds replies only of the connection whose
+    // requests it serves one after another.
+    SendHeld(index, record.get());
     // Read without the instance lock: the user, the port and the address
     // of a connection are settled before its handshake is done, and only
     // then are its requests queued.
@@ -131,7 +135,11 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     // Decrypted here even when the connection has closed meanwhile: its
     // ciphertexts are opened in order, one per task.
     if (!OpenRequest(*record, *task) || record->closed.load())
+    {
+        // Replies held for this request's go all the same.
+        SendOrHoldReply(record, index);
         return;
+    }
 
     ChangeNotificationSet changes;
     // Inflated here, off the socket's read; one that does not inflate is
@@ -169,7 +177,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
             if (m_settings.compress != 0 && !IsServiceReply(task->alert) &&
                 task->alert.get_size() > Wire::CompressAbove)
                 ZAlert::Deflate(task->alert, flags);
-            SendEncrypted(*record, task->alert, flags);
+            QueueEncrypted(*record, task->alert, flags);
         }
         catch (const std::exception& e)
         {
@@ -177,6 +185,9 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         }
     }
     task->alert.clear();
+    SendOrHoldReply(record, index);
+    // Queued behind the reply on the requester's connection, and sent with
+    // it there if it was held.
     NotifyClients(changes);
     // A record that left the socket table meanwhile goes here, outside the
     // lock.

@@ -1075,6 +1075,42 @@ TEST(HestorNetwork, RequestsReadBehindALongOneOfTheirConnectionAreNotHeldUpByIt)
     EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 50, IntData(50)).errorFlag, 0);
 }
 
+TEST(HestorNetwork, RepliesOfRequestsReadBeforeALongOneOfTheirConnectionAreNotHeldUpByIt)
+{
+    // Echoes and then a long request in one write: the thread that reads
+    // them writes the echoes' replies together once it has them, and the
+    // long request it runs next must not keep them back. All of them are
+    // in while the long one still runs; it is answered after them.
+    constexpr int kEchoes = 3;
+    NetServerOptions options;
+    options.concurrentLinks = 4;
+    NetServer server(options);
+    auto client = server.Connect(0);
+    const int fd = client->Raw().Fd();
+    const int on = 1;
+    const int off = 0;
+    ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof(on)), 0);
+    for (int n = 0; n < kEchoes; ++n)
+        ASSERT_TRUE(client->Request("MIVO", "Echo", 2 + n, IntData(n))) << client->Error();
+    ASSERT_TRUE(client->Request("MIVO", "Sleep", 1, IntData(3000))) << client->Error();
+    ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &off, sizeof(off)), 0);
+    std::set<int> replied;
+    for (int n = 0; n < kEchoes; ++n)
+    {
+        std::optional<TestClient::Received> received = client->ReadAlert();
+        ASSERT_TRUE(received) << replied.size() << " echoes came: " << client->Error();
+        const Reply reply = ReadEnvelope(received->alert);
+        ASSERT_NE(reply.number, 1) << "the long request answered before the echoes in front of it";
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(IntData(reply.number - 2)));
+        EXPECT_TRUE(replied.insert(reply.number).second) << "reply " << reply.number << " came twice";
+    }
+    // Looked for briefly: the long one has seconds still to run.
+    EXPECT_FALSE(client->ReadAlert(std::chrono::milliseconds(100))) << "the echoes came only with the long reply";
+    EXPECT_TRUE(client->ReadReply(1));
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 50, IntData(50)).errorFlag, 0);
+}
+
 TEST(HestorNetwork, AConnectionLeavingWithRequestsQueuedLosesNothingOfAnother)
 {
     // One connection leaves right after a batch of requests, while the
