@@ -1030,19 +1030,44 @@ TEST(HestorNetwork, ServerStopsCleanlyWhileThreadsStandInForSleepers)
 namespace
 {
 
-// Sends a long request (number 1) and then short echoes (numbers 2 and on)
-// in one write, so that the server reads them all at once: the thread that
-// reads them runs the long one and leaves the echoes queued behind it.
-void SendSleepThenEchoesAtOnce(TestClient& client, int sleepMs, int echoes)
+// Sends a long request (number 1) and short echoes (numbers 2 and on) in
+// one write, so that the server reads them all at once: the thread that
+// reads them runs them in turn, the long one first or, with sleepLast,
+// after the echoes.
+void SendSleepThenEchoesAtOnce(TestClient& client, int sleepMs, int echoes, bool sleepLast = false)
 {
     const int fd = client.Raw().Fd();
     const int on = 1;
     const int off = 0;
     ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof(on)), 0);
-    ASSERT_TRUE(client.Request("MIVO", "Sleep", 1, IntData(sleepMs))) << client.Error();
+    if (!sleepLast)
+    {
+        ASSERT_TRUE(client.Request("MIVO", "Sleep", 1, IntData(sleepMs))) << client.Error();
+    }
     for (int n = 0; n < echoes; ++n)
         ASSERT_TRUE(client.Request("MIVO", "Echo", 2 + n, IntData(n))) << client.Error();
+    if (sleepLast)
+    {
+        ASSERT_TRUE(client.Request("MIVO", "Sleep", 1, IntData(sleepMs))) << client.Error();
+    }
     ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &off, sizeof(off)), 0);
+}
+
+// The echoes' replies, each its own and once, before the long one's.
+void ExpectEchoRepliesFirst(TestClient& client, int echoes)
+{
+    std::set<int> replied;
+    for (int n = 0; n < echoes; ++n)
+    {
+        std::optional<TestClient::Received> received = client.ReadAlert();
+        ASSERT_TRUE(received) << replied.size() << " echoes came: " << client.Error();
+        const Reply reply = ReadEnvelope(received->alert);
+        ASSERT_NE(reply.number, 1) << "the long request answered before the echoes";
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(IntData(reply.number - 2)));
+        EXPECT_TRUE(replied.insert(reply.number).second) << "reply " << reply.number << " came twice";
+    }
+    EXPECT_EQ(replied.size(), static_cast<std::size_t>(echoes));
 }
 
 } // namespace
@@ -1058,19 +1083,8 @@ TEST(HestorNetwork, RequestsReadBehindALongOneOfTheirConnectionAreNotHeldUpByIt)
     options.concurrentLinks = 4;
     NetServer server(options);
     auto client = server.Connect(0);
-    SendSleepThenEchoesAtOnce(*client, 3000, kEchoes);
-    std::set<int> replied;
-    for (int n = 0; n < kEchoes; ++n)
-    {
-        std::optional<TestClient::Received> received = client->ReadAlert();
-        ASSERT_TRUE(received) << replied.size() << " echoes came: " << client->Error();
-        const Reply reply = ReadEnvelope(received->alert);
-        ASSERT_NE(reply.number, 1) << "the long request answered before the echoes behind it";
-        EXPECT_EQ(reply.errorFlag, 0);
-        EXPECT_EQ(Image(reply.data), Image(IntData(reply.number - 2)));
-        EXPECT_TRUE(replied.insert(reply.number).second) << "reply " << reply.number << " came twice";
-    }
-    EXPECT_EQ(replied.size(), static_cast<std::size_t>(kEchoes));
+    ASSERT_NO_FATAL_FAILURE(SendSleepThenEchoesAtOnce(*client, 3000, kEchoes));
+    ASSERT_NO_FATAL_FAILURE(ExpectEchoRepliesFirst(*client, kEchoes));
     EXPECT_TRUE(client->ReadReply(1));
     EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 50, IntData(50)).errorFlag, 0);
 }
@@ -1086,25 +1100,8 @@ TEST(HestorNetwork, RepliesOfRequestsReadBeforeALongOneOfTheirConnectionAreNotHe
     options.concurrentLinks = 4;
     NetServer server(options);
     auto client = server.Connect(0);
-    const int fd = client->Raw().Fd();
-    const int on = 1;
-    const int off = 0;
-    ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof(on)), 0);
-    for (int n = 0; n < kEchoes; ++n)
-        ASSERT_TRUE(client->Request("MIVO", "Echo", 2 + n, IntData(n))) << client->Error();
-    ASSERT_TRUE(client->Request("MIVO", "Sleep", 1, IntData(3000))) << client->Error();
-    ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &off, sizeof(off)), 0);
-    std::set<int> replied;
-    for (int n = 0; n < kEchoes; ++n)
-    {
-        std::optional<TestClient::Received> received = client->ReadAlert();
-        ASSERT_TRUE(received) << replied.size() << " echoes came: " << client->Error();
-        const Reply reply = ReadEnvelope(received->alert);
-        ASSERT_NE(reply.number, 1) << "the long request answered before the echoes in front of it";
-        EXPECT_EQ(reply.errorFlag, 0);
-        EXPECT_EQ(Image(reply.data), Image(IntData(reply.number - 2)));
-        EXPECT_TRUE(replied.insert(reply.number).second) << "reply " << reply.number << " came twice";
-    }
+    ASSERT_NO_FATAL_FAILURE(SendSleepThenEchoesAtOnce(*client, 3000, kEchoes, true));
+    ASSERT_NO_FATAL_FAILURE(ExpectEchoRepliesFirst(*client, kEchoes));
     // Looked for briefly: the long one has seconds still to run.
     EXPECT_FALSE(client->ReadAlert(std::chrono::milliseconds(100))) << "the echoes came only with the long reply";
     EXPECT_TRUE(client->ReadReply(1));
