@@ -409,7 +409,12 @@ void TcpClient::control()
         if (!done && n > 0)
         {
             if ((p.revents & POLLIN) != 0 && (p.revents & POLLERR) == 0)
-                failed = !DoRead(false);
+            {
+                failed = !DoRead(fd, false);
+                // The waiters of the replies this read brought are woken
+                // together once they are all stored.
+                WakeHeld();
+            }
             if (!failed && (p.revents & POLLOUT) != 0 && (p.revents & POLLERR) == 0 && WriteBufferHasBytes())
                 Flush();
             done = failed || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
@@ -472,13 +477,8 @@ bool TcpClient::Resolve(int& socketFd)
     return true;
 }
 
-bool TcpClient::DoRead(bool caller)
+bool TcpClient::DoRead(int fd, bool caller)
 {
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(m_writeMutex);
-        fd = m_socket;
-    }
     ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, MSG_DONTWAIT);
     if (n <= 0)
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
@@ -742,7 +742,7 @@ void TcpClient::DrainDeferred()
         {
             std::lock_guard<std::mutex> lock(m_readMutex);
             if (m_deferred.empty())
-                return;
+                break;
             item = std::move(m_deferred.front());
             m_deferred.pop_front();
         }
@@ -765,6 +765,8 @@ void TcpClient::DrainDeferred()
         }
         --m_deferredPending;
     }
+    // The waiters of the replies handed on here.
+    WakeHeld();
 }
 
 void TcpClient::LeaveReadRole(bool handOn)
@@ -861,7 +863,7 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
             failed = true;
             break;
         }
-        if (n > 0 && !DoRead(true))
+        if (n > 0 && !DoRead(fd, true))
         {
             failed = true;
             break;

@@ -173,17 +173,19 @@ protected:
     // The read role has been given up, on the thread that held it: a
     // waiter without its reply should take it.
     virtual void OnReaderLeft();
-    // The replies TakeReply took on this thread whose waiters are not woken
-    // yet: a reading caller wakes them once its read is handed on.
+    // The replies stored on this thread whose waiters are not woken yet: a
+    // reading caller wakes them once its read is handed on, the connection
+    // thread after each read and each hand-on of deferred alerts.
     virtual bool HoldsWakes();
     virtual void WakeHeld();
 
 private:
     void control();
     bool Resolve(int& socketFd);
-    // One read and the frames it completes; caller: a waiting caller holds
-    // the read role (see ReadAsCaller).
-    bool DoRead(bool caller);
+    // One read of the socket fd and the frames it completes; caller: a
+    // waiting caller holds the read role (see ReadAsCaller). The socket
+    // stays open while the role is held.
+    bool DoRead(int fd, bool caller);
     bool ProcessFrame(const std::uint8_t* payload, std::uint32_t length, bool caller);
     bool HandleResultByte(std::uint8_t value);
     bool HandShakeStep(const std::uint8_t* data, std::uint32_t length);

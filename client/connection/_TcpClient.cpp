@@ -93,9 +93,12 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
     alert.set_begin();
     if (flags != 0)
     {
-        StoreReply(requestNumber, alert);
+        const bool held = IsConnectionThread();
+        if (std::shared_ptr<Waiter> waiter = StoreReply(requestNumber, alert, held); waiter && held)
+            t_toWake.push_back(std::move(waiter));
         return;
     }
+    WakeHeld();
     MA_RECIVED_CALLBACK callback = m_recivedCallback.load();
     if (callback != nullptr)
         callback(const_cast<char*>(alert.get_data()), static_cast<std::int32_t>(alert.get_size()));

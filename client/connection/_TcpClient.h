@@ -104,8 +104,9 @@ private:
     std::array<WaiterShard, kWaiterShards> m_shards;
     // The waiters in all shards, changed under a shard's lock.
     std::atomic<int> m_waiterCount{0};
-    // The waiters whose replies this thread stored while reading as a
-    // caller, to be woken once it hands the read on (WakeHeld).
+    // The waiters whose replies this thread stored, to be woken together
+    // (WakeHeld): by a caller reading once it hands the read on, by the
+    // connection thread once the read that brought them is done.
     static inline thread_local std::vector<std::shared_ptr<Waiter>> t_toWake;
     // The buffers handed out and not given back yet, in shards by address
     // with a lock each: giving one back never waits for the waiters'
