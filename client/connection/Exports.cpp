@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace
@@ -20,17 +21,20 @@ constexpr std::int32_t kDefaultLanguage = 1049;
 constexpr std::int32_t kCAlertTimeoutMs = 60000;
 constexpr std::size_t kSettingsBuffer = 1024;
 
-std::mutex g_objectMutex;
+// Every call looks the object up, from many threads at once; only MA_Init,
+// MA_Init2 and MA_Destroy change it, so the lookups share the lock.
+std::shared_mutex g_objectMutex;
 std::shared_ptr<_TcpClient> g_client;
 
-std::mutex g_waitMutex;
+// Read by every MA_SendRecv, set seldom.
+std::shared_mutex g_waitMutex;
 MA_WAIT_CALLBACK g_waitCallback = nullptr;
 void* g_waitArgument = nullptr;
 
 // The current object; calls keep it alive for as long as they use it.
 std::shared_ptr<_TcpClient> Current()
 {
-    std::lock_guard<std::mutex> lock(g_objectMutex);
+    std::shared_lock<std::shared_mutex> lock(g_objectMutex);
     return g_client;
 }
 
@@ -41,7 +45,7 @@ void Replace(std::shared_ptr<_TcpClient> client)
 {
     std::shared_ptr<_TcpClient> previous;
     {
-        std::lock_guard<std::mutex> lock(g_objectMutex);
+        std::unique_lock<std::shared_mutex> lock(g_objectMutex);
         previous = std::move(g_client);
         g_client = std::move(client);
     }
@@ -73,7 +77,7 @@ struct UnloadGuard
 
 void GetWaitCallback(MA_WAIT_CALLBACK& callback, void*& argument)
 {
-    std::lock_guard<std::mutex> lock(g_waitMutex);
+    std::shared_lock<std::shared_mutex> lock(g_waitMutex);
     callback = g_waitCallback;
     argument = g_waitArgument;
 }
@@ -237,7 +241,7 @@ extern "C"
 
     std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback)
     {
-        std::lock_guard<std::mutex> lock(g_waitMutex);
+        std::unique_lock<std::shared_mutex> lock(g_waitMutex);
         g_waitCallback = callback;
         g_waitArgument = argument;
         return reinterpret_cast<std::intptr_t>(callback);
@@ -245,7 +249,7 @@ extern "C"
 
     void G_GetCallbackData(void** argument, MA_WAIT_CALLBACK* callback)
     {
-        std::lock_guard<std::mutex> lock(g_waitMutex);
+        std::shared_lock<std::shared_mutex> lock(g_waitMutex);
         if (argument != nullptr)
             *argument = g_waitArgument;
         if (callback != nullptr)

@@ -31,6 +31,9 @@ constexpr int kPollTimeoutMs = 100;
 // whether one has come since its last look; once none has, it reads again.
 constexpr int kCallerIdleMs = 2;
 constexpr int kStopWaitMs = 100;
+// From this many callers waiting at once the connection thread reads for
+// them; a caller alone reads its reply itself.
+constexpr int kThreadServesCallers = 2;
 // A handshake that needs more steps than this without waiting for the peer
 // has stalled.
 constexpr int kMaxHandshakeSteps = 32;
@@ -353,24 +356,30 @@ void TcpClient::control()
 
     m_encrypted = 0;
     unsigned callsSeen = 0;
+    bool serving = false;
     for (;;)
     {
         DrainDeferred();
         const bool writePending = WriteBufferHasBytes();
-        // The socket is this thread's to read unless callers read it: one
-        // is counted, or one came since the last look. A writer waiting for
-        // room needs the replies read whoever reads, so then it reads too
-        // when the role is free.
+        // The socket is this thread's to read unless a caller reads it: one
+        // is counted, or one came since the last look. Several callers
+        // waiting at once are served by this thread, which then reads
+        // until the last of them has left: handing the reads from caller
+        // to caller would leave the socket unread while each next one
+        // wakes. A writer waiting for room needs the replies read whoever
+        // reads, so then it reads too when the role is free.
         bool lead = false;
         bool callsCame = false;
         {
             std::lock_guard<std::mutex> lock(m_readMutex);
             callsCame = m_callerCalls != callsSeen;
-            if (m_readRole == Reader::None && ((m_callers == 0 && !callsCame) || writePending))
+            serving = m_callers >= kThreadServesCallers || (serving && m_callers > 0);
+            if (m_readRole == Reader::None && ((m_callers == 0 && !callsCame) || serving || writePending))
             {
                 m_readRole = Reader::Thread;
                 lead = true;
             }
+            serving = serving && lead;
             callsSeen = m_callerCalls;
             // Callers that wait long and send nothing new: the last of them
             // to leave wakes this thread instead of its looking often.
@@ -400,13 +409,18 @@ void TcpClient::control()
         if (!done && n > 0)
         {
             if ((p.revents & POLLIN) != 0 && (p.revents & POLLERR) == 0)
-                failed = !DoRead(false);
+            {
+                failed = !DoRead(fd, false);
+                // The waiters of the replies this read brought are woken
+                // together once they are all stored.
+                WakeHeld();
+            }
             if (!failed && (p.revents & POLLOUT) != 0 && (p.revents & POLLERR) == 0 && WriteBufferHasBytes())
                 Flush();
             done = failed || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
         }
         if (lead)
-            LeaveReadRole();
+            LeaveReadRole(!serving);
         if (done)
             break;
     }
@@ -463,13 +477,8 @@ bool TcpClient::Resolve(int& socketFd)
     return true;
 }
 
-bool TcpClient::DoRead(bool caller)
+bool TcpClient::DoRead(int fd, bool caller)
 {
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(m_writeMutex);
-        fd = m_socket;
-    }
     ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, MSG_DONTWAIT);
     if (n <= 0)
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
@@ -676,12 +685,7 @@ void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t lengt
     // context: senders go on encrypting meanwhile.
     if (m_encrypted.load() == 0)
         return;
-    mivo::Mryptovala::Buffer plain;
-    std::string error;
-    if (!m_crypto->decrypt(data, length, plain, &error))
-        throw CAlertException(error, 2);
-    CAlert alert(plain.data, plain.length);
-    m_crypto->free(plain);
+    CAlert alert = Decrypt(data, length);
     unsigned char flags = m_frameFlags;
     if ((flags & Wire::FlagCompressed) != 0)
         ZAlert::Inflate(alert, flags);
@@ -698,6 +702,26 @@ void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t lengt
     item.flags = flags;
     item.alert = std::move(alert);
     Defer(std::move(item));
+}
+
+CAlert TcpClient::Decrypt(const std::uint8_t* data, std::uint32_t length)
+{
+    std::lock_guard<parlink::BriefLock> cryptoLock(m_cryptoLock);
+    mivo::Mryptovala::Buffer plain;
+    std::string error;
+    if (!m_crypto->decrypt(data, length, plain, &error))
+        throw CAlertException(error, 2);
+    try
+    {
+        CAlert alert(plain.data, plain.length);
+        m_crypto->free(plain);
+        return alert;
+    }
+    catch (...)
+    {
+        m_crypto->free(plain);
+        throw;
+    }
 }
 
 void TcpClient::Defer(Deferred&& item)
@@ -718,7 +742,7 @@ void TcpClient::DrainDeferred()
         {
             std::lock_guard<std::mutex> lock(m_readMutex);
             if (m_deferred.empty())
-                return;
+                break;
             item = std::move(m_deferred.front());
             m_deferred.pop_front();
         }
@@ -741,9 +765,11 @@ void TcpClient::DrainDeferred()
         }
         --m_deferredPending;
     }
+    // The waiters of the replies handed on here.
+    WakeHeld();
 }
 
-void TcpClient::LeaveReadRole()
+void TcpClient::LeaveReadRole(bool handOn)
 {
     {
         std::lock_guard<std::mutex> lock(m_readMutex);
@@ -755,12 +781,18 @@ void TcpClient::LeaveReadRole()
     // role meanwhile (one of them with its next request, as often as not)
     // makes waking another to read needless.
     WakeHeld();
+    if (!handOn)
+        return;
     bool free = false;
+    bool serve = false;
     {
         std::lock_guard<std::mutex> lock(m_readMutex);
         free = m_readRole == Reader::None;
+        serve = m_callers >= kThreadServesCallers;
     }
-    if (free)
+    if (free && serve && !IsConnectionThread())
+        WakeConnectionThread();
+    else if (free)
         OnReaderLeft();
 }
 
@@ -789,11 +821,21 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
         return false;
     const auto take = [this]
     {
-        std::lock_guard<std::mutex> lock(m_readMutex);
-        if (m_readRole != Reader::None)
-            return false;
-        m_readRole = Reader::Caller;
-        return true;
+        bool serve = false;
+        {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            if (m_readRole != Reader::None)
+                return false;
+            serve = m_callers >= kThreadServesCallers;
+            if (!serve)
+            {
+                m_readRole = Reader::Caller;
+                return true;
+            }
+        }
+        // Others wait too: the connection thread reads for all of them.
+        WakeConnectionThread();
+        return false;
     };
     // The socket stays open while the role is held: the close waits for it.
     const auto socketOf = [this]
@@ -821,7 +863,7 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
             failed = true;
             break;
         }
-        if (n > 0 && !DoRead(true))
+        if (n > 0 && !DoRead(fd, true))
         {
             failed = true;
             break;
@@ -1031,20 +1073,21 @@ bool TcpClient::EncryptAndQueue(const void* data, std::uint32_t length, std::uin
     // after the connection closed) an alert is not sent at all.
     if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
         return false;
+    std::lock_guard<parlink::BriefLock> cryptoLock(m_cryptoLock);
     mivo::Mryptovala::Buffer cipher;
     if (!m_crypto->encrypt(data, length, cipher, nullptr))
         return false;
+    bool queued = true;
     try
     {
         QueueFrame(flags, cipher.data, cipher.length);
     }
     catch (const std::exception&)
     {
-        m_crypto->free(cipher);
-        return false;
+        queued = false;
     }
     m_crypto->free(cipher);
-    return true;
+    return queued;
 }
 
 bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags, unsigned generation)

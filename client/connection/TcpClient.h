@@ -21,7 +21,11 @@
 //   for room). What a caller reads that is no reply (notifications, server
 //   commands, the result byte) goes to the connection thread in the order
 //   it came, and a reply behind such an alert goes the same way: an alert
-//   reaches its hook before any reply that came after it is handed on;
+//   reaches its hook before any reply that came after it is handed on.
+//   That is for a caller alone: while two or more wait at once, the
+//   connection thread reads for all of them (and a caller does not take
+//   the role) until the last has left, since handing the reads from
+//   caller to caller leaves the socket unread while each next one wakes;
 // - the send lock (recursive) guards encryption and the queueing of frames,
 //   so ciphertexts leave in the order they were made. Nothing is sent
 //   while it is held, and a large alert is compressed before its sender
@@ -48,14 +52,17 @@
 // - the read lock guards the read role, the callers' count and the alerts
 //   handed to the connection thread; it is held alone, never across a
 //   call out;
-// - lock order: send lock, then the crypto wrapper's lock, then the write
-//   lock; the hand-in lock is held alone or under the send lock, never
-//   across a call out.
+// - the crypto lock (a brief one) is taken around each encryption and
+//   each decryption: the sender and the reader share the context;
+// - lock order: send lock, then the crypto lock, then the crypto
+//   wrapper's lock, then the write lock; the hand-in lock is held alone or
+//   under the send lock, never across a call out.
 #pragma once
 
 #include "Alert.h"
 #include "Buffer.h"
 #include "FrameCodec.h"
+#include "Futex.h"
 #include "HandShake.h"
 #include "Mryptovala.h"
 #include "Thread.h"
@@ -166,21 +173,26 @@ protected:
     // The read role has been given up, on the thread that held it: a
     // waiter without its reply should take it.
     virtual void OnReaderLeft();
-    // The replies TakeReply took on this thread whose waiters are not woken
-    // yet: a reading caller wakes them once its read is handed on.
+    // The replies stored on this thread whose waiters are not woken yet: a
+    // reading caller wakes them once its read is handed on, the connection
+    // thread after each read and each hand-on of deferred alerts.
     virtual bool HoldsWakes();
     virtual void WakeHeld();
 
 private:
     void control();
     bool Resolve(int& socketFd);
-    // One read and the frames it completes; caller: a waiting caller holds
-    // the read role (see ReadAsCaller).
-    bool DoRead(bool caller);
+    // One read of the socket fd and the frames it completes; caller: a
+    // waiting caller holds the read role (see ReadAsCaller). The socket
+    // stays open while the role is held.
+    bool DoRead(int fd, bool caller);
     bool ProcessFrame(const std::uint8_t* payload, std::uint32_t length, bool caller);
     bool HandleResultByte(std::uint8_t value);
     bool HandShakeStep(const std::uint8_t* data, std::uint32_t length);
     void DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length, bool caller);
+    // The plaintext of one frame; throws CAlertException (code 2) when it
+    // does not decrypt.
+    CAlert Decrypt(const std::uint8_t* data, std::uint32_t length);
     // What a caller read and the connection thread hands on.
     struct Deferred
     {
@@ -192,8 +204,9 @@ private:
     void Defer(Deferred&& item);
     // Hands on what callers deferred, in order (connection thread).
     void DrainDeferred();
-    // Gives the read role up and lets a waiter take it.
-    void LeaveReadRole();
+    // Gives the read role up and, with handOn, lets a waiter take it (or
+    // wakes the connection thread to read for several).
+    void LeaveReadRole(bool handOn = true);
     void CloseConnection();
     // Encrypts and queues one alert (compressed already when it is large)
     // under the send lock; false with nothing queued when it cannot be
@@ -300,6 +313,11 @@ private:
     Library::Thread::Event m_connectEvent{false};
     std::atomic<bool> m_firstStep{false};
     std::unique_ptr<mivo::Mryptovala> m_crypto;
+    // Taken around each encryption and decryption with the return of its
+    // buffer, in front of the wrapper's own lock: the sender and the
+    // reader meet there once per alert, and a brief wait for the other
+    // costs no sleep.
+    parlink::BriefLock m_cryptoLock;
 
     std::mutex m_connectMutex;
     std::mutex m_threadMutex;

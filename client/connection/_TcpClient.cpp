@@ -1,12 +1,8 @@
 #include "_TcpClient.h"
 
 #include "Envelope.h"
+#include "Futex.h"
 #include "WireProtocol.h"
-
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,11 +22,7 @@ constexpr int kIdle = 0;
 constexpr int kSleeping = 1;
 constexpr int kSignalled = 2;
 
-long Futex(std::atomic<int>& word, int op, int value, const timespec* timeout)
-{
-    static_assert(sizeof(std::atomic<int>) == sizeof(int), "the wake-up word is a plain int");
-    return syscall(SYS_futex, reinterpret_cast<int*>(&word), op, value, timeout, nullptr, 0);
-}
+using parlink::Futex;
 
 // The request number the waiting caller of this thread waits for.
 thread_local std::int32_t t_waitingFor = 0;
@@ -39,11 +31,12 @@ thread_local bool t_waiting = false;
 
 _TcpClient::~_TcpClient()
 {
+    for (BufferShard& shard : m_bufferShards)
     {
-        std::lock_guard<std::mutex> lock(m_buffersLock);
-        for (char* buffer : m_buffers)
+        std::lock_guard<std::mutex> lock(shard.lock);
+        for (char* buffer : shard.buffers)
             delete[] buffer;
-        m_buffers.clear();
+        shard.buffers.clear();
     }
     for (WaiterShard& shard : m_shards)
     {
@@ -100,9 +93,12 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
     alert.set_begin();
     if (flags != 0)
     {
-        StoreReply(requestNumber, alert);
+        const bool held = IsConnectionThread();
+        if (std::shared_ptr<Waiter> waiter = StoreReply(requestNumber, alert, held); waiter && held)
+            t_toWake.push_back(std::move(waiter));
         return;
     }
+    WakeHeld();
     MA_RECIVED_CALLBACK callback = m_recivedCallback.load();
     if (callback != nullptr)
         callback(const_cast<char*>(alert.get_data()), static_cast<std::int32_t>(alert.get_size()));
@@ -338,8 +334,9 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     {
         char* buffer = waiter->reply.bytes.get();
         {
-            std::lock_guard<std::mutex> lock(m_buffersLock);
-            m_buffers.insert(buffer);
+            BufferShard& shard = BufferShardOf(buffer);
+            std::lock_guard<std::mutex> lock(shard.lock);
+            shard.buffers.insert(buffer);
         }
         waiter->reply.bytes.release();
         *reply = buffer;
@@ -351,14 +348,14 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
 
 int _TcpClient::FreeRdata(void* reply)
 {
-    char* buffer = nullptr;
+    char* buffer = static_cast<char*>(reply);
     {
-        std::lock_guard<std::mutex> lock(m_buffersLock);
-        auto found = m_buffers.find(static_cast<char*>(reply));
-        if (found == m_buffers.end())
+        BufferShard& shard = BufferShardOf(buffer);
+        std::lock_guard<std::mutex> lock(shard.lock);
+        auto found = shard.buffers.find(buffer);
+        if (found == shard.buffers.end())
             return 0;
-        buffer = *found;
-        m_buffers.erase(found);
+        shard.buffers.erase(found);
     }
     delete[] buffer;
     return 0;

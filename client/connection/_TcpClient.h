@@ -18,7 +18,7 @@
 // a lock of its own that guards it and nothing else, so callers coming and
 // going at once seldom meet on one; a reply is stored in its waiter outside
 // it (the first reply of a number claims the place), and the handed-out
-// buffers have a lock of their own. A reply wakes only the one waiter of
+// buffers have shards and locks of their own. A reply wakes only the one waiter of
 // its request number; SendRecv takes the send lock and a waiter lock one at
 // a time, never one inside the other, and never two waiter locks at once.
 #pragma once
@@ -29,6 +29,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -103,13 +104,26 @@ private:
     std::array<WaiterShard, kWaiterShards> m_shards;
     // The waiters in all shards, changed under a shard's lock.
     std::atomic<int> m_waiterCount{0};
-    // The waiters whose replies this thread stored while reading as a
-    // caller, to be woken once it hands the read on (WakeHeld).
+    // The waiters whose replies this thread stored, to be woken together
+    // (WakeHeld): by a caller reading once it hands the read on, by the
+    // connection thread once the read that brought them is done.
     static inline thread_local std::vector<std::shared_ptr<Waiter>> t_toWake;
-    // The buffers handed out and not given back yet: a lock of their own,
-    // so giving one back never waits for the waiters' lookups.
-    std::mutex m_buffersLock;
-    std::set<char*> m_buffers;
+    // The buffers handed out and not given back yet, in shards by address
+    // with a lock each: giving one back never waits for the waiters'
+    // lookups, and callers handing theirs in and back at once seldom meet.
+    struct alignas(64) BufferShard
+    {
+        std::mutex lock;
+        std::set<char*> buffers;
+    };
+    static constexpr std::size_t kBufferShards = 16;
+    BufferShard& BufferShardOf(const char* buffer)
+    {
+        // The allocator's low bits are alike for blocks of one size.
+        const auto address = reinterpret_cast<std::uintptr_t>(buffer);
+        return m_bufferShards[(address >> 4 ^ address >> 12) % kBufferShards];
+    }
+    std::array<BufferShard, kBufferShards> m_bufferShards;
 };
 
 // The process-wide wait callback of MA_SendRecv and its argument.

@@ -143,6 +143,25 @@ TEST_F(ParlinkRequestTest, SixteenThreadsEachGetTheirOwnReplies)
     EXPECT_EQ(good.load(), kThreads * kRequests);
 }
 
+TEST_F(ParlinkRequestTest, ACallerBesideALongWaitGetsEveryReplyAndSoDoesTheLongWait)
+{
+    // With two callers waiting the connection thread reads for both; the
+    // one whose reply is held waits on while the other's calls come and
+    // go, and a caller alone afterwards reads its replies itself again.
+    Connect();
+    std::atomic<std::int32_t> held{0};
+    BoundedThreads threads;
+    threads.Start([&] { held = Call("Hold", 900, 60000).number; });
+    ASSERT_TRUE(TestServer::WaitFor([&] { return m_server->HeldCount() == 1; }, 20000));
+    for (std::int32_t number = 901; number <= 1000; ++number)
+        ASSERT_EQ(Call("Echo", number, 5000).number, number);
+    m_server->ReleaseHeld();
+    threads.Join();
+    EXPECT_EQ(held.load(), 900);
+    for (std::int32_t number = 1001; number <= 1010; ++number)
+        EXPECT_EQ(Call("Echo", number, 5000).number, number);
+}
+
 namespace
 {
 std::atomic<int> g_bulkEchoes{0};
