@@ -20,6 +20,12 @@ constexpr std::size_t kMaxUser = CPD_LOGON_USER_SIZE - 1;         // 127
 constexpr std::size_t kMaxPassword = CPD_LOGON_PASSWORD_SIZE - 1; // 515
 constexpr std::size_t kMaxLogon = 4 + 4 + 2 + kMaxUser + 2 + kMaxPassword;
 
+// A memory BIO keeps the room of the largest message that passed through it
+// for as long as the connection lasts. A BIO emptied after a message at
+// least this large is swapped for a fresh one, so that one large request or
+// reply does not stay resident with every connection that carried it.
+constexpr std::size_t kKeptBioRoom = std::size_t{1} << 20;
+
 bool IsGreeting(const uint8_t* data, std::size_t size)
 {
     return size == sizeof kGreeting && std::memcmp(data, kGreeting, sizeof kGreeting) == 0;
@@ -85,6 +91,10 @@ public:
             error = "Encryption failed";
             return false;
         }
+        if (pending >= kKeptBioRoom)
+        {
+            RenewOut();
+        }
         out = std::move(block);
         return true;
     }
@@ -138,6 +148,10 @@ public:
             error = "Decryption failed: the ciphertext ends inside a record";
             return false;
         }
+        if (size >= kKeptBioRoom)
+        {
+            RenewIn();
+        }
         if (total == 0)
         {
             error = "The ciphertext carried no data";
@@ -169,6 +183,25 @@ protected:
     {
         std::size_t fed = 0;
         return input.size == 0 || (BIO_write_ex(in_, input.data, input.size, &fed) == 1 && fed == input.size);
+    }
+
+    // Each swaps its emptied BIO for a fresh one, which frees the old one's
+    // room; without memory for a fresh one the old one stays in use.
+    void RenewIn()
+    {
+        if (BIO* fresh = BIO_new(BIO_s_mem()))
+        {
+            SSL_set0_rbio(ssl_.get(), fresh);
+            in_ = fresh;
+        }
+    }
+    void RenewOut()
+    {
+        if (BIO* fresh = BIO_new(BIO_s_mem()))
+        {
+            SSL_set0_wbio(ssl_.get(), fresh);
+            out_ = fresh;
+        }
     }
 
     void Drain(SecureBytes& out)

@@ -6,6 +6,7 @@
 
 #include <sys/socket.h>
 
+#include <iterator>
 #include <thread>
 
 using namespace secprov_test;
@@ -89,6 +90,33 @@ TEST_F(SecprovOpenSslTest, HandshakeCarriesLogonToValidatorAndEncrypts)
     EXPECT_EQ(plain, reply);
 
     EXPECT_GE(audit.Smallest(), 3u);
+}
+
+// A message large enough that each side swaps its emptied memory BIO for a
+// fresh one after it: the channel must go on in both directions, whatever
+// sizes follow, and a message must come out of the fresh BIOs whole.
+TEST_F(SecprovOpenSslTest, ChannelGoesOnAfterLargeMessages)
+{
+    ServerPeer server({CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL}, ServerSettings(), &audit);
+    ClientPeer client(Client(), &audit);
+    ASSERT_TRUE(PumpInMemory(server, client)) << server.Error() << " / " << client.Error();
+
+    Bytes large(std::size_t{3} << 20);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 131 + i / 7);
+    const Bytes small = ToBytes("a small message behind a large one");
+    const Bytes messages[] = {large, small, large, small, small, large};
+    for (std::size_t i = 0; i < std::size(messages); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "message " << i << " of " << messages[i].size() << " bytes");
+        Bytes cipher, plain;
+        ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(), messages[i], cipher));
+        ASSERT_TRUE(Decrypt(server.ProviderHandle(), server.Context(), cipher, plain));
+        EXPECT_EQ(plain, messages[i]);
+        ASSERT_TRUE(Encrypt(server.ProviderHandle(), server.Context(), messages[i], cipher));
+        ASSERT_TRUE(Decrypt(client.ProviderHandle(), client.Context(), cipher, plain));
+        EXPECT_EQ(plain, messages[i]);
+    }
 }
 
 // The client connection runs its first handshake after initialisation with
