@@ -70,6 +70,19 @@ std::vector<std::string> WaitForRequests(std::size_t from, std::size_t count)
     return requests;
 }
 
+// The mark of the requests made so far, taken once the last of them has
+// landed in the log: a mark taken before that would count it as made later.
+std::size_t MarkAfter(const std::string& last)
+{
+    std::vector<std::string> requests = LoggedRequests(0);
+    for (int look = 0; (requests.empty() || requests.back() != last) && look < 500; ++look)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        requests = LoggedRequests(0);
+    }
+    return requests.size();
+}
+
 std::vector<std::string> GetTables(const std::vector<std::string>& requests)
 {
     std::vector<std::string> tables;
@@ -125,7 +138,8 @@ TEST_F(RoleRightsServer, RoleSevenIsReadSavedAndRefused)
     const Mivo::CInfoRolePerm role = catalog->GetObjectsMap().at(7);
     EXPECT_EQ(role.Name, "Desk");
 
-    const std::size_t before = LoggedRequests(0).size();
+    // The catalog's requery reads the roles last.
+    const std::size_t before = MarkAfter("GetTable ROLE_PERM");
     const int refills = editor->refills;
     ASSERT_TRUE(panel->SetInfo(&catalog->GetObjectsMap().at(7), false));
     EXPECT_EQ(GetTables(WaitForRequests(before, 5)),
