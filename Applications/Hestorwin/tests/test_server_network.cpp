@@ -1072,40 +1072,40 @@ void ExpectEchoRepliesFirst(TestClient& client, int echoes)
 
 } // namespace
 
-TEST(HestorNetwork, RequestsReadBehindALongOneOfTheirConnectionAreNotHeldUpByIt)
+namespace
 {
-    // The reader of the batch keeps the echoes for itself only while they
-    // cost less than a wake-up; behind a long request idle threads are
-    // called back for them. Each echo gets its own reply, all of them while
-    // the long one still runs.
-    constexpr int kEchoes = 8;
+// A long request and echoes in one write, the long one first or last, on a
+// pool of four: each echo gets its own reply, all of them while the long
+// one still runs, which is answered after them; the connection serves on.
+void EchoesBesideALongRequest(int echoes, bool sleepLast)
+{
     NetServerOptions options;
     options.concurrentLinks = 4;
     NetServer server(options);
     auto client = server.Connect(0);
-    ASSERT_NO_FATAL_FAILURE(SendSleepThenEchoesAtOnce(*client, 3000, kEchoes));
-    ASSERT_NO_FATAL_FAILURE(ExpectEchoRepliesFirst(*client, kEchoes));
-    EXPECT_TRUE(client->ReadReply(1));
-    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 50, IntData(50)).errorFlag, 0);
-}
-
-TEST(HestorNetwork, RepliesOfRequestsReadBeforeALongOneOfTheirConnectionAreNotHeldUpByIt)
-{
-    // Echoes and then a long request in one write: the thread that reads
-    // them writes the echoes' replies together once it has them, and the
-    // long request it runs next must not keep them back. All of them are
-    // in while the long one still runs; it is answered after them.
-    constexpr int kEchoes = 3;
-    NetServerOptions options;
-    options.concurrentLinks = 4;
-    NetServer server(options);
-    auto client = server.Connect(0);
-    ASSERT_NO_FATAL_FAILURE(SendSleepThenEchoesAtOnce(*client, 3000, kEchoes, true));
-    ASSERT_NO_FATAL_FAILURE(ExpectEchoRepliesFirst(*client, kEchoes));
+    ASSERT_NO_FATAL_FAILURE(SendSleepThenEchoesAtOnce(*client, 3000, echoes, sleepLast));
+    ASSERT_NO_FATAL_FAILURE(ExpectEchoRepliesFirst(*client, echoes));
     // Looked for briefly: the long one has seconds still to run.
     EXPECT_FALSE(client->ReadAlert(std::chrono::milliseconds(100))) << "the echoes came only with the long reply";
     EXPECT_TRUE(client->ReadReply(1));
     EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 50, IntData(50)).errorFlag, 0);
+}
+} // namespace
+
+TEST(HestorNetwork, RequestsReadBehindALongOneOfTheirConnectionAreNotHeldUpByIt)
+{
+    // The reader of the batch keeps the echoes for itself only while they
+    // cost less than a wake-up; behind a long request idle threads are
+    // called back for them.
+    EchoesBesideALongRequest(8, false);
+}
+
+TEST(HestorNetwork, RepliesOfRequestsReadBeforeALongOneOfTheirConnectionAreNotHeldUpByIt)
+{
+    // The thread that reads echoes and then a long request writes the
+    // echoes' replies together once it has them, and the long request it
+    // runs next must not keep them back.
+    EchoesBesideALongRequest(3, true);
 }
 
 TEST(HestorNetwork, AConnectionLeavingWithRequestsQueuedLosesNothingOfAnother)
