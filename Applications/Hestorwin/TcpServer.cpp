@@ -243,13 +243,7 @@ bool TcpServer::network_stop()
     TakeBackAllSets();
     // The held slots let their records go; nothing more is sent.
     for (std::size_t i = 0; i < m_lendSets.size(); ++i)
-    {
-        SocketInfoPtr held;
-        {
-            hestor::ExclusiveLock<hestor::Mutex> lock(m_held[i].lock);
-            held = std::move(m_held[i].record);
-        }
-    }
+        TakeHeld(i);
     CloseAll();
     m_listening.store(false);
     return true;

@@ -475,6 +475,9 @@ private:
     // Sends the queue of the record pool thread index holds replies of,
     // and empties its slot; nothing when the slot is empty or names unless.
     void SendHeld(std::size_t index, const _SOCKET_INFORMATION* unless = nullptr) HESTOR_EXCLUDES(m_lock);
+    // Empties the held slot of pool thread index and answers the record it
+    // named; nothing when it is empty or names unless.
+    SocketInfoPtr TakeHeld(std::size_t index, const _SOCKET_INFORMATION* unless = nullptr) HESTOR_EXCLUDES(m_lock);
     // Queues one frame (caller holds the send lock).
     bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
         HESTOR_REQUIRES(record.sendLock);

@@ -231,18 +231,22 @@ void TcpServer::SendOrHoldReply(const SocketInfoPtr& record, std::size_t index)
         Send(*record);
 }
 
-void TcpServer::SendHeld(std::size_t index, const _SOCKET_INFORMATION* unless)
+SocketInfoPtr TcpServer::TakeHeld(std::size_t index, const _SOCKET_INFORMATION* unless)
 {
     if (index >= m_lendSets.size())
+        return nullptr;
+    HeldSlot& slot = m_held[index];
+    hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
+    if (!slot.record || slot.record.get() == unless)
+        return nullptr;
+    return std::move(slot.record);
+}
+
+void TcpServer::SendHeld(std::size_t index, const _SOCKET_INFORMATION* unless)
+{
+    SocketInfoPtr held = TakeHeld(index, unless);
+    if (!held)
         return;
-    SocketInfoPtr held;
-    {
-        HeldSlot& slot = m_held[index];
-        hestor::ExclusiveLock<hestor::Mutex> lock(slot.lock);
-        if (!slot.record || slot.record.get() == unless)
-            return;
-        held = std::move(slot.record);
-    }
     held->heldReplies.store(0);
     if (!held->closed.load())
         Send(*held);

@@ -93,7 +93,7 @@ public:
         }
         if (pending >= kKeptBioRoom)
         {
-            RenewOut();
+            Renew(out_, SSL_set0_wbio);
         }
         out = std::move(block);
         return true;
@@ -150,7 +150,7 @@ public:
         }
         if (size >= kKeptBioRoom)
         {
-            RenewIn();
+            Renew(in_, SSL_set0_rbio);
         }
         if (total == 0)
         {
@@ -185,22 +185,15 @@ protected:
         return input.size == 0 || (BIO_write_ex(in_, input.data, input.size, &fed) == 1 && fed == input.size);
     }
 
-    // Each swaps its emptied BIO for a fresh one, which frees the old one's
-    // room; without memory for a fresh one the old one stays in use.
-    void RenewIn()
+    // Swaps the emptied BIO held in bio for a fresh one, set in the session
+    // through setBio, which frees the old one's room; without memory for a
+    // fresh one the old one stays in use.
+    void Renew(BIO*& bio, void (*setBio)(SSL*, BIO*))
     {
         if (BIO* fresh = BIO_new(BIO_s_mem()))
         {
-            SSL_set0_rbio(ssl_.get(), fresh);
-            in_ = fresh;
-        }
-    }
-    void RenewOut()
-    {
-        if (BIO* fresh = BIO_new(BIO_s_mem()))
-        {
-            SSL_set0_wbio(ssl_.get(), fresh);
-            out_ = fresh;
+            setBio(ssl_.get(), fresh);
+            bio = fresh;
         }
     }
 
