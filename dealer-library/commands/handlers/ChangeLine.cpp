@@ -143,7 +143,6 @@ Scope Item(const Value& list, std::size_t index, const Scope* outer = nullptr)
     return scope;
 }
 
-// The end of the placeholder that opens at text[open] (its closing brace).
 // The items of a list of records as their plain texts between commas,
 // each inside quote (none, or a quote mark).
 void AppendItems(const Value& list, std::string_view text, std::string_view quote, std::string& line)
@@ -159,6 +158,7 @@ void AppendItems(const Value& list, std::string_view text, std::string_view quot
     }
 }
 
+// The end of the placeholder that opens at text[open] (its closing brace).
 std::size_t Close(std::string_view text, std::size_t open)
 {
     int depth = 0;
