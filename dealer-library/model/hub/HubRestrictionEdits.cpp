@@ -173,16 +173,23 @@ std::string OwnerSectionName(bool client, const std::string& code)
     return name;
 }
 
-void SetSectionLines(TSettingsSection& section, const std::string& text)
+TFamilyLines LinesOfText(const std::string& text)
 {
-    std::size_t from = 0;
-    while (from < text.size())
+    TFamilyLines lines;
+    for (std::size_t from = 0; from < text.size();)
     {
-        const std::size_t end = text.find('\n', from);
+        const std::size_t end = std::min(text.find('\n', from), text.size());
         const std::string line = text.substr(from, end - from);
         const std::size_t equals = line.find('=');
-        section[line.substr(0, equals)] = line.substr(equals + 1);
+        lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
         from = end + 1;
     }
+    return lines;
+}
+
+void SetSectionLines(TSettingsSection& section, const std::string& text)
+{
+    for (auto& [key, value] : LinesOfText(text))
+        section[key] = std::move(value);
 }
 } // namespace DL

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MdlTypes.h"
 #include "Memory.h"
@@ -103,6 +105,10 @@ bool CollidesByCase(const Map& map, const std::string& key, Holds holds)
 // The name of the section of a client's settings (client) or of a client
 // template with the code.
 std::string OwnerSectionName(bool client, const std::string& code);
+using TFamilyLines = std::vector<std::pair<std::string, std::string>>;
+// The lines of a text of "key=value" lines, each ended by a line feed (a
+// last line without one still counts).
+TFamilyLines LinesOfText(const std::string& text);
 // Sets each line "key=value" of text in section.
 void SetSectionLines(TSettingsSection& section, const std::string& text);
 // code cut to size - 1 bytes and terminated.

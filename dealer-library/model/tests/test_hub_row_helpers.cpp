@@ -4,9 +4,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HubLookups.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "IniText.h"
 #include "Memory.h"
@@ -124,4 +126,28 @@ TEST(HubRowHelpers, SecurityWeightIntoExistingSectionOnly)
     DL::SetIniParam(*reader, reader->FindIniSection(std::string("cl2_Margin")), "SBER_WEIGHT", weight);
     EXPECT_EQ(reader->GetSections().size(), sections);
     EXPECT_FALSE(reader->IsSectionExist(std::string("cl2_Margin")));
+}
+
+// Rendered "key=value" lines back into lines, and into a section: a last
+// line without its line feed must still end the walk (and count).
+TEST(HubRowHelpers, LinesOfRenderedText)
+{
+    using Lines = DL::TFamilyLines;
+    const std::vector<std::pair<std::string, Lines>> cases = {
+        {"", {}},
+        {"A=1\nB=\n", {{"A", "1"}, {"B", ""}}},
+        {"A=1\nB=2", {{"A", "1"}, {"B", "2"}}},
+        {"K=v=w\n", {{"K", "v=w"}}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(DL::LinesOfText(text), lines) << text;
+
+    DL::TSettingsSection section;
+    section["A"] = "old";
+    section["C"] = "kept";
+    DL::SetSectionLines(section, "A=1\nB=2");
+    EXPECT_EQ(section.size(), 3u);
+    EXPECT_EQ(std::string(section["A"]), "1");
+    EXPECT_EQ(std::string(section["B"]), "2");
+    EXPECT_EQ(std::string(section["C"]), "kept");
 }

@@ -328,8 +328,6 @@ inline int32_t OpenEditedSection(TIniParser& parser, MDL_SettingsScope scope, co
         return MDL_NOT_FOUND;                                                                                          \
     }
 
-using TFamilyLines = std::vector<std::pair<std::string, std::string>>;
-
 // Sets the lines in the section, in order.
 inline void SetLines(TIniParser& parser, TIniParser::TSectionIt section, const TFamilyLines& lines)
 {
@@ -357,21 +355,6 @@ int32_t ReplaceSectionFamily(TIniParser& parser, const std::string& sectionName,
         key = isFamilyKey(key->first) ? section->second.erase(key) : std::next(key);
     SetLines(parser, section, lines);
     return MDL_OK;
-}
-
-// The lines of a text of "key=value" lines, each ended by a line feed.
-inline TFamilyLines LinesOfText(const std::string& text)
-{
-    TFamilyLines lines;
-    for (std::size_t from = 0; from < text.size();)
-    {
-        const std::size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end - from);
-        const std::size_t equals = line.find('=');
-        lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-        from = end + 1;
-    }
-    return lines;
 }
 
 // Sets in a section every line of a text of "key=value" lines.

@@ -32,11 +32,6 @@ std::set<std::string> SplitClasses(const std::string& value)
     return classes;
 }
 
-bool IsListCode(const char* code)
-{
-    return IsCommaListCode(code);
-}
-
 // The class codes of list added to codes, each checked: 3 for a list
 // whose items are missing, 9 for a class over 12 characters, 3 for a
 // null, empty or unreadable class.
@@ -48,7 +43,7 @@ int32_t ReadClassCodes(const MDL_Array<char*>& list, Codes& codes)
                        {
                            if (std::strlen(code) > 12)
                                return MDL_CLASS_CODE_TOO_LONG;
-                           if (!IsListCode(code))
+                           if (!IsCommaListCode(code))
                                return MDL_INVALID_ARGUMENT;
                            codes.insert(codes.end(), code);
                            return MDL_OK;
@@ -67,7 +62,7 @@ int32_t ReadClassList(const MDL_ClassListForCurrency& record, std::string& curre
     if (length > 12)
         return MDL_CURRENCY_CODE_TOO_LONG;
     currency.assign(record.currency, length);
-    if (!IsListCode(currency.c_str()))
+    if (!IsCommaListCode(currency.c_str()))
         return MDL_INVALID_ARGUMENT;
     return ReadClassCodes(record.lsClasses, classes);
 }
@@ -305,7 +300,7 @@ int32_t CheckWriteOffCodes(const char* name, const char* currency)
         return MDL_TEMPLATE_CODE_TOO_LONG;
     if (std::strlen(currency) > 12)
         return MDL_CURRENCY_CODE_TOO_LONG;
-    return IsListCode(currency) ? MDL_OK : MDL_INVALID_ARGUMENT;
+    return IsCommaListCode(currency) ? MDL_OK : MDL_INVALID_ARGUMENT;
 }
 } // namespace
 

@@ -25,12 +25,6 @@ using P = TIniParser;
 
 constexpr int32_t kTemplateSelector = 2;
 
-// A code the settings text keeps as written inside a comma list.
-bool IsListCode(const char* code)
-{
-    return IsCommaListCode(code);
-}
-
 // 3 for a null list, a null, empty or unreadable code; 9 for one over 12
 // characters.
 int32_t CheckCodes(const MDL_Array<char*>* list)
@@ -42,7 +36,7 @@ int32_t CheckCodes(const MDL_Array<char*>* list)
                                return MDL_INVALID_ARGUMENT;
                            if (std::strlen(code) > 12)
                                return MDL_CLASS_CODE_TOO_LONG;
-                           return IsListCode(code) ? MDL_OK : MDL_INVALID_ARGUMENT;
+                           return IsCommaListCode(code) ? MDL_OK : MDL_INVALID_ARGUMENT;
                        });
 }
 
@@ -77,7 +71,7 @@ int32_t ReadTagCodeLists(const MDL_Array<MDL_StringListToTag>* list, bool upper,
                            if (length == sizeof item.tag)
                                return MDL_TAG_TOO_LONG;
                            std::string tag(item.tag, length);
-                           if (!IsListCode(tag.c_str()))
+                           if (!IsCommaListCode(tag.c_str()))
                                return MDL_INVALID_ARGUMENT;
                            std::set<std::string> codes;
                            const int32_t listed = ForEachItem(&item.list,
@@ -87,7 +81,7 @@ int32_t ReadTagCodeLists(const MDL_Array<MDL_StringListToTag>* list, bool upper,
                                                                       return MDL_INVALID_ARGUMENT;
                                                                   if (std::strlen(code) > 12)
                                                                       return MDL_CURRENCY_CODE_TOO_LONG;
-                                                                  if (!IsListCode(code))
+                                                                  if (!IsCommaListCode(code))
                                                                       return MDL_INVALID_ARGUMENT;
                                                                   codes.insert(ReplaceRubRurToDefaultRubles(
                                                                       upper ? StrUpper(code) : std::string(code)));
@@ -114,7 +108,7 @@ int32_t ReadDiscounts(const MDL_Array<MDL_CurrencyWithDiscount>* list, std::map<
                            if (length == sizeof item.currency)
                                return MDL_CURRENCY_CODE_TOO_LONG;
                            const std::string code(item.currency, length);
-                           if (!IsListCode(code.c_str()))
+                           if (!IsCommaListCode(code.c_str()))
                                return MDL_INVALID_ARGUMENT;
                            discounts.emplace(code, item.discount);
                            return MDL_OK;
@@ -123,7 +117,7 @@ int32_t ReadDiscounts(const MDL_Array<MDL_CurrencyWithDiscount>* list, std::map<
 
 int32_t CheckCurrency(const char* code)
 {
-    return CheckStorableCode(code, MDL_CURRENCY_CODE_TOO_LONG, IsListCode);
+    return CheckStorableCode(code, MDL_CURRENCY_CODE_TOO_LONG, IsCommaListCode);
 }
 
 // A main currency and the discounts that replace its list: CheckCurrency's

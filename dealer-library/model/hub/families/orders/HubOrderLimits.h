@@ -26,6 +26,14 @@ bool CheckMdlArrayStringsAndFillOutSet(const MDL_Array<char*>* list, std::set<st
 // at either end (which the reader trims).
 bool IsUnreadableKeyCode(const std::string& code);
 
+// A code of the class or the security part of a "classes_INSTR_securities"
+// key that would not read back as written: one IsUnreadableKeyCode refuses,
+// or one holding "<ALL>" or the mark of the security part.
+bool IsUnreadablePartCode(const std::string& code);
+// A class or security part of such a key: "<ALL>" anywhere stands for all
+// codes (the empty set); items are trimmed, empty items dropped.
+std::set<std::string> KeyPartCodes(const std::string& part);
+
 // A code handed in alone: 0, 3 for a null, empty or unreadable code,
 // tooLong for one over 12 characters.
 int32_t CheckKeyCode(const char* code, int32_t tooLong);

@@ -21,14 +21,6 @@ namespace
 {
 constexpr std::size_t kCodeLength = 12;
 
-// A code that names all codes or begins the security part of a key would
-// not read back as a code of a minimum-order key.
-bool IsUnreadableCode(const std::string& code)
-{
-    return IsUnreadableKeyCode(code) || code.find(ParamKey(TIniParser::ipcALL)) != std::string::npos ||
-           code.find(ParamKey(TIniParser::ipc_INSTR_)) != std::string::npos;
-}
-
 // The length of a fixed text field (it may lack its terminating zero).
 std::string FieldText(const char* field, std::size_t size)
 {
@@ -45,15 +37,6 @@ bool IsUnreadableCurrency(const std::string& currency)
     return false;
 }
 
-// A class or security part of a key: "<ALL>" anywhere stands for all codes
-// (the empty set); items are trimmed, empty items dropped.
-std::set<std::string> CodeSetOf(const std::string& part)
-{
-    if (part.find(ParamKey(TIniParser::ipcALL)) != std::string::npos)
-        return {};
-    return TrimmedItemsOf(part, ',');
-}
-
 struct TKeySets
 {
     std::set<std::string> classes;
@@ -64,8 +47,8 @@ TKeySets KeySetsOf(const std::string& rest)
 {
     const std::size_t at = rest.find(ParamKey(TIniParser::ipc_INSTR_));
     if (at == std::string::npos)
-        return {CodeSetOf(rest), {}};
-    return {CodeSetOf(rest.substr(0, at)), CodeSetOf(rest.substr(at + ParamKey(TIniParser::ipc_INSTR_).size()))};
+        return {KeyPartCodes(rest), {}};
+    return {KeyPartCodes(rest.substr(0, at)), KeyPartCodes(rest.substr(at + ParamKey(TIniParser::ipc_INSTR_).size()))};
 }
 
 std::string KeyOf(const std::string& prefix, const TKeySets& sets)
@@ -229,7 +212,7 @@ int32_t EntrySets(const Entry& entry, TKeySets& sets)
         return error;
     for (const auto* codes : {&sets.classes, &sets.securities})
         for (const std::string& code : *codes)
-            if (IsUnreadableCode(code))
+            if (IsUnreadablePartCode(code))
                 return MDL_INVALID_ARGUMENT;
     return CheckValue(entry);
 }
@@ -256,6 +239,19 @@ bool IsUnreadableKeyCode(const std::string& code)
         if (c < 0x20 || c == 0x7F || c == ';' || c == '[' || c == ']' || c == '=' || c == ',')
             return true;
     return false;
+}
+
+bool IsUnreadablePartCode(const std::string& code)
+{
+    return IsUnreadableKeyCode(code) || code.find(ParamKey(TIniParser::ipcALL)) != std::string::npos ||
+           code.find(ParamKey(TIniParser::ipc_INSTR_)) != std::string::npos;
+}
+
+std::set<std::string> KeyPartCodes(const std::string& part)
+{
+    if (part.find(ParamKey(TIniParser::ipcALL)) != std::string::npos)
+        return {};
+    return TrimmedItemsOf(part, ',');
 }
 
 bool CheckMdlArrayStringsAndFillOutSet(const MDL_Array<char*>* list, std::set<std::string>* out, MDLErrors lengthError,

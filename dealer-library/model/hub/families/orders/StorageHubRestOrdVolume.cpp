@@ -53,25 +53,11 @@ bool StartsWithAnyCase(const std::string& key, const std::string& prefix)
     return key.size() >= prefix.size() && StrUpper(key.substr(0, prefix.size())) == StrUpper(prefix);
 }
 
-// A code of a key that the line reader would not hand back.
-bool IsUnreadable(const std::string& code)
-{
-    return IsUnreadableKeyCode(code) || code.find(ParamKey(TIniParser::ipcALL)) != std::string::npos ||
-           code.find(ParamKey(TIniParser::ipc_INSTR_)) != std::string::npos;
-}
-
 std::string PercentText(double percent)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*G", 13, percent);
     return buffer;
-}
-
-std::set<std::string> CodeSetOf(const std::string& part)
-{
-    if (part.find(ParamKey(TIniParser::ipcALL)) != std::string::npos)
-        return {};
-    return TrimmedItemsOf(part, ',');
 }
 
 // A filter handed in: null is no filter; a list without codes, or a null
@@ -139,7 +125,7 @@ int32_t TStorageHub::BuildKeyForRestOrdVolume(const MDL_Array<char*>* classes, c
                                       {
                                           if (IsClassCodeLengthGreaterMaxLength(code))
                                               return MDL_CLASS_CODE_TOO_LONG;
-                                          if (IsUnreadable(code))
+                                          if (IsUnreadablePartCode(code))
                                               return MDL_INVALID_ARGUMENT;
                                           classCodes.emplace_back(code);
                                           return MDL_OK;
@@ -162,7 +148,7 @@ int32_t TStorageHub::BuildKeyForRestOrdVolume(const MDL_Array<char*>* classes, c
                 return MDL_INVALID_ARGUMENT;
             if (IsSecCodeLengthGreaterMaxLength(code))
                 return MDL_SECURITY_CODE_TOO_LONG;
-            if (*code != '\0' && IsUnreadable(code))
+            if (*code != '\0' && IsUnreadablePartCode(code))
                 return MDL_INVALID_ARGUMENT;
             securityCodes.emplace_back(code);
         }
@@ -202,9 +188,9 @@ void TStorageHub::ParseSettingsToDataRestOrdVolumeByAvgTurnover(const TSection& 
         if (line.items[0].empty())
             continue;
         const std::size_t at = rest.find(ParamKey(TIniParser::ipc_INSTR_));
-        line.classes = CodeSetOf(rest.substr(0, at));
+        line.classes = KeyPartCodes(rest.substr(0, at));
         if (at != std::string::npos)
-            line.securities = CodeSetOf(rest.substr(at + ParamKey(TIniParser::ipc_INSTR_).size()));
+            line.securities = KeyPartCodes(rest.substr(at + ParamKey(TIniParser::ipc_INSTR_).size()));
         if (line.classes.empty())
             continue;
         if (!std::includes(line.classes.begin(), line.classes.end(), classFilter.begin(), classFilter.end()))
@@ -333,7 +319,7 @@ int32_t TStorageHub::AddClassSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_Sett
     if (IsClassCodeLengthGreaterMaxLength(classCode) ||
         (valuationClass != nullptr && std::strlen(valuationClass) > kCodeLength))
         return MDL_CLASS_CODE_TOO_LONG;
-    if (IsUnreadable(classCode) || IsBasePeriodKey(classCode))
+    if (IsUnreadablePartCode(classCode) || IsBasePeriodKey(classCode))
         return MDL_INVALID_ARGUMENT;
     std::string value;
     if (const int32_t refused = BuildValueForRestOrdVolume(restPercent, alertPercent, valuationClass, &value);
@@ -407,7 +393,7 @@ int32_t TStorageHub::SetSettingListToGlobalRestOrdVolumeByAvgTurnover(MDL_Settin
             return MDL_INVALID_ARGUMENT;
         if (valuation.size() > kCodeLength || classCode.size() > kCodeLength)
             return MDL_CLASS_CODE_TOO_LONG;
-        if (IsUnreadable(classCode) || IsBasePeriodKey(classCode))
+        if (IsUnreadablePartCode(classCode) || IsBasePeriodKey(classCode))
             return MDL_INVALID_ARGUMENT;
         HUB_REST_ORD_VOLUME_LINE_OR_RETURN(classCode, entry, valuation)
     }
