@@ -38,6 +38,8 @@ constexpr int kPollTimeoutMs = 50;
 // the coarse clock, whose tick may be 4 ms: a set is lent after two ticks,
 // so never for a job of less than one.
 constexpr std::uint64_t kLendAfterMs = 5;
+// How an established connection waits in the home sets.
+constexpr std::uint32_t kHomeEvents = EPOLLIN | EPOLLET | EPOLLEXCLUSIVE;
 // Set in a thread's work stamp while its set is lent.
 constexpr std::uint64_t kLentFlag = std::uint64_t(1) << 63;
 
@@ -753,21 +755,56 @@ void TcpServer::Arm(_SOCKET_INFORMATION& record, bool add)
         // serve a connection, so a short request on one holds it up for
         // no one; behind two long ones it waits for the lent set. Added
         // edge-triggered, so data that came meanwhile is an event at once.
+        //
+        // The only established connection leaves the next thread out:
+        // nothing but its own requests keeps its home thread busy, and
+        // that thread, reading what came meanwhile each time it is back,
+        // serves a stream of them faster alone than beside a second
+        // thread woken for every few, meeting it on the connection's
+        // locks. Behind a long request its lent set stands in. It joins
+        // the next thread's set as the next connection comes.
         ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, record.socket, nullptr);
         const std::size_t pool = m_lendSets.size();
         const std::size_t home = m_nextHome.fetch_add(1) % pool;
         record.home.store(home);
-        constexpr std::uint32_t events = EPOLLIN | EPOLLET | EPOLLEXCLUSIVE;
         const std::uint64_t data = EventData(record.socket, record.serial);
-        EpollControl(m_homeSets[home], EPOLL_CTL_ADD, record.socket, events, data);
-        EpollControl(m_homeSets[(home + 1) % pool], EPOLL_CTL_ADD, record.socket, events, data);
-        EpollControl(m_lendSets[home], EPOLL_CTL_ADD, record.socket, events, data);
+        EpollControl(m_homeSets[home], EPOLL_CTL_ADD, record.socket, kHomeEvents, data);
+        if (!JoinedAlone(record))
+            EpollControl(m_homeSets[(home + 1) % pool], EPOLL_CTL_ADD, record.socket, kHomeEvents, data);
+        EpollControl(m_lendSets[home], EPOLL_CTL_ADD, record.socket, kHomeEvents, data);
         return;
     }
     // A record that has left the table (its socket shut down) may no
     // longer be in the set; nothing to arm then.
     EpollControl(m_epoll, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, record.socket, EPOLLIN | EPOLLONESHOT,
                  EventData(record.socket, record.serial));
+}
+
+bool TcpServer::JoinedAlone(const _SOCKET_INFORMATION& record)
+{
+    // Let go after the lock: a record is never destroyed under it.
+    SocketInfoPtr before;
+    Library::Thread::Lock lock(m_lock);
+    // Under the instance lock, as the close takes a socket out of its sets:
+    // the connection that was alone is either still in the table, and
+    // joins the set here, or gone, and is left alone.
+    before = m_alone.lock();
+    m_alone.reset();
+    if (before && before.get() != &record)
+    {
+        const auto found = m_sockets.find(before->socket);
+        if (found != m_sockets.end() && found->second == before)
+            EpollControl(m_homeSets[(before->home.load() + 1) % m_lendSets.size()], EPOLL_CTL_ADD, before->socket,
+                         kHomeEvents, EventData(before->socket, before->serial));
+    }
+    for (const auto& entry : m_sockets)
+        if (entry.second.get() != &record && entry.second->inHomeSets.load())
+            return false;
+    const auto self = m_sockets.find(record.socket);
+    if (self == m_sockets.end() || self->second.get() != &record)
+        return false;
+    m_alone = self->second;
+    return true;
 }
 
 void TcpServer::ParkSend(const _SOCKET_INFORMATION& record)

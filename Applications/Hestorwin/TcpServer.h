@@ -42,11 +42,15 @@
 //   leaves the shared set and joins, once, edge-triggered and exclusive,
 //   the home set of its home thread, that of the next pool thread and its
 //   home's lendable set: its data wakes its home thread when that one
-//   waits, else the next one, and is never armed again. So a connection is
-//   mostly served by one thread, which wakes the same peer every time, and
-//   its event is queued in no more than three sets (a thread that comes
-//   back to a set where another one took the event reads once for
-//   nothing). A pool thread busy for a few milliseconds with one job
+//   waits, else the next one, and is never armed again. The only
+//   established connection leaves the next thread's set out (its home
+//   thread reads what came while it served the requests before, and a
+//   second thread woken for every few of them would only meet it on the
+//   connection's locks) and joins it as the next connection comes. So a
+//   connection is mostly served by one thread, which wakes the same peer
+//   every time, and its event is queued in no more than three sets (a
+//   thread that comes back to a set where another one took the event
+//   reads once for nothing). A pool thread busy for a few milliseconds with one job
 //   has its lendable set lent to the spare set by the control
 //   thread, which looks between its waits (a coarse clock stamp of each
 //   thread's last event, set without a system call); the events of the
@@ -423,6 +427,10 @@ private:
     // Arms the record's socket for its next read (add: first time); an
     // established connection joins the home sets instead, once.
     void Arm(_SOCKET_INFORMATION& record, bool add);
+    // For an established connection joining the home sets: true when it is
+    // the only one (it then leaves the next thread's set out); the one
+    // that was alone before joins that set now.
+    bool JoinedAlone(const _SOCKET_INFORMATION& record);
     // Makes one home set per pool thread and one for the control thread.
     bool MakeHomeSets(std::size_t count);
     void CloseHomeSets();
@@ -574,5 +582,9 @@ private:
     // found the flag while it takes the set back.
     hestor::Mutex m_lendLock;
     std::atomic<std::size_t> m_nextHome{0}; // the home of the next established connection
+    // The established connection that joined its home's sets without the
+    // next thread's, being the only one then; it joins that one too as
+    // the next connection does.
+    std::weak_ptr<_SOCKET_INFORMATION> m_alone HESTOR_GUARDED_BY(m_lock);
     int m_outEpoll = -1;                    // the sockets with parked sends (one-shot, writable)
 };

@@ -1108,6 +1108,43 @@ TEST(HestorNetwork, RepliesOfRequestsReadBeforeALongOneOfTheirConnectionAreNotHe
     EchoesBesideALongRequest(3, true);
 }
 
+namespace
+{
+// Echoes one after the other while the connection's long request runs:
+// each is sent once the one before has its reply, so they come while the
+// thread that reads the connection sleeps in the long one, which is
+// answered after them all.
+void ServedWhileItsLongRequestRuns(TestClient& client, int first)
+{
+    ASSERT_TRUE(client.Request("MIVO", "Sleep", 1, IntData(3000))) << client.Error();
+    ASSERT_NO_FATAL_FAILURE(ExpectServedInTurn(client, first, 5));
+    pollfd entry{client.Raw().Fd(), POLLIN, 0};
+    EXPECT_EQ(::poll(&entry, 1, 0), 0) << "the long request answered before the echoes";
+    EXPECT_TRUE(client.ReadReply(1));
+}
+} // namespace
+
+TEST(HestorNetwork, TheOnlyConnectionIsServedBesideItsLongRequestAndSoIsTheFirstOfTwo)
+{
+    // The only connection waits for its home thread alone, with no second
+    // thread beside it; while that thread sleeps in a long request, the
+    // thread's lent set has the connection served by another. With a
+    // second connection the first one has its two threads again.
+    NetServerOptions options;
+    options.concurrentLinks = 4;
+    options.users = 2;
+    NetServer server(options);
+    auto first = server.Connect(0);
+    ASSERT_NO_FATAL_FAILURE(ServedWhileItsLongRequestRuns(*first, 10));
+    auto second = server.Connect(1);
+    ASSERT_NO_FATAL_FAILURE(ServedWhileItsLongRequestRuns(*first, 20));
+    ASSERT_NO_FATAL_FAILURE(ServedWhileItsLongRequestRuns(*second, 30));
+    // The first one leaves; the second, no longer alone but in the next
+    // thread's set already, is served on.
+    first.reset();
+    ASSERT_NO_FATAL_FAILURE(ServedWhileItsLongRequestRuns(*second, 40));
+}
+
 TEST(HestorNetwork, AConnectionLeavingWithRequestsQueuedLosesNothingOfAnother)
 {
     // One connection leaves right after a batch of requests, while the
