@@ -1,5 +1,6 @@
 #include "StringUtils.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace DL
@@ -222,9 +223,28 @@ void Trim(std::string* text)
 
 void RealStrToUpper(std::string& text)
 {
-    for (char& c : text)
+    // Eight bytes at a time: section names and codes are folded over and
+    // over as the hub sorts a library's sections. A byte is ASCII 'a'-'z'
+    // when its low seven bits reach 'a' and not past 'z' and its top bit is
+    // clear; adding 0x1F (or 0x05) to the low seven bits sets the top bit
+    // exactly from 'a' (from past 'z') on, with no carry out of the byte.
+    char* bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
     {
-        c = static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t low7 = word & 0x7F7F7F7F7F7F7F7FULL;
+        const std::uint64_t fromA = low7 + 0x1F1F1F1F1F1F1F1FULL;
+        const std::uint64_t pastZ = low7 + 0x0505050505050505ULL;
+        const std::uint64_t lower = fromA & ~pastZ & ~word & 0x8080808080808080ULL;
+        word ^= lower >> 2;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < size; ++i)
+    {
+        bytes[i] = static_cast<char>(AsciiUpper(static_cast<unsigned char>(bytes[i])));
     }
 }
 

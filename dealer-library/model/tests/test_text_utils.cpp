@@ -110,6 +110,24 @@ TEST(UpperCase, AsciiOnlyNationalBytesStay)
     EXPECT_EQ(StrUpperPartly("abcd", 2, 1), "abcd");
 }
 
+TEST(UpperCase, EveryByteAtEveryPlaceOfLongAndShortTexts)
+{
+    // The fold goes eight bytes at a time with the rest one by one: each
+    // byte value is checked at each place of a word and in the tail, in
+    // texts of every length up to three words.
+    for (std::size_t length = 0; length <= 24; ++length)
+        for (int value = 0; value < 256; ++value)
+            for (std::size_t at = 0; at < length; ++at)
+            {
+                std::string text(length, 'q');
+                text[at] = static_cast<char>(value);
+                std::string expected(length, 'Q');
+                expected[at] = value >= 'a' && value <= 'z' ? static_cast<char>(value - 'a' + 'A')
+                                                            : static_cast<char>(value);
+                ASSERT_EQ(StrUpper(text), expected) << "length " << length << ", byte " << value << " at " << at;
+            }
+}
+
 TEST(Comparisons, PrefixesSuffixesAndPatterns)
 {
     EXPECT_TRUE(StringStartsCaseSens("ABC", ""));

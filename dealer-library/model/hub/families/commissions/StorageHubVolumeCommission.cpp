@@ -44,9 +44,9 @@ struct TVbcSectionName
 bool ReadVbcSectionName(const std::string& name, TVbcSectionName& out)
 {
     const std::string upper = StrUpper(name);
-    const std::string keyword = StrUpper(Part(P::piscVolumeBasedCommission_));
-    const std::string templ = StrUpper(Part(P::pisc_Template));
-    const std::string cl = StrUpper(Part(P::pisccl));
+    const std::string& keyword = P::GetPartIniSectCodeUp(P::piscVolumeBasedCommission_);
+    const std::string& templ = P::GetPartIniSectCodeUp(P::pisc_Template);
+    const std::string& cl = P::GetPartIniSectCodeUp(P::pisccl);
     const std::size_t v = upper.find(keyword);
     if (v == 0)
     {
@@ -199,14 +199,16 @@ void TStorageHub::ParseVolumeBasedCommission()
     }
     // The sections the stores do not hold (ignored ones, repeated key
     // classes) go; the held ones are written in the stores' own form.
+    // With every section of their shape gone, nothing is stale: the
+    // stores' sections are only added.
     for (const std::string& name : names)
         m_parser->RemoveIniSection(name);
-    WriteVolumeBasedSections(kGlobalStore, std::string());
+    AddVolumeBasedSections(kGlobalStore, std::string());
     for (const auto& [name, entries] : m_templateVolumeBasedCommission)
-        WriteVolumeBasedSections(kTemplateStore, name);
+        AddVolumeBasedSections(kTemplateStore, name);
     for (const auto& [client, entries] : m_clientVolumeBasedCommission)
     {
-        WriteVolumeBasedSections(kClientStore, client);
+        AddVolumeBasedSections(kClientStore, client);
         if (!entries.empty())
             MarkVolumeBasedClient(client, "1", false);
     }
@@ -214,13 +216,6 @@ void TStorageHub::ParseVolumeBasedCommission()
 
 void TStorageHub::WriteVolumeBasedSections(int32_t kind, const std::string& owner)
 {
-    const TVbcSet* entries = &m_globalVolumeBasedCommission;
-    if (kind != kGlobalStore)
-    {
-        const auto& stores = kind == kTemplateStore ? m_templateVolumeBasedCommission : m_clientVolumeBasedCommission;
-        const auto found = stores.find(owner);
-        entries = found == stores.end() ? &emptyVolumeBasedCommissionSettings : &found->second;
-    }
     std::vector<std::string> stale;
     for (const auto& [name, section] : m_parser->GetSections())
     {
@@ -230,6 +225,18 @@ void TStorageHub::WriteVolumeBasedSections(int32_t kind, const std::string& owne
     }
     for (const std::string& name : stale)
         m_parser->RemoveIniSection(name);
+    AddVolumeBasedSections(kind, owner);
+}
+
+void TStorageHub::AddVolumeBasedSections(int32_t kind, const std::string& owner)
+{
+    const TVbcSet* entries = &m_globalVolumeBasedCommission;
+    if (kind != kGlobalStore)
+    {
+        const auto& stores = kind == kTemplateStore ? m_templateVolumeBasedCommission : m_clientVolumeBasedCommission;
+        const auto found = stores.find(owner);
+        entries = found == stores.end() ? &emptyVolumeBasedCommissionSettings : &found->second;
+    }
     for (const TVolumeBasedCommission& item : *entries)
     {
         TSection keys;
