@@ -50,8 +50,8 @@
 //   connection is mostly served by one thread, which wakes the same peer
 //   every time, and its event is queued in no more than three sets (a
 //   thread that comes back to a set where another one took the event
-//   reads once for nothing). A pool thread busy for a few milliseconds with one job
-//   has its lendable set lent to the spare set by the control
+//   reads once for nothing). A pool thread busy for a few milliseconds
+//   with one job has its lendable set lent to the spare set by the control
 //   thread, which looks between its waits (a coarse clock stamp of each
 //   thread's last event, set without a system call); the events of the
 //   connections whose two threads are busy then wake an idle thread, which

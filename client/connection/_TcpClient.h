@@ -9,18 +9,21 @@
 // until FreeRdata or its destruction. Waiters hold a reference to the
 // object for the length of their call, so the maps outlive them.
 //
-// A waiting SendRecv reads the socket itself while nobody else does (see
-// TcpClient): its own reply then costs no thread switch, and the replies
-// it reads for others wake their waiters. When it gives the reading up it
-// wakes one waiter still without its reply, which reads next.
+// A caller waiting alone in SendRecv reads the socket itself while nobody
+// else does (see TcpClient): its own reply then costs no thread switch, and
+// the replies it reads for others wake their waiters. When it gives the
+// reading up it wakes one waiter still without its reply, which reads
+// next. While two or more wait, the connection thread reads for all of
+// them and wakes the waiters of each read together.
 //
 // Locks: the waiters are kept in shards by request number, each map with
 // a lock of its own that guards it and nothing else, so callers coming and
 // going at once seldom meet on one; a reply is stored in its waiter outside
 // it (the first reply of a number claims the place), and the handed-out
-// buffers have shards and locks of their own. A reply wakes only the one waiter of
-// its request number; SendRecv takes the send lock and a waiter lock one at
-// a time, never one inside the other, and never two waiter locks at once.
+// buffers have shards and locks of their own. A reply wakes only the one
+// waiter of its request number; SendRecv takes the send lock and a waiter
+// lock one at a time, never one inside the other, and never two waiter
+// locks at once.
 #pragma once
 
 #include "TcpClient.h"

@@ -906,16 +906,22 @@ TEST(HestorNetwork, VanishingClientsLeaveTheServerServingOthers)
 namespace
 {
 
+// A server with a pool of four threads and users for that many clients.
+NetServerOptions OnFourThreads(int users = 1)
+{
+    NetServerOptions options;
+    options.concurrentLinks = 4;
+    options.users = users;
+    return options;
+}
+
 // Five connections to a pool of four threads: their homes are threads 0,
 // 1, 2, 3 and 0 again.
 struct FiveOnFourThreads
 {
     FiveOnFourThreads()
     {
-        NetServerOptions options;
-        options.concurrentLinks = 4;
-        options.users = 5;
-        server = std::make_unique<NetServer>(options);
+        server = std::make_unique<NetServer>(OnFourThreads(5));
         for (int i = 0; i < 5; ++i)
             clients.push_back(server->Connect(i));
     }
@@ -1070,18 +1076,12 @@ void ExpectEchoRepliesFirst(TestClient& client, int echoes)
     EXPECT_EQ(replied.size(), static_cast<std::size_t>(echoes));
 }
 
-} // namespace
-
-namespace
-{
 // A long request and echoes in one write, the long one first or last, on a
 // pool of four: each echo gets its own reply, all of them while the long
 // one still runs, which is answered after them; the connection serves on.
 void EchoesBesideALongRequest(int echoes, bool sleepLast)
 {
-    NetServerOptions options;
-    options.concurrentLinks = 4;
-    NetServer server(options);
+    NetServer server(OnFourThreads());
     auto client = server.Connect(0);
     ASSERT_NO_FATAL_FAILURE(SendSleepThenEchoesAtOnce(*client, 3000, echoes, sleepLast));
     ASSERT_NO_FATAL_FAILURE(ExpectEchoRepliesFirst(*client, echoes));
@@ -1130,10 +1130,7 @@ TEST(HestorNetwork, TheOnlyConnectionIsServedBesideItsLongRequestAndSoIsTheFirst
     // thread beside it; while that thread sleeps in a long request, the
     // thread's lent set has the connection served by another. With a
     // second connection the first one has its two threads again.
-    NetServerOptions options;
-    options.concurrentLinks = 4;
-    options.users = 2;
-    NetServer server(options);
+    NetServer server(OnFourThreads(2));
     auto first = server.Connect(0);
     ASSERT_NO_FATAL_FAILURE(ServedWhileItsLongRequestRuns(*first, 10));
     auto second = server.Connect(1);
@@ -1150,10 +1147,7 @@ TEST(HestorNetwork, AConnectionLeavingWithRequestsQueuedLosesNothingOfAnother)
     // One connection leaves right after a batch of requests, while the
     // first of them runs and the others wait; another connection, whose
     // requests run on the same threads meanwhile, gets every reply.
-    NetServerOptions options;
-    options.concurrentLinks = 4;
-    options.users = 2;
-    NetServer server(options);
+    NetServer server(OnFourThreads(2));
     auto leaving = server.Connect(0);
     auto staying = server.Connect(1);
     SendSleepThenEchoesAtOnce(*leaving, 300, 8);
