@@ -467,13 +467,55 @@ TEST_F(EditTest, MultiLineLines)
     EXPECT_EQ(Text(e), "\r\nabcde\r\nf");
 }
 
+TEST_F(EditTest, AMultiLineEditWithoutSidewaysScrollingWrapsAtItsWidth)
+{
+    // 6 px a character: the client width holds width / 6 characters.
+    struct Case
+    {
+        DWORD style;
+        int width;
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, 60, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}}, // a blank may run past the edge
+        {0, 48, "aaaa bbbb cccc", {"aaaa ", "bbbb ", "cccc"}},
+        {0, 54, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
+        {0, 24, "abcdefghij", {"abcd", "efgh", "ij"}}, // no blank: cut at the width
+        {0, 36, "ab    cd", {"ab    ", "cd"}},
+        {0, 36, "ab\r\ncdefgh ij\r\n", {"ab", "cdefgh ", "ij", ""}},
+        {ES_AUTOHSCROLL, 48, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
+        {WS_HSCROLL, 48, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
+    };
+    for (const Case& c : cases)
+    {
+        HWND e = MakeEdit(ES_MULTILINE | c.style, c.text, c.width, 60);
+        // WS_HSCROLL takes no width here: only its scroll bar's height.
+        ASSERT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(c.lines.size())) << c.text << " " << c.width;
+        for (std::size_t n = 0; n < c.lines.size(); ++n)
+        {
+            LRESULT start = SendMessageA(e, EM_LINEINDEX, n, 0);
+            EXPECT_EQ(SendMessageA(e, EM_LINELENGTH, start, 0), static_cast<LRESULT>(c.lines[n].size())) << n;
+            char line[32] = {};
+            *reinterpret_cast<WORD*>(line) = sizeof(line);
+            LRESULT got = SendMessageA(e, EM_GETLINE, n, reinterpret_cast<LPARAM>(line));
+            EXPECT_EQ(std::string(line, static_cast<std::size_t>(got)), c.lines[n]) << c.text << " line " << n;
+        }
+        DestroyWindow(e);
+    }
+    // A wider window wraps again.
+    HWND e = MakeEdit(ES_MULTILINE, "aaaa bbbb cccc", 48, 60);
+    EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 3);
+    SetWindowPos(e, nullptr, 0, 0, 120, 60, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 1);
+}
+
 TEST_F(EditTest, ScrollingAMultiLineEditByLinesAndPages)
 {
     // Ten lines of 40 characters in a rectangle of 10 characters by 3 lines.
     std::string text;
     for (int i = 0; i < 10; ++i)
         text += (i ? "\r\n" : "") + std::string(40, static_cast<char>('a' + i));
-    HWND e = MakeEdit(ES_MULTILINE, text.c_str(), 200, 100);
+    HWND e = MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL, text.c_str(), 200, 100);
     RECT rect{0, 0, 60, 39};
     SendMessageA(e, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&rect));
     auto firstColumn = [e] { return -static_cast<SHORT>(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 0, 0))) / 6; };

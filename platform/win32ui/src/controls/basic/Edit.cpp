@@ -114,6 +114,16 @@ int LineOriginX(HWND hwnd, const EditState& s, const Geometry& g, std::size_t li
     return x - static_cast<int>(s.firstColumn) * g.charWidth;
 }
 
+// A multi-line edit that does not scroll sideways wraps its lines at the
+// formatting rectangle's width, as at home; the width is read afresh for
+// every message, so a resize or a new font wraps again.
+void UpdateWrap(HWND hwnd, EditState& s)
+{
+    DWORD style = StyleOf(hwnd);
+    bool wraps = (style & ES_MULTILINE) && !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
+    s.text.SetWrapColumns(wraps ? VisibleColumns(GeometryOf(hwnd, s)) : 0);
+}
+
 // Line and column of a byte index (single-line: line 0).
 void LineAndColumn(HWND hwnd, const EditState& s, std::size_t index, std::size_t& line, std::size_t& lineStart,
                    std::size_t& lineLength)
@@ -831,6 +841,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool r
     EditState* s = StateOf<EditState>(hwnd);
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    UpdateWrap(hwnd, *s);
 
     switch (msg)
     {

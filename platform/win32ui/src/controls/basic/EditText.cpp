@@ -91,17 +91,48 @@ bool EditText::UndoLast()
     return true;
 }
 
+std::vector<EditText::LineSpan> EditText::Spans() const
+{
+    std::vector<LineSpan> spans;
+    std::size_t start = 0;
+    for (;;)
+    {
+        std::size_t hard = text_.find("\r\n", start);
+        std::size_t end = hard == std::string::npos ? text_.size() : hard;
+        // Soft breaks inside [start, end).
+        while (wrapColumns_ > 0 && end - start > wrapColumns_)
+        {
+            std::size_t limit = start + wrapColumns_;
+            std::size_t next = limit;
+            if (text_[limit] == ' ')
+            {
+                // Blanks past the edge stay on the line.
+                while (next < end && text_[next] == ' ')
+                    ++next;
+            }
+            else
+            {
+                std::size_t blank = text_.rfind(' ', limit - 1);
+                if (blank != std::string::npos && blank >= start)
+                    next = blank + 1;
+            }
+            if (next >= end)
+                break;
+            spans.push_back({start, next - start});
+            start = next;
+        }
+        spans.push_back({start, end - start});
+        if (hard == std::string::npos)
+            return spans;
+        start = hard + 2;
+    }
+}
+
 std::vector<std::size_t> EditText::LineStarts() const
 {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i + 1 < text_.size(); ++i)
-    {
-        if (text_[i] == '\r' && text_[i + 1] == '\n')
-        {
-            starts.push_back(i + 2);
-            ++i;
-        }
-    }
+    std::vector<std::size_t> starts;
+    for (const LineSpan& span : Spans())
+        starts.push_back(span.start);
     return starts;
 }
 
@@ -114,12 +145,11 @@ std::size_t EditText::LineOf(std::size_t i) const
 
 bool EditText::Line(std::size_t n, std::size_t& start, std::size_t& length) const
 {
-    std::vector<std::size_t> starts = LineStarts();
-    if (n >= starts.size())
+    std::vector<LineSpan> spans = Spans();
+    if (n >= spans.size())
         return false;
-    start = starts[n];
-    std::size_t end = n + 1 < starts.size() ? starts[n + 1] - 2 : text_.size();
-    length = end - start;
+    start = spans[n].start;
+    length = spans[n].length;
     return true;
 }
 

@@ -1,6 +1,11 @@
 // The text of an edit control: its bytes, the selection (an anchor and the
 // caret, the caret being the end that moves), the lines of a multi-line
-// edit (split at "\r\n") and the one-step undo of the home edit control.
+// edit (split at "\r\n", and, with a wrap width, where a line grows wider
+// than it) and the one-step undo of the home edit control.
+//
+// Word wrap breaks a line after its last blank when the next character
+// would not fit in the wrap width; blanks themselves may run past the edge,
+// as at home. A word longer than the width is cut at the width.
 //
 // The undo record holds one change: the range the change inserted and the
 // bytes it deleted there. Typing adds to the record while each character
@@ -53,6 +58,10 @@ public:
     bool UndoLast();
     void EmptyUndo() { undo_ = Undo(); }
 
+    // Lines are wrapped at this many characters; 0 wraps nothing.
+    void SetWrapColumns(std::size_t columns) { wrapColumns_ = columns; }
+    std::size_t WrapColumns() const { return wrapColumns_; }
+
     // Lines of a multi-line edit: the index of each line's first byte.
     // An empty text has one line.
     std::vector<std::size_t> LineStarts() const;
@@ -69,7 +78,15 @@ public:
     std::size_t StepForward(std::size_t i, bool multiline) const;
 
 private:
+    struct LineSpan
+    {
+        std::size_t start;
+        std::size_t length; // without the "\r\n" of a hard break
+    };
+    std::vector<LineSpan> Spans() const;
+
     std::string text_;
+    std::size_t wrapColumns_ = 0;
     std::size_t anchor_ = 0;
     std::size_t caret_ = 0;
     Undo undo_;
