@@ -326,6 +326,9 @@ void Dump(HWND hwnd, int depth, std::ostringstream& out)
     RECT r{};
     GetWindowRect(hwnd, &r);
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << cls;
+    // A class library's name for the window (a form's component name).
+    if (const auto* name = static_cast<const char*>(GetPropA(hwnd, "ComponentName")); name != nullptr && *name != '\0')
+        out << " name=" << name;
     if (style & WS_CHILD)
         out << " id=" << GetDlgCtrlID(hwnd);
     out << " \"" << TextOf(hwnd) << "\" ";

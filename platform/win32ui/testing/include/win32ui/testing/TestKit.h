@@ -122,7 +122,8 @@ HWND FindControl(HWND root, int id);
 HWND FindControlByText(HWND root, const std::string& text);
 // A top-level window of the given caption (and class, when given).
 HWND FindTopWindow(const std::string& caption, const char* className = nullptr);
-// The tree under root (every top-level window when null): class, id, text,
+// The tree under root (every top-level window when null): class, the name
+// a class library keeps in the window's "ComponentName" property, id, text,
 // style flags, visible/enabled, rectangle; one window a line.
 std::string WindowTree(HWND root = nullptr);
 

@@ -1,0 +1,293 @@
+// The class library's event order on the window model: the exit chain,
+// refusable and re-entrant cell selection, keys by reference, events of
+// changes made in code, delegates, the grid's drawing steps, memo lines.
+#include <memory>
+
+#include "SettingsForm.h"
+#include "VclFixture.h"
+#include "vcl/GridView.h"
+#include "vcl/Spin.h"
+#include "vcl/testing/FormKit.h"
+#include "win32ui/Input.h"
+#include "win32ui/SystemState.h"
+
+using vcl::testing::Cp1251;
+using vcltest::TSettingsForm;
+
+namespace
+{
+
+class EventTest : public vcl::testing::FormTest
+{
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        form = std::make_unique<TSettingsForm>(vcl::Application);
+        form->Show();
+        win32ui::testing::PumpMessages();
+        form->log.clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        FormTest::TearDown();
+    }
+    // A person's click on the text of a tree node.
+    void ClickNode(int index)
+    {
+        vcl::TTreeNode* node = form->Tree->Items().Item(index);
+        RECT r{};
+        *reinterpret_cast<HTREEITEM*>(&r) = node->ItemId();
+        SendMessageA(form->Tree->Handle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        win32ui::input::ClickAt(form->Tree->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        win32ui::testing::PumpMessages();
+    }
+    std::vector<std::string> TakeLog()
+    {
+        std::vector<std::string> log = form->log;
+        form->log.clear();
+        return log;
+    }
+
+    std::unique_ptr<TSettingsForm> form;
+};
+
+TEST_F(EventTest, FocusLeavingAPanelOnAPageRunsTheExitChainBeforeTheClick)
+{
+    form->NameEdit->SetFocus();
+    TakeLog();
+    ClickNode(1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"NameEdit.OnExit", "EditPanel.OnExit", "GeneralSheet.OnExit",
+                                                   "Tree.OnEnter", "Tree.OnClick"}));
+    EXPECT_TRUE(form->Tree->Focused());
+    // Back into the panel: nothing exits but the tree, and the page and
+    // panel are entered again before the edit.
+    form->NameEdit->SetFocus();
+    EXPECT_TRUE(form->NameEdit->Focused());
+}
+
+TEST_F(EventTest, AnExitHandlerThatTakesTheFocusBackKeepsTheClickFromHappening)
+{
+    form->keepFocusInPanel = true;
+    form->NameEdit->SetFocus();
+    TakeLog();
+    ClickNode(1);
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(log, (std::vector<std::string>{"NameEdit.OnExit", "EditPanel.OnExit"}));
+    EXPECT_TRUE(form->NameEdit->Focused());
+    EXPECT_NE(form->Tree->Selected(), form->Tree->Items().Item(1));
+}
+
+TEST_F(EventTest, OnSelectCellMayRefuseAndMaySelectAnotherCellItself)
+{
+    form->refuseCol = 2;
+    form->refuseRow = 1;
+    form->Grid->SetCol(2);
+    EXPECT_EQ(form->Grid->Col(), 1);
+    EXPECT_EQ(form->Grid->Row(), 1);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Grid.OnSelectCell 2,1"}));
+    // A click on the refused cell keeps the current one too.
+    const vcl::TRect r = form->Grid->CellRect(2, 1);
+    win32ui::input::ClickAt(form->Grid->Handle(), POINT{r.Left + 5, r.Top + 5});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(form->Grid->Col(), 1);
+    TakeLog();
+    // Selecting from inside the handler runs it again for that cell, and
+    // that cell wins.
+    form->redirectFromCol = 1;
+    form->redirectFromRow = 4;
+    form->redirectToCol = 2;
+    form->redirectToRow = 5;
+    form->Grid->SetRow(4);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Grid.OnSelectCell 1,4", "Grid.OnSelectCell 2,5"}));
+    EXPECT_EQ(form->Grid->Col(), 2);
+    EXPECT_EQ(form->Grid->Row(), 5);
+}
+
+TEST_F(EventTest, KeysGoByReference)
+{
+    win32ui::ClearBeepLog();
+    // Digits pass, "," becomes ".", a letter is refused with a beep.
+    win32ui::input::Type(form->NameEdit->Handle(), "1x,5");
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(form->NameEdit->Text(), "1.5");
+    EXPECT_EQ(win32ui::BeepLog(), (std::vector<UINT>{MB_ICONWARNING}));
+    // OnKeyDown may clear a key: Delete does nothing then.
+    struct KeyEater
+    {
+        std::vector<std::pair<WORD, vcl::TShiftState>> seen;
+        void KeyDown(vcl::TObject*, WORD& key, vcl::TShiftState shift)
+        {
+            seen.emplace_back(key, shift);
+            if (key == VK_DELETE)
+                key = 0;
+        }
+    } eater;
+    form->NameEdit->OnKeyDown = vcl::TKeyEvent(&eater, &KeyEater::KeyDown);
+    form->NameEdit->SetSelStart(0);
+    win32ui::input::PressKey(form->NameEdit->Handle(), VK_DELETE);
+    win32ui::input::PressKey(form->NameEdit->Handle(), VK_END, true);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(form->NameEdit->Text(), "1.5");
+    EXPECT_NE(std::find(eater.seen.begin(), eater.seen.end(), std::pair<WORD, vcl::TShiftState>{VK_END, vcl::ssShift}),
+              eater.seen.end());
+    EXPECT_EQ(form->NameEdit->SelLength(), 3);
+}
+
+struct Counter
+{
+    int clicks = 0;
+    int changes = 0;
+    void Click(vcl::TObject*) { ++clicks; }
+    void Change(vcl::TObject*) { ++changes; }
+};
+
+TEST_F(EventTest, ChangesMadeInCodeFireTheirEventsOnlyWhenTheValueChanges)
+{
+    auto* group = new vcl::TRadioGroup(form.get());
+    group->SetParent(form.get());
+    group->SetBounds(8, 8, 120, 80);
+    group->Items().Add("a");
+    group->Items().Add("b");
+    auto* combo = new vcl::TComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->Items().Add("x");
+    combo->Items().Add("y");
+    auto* memo = new vcl::TMemo(form.get());
+    memo->SetParent(form.get());
+    Counter counter;
+    form->Repo->OnClick = vcl::TNotifyEvent(&counter, &Counter::Click);
+    group->OnClick = vcl::TNotifyEvent(&counter, &Counter::Click);
+    combo->OnChange = vcl::TNotifyEvent(&counter, &Counter::Change);
+    form->NameEdit->OnChange = vcl::TNotifyEvent(&counter, &Counter::Change);
+    memo->OnChange = vcl::TNotifyEvent(&counter, &Counter::Change);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+        int clicks;
+        int changes;
+    } cases[] = {
+        {"Checked", [&] { form->Repo->SetChecked(true); }, 1, 0},
+        {"Checked again", [&] { form->Repo->SetChecked(true); }, 0, 0},
+        {"Checked off", [&] { form->Repo->SetChecked(false); }, 1, 0},
+        {"radio ItemIndex", [&] { group->SetItemIndex(1); }, 1, 0},
+        {"radio ItemIndex again", [&] { group->SetItemIndex(1); }, 0, 0},
+        {"combo ItemIndex", [&] { combo->SetItemIndex(0); }, 0, 1},
+        {"combo ItemIndex again", [&] { combo->SetItemIndex(0); }, 0, 0},
+        {"edit Text", [&] { form->NameEdit->SetText("abc"); }, 0, 1},
+        {"edit Text again", [&] { form->NameEdit->SetText("abc"); }, 0, 0},
+        {"memo Text", [&] { memo->SetText("line"); }, 0, 1},
+        {"memo Text again", [&] { memo->Lines().SetText("line"); }, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        counter = Counter{};
+        c.set();
+        EXPECT_EQ(counter.clicks, c.clicks) << c.what;
+        EXPECT_EQ(counter.changes, c.changes) << c.what;
+    }
+    // A person's click on a radio button of the group: its index and one click.
+    counter = Counter{};
+    win32ui::input::Click(group->Buttons(0)->Handle());
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(group->Buttons(1)->Checked());
+}
+
+TEST_F(EventTest, DelegatesCompareClearAndComeBack)
+{
+    Counter a, b;
+    vcl::TNotifyEvent first(&a, &Counter::Click);
+    EXPECT_EQ(first, vcl::TNotifyEvent(&a, &Counter::Click));
+    EXPECT_FALSE(first == vcl::TNotifyEvent(&b, &Counter::Click));
+    EXPECT_FALSE(first == vcl::TNotifyEvent(&a, &Counter::Change));
+    // A guard saves the handler, runs without it, and puts it back.
+    form->CheckButton->OnClick = first;
+    const vcl::TNotifyEvent saved = form->CheckButton->OnClick;
+    form->CheckButton->OnClick = nullptr;
+    EXPECT_TRUE(form->CheckButton->OnClick == nullptr);
+    form->CheckButton->Click();
+    EXPECT_EQ(a.clicks, 0);
+    form->CheckButton->OnClick = saved;
+    form->CheckButton->Click();
+    EXPECT_EQ(a.clicks, 1);
+}
+
+TEST_F(EventTest, TheGridsReadViewHandsOutWhatOnDrawCellDrew)
+{
+    vcl::GridReader view(form->Grid->Handle());
+    ASSERT_TRUE(view.Valid());
+    EXPECT_EQ(view.RowCount(), 8);
+    EXPECT_EQ(view.FixedRows(), 1);
+    EXPECT_EQ(view.CellText(1, 3), "REPO");
+    // Row 3 holds REPO: its cells are shaded grey over the default fill.
+    const std::vector<vcl::TDrawStep> shaded = view.CellSteps(2, 3);
+    ASSERT_EQ(shaded.size(), 4u);
+    EXPECT_EQ(shaded[2].kind, vcl::TDrawStep::Kind::FillRect);
+    EXPECT_EQ(shaded[2].brush, RGB(192, 192, 192));
+    EXPECT_EQ(shaded[2].rect, view.CellRect(2, 3));
+    EXPECT_EQ(shaded[3].kind, vcl::TDrawStep::Kind::TextRect);
+    EXPECT_EQ(shaded[3].text, "15,5");
+    EXPECT_EQ(shaded[3].font, GetSysColor(COLOR_GRAYTEXT));
+    // Another row keeps the default steps: fill and text.
+    const std::vector<vcl::TDrawStep> plain = view.CellSteps(2, 2);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0].brush, GetSysColor(COLOR_WINDOW));
+    // A fixed cell is in the button face.
+    EXPECT_EQ(view.CellSteps(1, 0).at(0).brush, GetSysColor(COLOR_BTNFACE));
+    // The canvas measures on the model's metrics.
+    EXPECT_EQ(form->Grid->Canvas().TextWidth("REPO"), 24);
+    EXPECT_EQ(form->Grid->Canvas().TextHeight("REPO"), 13);
+}
+
+TEST_F(EventTest, GridGeometryAndScrolling)
+{
+    vcl::TStringGrid* g = form->Grid;
+    // 100 px columns and 20 px rows with 1 px lines.
+    EXPECT_EQ(g->CellRect(1, 1), vcl::TRect(101, 21, 201, 41));
+    const int visible = g->VisibleRowCount();
+    EXPECT_EQ(visible, (g->ClientHeight() - 21) / 21);
+    g->SetRowCount(40);
+    g->SetRow(30);
+    EXPECT_EQ(g->TopRow(), 30 - visible + 1);
+    EXPECT_EQ(g->CellRect(1, 1), vcl::TRect());
+    SendMessageA(g->Handle(), WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(g->TopRow(), 1);
+    int col = 0, row = 0;
+    ASSERT_TRUE(g->MouseToCell(150, 50, col, row));
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 2);
+}
+
+TEST_F(EventTest, AMemoWithWordWrapReadsTheWrappedLines)
+{
+    auto* memo = new vcl::TMemo(form.get());
+    memo->SetParent(form.get());
+    // 54 px less the 3D border leave 50 px: eight characters of 6 px.
+    memo->SetBounds(0, 0, 54, 60);
+    memo->SetText("aaaa bbbb cccc");
+    EXPECT_EQ(memo->Lines().Count(), 3);
+    EXPECT_EQ(memo->Lines().Strings(1), "bbbb ");
+    memo->SetWordWrap(false);
+    EXPECT_EQ(memo->Lines().Count(), 1);
+}
+
+TEST_F(EventTest, ASpinEditKeepsItsNumberInRange)
+{
+    auto* spin = new vcl::TSpinEdit(form.get());
+    spin->SetParent(form->EditPanel);
+    spin->SetBounds(260, 6, 60, 21);
+    spin->SetMinValue(1);
+    spin->SetMaxValue(10);
+    spin->SetValue(12);
+    EXPECT_EQ(spin->Value(), 10);
+    spin->SetFocus();
+    win32ui::input::PressKey(spin->Handle(), VK_DOWN);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(spin->Text(), "9");
+}
+
+} // namespace
