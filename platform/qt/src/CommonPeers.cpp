@@ -208,6 +208,12 @@ protected:
         const DWORD style = StyleOf(hwnd_);
         const int indent = std::max(1, static_cast<int>(TreeView_GetIndent(hwnd_)));
         HTREEITEM caret = TreeView_GetSelection(hwnd_);
+        // The pictures of the normal image list, left of each label where
+        // the model keeps their room.
+        HIMAGELIST images = TreeView_GetImageList(hwnd_, TVSIL_NORMAL);
+        int iconW = 0, iconH = 0;
+        if (images != nullptr)
+            ImageList_GetIconSize(images, &iconW, &iconH);
         for (HTREEITEM item = TreeView_GetFirstVisible(hwnd_); item != nullptr;
              item = TreeView_GetNextVisible(hwnd_, item))
         {
@@ -218,7 +224,7 @@ protected:
                 break;
             char text[512] = {};
             TVITEMA tv{};
-            tv.mask = TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN;
+            tv.mask = TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
             tv.hItem = item;
             tv.pszText = text;
             tv.cchTextMax = sizeof text;
@@ -230,7 +236,7 @@ protected:
             const bool root = TreeView_GetParent(hwnd_, item) == nullptr;
             if ((style & TVS_HASBUTTONS) && tv.cChildren != 0 && (!root || (style & TVS_LINESATROOT)))
             {
-                auto o = Option<QStyleOption>(QRect(label.left() - indent, label.top(), indent, label.height()));
+                auto o = Option<QStyleOption>(QRect(label.left() - iconW - indent, label.top(), indent, label.height()));
                 o.state |= QStyle::State_Children;
                 if (tv.state & TVIS_EXPANDED)
                     o.state |= QStyle::State_Open;
@@ -243,6 +249,16 @@ protected:
                 const UINT check = (tv.state & TVIS_STATEIMAGEMASK) >> 12;
                 o.state |= check == 2 ? QStyle::State_On : QStyle::State_Off;
                 Style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, widget_);
+            }
+            if (images != nullptr)
+            {
+                const int index = selected ? tv.iSelectedImage : tv.iImage;
+                IMAGEINFO info{};
+                if (index >= 0 && ImageList_GetImageInfo(images, index, &info))
+                {
+                    const QImage picture = BitmapImage(info.hbmImage).copy(ToQt(info.rcImage));
+                    p.drawImage(QPoint(label.left() - iconW, label.top() + (label.height() - iconH) / 2), picture);
+                }
             }
             // The model measures a label in its own fixed metrics; the font
             // on screen may be wider, and a label is never cut for that.

@@ -738,54 +738,55 @@ bool Host::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+void ForwardScrollBar(QScrollBar* bar, HWND hwnd, UINT message)
+{
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+                     [bar, hwnd, message](int action)
+                     {
+                         WORD code = 0xFFFF;
+                         switch (action)
+                         {
+                         case QAbstractSlider::SliderSingleStepAdd:
+                             code = SB_LINEDOWN;
+                             break;
+                         case QAbstractSlider::SliderSingleStepSub:
+                             code = SB_LINEUP;
+                             break;
+                         case QAbstractSlider::SliderPageStepAdd:
+                             code = SB_PAGEDOWN;
+                             break;
+                         case QAbstractSlider::SliderPageStepSub:
+                             code = SB_PAGEUP;
+                             break;
+                         case QAbstractSlider::SliderToMinimum:
+                             code = SB_TOP;
+                             break;
+                         case QAbstractSlider::SliderToMaximum:
+                             code = SB_BOTTOM;
+                             break;
+                         case QAbstractSlider::SliderMove:
+                             // The whole position, past 16 bits, rides
+                             // on the bar's track position.
+                             win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
+                                                       std::max(0, bar->sliderPosition()), false);
+                             return;
+                         default:
+                             return;
+                         }
+                         SendMessageA(hwnd, message, MAKEWPARAM(code, 0), 0);
+                     });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
+                     [bar, hwnd, message]
+                     {
+                         win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
+                                                   std::max(0, bar->sliderPosition()), true);
+                     });
+}
+
 void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd)
 {
-    auto hook = [hwnd](QScrollBar* bar, UINT message)
-    {
-        QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
-                         [bar, hwnd, message](int action)
-                         {
-                             WORD code = 0xFFFF;
-                             switch (action)
-                             {
-                             case QAbstractSlider::SliderSingleStepAdd:
-                                 code = SB_LINEDOWN;
-                                 break;
-                             case QAbstractSlider::SliderSingleStepSub:
-                                 code = SB_LINEUP;
-                                 break;
-                             case QAbstractSlider::SliderPageStepAdd:
-                                 code = SB_PAGEDOWN;
-                                 break;
-                             case QAbstractSlider::SliderPageStepSub:
-                                 code = SB_PAGEUP;
-                                 break;
-                             case QAbstractSlider::SliderToMinimum:
-                                 code = SB_TOP;
-                                 break;
-                             case QAbstractSlider::SliderToMaximum:
-                                 code = SB_BOTTOM;
-                                 break;
-                             case QAbstractSlider::SliderMove:
-                                 // The whole position, past 16 bits, rides
-                                 // on the bar's track position.
-                                 win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
-                                                           std::max(0, bar->sliderPosition()), false);
-                                 return;
-                             default:
-                                 return;
-                             }
-                             SendMessageA(hwnd, message, MAKEWPARAM(code, 0), 0);
-                         });
-        QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
-                         [bar, hwnd, message]
-                         {
-                             win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
-                                                       std::max(0, bar->sliderPosition()), true);
-                         });
-    };
-    hook(area->verticalScrollBar(), WM_VSCROLL);
-    hook(area->horizontalScrollBar(), WM_HSCROLL);
+    ForwardScrollBar(area->verticalScrollBar(), hwnd, WM_VSCROLL);
+    ForwardScrollBar(area->horizontalScrollBar(), hwnd, WM_HSCROLL);
 }
 
 // ------------------------------------------------------- system dialogs

@@ -99,5 +99,7 @@ QMenu* BuildPopup(HWND owner, HMENU source);
 // Scroll bars a person moves scroll the model's window (WM_VSCROLL,
 // WM_HSCROLL); the model then says where it stands.
 void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd);
+// One bar's actions as that message (WM_VSCROLL or WM_HSCROLL) to hwnd.
+void ForwardScrollBar(QScrollBar* bar, HWND hwnd, UINT message);
 
 } // namespace qtpresenter

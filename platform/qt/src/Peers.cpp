@@ -1155,6 +1155,8 @@ std::unique_ptr<Peer> MakePeer(HWND hwnd, Kind kind)
         return std::make_unique<ComboPeer>(hwnd, kind);
     case Kind::MultiList:
         return MakeMultiListPeer(hwnd);
+    case Kind::Grid:
+        return MakeGridPeer(hwnd);
     case Kind::Custom:
         if (PeerFactory factory = CustomFactory(ClassOf(hwnd)))
             return factory(hwnd);

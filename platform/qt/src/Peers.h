@@ -34,6 +34,7 @@ enum class Kind
     Tooltip,
     MultiList,
     Tick,
+    Grid,
     Custom, // a class whose peer a library of its own registered
 };
 
@@ -111,6 +112,8 @@ std::unique_ptr<Peer> MakePeer(HWND hwnd, Kind kind);
 // The peers of the common controls and the list and tick controls.
 std::unique_ptr<Peer> MakeCommonPeer(HWND hwnd, Kind kind);
 std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd);
+// The class library's string grid, over its read view.
+std::unique_ptr<Peer> MakeGridPeer(HWND hwnd);
 
 // Peers that live in libraries of their own (built only where their Qt
 // module is found): the library registers its classes when it is loaded,

@@ -1,0 +1,77 @@
+// The VCL surface under the presenter: a form with a page control, a tree
+// with pictures and a string grid whose REPO row is shaded; a click on the
+// grid's peer selects the cell in the model and typing reaches the grid's
+// OnSetEditText.
+#include <memory>
+
+#include "PresenterFixture.h"
+#include "SettingsForm.h"
+#include "vcl/GridView.h"
+
+namespace
+{
+
+using qtpresenter::PeerOf;
+using vcltest::TSettingsForm;
+
+class VclPresenterTest : public qtpresenter::testing::PresenterTest
+{
+};
+
+TEST_F(VclPresenterTest, AFormWithAGridATreeAndPages)
+{
+    auto form = std::make_unique<TSettingsForm>(vcl::Application);
+    form->Repo->SetChecked(true);
+    form->Tree->SetSelected(form->Tree->Items().Item(1));
+    form->Show();
+    Pump();
+    QWidget* grid = PeerOf(form->Grid->Handle());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+
+    // A click on the peer lands on the model's cell.
+    const vcl::TRect cell = form->Grid->CellRect(2, 4);
+    RECT window{};
+    GetWindowRect(form->Grid->Handle(), &window);
+    POINT origin{0, 0};
+    ClientToScreen(form->Grid->Handle(), &origin);
+    const QPoint offset(origin.x - window.left, origin.y - window.top);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2) + offset);
+    Pump();
+    EXPECT_EQ(form->Grid->Col(), 2);
+    EXPECT_EQ(form->Grid->Row(), 4);
+    EXPECT_TRUE(form->Grid->Focused());
+
+    // Typing on the grid opens its editor, an "Edit" window with its own peer.
+    form->log.clear();
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    Pump();
+    ASSERT_TRUE(form->Grid->EditorMode());
+    QWidget* editor = PeerOf(form->Grid->InplaceEditor()->Handle());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    Pump();
+    EXPECT_EQ(form->Grid->Cells(2, 4), "75");
+    EXPECT_EQ(form->log, (std::vector<std::string>{"Grid.OnSetEditText 2,4 7", "Grid.OnSetEditText 2,4 75"}));
+    // Enter closes the editor; the grid shows the cell's new text.
+    QTest::keyClick(editor, Qt::Key_Return);
+    Pump();
+    EXPECT_FALSE(form->Grid->EditorMode());
+
+    // The scroll bar's step scrolls the model's rows.
+    form->Grid->SetRowCount(30);
+    Pump();
+    auto* bar = grid->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    Pump();
+    EXPECT_EQ(form->Grid->TopRow(), 2);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    form->Grid->SetRowCount(8);
+    Pump();
+
+    Shot(form->Handle(), "vcl-form");
+}
+
+} // namespace
