@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Host.h"
+#include "PaintedPeer.h"
 #include "Peers.h"
 #include "qtpresenter/Peers.h"
 #include "vcl/GridView.h"
@@ -25,33 +26,16 @@ QRect ToQt(const vcl::TRect& r)
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
-class GridCanvas : public QWidget
+class GridPeer final : public PaintedPeer
 {
 public:
-    GridCanvas(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        paint_(p);
-    }
-
-private:
-    std::function<void(QPainter&)> paint_;
-};
-
-class GridPeer final : public Peer
-{
-public:
-    explicit GridPeer(HWND hwnd) : Peer(hwnd, Kind::Grid) {}
+    explicit GridPeer(HWND hwnd) : PaintedPeer(hwnd, Kind::Grid) {}
 
     void Build(QWidget* parent) override
     {
-        auto* canvas = new GridCanvas(parent, [this](QPainter& p) { Paint(p); });
-        Adopt(canvas);
-        vertical_ = new QScrollBar(Qt::Vertical, canvas);
-        horizontal_ = new QScrollBar(Qt::Horizontal, canvas);
+        PaintedPeer::Build(parent);
+        vertical_ = new QScrollBar(Qt::Vertical, widget_);
+        horizontal_ = new QScrollBar(Qt::Horizontal, widget_);
         ForwardScrollBar(vertical_, hwnd_, WM_VSCROLL);
         ForwardScrollBar(horizontal_, hwnd_, WM_HSCROLL);
     }
@@ -62,13 +46,21 @@ public:
     }
     void Refresh() override
     {
-        if (widget_ == nullptr)
-            return;
-        widget_->setFont(FontOf(hwnd_));
+        PaintedPeer::Refresh();
         PlaceBars();
-        widget_->update();
     }
-    bool TakesWheel() const override { return true; }
+
+protected:
+    void Paint(QPainter& p) override
+    {
+        const QPalette& pal = widget_->palette();
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        p.fillRect(QRect(0, 0, client.right, client.bottom), pal.base());
+        vcl::GridReader r(hwnd_);
+        if (r.Valid())
+            PaintCells(p, r);
+    }
 
 private:
     void PlaceBars()
@@ -133,26 +125,9 @@ private:
         }
     }
 
-    void Paint(QPainter& p)
+    void PaintCells(QPainter& p, const vcl::GridReader& r)
     {
         const QPalette& pal = widget_->palette();
-        // The frame of WS_EX_CLIENTEDGE around the client area.
-        if (ExStyleOf(hwnd_) & WS_EX_CLIENTEDGE)
-        {
-            QStyleOptionFrame o;
-            o.initFrom(widget_);
-            o.lineWidth = 1;
-            o.state |= QStyle::State_Sunken;
-            widget_->style()->drawPrimitive(QStyle::PE_Frame, &o, &p, widget_);
-        }
-        p.translate(ClientOffset(hwnd_));
-        p.setFont(widget_->font());
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        p.fillRect(QRect(0, 0, client.right, client.bottom), pal.base());
-        vcl::GridReader r(hwnd_);
-        if (!r.Valid())
-            return;
         const QColor line = pal.color(QPalette::Mid);
         std::vector<int> rows, cols;
         for (int row = 0; row < r.FixedRows(); ++row)

@@ -18,18 +18,8 @@ LRESULT Send(HWND h, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
     return h != nullptr ? SendMessageA(h, msg, wParam, lParam) : 0;
 }
 
-void SetStyleBit(HWND h, DWORD bit, bool on)
-{
-    if (h == nullptr)
-        return;
-    LONG style = GetWindowLongA(h, GWL_STYLE);
-    SetWindowLongA(h, GWL_STYLE, on ? (style | static_cast<LONG>(bit)) : (style & ~static_cast<LONG>(bit)));
-}
-
-bool HasStyle(HWND h, DWORD bit)
-{
-    return h != nullptr && (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & bit) != 0;
-}
+using internal::HasStyle;
+using internal::SetStyleBit;
 
 } // namespace
 

@@ -230,10 +230,7 @@ bool TRadioGroup::SetPropertyText(const AnsiString& name, const AnsiString& valu
     else if (name == "ItemIndex")
         SetItemIndex(StrToInt(value));
     else if (name == "Items")
-    {
-        for (const AnsiString& item : internal::SplitItems(value))
-            items_->Add(item);
-    }
+        internal::AddItems(*items_, value);
     else
         return TGroupBox::SetPropertyText(name, value);
     return true;

@@ -295,9 +295,12 @@ void TCustomForm::SetActiveControl(TWinControl* control)
         control->SetFocus();
 }
 
-TButton* TCustomForm::DefaultButton() const
+namespace
 {
-    std::vector<const TWinControl*> pending{this};
+// The first shown and enabled button inside root that the test picks.
+TButton* FindButton(const TWinControl* root, bool (TButton::*test)() const)
+{
+    std::vector<const TWinControl*> pending{root};
     while (!pending.empty())
     {
         const TWinControl* c = pending.back();
@@ -305,7 +308,7 @@ TButton* TCustomForm::DefaultButton() const
         for (int i = 0; i < c->ControlCount(); ++i)
         {
             TControl* child = c->Controls(i);
-            if (auto* b = dynamic_cast<TButton*>(child); b != nullptr && b->Default() && b->Showing() && b->Enabled())
+            if (auto* b = dynamic_cast<TButton*>(child); b != nullptr && (b->*test)() && b->Showing() && b->Enabled())
                 return b;
             if (auto* w = dynamic_cast<TWinControl*>(child))
                 pending.push_back(w);
@@ -313,24 +316,16 @@ TButton* TCustomForm::DefaultButton() const
     }
     return nullptr;
 }
+} // namespace
+
+TButton* TCustomForm::DefaultButton() const
+{
+    return FindButton(this, &TButton::Default);
+}
 
 TButton* TCustomForm::CancelButton() const
 {
-    std::vector<const TWinControl*> pending{this};
-    while (!pending.empty())
-    {
-        const TWinControl* c = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < c->ControlCount(); ++i)
-        {
-            TControl* child = c->Controls(i);
-            if (auto* b = dynamic_cast<TButton*>(child); b != nullptr && b->Cancel() && b->Showing() && b->Enabled())
-                return b;
-            if (auto* w = dynamic_cast<TWinControl*>(child))
-                pending.push_back(w);
-        }
-    }
-    return nullptr;
+    return FindButton(this, &TButton::Cancel);
 }
 
 bool TCustomForm::DialogKey(const MSG& msg)

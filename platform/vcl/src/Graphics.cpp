@@ -251,5 +251,24 @@ std::vector<AnsiString> SplitItems(const AnsiString& text)
     }
 }
 
+void AddItems(TStrings& list, const AnsiString& text)
+{
+    for (const AnsiString& item : SplitItems(text))
+        list.Add(item);
+}
+
+void SetStyleBit(HWND window, DWORD bit, bool on)
+{
+    if (window == nullptr)
+        return;
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    SetWindowLongA(window, GWL_STYLE, on ? (style | static_cast<LONG>(bit)) : (style & ~static_cast<LONG>(bit)));
+}
+
+bool HasStyle(HWND window, DWORD bit)
+{
+    return window != nullptr && (static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & bit) != 0;
+}
+
 } // namespace internal
 } // namespace vcl

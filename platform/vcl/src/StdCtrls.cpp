@@ -18,7 +18,7 @@ class TWindowStrings : public TStrings
 public:
     struct Messages
     {
-        UINT add, insert, remove, text, textLength, count, reset, setData, getData;
+        UINT add, insert, remove, text, textLength, count, reset, setData, getData, getCurrent, setCurrent;
     };
     TWindowStrings(const TControl& owner, Messages m) : owner_(owner), m_(m) {}
 
@@ -43,6 +43,9 @@ public:
         Send(m_.remove, static_cast<WPARAM>(index), 0);
     }
     void Clear() override { Send(m_.reset, 0, 0); }
+    // The selected item, -1 for none.
+    int Current() const { return owner_.Handle() != nullptr ? static_cast<int>(Send(m_.getCurrent, 0, 0)) : -1; }
+    void SetCurrent(int index) { Send(m_.setCurrent, static_cast<WPARAM>(index), 0); }
 
 protected:
     AnsiString Get(int index) const override
@@ -57,12 +60,12 @@ protected:
     void Put(int index, const AnsiString& text) override
     {
         TObject* object = GetItemObject(index);
-        const int selected = static_cast<int>(Send(m_.count == LB_GETCOUNT ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+        const int selected = Current();
         Delete(index);
         Insert(index, text);
         PutItemObject(index, object);
         if (selected == index)
-            Send(m_.count == LB_GETCOUNT ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SetCurrent(index);
     }
     TObject* GetItemObject(int index) const override
     {
@@ -94,25 +97,15 @@ private:
 namespace
 {
 
-const TWindowStrings::Messages kListMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING,
-                                             LB_GETTEXT,     LB_GETTEXTLEN,   LB_GETCOUNT,
-                                             LB_RESETCONTENT, LB_SETITEMDATA, LB_GETITEMDATA};
-const TWindowStrings::Messages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,
-                                              CB_GETLBTEXT,    CB_GETLBTEXTLEN, CB_GETCOUNT,
-                                              CB_RESETCONTENT, CB_SETITEMDATA,  CB_GETITEMDATA};
+const TWindowStrings::Messages kListMessages{LB_ADDSTRING,    LB_INSERTSTRING, LB_DELETESTRING, LB_GETTEXT,
+                                             LB_GETTEXTLEN,   LB_GETCOUNT,     LB_RESETCONTENT, LB_SETITEMDATA,
+                                             LB_GETITEMDATA,  LB_GETCURSEL,    LB_SETCURSEL};
+const TWindowStrings::Messages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_GETLBTEXT,
+                                              CB_GETLBTEXTLEN, CB_GETCOUNT,     CB_RESETCONTENT, CB_SETITEMDATA,
+                                              CB_GETITEMDATA,  CB_GETCURSEL,    CB_SETCURSEL};
 
-void SetStyleBit(HWND h, DWORD bit, bool on)
-{
-    if (h == nullptr)
-        return;
-    LONG style = GetWindowLongA(h, GWL_STYLE);
-    SetWindowLongA(h, GWL_STYLE, on ? (style | static_cast<LONG>(bit)) : (style & ~static_cast<LONG>(bit)));
-}
-
-bool HasStyle(HWND h, DWORD bit)
-{
-    return h != nullptr && (static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & bit) != 0;
-}
+using internal::HasStyle;
+using internal::SetStyleBit;
 
 // The lines of a memo: the wrapped lines it shows; changes go through
 // its whole text.
@@ -380,16 +373,21 @@ TComboBox::TComboBox(TComponent* owner)
 
 TComboBox::~TComboBox() = default;
 
+TStrings& TComboBox::Items()
+{
+    return *items_;
+}
+
 int TComboBox::ItemIndex() const
 {
-    return Handle() != nullptr ? static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)) : -1;
+    return items_->Current();
 }
 
 void TComboBox::SetItemIndex(int index)
 {
     if (Handle() == nullptr || index == ItemIndex())
         return;
-    SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    items_->SetCurrent(index);
     OnChange(this);
 }
 
@@ -412,7 +410,7 @@ void TComboBox::SetStyle(TComboBoxStyle style)
     for (auto& [text, object] : items)
         items_->AddObject(text, object);
     if (index >= 0)
-        SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        items_->SetCurrent(index);
 }
 
 bool TComboBox::Sorted() const
@@ -504,10 +502,7 @@ bool TComboBox::SetPropertyText(const AnsiString& name, const AnsiString& value)
     else if (name == "ItemIndex")
         SetItemIndex(StrToInt(value));
     else if (name == "Items")
-    {
-        for (const AnsiString& item : internal::SplitItems(value))
-            items_->Add(item);
-    }
+        internal::AddItems(*items_, value);
     else
         return TWinControl::SetPropertyText(name, value);
     return true;
@@ -711,16 +706,21 @@ TListBox::TListBox(TComponent* owner)
 
 TListBox::~TListBox() = default;
 
+TStrings& TListBox::Items()
+{
+    return *items_;
+}
+
 int TListBox::ItemIndex() const
 {
-    return Handle() != nullptr ? static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0)) : -1;
+    return items_->Current();
 }
 
 void TListBox::SetItemIndex(int index)
 {
     if (Handle() == nullptr || index == ItemIndex())
         return;
-    SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    items_->SetCurrent(index);
     OnClick(this);
 }
 
@@ -765,10 +765,7 @@ bool TListBox::SetPropertyText(const AnsiString& name, const AnsiString& value)
     if (name == "Sorted")
         SetSorted(internal::BoolValue(value));
     else if (name == "Items")
-    {
-        for (const AnsiString& item : internal::SplitItems(value))
-            items_->Add(item);
-    }
+        internal::AddItems(*items_, value);
     else
         return TWinControl::SetPropertyText(name, value);
     return true;

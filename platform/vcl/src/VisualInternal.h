@@ -21,6 +21,12 @@ TColor ColorValue(const AnsiString& text);
 int EnumValue(const AnsiString& text, std::initializer_list<const char*> names);
 // Items separated by "|" ("a|b|c").
 std::vector<AnsiString> SplitItems(const AnsiString& text);
+// Adds each of the items of such a text to the list.
+void AddItems(TStrings& list, const AnsiString& text);
+
+// A style bit of a window, set or cleared; whether the window has it.
+void SetStyleBit(HWND window, DWORD bit, bool on);
+bool HasStyle(HWND window, DWORD bit);
 
 // The library's own texts, in the thread's text language.
 enum class TextId

@@ -95,7 +95,7 @@ public:
     explicit TComboBox(TComponent* owner);
     ~TComboBox() override;
 
-    TStrings& Items() { return *items_; }
+    TStrings& Items();
     int ItemIndex() const;
     // Fires OnChange when the selection changes; the current one fires
     // nothing.
@@ -125,7 +125,7 @@ protected:
     LRESULT Command(WORD code) override;
 
 private:
-    std::unique_ptr<TStrings> items_;
+    std::unique_ptr<TWindowStrings> items_;
     TComboBoxStyle style_ = csDropDown;
     int dropDownCount_ = 8;
     int maxLength_ = 0;
@@ -244,7 +244,7 @@ public:
     explicit TListBox(TComponent* owner);
     ~TListBox() override;
 
-    TStrings& Items() { return *items_; }
+    TStrings& Items();
     int ItemIndex() const;
     // Fires OnClick when the selection changes; the current one fires nothing.
     void SetItemIndex(int index);
@@ -260,7 +260,7 @@ protected:
     LRESULT Command(WORD code) override;
 
 private:
-    std::unique_ptr<TStrings> items_;
+    std::unique_ptr<TWindowStrings> items_;
 };
 
 } // namespace vcl
