@@ -167,7 +167,8 @@ protected:
             const bool root = TreeView_GetParent(hwnd_, item) == nullptr;
             if ((style & TVS_HASBUTTONS) && tv.cChildren != 0 && (!root || (style & TVS_LINESATROOT)))
             {
-                auto o = Option<QStyleOption>(QRect(label.left() - iconW - indent, label.top(), indent, label.height()));
+                auto o =
+                    Option<QStyleOption>(QRect(label.left() - iconW - indent, label.top(), indent, label.height()));
                 o.state |= QStyle::State_Children;
                 if (tv.state & TVIS_EXPANDED)
                     o.state |= QStyle::State_Open;

@@ -71,7 +71,8 @@ private:
         GetClientRect(hwnd_, &client);
         const QPoint o = ClientOffset(hwnd_);
         const DWORD style = StyleOf(hwnd_);
-        auto sync = [this](QScrollBar* bar, int which, bool shown, const QRect& place) {
+        auto sync = [this](QScrollBar* bar, int which, bool shown, const QRect& place)
+        {
             bar->setVisible(shown);
             if (!shown)
                 return;
@@ -86,10 +87,8 @@ private:
             bar->setPageStep(page);
             bar->setValue(si.nPos);
         };
-        sync(vertical_, SB_VERT, (style & WS_VSCROLL) != 0,
-             QRect(o.x() + client.right, o.y(), kBar, client.bottom));
-        sync(horizontal_, SB_HORZ, (style & WS_HSCROLL) != 0,
-             QRect(o.x(), o.y() + client.bottom, client.right, kBar));
+        sync(vertical_, SB_VERT, (style & WS_VSCROLL) != 0, QRect(o.x() + client.right, o.y(), kBar, client.bottom));
+        sync(horizontal_, SB_HORZ, (style & WS_HSCROLL) != 0, QRect(o.x(), o.y() + client.bottom, client.right, kBar));
     }
 
     void Replay(QPainter& p, const vcl::TDrawStep& s)
@@ -117,7 +116,8 @@ private:
             if (s.kind == vcl::TDrawStep::Kind::TextRect)
                 p.setClipRect(cell);
             // The model's y is the text's top; the line is the cell's.
-            const QRect line(s.x, s.y, std::max(1, cell.right() - s.x), std::max(cell.bottom() - s.y, p.fontMetrics().height()));
+            const QRect line(s.x, s.y, std::max(1, cell.right() - s.x),
+                             std::max(cell.bottom() - s.y, p.fontMetrics().height()));
             p.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FromAnsi(s.text));
             p.restore();
             break;

@@ -36,7 +36,8 @@ TEST_F(VclPresenterTest, AFormWithAGridATreeAndPages)
     POINT origin{0, 0};
     ClientToScreen(form->Grid->Handle(), &origin);
     const QPoint offset(origin.x - window.left, origin.y - window.top);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2) + offset);
+    QTest::mouseClick(grid, Qt::LeftButton, {},
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2) + offset);
     Pump();
     EXPECT_EQ(form->Grid->Col(), 2);
     EXPECT_EQ(form->Grid->Row(), 4);

@@ -23,11 +23,16 @@ void TBitBtn::SetKind(TBitBtnKind kind)
         TextId text;
         int result;
     } kKinds[] = {
-        {bkOK, TextId::ButtonOK, mrOk},           {bkCancel, TextId::ButtonCancel, mrCancel},
-        {bkHelp, TextId::ButtonHelp, mrNone},     {bkYes, TextId::ButtonYes, mrYes},
-        {bkNo, TextId::ButtonNo, mrNo},           {bkClose, TextId::ButtonClose, mrNone},
-        {bkAbort, TextId::ButtonAbort, mrAbort},  {bkRetry, TextId::ButtonRetry, mrRetry},
-        {bkIgnore, TextId::ButtonIgnore, mrIgnore}, {bkAll, TextId::ButtonAll, mrAll},
+        {bkOK, TextId::ButtonOK, mrOk},
+        {bkCancel, TextId::ButtonCancel, mrCancel},
+        {bkHelp, TextId::ButtonHelp, mrNone},
+        {bkYes, TextId::ButtonYes, mrYes},
+        {bkNo, TextId::ButtonNo, mrNo},
+        {bkClose, TextId::ButtonClose, mrNone},
+        {bkAbort, TextId::ButtonAbort, mrAbort},
+        {bkRetry, TextId::ButtonRetry, mrRetry},
+        {bkIgnore, TextId::ButtonIgnore, mrIgnore},
+        {bkAll, TextId::ButtonAll, mrAll},
     };
     kind_ = kind;
     for (const auto& k : kKinds)
@@ -45,9 +50,9 @@ void TBitBtn::SetKind(TBitBtnKind kind)
 bool TBitBtn::SetPropertyText(const AnsiString& name, const AnsiString& value)
 {
     if (name == "Kind")
-        SetKind(static_cast<TBitBtnKind>(internal::EnumValue(value, {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes",
-                                                                     "bkNo", "bkClose", "bkAbort", "bkRetry",
-                                                                     "bkIgnore", "bkAll"})));
+        SetKind(static_cast<TBitBtnKind>(
+            internal::EnumValue(value, {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
+                                        "bkRetry", "bkIgnore", "bkAll"})));
     else
         return TButton::SetPropertyText(name, value);
     return true;
@@ -56,8 +61,8 @@ bool TBitBtn::SetPropertyText(const AnsiString& name, const AnsiString& value)
 // ------------------------------------------------------------ spin edit
 
 TSpinEdit::TSpinEdit(TComponent* owner)
-    : TCustomEdit(owner, TCreateParams{"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                                       clWindow})
+    : TCustomEdit(
+          owner, TCreateParams{"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, clWindow})
 {
     button_ = new TUpDown(this);
     SetText("0");

@@ -95,8 +95,8 @@ int TTreeNode::Count() const
     int n = 0;
     for (auto c = reinterpret_cast<HTREEITEM>(
              Send(TreeView().Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item_)));
-         c != nullptr;
-         c = reinterpret_cast<HTREEITEM>(Send(TreeView().Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(c))))
+         c != nullptr; c = reinterpret_cast<HTREEITEM>(
+                           Send(TreeView().Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(c))))
         ++n;
     return n;
 }
@@ -106,8 +106,8 @@ TTreeNode* TTreeNode::Item(int index) const
     int n = 0;
     for (auto c = reinterpret_cast<HTREEITEM>(
              Send(TreeView().Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item_)));
-         c != nullptr;
-         c = reinterpret_cast<HTREEITEM>(Send(TreeView().Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(c))))
+         c != nullptr; c = reinterpret_cast<HTREEITEM>(
+                           Send(TreeView().Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(c))))
         if (n++ == index)
             return owner_.FromItem(c);
     return nullptr;
@@ -192,7 +192,8 @@ std::vector<HTREEITEM> TTreeNodes::Order() const
         order.push_back(item);
         std::vector<HTREEITEM> children;
         for (auto c = reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-             c != nullptr; c = reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(c))))
+             c != nullptr;
+             c = reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(c))))
             children.push_back(c);
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
@@ -252,9 +253,8 @@ void TTreeNodes::Delete(TTreeNode* node)
         return;
     Send(tree_.Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(node->ItemId()));
     std::vector<HTREEITEM> order = Order();
-    std::erase_if(nodes_, [&](const std::unique_ptr<TTreeNode>& n) {
-        return std::find(order.begin(), order.end(), n->ItemId()) == order.end();
-    });
+    std::erase_if(nodes_, [&](const std::unique_ptr<TTreeNode>& n)
+                  { return std::find(order.begin(), order.end(), n->ItemId()) == order.end(); });
 }
 
 void TTreeNodes::Clear()
@@ -349,7 +349,8 @@ void TTreeView::SetShowButtons(bool show)
 void TTreeView::SetImages(TImageList* images)
 {
     images_ = images;
-    Send(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images != nullptr ? images->Handle() : nullptr));
+    Send(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL,
+         reinterpret_cast<LPARAM>(images != nullptr ? images->Handle() : nullptr));
 }
 
 void TTreeView::FullExpand()
@@ -440,10 +441,13 @@ bool TTreeView::SetPropertyText(const AnsiString& name, const AnsiString& value)
 // ------------------------------------------------------------ tab sheet
 
 TTabSheet::TTabSheet(TComponent* owner)
-    : TCustomControl(owner, [] {
-          RegisterLibraryClass(kTabSheetClass);
-          return TCreateParams{kTabSheetClass, WS_CHILD | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, clBtnFace};
-      }())
+    : TCustomControl(
+          owner,
+          []
+          {
+              RegisterLibraryClass(kTabSheetClass);
+              return TCreateParams{kTabSheetClass, WS_CHILD | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, clBtnFace};
+          }())
 {
 }
 
@@ -733,10 +737,10 @@ void TListItem::SetSelected(bool selected)
 }
 
 TListView::TListView(TComponent* owner)
-    : TWinControl(owner, TCreateParams{"SysListView32",
-                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
-                                           LVS_SINGLESEL,
-                                       WS_EX_CLIENTEDGE, clWindow})
+    : TWinControl(owner,
+                  TCreateParams{"SysListView32",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL,
+                                WS_EX_CLIENTEDGE, clWindow})
 {
 }
 

@@ -154,15 +154,16 @@ TControl::TControl(TComponent* owner, const TCreateParams& params)
     const bool child = (params.style & WS_CHILD) != 0;
     HWND parent = child ? Parking() : params.owner;
     HMENU id = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_nextId++)) : nullptr;
-    handle_ = CreateWindowExA(params.exStyle, params.className, "", params.style, 0, 0, 0, 0, parent, id, nullptr,
-                              nullptr);
+    handle_ =
+        CreateWindowExA(params.exStyle, params.className, "", params.style, 0, 0, 0, 0, parent, id, nullptr, nullptr);
     if (handle_ == nullptr)
         throw Exception(AnsiString("Cannot make a window of the class ") + params.className);
     SetPropA(handle_, kControlProperty, reinterpret_cast<HANDLE>(this));
     previous_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::Proc)));
     visible_ = (params.style & WS_VISIBLE) != 0 || child;
-    font_->OnChange = [this] {
+    font_->OnChange = [this]
+    {
         if (handle_ != nullptr)
         {
             SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), TRUE);
@@ -606,8 +607,8 @@ bool TControl::SetPropertyText(const AnsiString& name, const AnsiString& value)
     else if (name == "ParentColor")
         SetParentColor(internal::BoolValue(value));
     else if (name == "Align")
-        SetAlign(static_cast<TAlign>(internal::EnumValue(value, {"alNone", "alTop", "alBottom", "alLeft", "alRight",
-                                                                  "alClient"})));
+        SetAlign(static_cast<TAlign>(
+            internal::EnumValue(value, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})));
     else
         return TComponent::SetPropertyText(name, value);
     return true;

@@ -53,11 +53,10 @@ LRESULT CALLBACK LabelHook(int code, WPARAM wParam, LPARAM lParam)
             {
                 int answer;
                 TextId text;
-            } kLabels[] = {{IDOK, TextId::ButtonOK},         {IDCANCEL, TextId::ButtonCancel},
-                           {IDYES, TextId::ButtonYes},       {IDNO, TextId::ButtonNo},
-                           {IDABORT, TextId::ButtonAbort},   {IDRETRY, TextId::ButtonRetry},
-                           {IDIGNORE, TextId::ButtonIgnore}, {IDCLOSE, TextId::ButtonClose},
-                           {IDHELP, TextId::ButtonHelp}};
+            } kLabels[] = {
+                {IDOK, TextId::ButtonOK},         {IDCANCEL, TextId::ButtonCancel}, {IDYES, TextId::ButtonYes},
+                {IDNO, TextId::ButtonNo},         {IDABORT, TextId::ButtonAbort},   {IDRETRY, TextId::ButtonRetry},
+                {IDIGNORE, TextId::ButtonIgnore}, {IDCLOSE, TextId::ButtonClose},   {IDHELP, TextId::ButtonHelp}};
             for (const auto& l : kLabels)
                 if (HWND button = GetDlgItem(box, l.answer))
                     SetWindowTextA(button, Text(l.text).c_str());
@@ -75,8 +74,8 @@ AnsiString FromUtf8(const char* text)
     const int wide = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     std::u16string w(static_cast<std::size_t>(std::max(wide, 1)), u'\0');
     MultiByteToWideChar(CP_UTF8, 0, text, -1, reinterpret_cast<LPWSTR>(w.data()), wide);
-    const int narrow = WideCharToMultiByte(1251, 0, reinterpret_cast<LPCWSTR>(w.data()), -1, nullptr, 0, nullptr,
-                                           nullptr);
+    const int narrow =
+        WideCharToMultiByte(1251, 0, reinterpret_cast<LPCWSTR>(w.data()), -1, nullptr, 0, nullptr, nullptr);
     AnsiString out(static_cast<std::size_t>(std::max(narrow, 1)), '\0');
     WideCharToMultiByte(1251, 0, reinterpret_cast<LPCWSTR>(w.data()), -1, out.data(), narrow, nullptr, nullptr);
     out.resize(std::strlen(out.c_str()));

@@ -26,10 +26,12 @@ struct Registry
 
 Registry& Classes()
 {
-    static Registry* registry = [] {
+    static Registry* registry = []
+    {
         auto* r = new Registry;
         auto add = [r](const char* name, ComponentFactory f) { r->factories[name] = std::move(f); };
-#define VCL_LIBRARY_CLASS(cls) add(#cls, [](TComponent* owner) -> TComponent* { return new cls(owner); });
+#define VCL_LIBRARY_CLASS(cls)                                                                                         \
+    add(#cls, [](TComponent* owner) -> TComponent* { return new cls(owner); });
         VCL_LIBRARY_CLASS(TPanel)
         VCL_LIBRARY_CLASS(TGroupBox)
         VCL_LIBRARY_CLASS(TRadioGroup)
@@ -133,8 +135,6 @@ bool SetEventProperty(TComponent* component, const AnsiString& event, const std:
             return Put(x->OnClose, h);
         if (event == "OnCloseQuery")
             return Put(x->OnCloseQuery, h);
-        if (event == "OnDestroy")
-            return Put(x->OnDestroy, h);
     }
     if (auto* x = dynamic_cast<TCustomEdit*>(component); x != nullptr && event == "OnChange")
         return Put(x->OnChange, h);

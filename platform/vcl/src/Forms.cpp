@@ -54,8 +54,8 @@ TCreateParams FormParams()
 TCreateParams ContainerParams(const char* className, DWORD style)
 {
     RegisterLibraryClass(className);
-    return TCreateParams{className, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN) | style, WS_EX_CONTROLPARENT,
-                         clBtnFace};
+    return TCreateParams{className, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN) | style,
+                         WS_EX_CONTROLPARENT, clBtnFace};
 }
 
 bool Within(HWND window, HWND root)
@@ -79,11 +79,6 @@ TCustomForm::~TCustomForm()
 {
     if (Application != nullptr && Application->MainForm() == this)
         Application->SetMainForm(nullptr);
-    if (Handle() != nullptr)
-    {
-        auto alive = AliveToken();
-        OnDestroy(this);
-    }
 }
 
 void TCustomForm::LoadForm(const FormDefinition& definition, const PublishedTable& table)
@@ -105,8 +100,8 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style)
     DWORD ex = 0;
     DWORD bits = BorderStyleBits(style, ex);
     LONG s = GetWindowLongA(Handle(), GWL_STYLE);
-    const LONG frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                       WS_BORDER | WS_DLGFRAME;
+    const LONG frame =
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER | WS_DLGFRAME;
     SetWindowLongA(Handle(), GWL_STYLE, (s & ~frame) | static_cast<LONG>(bits));
     SetWindowLongA(Handle(), GWL_EXSTYLE, static_cast<LONG>(ex));
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
@@ -194,7 +189,8 @@ int TCustomForm::ShowModal()
     } disabled{self, {}};
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
+        [](HWND w, LPARAM p) -> BOOL
+        {
             auto* d = reinterpret_cast<Disabled*>(p);
             if (w != d->self && IsWindowEnabled(w))
             {
@@ -337,7 +333,8 @@ bool TCustomForm::DialogKey(const MSG& msg)
         return false;
     HWND focus = GetFocus();
     MSG copy = msg;
-    const LRESULT code = focus != nullptr ? SendMessageA(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&copy)) : 0;
+    const LRESULT code =
+        focus != nullptr ? SendMessageA(focus, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&copy)) : 0;
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return false;
     if (key == VK_TAB)
@@ -493,8 +490,8 @@ HWND TApplication::Handle()
     if (handle_ == nullptr || !IsWindow(handle_))
     {
         RegisterLibraryClass(kApplicationClass);
-        handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  nullptr, nullptr);
+        handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                  nullptr);
     }
     return handle_;
 }
@@ -556,7 +553,8 @@ std::vector<TCustomForm*> ThreadForms()
     std::vector<TCustomForm*> forms;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
+        [](HWND w, LPARAM p) -> BOOL
+        {
             if (auto* f = dynamic_cast<TCustomForm*>(TControl::FromHandle(w)))
                 reinterpret_cast<std::vector<TCustomForm*>*>(p)->push_back(f);
             return TRUE;

@@ -625,7 +625,9 @@ std::vector<TDrawStep> TStringGrid::DrawCell(int col, int row)
             state |= gdFocused;
     }
     canvas_.StartRecording(&steps);
-    canvas_.Brush().SetColor(fixed ? clBtnFace : ((state & gdSelected) && !(state & gdFocused)) ? clHighlight : Color());
+    canvas_.Brush().SetColor(fixed                                            ? clBtnFace
+                             : ((state & gdSelected) && !(state & gdFocused)) ? clHighlight
+                                                                              : Color());
     canvas_.Font().SetColor(((state & gdSelected) && !(state & gdFocused)) ? clHighlightText : Font().Color());
     if (defaultDrawing_)
     {
@@ -656,8 +658,7 @@ LRESULT TStringGrid::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!*alive || GetFocus() != Handle())
             return r;
         int col = 0, row = 0;
-        if (MouseToCell(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), col, row) && col >= fixedCols_ &&
-            row >= fixedRows_)
+        if (MouseToCell(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), col, row) && col >= fixedCols_ && row >= fixedRows_)
         {
             const bool same = col == col_ && row == row_;
             if (!FocusCell(col, row) || !*alive)
@@ -803,10 +804,10 @@ LRESULT TStringGrid::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool TStringGrid::SetPropertyText(const AnsiString& name, const AnsiString& value)
 {
-    static const char* const kOptions[] = {"goFixedVertLine", "goFixedHorzLine", "goVertLine",  "goHorzLine",
-                                           "goRangeSelect",   "goDrawFocusSelected", "goRowSizing", "goColSizing",
-                                           "goRowMoving",     "goColMoving",     "goEditing",   "goTabs",
-                                           "goRowSelect",     "goAlwaysShowEditor", "goThumbTracking"};
+    static const char* const kOptions[] = {"goFixedVertLine", "goFixedHorzLine",     "goVertLine",     "goHorzLine",
+                                           "goRangeSelect",   "goDrawFocusSelected", "goRowSizing",    "goColSizing",
+                                           "goRowMoving",     "goColMoving",         "goEditing",      "goTabs",
+                                           "goRowSelect",     "goAlwaysShowEditor",  "goThumbTracking"};
     if (name == "RowCount")
         SetRowCount(StrToInt(value));
     else if (name == "ColCount")
@@ -855,8 +856,7 @@ bool TStringGrid::SetPropertyText(const AnsiString& name, const AnsiString& valu
 GridReader::GridReader(HWND grid)
 {
     char cls[32] = {};
-    if (grid != nullptr && IsWindow(grid) && GetClassNameA(grid, cls, sizeof cls) > 0 &&
-        lstrcmpA(cls, kGridClass) == 0)
+    if (grid != nullptr && IsWindow(grid) && GetClassNameA(grid, cls, sizeof cls) > 0 && lstrcmpA(cls, kGridClass) == 0)
         grid_ = dynamic_cast<TStringGrid*>(TControl::FromHandle(grid));
 }
 

@@ -97,9 +97,9 @@ private:
 namespace
 {
 
-const TWindowStrings::Messages kListMessages{LB_ADDSTRING,    LB_INSERTSTRING, LB_DELETESTRING, LB_GETTEXT,
-                                             LB_GETTEXTLEN,   LB_GETCOUNT,     LB_RESETCONTENT, LB_SETITEMDATA,
-                                             LB_GETITEMDATA,  LB_GETCURSEL,    LB_SETCURSEL};
+const TWindowStrings::Messages kListMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING, LB_GETTEXT,
+                                             LB_GETTEXTLEN,  LB_GETCOUNT,     LB_RESETCONTENT, LB_SETITEMDATA,
+                                             LB_GETITEMDATA, LB_GETCURSEL,    LB_SETCURSEL};
 const TWindowStrings::Messages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_GETLBTEXT,
                                               CB_GETLBTEXTLEN, CB_GETCOUNT,     CB_RESETCONTENT, CB_SETITEMDATA,
                                               CB_GETITEMDATA,  CB_GETCURSEL,    CB_SETCURSEL};
@@ -167,7 +167,8 @@ private:
             const LRESULT length = SendMessageA(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
             AnsiString line(static_cast<std::size_t>(std::max<LRESULT>(length, 1)) + sizeof(WORD), '\0');
             *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(line.size());
-            const LRESULT got = SendMessageA(h, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+            const LRESULT got =
+                SendMessageA(h, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
             line.resize(static_cast<std::size_t>(std::max<LRESULT>(0, got)));
             lines.push_back(line);
         }
@@ -310,17 +311,18 @@ bool TCustomEdit::SetPropertyText(const AnsiString& name, const AnsiString& valu
 }
 
 TEdit::TEdit(TComponent* owner)
-    : TCustomEdit(owner, TCreateParams{"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                                       clWindow})
+    : TCustomEdit(
+          owner, TCreateParams{"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, clWindow})
 {
 }
 
 // ----------------------------------------------------------------- memo
 
 TMemo::TMemo(TComponent* owner)
-    : TCustomEdit(owner, TCreateParams{"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
-                                                   ES_WANTRETURN,
-                                       WS_EX_CLIENTEDGE, clWindow}),
+    : TCustomEdit(owner,
+                  TCreateParams{"Edit",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                                WS_EX_CLIENTEDGE, clWindow}),
       lines_(std::make_unique<TMemoStrings>(*this))
 {
 }
@@ -354,8 +356,8 @@ bool TMemo::SetPropertyText(const AnsiString& name, const AnsiString& value)
     if (name == "WordWrap")
         SetWordWrap(internal::BoolValue(value));
     else if (name == "ScrollBars")
-        SetScrollBars(static_cast<TScrollStyle>(
-            internal::EnumValue(value, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})));
+        SetScrollBars(
+            static_cast<TScrollStyle>(internal::EnumValue(value, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})));
     else
         return TCustomEdit::SetPropertyText(name, value);
     return true;
@@ -364,8 +366,8 @@ bool TMemo::SetPropertyText(const AnsiString& name, const AnsiString& value)
 // ------------------------------------------------------------ combo box
 
 TComboBox::TComboBox(TComponent* owner)
-    : TWinControl(owner, TCreateParams{"ComboBox", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN |
-                                                       CBS_AUTOHSCROLL,
+    : TWinControl(owner, TCreateParams{"ComboBox",
+                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                                        0, clWindow}),
       items_(std::make_unique<TWindowStrings>(*this, kComboMessages))
 {

@@ -44,8 +44,7 @@ T* StepComponent(HWND modal, const std::string& name, const char* purpose)
     TComponent* c = form != nullptr ? FindByName(*form, name) : nullptr;
     T* typed = dynamic_cast<T*>(c);
     if (typed == nullptr)
-        ADD_FAILURE() << (c == nullptr ? "No component " : "Another class for ") << name << " to " << purpose
-                      << ":\n"
+        ADD_FAILURE() << (c == nullptr ? "No component " : "Another class for ") << name << " to " << purpose << ":\n"
                       << win32ui::testing::WindowTree(modal);
     return typed;
 }
@@ -75,7 +74,8 @@ TComponent* FindByName(TComponent& root, const std::string& path)
 
 win32ui::testing::Step TypeInto(std::string name, std::string text)
 {
-    return [name, text](HWND modal) {
+    return [name, text](HWND modal)
+    {
         if (auto* c = StepComponent<TWinControl>(modal, name, "type into"))
             win32ui::input::Type(c->Handle(), text);
     };
@@ -83,7 +83,8 @@ win32ui::testing::Step TypeInto(std::string name, std::string text)
 
 win32ui::testing::Step Click(std::string name)
 {
-    return [name](HWND modal) {
+    return [name](HWND modal)
+    {
         if (auto* c = StepComponent<TControl>(modal, name, "click"))
             win32ui::input::Click(c->Handle());
     };
@@ -91,7 +92,8 @@ win32ui::testing::Step Click(std::string name)
 
 win32ui::testing::Step PressKey(std::string name, UINT vk, bool shift, bool control)
 {
-    return [name, vk, shift, control](HWND modal) {
+    return [name, vk, shift, control](HWND modal)
+    {
         if (auto* c = StepComponent<TWinControl>(modal, name, "press a key on"))
         {
             if (!c->Focused())
@@ -103,7 +105,8 @@ win32ui::testing::Step PressKey(std::string name, UINT vk, bool shift, bool cont
 
 win32ui::testing::Step SelectNode(std::string tree, int absoluteIndex)
 {
-    return [tree, absoluteIndex](HWND modal) {
+    return [tree, absoluteIndex](HWND modal)
+    {
         auto* t = StepComponent<TTreeView>(modal, tree, "select a node of");
         if (t == nullptr)
             return;
@@ -122,7 +125,8 @@ win32ui::testing::Step SelectNode(std::string tree, int absoluteIndex)
 
 win32ui::testing::Step ClickCell(std::string grid, int col, int row)
 {
-    return [grid, col, row](HWND modal) {
+    return [grid, col, row](HWND modal)
+    {
         auto* g = StepComponent<TStringGrid>(modal, grid, "click a cell of");
         if (g == nullptr)
             return;
@@ -138,7 +142,8 @@ win32ui::testing::Step ClickCell(std::string grid, int col, int row)
 
 win32ui::testing::Step TypeIntoEditor(std::string grid, std::string text)
 {
-    return [grid, text](HWND modal) {
+    return [grid, text](HWND modal)
+    {
         auto* g = StepComponent<TStringGrid>(modal, grid, "type into the editor of");
         if (g == nullptr)
             return;

@@ -291,3 +291,108 @@ TEST_F(EventTest, ASpinEditKeepsItsNumberInRange)
 }
 
 } // namespace
+
+namespace
+{
+
+struct FormEvents
+{
+    std::vector<std::string> log;
+    vcl::TCloseAction action = vcl::caHide;
+    void Show(vcl::TObject*) { log.push_back("OnShow"); }
+    void Activate(vcl::TObject*) { log.push_back("OnActivate"); }
+    void Resize(vcl::TObject*) { log.push_back("OnResize"); }
+    void Close(vcl::TObject*, vcl::TCloseAction& a)
+    {
+        log.push_back("OnClose");
+        a = action;
+    }
+    void Move(vcl::TObject*, vcl::TShiftState, int x, int y)
+    {
+        log.push_back("OnMouseMove " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+class FormEventTest : public vcl::testing::FormTest
+{
+};
+
+TEST_F(FormEventTest, ShowingResizingAndClosingAForm)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    FormEvents events;
+    form->OnShow = vcl::TNotifyEvent(&events, &FormEvents::Show);
+    form->OnActivate = vcl::TNotifyEvent(&events, &FormEvents::Activate);
+    form->OnResize = vcl::TNotifyEvent(&events, &FormEvents::Resize);
+    form->OnClose = vcl::TCloseEvent(&events, &FormEvents::Close);
+    form->OnMouseMove = vcl::TMouseMoveEvent(&events, &FormEvents::Move);
+    form->Show();
+    EXPECT_EQ(events.log, (std::vector<std::string>{"OnShow", "OnActivate"}));
+    EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), vcl::Application->Handle());
+    events.log.clear();
+    form->SetClientWidth(300);
+    win32ui::input::MoveMouse(form->Handle(), POINT{10, 20});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(events.log, (std::vector<std::string>{"OnResize", "OnMouseMove 10,20"}));
+    EXPECT_EQ(form->ClientWidth(), 300);
+    // caNone keeps the form; caHide hides it.
+    events.log.clear();
+    events.action = vcl::caNone;
+    SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    events.action = vcl::caHide;
+    form->Close();
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"OnClose", "OnClose"}));
+}
+
+TEST_F(FormEventTest, AControlsColoursReachItsParentsCtlColorAnswer)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* edit = new vcl::TEdit(form.get());
+    edit->SetParent(form.get());
+    auto* plain = new vcl::TEdit(form.get());
+    plain->SetParent(form.get());
+    edit->SetColor(vcl::clInfoBk);
+    edit->Font().SetColor(vcl::clRed);
+    HDC dc = GetDC(edit->Handle());
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageA(form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(edit->Handle())));
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_INFOBK));
+    ReleaseDC(edit->Handle(), dc);
+    // A control in its class's own colours gets the system's answer.
+    HDC other = GetDC(plain->Handle());
+    const auto wp = reinterpret_cast<WPARAM>(other);
+    const auto lp = reinterpret_cast<LPARAM>(plain->Handle());
+    EXPECT_EQ(SendMessageA(form->Handle(), WM_CTLCOLOREDIT, wp, lp),
+              DefWindowProcA(form->Handle(), WM_CTLCOLOREDIT, wp, lp));
+    ReleaseDC(plain->Handle(), other);
+}
+
+TEST_F(FormEventTest, AListViewKeepsItsItemsData)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* view = new vcl::TListView(form.get());
+    view->SetParent(form.get());
+    view->SetBounds(0, 0, 200, 100);
+    view->AddColumn("Code", 80);
+    view->AddColumn("Name", 100);
+    int first = 1, second = 2;
+    vcl::TListItem* a = view->AddItem("SBER", &first);
+    view->AddItem("GAZP", &second)->SetSubItem(0, "Gazprom");
+    a->SetSubItem(0, "Sberbank");
+    view->SetItemIndex(1);
+    EXPECT_EQ(view->ItemIndex(), 1);
+    EXPECT_EQ(view->Selected()->Data(), &second);
+    char text[32] = {};
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(view->Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, "Sberbank");
+}
+
+} // namespace

@@ -100,31 +100,16 @@ VCL_PUBLISH_END()
 
 TEST_F(FormDataTest, ARowNamingWhatTheClassDoesNotKnowFailsTheLoadWithItsName)
 {
-    const vcl::FormRow missingHandler[] = {
-        VCL_FORM("Ф", "F", 200, 100, "", "")
-        VCL_ROW(TButton, OkButton, Self, 8, 8, 75, 25, "ОК", "OK", "", "OnClick=AcceptClick")
-    };
-    const vcl::FormRow missingField[] = {
-        VCL_ROW(TButton, ApplyButton, Self, 8, 8, 75, 25, "", "", "", "")
-    };
-    const vcl::FormRow unknownClass[] = {
-        VCL_ROW(TFancyButton, OkButton, Self, 8, 8, 75, 25, "", "", "", "")
-    };
-    const vcl::FormRow wrongClass[] = {
-        VCL_ROW(TEdit, OkButton, Self, 8, 8, 75, 25, "", "", "", "")
-    };
+    const vcl::FormRow missingHandler[] = {VCL_FORM("Ф", "F", 200, 100, "", "") VCL_ROW(
+        TButton, OkButton, Self, 8, 8, 75, 25, "ОК", "OK", "", "OnClick=AcceptClick")};
+    const vcl::FormRow missingField[] = {VCL_ROW(TButton, ApplyButton, Self, 8, 8, 75, 25, "", "", "", "")};
+    const vcl::FormRow unknownClass[] = {VCL_ROW(TFancyButton, OkButton, Self, 8, 8, 75, 25, "", "", "", "")};
+    const vcl::FormRow wrongClass[] = {VCL_ROW(TEdit, OkButton, Self, 8, 8, 75, 25, "", "", "", "")};
     const vcl::FormRow wrongSignature[] = {
-        VCL_ROW(TButton, OkButton, Self, 8, 8, 75, 25, "", "", "", "OnClick=ValueKey")
-    };
-    const vcl::FormRow unknownProperty[] = {
-        VCL_ROW(TEdit, Value, Self, 8, 8, 75, 21, "", "", "Colour=clRed", "")
-    };
-    const vcl::FormRow badValue[] = {
-        VCL_ROW(TEdit, Value, Self, 8, 8, 75, 21, "", "", "MaxLength=ten", "")
-    };
-    const vcl::FormRow unknownParent[] = {
-        VCL_ROW(TEdit, Value, Panel9, 8, 8, 75, 21, "", "", "", "")
-    };
+        VCL_ROW(TButton, OkButton, Self, 8, 8, 75, 25, "", "", "", "OnClick=ValueKey")};
+    const vcl::FormRow unknownProperty[] = {VCL_ROW(TEdit, Value, Self, 8, 8, 75, 21, "", "", "Colour=clRed", "")};
+    const vcl::FormRow badValue[] = {VCL_ROW(TEdit, Value, Self, 8, 8, 75, 21, "", "", "MaxLength=ten", "")};
+    const vcl::FormRow unknownParent[] = {VCL_ROW(TEdit, Value, Panel9, 8, 8, 75, 21, "", "", "", "")};
     struct Case
     {
         vcl::FormDefinition definition;
@@ -163,7 +148,8 @@ TEST_F(FormDataTest, AModalRunDrivenByComponentNames)
     auto form = std::make_unique<TSettingsForm>(vcl::Application);
     TSettingsForm& f = *form;
     std::size_t mark = 0;
-    auto since = [&] {
+    auto since = [&]
+    {
         std::vector<std::string> lines(f.log.begin() + static_cast<std::ptrdiff_t>(mark), f.log.end());
         mark = f.log.size();
         return lines;
@@ -174,13 +160,15 @@ TEST_F(FormDataTest, AModalRunDrivenByComponentNames)
         {
             [&](HWND) { mark = f.log.size(); },
             vcl::testing::ClickCell("Grid", 2, 3),
-            [&](HWND) {
+            [&](HWND)
+            {
                 EXPECT_EQ(f.Grid->Col(), 2);
                 EXPECT_EQ(f.Grid->Row(), 3);
                 EXPECT_FALSE(f.Grid->EditorMode());
             },
             vcl::testing::TypeInto("Grid", "12"),
-            [&](HWND) {
+            [&](HWND)
+            {
                 EXPECT_TRUE(f.Grid->EditorMode());
                 EXPECT_EQ(f.Grid->Cells(2, 3), "12");
                 EXPECT_EQ(since(), (std::vector<std::string>{"Grid.OnSelectCell 2,3", "Grid.OnSetEditText 2,3 1",
@@ -190,23 +178,27 @@ TEST_F(FormDataTest, AModalRunDrivenByComponentNames)
             [&](HWND) { EXPECT_EQ(f.Grid->Cells(2, 3), "125"); },
             // Esc in the editor takes the text back and closes it, not the form.
             vcl::testing::PressKey("Grid.InplaceEdit", VK_ESCAPE),
-            [&](HWND) {
+            [&](HWND)
+            {
                 EXPECT_FALSE(f.Grid->EditorMode());
                 EXPECT_EQ(f.Grid->Cells(2, 3), "15,5");
                 EXPECT_TRUE(f.Grid->Focused());
             },
             vcl::testing::Click("CheckButton"),
             vcl::testing::SelectNode("Tree", 2),
-            [&](HWND) {
+            [&](HWND)
+            {
                 // The change waits for the tree's delay on the manual clock.
                 win32ui::testing::Clock().Advance(49);
             },
-            [&](HWND) {
+            [&](HWND)
+            {
                 std::vector<std::string> lines = since();
                 EXPECT_EQ(std::count(lines.begin(), lines.end(), "Tree.OnChange 2"), 0);
                 win32ui::testing::Clock().Advance(1);
             },
-            [&](HWND) {
+            [&](HWND)
+            {
                 std::vector<std::string> lines = since();
                 EXPECT_EQ(std::count(lines.begin(), lines.end(), "Tree.OnChange 2"), 1);
             },

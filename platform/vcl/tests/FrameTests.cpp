@@ -26,7 +26,10 @@ public:
     vcl::TEdit* Code = nullptr;
     vcl::TButton* AddButton = nullptr;
     std::vector<std::string> added;
-    void AddClick(vcl::TObject*) { added.push_back(Code->Text()); }
+    void AddClick(vcl::TObject*)
+    {
+        added.push_back(Code->Text());
+    }
     void CodeKeyPress(vcl::TObject*, char& key)
     {
         if (key >= 'a' && key <= 'z')
@@ -57,8 +60,14 @@ public:
     TCodeFrame* BuyCodes = nullptr;
     TCodeFrame* SellCodes = nullptr;
     std::vector<std::string> log;
-    void SellEnter(vcl::TObject*) { log.push_back("SellCodes.OnEnter"); }
-    void SellAdd(vcl::TObject*) { log.push_back("sell " + SellCodes->Code->Text()); }
+    void SellEnter(vcl::TObject*)
+    {
+        log.push_back("SellCodes.OnEnter");
+    }
+    void SellAdd(vcl::TObject*)
+    {
+        log.push_back("sell " + SellCodes->Code->Text());
+    }
 };
 
 VCL_PUBLISH_BEGIN(TFrameForm)
@@ -90,7 +99,8 @@ TEST_F(FrameTest, EachFrameRowIsAFreshInstanceWhoseHandlersTheOwnerMayRebind)
     // The owner rebinds one instance's button.
     form->SellCodes->AddButton->OnClick = vcl::TNotifyEvent(form.get(), &TFrameForm::SellAdd);
     form->Show();
-    auto act = [](const std::function<void()>& input) {
+    auto act = [](const std::function<void()>& input)
+    {
         input();
         win32ui::testing::PumpMessages();
     };

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "commctrl.h"
 #include "vcl/Classes.h"
 #include "vcl/Delegate.h"
 #include "vcl/Graphics.h"
-#include "commctrl.h"
 #include "windows.h"
 
 namespace vcl
@@ -244,8 +244,16 @@ protected:
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
     // A WM_COMMAND or WM_NOTIFY the parent received from this control.
-    virtual LRESULT Command(WORD code) { (void)code; return 0; }
-    virtual LRESULT Notify(NMHDR* header) { (void)header; return 0; }
+    virtual LRESULT Command(WORD code)
+    {
+        (void)code;
+        return 0;
+    }
+    virtual LRESULT Notify(NMHDR* header)
+    {
+        (void)header;
+        return 0;
+    }
     virtual void Click();
     void ApplyColors();
     // Resizes the children that have an alignment.

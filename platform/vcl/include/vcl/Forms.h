@@ -119,17 +119,39 @@ struct FormRow
     int line = 0; // the row's line in its .def file
 };
 
-#define VCL_FORM(russian, english, width, height, properties, events)                                                 \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Form, "", "Self", "", 0, 0, width, height, russian, english, properties, events,   \
+#define VCL_FORM(russian, english, width, height, properties, events)                                                  \
+    ::vcl::FormRow{::vcl::FormRow::Kind::Form,                                                                         \
+                   "",                                                                                                 \
+                   "Self",                                                                                             \
+                   "",                                                                                                 \
+                   0,                                                                                                  \
+                   0,                                                                                                  \
+                   width,                                                                                              \
+                   height,                                                                                             \
+                   russian,                                                                                            \
+                   english,                                                                                            \
+                   properties,                                                                                         \
+                   events,                                                                                             \
                    __LINE__},
 #define VCL_ROW(cls, name, parent, left, top, width, height, russian, english, properties, events)                     \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Component, #cls, #name, #parent, left, top, width, height, russian, english,   \
-                   properties, events, __LINE__},
+    ::vcl::FormRow{::vcl::FormRow::Kind::Component,                                                                    \
+                   #cls,                                                                                               \
+                   #name,                                                                                              \
+                   #parent,                                                                                            \
+                   left,                                                                                               \
+                   top,                                                                                                \
+                   width,                                                                                              \
+                   height,                                                                                             \
+                   russian,                                                                                            \
+                   english,                                                                                            \
+                   properties,                                                                                         \
+                   events,                                                                                             \
+                   __LINE__},
 #define VCL_ITEM(target, russian, english)                                                                             \
     ::vcl::FormRow{::vcl::FormRow::Kind::Item, "", #target, "", 0, 0, 0, 0, russian, english, "", "", __LINE__},
 #define VCL_NODE(tree, parentIndex, imageIndex, russian, english)                                                      \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Node, "", #tree, "", parentIndex, imageIndex, 0, 0, russian, english, "", "",   \
-                   __LINE__},
+    ::vcl::FormRow{                                                                                                    \
+        ::vcl::FormRow::Kind::Node, "", #tree, "", parentIndex, imageIndex, 0, 0, russian, english, "", "", __LINE__},
 #define VCL_IMAGE(imageList, resourceId)                                                                               \
     ::vcl::FormRow{::vcl::FormRow::Kind::Image, "", #imageList, "", resourceId, 0, 0, 0, "", "", "", "", __LINE__},
 
@@ -173,7 +195,8 @@ namespace detail
 template <class Class, class FieldType>
 PublishedField Field(const char* name, FieldType* Class::*member)
 {
-    return PublishedField{name, [member](TComponent* self, TComponent* component) {
+    return PublishedField{name, [member](TComponent* self, TComponent* component)
+                          {
                               auto* typed = dynamic_cast<FieldType*>(component);
                               auto* owner = dynamic_cast<Class*>(self);
                               if (typed == nullptr || owner == nullptr)
@@ -197,16 +220,23 @@ PublishedHandler Handler(const char* name, void (Class::*member)(Args...))
 //       VCL_FIELD(OkButton)
 //       VCL_HANDLER(OkClick)
 //   VCL_PUBLISH_END()
-#define VCL_PUBLISH_BEGIN(cls)                                                                                          \
+#define VCL_PUBLISH_BEGIN(cls)                                                                                         \
     const ::vcl::PublishedTable& cls::Published()                                                                      \
     {                                                                                                                  \
         using Self_ = cls;                                                                                             \
-        static const ::vcl::PublishedTable table{{
+        static const ::vcl::PublishedTable table                                                                       \
+        {                                                                                                              \
+            {
 #define VCL_FIELD(name) ::vcl::detail::Field(#name, &Self_::name),
-#define VCL_HANDLER_LIST }, {
+#define VCL_HANDLER_LIST                                                                                               \
+    }                                                                                                                  \
+    ,                                                                                                                  \
+    {
 #define VCL_HANDLER(name) ::vcl::detail::Handler(#name, &Self_::name),
-#define VCL_PUBLISH_END()                                                                                               \
-    }};                                                                                                                \
+#define VCL_PUBLISH_END()                                                                                              \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
     return table;                                                                                                      \
     }
 
@@ -270,7 +300,9 @@ public:
     TNotifyEvent OnDeactivate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
-    TNotifyEvent OnDestroy;
+    // There is no OnDestroy: a handler would run on a form whose own class
+    // is already destroyed. A form class frees what it holds in its
+    // destructor.
 
     // The focus reached control: runs the exit and enter chains.
     void FocusArrived(TWinControl* control);

@@ -114,7 +114,7 @@ public:
     void SetColor(TColor color);
     int Height() const { return height_; } // character height in pixels; 0: the GUI font
     void SetHeight(int height);
-    int Size() const;                      // points at 96 DPI
+    int Size() const; // points at 96 DPI
     void SetSize(int points);
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style);
