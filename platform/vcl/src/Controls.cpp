@@ -726,6 +726,19 @@ bool TWinControl::DoKeyPress(char& key)
     return *alive && key != 0;
 }
 
+bool TWinControl::DoMouseWheel(WPARAM wParam, LPARAM lParam)
+{
+    const int delta = static_cast<short>(HIWORD(wParam));
+    TMouseWheelUpDownEvent& event = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
+    if (!event)
+        return false;
+    bool handled = false;
+    auto alive = AliveToken();
+    const TPoint at = ScreenToClient(TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    event(this, KeyShiftState(), at, handled);
+    return !*alive || handled;
+}
+
 bool TWinControl::PassDialogKey(WORD key, LPARAM lParam)
 {
     if (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)
@@ -814,20 +827,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_MOUSEWHEEL:
-    {
-        const int delta = static_cast<short>(HIWORD(wParam));
-        TMouseWheelUpDownEvent& event = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
-        if (event)
-        {
-            bool handled = false;
-            auto alive = AliveToken();
-            TPoint at = ScreenToClient(TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            event(this, KeyShiftState(), at, handled);
-            if (!*alive || handled)
-                return 0;
-        }
+        if (DoMouseWheel(wParam, lParam))
+            return 0;
         break;
-    }
     default:
         break;
     }

@@ -770,14 +770,10 @@ LRESULT TStringGrid::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
     {
         auto alive = AliveToken();
-        LRESULT r = TCustomControl::WndProc(msg, wParam, lParam);
-        (void)r;
-        if (*alive && r == 0 && wParam != 0)
-        {
-            // Unhandled turns move the current row, as the class library's grid does.
-            const int delta = static_cast<short>(HIWORD(wParam));
-            MoveBy(0, delta > 0 ? -1 : 1);
-        }
+        // A turn no handler took moves the current row, as the class
+        // library's grid does.
+        if (!DoMouseWheel(wParam, lParam) && *alive)
+            MoveBy(0, static_cast<short>(HIWORD(wParam)) > 0 ? -1 : 1);
         return 0;
     }
     case WM_SIZE:

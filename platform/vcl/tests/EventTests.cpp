@@ -260,6 +260,26 @@ TEST_F(EventTest, GridGeometryAndScrolling)
     ASSERT_TRUE(g->MouseToCell(150, 50, col, row));
     EXPECT_EQ(col, 1);
     EXPECT_EQ(row, 2);
+    // A wheel turn moves the current row unless a handler takes it.
+    struct Wheel
+    {
+        bool take = false;
+        int turns = 0;
+        void Down(vcl::TObject*, vcl::TShiftState, vcl::TPoint, bool& handled)
+        {
+            ++turns;
+            handled = take;
+        }
+    } wheel;
+    g->OnMouseWheelDown = vcl::TMouseWheelUpDownEvent(&wheel, &Wheel::Down);
+    g->SetRow(5);
+    const WPARAM down = MAKEWPARAM(0, static_cast<WORD>(-120));
+    SendMessageA(g->Handle(), WM_MOUSEWHEEL, down, 0);
+    EXPECT_EQ(g->Row(), 6);
+    wheel.take = true;
+    SendMessageA(g->Handle(), WM_MOUSEWHEEL, down, 0);
+    EXPECT_EQ(g->Row(), 6);
+    EXPECT_EQ(wheel.turns, 2);
 }
 
 TEST_F(EventTest, AMemoWithWordWrapReadsTheWrappedLines)

@@ -322,6 +322,9 @@ protected:
     // The key events; each answers false when the handler swallowed it.
     virtual bool DoKeyDown(WORD& key, TShiftState shift);
     virtual bool DoKeyPress(char& key);
+    // OnMouseWheelUp or OnMouseWheelDown for a WM_MOUSEWHEEL; true when the
+    // handler took the turn (or the control went with it).
+    bool DoMouseWheel(WPARAM wParam, LPARAM lParam);
     // Enter, Esc and Tab for the form (default and cancel buttons, the next
     // control); true when the form took the key.
     bool PassDialogKey(WORD key, LPARAM lParam);
