@@ -117,8 +117,7 @@ win32ui::testing::Step SelectNode(std::string tree, int absoluteIndex)
             return;
         }
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = node->ItemId();
-        SendMessageA(t->Handle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        TreeView_GetItemRect(t->Handle(), node->ItemId(), &r, TRUE);
         win32ui::input::ClickAt(t->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     };
 }

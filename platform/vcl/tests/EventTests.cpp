@@ -38,8 +38,7 @@ protected:
     {
         vcl::TTreeNode* node = form->Tree->Items().Item(index);
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = node->ItemId();
-        SendMessageA(form->Tree->Handle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        TreeView_GetItemRect(form->Tree->Handle(), node->ItemId(), &r, TRUE);
         win32ui::input::ClickAt(form->Tree->Handle(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         win32ui::testing::PumpMessages();
     }
