@@ -5,6 +5,7 @@
 
 #include "SettingsForm.h"
 #include "VclFixture.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/GridView.h"
 #include "vcl/Spin.h"
 #include "vcl/testing/FormKit.h"
@@ -412,6 +413,30 @@ TEST_F(FormEventTest, AListViewKeepsItsItemsData)
     item.cchTextMax = sizeof text;
     SendMessageA(view->Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
     EXPECT_STREQ(text, "Sberbank");
+}
+
+} // namespace
+
+namespace
+{
+
+class PickerTest : public vcl::testing::FormTest
+{
+};
+
+TEST_F(PickerTest, ADateTimePickerKeepsItsValueAndTellsChangesOnce)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* picker = new vcl::TDateTimePicker(form.get());
+    picker->SetParent(form.get());
+    Counter counter;
+    picker->OnChange = vcl::TNotifyEvent(&counter, &Counter::Change);
+    const vcl::TDateTime value = vcl::EncodeDate(2026, 12, 28) + vcl::EncodeTime(14, 30, 5, 0);
+    picker->SetDateTime(value);
+    EXPECT_DOUBLE_EQ(picker->DateTime(), value);
+    EXPECT_DOUBLE_EQ(picker->Date(), vcl::EncodeDate(2026, 12, 28));
+    picker->SetDateTime(value);
+    EXPECT_EQ(counter.changes, 1);
 }
 
 } // namespace
