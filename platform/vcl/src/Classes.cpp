@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -697,9 +698,16 @@ void TStringList::Insert(int index, const AnsiString& text)
     InsertItem(index, text, nullptr);
 }
 
+TStringList::~TStringList()
+{
+    Clear();
+}
+
 void TStringList::InsertItem(int index, const AnsiString& text, TObject* object)
 {
-    items_.insert(items_.begin() + index, Item{text, object});
+    auto item = std::make_unique<Item>(Item{text, object});
+    items_.insert(items_.begin() + index, item.get());
+    item.release();
 }
 
 void TStringList::Move(int from, int to)
@@ -711,11 +719,16 @@ void TStringList::Move(int from, int to)
 void TStringList::Delete(int index)
 {
     Check(index);
+    delete items_[static_cast<std::size_t>(index)];
     items_.erase(items_.begin() + index);
 }
 
 void TStringList::Clear()
 {
+    for (Item* item : items_)
+    {
+        delete item;
+    }
     items_.clear();
 }
 
@@ -745,7 +758,7 @@ bool TStringList::Find(const AnsiString& text, int& index) const
     while (low <= high)
     {
         const int middle = low + (high - low) / 2;
-        const int order = CompareStrings(items_[static_cast<std::size_t>(middle)].text, text);
+        const int order = CompareStrings(At(middle).text, text);
         if (order < 0)
         {
             low = middle + 1;
@@ -769,7 +782,7 @@ bool TStringList::Find(const AnsiString& text, int& index) const
 
 void TStringList::Sort()
 {
-    internal::StableSort(items_, [this](const Item& a, const Item& b) { return CompareStrings(a.text, b.text) < 0; });
+    internal::StableSort(items_, [this](const Item* a, const Item* b) { return CompareStrings(a->text, b->text) < 0; });
 }
 
 void TStringList::CustomSort(TStringListSortCompare compare)
@@ -784,11 +797,11 @@ void TStringList::CustomSort(TStringListSortCompare compare)
         order[i] = static_cast<int>(i);
     }
     internal::StableSort(order, [this, compare](int a, int b) { return compare(this, a, b) < 0; });
-    std::vector<Item> sorted;
+    std::vector<Item*> sorted;
     sorted.reserve(items_.size());
     for (const int i : order)
     {
-        sorted.push_back(std::move(items_[static_cast<std::size_t>(i)]));
+        sorted.push_back(items_[static_cast<std::size_t>(i)]);
     }
     items_ = std::move(sorted);
 }
@@ -818,26 +831,26 @@ void TStringList::SetCaseSensitive(bool caseSensitive)
 AnsiString TStringList::Get(int index) const
 {
     Check(index);
-    return items_[static_cast<std::size_t>(index)].text;
+    return At(index).text;
 }
 
 void TStringList::Put(int index, const AnsiString& text)
 {
     RefuseWhenSorted();
     Check(index);
-    items_[static_cast<std::size_t>(index)].text = text;
+    At(index).text = text;
 }
 
 TObject* TStringList::GetItemObject(int index) const
 {
     Check(index);
-    return items_[static_cast<std::size_t>(index)].object;
+    return At(index).object;
 }
 
 void TStringList::PutItemObject(int index, TObject* object)
 {
     Check(index);
-    items_[static_cast<std::size_t>(index)].object = object;
+    At(index).object = object;
 }
 
 int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const
