@@ -162,6 +162,24 @@ void TList::Sort(TListSortCompare compare)
 
 // --------------------------------------------------------------- TStrings
 
+namespace
+{
+
+// BeginUpdate now and EndUpdate when the scope ends, however it ends.
+class UpdateScope
+{
+public:
+    explicit UpdateScope(TStrings& strings) : strings_(strings) { strings_.BeginUpdate(); }
+    ~UpdateScope() { strings_.EndUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    TStrings& strings_;
+};
+
+} // namespace
+
 int TStrings::Add(const AnsiString& text)
 {
     const int index = Count();
@@ -200,21 +218,12 @@ void TStrings::PutItemObject(int, TObject*)
 
 void TStrings::AddStrings(const TStrings& strings)
 {
-    BeginUpdate();
-    try
+    UpdateScope update(*this);
+    const int count = strings.Count();
+    for (int i = 0; i < count; ++i)
     {
-        const int count = strings.Count();
-        for (int i = 0; i < count; ++i)
-        {
-            AddObject(strings.Strings(i), strings.Objects(i));
-        }
+        AddObject(strings.Strings(i), strings.Objects(i));
     }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 void TStrings::Assign(const TPersistent& source)
@@ -229,18 +238,9 @@ void TStrings::Assign(const TPersistent& source)
     {
         return;
     }
-    BeginUpdate();
-    try
-    {
-        Clear();
-        AddStrings(*strings);
-    }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    UpdateScope update(*this);
+    Clear();
+    AddStrings(*strings);
 }
 
 void TStrings::Exchange(int index1, int index2)
@@ -384,36 +384,27 @@ AnsiString TStrings::GetTextStr() const
 
 void TStrings::SetTextStr(const AnsiString& text)
 {
-    BeginUpdate();
-    try
+    UpdateScope update(*this);
+    Clear();
+    std::size_t start = 0;
+    while (start < text.size())
     {
-        Clear();
-        std::size_t start = 0;
-        while (start < text.size())
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
         {
-            std::size_t end = start;
-            while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            {
-                ++end;
-            }
-            Add(text.substr(start, end - start));
-            if (end < text.size() && text[end] == '\r')
-            {
-                ++end;
-            }
-            if (end < text.size() && text[end] == '\n')
-            {
-                ++end;
-            }
-            start = end;
+            ++end;
         }
+        Add(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r')
+        {
+            ++end;
+        }
+        if (end < text.size() && text[end] == '\n')
+        {
+            ++end;
+        }
+        start = end;
     }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 namespace
@@ -469,72 +460,63 @@ AnsiString TStrings::CommaText() const
 
 void TStrings::SetCommaText(const AnsiString& text)
 {
-    BeginUpdate();
-    try
+    UpdateScope update(*this);
+    Clear();
+    std::size_t at = 0;
+    const auto separator = [&text](std::size_t i)
+    { return static_cast<unsigned char>(text[i]) <= ' ' || text[i] == ','; };
+    while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
     {
-        Clear();
-        std::size_t at = 0;
-        const auto separator = [&text](std::size_t i)
-        { return static_cast<unsigned char>(text[i]) <= ' ' || text[i] == ','; };
+        ++at;
+    }
+    while (at < text.size())
+    {
+        AnsiString item;
+        if (text[at] == '"')
+        {
+            ++at;
+            while (at < text.size())
+            {
+                if (text[at] == '"')
+                {
+                    if (at + 1 < text.size() && text[at + 1] == '"')
+                    {
+                        item += '"';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                item += text[at++];
+            }
+        }
+        else
+        {
+            while (at < text.size() && !separator(at))
+            {
+                item += text[at++];
+            }
+        }
+        Add(item);
         while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
         {
             ++at;
         }
-        while (at < text.size())
+        if (at < text.size() && text[at] == ',')
         {
-            AnsiString item;
-            if (text[at] == '"')
+            ++at;
+            // A comma at the very end stands before one more, empty item.
+            if (at == text.size())
             {
-                ++at;
-                while (at < text.size())
-                {
-                    if (text[at] == '"')
-                    {
-                        if (at + 1 < text.size() && text[at + 1] == '"')
-                        {
-                            item += '"';
-                            at += 2;
-                            continue;
-                        }
-                        ++at;
-                        break;
-                    }
-                    item += text[at++];
-                }
+                Add(AnsiString());
             }
-            else
-            {
-                while (at < text.size() && !separator(at))
-                {
-                    item += text[at++];
-                }
-            }
-            Add(item);
             while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
             {
                 ++at;
             }
-            if (at < text.size() && text[at] == ',')
-            {
-                ++at;
-                // A comma at the very end stands before one more, empty item.
-                if (at == text.size())
-                {
-                    Add(AnsiString());
-                }
-                while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
-                {
-                    ++at;
-                }
-            }
         }
     }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 namespace
