@@ -275,6 +275,12 @@ int Pos(const AnsiString& part, const AnsiString& text)
     return at == AnsiString::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+int Pos(char c, const AnsiString& text)
+{
+    const std::size_t at = text.find(c);
+    return at == AnsiString::npos ? 0 : static_cast<int>(at) + 1;
+}
+
 AnsiString Copy(const AnsiString& text, int index, int count)
 {
     if (index < 1)
