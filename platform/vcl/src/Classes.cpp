@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,24 @@ void TList::Sort(TListSortCompare compare)
 
 // --------------------------------------------------------------- TStrings
 
+namespace
+{
+
+// BeginUpdate now and EndUpdate when the scope ends, however it ends.
+class UpdateScope
+{
+public:
+    explicit UpdateScope(TStrings& strings) : strings_(strings) { strings_.BeginUpdate(); }
+    ~UpdateScope() { strings_.EndUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    TStrings& strings_;
+};
+
+} // namespace
+
 int TStrings::Add(const AnsiString& text)
 {
     const int index = Count();
@@ -199,21 +218,12 @@ void TStrings::PutItemObject(int, TObject*)
 
 void TStrings::AddStrings(const TStrings& strings)
 {
-    BeginUpdate();
-    try
+    UpdateScope update(*this);
+    const int count = strings.Count();
+    for (int i = 0; i < count; ++i)
     {
-        const int count = strings.Count();
-        for (int i = 0; i < count; ++i)
-        {
-            AddObject(strings.Strings(i), strings.Objects(i));
-        }
+        AddObject(strings.Strings(i), strings.Objects(i));
     }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 void TStrings::Assign(const TPersistent& source)
@@ -228,18 +238,9 @@ void TStrings::Assign(const TPersistent& source)
     {
         return;
     }
-    BeginUpdate();
-    try
-    {
-        Clear();
-        AddStrings(*strings);
-    }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    UpdateScope update(*this);
+    Clear();
+    AddStrings(*strings);
 }
 
 void TStrings::Exchange(int index1, int index2)
@@ -383,36 +384,27 @@ AnsiString TStrings::GetTextStr() const
 
 void TStrings::SetTextStr(const AnsiString& text)
 {
-    BeginUpdate();
-    try
+    UpdateScope update(*this);
+    Clear();
+    std::size_t start = 0;
+    while (start < text.size())
     {
-        Clear();
-        std::size_t start = 0;
-        while (start < text.size())
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
         {
-            std::size_t end = start;
-            while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            {
-                ++end;
-            }
-            Add(text.substr(start, end - start));
-            if (end < text.size() && text[end] == '\r')
-            {
-                ++end;
-            }
-            if (end < text.size() && text[end] == '\n')
-            {
-                ++end;
-            }
-            start = end;
+            ++end;
         }
+        Add(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r')
+        {
+            ++end;
+        }
+        if (end < text.size() && text[end] == '\n')
+        {
+            ++end;
+        }
+        start = end;
     }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 namespace
@@ -468,72 +460,63 @@ AnsiString TStrings::CommaText() const
 
 void TStrings::SetCommaText(const AnsiString& text)
 {
-    BeginUpdate();
-    try
+    UpdateScope update(*this);
+    Clear();
+    std::size_t at = 0;
+    const auto separator = [&text](std::size_t i)
+    { return static_cast<unsigned char>(text[i]) <= ' ' || text[i] == ','; };
+    while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
     {
-        Clear();
-        std::size_t at = 0;
-        const auto separator = [&text](std::size_t i)
-        { return static_cast<unsigned char>(text[i]) <= ' ' || text[i] == ','; };
+        ++at;
+    }
+    while (at < text.size())
+    {
+        AnsiString item;
+        if (text[at] == '"')
+        {
+            ++at;
+            while (at < text.size())
+            {
+                if (text[at] == '"')
+                {
+                    if (at + 1 < text.size() && text[at + 1] == '"')
+                    {
+                        item += '"';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                item += text[at++];
+            }
+        }
+        else
+        {
+            while (at < text.size() && !separator(at))
+            {
+                item += text[at++];
+            }
+        }
+        Add(item);
         while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
         {
             ++at;
         }
-        while (at < text.size())
+        if (at < text.size() && text[at] == ',')
         {
-            AnsiString item;
-            if (text[at] == '"')
+            ++at;
+            // A comma at the very end stands before one more, empty item.
+            if (at == text.size())
             {
-                ++at;
-                while (at < text.size())
-                {
-                    if (text[at] == '"')
-                    {
-                        if (at + 1 < text.size() && text[at + 1] == '"')
-                        {
-                            item += '"';
-                            at += 2;
-                            continue;
-                        }
-                        ++at;
-                        break;
-                    }
-                    item += text[at++];
-                }
+                Add(AnsiString());
             }
-            else
-            {
-                while (at < text.size() && !separator(at))
-                {
-                    item += text[at++];
-                }
-            }
-            Add(item);
             while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
             {
                 ++at;
             }
-            if (at < text.size() && text[at] == ',')
-            {
-                ++at;
-                // A comma at the very end stands before one more, empty item.
-                if (at == text.size())
-                {
-                    Add(AnsiString());
-                }
-                while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
-                {
-                    ++at;
-                }
-            }
         }
     }
-    catch (...)
-    {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 namespace
@@ -697,9 +680,16 @@ void TStringList::Insert(int index, const AnsiString& text)
     InsertItem(index, text, nullptr);
 }
 
+TStringList::~TStringList()
+{
+    Clear();
+}
+
 void TStringList::InsertItem(int index, const AnsiString& text, TObject* object)
 {
-    items_.insert(items_.begin() + index, Item{text, object});
+    auto item = std::make_unique<Item>(Item{text, object});
+    items_.insert(items_.begin() + index, item.get());
+    item.release();
 }
 
 void TStringList::Move(int from, int to)
@@ -711,11 +701,16 @@ void TStringList::Move(int from, int to)
 void TStringList::Delete(int index)
 {
     Check(index);
+    delete items_[static_cast<std::size_t>(index)];
     items_.erase(items_.begin() + index);
 }
 
 void TStringList::Clear()
 {
+    for (Item* item : items_)
+    {
+        delete item;
+    }
     items_.clear();
 }
 
@@ -745,7 +740,7 @@ bool TStringList::Find(const AnsiString& text, int& index) const
     while (low <= high)
     {
         const int middle = low + (high - low) / 2;
-        const int order = CompareStrings(items_[static_cast<std::size_t>(middle)].text, text);
+        const int order = CompareStrings(At(middle).text, text);
         if (order < 0)
         {
             low = middle + 1;
@@ -769,7 +764,7 @@ bool TStringList::Find(const AnsiString& text, int& index) const
 
 void TStringList::Sort()
 {
-    internal::StableSort(items_, [this](const Item& a, const Item& b) { return CompareStrings(a.text, b.text) < 0; });
+    internal::StableSort(items_, [this](const Item* a, const Item* b) { return CompareStrings(a->text, b->text) < 0; });
 }
 
 void TStringList::CustomSort(TStringListSortCompare compare)
@@ -784,11 +779,11 @@ void TStringList::CustomSort(TStringListSortCompare compare)
         order[i] = static_cast<int>(i);
     }
     internal::StableSort(order, [this, compare](int a, int b) { return compare(this, a, b) < 0; });
-    std::vector<Item> sorted;
+    std::vector<Item*> sorted;
     sorted.reserve(items_.size());
     for (const int i : order)
     {
-        sorted.push_back(std::move(items_[static_cast<std::size_t>(i)]));
+        sorted.push_back(items_[static_cast<std::size_t>(i)]);
     }
     items_ = std::move(sorted);
 }
@@ -818,26 +813,26 @@ void TStringList::SetCaseSensitive(bool caseSensitive)
 AnsiString TStringList::Get(int index) const
 {
     Check(index);
-    return items_[static_cast<std::size_t>(index)].text;
+    return At(index).text;
 }
 
 void TStringList::Put(int index, const AnsiString& text)
 {
     RefuseWhenSorted();
     Check(index);
-    items_[static_cast<std::size_t>(index)].text = text;
+    At(index).text = text;
 }
 
 TObject* TStringList::GetItemObject(int index) const
 {
     Check(index);
-    return items_[static_cast<std::size_t>(index)].object;
+    return At(index).object;
 }
 
 void TStringList::PutItemObject(int index, TObject* object)
 {
     Check(index);
-    items_[static_cast<std::size_t>(index)].object = object;
+    At(index).object = object;
 }
 
 int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const

@@ -284,12 +284,8 @@ bool TryStrToTime(const AnsiString& text, TDateTime& time)
 
 TDateTime StrToTime(const AnsiString& text, const TFormatSettings& settings)
 {
-    TDateTime time = 0;
-    if (!TryStrToTime(text, time, settings))
-    {
-        throw EConvertError(Message(Msg::InvalidTime, text));
-    }
-    return time;
+    return internal::ParsedOrRaise<TDateTime>(text, Msg::InvalidTime,
+                                              [&](TDateTime& time) { return TryStrToTime(text, time, settings); });
 }
 
 TDateTime StrToTime(const AnsiString& text)
@@ -299,8 +295,7 @@ TDateTime StrToTime(const AnsiString& text)
 
 TDateTime StrToTimeDef(const AnsiString& text, TDateTime fallback)
 {
-    TDateTime time = 0;
-    return TryStrToTime(text, time) ? time : fallback;
+    return internal::ParsedOr(fallback, [&](TDateTime& time) { return TryStrToTime(text, time); });
 }
 
 // ------------------------------------------------------------ FormatDateTime
@@ -482,23 +477,11 @@ private:
 
     static bool HasDayHalf(const AnsiString& picture)
     {
-        char quote = 0;
+        internal::PictureQuotes quotes;
         for (std::size_t i = 0; i < picture.size(); ++i)
         {
-            const char c = picture[i];
-            if (quote)
-            {
-                if (c == quote)
-                {
-                    quote = 0;
-                }
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (StartsWithText(picture, i, "AM/PM") || StartsWithText(picture, i, "A/P") ||
-                     StartsWithText(picture, i, "AMPM"))
+            if (!quotes.Quoted(picture[i]) && (StartsWithText(picture, i, "AM/PM") ||
+                                               StartsWithText(picture, i, "A/P") || StartsWithText(picture, i, "AMPM")))
             {
                 return true;
             }
@@ -535,45 +518,32 @@ private:
 
     void WriteDay(std::size_t run, int depth)
     {
-        switch (run)
+        if (run >= 5)
         {
-        case 1:
-        case 2:
-            out_ += Padded(day_, static_cast<int>(run));
-            break;
-        case 3:
-            out_ += settings_.ShortDayNames[static_cast<std::size_t>(weekDay_ - 1)];
-            break;
-        case 4:
-            out_ += settings_.LongDayNames[static_cast<std::size_t>(weekDay_ - 1)];
-            break;
-        case 5:
-            Write(settings_.ShortDateFormat, depth + 1);
-            break;
-        default:
-            Write(settings_.LongDateFormat, depth + 1);
-            break;
+            Write(run == 5 ? settings_.ShortDateFormat : settings_.LongDateFormat, depth + 1);
+            return;
         }
+        WriteNumberOrName(day_, weekDay_, run, settings_.ShortDayNames, settings_.LongDayNames);
     }
 
     void WriteMonth(std::size_t run)
     {
-        if (month_ < 1)
+        WriteNumberOrName(month_, month_, run, settings_.ShortMonthNames, settings_.LongMonthNames);
+    }
+
+    // One or two digits of number, or the short (run 3) or long name of the
+    // 1-based nameNumber.
+    template <std::size_t N>
+    void WriteNumberOrName(int number, int nameNumber, std::size_t run, const std::array<AnsiString, N>& shortNames,
+                           const std::array<AnsiString, N>& longNames)
+    {
+        if (run <= 2)
         {
-            return;
+            out_ += Padded(number, static_cast<int>(run));
         }
-        switch (run)
+        else if (nameNumber >= 1 && nameNumber <= static_cast<int>(N))
         {
-        case 1:
-        case 2:
-            out_ += Padded(month_, static_cast<int>(run));
-            break;
-        case 3:
-            out_ += settings_.ShortMonthNames[static_cast<std::size_t>(month_ - 1)];
-            break;
-        default:
-            out_ += settings_.LongMonthNames[static_cast<std::size_t>(month_ - 1)];
-            break;
+            out_ += (run == 3 ? shortNames : longNames)[static_cast<std::size_t>(nameNumber - 1)];
         }
     }
 

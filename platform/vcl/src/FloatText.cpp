@@ -260,21 +260,10 @@ AnsiString GeneralForm(double value, char decimal)
 std::vector<AnsiString> PictureSections(const AnsiString& picture)
 {
     std::vector<AnsiString> sections(1);
-    char quote = 0;
+    internal::PictureQuotes quotes;
     for (const char c : picture)
     {
-        if (quote)
-        {
-            if (c == quote)
-            {
-                quote = 0;
-            }
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == ';')
+        if (!quotes.Quoted(c) && c == ';')
         {
             sections.emplace_back();
             continue;
@@ -303,27 +292,15 @@ Layout ReadLayout(const AnsiString& section)
     Layout layout;
     bool afterPoint = false;
     bool zeroSeen = false;
-    char quote = 0;
+    internal::PictureQuotes quotes;
     for (std::size_t i = 0; i < section.size(); ++i)
     {
         const char c = section[i];
-        if (quote)
-        {
-            if (c == quote)
-            {
-                quote = 0;
-            }
-            continue;
-        }
-        if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (layout.scientific)
+        if (quotes.Quoted(c) || layout.scientific)
         {
             continue;
         }
-        else if (c == '0' || c == '#')
+        if (c == '0' || c == '#')
         {
             if (afterPoint)
             {
@@ -399,27 +376,19 @@ AnsiString FillSection(const AnsiString& section, const Layout& layout, const An
     bool afterPoint = false;
     bool integerWritten = false;
     std::size_t fractionAt = 0;
-    char quote = 0;
+    internal::PictureQuotes quotes;
     for (std::size_t i = 0; i < section.size(); ++i)
     {
         const char c = section[i];
-        if (quote)
+        if (quotes.Quoted(c))
         {
-            if (c == quote)
-            {
-                quote = 0;
-            }
-            else
+            if (!quotes.Mark())
             {
                 text += c;
             }
             continue;
         }
-        if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '0' || c == '#')
+        if (c == '0' || c == '#')
         {
             if (!afterPoint)
             {
@@ -602,34 +571,24 @@ bool TryStrToFloat(const AnsiString& text, double& value)
 
 double StrToFloat(const AnsiString& text, const TFormatSettings& settings)
 {
-    double value = 0;
-    if (!TryStrToFloat(text, value, settings))
-    {
-        throw EConvertError(Message(Msg::InvalidFloat, text));
-    }
-    return value;
+    return internal::ParsedOrRaise<double>(text, Msg::InvalidFloat,
+                                           [&](double& value) { return TryStrToFloat(text, value, settings); });
 }
 
 double StrToFloat(const AnsiString& text)
 {
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-    {
-        throw EConvertError(Message(Msg::InvalidFloat, text));
-    }
-    return value;
+    return internal::ParsedOrRaise<double>(text, Msg::InvalidFloat,
+                                           [&](double& value) { return TryStrToFloat(text, value); });
 }
 
 double StrToFloatDef(const AnsiString& text, double fallback)
 {
-    double value = 0;
-    return TryStrToFloat(text, value) ? value : fallback;
+    return internal::ParsedOr(fallback, [&](double& value) { return TryStrToFloat(text, value); });
 }
 
 double StrToFloatDef(const AnsiString& text, double fallback, const TFormatSettings& settings)
 {
-    double value = 0;
-    return TryStrToFloat(text, value, settings) ? value : fallback;
+    return internal::ParsedOr(fallback, [&](double& value) { return TryStrToFloat(text, value, settings); });
 }
 
 AnsiString FloatToStr(double value)

@@ -104,22 +104,12 @@ char DecimalOf(const std::optional<AnsiString>& value)
 AnsiString TranslateTimePicture(const AnsiString& picture)
 {
     AnsiString result;
-    char quote = 0;
+    internal::PictureQuotes quotes;
     for (std::size_t i = 0; i < picture.size(); ++i)
     {
         const char c = picture[i];
-        if (quote)
+        if (quotes.Quoted(c))
         {
-            result += c;
-            if (c == quote)
-            {
-                quote = 0;
-            }
-            continue;
-        }
-        if (c == '\'' || c == '"')
-        {
-            quote = c;
             result += c;
         }
         else if (c == 'H')

@@ -25,6 +25,61 @@ AnsiString Message(Msg id, const Args&... args)
     return Format(MessageText(id), args...);
 }
 
+// A text as T by tryParse(value), or EConvertError with the row's message
+// naming the text.
+template <typename T, typename TryParse>
+T ParsedOrRaise(const AnsiString& text, Msg message, TryParse tryParse)
+{
+    T value{};
+    if (!tryParse(value))
+    {
+        throw EConvertError(Message(message, text));
+    }
+    return value;
+}
+
+// A text as T by tryParse(value), or the fallback.
+template <typename T, typename TryParse>
+T ParsedOr(T fallback, TryParse tryParse)
+{
+    T value{};
+    return tryParse(value) ? value : fallback;
+}
+
+// The quoting of a picture, character by character: text between two "'"
+// or two '"' stands as it is.
+class PictureQuotes
+{
+public:
+    // True when c is a quote mark or quoted text: not a picture letter.
+    bool Quoted(char c)
+    {
+        mark_ = false;
+        if (quote_)
+        {
+            mark_ = c == quote_;
+            if (mark_)
+            {
+                quote_ = 0;
+            }
+            return true;
+        }
+        if (c == '"' || c == '\'')
+        {
+            quote_ = c;
+            mark_ = true;
+            return true;
+        }
+        return false;
+    }
+    // Whether the last quoted character was a mark rather than text.
+    bool Mark() const { return mark_; }
+
+private:
+    char quote_ = 0;
+    bool mark_ = false;
+};
+
 // The decimal separator of the process-wide settings, read without building
 // the whole settings.
 char CurrentDecimalSeparator();

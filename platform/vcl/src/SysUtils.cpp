@@ -181,34 +181,24 @@ bool TryStrToInt64(const AnsiString& text, std::int64_t& value)
 
 int StrToInt(const AnsiString& text)
 {
-    int value = 0;
-    if (!TryStrToInt(text, value))
-    {
-        throw EConvertError(Message(Msg::InvalidInteger, text));
-    }
-    return value;
+    return internal::ParsedOrRaise<int>(text, Msg::InvalidInteger,
+                                        [&](int& value) { return TryStrToInt(text, value); });
 }
 
 std::int64_t StrToInt64(const AnsiString& text)
 {
-    std::int64_t value = 0;
-    if (!TryStrToInt64(text, value))
-    {
-        throw EConvertError(Message(Msg::InvalidInteger, text));
-    }
-    return value;
+    return internal::ParsedOrRaise<std::int64_t>(text, Msg::InvalidInteger,
+                                                 [&](std::int64_t& value) { return TryStrToInt64(text, value); });
 }
 
 int StrToIntDef(const AnsiString& text, int fallback)
 {
-    int value = 0;
-    return TryStrToInt(text, value) ? value : fallback;
+    return internal::ParsedOr(fallback, [&](int& value) { return TryStrToInt(text, value); });
 }
 
 std::int64_t StrToInt64Def(const AnsiString& text, std::int64_t fallback)
 {
-    std::int64_t value = 0;
-    return TryStrToInt64(text, value) ? value : fallback;
+    return internal::ParsedOr(fallback, [&](std::int64_t& value) { return TryStrToInt64(text, value); });
 }
 
 AnsiString IntToStr(std::int64_t value)
@@ -285,6 +275,12 @@ int Pos(const AnsiString& part, const AnsiString& text)
     return at == AnsiString::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+int Pos(char c, const AnsiString& text)
+{
+    const std::size_t at = text.find(c);
+    return at == AnsiString::npos ? 0 : static_cast<int>(at) + 1;
+}
+
 AnsiString Copy(const AnsiString& text, int index, int count)
 {
     if (index < 1)
@@ -328,30 +324,33 @@ AnsiString StringOfChar(char c, int count)
     return count < 1 ? AnsiString() : AnsiString(static_cast<std::size_t>(count), c);
 }
 
-AnsiString UpperCase(const AnsiString& text)
+namespace
+{
+
+// The text with the Latin letters from..from+25 moved to to..to+25.
+AnsiString MapLatin(const AnsiString& text, char from, char to)
 {
     AnsiString result(text);
     for (char& c : result)
     {
-        if (c >= 'a' && c <= 'z')
+        if (c >= from && c <= from + 25)
         {
-            c = static_cast<char>(c - 'a' + 'A');
+            c = static_cast<char>(c - from + to);
         }
     }
     return result;
 }
 
+} // namespace
+
+AnsiString UpperCase(const AnsiString& text)
+{
+    return MapLatin(text, 'a', 'A');
+}
+
 AnsiString LowerCase(const AnsiString& text)
 {
-    AnsiString result(text);
-    for (char& c : result)
-    {
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
+    return MapLatin(text, 'A', 'a');
 }
 
 AnsiString AnsiUpperCase(const AnsiString& text)

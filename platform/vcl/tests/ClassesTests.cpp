@@ -350,6 +350,68 @@ TEST_F(StringListTest, NestedUpdatesNotifyOnceEachWay)
     EXPECT_EQ(list.UpdateCount(), 0);
 }
 
+// Strings kept elsewhere, as a control keeps its items: only the
+// primitives, so that everything else runs on the base's own code.
+class PrimitiveStrings : public TStrings
+{
+public:
+    void Insert(int index, const AnsiString& text) override { lines.insert(lines.begin() + index, {text, nullptr}); }
+    void Delete(int index) override { lines.erase(lines.begin() + index); }
+    void Clear() override { lines.clear(); }
+
+    std::vector<std::pair<AnsiString, TObject*>> lines;
+    int notices = 0;
+
+protected:
+    AnsiString Get(int index) const override { return lines.at(static_cast<std::size_t>(index)).first; }
+    int GetCount() const override { return static_cast<int>(lines.size()); }
+    TObject* GetItemObject(int index) const override { return lines.at(static_cast<std::size_t>(index)).second; }
+    void PutItemObject(int index, TObject* object) override
+    {
+        lines.at(static_cast<std::size_t>(index)).second = object;
+    }
+    void SetUpdateState(bool) override { ++notices; }
+};
+
+TEST_F(StringListTest, TheBaseBuildsEveryCallOnASubclasssPrimitives)
+{
+    PrimitiveStrings items;
+    TObject a;
+    TObject b;
+    items.AddObject("alpha=1", &a);
+    items.AddObject("Beta=2", &b);
+    items.Add("gamma");
+    EXPECT_EQ(items.IndexOf("BETA=2"), 1);
+    EXPECT_EQ(items.IndexOfObject(&b), 1);
+
+    // Put keeps the line's object; Exchange and Move carry objects along.
+    items.SetStrings(0, "alpha=one");
+    EXPECT_EQ(items.Objects(0), &a);
+    items.Exchange(0, 2);
+    EXPECT_EQ(Lines(items), (Texts{"gamma", "Beta=2", "alpha=one"}));
+    EXPECT_EQ(items.Objects(2), &a);
+    items.Move(2, 0);
+    EXPECT_EQ(Lines(items), (Texts{"alpha=one", "gamma", "Beta=2"}));
+    EXPECT_EQ(items.Objects(0), &a);
+    EXPECT_EQ(items.Objects(2), &b);
+
+    EXPECT_EQ(items.Values("beta"), "2");
+    items.SetValues("beta", "3");
+    EXPECT_EQ(items.Strings(2), "beta=3");
+    EXPECT_EQ(items.Objects(2), &b);
+
+    // Filling from text or from another list is one update.
+    items.SetText("x\r\ny");
+    EXPECT_EQ(items.notices, 2);
+    TStringList source;
+    source.AddObject("s", &a);
+    items.Assign(source);
+    EXPECT_EQ(Lines(items), (Texts{"s"}));
+    EXPECT_EQ(items.Objects(0), &a);
+    EXPECT_EQ(items.notices, 4);
+    EXPECT_THROW(items.Assign(TPersistent()), EConvertError);
+}
+
 // ------------------------------------------------------------------ TList
 
 struct Record

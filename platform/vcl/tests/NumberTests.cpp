@@ -68,6 +68,11 @@ TEST_F(NumberTest, TheSeparatorFollowsTheRegionalSettingsUntilTheProgramSetsItsO
 
     ResetFormatSettings();
     EXPECT_EQ(FloatToStr(0.5), "0.5");
+
+    // A number cannot do without a separator: an empty setting is the point.
+    win32ui::SetRegionalSetting("sDecimal", "");
+    EXPECT_EQ(FloatToStr(0.5), "0.5");
+    EXPECT_EQ(TFormatSettings::Create().DecimalSeparator, '.');
 }
 
 TEST_F(NumberTest, FloatToStrReadsBackToTheSameValue)

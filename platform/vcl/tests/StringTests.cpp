@@ -36,6 +36,8 @@ TEST_F(StringTest, PositionsCountFromOne)
     EXPECT_EQ(Pos("x", "abc"), 0);
     EXPECT_EQ(Pos("", "abc"), 0);
     EXPECT_EQ(Pos("abc", "ab"), 0);
+    EXPECT_EQ(Pos('=', "key=value"), 4);
+    EXPECT_EQ(Pos('=', "key"), 0);
 
     const struct
     {

@@ -206,6 +206,7 @@ class TStringList : public TStrings
 {
 public:
     TStringList() = default;
+    ~TStringList() override;
 
     int Add(const AnsiString& text) override;
     int AddObject(const AnsiString& text, TObject* object) override;
@@ -254,8 +255,11 @@ private:
 
     void Check(int index) const;
     void RefuseWhenSorted() const;
+    Item& At(int index) const { return *items_[static_cast<std::size_t>(index)]; }
 
-    std::vector<Item> items_;
+    // Pointers, so that inserting into a long sorted list moves words, not
+    // strings.
+    std::vector<Item*> items_;
     bool sorted_ = false;
     TDuplicates duplicates_ = dupIgnore;
     bool caseSensitive_ = false;

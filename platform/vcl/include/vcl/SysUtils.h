@@ -220,6 +220,7 @@ inline int Length(const AnsiString& text)
 // The 1-based position of the first occurrence of part in text; 0 when
 // there is none or part is empty.
 int Pos(const AnsiString& part, const AnsiString& text);
+int Pos(char c, const AnsiString& text);
 // count bytes from the 1-based index: an index below 1 counts from 1, what
 // lies past the end is left out, a count below 1 gives the empty text.
 AnsiString Copy(const AnsiString& text, int index, int count);
