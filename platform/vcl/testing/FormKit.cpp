@@ -17,6 +17,10 @@ void FormTest::SetUp()
 
 void FormTest::TearDown()
 {
+    // Forms a test left to the application go before the model starts
+    // over, so none outlives its windows into the next test.
+    while (Application->ComponentCount() > 0)
+        delete Application->Components(Application->ComponentCount() - 1);
     SetTextLanguage(1049);
     ResetFormatSettings();
     win32ui::testing::ModelTest::TearDown();

@@ -119,41 +119,21 @@ struct FormRow
     int line = 0; // the row's line in its .def file
 };
 
-#define VCL_FORM(russian, english, width, height, properties, events)                                                  \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Form,                                                                         \
-                   "",                                                                                                 \
-                   "Self",                                                                                             \
-                   "",                                                                                                 \
-                   0,                                                                                                  \
-                   0,                                                                                                  \
-                   width,                                                                                              \
-                   height,                                                                                             \
-                   russian,                                                                                            \
-                   english,                                                                                            \
-                   properties,                                                                                         \
-                   events,                                                                                             \
-                   __LINE__},
-#define VCL_ROW(cls, name, parent, left, top, width, height, russian, english, properties, events)                     \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Component,                                                                    \
-                   #cls,                                                                                               \
-                   #name,                                                                                              \
-                   #parent,                                                                                            \
-                   left,                                                                                               \
-                   top,                                                                                                \
-                   width,                                                                                              \
-                   height,                                                                                             \
-                   russian,                                                                                            \
-                   english,                                                                                            \
-                   properties,                                                                                         \
-                   events,                                                                                             \
-                   __LINE__},
-#define VCL_ITEM(target, russian, english)                                                                             \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Item, "", #target, "", 0, 0, 0, 0, russian, english, "", "", __LINE__},
-#define VCL_NODE(tree, parentIndex, imageIndex, russian, english)                                                      \
-    ::vcl::FormRow{                                                                                                    \
-        ::vcl::FormRow::Kind::Node, "", #tree, "", parentIndex, imageIndex, 0, 0, russian, english, "", "", __LINE__},
-#define VCL_IMAGE(imageList, resourceId)                                                                               \
-    ::vcl::FormRow{::vcl::FormRow::Kind::Image, "", #imageList, "", resourceId, 0, 0, 0, "", "", "", "", __LINE__},
+// clang-format off
+#define VCL_FORM_ROW_(kind, cls, name, parent, left, top, width, height, russian, english, properties, events) \
+    ::vcl::FormRow{::vcl::FormRow::Kind::kind, cls, name, parent, left, top, width, height, russian, english, \
+                   properties, events, __LINE__},
+#define VCL_FORM(russian, english, width, height, properties, events) \
+    VCL_FORM_ROW_(Form, "", "Self", "", 0, 0, width, height, russian, english, properties, events)
+#define VCL_ROW(cls, name, parent, left, top, width, height, russian, english, properties, events) \
+    VCL_FORM_ROW_(Component, #cls, #name, #parent, left, top, width, height, russian, english, properties, events)
+#define VCL_ITEM(target, russian, english) \
+    VCL_FORM_ROW_(Item, "", #target, "", 0, 0, 0, 0, russian, english, "", "")
+#define VCL_NODE(tree, parentIndex, imageIndex, russian, english) \
+    VCL_FORM_ROW_(Node, "", #tree, "", parentIndex, imageIndex, 0, 0, russian, english, "", "")
+#define VCL_IMAGE(imageList, resourceId) \
+    VCL_FORM_ROW_(Image, "", #imageList, "", resourceId, 0, 0, 0, "", "", "", "")
+// clang-format on
 
 struct FormDefinition
 {

@@ -15,7 +15,8 @@ namespace vcl::testing
 {
 
 // A clean model for each test, the text language back at 1049, the
-// process's format settings following the regional settings.
+// process's format settings following the regional settings; the forms
+// and components a test left owned by Application are freed after it.
 class FormTest : public win32ui::testing::ModelTest
 {
 protected:
