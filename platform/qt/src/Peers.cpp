@@ -507,8 +507,10 @@ public:
             frame_->setFrameStyle(QFrame::Box | QFrame::Plain);
         else
             frame_->setFrameStyle(QFrame::NoFrame);
-        if (ClassOf(hwnd_) == "#32770")
-            ApplyColors(frame_, AskColors(hwnd_, WM_CTLCOLORDLG), QPalette::Window);
+        // A dialog, or a container of a class library that paints itself
+        // in a colour of its own (a panel), answers WM_CTLCOLORDLG for
+        // itself; others answer the system's face, the platform look.
+        ApplyColors(frame_, AskColors(hwnd_, WM_CTLCOLORDLG), QPalette::Window);
     }
     bool TakesWheel() const override { return false; }
 

@@ -75,4 +75,21 @@ TEST_F(VclPresenterTest, AFormWithAGridATreeAndPages)
     Shot(form->Handle(), "vcl-form");
 }
 
+TEST_F(VclPresenterTest, APanelShowsItsOwnColour)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* panel = new vcl::TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(8, 8, 100, 50);
+    panel->SetColor(vcl::clInfoBk);
+    auto* plain = new vcl::TPanel(form.get());
+    plain->SetParent(form.get());
+    plain->SetBounds(8, 70, 100, 50);
+    form->Show();
+    Pump();
+    EXPECT_EQ(PeerOf(panel->Handle())->palette().color(QPalette::Window), QColor(255, 255, 225));
+    EXPECT_EQ(PeerOf(plain->Handle())->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Window));
+}
+
 } // namespace
