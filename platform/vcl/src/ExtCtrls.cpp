@@ -15,7 +15,8 @@ constexpr const char* kPanelClass = "TPanel";
 TCreateParams PanelParams()
 {
     RegisterLibraryClass(kPanelClass);
-    return TCreateParams{kPanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE, clBtnFace};
+    return TCreateParams{kPanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_STATICEDGE | WS_EX_CONTROLPARENT,
+                         clBtnFace};
 }
 
 // The radio group's items: a string list that tells its group of every

@@ -645,7 +645,8 @@ bool TButton::SetPropertyText(const AnsiString& name, const AnsiString& value)
 }
 
 TGroupBox::TGroupBox(TComponent* owner)
-    : TCustomControl(owner, TCreateParams{"Button", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, clBtnFace})
+    : TCustomControl(owner,
+                     TCreateParams{"Button", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, WS_EX_CONTROLPARENT, clBtnFace})
 {
 }
 

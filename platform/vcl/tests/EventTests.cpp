@@ -440,3 +440,65 @@ TEST_F(PickerTest, ADateTimePickerKeepsItsValueAndTellsChangesOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+class ControlStateTest : public vcl::testing::FormTest
+{
+};
+
+TEST_F(ControlStateTest, CombosCarryAnObjectPerItemAndCheckBoxesAGreyedState)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* combo = new vcl::TComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->SetStyle(vcl::csDropDownList);
+    vcl::TObject first, second;
+    combo->Items().AddObject("REPO", &first);
+    combo->Items().AddObject("SPOT", &second);
+    combo->SetText("SPOT");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Items().Objects(combo->ItemIndex()), &second);
+    combo->Items().SetStrings(1, "SWAP");
+    EXPECT_EQ(combo->Items().Objects(1), &second);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "SWAP");
+
+    auto* box = new vcl::TCheckBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(8, 40, 120, 17);
+    box->SetAllowGrayed(true);
+    box->SetState(vcl::cbGrayed);
+    EXPECT_EQ(box->State(), vcl::cbGrayed);
+    EXPECT_FALSE(box->Checked());
+    // A person's clicks go round the three states.
+    form->Show();
+    win32ui::input::Click(box->Handle());
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(box->State(), vcl::cbUnchecked);
+}
+
+TEST_F(ControlStateTest, TabMovesToTheNextControlAndTheApplicationsBoxIsTheModels)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* a = new vcl::TEdit(form.get());
+    a->SetParent(form.get());
+    a->SetBounds(8, 8, 100, 21);
+    auto* panel = new vcl::TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(8, 40, 200, 40);
+    auto* b = new vcl::TEdit(form.get());
+    b->SetParent(panel);
+    b->SetBounds(8, 8, 100, 21);
+    form->Show();
+    a->SetFocus();
+    win32ui::input::PressKey(a->Handle(), VK_TAB);
+    win32ui::testing::PumpMessages();
+    EXPECT_TRUE(b->Focused());
+
+    win32ui::testing::ExpectMessageBox(IDNO, "Export", "Replace");
+    EXPECT_EQ(vcl::Application->MessageBox("Replace the file?", "Export", MB_YESNO), IDNO);
+}
+
+} // namespace
