@@ -1,0 +1,18 @@
+// The fields of one part of the records of the table, walked through the
+// records' own field lists.
+#include "RecordTableSupport.h"
+
+namespace record_table
+{
+
+#define TEST_RECORD(Record, LIST)                                                                                      \
+    template <>                                                                                                        \
+    std::vector<Field<Record>> FieldsOf<Record>()                                                                      \
+    {                                                                                                                  \
+        using R = Record;                                                                                              \
+        return {LIST(TEST_FIELD)};                                                                                     \
+    }
+#define RECORD_TABLE_PART 2
+#include "RecordTableRecords.def"
+#undef TEST_RECORD
+} // namespace record_table
