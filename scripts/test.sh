@@ -89,15 +89,19 @@ stage "install" bash "$ROOT/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 
+# The checking builds (sanitized, fuzz, ThreadSanitizer) carry line tables
+# and the functions, inlined ones too (-g1): all that their reports read, and
+# about a quarter less compile time than full debug information.
+CHECK_FLAGS=${CHECK_FLAGS:-"-g1 -O1"}
 stage "configure (sanitized test build)" cmake -G Ninja -S "$ROOT" -B "$BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_SANITIZE=ON
 stage "build" cmake --build "$BUILD" -j "$JOBS"
 
 stage "configure (fuzz targets, clang)" env CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_FUZZ=ON -DHESTOR_BENCH=OFF >/dev/null
 # The same clang build compiles the server, the main module and the client
 # library, so their lock annotations are checked (-Wthread-safety).
@@ -127,7 +131,7 @@ stage "tests (Windows, under wine64)" ctest --test-dir "$WIN_BUILD" -j "$JOBS" -
 # in a build of just what they need.
 stage "configure (ThreadSanitizer build)" cmake -G Ninja -S "$ROOT" -B "$TSAN_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
 stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests
 stage "tests (ThreadSanitizer, transaction reports)" \
