@@ -4,14 +4,7 @@
 
 namespace record_table
 {
-
-#define TEST_RECORD(Record, LIST)                                                                                      \
-    template <>                                                                                                        \
-    std::vector<Field<Record>> FieldsOf<Record>()                                                                      \
-    {                                                                                                                  \
-        using R = Record;                                                                                              \
-        return {LIST(TEST_FIELD)};                                                                                     \
-    }
+#define TEST_RECORD RECORD_TABLE_FIELDS
 #define RECORD_TABLE_PART 3
 #include "RecordTableRecords.def"
 #undef TEST_RECORD

@@ -197,7 +197,17 @@ struct Field
 template <class R>
 std::vector<Field<R>> FieldsOf();
 
-// Declares the fields of each record; RecordTableFields<part>.cpp define them.
+// The fields of a record, which RecordTableFields<part>.cpp define for the
+// rows of their part.
+#define RECORD_TABLE_FIELDS(Record, LIST)                                                                              \
+    template <>                                                                                                        \
+    std::vector<Field<Record>> FieldsOf<Record>()                                                                      \
+    {                                                                                                                  \
+        using R = Record;                                                                                              \
+        return {LIST(TEST_FIELD)};                                                                                     \
+    }
+
+// Declares the fields of each record.
 #define TEST_RECORD(Record, LIST)                                                                                      \
     template <>                                                                                                        \
     std::vector<Field<Record>> FieldsOf<Record>();
