@@ -17,29 +17,95 @@ RELEASE_BUILD=${RELEASE_BUILD_DIR:-$ROOT/build/release}
 TSAN_BUILD=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
 WIN_BUILD=${WIN_BUILD_DIR:-$ROOT/build/windows}
 
-bash "$ROOT/scripts/install-deps.sh"
+# Each stage prints its wall time and the processor time of what it ran
+# when it ends; the table of all of them closes the output, however the
+# run ends.
+STAGE_NAMES=()
+STAGE_WALL=()
+STAGE_CPU=()
+STAGE_RC=()
+RUN_START=$EPOCHREALTIME
+
+# CHILDREN_CPU: the user and system time of the finished children of this
+# shell (and of theirs), in hundredths of a second. The builtin runs in this
+# shell itself: a subshell would count only its own children.
+TIMES_FILE=$(mktemp)
+children_cpu() {
+    local shell_user shell_sys user sys
+    times >"$TIMES_FILE"
+    { read -r shell_user shell_sys; read -r user sys; } <"$TIMES_FILE"
+    CHILDREN_CPU=$(awk -v u="$user" -v s="$sys" 'function sec(t, m) { split(t, m, "m"); return m[1] * 60 + m[2] }
+                                                 BEGIN { printf "%d", (sec(u) + sec(s)) * 100 }')
+}
+
+hundredths_since() {
+    awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 100 }'
+}
+
+clock() {
+    printf '%d:%02d' $(($1 / 6000)) $(($1 / 100 % 60))
+}
+
+# stage NAME COMMAND...: runs the command as one timed stage and returns
+# its exit code.
+stage() {
+    local name=$1 start cpu rc=0 wall used
+    shift
+    echo "== $name ($(date +%T))"
+    start=$EPOCHREALTIME
+    children_cpu
+    cpu=$CHILDREN_CPU
+    "$@" || rc=$?
+    wall=$(hundredths_since "$start")
+    children_cpu
+    used=$((CHILDREN_CPU - cpu))
+    STAGE_NAMES+=("$name")
+    STAGE_WALL+=("$wall")
+    STAGE_CPU+=("$used")
+    STAGE_RC+=("$rc")
+    echo "-- $name: $(clock "$wall") wall, $(clock "$used") processor$([[ $rc -eq 0 ]] || echo ", exit $rc")"
+    return $rc
+}
+
+stage_table() {
+    local i total
+    total=$(hundredths_since "$RUN_START")
+    echo
+    echo "== stage times (minutes:seconds)"
+    printf '%-44s %9s %11s  %s\n' stage wall processor result
+    for i in "${!STAGE_NAMES[@]}"; do
+        printf '%-44s %9s %11s  %s\n' "${STAGE_NAMES[$i]}" "$(clock "${STAGE_WALL[$i]}")" \
+            "$(clock "${STAGE_CPU[$i]}")" "$([[ ${STAGE_RC[$i]} -eq 0 ]] && echo ok || echo "exit ${STAGE_RC[$i]}")"
+    done
+    printf '%-44s %9s\n' total "$(clock "$total")"
+    rm -f "$TIMES_FILE"
+}
+trap stage_table EXIT
+
+stage "install" bash "$ROOT/scripts/install-deps.sh"
 
 # Objects compiled once are reused by later runs from any clone of the
 # project: the keys ignore the clone's folder.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 
-echo "== configure (sanitized test build)"
-cmake -G Ninja -S "$ROOT" -B "$BUILD" \
+# The checking builds (sanitized, fuzz, ThreadSanitizer) carry line tables
+# and the functions, inlined ones too (-g1): all that their reports read, and
+# about a quarter less compile time than full debug information.
+CHECK_FLAGS=${CHECK_FLAGS:-"-g1 -O1"}
+stage "configure (sanitized test build)" cmake -G Ninja -S "$ROOT" -B "$BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_SANITIZE=ON
-echo "== build"
-cmake --build "$BUILD" -j "$JOBS"
+stage "build" cmake --build "$BUILD" -j "$JOBS"
 
-echo "== fuzz targets (clang, libFuzzer)"
-CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
+stage "configure (fuzz targets, clang)" env CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_FUZZ=ON -DHESTOR_BENCH=OFF >/dev/null
 # The same clang build compiles the server, the main module and the client
 # library, so their lock annotations are checked (-Wthread-safety).
-cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers hestor vanmoor parlink
+stage "build (fuzz targets, libFuzzer)" cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers hestor vanmoor parlink
 
 # intercept_tls_get_addr=0: the leak checker of this toolchain can crash at
 # exit while it scans thread-local blocks of libraries loaded with dlopen.
@@ -47,41 +113,35 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tl
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 status=0
-echo "== fuzz runs"
-ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
-echo "== tests"
-ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+stage "fuzz runs" ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
+stage "tests" ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
 # The Windows cross build (mingw-w64): the server's Windows platform layer
 # and the modules' Windows shells, whose tests run under wine64 in a wine
 # prefix of the build tree (scripts/wine-run.sh).
-echo "== Windows cross build (tests under wine64)"
-cmake -G Ninja -S "$ROOT" -B "$WIN_BUILD" \
+stage "configure (Windows cross build)" cmake -G Ninja -S "$ROOT" -B "$WIN_BUILD" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
-cmake --build "$WIN_BUILD" -j "$JOBS"
-ctest --test-dir "$WIN_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+stage "build (Windows cross build)" cmake --build "$WIN_BUILD" -j "$JOBS"
+stage "tests (Windows, under wine64)" ctest --test-dir "$WIN_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
 # The transaction reports read on threads of their own and are cancelled
 # from the connection's thread: their tests also run under ThreadSanitizer,
 # in a build of just what they need.
-echo "== ThreadSanitizer (transaction report tests)"
-cmake -G Ninja -S "$ROOT" -B "$TSAN_BUILD" \
+stage "configure (ThreadSanitizer build)" cmake -G Ninja -S "$ROOT" -B "$TSAN_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
-cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests
+stage "tests (ThreadSanitizer, transaction reports)" \
+    env TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
     ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 \
     -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues)\.' || status=1
 
 # The release build: optimised, without sanitizers, as users run it. The
 # benchmarks were built above and are not run by the tests.
-echo "== configure (release build)"
-cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
-echo "== build (release)"
-cmake --build "$RELEASE_BUILD" -j "$JOBS"
-echo "== tests (release)"
-ctest --test-dir "$RELEASE_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+stage "configure (release build)" cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
+stage "build (release)" cmake --build "$RELEASE_BUILD" -j "$JOBS"
+stage "tests (release)" ctest --test-dir "$RELEASE_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 exit $status

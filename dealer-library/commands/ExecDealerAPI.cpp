@@ -56,14 +56,28 @@ template <class Self>
 void CExecDealerAPI::FillCommands()
 {
     // A row takes its handler once the class declares it; until then an
-    // instance of Pending of its own.
+    // instance of Pending of its own. The rows are a table of constants,
+    // filed in their order (a later row of a name replaces an earlier one).
+    struct Row
+    {
+        const char* name;
+        Handler handler;
+    };
+    static constexpr Row rows[] = {
 #define DL_COMMAND(name, handler)                                                                                      \
-    if constexpr (requires { &Self::handler; })                                                                        \
-        m_commands[#name] = &Self::handler;                                                                            \
-    else                                                                                                               \
-        m_commands[#name] = &Self::template Pending<__COUNTER__>;
+    {#name,                                                                                                            \
+     []<class S>() -> Handler                                                                                          \
+                      {                                                                                                \
+                          if constexpr (requires { &S::handler; })                                                     \
+                              return &S::handler;                                                                      \
+                          else                                                                                         \
+                              return &S::template Pending<__COUNTER__>;                                                \
+                      }.template operator()<Self>()},
 #include "DealerCommands.def"
 #undef DL_COMMAND
+    };
+    for (const Row& row : rows)
+        m_commands[row.name] = row.handler;
 }
 
 CExecDealerAPI::CExecDealerAPI()

@@ -1,4 +1,5 @@
 #include "FirmManager.h"
+#include "FirmManagerCalls.h"
 
 #include "IniSection.h"
 
@@ -19,14 +20,6 @@
 
 namespace DL
 {
-// The model is built from the hub's reader, so it is declared after the hub
-// and destroyed before it.
-struct TInfoStorage::Impl
-{
-    std::unique_ptr<TStorageHub> hub;
-    std::unique_ptr<Storage> model;
-};
-
 void TInfoStorage::pImplDeleter::operator()(Impl* impl) const
 {
     if (impl == nullptr)
@@ -107,106 +100,10 @@ Storage* TInfoStorage::Model()
     return m_impl->model.get();
 }
 
-namespace
-{
-// The hub's edits that the typed model takes over once the hub has accepted
-// them, so that the model's templates and flags answer as the file does.
-// The sets with dependent prices and the General flag of the sets of
-// clients without a template are kept in step by the hub's own members.
-enum class EModelFollows
-{
-    Nothing,
-    AddedMarginTemplate,
-    RemovedMarginTemplate,
-    GeneralFuturesDiscount,
-    TemplateFuturesDiscount,
-    HighRiskLevelClients,
-    UseGlobalSets,
-};
-
-// The calls the model follows, each with what it follows.
-constexpr std::pair<std::string_view, EModelFollows> kModelFollows[] = {
-    {"AddMarginTemplate", EModelFollows::AddedMarginTemplate},
-    {"RemoveMarginTemplate", EModelFollows::RemovedMarginTemplate},
-    {"SetFuturesDiscountFromCollateralAmountToGlobal", EModelFollows::GeneralFuturesDiscount},
-    {"SetFuturesDiscountFromCollateralAmountToMarginTemplate", EModelFollows::TemplateFuturesDiscount},
-    {"SetHighRiskLevelClientsToMarginTemplate", EModelFollows::HighRiskLevelClients},
-    {"SetUseGlobalSetsInMarginCalculationToMarginTemplate", EModelFollows::UseGlobalSets},
-};
-
-constexpr EModelFollows ModelFollowsOf(std::string_view call)
-{
-    for (const auto& [name, follows] : kModelFollows)
-        if (call == name)
-            return follows;
-    return EModelFollows::Nothing;
-}
-
-template <EModelFollows Kind>
-using TFollows = std::integral_constant<EModelFollows, Kind>;
-
-template <class... Args>
-void FollowInModel(TFollows<EModelFollows::Nothing>, Storage*, const Args&...)
-{
-}
-
-void FollowInModel(TFollows<EModelFollows::AddedMarginTemplate>, Storage* model, const char* name)
-{
-    model->AddMarginTemplateToMapOfMarginTemplates(name);
-}
-
-void FollowInModel(TFollows<EModelFollows::RemovedMarginTemplate>, Storage* model, const char* name)
-{
-    model->RemoveMarginTemplateToMapOfMarginTemplates(name);
-}
-
-void FollowInModel(TFollows<EModelFollows::GeneralFuturesDiscount>, Storage* model, bool value)
-{
-    model->SetFlagToGeneralSection(SettingTypeFlag::GeneralFuturesDiscountFromCollateralAmount, value);
-}
-
-void FollowInModel(TFollows<EModelFollows::TemplateFuturesDiscount>, Storage* model, const char* name, bool value)
-{
-    model->SetFlagToMarginTemplate(name, SettingTypeFlag::TemplateFuturesDiscountFromCollateralAmount, value);
-}
-
-void FollowInModel(TFollows<EModelFollows::HighRiskLevelClients>, Storage* model, const char* name, bool value)
-{
-    model->SetFlagToMarginTemplate(name, SettingTypeFlag::HighRiskLevelClients, value);
-}
-
-void FollowInModel(TFollows<EModelFollows::UseGlobalSets>, Storage* model, const char* name, bool value)
-{
-    model->SetFlagToMarginTemplate(name, SettingTypeFlag::UseGlobalSets, value);
-}
-} // namespace
-
 Storage& TInfoStorage::TypedModel()
 {
     return m_impl->model != nullptr ? *m_impl->model : m_impl->hub->SetModel();
 }
-
-// A model the hub built for itself (a storage without one) follows the
-// same edits.
-#define HUB_CALL(name, ...)                                                                                            \
-    int32_t TInfoStorage::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                           \
-    {                                                                                                                  \
-        const int32_t code = m_impl->hub->name(HUB_CALL_ARGS(__VA_ARGS__));                                            \
-        if (code == MDL_OK && ModelFollowsOf(#name) != EModelFollows::Nothing)                                         \
-            FollowInModel(TFollows<ModelFollowsOf(#name)>{}, &TypedModel() __VA_OPT__(, HUB_CALL_ARGS(__VA_ARGS__)));  \
-        return code;                                                                                                   \
-    }
-#define HUB_CALL_AS(name, member, ...)                                                                                 \
-    int32_t TInfoStorage::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                           \
-    {                                                                                                                  \
-        return m_impl->hub->member(HUB_CALL_ARGS(__VA_ARGS__));                                                        \
-    }
-// Written out below.
-#define HUB_CALL_FACADE(name, ...)
-#include "HubCalls.def"
-#undef HUB_CALL_FACADE
-#undef HUB_CALL_AS
-#undef HUB_CALL
 
 int32_t TInfoStorage::RenameMarginTemplate(const char* oldName, const char* newName)
 {
@@ -442,57 +339,21 @@ int32_t MDL_FinishWorkWithFirm(const char* firm)
     return m_firmManager.FinishWorkWithFirm(firm);
 }
 
-#define HUB_CALL(name, ...)                                                                                            \
-    int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(__VA_ARGS__))                                                              \
-    {                                                                                                                  \
-        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
-        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
-    }
-// A call whose first argument is judged before the firm is looked up.
-#define HUB_CALL_CHECKED(name, check, ...)                                                                             \
-    int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(__VA_ARGS__))                                                              \
-    {                                                                                                                  \
-        const int32_t checked = DL::TStorageHub::check(a1);                                                            \
-        if (checked != MDL_OK)                                                                                         \
-            return checked;                                                                                            \
-        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
-        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
-    }
-// A call that takes its two arguments in the other order than its member.
-#define HUB_CALL_SWAPPED(name, s1, s2)                                                                                 \
-    int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(s2, s1))                                                                   \
-    {                                                                                                                  \
-        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
-        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(a2, a1);                                       \
-    }
-#include "HubCalls.def"
-#undef HUB_CALL_SWAPPED
-#undef HUB_CALL_CHECKED
-#undef HUB_CALL
-
 namespace DL
 {
 namespace
 {
-using TInvoker = bool (*)(const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out,
-                          std::vector<void*>* handed);
-
-const std::map<std::string, TInvoker>& Invokers()
+template <int... Part>
+THubInvokers AllHubInvokers(std::integer_sequence<int, Part...>)
 {
-    static const std::map<std::string, TInvoker> invokers = {
-#define HUB_CALL(name, ...)                                                                                            \
-    {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out,                \
-               std::vector<void*>* handed)                                                                             \
-     {                                                                                                                 \
-         return HubCallShapes::Call<HUB_CALL_TYPES(__VA_ARGS__)>::Invoke(                                              \
-             [firm](HUB_CALL_PARAMS(__VA_ARGS__)) { return MDL_##name(HUB_CALL_FIRM_ARGS(__VA_ARGS__)); }, args, code, \
-             out, handed);                                                                                             \
-     }},
-#define HUB_CALL_SWAPPED(name, s1, s2) HUB_CALL(name, s2, s1)
-#include "HubCalls.def"
-#undef HUB_CALL_SWAPPED
-#undef HUB_CALL
-    };
+    THubInvokers invokers;
+    (AddHubInvokers<Part + 1>(invokers), ...);
+    return invokers;
+}
+
+const THubInvokers& Invokers()
+{
+    static const THubInvokers invokers = AllHubInvokers(std::make_integer_sequence<int, kHubCallParts>{});
     return invokers;
 }
 } // namespace

@@ -398,10 +398,22 @@ TEST(HubCases, AnEngineQueryIsNotAskedWithWhatItCannotRead)
     EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
 }
 
-TEST(HubCases, EveryCaseThroughTheProbe)
+// The probe's cases in shards of consecutive cases, each shard a test of its
+// own, so that the test runner spreads them over the machine beside the
+// other tests; together the shards run every case of the table.
+constexpr int kProbeShards = 8;
+
+class EveryCaseThroughTheProbe : public testing::TestWithParam<int>
 {
-    std::vector<Case> cases = Cases();
-    std::erase_if(cases, [](const Case& c) { return c.library == "-"; });
+};
+
+TEST_P(EveryCaseThroughTheProbe, Shard)
+{
+    std::vector<Case> all = Cases();
+    std::erase_if(all, [](const Case& c) { return c.library == "-"; });
+    const std::size_t shard = static_cast<std::size_t>(GetParam());
+    const std::vector<Case> cases(all.begin() + static_cast<std::ptrdiff_t>(all.size() * shard / kProbeShards),
+                                  all.begin() + static_cast<std::ptrdiff_t>(all.size() * (shard + 1) / kProbeShards));
     // Each case is a process of its own, so they run side by side; the
     // answers are judged afterwards in the table's order.
     struct Answer
@@ -411,7 +423,7 @@ TEST(HubCases, EveryCaseThroughTheProbe)
     };
     std::vector<Answer> answers(cases.size());
     std::atomic<std::size_t> next{0};
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < workers; ++w)
         pool.emplace_back(
@@ -437,6 +449,7 @@ TEST(HubCases, EveryCaseThroughTheProbe)
             ExpectSaved(c, "", output.substr(head.size()));
     }
 }
+INSTANTIATE_TEST_SUITE_P(HubCases, EveryCaseThroughTheProbe, testing::Range(0, kProbeShards));
 
 TEST(HubCases, TheProbeRefusesWhatItCannotRun)
 {

@@ -1,4 +1,8 @@
-// The handlers of the command rows, each one call of the frame.
+// The handlers of the command rows, each one call of the frame: the
+// adapters and the macros that the parts of the rows (CommandRows<part>.cpp)
+// expand.
+#pragma once
+
 #include "DependentPriceConverters.h"
 #include "HandlerFrame.h"
 #include "ListConverters.h"
@@ -10,7 +14,7 @@ namespace DLHandlers
 // Each adapter: its record, the firm field, whether it changes the library
 // (with the change-log line it writes), and the call of the function f over
 // the record r.
-#define DL_ROW_ADAPTER(Name, R, firmKey, changes, line, ...)                                                          \
+#define DL_ROW_ADAPTER(Name, R, firmKey, changes, line, ...)                                                           \
     struct Name                                                                                                        \
     {                                                                                                                  \
         using Record = R;                                                                                              \
@@ -40,7 +44,8 @@ namespace DLHandlers
         return RunAdapter<DLHandlers::Adapter>(#name, &function, payload, firm);                                       \
     }
 // The firm field and the call of a row, as the frame takes them.
-#define DL_ROW_FIRM(R, firmKey) [](const R& r) -> const std::string& { return r.firmKey; }
+#define DL_ROW_FIRM(R, firmKey)                                                                                        \
+    [](const R& r) -> const std::string& { return r.firmKey; }
 #define DL_ROW_CALL(R, ...)                                                                                            \
     [](R& r) -> int32_t                                                                                                \
     {                                                                                                                  \
@@ -59,4 +64,3 @@ namespace DLHandlers
     }
 #define DL_GET(name, R, firmKey, ...) DL_GET_ROW(name, false, R, firmKey, __VA_ARGS__)
 #define DL_GET_CHECKED(name, R, firmKey, ...) DL_GET_ROW(name, true, R, firmKey, __VA_ARGS__)
-#include "CommandRows.inc"

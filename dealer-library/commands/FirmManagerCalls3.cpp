@@ -1,0 +1,5 @@
+// The hub calls of one part of HubCalls.def.
+#include "FirmManagerCalls.h"
+
+#define HUB_CALLS_PART 3
+#include "FirmManagerCalls.inc"

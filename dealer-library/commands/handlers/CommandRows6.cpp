@@ -1,0 +1,5 @@
+// The handlers of one part of the command rows.
+#include "CommandRowHandlers.h"
+
+#define DL_ROWS_PART 6
+#include "CommandRows.inc"
