@@ -693,8 +693,9 @@ void Program::Notify(std::uintptr_t programHandle, int code, std::uintptr_t a, s
     Plugin* plugin = PluginOfHandle(programHandle);
     switch (code)
     {
-    case 8: // the plug-in asks the program to disconnect
-        DisconnectNow();
+    case 8: // the plug-in asks the program to disconnect (maybe from inside
+            // its start): the connection's notice tells the plug-ins later
+        Disconnect();
         break;
     case 9: // to be left out: after the call that asked returned
         if (plugin != nullptr)
