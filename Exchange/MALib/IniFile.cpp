@@ -2,12 +2,14 @@
 
 #include "FileUtils.h"
 #include "PrivateProfile.h"
+#include "TextFile.h"
 #include "Utils/StringUtils.h"
 
 #include <ravek/events.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace Library
 {
@@ -98,9 +100,18 @@ bool CIniFile::IsFile() const
 bool CIniFile::ReadLines(std::vector<std::string>& lines) const
 {
     lines.clear();
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in)
+    // A byte order mark would make the first header "\xEF\xBB\xBF[name]"
+    // and drop that section; a file that cannot be read whole reads as
+    // none, never as the part before the fault.
+    std::string text;
+    const TextFile::Check check = TextFile::ReadFile(m_path, text);
+    if (!check)
+    {
+        if (check.fault != TextFile::Fault::Unreadable)
+            devent(0, "Error: %s", TextFile::FaultText(check, m_path, 1033).c_str());
         return false;
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
         lines.push_back(line);

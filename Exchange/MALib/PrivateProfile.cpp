@@ -2,6 +2,9 @@
 #include "PrivateProfile.h"
 
 #include "FileUtils.h"
+#include "TextFile.h"
+
+#include <ravek/events.h>
 
 #include <cerrno>
 #include <climits>
@@ -105,16 +108,25 @@ bool readLines(const char* path, std::vector<std::string>& lines)
     lines.clear();
     if (path == nullptr)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // The mark of a UTF-8 file is no part of its first line, and a file
+    // that cannot be read whole (a NUL in it, a UTF-16 file) reads as one
+    // that cannot be read: a writer then leaves it alone.
+    std::string text;
+    const Library::TextFile::Check check = Library::TextFile::ReadFile(path, text);
+    if (!check)
+    {
+        if (check.fault != Library::TextFile::Fault::Unreadable)
+            devent(0, "Error: %s", Library::TextFile::FaultText(check, path, 1033).c_str());
         return false;
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
     {
         trimLine(line);
         lines.push_back(line);
     }
-    return !in.bad();
+    return true;
 }
 
 // Index of the first header of the section for the readers (a line that

@@ -137,6 +137,13 @@ struct ClientCodeTally
     std::set<std::string> reported;
 };
 
+void SendClientCodeBatches(TMIVODB& module, MHDX& request, const std::set<std::string>& codes, int user, int classId,
+                           const char* command)
+{
+    for (const std::string& batch : ClientCodeBatches(codes))
+        module.CommandOnClientCodesTable(request, command, user, classId, batch);
+}
+
 // Reports notApply and hands apply to the change list in batches.
 void ApplyClientCodeBatches(TMIVODB& module, MHDX& request, ClientCodeTally& tally,
                             const std::set<std::string>& notApply, const std::set<std::string>& apply, int user,
@@ -145,8 +152,7 @@ void ApplyClientCodeBatches(TMIVODB& module, MHDX& request, ClientCodeTally& tal
     tally.reported.insert(notApply.begin(), notApply.end());
     tally.notApplied += static_cast<int>(notApply.size());
     tally.applied += static_cast<int>(apply.size());
-    for (const std::string& batch : ClientCodeBatches(apply))
-        module.CommandOnClientCodesTable(request, command, user, classId, batch);
+    SendClientCodeBatches(module, request, apply, user, classId, command);
 }
 
 // The result alert of both change-list commands, behind the reply head.
@@ -347,9 +353,29 @@ bool TMIVODB::CommandClientCodes(MHDX& request)
     for (const ClientCodeRecord& record : removals)
     {
         request.TestCancelExecution();
-        const std::set<std::string> stored = GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES);
-        ApplyClientCodeBatches(*this, request, tally, Difference(record.codes, stored),
-                               Intersection(record.codes, stored), record.user, record.classId, COMMAND_ADDCHANGES);
+        if (record.classId != -1)
+        {
+            const std::set<std::string> stored = GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES);
+            ApplyClientCodeBatches(*this, request, tally, Difference(record.codes, stored),
+                                   Intersection(record.codes, stored), record.user, record.classId, COMMAND_ADDCHANGES);
+            continue;
+        }
+        // A removal that names no class takes the codes out of every class
+        // that holds them: the change list is kept per class, and a code
+        // listed under class -1 would be added as a class of its own. Each
+        // named code counts once, however many classes held it.
+        std::set<std::string> found;
+        for (const auto& [classId, codes] : GetBaseClientCodesByClass(request, record.user))
+        {
+            const std::set<std::string> named =
+                Intersection(record.codes, std::set<std::string>(codes.begin(), codes.end()));
+            found.insert(named.begin(), named.end());
+            SendClientCodeBatches(*this, request, named, record.user, classId, COMMAND_ADDCHANGES);
+        }
+        const std::set<std::string> none;
+        ApplyClientCodeBatches(*this, request, tally, Difference(record.codes, found), none, record.user, -1,
+                               COMMAND_ADDCHANGES);
+        tally.applied += static_cast<int>(found.size());
     }
     for (const ClientCodeRecord& record : replacements)
     {

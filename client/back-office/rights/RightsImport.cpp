@@ -1,6 +1,7 @@
 #include "RightsImport.h"
 
 #include "ReadWriteFiles.h"
+#include "TextFile.h"
 #include "Vocabulary.h"
 
 #include "velcore/VlkClasses.h"
@@ -52,6 +53,13 @@ bool NeedsClassCode(ImportKind kind, const std::string& upper)
     return kind == ImportKind::ClientCodes && upper != "REMOVE";
 }
 
+// A removal may name its class (the codes leave that class) or not (they
+// leave every class that holds them).
+bool TakesClassCode(ImportKind kind)
+{
+    return kind == ImportKind::ClientCodes;
+}
+
 bool Fail(ImportError& error, std::string text)
 {
     error.text = std::move(text);
@@ -89,7 +97,7 @@ bool ReadActionSection(ImportKind kind, const std::string& upper,
         if (!lookups.UserKnown(userId))
             return Fail(error, FillPattern(Text(TEXT_USER_NOT_FOUND), {userText}));
         int classId = -1;
-        if (withClass)
+        if (withClass || (TakesClassCode(kind) && !classText.empty()))
         {
             if (classText.empty() || classText.size() > static_cast<std::size_t>(MAX_CODE_LENGTH))
                 return Fail(error, BadValue(classText, TEXT_CLASS_CODE));
@@ -248,6 +256,13 @@ bool ReadImportFile(ImportKind kind, const std::string& path, ImportLookups& loo
     if (!lookups.HasClasses())
         return Fail(error, FillPattern(Text(TEXT_NO_CATALOG), {Text(TEXT_SEC_CLASSES)}));
     const Library::RWFiles::CReadWriteFiles file(path);
+    // A file the sections cannot be read from whole (a NUL that would cut
+    // a code, a UTF-16 file) is refused before anything of it is kept.
+    std::string text;
+    const Library::TextFile::Check check = Library::TextFile::ReadFile(file.GetPath(), text);
+    if (!check)
+        return Fail(error,
+                    Library::TextFile::FaultText(check, path, static_cast<int>(LANGIDFROMLCID(GetThreadLocale()))));
     data.generalOptions.clear();
     for (const std::string& name : file.GetSections())
     {

@@ -88,6 +88,21 @@ TEST_F(RightsImportServer, ClientCodesOfOneRecordAreStored)
     EXPECT_TRUE(win32ui::MessageBoxLog().empty()) << "no report and no box";
 }
 
+// A removal that names a class takes the code out of that class only; one
+// that names none takes it out of every class that holds it. The script
+// seeded user 12346 with B52OLD in CLS1 and CLS2 and B52TWO in both, and
+// reads back what is left.
+TEST_F(RightsImportServer, RemovalsOfOneClassAndOfEveryClass)
+{
+    if (Stopped())
+        return;
+    Open(std::make_unique<CDlgImportUserClientCodesPerms>(plugin.GetPluginGlobalInfo()),
+         "[ADD]\n12346_CLS1=B52A1, B52A2\n[REMOVE]\n12346=B52OLD\n12346_CLS2=B52TWO\n", "removals.txt");
+    EXPECT_EQ(RunImport(), 1);
+    EXPECT_EQ(Results(), "4 codes processed successfully.\r\nFailed processing \x96 0 codes.");
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+}
+
 // The news rights of the add section go in, the other sections are no empty
 // requests, and the viewing mode is given to the user who got them.
 TEST_F(RightsImportServer, NewsRightsOfTheAddSectionAndTheViewingMode)

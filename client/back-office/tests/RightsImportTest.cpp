@@ -160,12 +160,70 @@ TEST_F(RightsImportFile, EachFaultStopsTheReadingWithItsMessage)
     }
 }
 
+// Files a person may hand the import by mistake or damaged: each refused
+// with its message, or read whole; never a part of one.
+TEST_F(RightsImportFile, BadFilesAreRefusedWholeOrReadWhole)
+{
+    const std::string megabyte(1 << 20, 'A');
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string message; // with <path> for the file's path
+    };
+    const Case cases[] = {
+        {"empty", "", "File \"<path>\" not contain import sections"},
+        {"cut inside the first header", "[AD", "File \"<path>\" not contain import sections"},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0[ADD]\n1_CLS1=A\n", 20),
+         "File \"<path>\" holds a NUL character in line 1. Nothing of it was used."},
+        {"a NUL inside a code", std::string("[ADD]\n12345_CLS1=B52\0A1, B52A2\n", 31),
+         "File \"<path>\" holds a NUL character in line 2. Nothing of it was used."},
+        {"a line of 1 MB", "[ADD]\n12345_CLS1=" + megabyte + "\n",
+         "Value \"" + megabyte + "\" of parameter \"Client code\" is incorrect."},
+        {"UTF-16", std::string("\xFF\xFE[\0A\0D\0D\0]\0", 12),
+         "File \"<path>\" is saved in UTF-16 or UTF-32; save it as ANSI or UTF-8. Nothing of it was used."},
+        {"UTF-8 with a character code page 1251 lacks", "\xEF\xBB\xBF[ADD]\n12345_CLS1=A1\n1_CLS1=\xE4\xB8\xAD\n",
+         "File \"<path>\" is marked as UTF-8, but line 3 is not UTF-8 or holds a character code page 1251 lacks. "
+         "Nothing of it was used."},
+        {"a mark and bytes that are not UTF-8", "\xEF\xBB\xBF[ADD]\n12345_CLS1=\xC6\n",
+         "File \"<path>\" is marked as UTF-8, but line 2 is not UTF-8 or holds a character code page 1251 lacks. "
+         "Nothing of it was used."},
+    };
+    const std::string path = (m_folder / "import.txt").string();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string expected = c.message;
+        const std::size_t at = expected.find("<path>");
+        if (at != std::string::npos)
+            expected.replace(at, 6, path);
+        EXPECT_EQ(Read(c.text), expected);
+    }
+
+    // A UTF-8 file with its byte order mark: every section is read, and
+    // its letters come in the client's code page.
+    ASSERT_EQ(Read("\xEF\xBB\xBF[ADD]\n12345_CLS1=\xD0\x96" "1, A2\n[REMOVE]\n12345=R1\n"), "");
+    ASSERT_EQ(m_data.addList.size(), 1u);
+    EXPECT_EQ(Codes(*m_data.addList.begin()), (std::vector<std::string>{"A2", "\xC6" "1"}));
+    EXPECT_EQ(m_data.removeList.size(), 1u);
+    EXPECT_EQ(m_data.totalCount, 3);
+    // The same in the code page itself, without a mark.
+    ASSERT_EQ(Read("[ADD]\n12345_CLS1=\xC6" "1\n"), "");
+    EXPECT_EQ(Codes(*m_data.addList.begin()), (std::vector<std::string>{"\xC6" "1"}));
+}
+
 TEST_F(RightsImportFile, AUserIdWithoutClassPassesInRemoveOnly)
 {
     EXPECT_EQ(Read("[REMOVE]\n12345=A1\n"), "");
     ASSERT_EQ(m_data.removeList.size(), 1u);
     EXPECT_EQ(m_data.removeList.begin()->classId, -1);
     EXPECT_EQ(Read("[ADD]\n12345=A1\n"), "Value \"\" of parameter \"Class code\" is incorrect.");
+    // A removal that names its class removes from that class only.
+    EXPECT_EQ(Read("[REMOVE]\n12345_CLS1=A1\n12345=A2\n"), "");
+    ASSERT_EQ(m_data.removeList.size(), 2u);
+    EXPECT_EQ(m_data.removeList.begin()->classId, -1);
+    EXPECT_EQ(std::next(m_data.removeList.begin())->classId, 7);
+    EXPECT_EQ(Read("[REMOVE]\n12345_NOPE=A1\n"), "Security class with code \"NOPE\" not found.");
 }
 
 TEST_F(RightsImportFile, MissingFileCatalogAndUserQueryAreRefused)

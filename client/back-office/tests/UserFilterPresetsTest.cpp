@@ -207,24 +207,35 @@ TEST(PresetsFile, DamagedLengthEndsTheRead)
         ASSERT_EQ(read.presets.size(), 1u);
         EXPECT_EQ(read.presets.count("P1"), 1u);
         EXPECT_EQ(read.currentName, "");
+        EXPECT_TRUE(read.damaged);
     }
-    // A file cut inside a record keeps that record with its unread fields
-    // at their defaults.
-    Bytes cut;
-    cut.I32(9).I32(1).Str("Cut").Str("abc").U8(1).U8(0);
+    // A file cut inside a record leaves that record out: half a preset is
+    // no preset.
+    // Version and count, then per preset its name (4 + 1) and 71 bytes,
+    // then the current name (4 + 1): the second preset's name begins at 84.
+    const std::string wholeFile = FormatPresets({{"A", UserFilterParams{}}, {"B", UserFilterParams{}}}, "B");
+    ASSERT_EQ(wholeFile.size(), 165u);
+    for (std::size_t length : {86u, 90u, 119u, 162u})
+    {
+        SCOPED_TRACE(length);
+        PresetsFile read;
+        ASSERT_TRUE(ParsePresets(wholeFile.substr(0, length), read));
+        EXPECT_TRUE(read.damaged);
+        EXPECT_EQ(read.presets.count("A"), 1u);
+        EXPECT_EQ(read.presets.count("B"), length == 162u ? 1u : 0u);
+        EXPECT_EQ(read.currentName, "");
+    }
     PresetsFile read;
-    ASSERT_TRUE(ParsePresets(cut.str(), read));
-    const UserFilterParams& part = read.presets.at("Cut");
-    EXPECT_EQ(part.searchText, "abc");
-    EXPECT_EQ(part.rights[0], 1);
-    EXPECT_EQ(part.rights[1], 0);
-    EXPECT_EQ(part.rights[2], 2);
-    EXPECT_EQ(part.clientCodeMode, 1);
+    ASSERT_TRUE(ParsePresets(wholeFile, read));
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.presets.size(), 2u);
+    EXPECT_EQ(read.currentName, "B");
     // A text ends at its first zero byte.
     Bytes zero;
     zero.I32(9).I32(0).I32(4).Raw("ab\0c", 4);
     ASSERT_TRUE(ParsePresets(zero.str(), read));
     EXPECT_EQ(read.currentName, "ab");
+    EXPECT_FALSE(read.damaged);
 }
 
 class PresetsFolder : public korrin_test::KorrinModelTest
@@ -393,6 +404,62 @@ TEST_F(PresetsPanel, WithoutAFileTheBuiltInPresetsAreListed)
     EXPECT_TRUE(handed.empty());
     EXPECT_FALSE(std::filesystem::exists(PresetsPath()));
     EXPECT_FALSE(panel.IsFilterApplied());
+}
+
+// Files under the presets' name that cannot be read whole: the presets read
+// whole are offered, the person is told once which file was damaged, and the
+// file is kept aside, never written over by the next save.
+TEST_F(PresetsPanel, ADamagedFileIsToldOfOnceAndKeptAside)
+{
+    UserFilterParams a;
+    a.clientCode = "A";
+    UserFilterParams b;
+    b.clientCode = "B";
+    const std::string whole = FormatPresets({{"A1", a}, {"B1", b}}, "B1");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> presets;
+    } cases[] = {
+        {"empty", "", {}},
+        {"cut inside the second record", whole.substr(0, 120), {"A1"}},
+        {"cut before the current name", whole.substr(0, whole.size() - 2), {"A1", "B1"}},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                     16),
+         {}},
+        {"a text with a line of 1 MB", std::string(1 << 20, 'x') + "\n", {}},
+        {"UTF-16", std::string("\xFF\xFE[\0A\0]\0", 8), {}},
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + whole, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_folder / "filters");
+        std::filesystem::create_directories(m_folder / "filters");
+        std::ofstream(PresetsPath(), std::ios::binary) << c.bytes;
+        const std::string aside = PresetsPath().string() + ".damaged";
+        ExpectMessageBox(IDOK, "Attention!", "\"" + PresetsPath().string() + "\" is damaged");
+        CDlgUserFilters& panel = Open();
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+        std::vector<std::string> offered;
+        for (const auto& [name, filter] : panel.UserPresets())
+            offered.push_back(name);
+        EXPECT_EQ(offered, c.presets);
+        EXPECT_EQ(Selected(panel), "") << "a damaged file names no preset in use";
+        EXPECT_FALSE(std::filesystem::exists(PresetsPath()));
+        EXPECT_EQ(FileBytes(aside), c.bytes);
+        // Another panel finds nothing to tell.
+        EXPECT_TRUE(Open().UserPresets().empty());
+        m_panels.clear();
+    }
+    // A second damaged file does not take the first one's place.
+    std::ofstream(PresetsPath(), std::ios::binary | std::ios::trunc) << "x";
+    ExpectMessageBox(IDOK, "Attention!", ".damaged.1");
+    Open();
+    EXPECT_EQ(FileBytes(PresetsPath().string() + ".damaged.1"), "x");
 }
 
 TEST_F(PresetsPanel, BuiltInPresetsShowTheirConditions)

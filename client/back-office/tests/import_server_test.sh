@@ -23,12 +23,16 @@ admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
 SELECT 8900 + g, P.ORG_ID, 'Import' || g, 'User' || g
-FROM generate_series(1, 3) AS g
+FROM generate_series(1, 4) AS g
 CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES
-    (12345, 8901, 's', 'n', 0), (600, 8902, 's', 'n', 0), (601, 8903, 's', 'n', 0);
+    (12345, 8901, 's', 'n', 0), (600, 8902, 's', 'n', 0), (601, 8903, 's', 'n', 0), (12346, 8904, 's', 'n', 0);
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
-    TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES (8950, 'CLS1', 'Import class', 'Import class', 'SUR', 0, 'n', 1, 0, 0, 0);
+    TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES (8950, 'CLS1', 'Import class', 'Import class', 'SUR', 0, 'n', 1, 0, 0, 0),
+    (8951, 'CLS2', 'Second import class', 'Second import class', 'SUR', 0, 'n', 1, 0, 0, 0);
+-- The removals: B52OLD and B52TWO in both classes of user 12346.
+INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES
+    (12346, 8950, 'B52OLD'), (12346, 8951, 'B52OLD'), (12346, 8950, 'B52TWO'), (12346, 8951, 'B52TWO');
 INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME) VALUES ('NA1', 'First agency'), ('NA2', 'Second agency');
 -- The rights presence: Holder has trades and stop orders on A1, Partial
 -- only trades on A1, Elsewhere both on B9.
@@ -69,10 +73,13 @@ status=$?
 echo "$out"
 ((status == 0)) || fail "the import tests failed: $out
 $(grep -a -i 'error\|fail\|import' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 6 tests"* && $out != *"[  SKIPPED ]"* ]] || fail "the import tests did not run: $out"
+[[ $out == *"[  PASSED  ] 7 tests"* && $out != *"[  SKIPPED ]"* ]] || fail "the import tests did not run: $out"
 
-codes=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || SECURITY_CLASS_ID || ':' || trim(CLIENT_CODE), ',' ORDER BY CLIENT_CODE) FROM dbo.USER_SECC_CLIENT;")
-[[ $codes == "12345:8950:A1,12345:8950:A2" ]] || fail "dbo.USER_SECC_CLIENT holds '$codes'"
+codes=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || SECURITY_CLASS_ID || ':' || trim(CLIENT_CODE), ',' ORDER BY USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) FROM dbo.USER_SECC_CLIENT;")
+[[ $codes == "12345:8950:A1,12345:8950:A2,12346:8950:B52A1,12346:8950:B52A2,12346:8950:B52TWO" ]] ||
+    fail "dbo.USER_SECC_CLIENT holds '$codes'"
+pending=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_SECC_CLIENT_CACHE;")
+[[ $pending == 0 ]] || fail "dbo.USER_SECC_CLIENT_CACHE keeps $pending rows"
 limits=$(psql_db "$DB" <<<"SELECT string_agg(ORG_ID || ':' || MAX_CONNECTION, ',' ORDER BY ORG_ID) FROM dbo.ORG_CONNECTION;")
 [[ $limits == "8971:3,8972:9" ]] || fail "dbo.ORG_CONNECTION holds '$limits'"
 

@@ -290,6 +290,7 @@ constexpr unsigned kTextDeleteQuestion = 50113;
 constexpr unsigned kTextDeleteCaption = 50112;
 constexpr unsigned kTextNoResponse = 50175;
 constexpr unsigned kTextAttention = 50125;
+constexpr unsigned kTextDamagedPresets = 50176;
 
 std::int64_t LocalNowTicks()
 {
@@ -345,19 +346,40 @@ bool ParsePresets(const std::string& bytes, PresetsFile& out)
     Reader in(bytes);
     std::int32_t version = 0;
     in.Read(version);
-    if (!in.Ok() || version > kPresetsVersion)
+    // Versions grow by one with each change of the format: a number this
+    // far beyond ours is no presets file of a later program but some other
+    // file (a text, another binary) under this name.
+    constexpr std::int32_t kNoVersionAbove = 1000;
+    if (in.Ok() && version > kPresetsVersion && version <= kNoVersionAbove)
         return false;
-    std::int32_t count = 0;
-    in.Read(count);
     out.presets.clear();
     out.currentName.clear();
-    for (std::int32_t i = 0; in.Ok() && i < count; ++i)
+    out.damaged = false;
+    if (!in.Ok() || version < 1 || version > kNoVersionAbove)
+    {
+        out.damaged = true;
+        return false;
+    }
+    std::int32_t count = 0;
+    in.Read(count);
+    if (!in.Ok() || count < 0)
+    {
+        out.damaged = true;
+        return true;
+    }
+    for (std::int32_t i = 0; i < count; ++i)
     {
         UserFilterParams filter;
         in.String(filter.presetName);
+        if (in.Ok())
+            ReadRecord(in, version, filter);
+        // Half a preset, with its missing criteria at their defaults, would
+        // filter for something nobody saved, and be saved back as whole.
         if (!in.Ok())
-            break;
-        ReadRecord(in, version, filter);
+        {
+            out.damaged = true;
+            return true;
+        }
         const std::string name = filter.presetName;
         out.presets[name] = std::move(filter);
     }
@@ -365,6 +387,8 @@ bool ParsePresets(const std::string& bytes, PresetsFile& out)
     in.String(current);
     if (in.Ok())
         out.currentName = current;
+    else
+        out.damaged = true;
     return true;
 }
 
@@ -391,6 +415,22 @@ bool ReadPresetsFile(const std::string& path, PresetsFile& out)
         return false;
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ParsePresets(bytes, out);
+}
+
+std::string KeepDamagedPresetsFile(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // A name no earlier damaged file holds: each one is kept.
+    for (int n = 0; n < 1000; ++n)
+    {
+        const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (fs::exists(aside, error) || error)
+            continue;
+        fs::rename(path, aside, error);
+        return error ? std::string() : aside;
+    }
+    return std::string();
 }
 
 bool WritePresetsFile(const std::string& path, const NamedUserFilters& presets, const std::string& currentName)
@@ -744,7 +784,26 @@ void CDlgUserFilters::OnFilterAnswered()
 void CDlgUserFilters::LoadPresets(bool apply)
 {
     PresetsFile file;
-    if (!ReadPresetsFile(m_presetsPath, file))
+    const bool read = ReadPresetsFile(m_presetsPath, file);
+    if (file.damaged)
+    {
+        // Put aside before anything can save over it; the panels that read
+        // the file after this one find it gone and say nothing more.
+        const std::string aside = KeepDamagedPresetsFile(m_presetsPath);
+        if (!aside.empty())
+        {
+            const std::string text =
+                korrin::FormatText(korrin::Text(kTextDamagedPresets).c_str(), m_presetsPath.c_str(), aside.c_str());
+            MessageBoxA(m_hWnd, text.c_str(), korrin::Text(kTextAttention).c_str(), MB_OK | MB_ICONWARNING);
+        }
+        else
+        {
+            // Not put aside, the file would be written over at the next
+            // save: the presets of this run are not saved.
+            m_presetsPath.clear();
+        }
+    }
+    if (!read)
         return;
     m_userPresets = std::move(file.presets);
     m_currentPresetName = file.currentName;

@@ -69,20 +69,30 @@ struct PresetsFile
 {
     NamedUserFilters presets;
     std::string currentName;
+    // Some of the file could not be read whole: it is no presets file (too
+    // short for its version, a version below 1) or was cut or spoilt. Only
+    // the presets read whole are in presets.
+    bool damaged = false;
 };
 
-// Reads a presets file's bytes. False (out untouched) when the version
-// cannot be read or is above the current one. Otherwise out's presets are
-// replaced: a record that ends early keeps its unread fields at their
-// defaults; a string whose length is negative or longer than what is left
-// ends the read there, keeping the presets read so far (the current name
-// then stays empty). Never allocates beyond the bytes given.
+// Reads a presets file's bytes. False (out untouched) when the version is
+// above the current one (a later program's file). False, with out emptied
+// and damaged set, when the version cannot be read or is below 1 or far
+// beyond any version (another kind of file). Otherwise
+// out's presets are replaced by those read whole: a record that ends early,
+// or a string whose length is negative or longer than what is left, ends
+// the read there, is left out and sets damaged, and so does a missing
+// current name. Never allocates beyond the bytes given.
 bool ParsePresets(const std::string& bytes, PresetsFile& out);
 // The bytes of a version-9 file with every preset in name order.
 std::string FormatPresets(const NamedUserFilters& presets, const std::string& currentName);
 // Reads the file whole (false when it cannot be opened or is not a presets
-// file of a readable version).
+// file of a readable version; out.damaged tells a spoilt file from these).
 bool ReadPresetsFile(const std::string& path, PresetsFile& out);
+// Puts a damaged presets file aside, beside it, so that the next save does
+// not write over what could not be read: answers the new name, empty when
+// the rename failed (the file then stays where it was).
+std::string KeepDamagedPresetsFile(const std::string& path);
 // Writes through a temporary file in the same folder renamed over the old
 // one, creating the folder; a failure leaves the old file whole.
 bool WritePresetsFile(const std::string& path, const NamedUserFilters& presets, const std::string& currentName);

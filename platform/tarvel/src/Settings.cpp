@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TextFile.h"
 #include "Win32Linux.h"
 
 namespace tarvel
@@ -33,14 +34,19 @@ std::string Upper(std::string s)
 
 } // namespace
 
-IniFile IniFile::Load(const std::string& path)
+IniFile IniFile::Load(const std::string& path, std::string* fault)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    if (fault != nullptr)
+        fault->clear();
+    std::string text;
+    const Library::TextFile::Check check = Library::TextFile::ReadFile(path, text, kLongestLine);
+    if (check)
+        return Parse(text);
+    // Missing is no fault: the program then offers no server. A file it
+    // cannot read whole is used not at all, and the person hears why.
+    if (fault != nullptr && check.fault != Library::TextFile::Fault::Unreadable)
+        *fault = Library::TextFile::FaultText(check, path, 1049);
+    return {};
 }
 
 IniFile IniFile::Parse(const std::string& text)
@@ -96,8 +102,8 @@ long IniFile::GetInt(const std::string& section, const std::string& key, long fa
 
 Settings ReadSettings(const std::string& iniPath)
 {
-    const IniFile ini = IniFile::Load(iniPath);
     Settings s;
+    const IniFile ini = IniFile::Load(iniPath, &s.fileFault);
     s.iniPath = iniPath;
     s.address = ini.Get("Connect", "Address");
     const long port = ini.GetInt("Connect", "Port", 0);

@@ -3,6 +3,7 @@
 // names compare without regard to case; texts are bytes in code page 1251.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,17 @@ namespace tarvel
 class IniFile
 {
 public:
-    // An unreadable or missing file reads as empty.
-    static IniFile Load(const std::string& path);
+    // The longest line the program takes: what the profile calls of the
+    // libraries read of one value, so that no reader of the file sees a
+    // value cut.
+    static constexpr std::size_t kLongestLine = 32000;
+
+    // A missing file reads as empty. A UTF-8 byte order mark is skipped and
+    // the UTF-8 text read in code page 1251; a file that cannot be read
+    // whole (a NUL, UTF-16, a line beyond kLongestLine, a character the code
+    // page lacks) reads as empty too, and fault receives what the person is
+    // told (empty otherwise).
+    static IniFile Load(const std::string& path, std::string* fault = nullptr);
     static IniFile Parse(const std::string& text);
 
     // The value, or fallback when the section or key is missing.
@@ -45,6 +55,9 @@ struct Settings
     int language = 1049;
     // [General] User: the last user name, offered in the log-on dialog.
     std::string user;
+    // Why the file was not used, for a box; empty when it was read or is
+    // missing.
+    std::string fileFault;
 };
 
 Settings ReadSettings(const std::string& iniPath);

@@ -49,6 +49,8 @@ int main()
                              "QT_QPA_PLATFORM=offscreen)\n");
         return 2;
     }
+    if (!settings.fileFault.empty())
+        MessageBoxA(nullptr, settings.fileFault.c_str(), "Tarvel", MB_OK | MB_ICONERROR);
     int code = 0;
     {
         tarvel::Program program(settings);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -165,6 +167,57 @@ TEST_F(TarvelTest, TheProgramsOwnTextsAreInTheChosenLanguage)
                                                                      },
                                                                      ClickControl(IDOK), ClickControl(IDCANCEL)});
     }
+// Settings files a person may leave beside the program: read whole, or not
+// used at all with a text that names the file and the line.
+TEST_F(TarvelTest, ASettingsFileIsReadWholeOrNotAtAllAndSaysWhy)
+{
+    const std::string path = win32ui::testing::TestFolder() + "/Tarvel.ini";
+    const std::string good = "[Connect]\nAddress=h\nPort=7001\n[General]\nUser=";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* address;
+        int port;
+        std::string user;
+        const char* line; // of the fault; null when the file is used
+    } cases[] = {
+        {"empty", "", "", 0, "", nullptr},
+        {"cut inside a line", "[Connect]\nAddress=h\nPo", "h", 0, "", nullptr},
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + good + "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\n", "h", 7001,
+         "\xC8\xE2\xE0\xED", nullptr},
+        {"code page 1251", good + "\xC8\xE2\xE0\xED\n", "h", 7001, "\xC8\xE2\xE0\xED", nullptr},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10) +
+             good,
+         "", 0, "", "1"},
+        {"a NUL inside", good + std::string("ad\0min\n", 7), "", 0, "", "5"},
+        {"a line of 1 MB", good + "admin\n" + std::string(1 << 20, 'x') + "\n", "", 0, "", "6"},
+        {"UTF-16", std::string("\xFF\xFE[\0C\0]\0", 8), "", 0, "", ""},
+        {"UTF-8 a code page lacks", "\xEF\xBB\xBF" + good + "\xE4\xB8\xAD\n", "", 0, "", "5"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << c.bytes;
+        }
+        const Settings s = ReadSettings(path);
+        EXPECT_EQ(s.address, c.address);
+        EXPECT_EQ(s.port, c.port);
+        EXPECT_EQ(s.user, c.user);
+        if (c.line == nullptr)
+        {
+            EXPECT_EQ(s.fileFault, "");
+            continue;
+        }
+        EXPECT_NE(s.fileFault.find("\"" + path + "\""), std::string::npos) << s.fileFault;
+        EXPECT_NE(s.fileFault.find(std::string(" ") + c.line), std::string::npos) << s.fileFault;
+    }
+    EXPECT_EQ(ReadSettings("/nonexistent/Tarvel.ini").fileFault, "") << "a missing file is no fault";
 }
 
 TEST_F(TarvelTest, TheLogOnDialogChecksWhatAPersonEnteredAndHandsItBack)
