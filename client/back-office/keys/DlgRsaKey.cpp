@@ -163,8 +163,12 @@ void CDlgRsaKey::EnableControls(const void* row)
 bool CDlgRsaKey::TakeKeyFile(const std::string& path)
 {
     std::vector<RsaKeyEntry> read;
-    if (!ReadRsaKeyFile(path, read))
+    int badLine = 0;
+    if (!ReadRsaKeyFile(path, read, &badLine))
+    {
+        ShowKeyFileRefused(m_hWnd, path, badLine);
         return false;
+    }
     const CInfoRsaKey* current = Current();
     const bool insert = current == nullptr || IsInsertMode(current);
     if (current != nullptr && !insert)

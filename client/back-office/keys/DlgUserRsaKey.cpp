@@ -158,8 +158,12 @@ void CDlgUserRsaKey::ShowEntry(const RsaKeyEntry* entry)
 bool CDlgUserRsaKey::TakeKeyFile(const std::string& path)
 {
     std::vector<RsaKeyEntry> read;
-    if (!ReadRsaKeyFile(path, read))
+    int badLine = 0;
+    if (!ReadRsaKeyFile(path, read, &badLine))
+    {
+        ShowKeyFileRefused(m_hWnd, path, badLine);
         return false;
+    }
     const bool insert = m_key == nullptr || m_key->m_rsaKeyId.empty();
     if (!insert)
         if (const Mivo::CInfoUser* owner = LookUp(m_key->m_userId))

@@ -53,6 +53,38 @@ std::string OemToAnsi(const std::string& text)
     }
     return out;
 }
+
+std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// The line from 1 whose section header names the section (blanks inside the
+// brackets and letter case aside, as the ini reader takes them); 0 when no
+// line does.
+int SectionLine(const std::string& path, const std::string& section)
+{
+    const std::string wanted = TrimBlanks(section);
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number)
+    {
+        const std::size_t open = line.find_first_not_of(" \t");
+        const std::size_t close = line.rfind(']');
+        if (open == std::string::npos || line[open] != '[' || close == std::string::npos || close < open)
+        {
+            continue;
+        }
+        const std::string name = TrimBlanks(line.substr(open + 1, close - open - 1));
+        if (strcasecmp(name.c_str(), wanted.c_str()) == 0)
+        {
+            return number;
+        }
+    }
+    return 0;
+}
 } // namespace
 
 bool UnixSecondsToFileTime(long long seconds, FILETIME& time)
@@ -70,8 +102,23 @@ bool UnixSecondsToFileTime(long long seconds, FILETIME& time)
     return true;
 }
 
-bool ReadRsaKeyFile(const std::string& path, std::vector<RsaKeyEntry>& entries)
+void ShowKeyFileRefused(HWND window, const std::string& path, int line)
 {
+    std::string text = korrin::edit::FillIn(korrin::edit::Text(TEXT_KEY_FILE_REFUSED), path);
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos)
+    {
+        text.replace(at, 2, std::to_string(line));
+    }
+    korrin::edit::ShowError(window, text);
+}
+
+bool ReadRsaKeyFile(const std::string& path, std::vector<RsaKeyEntry>& entries, int* badLine)
+{
+    if (badLine != nullptr)
+    {
+        *badLine = 0;
+    }
     const Library::Ini::CIniFile file(path);
     if (!file.IsFile())
     {
@@ -85,6 +132,10 @@ bool ReadRsaKeyFile(const std::string& path, std::vector<RsaKeyEntry>& entries)
         const auto records = file.GetRecords(section);
         if (records.empty())
         {
+            if (badLine != nullptr)
+            {
+                *badLine = SectionLine(path, section);
+            }
             return false;
         }
         const Record* keyId = FindKey(records, "KEYID");

@@ -33,10 +33,18 @@ struct RsaKeyEntry
     std::string name;
 };
 
+// The text that tells a key file was refused, and the line it names.
+inline constexpr unsigned TEXT_KEY_FILE_REFUSED = 40950;
+
 // Reads the key file into entries. False, with entries left as they were,
-// when the file does not exist or a section has no key at all; true
-// otherwise, entries then holding the file's public keys in file order.
-bool ReadRsaKeyFile(const std::string& path, std::vector<RsaKeyEntry>& entries);
+// when the file does not exist or a section has no key at all (badLine, when
+// given, then gets the line from 1 of that section's header, 0 for a file
+// that does not open); true otherwise, entries then holding the file's
+// public keys in file order.
+bool ReadRsaKeyFile(const std::string& path, std::vector<RsaKeyEntry>& entries, int* badLine = nullptr);
+// The box of a refused key file over window: text 40950 with the file and
+// the line (error icon).
+void ShowKeyFileRefused(HWND window, const std::string& path, int line);
 
 // True when the key's bit count is within kMaxRsaKeyBits; otherwise text 2172
 // under "Error" over window (error icon) and false.

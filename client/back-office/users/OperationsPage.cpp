@@ -308,8 +308,11 @@ std::vector<std::string> TemplateModules(const CInfoTemplate& chosen, const korr
         return true;
     };
     std::vector<std::string> missing;
-    for (const auto& [moduleId, value] : chosen.m_perms)
+    // The lambdas take copies of the bindings: clang before 16 cannot
+    // capture a structured binding.
+    for (const auto& [moduleId, bound] : chosen.m_perms)
     {
+        const auto value = bound;
         const CInfoMivoModule* module = global(moduleId);
         if (module == nullptr || (module->m_kind != 0 && module->m_kind != 1))
         {
@@ -323,8 +326,10 @@ std::vector<std::string> TemplateModules(const CInfoTemplate& chosen, const korr
                    return true;
                });
     }
-    for (const auto& [moduleId, itemId, value] : chosen.m_rolePerms)
+    for (const auto& [moduleId, boundItem, bound] : chosen.m_rolePerms)
     {
+        const auto itemId = boundItem;
+        const auto value = bound;
         const CInfoMivoModule* module = global(moduleId);
         const bool known = module != nullptr && (module->m_kind == 0 || module->m_kind == 1) &&
                            update(*module,

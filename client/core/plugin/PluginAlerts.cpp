@@ -335,9 +335,10 @@ bool CPluginZNT::OnGetCatalogWrapper(int number, CAlert* body, int*)
 
 bool CPluginZNT::OnGetReportWrapper(int number, CAlert* body, int*)
 {
-    CReportInfo* info = velcore::reports::MakeInfo(number);
-    OnGetReport(info, body);
-    velcore::reports::DeleteInfo(info);
+    // Freed however the report's reading ends: a reply it cannot read throws.
+    const std::unique_ptr<CReportInfo, void (*)(CReportInfo*)> info(velcore::reports::MakeInfo(number),
+                                                                    &velcore::reports::DeleteInfo);
+    OnGetReport(info.get(), body);
     return true;
 }
 
@@ -513,8 +514,18 @@ bool CPluginZNT::OnGetReport(CReportInfo* report, CAlert* body)
     CReportInterface* found = ReportFind(velcore::reports::RequestNumber(report));
     if (!found)
         return false;
-    if (body)
-        velcore::reports::TakeReply(found, *body);
+    // The request is over once its reply came, read or not: a reply the
+    // report cannot read leaves no report waiting for ever.
+    try
+    {
+        if (body)
+            velcore::reports::TakeReply(found, *body);
+    }
+    catch (...)
+    {
+        ReportRemove(found);
+        throw;
+    }
     ReportRemove(found);
     return true;
 }

@@ -328,12 +328,20 @@ bool CPluginZNT::ShowCatalog(CCatalog* catalog, _SHOW_CATALOG_PARAMS* params, CA
         if (inUse)
         {
             params->restored = 1;
-            // The saved title: a 32-bit length, then its bytes.
+            // The saved title: a 32-bit length, then its bytes, read in
+            // pieces: a damaged state that claims more than it holds never
+            // has the length it claims allocated.
             UINT length = 0;
             *inUse >> length;
-            std::string saved(length, '\0');
-            if (length)
-                inUse->EnsureRead(saved.data(), length);
+            std::string saved;
+            char piece[4096];
+            for (UINT left = length; left > 0;)
+            {
+                const UINT count = left < sizeof piece ? left : static_cast<UINT>(sizeof piece);
+                inUse->EnsureRead(piece, count);
+                saved.append(piece, count);
+                left -= count;
+            }
             int number = -1;
             parse_strnum(saved.c_str(), &number);
             title = MakeUniqueTitle(catalog->GetCatalogTitle(), number);

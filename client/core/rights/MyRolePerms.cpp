@@ -81,6 +81,17 @@ void MyRolePerms::RequestServer()
 
 void MyRolePerms::ReadReply(CAlert& reply)
 {
+    // Read aside and taken whole: a reply that breaks off, or whose row
+    // is refused, leaves the rights the administrator had, never the rows
+    // before the fault (an "Admin=1" first and the rest missing).
+    MyRolePerms read;
+    read.m_initialized = m_initialized;
+    read.ReadRows(reply);
+    *this = read;
+}
+
+void MyRolePerms::ReadRows(CAlert& reply)
+{
     m_perms.clear();
     m_isTarvel = false;
     m_canRunMA = true;

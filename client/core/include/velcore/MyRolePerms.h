@@ -27,8 +27,8 @@ public:
 
     // Asks the server for the rights and takes them. Without an answer the
     // rights stay as they were; a refused or unreadable answer throws
-    // std::runtime_error, and the rows read before the fault stay. Either
-    // way but the throw, the rights count as initialised.
+    // std::runtime_error and leaves them as they were too. Either way but
+    // the throw, the rights count as initialised.
     void RequestServer();
 
     bool IsInitialized() const;
@@ -56,7 +56,9 @@ private:
     // The administrator's own grants beyond the table.
     bool CanTarvel(int permId, _OperationAccess access) const;
     bool CanDo(int permId, _OperationAccess access, int level) const;
+    // Takes the rights of a whole reply, or throws with none of it taken.
     void ReadReply(CAlert& reply);
+    void ReadRows(CAlert& reply);
 
     std::map<int, int> m_perms;
     bool m_isTarvel = false;

@@ -1,0 +1,119 @@
+// The back-office plug-in as the fuzz targets of its readers run it: started
+// without the server exchange, connected, with a host window and a firms
+// catalog over the template shown in it. Made once per process and never
+// destroyed (the window model's state of the thread goes first at exit).
+#pragma once
+
+#include "CatalogTemplate.h"
+#include "PluginMivo.h"
+
+#include "velcore/PluginModule.h"
+
+#include <win32ui/Resources.h>
+
+#include "Domain/CInfoFirm.h"
+
+#include "ClientFuzz.h"
+
+#include <cstdio>
+#include <string>
+
+namespace catalogfuzz
+{
+constexpr int FIRMS_TYPE = 69;
+constexpr unsigned FIRMS_TITLE = 50151;
+
+inline HINSTANCE Module()
+{
+    return win32ui::ModuleOf(reinterpret_cast<const void*>(&Module));
+}
+
+class FirmCatalog : public TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>
+{
+public:
+    using Base = TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>;
+    explicit FirmCatalog(CGlobalInfo* globalInfo) : Base(globalInfo, FIRMS_TYPE, nullptr, false, false) {}
+
+    int GetColumnParams(_COLUMN_PARAM** columns) override
+    {
+        static _COLUMN_PARAM table[] = {{0, 0, 0, 0}, {1, 0, 120, LDT_TEXT}};
+        *columns = table;
+        return 2;
+    }
+    double GetCellData(const void* row, int, char* buffer, unsigned size) override
+    {
+        const auto* firm = static_cast<const Mivo::CInfoFirm*>(row);
+        std::snprintf(buffer, size, "%s", firm ? firm->FirmName.c_str() : "");
+        return 0;
+    }
+    HWND List() const { return ListWindow(); }
+};
+
+class FuzzMivo : public CPluginMivo
+{
+public:
+    FuzzMivo() : CPluginMivo(Module()) {}
+
+    void* Start(HWND window)
+    {
+        _PL2CLIENT_FUNC program{};
+        program.CLIENT_GetNewMenuID = []
+        {
+            static int next = 41000;
+            return next++;
+        };
+        _MODULE module;
+        module.programHandle = 12;
+        module.firstWindow = window;
+        module.secondWindow = window;
+        void* handle = Init(&table, &program, &module, nullptr, true);
+        OnConnect();
+        return handle;
+    }
+
+    _CLIENT2PL_FUNC table{};
+};
+
+struct World
+{
+    World()
+    {
+        clientfuzz::AnswerEveryBox();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &DefWindowProcA;
+        wc.hInstance = Module();
+        wc.lpszClassName = "CatalogReplyHost";
+        RegisterClassA(&wc);
+        WNDCLASSA table{};
+        if (!GetClassInfoA(Module(), g_szWndClassNameTable, &table))
+        {
+            table.lpfnWndProc = &WndProc;
+            table.hInstance = Module();
+            table.lpszClassName = g_szWndClassNameTable;
+            RegisterClassA(&table);
+        }
+        host = CreateWindowExA(0, "CatalogReplyHost", "Firms", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                               nullptr, nullptr, Module(), nullptr);
+        handle = plugin.Start(host);
+        catalog = new FirmCatalog(plugin.GetPluginGlobalInfo());
+        plugin.AddCatalog(catalog);
+        _SHOW_CATALOG_PARAMS params;
+        params.parent = host;
+        params.title = "Firms";
+        catalog->ShowWndCatalog(&params, nullptr);
+    }
+
+    FuzzMivo plugin;
+    void* handle = nullptr;
+    HWND host = nullptr;
+    FirmCatalog* catalog = nullptr;
+};
+
+// A firms catalog of the plug-in, not yet shown.
+inline FirmCatalog* AddFirmCatalog(World& world)
+{
+    auto* catalog = new FirmCatalog(world.plugin.GetPluginGlobalInfo());
+    world.plugin.AddCatalog(catalog);
+    return catalog;
+}
+} // namespace catalogfuzz
