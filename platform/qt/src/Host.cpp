@@ -738,9 +738,8 @@ bool Host::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd)
+void ForwardScrollBar(QScrollBar* bar, HWND hwnd, UINT message)
 {
-    auto hook = [hwnd](QScrollBar* bar, UINT message)
     {
         QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
                          [bar, hwnd, message](int action)
@@ -783,9 +782,13 @@ void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd)
                              win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
                                                        std::max(0, bar->sliderPosition()), true);
                          });
-    };
-    hook(area->verticalScrollBar(), WM_VSCROLL);
-    hook(area->horizontalScrollBar(), WM_HSCROLL);
+    }
+}
+
+void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd)
+{
+    ForwardScrollBar(area->verticalScrollBar(), hwnd, WM_VSCROLL);
+    ForwardScrollBar(area->horizontalScrollBar(), hwnd, WM_HSCROLL);
 }
 
 // ------------------------------------------------------- system dialogs

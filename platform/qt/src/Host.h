@@ -99,5 +99,7 @@ QMenu* BuildPopup(HWND owner, HMENU source);
 // Scroll bars a person moves scroll the model's window (WM_VSCROLL,
 // WM_HSCROLL); the model then says where it stands.
 void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd);
+// The same for one bar that stands for the window's bar of this message.
+void ForwardScrollBar(QScrollBar* bar, HWND hwnd, UINT message);
 
 } // namespace qtpresenter
