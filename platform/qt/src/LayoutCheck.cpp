@@ -35,18 +35,23 @@ struct Checker
 {
     std::vector<LayoutFault> faults;
 
-    void Text(HWND hwnd, const QString& shown, int need, int have)
+    LayoutFault& Add(HWND hwnd, const char* rule, std::string text, int need, int have)
     {
-        if (need <= have)
-            return;
         LayoutFault f;
         f.window = hwnd;
         f.id = IdOf(hwnd);
-        f.rule = "text";
-        f.text = ToAnsi(shown);
+        f.rule = rule;
+        f.text = std::move(text);
         f.need = need;
         f.have = have;
         faults.push_back(std::move(f));
+        return faults.back();
+    }
+
+    void Text(HWND hwnd, const QString& shown, int need, int have)
+    {
+        if (need > have)
+            Add(hwnd, "text", ToAnsi(shown), need, have);
     }
 
     // A text in a box of the given size, one line or wrapped at its width:
@@ -146,13 +151,7 @@ struct Checker
             RECT r{};
             if (!TabCtrl_GetItemRect(hwnd, i, &r))
                 continue;
-            char text[256] = {};
-            TCITEMA item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            TabCtrl_GetItem(hwnd, i, &item);
-            const QString shown = PlainLabel(text);
+            const QString shown = PlainLabel(TabItemText(hwnd, i));
             Text(hwnd, shown, fm.horizontalAdvance(shown) + 4, static_cast<int>(r.right - r.left));
         }
     }
@@ -167,13 +166,8 @@ struct Checker
             RECT r{};
             if (!Header_GetItemRect(hwnd, i, &r) || r.right <= r.left)
                 continue;
-            char text[256] = {};
             HDITEMA item{};
-            item.mask = HDI_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            Header_GetItem(hwnd, i, &item);
-            const QString shown = FromAnsi(text);
+            const QString shown = FromAnsi(HeaderItemText(hwnd, i, item));
             if (!shown.trimmed().isEmpty())
                 Text(hwnd, shown, fm.horizontalAdvance(shown) + margin, static_cast<int>(r.right - r.left));
         }
@@ -188,15 +182,7 @@ struct Checker
         auto* view = qobject_cast<QTableView*>(w);
         const int rows = view != nullptr ? view->viewport()->height() / std::max(1, r.RowHeight()) : r.PageRows();
         if (rows < kListRows && ClassOf(GetParent(hwnd)) == kCatalogTableClass)
-        {
-            LayoutFault f;
-            f.window = hwnd;
-            f.id = IdOf(hwnd);
-            f.rule = "rows";
-            f.need = kListRows;
-            f.have = rows;
-            faults.push_back(std::move(f));
-        }
+            Add(hwnd, "rows", {}, kListRows, rows);
         if (view == nullptr || r.FixedRows() == 0)
             return;
         QHeaderView* header = view->horizontalHeader();
@@ -223,14 +209,8 @@ struct Checker
             if (const std::size_t n = std::strlen(stem); text.size() > n && text.compare(0, n, stem) == 0 &&
                                                          text.find_first_not_of("0123456789", n) == std::string::npos)
                 placeholder = true;
-        if (!placeholder)
-            return;
-        LayoutFault f;
-        f.window = hwnd;
-        f.id = IdOf(hwnd);
-        f.rule = "placeholder";
-        f.text = text;
-        faults.push_back(std::move(f));
+        if (placeholder)
+            Add(hwnd, "placeholder", text, 0, 0);
     }
 
     // The child's rectangle against its parent's client area, on each axis
@@ -259,16 +239,9 @@ struct Checker
         {
             if (low >= 0 && high <= size)
                 return;
-            LayoutFault f;
-            f.window = hwnd;
-            f.id = IdOf(hwnd);
-            f.rule = "outside";
+            LayoutFault& f = Add(hwnd, "outside", TextOf(hwnd), low < 0 ? low : high, low < 0 ? 0 : size);
             f.axis = axis;
-            f.text = TextOf(hwnd);
-            f.need = low < 0 ? low : high;
-            f.have = low < 0 ? 0 : size;
             f.parent = parent;
-            faults.push_back(std::move(f));
         };
         if (!(parentStyle & WS_HSCROLL))
             outside('x', child.left, child.right, area.right);

@@ -789,9 +789,27 @@ public:
         // In the window's own font, never a smaller one: the dialog font's
         // average width is the model's, so what the model laid out fits.
         label->setFont(FontOf(hwnd_));
+        Elide(label);
+    }
+    void Place() override
+    {
+        Peer::Place();
+        if (auto* label = qobject_cast<QLabel*>(widget_); label != nullptr && (StyleOf(hwnd_) & SS_ELLIPSISMASK))
+            Refresh();
     }
 
 private:
+    // A static that asks for an ellipsis shows one line, cut with "…" where
+    // it does not fit: at its end, or in its middle for a path.
+    void Elide(QLabel* label)
+    {
+        const DWORD style = StyleOf(hwnd_);
+        if (!(style & SS_ELLIPSISMASK) || label->text().isEmpty())
+            return;
+        label->setWordWrap(false);
+        const Qt::TextElideMode mode = (style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS ? Qt::ElideMiddle : Qt::ElideRight;
+        label->setText(QFontMetrics(label->font()).elidedText(label->text(), mode, label->contentsRect().width()));
+    }
     void ShowIcon(QLabel* label, const std::string& name, HICON icon)
     {
         // The system icons (the model's message boxes show them), by the

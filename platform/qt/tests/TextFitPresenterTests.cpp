@@ -8,6 +8,8 @@
 
 #include <rowvane.h>
 
+#include "win32ui/Metrics.h"
+
 namespace qtpresenter::testing
 {
 namespace
@@ -56,6 +58,24 @@ TEST_F(TextFitPresenterTest, AMessageBoxInRussianShowsItsWholeTextInTheDialogFon
                   }});
 }
 
+TEST_F(TextFitPresenterTest, TheDialogFontsAverageWidthIsTheModelsDialogBaseUnit)
+{
+    HWND top = Top();
+    HWND line = Child(top, "Static", "x", SS_LEFT, 10, 10, 100, 13, 101);
+    auto* label = PeerAs<QLabel>(line);
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics fm(label->font());
+    // As the home dialog manager takes a font's average width: over the 52
+    // Latin letters, rounded.
+    const int latin = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ((latin / 26 + 1) / 2, win32ui::DialogBaseUnits(8).cx);
+    // The Russian texts the templates hold: within a tenth of the unit.
+    const QString cyrillic = QString::fromUtf8("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
+    EXPECT_LE(fm.horizontalAdvance(cyrillic) * 10, win32ui::DialogBaseUnits(8).cx * 11 * cyrillic.size());
+    DestroyWindow(top);
+    Sync();
+}
+
 TEST_F(TextFitPresenterTest, ALongMessageWrapsInsideABoxThatFitsASmallScreen)
 {
     // A word of 100,000 letters (a code read from a damaged file) among
@@ -97,6 +117,9 @@ TEST_F(TextFitPresenterTest, AWindowThatKeepsTheRulesHasNoFaults)
     auto* label = PeerAs<QLabel>(GetDlgItem(top, 101));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->font().pixelSize(), 11);
+    auto* cut = PeerAs<QLabel>(GetDlgItem(top, 104));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << "the control that asks for it shows an ellipsis";
     DestroyWindow(top);
     Sync();
 }
