@@ -10,6 +10,7 @@
 
 #include "resources/Texts.h"
 #include "vcl/SysUtils.h"
+#include "win32ui/SystemSettings.h"
 #include "win32ui/testing/TestKit.h"
 #include "windows.h"
 
