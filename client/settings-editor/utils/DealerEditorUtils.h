@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include <memory>
+
+#include "model/MivoListUtils.h"
 #include "vcl/Classes.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -81,5 +84,62 @@ void WriteLog(const AnsiString& text);
 // -1 when every item is a number, else the 0-based position where the bad
 // item begins, with badText the trimmed item; the numbers before it stay.
 int ParseFloatList(const AnsiString& text, TArrayOfDouble& values, int& count, AnsiString& badText, int decimals);
+
+// ------------------------------------------------------------ section names
+
+// The code and limit kind of a client or template section name: see the
+// forms in the source. A name that fits no form leaves both as they were.
+void ParseClientSectionName(const AnsiString& section, AnsiString& code, int& limitKind);
+// The whole number after the first "_limitkind_" (any case), -1 without one.
+int LimitKindFromKey(const AnsiString& key);
+
+// -------------------------------------------------------- numbers and flags
+
+constexpr double kNotSet = -1;
+constexpr double kAbsentPricePercent = -500;
+constexpr int kAbsentInteger = -2;
+
+bool SameFloat(double a, double b);
+// Empty when the value equals the reference, else the settings file's form.
+void FloatToStrIfChanged(AnsiString& text, double value, double reference);
+bool IsValidFloatText(const AnsiString& text, bool allowNegative);
+// The settings file's numbers: a full stop whatever the user's settings.
+double StrToFloatDef(const AnsiString& text, double fallback);
+// The fallback for a text that is no whole number or reads -2; else
+// whether the number is not 0.
+bool StrToBoolDef(const AnsiString& text, bool fallback);
+bool StrToBoolDefMinusOne(const AnsiString& text, bool fallback);
+void SetIfNotBelowMinusOne(int& variable, int value);
+void WriteIntegerIfSet(bool skipNegative, int value, int fallback, const AnsiString& section, const AnsiString& key,
+                       vcl::TCustomIniFile& ini);
+// Bounds -200 and 0 exclusive: below -200 is absent (-500) from the file and
+// not set (-1) from the user; between them not set; the rest unchanged.
+double NormalizePricePercent(bool userInput, double value);
+
+// -------------------------------------------------------------------- lists
+
+class TIntegerList;
+
+std::unique_ptr<TStringListEx> NewSortedStringListEx(bool caseSensitive);
+std::unique_ptr<TStringListEx> CommaTextToSortedList(const AnsiString& text, bool caseSensitive);
+void CommaTextToIntegerList(const AnsiString& text, TIntegerList& list, bool clear);
+void CutFirstCommaItem(AnsiString& text, AnsiString& item);
+void SplitAtChar(const AnsiString& text, AnsiString& first, AnsiString& second, char c);
+void SplitToSortedStrings(vcl::TStringList& strings, const AnsiString& text, bool upperCase,
+                          const AnsiString& delimiter);
+void StringsToCommaLine(const vcl::TStrings& strings, AnsiString& text);
+std::unique_ptr<vcl::TStringList> IntersectStrings(const vcl::TStrings& a, const vcl::TStrings& b, bool firstOnly);
+std::unique_ptr<vcl::TStringList> IntersectCommaTexts(const AnsiString& a, const AnsiString& b, bool firstOnly);
+bool HasCommonItems(const AnsiString& a, const AnsiString& b);
+char FirstCharOrBlank(const AnsiString& text);
+
+// ------------------------------------------------------------- named tables
+
+// Version 1 has seven commission types, version 2 three; -1 and "?" for a
+// name not in the version's table.
+void CommissionTypeIndex(const AnsiString& name, int& index, int version, AnsiString& display);
+void CommissionTypeName(int index, int version, AnsiString& name);
+void SessionNameToCode(const AnsiString& session, AnsiString& display);
+void SessionCodeToName(const AnsiString& display, AnsiString& session);
 
 } // namespace scrivel
