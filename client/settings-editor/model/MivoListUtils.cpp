@@ -118,6 +118,11 @@ void THashOpenList::EraseFirst(std::vector<TObject*>& list, TObject* item)
 
 void THashOpenList::Add(TObject* item)
 {
+    AddAt(GetCount(), item);
+}
+
+void THashOpenList::AddAt(int flatIndex, TObject* item)
+{
     if (buckets_.empty())
     {
         buckets_.assign(bucketCount_, nullptr);
@@ -127,7 +132,7 @@ void THashOpenList::Add(TObject* item)
     {
         bucket = new TBucket();
     }
-    flat_.push_back(item);
+    flat_.insert(flat_.begin() + std::clamp(flatIndex, 0, GetCount()), item);
     bucket->push_back(item);
 }
 

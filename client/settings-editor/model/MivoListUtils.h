@@ -90,6 +90,11 @@ public:
     // Whether the bucket array was made (on the first Add).
     bool HasBuckets() const { return !buckets_.empty(); }
 
+protected:
+    // Adds the item at a place of the flat list (the end of its bucket).
+    void AddAt(int flatIndex, TObject* item);
+    const TBucket* BucketByIndex(std::uint32_t bucket) const { return BucketAt(bucket); }
+
 private:
     TBucket* BucketAt(std::uint32_t bucket) const;
     static void EraseFirst(std::vector<TObject*>& list, TObject* item);
