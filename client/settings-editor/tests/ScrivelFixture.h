@@ -1,51 +1,44 @@
-// The fixture of the editor's tests: a clean window model, the process-wide
-// format settings following it again, and the Russian build language unless
-// a case chooses the other.
+// The fixture of the editor's tests: the VCL surface's (a clean window
+// model, the process-wide format settings following it again) with the
+// Russian build language unless a case chooses the other.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include <gtest/gtest.h>
-
+#include "VclFixture.h"
 #include "resources/Texts.h"
-#include "vcl/SysUtils.h"
+#include "vcl/Classes.h"
 #include "win32ui/SystemSettings.h"
-#include "win32ui/testing/TestKit.h"
-#include "windows.h"
 
 namespace scrivel::testing
 {
 
-class EditorTest : public win32ui::testing::ModelTest
+using vcl::testing::Cp1251;
+
+class EditorTest : public vcl::testing::VclTest
 {
 protected:
     void SetUp() override
     {
-        win32ui::testing::ModelTest::SetUp();
-        vcl::ResetFormatSettings();
+        vcl::testing::VclTest::SetUp();
         SetBuildLanguage(kRussian);
     }
     void TearDown() override
     {
         SetBuildLanguage(kRussian);
-        vcl::ResetFormatSettings();
-        win32ui::testing::ModelTest::TearDown();
+        vcl::testing::VclTest::TearDown();
     }
 };
 
-// The code page 1251 bytes of a UTF-8 text, so tests can be written in the
-// letters they are about.
-inline std::string Cp1251(const char* utf8)
+// A list's lines joined by "|".
+inline std::string Lines(const vcl::TStrings& list)
 {
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::vector<WCHAR> units(static_cast<std::size_t>(wide));
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, units.data(), wide);
-    const int size = WideCharToMultiByte(1251, 0, units.data(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(size) - 1);
-    return bytes;
+    std::string joined;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        joined += (i ? "|" : "") + list.Strings(i);
+    }
+    return joined;
 }
 
 } // namespace scrivel::testing

@@ -12,16 +12,6 @@ class TextUtilsTest : public EditorTest
 {
 };
 
-AnsiString Lines(const TStrings& list)
-{
-    AnsiString joined;
-    for (int i = 0; i < list.Count(); ++i)
-    {
-        joined += (i ? "|" : "") + list.Strings(i);
-    }
-    return joined;
-}
-
 TEST_F(TextUtilsTest, SplitCommaToArrays)
 {
     double floats[4] = {7, 7, 7, 7};
