@@ -113,11 +113,15 @@ AnsiString WrapMessageText(const AnsiString& text)
         }
         wrapped.append(text, lineStart, breakAt + 1 - lineStart);
         std::size_t next = breakAt + 1;
+        bool brokenAlready = false;
         while (next < size && (IsWrapBreak(text[next]) || text[next] == '\r' || text[next] == '\n'))
         {
+            brokenAlready = brokenAlready || text[next] == '\n';
             ++next;
         }
-        if (!existing && next < size)
+        // A line the width ended gets its break, unless the text breaks it
+        // right there itself.
+        if (!existing && !brokenAlready && next < size)
         {
             wrapped += "\r\n";
         }

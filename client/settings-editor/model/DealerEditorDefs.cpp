@@ -75,6 +75,19 @@ int TIntegerList::FindSorted(std::int32_t value) const
     return -1;
 }
 
+void FreeListItemsOf(TList* list)
+{
+    if (!list || dynamic_cast<TIntegerList*>(list))
+    {
+        return;
+    }
+    for (int i = 0; i < list->Count(); ++i)
+    {
+        delete static_cast<TObject*>(list->Items(i));
+    }
+    list->Clear();
+}
+
 void SplitByCharToStringList(const AnsiString& text, TStrings& strings, char delimiter)
 {
     strings.Clear();

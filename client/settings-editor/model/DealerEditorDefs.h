@@ -24,6 +24,10 @@ public:
     int FindSorted(std::int32_t value) const;
 };
 
+// Frees every item (an object) of the list and empties it; a null list and
+// a list of integers are left alone.
+void FreeListItemsOf(vcl::TList* list);
+
 // The pieces between CR, LF and the delimiter, trimmed; runs of separators
 // give no pieces.
 void SplitByCharToStringList(const AnsiString& text, vcl::TStrings& strings, char delimiter);

@@ -162,6 +162,13 @@ TEST_F(MemIniFileTest, ListHelpers)
     EXPECT_TRUE(sorted.Sorted());
     EXPECT_EQ(sorted.CommaText(), "a,b");
 
+    TList objects;
+    objects.Add(new TObject());
+    objects.Add(new TStringList());
+    FreeListItemsOf(&objects);
+    EXPECT_EQ(objects.Count(), 0);
+    FreeListItemsOf(nullptr);
+
     TIntegerList numbers;
     EXPECT_EQ(numbers.Add(5), 0);
     EXPECT_EQ(numbers.AddUnique(5), -1);
@@ -172,6 +179,8 @@ TEST_F(MemIniFileTest, ListHelpers)
     EXPECT_EQ(numbers.FindSorted(9), 2);
     EXPECT_EQ(numbers.FindSorted(4), -1);
     EXPECT_TRUE(numbers.Contains(5));
+    FreeListItemsOf(&numbers);
+    EXPECT_EQ(numbers.Count(), 3);
 }
 
 } // namespace

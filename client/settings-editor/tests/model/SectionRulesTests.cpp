@@ -114,6 +114,8 @@ TEST_F(SectionRulesTest, WrapMessageText)
     const AnsiString word(200, 'w');
     const AnsiString wrapped = WrapMessageText(word + " " + word);
     EXPECT_EQ(wrapped, word + " \r\n" + word);
+    // A line the width ends right before the text's own break gets no second one.
+    EXPECT_EQ(WrapMessageText(AnsiString(257, 'w') + " \r\nz"), AnsiString(257, 'w') + " \r\nz");
     const AnsiString unbroken(600, 'u');
     EXPECT_EQ(WrapMessageText(unbroken), unbroken);
     for (const AnsiString& text : {AnsiString(300, ' '), AnsiString(257, '-') + "x", AnsiString("\r\n\r\n")})
