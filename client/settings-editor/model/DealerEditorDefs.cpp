@@ -44,11 +44,13 @@ bool TIntegerList::Contains(std::int32_t value) const
 
 void TIntegerList::Sort()
 {
-    TList::Sort([](void* a, void* b) {
-        const std::int32_t x = AsValue(a);
-        const std::int32_t y = AsValue(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    });
+    TList::Sort(
+        [](void* a, void* b)
+        {
+            const std::int32_t x = AsValue(a);
+            const std::int32_t y = AsValue(b);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        });
 }
 
 int TIntegerList::FindSorted(std::int32_t value) const

@@ -27,9 +27,8 @@ AnsiString EntryCode(const AnsiString& code)
 
 int CompareEntryCodes(const AnsiString& a, const AnsiString& b)
 {
-    const auto sortable = [](const AnsiString& code) {
-        return code == "<GENERAL>" ? AnsiString("!!!!!!!!!!!!") : code;
-    };
+    const auto sortable = [](const AnsiString& code)
+    { return code == "<GENERAL>" ? AnsiString("!!!!!!!!!!!!") : code; };
     return CompareStr(sortable(a), sortable(b));
 }
 
@@ -94,10 +93,12 @@ TCodeRowsEntry* TCodeRowsIndex::FindOrAdd(const AnsiString& code)
     }
     auto* entry = new TCodeRowsEntry(code);
     Add(entry);
-    Sort([](const TObject* a, const TObject* b) {
-        return CompareEntryCodes(static_cast<const TCodeRowsEntry*>(a)->code,
-                                 static_cast<const TCodeRowsEntry*>(b)->code);
-    });
+    Sort(
+        [](const TObject* a, const TObject* b)
+        {
+            return CompareEntryCodes(static_cast<const TCodeRowsEntry*>(a)->code,
+                                     static_cast<const TCodeRowsEntry*>(b)->code);
+        });
     return entry;
 }
 
@@ -212,9 +213,9 @@ bool TFastDEClientFutTrdAcc::IsDuplicated(const AnsiString& code) const
     {
         return false;
     }
-    return std::count_if(bucket->begin(), bucket->end(), [&](const TObject* item) {
-               return static_cast<const TRTSClientCode*>(item)->code == code;
-           }) > 1;
+    return std::count_if(bucket->begin(), bucket->end(),
+                         [&](const TObject* item)
+                         { return static_cast<const TRTSClientCode*>(item)->code == code; }) > 1;
 }
 
 AnsiString TFastDEClientFutTrdAcc::FirstDuplicate() const

@@ -87,7 +87,9 @@ TObject* TBinSearchList::Find(const TObject* key) const
 
 // ----------------------------------------------------------- THashOpenList
 
-THashOpenList::THashOpenList(std::uint32_t bucketCount) : bucketCount_(bucketCount ? bucketCount : 1) {}
+THashOpenList::THashOpenList(std::uint32_t bucketCount) : bucketCount_(bucketCount ? bucketCount : 1)
+{
+}
 
 THashOpenList::~THashOpenList()
 {
@@ -272,8 +274,8 @@ int TStringListEx::IndexOf(const AnsiString& text) const
 
 // ------------------------------------------------- commission-type endings
 
-const std::array<const char*, 7> kCommissionTypeEndings = {"_FIXED",     "_TRADE",     "_TRADELOT", "_TRADE_MAX_1SEC",
-                                                           "_1SEC",      "_TRADE_MAX", "_FIXED_DAY"};
+const std::array<const char*, 7> kCommissionTypeEndings = {"_FIXED", "_TRADE",     "_TRADELOT", "_TRADE_MAX_1SEC",
+                                                           "_1SEC",  "_TRADE_MAX", "_FIXED_DAY"};
 
 int MatchCommissionTypeEnding(const AnsiString& upperKey, AnsiString& rest, AnsiString& type)
 {

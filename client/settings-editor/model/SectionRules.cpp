@@ -14,8 +14,7 @@ namespace scrivel
 
 void ReportSectionError(const AnsiString& section, const AnsiString& line, const AnsiString& detail)
 {
-    AnsiString message =
-        Text(TextId::SectionReadError) + section + "\r\n" + Text(TextId::SectionReadErrorLine) + line;
+    AnsiString message = Text(TextId::SectionReadError) + section + "\r\n" + Text(TextId::SectionReadErrorLine) + line;
     if (!detail.empty())
     {
         message += "\r\n" + detail;

@@ -131,7 +131,8 @@ const TCharSet& AlphaNumericSet()
 
 const TCharSet& TimeSet()
 {
-    static const TCharSet set = [] {
+    static const TCharSet set = []
+    {
         TCharSet time = DigitsAndClipboardSet();
         time.set(Byte(':'));
         return time;
@@ -200,13 +201,12 @@ char FilterNumberKey(char key, const AnsiString& text, int caret, int selection,
         }
         const int behind = static_cast<int>(text.size() - at - 1);
         const bool caretBefore = caret <= static_cast<int>(at);
-        const bool digitBehindCaret =
-            caret >= 0 && static_cast<std::size_t>(caret) < text.size() && IsDigit(text[static_cast<std::size_t>(caret)]);
+        const bool digitBehindCaret = caret >= 0 && static_cast<std::size_t>(caret) < text.size() &&
+                                      IsDigit(text[static_cast<std::size_t>(caret)]);
         return (behind < decimals || caretBefore || selection > 0 || digitBehindCaret) ? key : 0;
     }
-    const char before = caret > 0 && static_cast<std::size_t>(caret) <= text.size()
-                            ? text[static_cast<std::size_t>(caret - 1)]
-                            : '\0';
+    const char before =
+        caret > 0 && static_cast<std::size_t>(caret) <= text.size() ? text[static_cast<std::size_t>(caret - 1)] : '\0';
     if (listMode)
     {
         if (key == '.')
@@ -229,10 +229,12 @@ char FilterNumberKey(char key, const AnsiString& text, int caret, int selection,
 void CutItemAtCaret(const AnsiString& text, int caret, int selection, AnsiString& item, int& itemCaret)
 {
     const std::size_t at = static_cast<std::size_t>(std::clamp(caret, 0, Length(text)));
-    const std::size_t start = at == 0 ? 0 : [&] {
+    std::size_t start = 0;
+    if (at > 0)
+    {
         const std::size_t comma = text.rfind(',', at - 1);
-        return comma == AnsiString::npos ? std::size_t{0} : comma + 1;
-    }();
+        start = comma == AnsiString::npos ? 0 : comma + 1;
+    }
     const std::size_t afterSelection =
         std::min(text.size(), at + static_cast<std::size_t>(selection > 0 ? selection : 0));
     const std::size_t end = std::min(text.find(',', afterSelection), text.size());
@@ -611,25 +613,28 @@ void WalkCommaItems(const AnsiString& text, int lastIndex, Store store)
 
 void SplitCommaToArray(AnsiString* array, int lastIndex, const AnsiString& text, const AnsiString& fallback)
 {
-    WalkCommaItems(text, lastIndex,
-                   [&](int index, const AnsiString& item) { array[index] = item; });
+    WalkCommaItems(text, lastIndex, [&](int index, const AnsiString& item) { array[index] = item; });
     (void)fallback;
 }
 
 void SplitCommaToFloats(double* array, int lastIndex, const AnsiString& text, double fallback)
 {
-    WalkCommaItems(text, lastIndex, [&](int index, const AnsiString& item) {
-        double value = 0;
-        array[index] = TryStrToFloat(item, value, PointFormat()) ? value : fallback;
-    });
+    WalkCommaItems(text, lastIndex,
+                   [&](int index, const AnsiString& item)
+                   {
+                       double value = 0;
+                       array[index] = TryStrToFloat(item, value, PointFormat()) ? value : fallback;
+                   });
 }
 
 void SplitCommaToInts(int* array, int lastIndex, const AnsiString& text, int fallback)
 {
-    WalkCommaItems(text, lastIndex, [&](int index, const AnsiString& item) {
-        int value = 0;
-        array[index] = TryStrToInt(item, value) ? value : fallback;
-    });
+    WalkCommaItems(text, lastIndex,
+                   [&](int index, const AnsiString& item)
+                   {
+                       int value = 0;
+                       array[index] = TryStrToInt(item, value) ? value : fallback;
+                   });
 }
 
 void FillStringArray(AnsiString* array, int lastIndex, const AnsiString& value)
@@ -692,7 +697,8 @@ AnsiString SortedUniqueCommaText(const TStrings& list)
 
 void MergeSortedStrings(TStrings& first, TStrings& second)
 {
-    const auto sortedLines = [](const TStrings& list) {
+    const auto sortedLines = [](const TStrings& list)
+    {
         std::vector<AnsiString> lines;
         for (int i = 0; i < list.Count(); ++i)
         {

@@ -45,7 +45,8 @@ using Column = std::array<vcl::AnsiString, kTextCount>;
 
 const Column& ColumnOf(bool russian)
 {
-    static const auto columns = [] {
+    static const auto columns = []
+    {
         std::array<Column, 2> built;
         for (std::size_t i = 0; i < kTextCount; ++i)
         {

@@ -72,8 +72,8 @@ enum TSearchType
 using TRecordField = std::function<AnsiString(void* record)>;
 // The index of the first match from start + 1 (forward) or start - 1 up to
 // the bound inclusive, -1 when none or the range is outside the list.
-int SearchListByField(const vcl::TList& list, const TRecordField& field, const AnsiString& value, int start,
-                      int bound, int searchType, bool caseSensitive, bool forward);
+int SearchListByField(const vcl::TList& list, const TRecordField& field, const AnsiString& value, int start, int bound,
+                      int searchType, bool caseSensitive, bool forward);
 bool TextContainsText(const AnsiString& text, const AnsiString& searched, bool caseSensitive);
 
 // The editor keeps no diagnostic log: the hook has no effect.

@@ -76,7 +76,8 @@ void SetupDateFormats()
 
 const TFormatSettings& PointFormat()
 {
-    static const TFormatSettings settings = [] {
+    static const TFormatSettings settings = []
+    {
         TFormatSettings point = TFormatSettings::Create(1033);
         point.DecimalSeparator = '.';
         point.ThousandSeparator = ' ';
@@ -283,7 +284,8 @@ std::array<std::uint32_t, 4> Md5Block(const unsigned char* block)
                                        5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
                                        4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                                        6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-    static const auto kSines = [] {
+    static const auto kSines = []
+    {
         std::array<std::uint32_t, 64> sines{};
         for (int i = 0; i < 64; ++i)
         {
@@ -388,8 +390,8 @@ int SearchListByField(const TList& list, const TRecordField& field, const AnsiSt
             continue;
         }
         const AnsiString compared = caseSensitive ? got : AnsiUpperCase(got);
-        const bool matches = searchType == stSubstring ? compared.find(wanted) != AnsiString::npos
-                                                       : compared.starts_with(wanted);
+        const bool matches =
+            searchType == stSubstring ? compared.find(wanted) != AnsiString::npos : compared.starts_with(wanted);
         if (matches)
         {
             return i;
@@ -407,7 +409,9 @@ bool TextContainsText(const AnsiString& text, const AnsiString& searched, bool c
     return AnsiLowerCase(text).find(AnsiLowerCase(searched)) != AnsiString::npos;
 }
 
-void WriteLog(const AnsiString&) {}
+void WriteLog(const AnsiString&)
+{
+}
 
 // ------------------------------------------------------ comma-list numbers
 

@@ -73,7 +73,9 @@ bool ParseKnownKeyLine(const AnsiString& line, const AnsiString& prefix, TString
 
 // ------------------------------------------------------------ known keys
 
-TParseSingleLineByRule::TParseSingleLineByRule() : TBinSearchList(100) {}
+TParseSingleLineByRule::TParseSingleLineByRule() : TBinSearchList(100)
+{
+}
 
 int TParseSingleLineByRule::Compare(const TObject* item, const TObject* key) const
 {

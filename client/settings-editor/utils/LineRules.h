@@ -70,8 +70,7 @@ private:
 
 // --------------------------------------------------------- the pre-parser
 
-using TPreParsedCallback =
-    std::function<void(vcl::TStrings& rests, vcl::TStrings& values, const AnsiString& section)>;
+using TPreParsedCallback = std::function<void(vcl::TStrings& rests, vcl::TStrings& values, const AnsiString& section)>;
 
 enum TPreParsedMatch
 {

@@ -30,7 +30,7 @@ struct NamedRow
 };
 
 constexpr NamedRow kCommissionTypes1[] = {
-    {"FIXED", TextId::CommissionFixed1},       {"TRADE", TextId::CommissionTrade1},
+    {"FIXED", TextId::CommissionFixed1},        {"TRADE", TextId::CommissionTrade1},
     {"TRADE_MAX", TextId::CommissionTradeMax1}, {"TRADELOT", TextId::CommissionTradeLot1},
     {"1SEC", TextId::CommissionSecurity1},      {"TRADE_MAX_1SEC", TextId::CommissionTradeMaxSecurity1},
     {"FIXED_DAY", TextId::CommissionFixedDay1},
@@ -41,10 +41,8 @@ constexpr NamedRow kCommissionTypes2[] = {
     {"TRADE_MAX", TextId::CommissionTradeMax2},
 };
 constexpr NamedRow kSessions[] = {
-    {"TRADING", TextId::SessionTrading},
-    {"OPENING", TextId::SessionOpening},
-    {"CLOSING", TextId::SessionClosing},
-    {"CLOSINGAUCTION", TextId::SessionClosingAuction},
+    {"TRADING", TextId::SessionTrading},           {"OPENING", TextId::SessionOpening},
+    {"CLOSING", TextId::SessionClosing},           {"CLOSINGAUCTION", TextId::SessionClosingAuction},
     {"AUCTIONPRICE", TextId::SessionAuctionPrice},
 };
 

@@ -60,7 +60,8 @@ TEST_F(DataModelTest, TheGeneralKeyTableHoldsEveryKeyOnceWithItsDefault)
     }
     EXPECT_EQ(flagsOff, 128);
     EXPECT_EQ(flagsOn, 18);
-    const auto find = [&](const char* name) {
+    const auto find = [&](const char* name)
+    {
         for (const TGeneralKey& key : keys)
         {
             if (AnsiString(key.key) == name)

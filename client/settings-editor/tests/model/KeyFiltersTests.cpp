@@ -32,8 +32,8 @@ struct FilterCase
 };
 
 constexpr char kBackspace = 8;
-const char kCyrillicTe = static_cast<char>(0xF2);     // т
-const char kCyrillicZhe = static_cast<char>(0xC6);    // Ж
+const char kCyrillicTe = static_cast<char>(0xF2);  // т
+const char kCyrillicZhe = static_cast<char>(0xC6); // Ж
 
 TEST_F(KeyFiltersTest, EachFilterOnItsKeys)
 {
@@ -47,17 +47,13 @@ TEST_F(KeyFiltersTest, EachFilterOnItsKeys)
         {"integer 0 into empty is 0", [](char k) { return FilterIntegerKey(k, "", 1, 100); }, '0', 0},
         {"integer Backspace", [](char k) { return FilterIntegerKey(k, "10", 1, 100); }, kBackspace, kBackspace},
         {"integer without bounds", [](char k) { return FilterIntegerKey(k, "999", kNoBound, kNoBound); }, '9', '9'},
-        {"number after two decimals", [](char k) { return FilterNumberKey(k, "1.25", 4, 0, 2, false, false); }, '3',
-         0},
-        {"number before the separator", [](char k) { return FilterNumberKey(k, "1.25", 1, 0, 2, false, false); },
-         '3', '3'},
-        {"number over a selection", [](char k) { return FilterNumberKey(k, "1.25", 3, 1, 2, false, false); }, '3',
+        {"number after two decimals", [](char k) { return FilterNumberKey(k, "1.25", 4, 0, 2, false, false); }, '3', 0},
+        {"number before the separator", [](char k) { return FilterNumberKey(k, "1.25", 1, 0, 2, false, false); }, '3',
          '3'},
-        {"number minus when allowed", [](char k) { return FilterNumberKey(k, "1", 0, 0, 2, true, false); }, '-',
-         '-'},
+        {"number over a selection", [](char k) { return FilterNumberKey(k, "1.25", 3, 1, 2, false, false); }, '3', '3'},
+        {"number minus when allowed", [](char k) { return FilterNumberKey(k, "1", 0, 0, 2, true, false); }, '-', '-'},
         {"number minus refused", [](char k) { return FilterNumberKey(k, "1", 0, 0, 2, false, false); }, '-', 0},
-        {"number list '.' after '.'", [](char k) { return FilterNumberKey(k, "1.", 2, 0, 2, false, true); }, '.',
-         0},
+        {"number list '.' after '.'", [](char k) { return FilterNumberKey(k, "1.", 2, 0, 2, false, true); }, '.', 0},
         {"number list ',' at start", [](char k) { return FilterNumberKey(k, "1", 0, 0, 2, false, true); }, ',', 0},
         {"number list ','", [](char k) { return FilterNumberKey(k, "1", 1, 0, 2, false, true); }, ',', ','},
         {"edit number: the item at the caret decides",
@@ -101,14 +97,13 @@ TEST_F(KeyFiltersTest, EachFilterOnItsKeys)
         {"code 12 digit", [](char k) { return FilterCode12Key(k, "AB"); }, '1', 0},
         {"code 12 lower", [](char k) { return FilterCode12Key(k, "AB"); }, 'c', 'C'},
         {"code 12 full", [](char k) { return FilterCode12Key(k, "ABCDEFGHIJKL"); }, 'M', 0},
-        {"code 12 full Backspace", [](char k) { return FilterCode12Key(k, "ABCDEFGHIJKL"); }, kBackspace,
-         kBackspace},
+        {"code 12 full Backspace", [](char k) { return FilterCode12Key(k, "ABCDEFGHIJKL"); }, kBackspace, kBackspace},
         {"currency list full stop", [](char k) { return FilterCurrencyListKey(k, "USD", 3, 0, false); }, '.', ','},
         {"currency single full stop", [](char k) { return FilterCurrencyListKey(k, "USD", 3, 0, true); }, '.', 0},
-        {"currency item full",
-         [](char k) { return FilterCurrencyListKey(k, "ABCDEFGHIJKL,US", 12, 0, false); }, 'x', 0},
-        {"currency next item", [](char k) { return FilterCurrencyListKey(k, "ABCDEFGHIJKL,US", 15, 0, false); },
-         'd', 'D'},
+        {"currency item full", [](char k) { return FilterCurrencyListKey(k, "ABCDEFGHIJKL,US", 12, 0, false); }, 'x',
+         0},
+        {"currency next item", [](char k) { return FilterCurrencyListKey(k, "ABCDEFGHIJKL,US", 15, 0, false); }, 'd',
+         'D'},
         {"currency single over a selection",
          [](char k) { return FilterCurrencyListKey(k, "ABCDEFGHIJKL", 0, 1, true); }, 'z', 'Z'},
         {"alphanumeric underscore", [](char k) { return FilterAlphaNumKey(k); }, '_', 0},
@@ -127,11 +122,11 @@ TEST_F(KeyFiltersTest, EachFilterOnItsKeys)
 TEST_F(KeyFiltersTest, NoFilterOutsideTheCodeListsLetsTheFilesGrammarCharactersThrough)
 {
     const std::vector<std::function<char(char)>> filters = {
-        [](char k) { return FilterIdentifierKey(k); },       [](char k) { return FilterTrdAccKey(k); },
-        [](char k) { return FilterUpperCodeKey(k, true); },  [](char k) { return FilterCode12Key(k, ""); },
-        [](char k) { return FilterAlphaNumKey(k); },         [](char k) { return FilterTimeKey(k); },
-        [](char k) { return FilterClientCodeKey(k, '/'); },  [](char k) { return FilterLimitKindKey(k); },
-        [](char k) { return FilterCodeListKey(k, true); },   [](char k) { return FilterInstrumentKey(k, false, 1, 1); },
+        [](char k) { return FilterIdentifierKey(k); },      [](char k) { return FilterTrdAccKey(k); },
+        [](char k) { return FilterUpperCodeKey(k, true); }, [](char k) { return FilterCode12Key(k, ""); },
+        [](char k) { return FilterAlphaNumKey(k); },        [](char k) { return FilterTimeKey(k); },
+        [](char k) { return FilterClientCodeKey(k, '/'); }, [](char k) { return FilterLimitKindKey(k); },
+        [](char k) { return FilterCodeListKey(k, true); },  [](char k) { return FilterInstrumentKey(k, false, 1, 1); },
     };
     for (std::size_t i = 0; i < filters.size(); ++i)
     {

@@ -126,9 +126,8 @@ TEST_F(ListsTest, HashListSortsTheFlatListStably)
     list.Add(new Number(2, 1));
     list.Add(new Number(1, 2));
     list.Add(new Number(2, 3));
-    list.Sort([](const TObject* a, const TObject* b) {
-        return static_cast<const Number*>(a)->value - static_cast<const Number*>(b)->value;
-    });
+    list.Sort([](const TObject* a, const TObject* b)
+              { return static_cast<const Number*>(a)->value - static_cast<const Number*>(b)->value; });
     EXPECT_EQ(static_cast<Number*>(list.GetItem(0))->tag, 2);
     EXPECT_EQ(static_cast<Number*>(list.GetItem(1))->tag, 1);
     EXPECT_EQ(static_cast<Number*>(list.GetItem(2))->tag, 3);

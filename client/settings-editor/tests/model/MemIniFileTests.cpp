@@ -43,7 +43,9 @@ TEST_F(MemIniFileTest, TheFilesTextInAndOut)
     ini.UpdateFile();
     EXPECT_EQ(Read(path), "[ChangeFutClientCodes_F1]\r\nB=1\r\nA=2\r\nB=1\r\n\r\n"
                           "[S]\r\nK2=V2\r\nKEY=Value\r\nM=2\r\n\r\n");
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

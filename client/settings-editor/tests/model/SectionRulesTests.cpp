@@ -28,9 +28,9 @@ TEST_F(SectionRulesTest, NormalizeList)
         bool spaced;
         AnsiString expected;
     };
-    for (const Case& c : {Case{" <All> ", false, "<ALL>"}, Case{"x,, y\r\nz,", true, "x, y, z"},
-                          Case{"a b,,c\n", false, "a,b,c"}, Case{"  ", true, ""}, Case{"a\tb", false, "a\tb"},
-                          Case{AnsiString(96, ' ') + "<all>", false, "<all>"}})
+    for (const Case& c :
+         {Case{" <All> ", false, "<ALL>"}, Case{"x,, y\r\nz,", true, "x, y, z"}, Case{"a b,,c\n", false, "a,b,c"},
+          Case{"  ", true, ""}, Case{"a\tb", false, "a\tb"}, Case{AnsiString(96, ' ') + "<all>", false, "<all>"}})
     {
         EXPECT_EQ(NormalizeList(c.text, c.spaced), c.expected) << c.text;
     }
@@ -102,7 +102,8 @@ TEST_F(SectionRulesTest, ANewLoadStartsItsRowsAtOne)
 
 TEST_F(SectionRulesTest, InvalidClassesMessage)
 {
-    EXPECT_EQ(InvalidClassesMessage("TQBR,XX=1", "XX"), Cp1251("Неверное значение: TQBR,XX=1\r\nНедопустимый класс: XX"));
+    EXPECT_EQ(InvalidClassesMessage("TQBR,XX=1", "XX"),
+              Cp1251("Неверное значение: TQBR,XX=1\r\nНедопустимый класс: XX"));
     SetBuildLanguage(kEnglish);
     EXPECT_EQ(InvalidClassesMessage("L", "XX"), "Invalid value: L\r\nInvalid security class: XX");
 }

@@ -19,8 +19,8 @@ TEST_F(GeneralUtilsTest, StringHashOfTheEditorsKeys)
         const char* text;
         std::uint32_t hash;
     };
-    for (const Case& c : {Case{"", 4102723640u}, Case{"A", 4184240814u}, Case{"ABC", 660138214u},
-                          Case{"CLIENT01", 2399517367u}})
+    for (const Case& c :
+         {Case{"", 4102723640u}, Case{"A", 4184240814u}, Case{"ABC", 660138214u}, Case{"CLIENT01", 2399517367u}})
     {
         EXPECT_EQ(StringHash32(c.text), c.hash) << c.text;
     }
@@ -47,8 +47,8 @@ TEST_F(GeneralUtilsTest, TruncToDecimalsCutsDownAndLiftsTheNearStep)
         double value;
         double expected;
     };
-    for (const Case& c : {Case{2, 1.2399, 1.23}, Case{2, -1.231, -1.24}, Case{0, 2.999995, 3}, Case{0, 2.5, 2},
-                          Case{3, 0.1, 0.1}})
+    for (const Case& c :
+         {Case{2, 1.2399, 1.23}, Case{2, -1.231, -1.24}, Case{0, 2.999995, 3}, Case{0, 2.5, 2}, Case{3, 0.1, 0.1}})
     {
         EXPECT_DOUBLE_EQ(TruncToDecimals(c.decimals, c.value), c.expected) << c.decimals << " " << c.value;
     }
@@ -70,10 +70,10 @@ TEST_F(GeneralUtilsTest, ParseFloatList)
         std::vector<double> numbers;
         const char* bad;
     };
-    for (const Case& c : {Case{"1.256, 2", 2, -1, {1.25, 2}, ""}, Case{"1, x, 3", -1, 2, {1}, "x"},
-                          Case{"", -1, -1, {}, ""}, Case{" , 5,", -1, -1, {5}, ""},
-                          Case{"1,2,3,4,5,6", -1, -1, {1, 2, 3, 4, 5, 6}, ""}, Case{"1,5", 2, -1, {1, 5}, ""},
-                          Case{"7, 1 2", -1, 2, {7}, "1 2"}})
+    for (const Case& c :
+         {Case{"1.256, 2", 2, -1, {1.25, 2}, ""}, Case{"1, x, 3", -1, 2, {1}, "x"}, Case{"", -1, -1, {}, ""},
+          Case{" , 5,", -1, -1, {5}, ""}, Case{"1,2,3,4,5,6", -1, -1, {1, 2, 3, 4, 5, 6}, ""},
+          Case{"1,5", 2, -1, {1, 5}, ""}, Case{"7, 1 2", -1, 2, {7}, "1 2"}})
     {
         TArrayOfDouble values;
         int count = -5;

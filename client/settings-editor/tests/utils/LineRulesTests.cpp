@@ -30,9 +30,9 @@ TEST_F(LineRulesTest, SplitKeyValue)
         const char* key;
         const char* value;
     };
-    for (const Case& c : {Case{"A = 5", true, "A", "5"}, Case{"=x", false, "old", "old"},
-                          Case{"A=X=Y", true, "A", "X=Y"}, Case{"A=", true, "A", ""},
-                          Case{"noequals", false, "old", "old"}, Case{"   = v", false, "", "v"}})
+    for (const Case& c :
+         {Case{"A = 5", true, "A", "5"}, Case{"=x", false, "old", "old"}, Case{"A=X=Y", true, "A", "X=Y"},
+          Case{"A=", true, "A", ""}, Case{"noequals", false, "old", "old"}, Case{"   = v", false, "", "v"}})
     {
         AnsiString key = "old";
         AnsiString value = "old";
@@ -135,8 +135,10 @@ TEST_F(LineRulesTest, PreParserHandsEachRuleItsLinesOnFlush)
     TPreParsedIniSection pre;
     pre.Reset("cl1");
     std::vector<AnsiString> calls;
-    const auto record = [&calls](const char* name) {
-        return [&calls, name](TStrings& rests, TStrings& values, const AnsiString& section) {
+    const auto record = [&calls](const char* name)
+    {
+        return [&calls, name](TStrings& rests, TStrings& values, const AnsiString& section)
+        {
             AnsiString call = AnsiString(name) + "@" + section;
             for (int i = 0; i < rests.Count(); ++i)
             {
