@@ -100,6 +100,7 @@ public:
     using TCodeIndex::TCodeIndex;
     // The code, "|" and the owner kind.
     AnsiString KeyText(const TObject* item) const override;
+    using THashOpenList::Find;
     TMarginLimitKindEntry* Find(const AnsiString& code, std::uint8_t ownerKind) const;
     TMarginLimitKindEntry* FindOrAdd(const AnsiString& code, std::uint8_t ownerKind);
     void Rename(const AnsiString& oldCode, std::uint8_t ownerKind, const AnsiString& newCode);
