@@ -1,0 +1,265 @@
+#include "model/Indexes.h"
+
+#include <algorithm>
+
+#include "model/DealerEditorTypes.h"
+#include "utils/DealerEditorUtils.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+std::uint32_t TCodeIndex::Hash(const TObject* itemOrKey) const
+{
+    return StringHashIndex(KeyText(itemOrKey), BucketCount());
+}
+
+bool TCodeIndex::Equals(const TObject* item, const TObject* key) const
+{
+    return KeyText(item) == KeyText(key);
+}
+
+AnsiString EntryCode(const AnsiString& code)
+{
+    return code.substr(0, 12);
+}
+
+int CompareEntryCodes(const AnsiString& a, const AnsiString& b)
+{
+    const auto sortable = [](const AnsiString& code)
+    { return code == "<GENERAL>" ? AnsiString("!!!!!!!!!!!!") : code; };
+    return CompareStr(sortable(a), sortable(b));
+}
+
+// ---------------------------------------------------- TFastDEClientGeneral
+
+AnsiString TFastDEClientGeneral::KeyText(const TObject* item) const
+{
+    return static_cast<const TDEClient*>(item)->Code.str();
+}
+
+TDEClient* TFastDEClientGeneral::FindByCode(const AnsiString& code) const
+{
+    TDEClient key;
+    key.Code = code;
+    return static_cast<TDEClient*>(Find(&key));
+}
+
+void TFastDEClientGeneral::Rename(const AnsiString& oldCode, const AnsiString& newCode)
+{
+    TDEClient* client = FindByCode(oldCode);
+    if (!client)
+    {
+        return;
+    }
+    Remove(client);
+    client->Code = newCode;
+    Add(client);
+}
+
+// ---------------------------------------------------------- code and rows
+
+TCodeRowsEntry::~TCodeRowsEntry()
+{
+    ClearRows();
+}
+
+void TCodeRowsEntry::ClearRows()
+{
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        delete static_cast<TObject*>(rows.Items(i));
+    }
+    rows.Clear();
+}
+
+AnsiString TCodeRowsIndex::KeyText(const TObject* item) const
+{
+    return static_cast<const TCodeRowsEntry*>(item)->code;
+}
+
+TCodeRowsEntry* TCodeRowsIndex::FindByCode(const AnsiString& code) const
+{
+    const TCodeRowsEntry key(code);
+    return static_cast<TCodeRowsEntry*>(Find(&key));
+}
+
+TCodeRowsEntry* TCodeRowsIndex::FindOrAdd(const AnsiString& code)
+{
+    if (TCodeRowsEntry* entry = FindByCode(code))
+    {
+        return entry;
+    }
+    auto* entry = new TCodeRowsEntry(code);
+    Add(entry);
+    Sort(
+        [](const TObject* a, const TObject* b)
+        {
+            return CompareEntryCodes(static_cast<const TCodeRowsEntry*>(a)->code,
+                                     static_cast<const TCodeRowsEntry*>(b)->code);
+        });
+    return entry;
+}
+
+void TCodeRowsIndex::Rename(const AnsiString& oldCode, const AnsiString& newCode)
+{
+    TCodeRowsEntry* entry = FindByCode(oldCode);
+    if (!entry)
+    {
+        return;
+    }
+    Remove(entry);
+    entry->code = EntryCode(newCode);
+    Add(entry);
+}
+
+void TCodeRowsIndex::Delete(const AnsiString& code)
+{
+    TCodeRowsEntry* entry = FindByCode(code);
+    if (!entry)
+    {
+        return;
+    }
+    Remove(entry);
+    FreeItem(entry);
+}
+
+// ------------------------------------------------------------ limit kinds
+
+AnsiString TFastDEClientMarginLimitKind::KeyText(const TObject* item) const
+{
+    const auto* entry = static_cast<const TMarginLimitKindEntry*>(item);
+    return entry->code + "|" + IntToStr(entry->ownerKind);
+}
+
+TMarginLimitKindEntry* TFastDEClientMarginLimitKind::Find(const AnsiString& code, std::uint8_t ownerKind) const
+{
+    const TMarginLimitKindEntry key(code, ownerKind);
+    return static_cast<TMarginLimitKindEntry*>(THashOpenList::Find(&key));
+}
+
+TMarginLimitKindEntry* TFastDEClientMarginLimitKind::FindOrAdd(const AnsiString& code, std::uint8_t ownerKind)
+{
+    if (TMarginLimitKindEntry* entry = Find(code, ownerKind))
+    {
+        return entry;
+    }
+    auto* entry = new TMarginLimitKindEntry(code, ownerKind);
+    Add(entry);
+    return entry;
+}
+
+void TFastDEClientMarginLimitKind::Rename(const AnsiString& oldCode, std::uint8_t ownerKind, const AnsiString& newCode)
+{
+    TMarginLimitKindEntry* entry = Find(oldCode, ownerKind);
+    if (!entry)
+    {
+        return;
+    }
+    Remove(entry);
+    entry->code = EntryCode(newCode);
+    Add(entry);
+}
+
+// ---------------------------------------------- derivatives client codes
+
+TRTSClientCode::TRTSClientCode(const AnsiString& code, const AnsiString& value)
+    : code(code), value(value), upperCode(AnsiUpperCase(code)), upperValue(AnsiUpperCase(value))
+{
+}
+
+AnsiString TFastDEClientFutTrdAcc::KeyText(const TObject* item) const
+{
+    return static_cast<const TRTSClientCode*>(item)->code;
+}
+
+TRTSClientCode* TFastDEClientFutTrdAcc::FindByCode(const AnsiString& code) const
+{
+    const TRTSClientCode key(code, "");
+    return static_cast<TRTSClientCode*>(Find(&key));
+}
+
+int TFastDEClientFutTrdAcc::IndexOf(const AnsiString& code) const
+{
+    int low = 0;
+    int high = GetCount() - 1;
+    while (low <= high)
+    {
+        const int middle = low + (high - low) / 2;
+        const auto* at = static_cast<const TRTSClientCode*>(GetItem(middle));
+        if (AnsiCompareStr(at->code, code) < 0)
+        {
+            low = middle + 1;
+        }
+        else
+        {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+void TFastDEClientFutTrdAcc::AddSorted(TRTSClientCode* record)
+{
+    AddAt(IndexOf(record->code), record);
+}
+
+bool TFastDEClientFutTrdAcc::IsDuplicated(const AnsiString& code) const
+{
+    const TRTSClientCode key(code, "");
+    const TBucket* bucket = Bucket(&key);
+    if (!bucket)
+    {
+        return false;
+    }
+    return std::count_if(bucket->begin(), bucket->end(),
+                         [&](const TObject* item)
+                         { return static_cast<const TRTSClientCode*>(item)->code == code; }) > 1;
+}
+
+AnsiString TFastDEClientFutTrdAcc::FirstDuplicate() const
+{
+    for (std::uint32_t b = 0; b < BucketCount(); ++b)
+    {
+        const TBucket* bucket = BucketByIndex(b);
+        if (!bucket || bucket->size() < 2)
+        {
+            continue;
+        }
+        TStringList seen;
+        seen.SetCaseSensitive(true);
+        seen.SetSorted(true);
+        for (const TObject* item : *bucket)
+        {
+            const AnsiString& code = static_cast<const TRTSClientCode*>(item)->code;
+            int index = 0;
+            if (seen.Find(code, index) && seen.Strings(index) == code)
+            {
+                return code;
+            }
+            seen.Add(code);
+        }
+    }
+    return {};
+}
+
+// ------------------------------------------------------------ bare codes
+
+AnsiString TClientCodeList::KeyText(const TObject* item) const
+{
+    return static_cast<const THashString*>(item)->Text();
+}
+
+bool TClientCodeList::Contains(const AnsiString& text) const
+{
+    const THashString key(EntryCode(text));
+    return Find(&key) != nullptr;
+}
+
+void TClientCodeList::AddCode(const AnsiString& text)
+{
+    Add(new THashString(EntryCode(text)));
+}
+
+} // namespace scrivel

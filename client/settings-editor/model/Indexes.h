@@ -1,0 +1,146 @@
+// The hash indexes of the settings model, keyed by client or template code.
+// Each hashes a key text with StringHashIndex and compares key texts byte
+// for byte; codes are cut to 12 characters before they are stored or looked
+// up. The flat list keeps insertion order unless a class says otherwise;
+// the bucket array is made on the first Add.
+#pragma once
+
+#include <cstdint>
+
+#include "model/MivoListUtils.h"
+#include "vcl/Classes.h"
+
+namespace scrivel
+{
+
+class TDEClient;
+
+// The shape every index shares: an item's key text decides its bucket and
+// its equality.
+class TCodeIndex : public THashOpenList
+{
+public:
+    using THashOpenList::THashOpenList;
+    std::uint32_t Hash(const TObject* itemOrKey) const override;
+    bool Equals(const TObject* item, const TObject* key) const override;
+    virtual AnsiString KeyText(const TObject* item) const = 0;
+};
+
+// A code cut to the 12 characters of the model's codes.
+AnsiString EntryCode(const AnsiString& code);
+// "<GENERAL>" before every other code, the rest by byte order.
+int CompareEntryCodes(const AnsiString& a, const AnsiString& b);
+
+// Clients or templates: items are TDEClient objects, owned.
+class TFastDEClientGeneral : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    AnsiString KeyText(const TObject* item) const override;
+    TDEClient* FindByCode(const AnsiString& code) const;
+    // The entry leaves its bucket, takes the new code and comes back at the
+    // end of the flat list; nothing happens for an unknown code.
+    void Rename(const AnsiString& oldCode, const AnsiString& newCode);
+};
+
+// An entry of a code with its rows (owned objects of the section's kind).
+class TCodeRowsEntry : public TObject
+{
+public:
+    explicit TCodeRowsEntry(const AnsiString& code) : code(EntryCode(code)) {}
+    ~TCodeRowsEntry() override;
+    TCodeRowsEntry(const TCodeRowsEntry&) = delete;
+    TCodeRowsEntry& operator=(const TCodeRowsEntry&) = delete;
+    void ClearRows();
+
+    AnsiString code;
+    vcl::TList rows;
+};
+
+class TCodeRowsIndex : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    AnsiString KeyText(const TObject* item) const override;
+    TCodeRowsEntry* FindByCode(const AnsiString& code) const;
+    // The entry of the code, made with no rows when missing; the flat list
+    // is then sorted by CompareEntryCodes (equal codes in insertion order).
+    TCodeRowsEntry* FindOrAdd(const AnsiString& code);
+    void Rename(const AnsiString& oldCode, const AnsiString& newCode);
+    // Frees the entry with its rows.
+    void Delete(const AnsiString& code);
+};
+
+class TFastDEClientVolumeBasedComm : public TCodeRowsIndex
+{
+public:
+    using TCodeRowsIndex::TCodeRowsIndex;
+};
+
+class TFastDEClientSetsOfInstruments : public TCodeRowsIndex
+{
+public:
+    using TCodeRowsIndex::TCodeRowsIndex;
+};
+
+// The limit-kind margins of a code and owner (1 a client, 2 a template):
+// its rows are the margin records of the limit kinds above 0.
+class TMarginLimitKindEntry : public TCodeRowsEntry
+{
+public:
+    TMarginLimitKindEntry(const AnsiString& code, std::uint8_t ownerKind) : TCodeRowsEntry(code), ownerKind(ownerKind)
+    {
+    }
+    std::uint8_t ownerKind;
+};
+
+class TFastDEClientMarginLimitKind : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    // The code, "|" and the owner kind.
+    AnsiString KeyText(const TObject* item) const override;
+    using THashOpenList::Find;
+    TMarginLimitKindEntry* Find(const AnsiString& code, std::uint8_t ownerKind) const;
+    TMarginLimitKindEntry* FindOrAdd(const AnsiString& code, std::uint8_t ownerKind);
+    void Rename(const AnsiString& oldCode, std::uint8_t ownerKind, const AnsiString& newCode);
+};
+
+// A derivatives client code: the code, its value and both upper-cased.
+class TRTSClientCode : public TObject
+{
+public:
+    TRTSClientCode(const AnsiString& code, const AnsiString& value);
+    AnsiString code;
+    AnsiString value;
+    AnsiString upperCode;
+    AnsiString upperValue;
+};
+
+// Derivatives client codes; the flat list stays sorted by code.
+class TFastDEClientFutTrdAcc : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    AnsiString KeyText(const TObject* item) const override;
+    TRTSClientCode* FindByCode(const AnsiString& code) const;
+    // Where the code is or would be inserted in the sorted flat list.
+    int IndexOf(const AnsiString& code) const;
+    void AddSorted(TRTSClientCode* record);
+    // More than one record carries exactly the code.
+    bool IsDuplicated(const AnsiString& code) const;
+    // The first code found twice within a bucket, empty when none.
+    AnsiString FirstDuplicate() const;
+};
+
+// Bare client codes, for finding repeats.
+class TClientCodeList : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    AnsiString KeyText(const TObject* item) const override;
+    bool Contains(const AnsiString& text) const;
+    void AddCode(const AnsiString& text);
+};
+
+} // namespace scrivel

@@ -1,0 +1,144 @@
+// The containers the settings model is built on: a list kept sorted by an
+// abstract comparison and searched by halving, a hash list that keeps its
+// items in buckets for lookup and in one flat list for walking and sorting,
+// a hash list of short strings, and a string list whose comparison can be
+// switched between case-sensitive and case-insensitive.
+//
+// Items are objects; a list owns its items and frees them with FreeItem
+// (delete by default). A subclass that does not own its items overrides
+// FreeItem and empties the list (ClearList, ClearBuckets) in its own
+// destructor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "vcl/Classes.h"
+
+namespace scrivel
+{
+
+using vcl::AnsiString;
+using vcl::TObject;
+
+class TBinSearchList : public TObject
+{
+public:
+    explicit TBinSearchList(int capacity);
+    ~TBinSearchList() override;
+    TBinSearchList(const TBinSearchList&) = delete;
+    TBinSearchList& operator=(const TBinSearchList&) = delete;
+
+    // Negative, zero or positive as the item sorts before, with or after
+    // the key. A key has the leading layout of an item.
+    virtual int Compare(const TObject* item, const TObject* key) const = 0;
+    // Inserts before the first equal item.
+    virtual int Add(TObject* item);
+    virtual void FreeItem(TObject* item);
+    virtual void Clear();
+    virtual TObject* Find(const TObject* key) const;
+
+    // The first place whose item does not sort before the key; found when
+    // the item there compares equal.
+    bool BinarySearch(const TObject* key, int& index) const;
+    void InsertAt(int index, TObject* item);
+    // Empties the list without freeing the items.
+    void ClearList() { items_.clear(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TObject* Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::vector<TObject*> items_;
+};
+
+using THashCompare = int (*)(const TObject* a, const TObject* b);
+
+class THashOpenList : public TObject
+{
+public:
+    using TBucket = std::vector<TObject*>;
+
+    explicit THashOpenList(std::uint32_t bucketCount);
+    ~THashOpenList() override;
+    THashOpenList(const THashOpenList&) = delete;
+    THashOpenList& operator=(const THashOpenList&) = delete;
+
+    // The bucket of an item or a key, 0 to BucketCount() - 1.
+    virtual std::uint32_t Hash(const TObject* itemOrKey) const = 0;
+    virtual bool Equals(const TObject* item, const TObject* key) const = 0;
+    virtual void Add(TObject* item);
+    // The item's first occurrence out of its bucket and the flat list; an
+    // item whose bucket was never made changes nothing.
+    virtual void Remove(TObject* item);
+    virtual void FreeItem(TObject* item);
+    // Empties the flat list and frees the bucket lists, not the items.
+    virtual void ClearBuckets();
+    virtual void Clear();
+    virtual TObject* Find(const TObject* key) const;
+    virtual const TBucket* Bucket(const TObject* key) const;
+
+    // Flat entries, holes included.
+    int GetCount() const { return static_cast<int>(flat_.size()); }
+    TObject* GetItem(int index) const { return flat_.at(static_cast<std::size_t>(index)); }
+    // Leaves a hole (until Pack) and frees the item when asked.
+    void RemoveAt(int index, bool release);
+    void Pack();
+    // A stable sort of the flat list; the buckets are untouched.
+    void Sort(THashCompare compare);
+    std::uint32_t BucketCount() const { return bucketCount_; }
+    // Whether the bucket array was made (on the first Add).
+    bool HasBuckets() const { return !buckets_.empty(); }
+
+protected:
+    // Adds the item at a place of the flat list (the end of its bucket).
+    void AddAt(int flatIndex, TObject* item);
+    const TBucket* BucketByIndex(std::uint32_t bucket) const { return BucketAt(bucket); }
+
+private:
+    TBucket* BucketAt(std::uint32_t bucket) const;
+    static void EraseFirst(std::vector<TObject*>& list, TObject* item);
+
+    std::vector<TObject*> flat_;
+    // One pointer per bucket, its list made when its first item arrives.
+    std::vector<TBucket*> buckets_;
+    std::uint32_t bucketCount_;
+};
+
+// A hash list of short strings (at most 255 characters), compared exactly.
+class THashString : public TObject
+{
+public:
+    explicit THashString(const AnsiString& text) : text_(text.substr(0, 255)) {}
+    const AnsiString& Text() const { return text_; }
+
+private:
+    AnsiString text_;
+};
+
+class THashStringList : public THashOpenList
+{
+public:
+    using THashOpenList::THashOpenList;
+    std::uint32_t Hash(const TObject* itemOrKey) const override;
+    bool Equals(const TObject* item, const TObject* key) const override;
+    THashString* AddString(const AnsiString& text);
+    const THashString* FindString(const AnsiString& text) const;
+};
+
+// A sorted string list whose comparison follows CaseSensitive (false at
+// creation: the model's case-insensitive collation). Looking up in an
+// unsorted list ignores case whatever the flag.
+class TStringListEx : public vcl::TStringList
+{
+public:
+    int IndexOf(const AnsiString& text) const override;
+};
+
+// The commission-type key endings, in the order keys are tested.
+extern const std::array<const char*, 7> kCommissionTypeEndings;
+// The index of the first ending the upper-case key has, with the key
+// without it and the ending without its "_"; -1 when none.
+int MatchCommissionTypeEnding(const AnsiString& upperKey, AnsiString& rest, AnsiString& type);
+
+} // namespace scrivel

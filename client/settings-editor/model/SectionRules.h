@@ -1,0 +1,32 @@
+// Rules every section reader and writer of the settings file shares: the
+// report of a bad line, the normalised form of an edited list and the
+// written form of numbers.
+#pragma once
+
+#include "vcl/SysUtils.h"
+
+namespace scrivel
+{
+
+using vcl::AnsiString;
+
+// "Error when reading section S" CR LF "in line: L" (CR LF detail), through
+// ShowMessage: a load-errors row while a file loads.
+void ReportSectionError(const AnsiString& section, const AnsiString& line, const AnsiString& detail = {});
+// The message of a line whose classes are partly unknown.
+AnsiString InvalidClassesMessage(const AnsiString& line, const AnsiString& invalidClasses);
+
+// "<ALL>" for a short text that is "<all>" in any case; else the items
+// between blanks, commas and line breaks joined by "," (", " spaced).
+AnsiString NormalizeList(const AnsiString& text, bool spaced);
+// The same, sorted and each item once, case ignored.
+AnsiString NormalizeSortedList(const AnsiString& text, bool spaced);
+AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool caseSensitive);
+
+// A number as the settings file holds it: "." and up to 15 significant
+// digits, the exponent form for very small or large magnitudes (1E-5); a
+// value that 15 digits do not give back gets 16 or 17, so that every written
+// number reads back to the same value.
+AnsiString SettingsFloatText(double value);
+
+} // namespace scrivel

@@ -1,0 +1,44 @@
+// The fixture of the editor's tests: the VCL surface's (a clean window
+// model, the process-wide format settings following it again) with the
+// Russian build language unless a case chooses the other.
+#pragma once
+
+#include <string>
+
+#include "VclFixture.h"
+#include "resources/Texts.h"
+#include "vcl/Classes.h"
+#include "win32ui/SystemSettings.h"
+
+namespace scrivel::testing
+{
+
+using vcl::testing::Cp1251;
+
+class EditorTest : public vcl::testing::VclTest
+{
+protected:
+    void SetUp() override
+    {
+        vcl::testing::VclTest::SetUp();
+        SetBuildLanguage(kRussian);
+    }
+    void TearDown() override
+    {
+        SetBuildLanguage(kRussian);
+        vcl::testing::VclTest::TearDown();
+    }
+};
+
+// A list's lines joined by "|".
+inline std::string Lines(const vcl::TStrings& list)
+{
+    std::string joined;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        joined += (i ? "|" : "") + list.Strings(i);
+    }
+    return joined;
+}
+
+} // namespace scrivel::testing

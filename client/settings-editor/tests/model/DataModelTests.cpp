@@ -1,0 +1,153 @@
+#include <set>
+
+#include "ScrivelFixture.h"
+#include "model/DealerEditorTypes.h"
+
+using namespace vcl;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class DataModelTest : public EditorTest
+{
+};
+
+TEST_F(DataModelTest, DefaultsOfAFileWithoutKeys)
+{
+    TOptDealer options;
+    options.SetDefaults();
+    EXPECT_EQ(options.BaseCurrency, "RUB");
+    EXPECT_EQ(options.CurrencyClassesWithCCYData, "IMEXDA");
+    EXPECT_EQ(options.UseDiscountsType, 3);
+    EXPECT_DOUBLE_EQ(options.TS, 0.0105);
+    EXPECT_DOUBLE_EQ(options.Broker, 0.5);
+    EXPECT_DOUBLE_EQ(options.MaxSecurityAssetPercent, 100);
+    EXPECT_DOUBLE_EQ(options.ThresMarginCoeff, 100);
+    EXPECT_DOUBLE_EQ(options.MDPlusMinMarginCalcRate, 0.5);
+    EXPECT_DOUBLE_EQ(options.CurrPricePercent, -500);
+    EXPECT_DOUBLE_EQ(options.LastPricePercent, -500);
+    EXPECT_DOUBLE_EQ(options.ClearingTime, -1);
+    EXPECT_EQ(options.LimitKinds, "0");
+    EXPECT_EQ(options.CreditLag, 1);
+    EXPECT_TRUE(options.EmptyClientAllowed);
+    EXPECT_TRUE(options.CalcDerivativesPosPrice);
+    EXPECT_FALSE(options.CalculateEmptyClient);
+    EXPECT_FALSE(options.ComplexInstrAccessByBitmaskInLeverage);
+    EXPECT_EQ(options.DetailedDebugLog, 0);
+    EXPECT_EQ(options.DetailedDebugLogSize, 50);
+    EXPECT_EQ(options.FloodControlOnDuplicateTransactionsInterval, 1);
+    EXPECT_DOUBLE_EQ(options.BaseDiscCoeff2, -1);
+    EXPECT_DOUBLE_EQ(options.VolatilityChangeScenarios1, 100);
+    EXPECT_TRUE(options.CreateEmptyMoneyLimit);
+    EXPECT_EQ(options.PortfolioValueMode, 3);
+}
+
+TEST_F(DataModelTest, TheGeneralKeyTableHoldsEveryKeyOnceWithItsDefault)
+{
+    const auto& keys = GeneralKeys();
+    std::set<std::string> names;
+    int flagsOff = 0;
+    int flagsOn = 0;
+    for (const TGeneralKey& key : keys)
+    {
+        EXPECT_TRUE(names.insert(UpperCase(key.key)).second) << key.key;
+        if (key.kind == TKeyKind::Flag)
+        {
+            (AnsiString(key.fallback) == "1" ? flagsOn : flagsOff)++;
+        }
+    }
+    EXPECT_EQ(flagsOff, 128);
+    EXPECT_EQ(flagsOn, 18);
+    const auto find = [&](const char* name)
+    {
+        for (const TGeneralKey& key : keys)
+        {
+            if (AnsiString(key.key) == name)
+            {
+                return key;
+            }
+        }
+        return TGeneralKey{"", TKeyKind::Text, ""};
+    };
+    EXPECT_EQ(AnsiString(find("MDPlusMinMarginCalcRate").fallback), "0.5");
+    EXPECT_EQ(find("MDPlusMinMarginCalcRate").kind, TKeyKind::Number);
+    EXPECT_EQ(AnsiString(find("BaseCurrency").fallback), "RUB");
+    EXPECT_EQ(find("UseDiscountsType").kind, TKeyKind::Integer);
+}
+
+TEST_F(DataModelTest, HardSoftPropertiesAndTheMiddlePriceSetter)
+{
+    TOptDealer options;
+    options.SetDefaults();
+    struct Case
+    {
+        int set;
+        int stored;
+    };
+    for (const Case& c : {Case{4, 4}, Case{5, 6}, Case{7, 8}, Case{0, 0}})
+    {
+        options.SetSecPriceLimit_MIDDLE(1, c.set);
+        EXPECT_EQ(options.GetSecPriceLimit_MIDDLE(1, -9), c.stored) << c.set;
+        EXPECT_EQ(options.GetSecPriceLimit_MIDDLE(0, -9), 0);
+    }
+    options.SetPriceLimit_MIDDLE(0, 5);
+    EXPECT_EQ(options.GetPriceLimit_MIDDLE(0, -9), 5);
+    EXPECT_EQ(options.GetPriceLimit_MIDDLE(2, -9), -9);
+    options.SetPriceLimit_MIDDLE(2, 7);
+    EXPECT_EQ(options.GetPriceLimit_MIDDLE(1, -9), 0);
+    int fallback = 42;
+    EXPECT_EQ(options.GetPriceLimit_MIDDLERef(2, &fallback), &fallback);
+    *options.GetPriceLimit_MIDDLERef(1, &fallback) = 3;
+    EXPECT_EQ(options.GetPriceLimit_MIDDLE(1, -9), 3);
+    EXPECT_EQ(options.GetPriceLimit(2), nullptr);
+    options.GetPriceLimit(1)->push_back({"TQBR", 5, -1});
+    EXPECT_EQ(options.GetPriceLimit(0)->size(), 0u);
+    EXPECT_EQ(options.GetPriceLimit(1)->at(0).code, "TQBR");
+
+    TDEClient client;
+    client.SetSecPriceLimit_MIDDLE(0, 5);
+    EXPECT_EQ(client.GetSecPriceLimit_MIDDLE(0, -1), 6);
+    EXPECT_EQ(client.GetSecPriceLimit_MIDDLE(-1, -1), -1);
+}
+
+TEST_F(DataModelTest, RecordsStartAtTheirNotSetMarkers)
+{
+    std::unique_ptr<TDEClient> client(NewGeneralClient());
+    EXPECT_EQ(client->Code, "");
+    EXPECT_EQ(client->Clients, nullptr);
+    EXPECT_DOUBLE_EQ(client->BrokerCommission, -1);
+    EXPECT_EQ(client->CommissionScaleJump, -1);
+    client->Code = "ABCDEFGHIJKLMNOP";
+    EXPECT_EQ(client->Code, "ABCDEFGHIJKL");
+    std::unique_ptr<TDEClientRestriction> restriction(NewClientRestriction());
+    EXPECT_EQ(restriction->Clients, nullptr);
+    TUserDE user;
+    EXPECT_DOUBLE_EQ(user.Commission, -1);
+    EXPECT_EQ(user.FloodControl, -1);
+}
+
+TEST_F(DataModelTest, ClearReleasesWhatTheModelOwns)
+{
+    TOptDealer options;
+    options.FastClientGeneral = std::make_unique<TFastDEClientGeneral>(100);
+    TDEClient* client = NewGeneralClient();
+    client->Code = "C1";
+    client->Clients = std::make_unique<TStringList>();
+    options.FastClientGeneral->Add(client);
+    options.FastTemplateVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(100);
+    options.FastTemplateVolumeBasedComm->FindOrAdd("T1")->rows.Add(new TObject());
+    options.RestrictionTemplates.emplace_back(NewClientRestriction());
+    options.Users.push_back(TUserDE{});
+    options.IncludeAccruedInt.Add("<ALL>");
+    options.Clear();
+    EXPECT_EQ(options.FastClientGeneral, nullptr);
+    EXPECT_EQ(options.FastTemplateVolumeBasedComm, nullptr);
+    EXPECT_TRUE(options.RestrictionTemplates.empty());
+    EXPECT_TRUE(options.Users.empty());
+    EXPECT_EQ(options.IncludeAccruedInt.Count(), 0);
+}
+
+} // namespace
+} // namespace scrivel::testing

@@ -1,0 +1,191 @@
+#include "ScrivelFixture.h"
+#include "model/MivoListUtils.h"
+
+using namespace vcl;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class ListsTest : public EditorTest
+{
+};
+
+struct Number : TObject
+{
+    explicit Number(int v, int t = 0) : value(v), tag(t) {}
+    int value;
+    int tag;
+};
+
+class NumberList : public TBinSearchList
+{
+public:
+    NumberList() : TBinSearchList(4) {}
+    int Compare(const TObject* item, const TObject* key) const override
+    {
+        return static_cast<const Number*>(item)->value - static_cast<const Number*>(key)->value;
+    }
+};
+
+class NumberHash : public THashOpenList
+{
+public:
+    using THashOpenList::THashOpenList;
+    std::uint32_t Hash(const TObject* item) const override
+    {
+        return static_cast<std::uint32_t>(static_cast<const Number*>(item)->value) % BucketCount();
+    }
+    bool Equals(const TObject* item, const TObject* key) const override
+    {
+        return static_cast<const Number*>(item)->value == static_cast<const Number*>(key)->value;
+    }
+};
+
+TEST_F(ListsTest, BinarySearchAnswersTheFirstPlaceNotBeforeTheKey)
+{
+    struct Case
+    {
+        std::vector<int> items;
+        int key;
+        int index;
+        bool found;
+    };
+    for (const Case& c : {Case{{}, 1, 0, false}, Case{{1, 3, 5}, 4, 2, false}, Case{{1, 3, 5}, 3, 1, true},
+                          Case{{3, 3, 3}, 3, 0, true}, Case{{1, 3, 5}, 9, 3, false}})
+    {
+        NumberList list;
+        for (const int v : c.items)
+        {
+            list.Add(new Number(v));
+        }
+        const Number key(c.key);
+        int index = -1;
+        EXPECT_EQ(list.BinarySearch(&key, index), c.found) << c.key;
+        EXPECT_EQ(index, c.index) << c.key;
+    }
+}
+
+TEST_F(ListsTest, AddingAnEqualItemGoesBeforeTheFirstEqualOne)
+{
+    NumberList list;
+    list.Add(new Number(3, 1));
+    list.Add(new Number(1));
+    list.Add(new Number(3, 2));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(static_cast<Number*>(list.Items(1))->tag, 2);
+    EXPECT_EQ(static_cast<Number*>(list.Items(2))->tag, 1);
+    const Number key(3);
+    EXPECT_EQ(static_cast<Number*>(list.Find(&key))->tag, 2);
+    const Number missing(2);
+    EXPECT_EQ(list.Find(&missing), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(ListsTest, HashListHolesStayUntilPack)
+{
+    NumberHash list(7);
+    EXPECT_FALSE(list.HasBuckets());
+    for (const int v : {1, 2, 3})
+    {
+        list.Add(new Number(v));
+    }
+    EXPECT_TRUE(list.HasBuckets());
+    list.RemoveAt(1, true);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetItem(1), nullptr);
+    list.RemoveAt(1, true); // a hole: nothing happens
+    const Number two(2);
+    EXPECT_EQ(list.Find(&two), nullptr);
+    list.Pack();
+    EXPECT_EQ(list.GetCount(), 2);
+    const Number three(3);
+    EXPECT_EQ(list.Find(&three), list.GetItem(1));
+}
+
+TEST_F(ListsTest, RemovingFromABucketNeverMadeChangesNothing)
+{
+    NumberHash list(10);
+    list.Add(new Number(1));
+    // 11 goes to bucket 1, which exists; 5 to bucket 5, which was never made.
+    Number stranger(5);
+    list.Remove(&stranger);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.Bucket(&stranger), nullptr);
+    auto* one = static_cast<Number*>(list.GetItem(0));
+    list.Remove(one);
+    EXPECT_EQ(list.GetCount(), 0);
+    delete one;
+}
+
+TEST_F(ListsTest, HashListSortsTheFlatListStably)
+{
+    NumberHash list(3);
+    list.Add(new Number(2, 1));
+    list.Add(new Number(1, 2));
+    list.Add(new Number(2, 3));
+    list.Sort([](const TObject* a, const TObject* b)
+              { return static_cast<const Number*>(a)->value - static_cast<const Number*>(b)->value; });
+    EXPECT_EQ(static_cast<Number*>(list.GetItem(0))->tag, 2);
+    EXPECT_EQ(static_cast<Number*>(list.GetItem(1))->tag, 1);
+    EXPECT_EQ(static_cast<Number*>(list.GetItem(2))->tag, 3);
+    const Number two(2);
+    EXPECT_EQ(static_cast<Number*>(list.Find(&two))->tag, 1); // bucket order is insertion order
+}
+
+TEST_F(ListsTest, HashStringListComparesExactly)
+{
+    THashStringList list(100);
+    list.AddString("ABC");
+    EXPECT_NE(list.FindString("ABC"), nullptr);
+    EXPECT_EQ(list.FindString("abc"), nullptr);
+    list.AddString(AnsiString(300, 'x'));
+    EXPECT_NE(list.FindString(AnsiString(255, 'x')), nullptr);
+}
+
+TEST_F(ListsTest, StringListExFollowsItsCaseFlag)
+{
+    TStringListEx folded;
+    folded.SetSorted(true);
+    folded.Add("abc");
+    folded.Add("ABC");
+    EXPECT_EQ(folded.Count(), 1);
+
+    TStringListEx exact;
+    exact.SetCaseSensitive(true);
+    exact.SetSorted(true);
+    exact.Add("abc");
+    exact.Add("ABC");
+    EXPECT_EQ(exact.Count(), 2);
+
+    TStringListEx unsorted;
+    unsorted.SetCaseSensitive(true);
+    unsorted.Add("Abc");
+    EXPECT_EQ(unsorted.IndexOf("aBC"), 0);
+}
+
+TEST_F(ListsTest, CommissionTypeEndingsInTheirOrder)
+{
+    struct Case
+    {
+        const char* key;
+        int index;
+        const char* rest;
+        const char* type;
+    };
+    for (const Case& c : {Case{"X_TRADE_MAX_1SEC", 3, "X", "TRADE_MAX_1SEC"}, Case{"X_TRADE_MAX", 5, "X", "TRADE_MAX"},
+                          Case{"TQBR_FIXED_DAY", 6, "TQBR", "FIXED_DAY"}, Case{"A_1SEC", 4, "A", "1SEC"},
+                          Case{"A_TRADE", 1, "A", "TRADE"}, Case{"A_OTHER", -1, "", ""}})
+    {
+        AnsiString rest;
+        AnsiString type;
+        EXPECT_EQ(MatchCommissionTypeEnding(c.key, rest, type), c.index) << c.key;
+        EXPECT_EQ(rest, c.rest) << c.key;
+        EXPECT_EQ(type, c.type) << c.key;
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing

@@ -1,0 +1,189 @@
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "ScrivelFixture.h"
+#include "model/DealerEditorDefs.h"
+#include "model/MemIniFile.h"
+
+using namespace vcl;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class MemIniFileTest : public EditorTest
+{
+protected:
+    AnsiString Path(const char* name) const { return win32ui::testing::TestFolder() + "/" + name; }
+    static void Write(const AnsiString& path, const AnsiString& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static AnsiString Read(const AnsiString& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
+
+TEST_F(MemIniFileTest, TheFilesTextInAndOut)
+{
+    const AnsiString path = Path("settings.ini");
+    Write(path, "X=0\r\n[S]\r\nKEY=Value ;c\r\n K2 = V2 \r\n=x\r\nnoeq\r\n[s]\r\nM=2\r\n"
+                "[ChangeFutClientCodes_F1]\r\nB=1\r\nA=2\r\nB=1\r\n");
+    TMemIniFileEx ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K2", "-"), "V2");
+    EXPECT_EQ(ini.ReadString("s", "M", "-"), "2");
+    EXPECT_EQ(ini.ReadString("S", "KEY", "-"), "Value");
+    EXPECT_EQ(ini.ReadString("S", "X", "-"), "-");
+    ini.UpdateFile();
+    EXPECT_EQ(Read(path), "[ChangeFutClientCodes_F1]\r\nB=1\r\nA=2\r\nB=1\r\n\r\n"
+                          "[S]\r\nK2=V2\r\nKEY=Value\r\nM=2\r\n\r\n");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(MemIniFileTest, SortedSectionsKeepEachLineOnceAndAnswerTheFirstInOrder)
+{
+    const AnsiString path = Path("lines.ini");
+    Write(path, "[S]\nb=2\na=1\nk=2\nk=1\na=1\n[T]\nx=a;b\n");
+    TMemIniFileEx ini(path);
+    TStringList lines;
+    ini.ReadSectionValues("S", lines);
+    EXPECT_EQ(lines.CommaText(), "a=1,b=2,k=1,k=2");
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "1");
+    ini.ReadSection("S", lines);
+    EXPECT_EQ(lines.CommaText(), "a,b,k,k");
+    EXPECT_EQ(ini.ReadString("T", "x", ""), "a");
+    EXPECT_TRUE(ini.ValueExists("s", "B"));
+    EXPECT_FALSE(ini.ValueExists("S", "c"));
+    EXPECT_TRUE(ini.SectionExists("t"));
+    EXPECT_FALSE(ini.SectionExists("U"));
+}
+
+TEST_F(MemIniFileTest, WritingReplacesTheFirstLineOfAKeyAndAddingKeepsIt)
+{
+    TMemIniFileEx ini(Path("missing.ini"));
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 0);
+    ini.WriteString("S", "K", "1");
+    ini.WriteString("s", "k", "2");
+    ini.AddValue("S", "K", "3");
+    ini.AddValue("S", "K", "3");
+    ini.AddFloat("S", "F", 0.5);
+    TStringList lines;
+    ini.ReadSectionValues("S", lines);
+    // The model's collation: case decides only between otherwise equal lines.
+    EXPECT_EQ(lines.CommaText(), "F=0.5,k=2,K=3");
+    ini.DeleteKey("S", "K");
+    ini.ReadSectionValues("S", lines);
+    EXPECT_EQ(lines.CommaText(), "F=0.5,K=3");
+    ini.WriteInteger("S", "I", 7);
+    EXPECT_EQ(ini.ReadInteger("S", "I", 0), 7);
+    ini.WriteBool("S", "B", true);
+    EXPECT_EQ(ini.ReadString("S", "B", ""), "1");
+    ini.EraseSection("s");
+    EXPECT_FALSE(ini.SectionExists("S"));
+    EXPECT_EQ(ini.ReadString("S", "F", "gone"), "gone");
+}
+
+TEST_F(MemIniFileTest, ChangeFutClientCodesSectionsKeepTheWritersOrder)
+{
+    TMemIniFileEx ini("");
+    ini.AddValue("changefutclientcodes_X", "Z", "1");
+    ini.AddValue("ChangeFutClientCodes_X", "A", "1");
+    ini.AddValue("ChangeFutClientCodes_X", "Z", "1");
+    ini.WriteString("ChangeFutClientCodes_X", "Q", "1");
+    TStringList lines;
+    ini.BuildLines(lines);
+    EXPECT_EQ(lines.Text(), "[changefutclientcodes_X]\r\nZ=1\r\nA=1\r\nZ=1\r\nQ=1\r\n\r\n");
+}
+
+TEST_F(MemIniFileTest, TheCacheNeverNamesAStaleSection)
+{
+    TMemIniFileEx ini("");
+    ini.WriteString("B", "k", "b");
+    EXPECT_EQ(ini.ReadString("B", "k", ""), "b"); // B is cached at index 0
+    ini.WriteString("A", "k", "a");               // A goes before it
+    EXPECT_EQ(ini.ReadString("B", "k", ""), "b");
+    ini.EraseSection("A");
+    EXPECT_EQ(ini.ReadString("B", "k", ""), "b");
+    EXPECT_EQ(ini.ReadString("A", "k", "none"), "none");
+}
+
+TEST_F(MemIniFileTest, AFailedSaveRaisesAndLeavesTheOldFile)
+{
+    const AnsiString folder = Path("no-such-folder");
+    TMemIniFileEx ini(folder + "/x.ini");
+    ini.WriteString("S", "K", "V");
+    EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+
+    const AnsiString path = Path("kept.ini");
+    Write(path, "[S]\r\nK=old\r\n");
+    TMemIniFileEx kept(path);
+    ::chmod(win32ui::testing::TestFolder().c_str(), 0500);
+    kept.WriteString("S", "K", "new");
+    if (::geteuid() != 0) // root writes into any folder
+    {
+        EXPECT_THROW(kept.UpdateFile(), EFCreateError);
+        EXPECT_EQ(Read(path), "[S]\r\nK=old\r\n");
+    }
+    ::chmod(win32ui::testing::TestFolder().c_str(), 0700);
+}
+
+TEST_F(MemIniFileTest, ANulByteStaysInItsLine)
+{
+    const AnsiString path = Path("nul.ini");
+    Write(path, AnsiString("[S]\r\nK=a\0b\r\n", 11));
+    TMemIniFileEx ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", ""), AnsiString("a\0b", 3));
+}
+
+TEST_F(MemIniFileTest, ListHelpers)
+{
+    TStringList pieces;
+    SplitByCharToStringList(" a ;;b\r\n ; c", pieces, ';');
+    EXPECT_EQ(pieces.CommaText(), "a,b,\"\",c");
+    EXPECT_EQ(JoinStringsWith(pieces, "|"), "a|b||c");
+    TStringList empty;
+    EXPECT_EQ(JoinStringsWith(empty, "|"), "");
+
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.Add("b");
+    sorted.Add("c");
+    ReplaceInStrings(sorted, "c", "a");
+    EXPECT_TRUE(sorted.Sorted());
+    EXPECT_EQ(sorted.CommaText(), "a,b");
+
+    TList objects;
+    objects.Add(new TObject());
+    objects.Add(new TStringList());
+    FreeListItemsOf(&objects);
+    EXPECT_EQ(objects.Count(), 0);
+    FreeListItemsOf(nullptr);
+
+    TIntegerList numbers;
+    EXPECT_EQ(numbers.Add(5), 0);
+    EXPECT_EQ(numbers.AddUnique(5), -1);
+    numbers.Add(-3);
+    numbers.Add(9);
+    numbers.Sort();
+    EXPECT_EQ(numbers.Get(0), -3);
+    EXPECT_EQ(numbers.FindSorted(9), 2);
+    EXPECT_EQ(numbers.FindSorted(4), -1);
+    EXPECT_TRUE(numbers.Contains(5));
+    FreeListItemsOf(&numbers);
+    EXPECT_EQ(numbers.Count(), 3);
+}
+
+} // namespace
+} // namespace scrivel::testing
