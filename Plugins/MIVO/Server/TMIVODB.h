@@ -870,8 +870,11 @@ public:
     // word of text (the whole trimmed text with exactMatch) must occur in one
     // of the names, the id when it reads as a number, and with allColumns
     // also the dates, organisation, login, extra information and last
-    // log-on. The text is escaped: it never ends the statement's literals.
-    std::string MakeSQLFilterString(const std::string& text, bool exactMatch, bool allColumns) const;
+    // log-on. The text never enters the statement: each comparison is a
+    // parameter marker, and params receives the LIKE patterns, in marker
+    // order, with "%", "_" and the escape character "\\" escaped.
+    std::string MakeSQLFilterString(const std::string& text, bool exactMatch, bool allColumns,
+                                    std::vector<std::string>& params) const;
     // The name of the connection the user's commands run on (the login
     // CheckConnection last chose for the user), without touching it.
     std::string LoginName(int user);

@@ -203,35 +203,28 @@ bool TMIVODB::FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigne
 
 namespace
 {
-// Characters with a meaning in a LIKE pattern or a statement text; each is
-// escaped with a backslash, the apostrophe by doubling it.
-bool IsSpecialInSearch(char c)
+// The LIKE pattern of a term, bound as a parameter: the term occurs
+// anywhere, its own "%", "_" and escape characters taken literally (and
+// "[", a pattern character on SQL Server).
+std::string ContainsPattern(const std::string& term, bool postgres)
 {
-    static const char special[] = "\\[]{}_/?<>!@#$%^&*()'~`\",.;:";
-    return c != '\0' && std::strchr(special, c) != nullptr;
-}
-
-std::string EscapeSearchText(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size() * 2);
-    for (char c : text)
+    std::string pattern = "%";
+    pattern.reserve(term.size() * 2 + 2);
+    for (char c : term)
     {
-        if (c == '\'')
-            escaped += "''";
-        else
-        {
-            if (IsSpecialInSearch(c))
-                escaped += '\\';
-            escaped += c;
-        }
+        if (c == '%' || c == '_' || c == '\\' || (!postgres && c == '['))
+            pattern += '\\';
+        pattern += c;
     }
-    return escaped;
+    pattern += '%';
+    return pattern;
 }
 } // namespace
 
-std::string TMIVODB::MakeSQLFilterString(const std::string& text, bool exactMatch, bool allColumns) const
+std::string TMIVODB::MakeSQLFilterString(const std::string& text, bool exactMatch, bool allColumns,
+                                         std::vector<std::string>& params) const
 {
+    params.clear();
     const bool postgres = IsDBPostGres();
     std::string sql = " FROM dbo.USERS AS U WITH(NOLOCK) ";
     if (!text.empty())
@@ -246,30 +239,35 @@ std::string TMIVODB::MakeSQLFilterString(const std::string& text, bool exactMatc
     sql += " WHERE U.DISABLED = 'n' AND (BEHAVIOR = 0 or BEHAVIOR IS NULL)";
     if (!text.empty())
     {
-        const std::string escaped = EscapeSearchText(text);
         std::vector<std::string> terms;
         if (exactMatch)
         {
             // Trimmed of blanks at both ends, kept whole.
-            const std::size_t first = escaped.find_first_not_of(' ');
+            const std::size_t first = text.find_first_not_of(' ');
             if (first != std::string::npos)
-                terms.push_back(escaped.substr(first, escaped.find_last_not_of(' ') - first + 1));
+                terms.push_back(text.substr(first, text.find_last_not_of(' ') - first + 1));
         }
         else
-            Library::Utils::ParseStrToVectorTrim(' ', escaped, terms);
+            Library::Utils::ParseStrToVectorTrim(' ', text, terms);
 
-        auto dateText = [postgres](const char* column)
+        const std::string dateFormat = postgres ? " TO_CHAR(%s, 'DD.MM.YYYY') " : " CONVERT(VARCHAR, %s, 104) ";
+        auto dateText = [&dateFormat](const char* column)
         {
-            return postgres ? StringFormat(" TO_CHAR(%s, 'DD.MM.YYYY') ", column)
-                            : StringFormat(" CONVERT(VARCHAR, %s, 104) ", column);
+            std::string out = dateFormat;
+            out.replace(out.find("%s"), 2, column);
+            return out;
         };
+        const std::string compare =
+            postgres ? " ILIKE ? ESCAPE '\\' COLLATE dbo.cyrillic_general_cs_as " : " LIKE ? ESCAPE '\\' ";
         for (const std::string& term : terms)
         {
-            const std::string pattern = " '%" + term + "%' ";
-            const std::string compare =
-                postgres
-                    ? StringFormat(" ILIKE %s ESCAPE '%c' COLLATE dbo.cyrillic_general_cs_as ", pattern.c_str(), '\\')
-                    : StringFormat(" LIKE %s ESCAPE '%c' ", pattern.c_str(), '\\');
+            // No stored text holds a NUL, and the database would refuse
+            // the parameter: such a term matches nobody.
+            if (term.find('\0') != std::string::npos)
+            {
+                sql += " AND 1 = 0";
+                continue;
+            }
             std::vector<std::string> columns = {"P.PERSON_FIRST_NAME", "P.PERSON_MIDDLE_NAME", "P.PERSON_LAST_NAME"};
             if (std::strtol(term.c_str(), nullptr, 10) > 0)
                 columns.push_back(postgres ? "U.USER_ID::text" : "U.USER_ID");
@@ -284,9 +282,13 @@ std::string TMIVODB::MakeSQLFilterString(const std::string& text, bool exactMatc
                 columns.push_back("L.LAST_IP");
                 columns.push_back(dateText("L.LAST_LOGIN"));
             }
+            const std::string pattern = ContainsPattern(term, postgres);
             sql += " AND ( ";
             for (std::size_t i = 0; i < columns.size(); ++i)
+            {
                 sql += (i == 0 ? "" : " OR ") + columns[i] + compare;
+                params.push_back(pattern);
+            }
             sql += " )";
         }
     }

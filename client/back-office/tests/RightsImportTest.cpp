@@ -49,6 +49,29 @@ protected:
         return error.text;
     }
 
+    // A file's text and the message its reading ends with ("" when it
+    // passes), <path> standing for the file's path.
+    struct MessageCase
+    {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    template <std::size_t N>
+    void ExpectMessages(const MessageCase (&cases)[N])
+    {
+        const std::string path = (m_folder / "import.txt").string();
+        for (const MessageCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            std::string expected = c.message;
+            const std::size_t at = expected.find("<path>");
+            if (at != std::string::npos)
+                expected.replace(at, 6, path);
+            EXPECT_EQ(Read(c.text), expected);
+        }
+    }
+
     std::filesystem::path m_folder = korrin_test::TestFolder("rights-import");
     TableLookups m_lookups;
     ImportData m_data;
@@ -127,13 +150,7 @@ TEST_F(RightsImportFile, SectionsRecordsAndKeysAsTheFileGivesThem)
 
 TEST_F(RightsImportFile, EachFaultStopsTheReadingWithItsMessage)
 {
-    struct Case
-    {
-        const char* name;
-        std::string text;
-        std::string message; // with <path> for the file's path
-    };
-    const Case cases[] = {
+    const MessageCase cases[] = {
         {"code of 13 characters", "[ADD]\n1_CLS1=ABCDEFGHIJKLM\n",
          "Value \"ABCDEFGHIJKLM\" of parameter \"Client code\" is incorrect."},
         {"code with a space", "[ADD]\n1_CLS1=OK,A B\n", "Value \"A B\" of parameter \"Client code\" is incorrect."},
@@ -148,16 +165,7 @@ TEST_F(RightsImportFile, EachFaultStopsTheReadingWithItsMessage)
         {"a fault after good records", "[ADD]\n1_CLS1=A\n2_CLS1=B\n3_CLS1=C D\n",
          "Value \"C D\" of parameter \"Client code\" is incorrect."},
     };
-    const std::string path = (m_folder / "import.txt").string();
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::string expected = c.message;
-        const std::size_t at = expected.find("<path>");
-        if (at != std::string::npos)
-            expected.replace(at, 6, path);
-        EXPECT_EQ(Read(c.text), expected);
-    }
+    ExpectMessages(cases);
 }
 
 // Files a person may hand the import by mistake or damaged: each refused
@@ -165,13 +173,7 @@ TEST_F(RightsImportFile, EachFaultStopsTheReadingWithItsMessage)
 TEST_F(RightsImportFile, BadFilesAreRefusedWholeOrReadWhole)
 {
     const std::string megabyte(1 << 20, 'A');
-    struct Case
-    {
-        const char* name;
-        std::string text;
-        std::string message; // with <path> for the file's path
-    };
-    const Case cases[] = {
+    const MessageCase cases[] = {
         {"empty", "", "File \"<path>\" not contain import sections"},
         {"cut inside the first header", "[AD", "File \"<path>\" not contain import sections"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0[ADD]\n1_CLS1=A\n", 20),
@@ -189,16 +191,7 @@ TEST_F(RightsImportFile, BadFilesAreRefusedWholeOrReadWhole)
          "File \"<path>\" is marked as UTF-8, but line 2 is not UTF-8 or holds a character code page 1251 lacks. "
          "Nothing of it was used."},
     };
-    const std::string path = (m_folder / "import.txt").string();
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::string expected = c.message;
-        const std::size_t at = expected.find("<path>");
-        if (at != std::string::npos)
-            expected.replace(at, 6, path);
-        EXPECT_EQ(Read(c.text), expected);
-    }
+    ExpectMessages(cases);
 
     // A UTF-8 file with its byte order mark: every section is read, and
     // its letters come in the client's code page.

@@ -88,8 +88,10 @@ CFTBySubstring::CFTBySubstring(MHDX& request, const std::string& text, bool exac
 void CFTBySubstring::run()
 {
     m_result.clear();
-    ExecSQL("SELECT U.USER_ID " + m_request.GetMIVODBObject()->MakeSQLFilterString(m_text, m_exactMatch, m_allColumns),
-            m_result);
+    std::vector<std::string> patterns;
+    const std::string condition =
+        m_request.GetMIVODBObject()->MakeSQLFilterString(m_text, m_exactMatch, m_allColumns, patterns);
+    ExecSQL("SELECT U.USER_ID " + condition, m_result, patterns);
 }
 
 CFTAuthType::CFTAuthType(MHDX& request, int authId) : CFilterTask(request), m_authId(authId)

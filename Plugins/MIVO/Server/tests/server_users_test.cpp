@@ -485,3 +485,56 @@ TEST_F(ServerUsers, UserWriters)
     EXPECT_EQ(Query("SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 50"), "n");
 }
 } // namespace
+
+// The search texts of the user filter reach the database as parameters: a
+// text of 10 KB, quotes, backslashes, the pattern characters and a NUL find
+// the users they name, or nobody, and never break the statement.
+TEST_F(ServerUsers, SearchTextsOfAnyLengthAndCharacterFindWhatTheyName)
+{
+    database.Exec("UPDATE dbo.PERSON SET PERSON_LAST_NAME = 'O''Brien\\50%_x' WHERE PERSON_ID = 50");
+    Start();
+    auto editor = Administrator("editor");
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(Request(*editor, "GetOptions", "\"MivoOptions\"").errorFlag, 0);
+    auto search = [&](const std::string& text, short exact, short all)
+    {
+        CAlert condition;
+        condition << 4 << text << exact << all;
+        CAlert data;
+        data << condition;
+        ModifyReply reply(Data(Command(*editor, "", "REQUEST_ADDITIONAL_FILTER", data)));
+        if (reply.result != 1)
+            return "error: " + reply.errorText + " " + reply.errorDetail;
+        const unsigned count = reply.rest.UInt();
+        std::string ids;
+        for (unsigned i = 0; i < count; ++i)
+            ids += (ids.empty() ? "" : ",") + std::to_string(reply.rest.UInt());
+        return ids;
+    };
+    const std::string tenKb(10240, 'x');
+    const struct
+    {
+        std::string text;
+        short exact;
+        short all;
+        const char* ids;
+    } cases[] = {
+        {"Last40", 0, 0, "40"},
+        {"o'brien\\50%_", 0, 0, "50"},
+        {"O'Brien\\50%_x", 1, 1, "50"},
+        // The pattern characters stand for themselves.
+        {"Last4_", 0, 0, ""},
+        {"Last%", 0, 0, ""},
+        {"\\", 0, 0, "50"},
+        {tenKb, 0, 0, ""},
+        {tenKb + "'" + tenKb, 0, 1, ""},
+        {std::string(10240, '\'') + " Last40", 0, 0, ""},
+        {std::string(5000, '\\') + std::string(5000, '%') + std::string(240, '_'), 1, 1, ""},
+        {"Last40 " + std::string("\\'\"%_;--", 8), 0, 1, ""},
+        {std::string("Last40\0x", 8), 0, 0, ""},
+        {std::string("Last40 \0", 8) + tenKb, 0, 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search(c.text, c.exact, c.all), c.ids) << c.text.substr(0, 40);
+    EXPECT_EQ(Query("SELECT count(*) FROM dbo.USERS"), "10");
+}

@@ -9,6 +9,7 @@
 #include "Domain/FixedText.h"
 
 #include "Command.h"
+#include "ReaderRows.h"
 
 #include <gtest/gtest.h>
 
@@ -300,9 +301,10 @@ TEST_F(UserListFetch, SearchConditionFindsUsersByEveryWordAndTakesTextLiterally)
     auto found = [&](const std::string& text, bool exact, bool all)
     {
         CCommandDynamic command(db.GetConnector());
+        std::vector<std::string> patterns;
         const std::string sql =
-            "SELECT DISTINCT U.USER_ID " + db.MakeSQLFilterString(text, exact, all) + " ORDER BY U.USER_ID";
-        if (!SQL_SUCCEEDED(command.Open(login, sql, true)))
+            "SELECT DISTINCT U.USER_ID " + db.MakeSQLFilterString(text, exact, all, patterns) + " ORDER BY U.USER_ID";
+        if (!SQL_SUCCEEDED(ReaderRows::OpenWithTexts(command, db.GetConnector()->GetConnection(login), sql, patterns)))
             return "failed: " + command.GetError() + "\n" + sql;
         std::string ids;
         while (command.MoveNext())
@@ -315,7 +317,7 @@ TEST_F(UserListFetch, SearchConditionFindsUsersByEveryWordAndTakesTextLiterally)
     };
     const struct
     {
-        const char* text;
+        std::string text;
         bool exact;
         bool all;
         const char* ids;
@@ -332,6 +334,9 @@ TEST_F(UserListFetch, SearchConditionFindsUsersByEveryWordAndTakesTextLiterally)
         {"50%", false, false, "10"},
         {"n_5", false, false, "10"},
         {"'; DROP TABLE dbo.USERS; --", false, false, ""},
+        {"\\", false, false, ""},
+        {std::string(10000, '\'') + "%", false, false, ""},
+        {std::string("Ann\0", 4), false, false, ""},
         {"login5", false, false, ""},
         {"login5", false, true, "5"},
         {"Firm One", false, true, "5,9,10,11"},
@@ -339,15 +344,20 @@ TEST_F(UserListFetch, SearchConditionFindsUsersByEveryWordAndTakesTextLiterally)
         {"02.01.2024", false, true, "5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(found(c.text, c.exact, c.all), c.ids) << c.text;
+        EXPECT_EQ(found(c.text, c.exact, c.all), c.ids) << c.text.substr(0, 40);
     EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.USERS"), "7");
 
-    const std::string text = db.MakeSQLFilterString("O'Neil 12", false, false);
+    std::vector<std::string> patterns;
+    const std::string text = db.MakeSQLFilterString("O'Neil 12", false, false, patterns);
     EXPECT_EQ(vanmoortest::CountOf(text, " AND ( "), 2) << text;
-    EXPECT_NE(text.find("'%O''Neil%'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Neil"), std::string::npos) << "the text is never in the statement: " << text;
+    EXPECT_EQ(patterns, (std::vector<std::string>{"%O'Neil%", "%O'Neil%", "%O'Neil%", "%12%", "%12%", "%12%", "%12%"}));
     EXPECT_EQ(vanmoortest::CountOf(text, "U.USER_ID::text"), 1) << text;
-    EXPECT_EQ(db.MakeSQLFilterString("", false, true),
+    EXPECT_EQ(db.MakeSQLFilterString("", false, true, patterns),
               " FROM dbo.USERS AS U WITH(NOLOCK)  WHERE U.DISABLED = 'n' AND (BEHAVIOR = 0 or BEHAVIOR IS NULL)");
+    EXPECT_TRUE(patterns.empty());
+    db.MakeSQLFilterString("5%_\\x", true, false, patterns);
+    EXPECT_EQ(patterns.front(), "%5\\%\\_\\\\x%");
 }
 
 TEST(UserListStatement, IdsAsDigitsAndTheMergeJoinHintForTwoOrMore)
