@@ -210,6 +210,13 @@ bool ReadVerbaKeyWord(const std::string& path, std::string& word)
     }
     word.clear();
     file >> word;
+    // A word with a zero byte in it is no text (a file saved as UTF-16, a
+    // binary one): the edit would show less than the key would store, so
+    // the file counts as holding no word.
+    if (word.find('\0') != std::string::npos)
+    {
+        word.clear();
+    }
     return true;
 }
 

@@ -53,7 +53,7 @@ bool CheckRsaKeyBits(HWND window, const CInfoRsaKey& key);
 // The first word of a Verba key file (leading white space skipped, up to the
 // next white space). The file is opened for reading only, so that read-only
 // key files are accepted; false when it cannot be opened, "" when it holds no
-// word.
+// word or its first word holds a zero byte (no text: UTF-16, binary).
 bool ReadVerbaKeyWord(const std::string& path, std::string& word);
 
 // The UTC time seconds after 1970-01-01 00:00 UTC; false when it does not fit

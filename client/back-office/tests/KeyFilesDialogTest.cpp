@@ -135,9 +135,14 @@ TEST_F(KeyFilesPanel, AStoredKeyIsListedLastAfterTheFilesKeys)
     EXPECT_EQ(selected->name, "Ivanov");
     EXPECT_EQ(m_panel->CheckInputFields(1), 1);
 
-    // A file with an empty section leaves the list as it was.
-    EXPECT_FALSE(m_panel->TakeKeyFile(File("[F3]\nKEYID=f3\nBITS=64\nKEY=C\n[Empty]\n")));
+    // A file with an empty section leaves the list as it was and says which
+    // file and line.
+    const std::string refused = File("[F3]\nKEYID=f3\nBITS=64\nKEY=C\n\n[Empty]\n");
+    win32ui::testing::ExpectMessageBox(
+        IDOK, "Error", "The key file \"" + refused + "\" cannot be read: the key that begins on line 6 has no values.");
+    EXPECT_FALSE(m_panel->TakeKeyFile(refused));
     EXPECT_EQ(GetNRows(list) - GetNFixedRows(list), 3);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
 }
 
 TEST_F(KeyFilesPanel, AKeyAboveTheBoundShowsTheBitBox)

@@ -3,6 +3,7 @@
 // refusals and the relay of the catalogs.
 #include "PluginTestSupport.h"
 
+#include "velcore/ReportRecords.h"
 #include "velcore/TarvelException.h"
 
 #include <win32ui/Presenter.h>
@@ -460,5 +461,41 @@ TEST_F(PluginAlerts, TheRelayReachesThePluginAndTheProgram)
     EXPECT_THROW(Parse(Reply("MIVO", "CheckBase", 1, 0, bad)), std::logic_error);
     EXPECT_EQ(win32ui::MessageBoxLog().size(), 2u);
     DestroyWindow(owner);
+}
+// A report that reads its reply's name and data as the reports do.
+class ReadingReport : public CReportInterface
+{
+public:
+    ReadingReport(CGlobalInfo* info, bool* deleted) : CReportInterface(info), m_deleted(deleted) {}
+    ~ReadingReport() override { *m_deleted = true; }
+    bool PrepareRequest(CAlert*, unsigned int) override { return true; }
+    bool TakeReply(CAlert* reply) override
+    {
+        std::string name;
+        CAlert data;
+        int hasData = 0;
+        *reply >> name >> data;
+        data >> hasData;
+        return hasData != 0;
+    }
+
+private:
+    bool* m_deleted;
+};
+
+TEST_F(PluginAlerts, AReportReplyTheReportCannotReadEndsTheReportAndIsToldOnce)
+{
+    InitSkipped();
+    bool deleted = false;
+    auto* report = new ReadingReport(plugin.GetPluginGlobalInfo(), &deleted);
+    plugin.ReportAdd(report);
+    const int number = report->m_info.m_requestNumber;
+    CAlert body;
+    body << std::string("STAT");
+    ExpectMessageBox(IDOK, "Error");
+    EXPECT_FALSE(Parse(Reply("MIVO", "GetReport", number, 0, body)));
+    EXPECT_TRUE(deleted) << "the report waits for a reply that came";
+    EXPECT_EQ(plugin.ReportFind(number), nullptr);
+    EXPECT_EQ(win32ui::MessageBoxLog().size(), 1u);
 }
 } // namespace

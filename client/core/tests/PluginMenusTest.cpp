@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace plugin_test;
 using win32ui::testing::ExpectMessageBox;
 
@@ -319,6 +321,31 @@ TEST_F(PluginMenus, ASavedLayoutGivesVersionAndNumber)
     broken.savedStateLength = static_cast<int>(cut.size());
     EXPECT_FALSE(plugin.ShowCatalog(firms, &broken, nullptr));
     EXPECT_EQ(firms->shown, 1);
+}
+
+// A damaged layout whose title claims 768 MiB with ten bytes there opens
+// nothing, and the claim is never allocated.
+TEST_F(PluginMenus, ASavedLayoutClaimingAHugeTitleOpensNothingAndAllocatesLittle)
+{
+    TestPlugin plugin(TEST_MENU);
+    Start(plugin);
+    auto* firms = new TestCatalog(plugin.GetPluginGlobalInfo(), 4, "MIVO.ORGANIZATIONS");
+    plugin.AddCatalog(firms);
+    std::vector<unsigned char> saved = SavedLayout(105, "0123456789");
+    const unsigned claim = 768u << 20;
+    for (int i = 0; i < 4; ++i)
+        saved[4 + i] = static_cast<unsigned char>(claim >> (8 * i));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    _SHOW_CATALOG_PARAMS params;
+    params.savedState = saved.data();
+    params.savedStateLength = static_cast<int>(saved.size());
+    EXPECT_FALSE(plugin.ShowCatalog(firms, &params, nullptr));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(firms->shown, 0);
+    // ru_maxrss is in KiB: the peak grew by less than 64 MiB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L << 10);
 }
 
 // A tool window of the plug-in: a dialog that is also a tool.

@@ -175,6 +175,28 @@ TEST_F(MyRolePeer, MalformedRowsAreRefused)
     EXPECT_EQ(Refusal({"0=1"}), "Can't parse integer value from MY_ROLE request answer row.");
 }
 
+TEST_F(MyRolePeer, ARefusedReplyLeavesTheRightsAsTheyWere)
+{
+    Rows({"101=3", "NoRights=1"});
+    MyRolePerms::Instance().RequestServer();
+    const MyRolePerms& perms = MyRolePerms::Instance();
+    ASSERT_TRUE(perms.CheckPerm(101, 2));
+    ASSERT_FALSE(perms.CanRunMA());
+    // The flags and a right come before the row that is refused.
+    EXPECT_NE(Refusal({"Admin=1", "SubBroker=1", "120=3", "101=3=4"}), "no exception");
+    EXPECT_FALSE(perms.IsTarvel());
+    EXPECT_FALSE(perms.IsSubbroker());
+    EXPECT_FALSE(perms.CheckPerm(120, 1));
+    EXPECT_TRUE(perms.CheckPerm(101, 2));
+    EXPECT_FALSE(perms.CanRunMA());
+    {
+        std::lock_guard<std::mutex> lock(s_script.mutex);
+        s_script.errorText = "no role";
+    }
+    EXPECT_EQ(Refusal({}), "no role");
+    EXPECT_TRUE(perms.CheckPerm(101, 2));
+}
+
 TEST_F(MyRolePeer, AnErrorReplyGivesTheServersText)
 {
     {
