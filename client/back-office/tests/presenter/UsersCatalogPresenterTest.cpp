@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, UsersCatalogLayout,
                                            WindowCase{1033, 992, 647}, WindowCase{1049, 992, 647}),
                          [](const ::testing::TestParamInfo<WindowCase>& info)
                          {
-                             return std::to_string(info.param.language) + "_" + std::to_string(info.param.width) +
-                                    "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 } // namespace
