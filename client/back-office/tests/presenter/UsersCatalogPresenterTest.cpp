@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,19 +125,7 @@ TEST_F(UsersCatalogPresenter, AClickOnARowPeerSelectsThatUser)
 // program's first size and the smallest screen it is meant for. Every text
 // of the filter panel and the user card fits its control, and the list keeps
 // its rows (the layout check of the shot).
-struct WindowCase
-{
-    LANGID language;
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowCase& shown, std::ostream* out)
-{
-    *out << shown.language << " at " << shown.width << "x" << shown.height;
-}
-
-class UsersCatalogLayout : public UsersCatalogPresenter, public ::testing::WithParamInterface<WindowCase>
+class UsersCatalogLayout : public UsersCatalogPresenter, public ::testing::WithParamInterface<korrin_presenter::WindowCase>
 {
 protected:
     void SetUp() override
@@ -154,17 +141,9 @@ TEST_P(UsersCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
 {
     ASSERT_NE(ListPeer(), nullptr);
     EXPECT_EQ(ListPeer()->model()->rowCount(), 10);
-    const WindowCase& shown = GetParam();
-    Shot(frame_, "users-catalog-" + std::to_string(shown.language) + "-" + std::to_string(shown.width) + "x" +
-                     std::to_string(shown.height));
+    Shot(frame_, "users-catalog-" + korrin_presenter::CaseName(GetParam(), "-"));
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, UsersCatalogLayout,
-                         ::testing::Values(WindowCase{1033, 1024, 700}, WindowCase{1049, 1024, 700},
-                                           WindowCase{1033, 992, 647}, WindowCase{1049, 992, 647}),
-                         [](const ::testing::TestParamInfo<WindowCase>& info)
-                         {
-                             return std::to_string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, UsersCatalogLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);
 } // namespace
