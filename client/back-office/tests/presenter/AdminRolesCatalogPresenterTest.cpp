@@ -48,16 +48,15 @@ CInfoUsersRole Role(int id, const std::string& name, int flags, std::set<int> us
     return role;
 }
 
-class AdminRolesCatalogPresenter
-    : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, RolesCatalog>
+class AdminRolesCatalogPresenter : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, RolesCatalog>
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1000, 300), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;
@@ -88,6 +87,10 @@ protected:
         LayListUnderFilters(true);
         ShowFrame();
     }
+
+    LANGID language_ = 1033;
+    int width_ = 1000;
+    int height_ = 300;
 };
 
 TEST_F(AdminRolesCatalogPresenter, TheHoldersShowAndDeleteIsGreyedInTheSubbrokerRolesMenu)
@@ -131,4 +134,30 @@ TEST_F(AdminRolesCatalogPresenter, TheHoldersShowAndDeleteIsGreyedInTheSubbroker
         }
     EXPECT_TRUE(sawDelete) << "no \"Remove\" in the menu: " << texts;
 }
+
+// The window with its edit form under the list, in either language at the
+// sizes a person starts with: every text fits and the list keeps its rows.
+class AdminRolesCatalogPresenterLayout : public AdminRolesCatalogPresenter,
+                                         public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        AdminRolesCatalogPresenter::SetUp();
+    }
+};
+
+TEST_P(AdminRolesCatalogPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    LayPanelUnderList();
+    Pump();
+    ASSERT_NE(ListPeer(), nullptr);
+    Shot(frame_, "admin-roles-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, AdminRolesCatalogPresenterLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);
 } // namespace

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -298,4 +299,31 @@ protected:
     std::unique_ptr<Plugin> plugin_;
     std::unique_ptr<Catalog> catalog_;
 };
+// A catalog window as a person first meets it: in either language, at the
+// program's starting size and at the smallest screen it is meant for.
+struct WindowCase
+{
+    LANGID language;
+    int width;
+    int height;
+};
+
+inline const auto kWindowCases = ::testing::Values(WindowCase{1033, 1024, 700}, WindowCase{1049, 1024, 700},
+                                                   WindowCase{1033, 992, 647}, WindowCase{1049, 992, 647});
+
+inline std::string CaseName(const WindowCase& shown, const std::string& separator)
+{
+    return std::to_string(shown.language) + separator + std::to_string(shown.width) + "x" +
+           std::to_string(shown.height);
+}
+
+inline std::string CaseTestName(const ::testing::TestParamInfo<WindowCase>& info)
+{
+    return CaseName(info.param, "_");
+}
+
+inline void PrintTo(const WindowCase& shown, std::ostream* out)
+{
+    *out << shown.language << " at " << shown.width << "x" << shown.height;
+}
 } // namespace korrin_presenter

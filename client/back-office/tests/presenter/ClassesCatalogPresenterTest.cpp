@@ -38,10 +38,10 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         // The table window's class, as the program registers it.
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1300, 300), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogMivoClass>(plugin_->GetPluginGlobalInfo(), false);
@@ -58,6 +58,10 @@ protected:
         LayListUnderFilters(false);
         ShowFrame();
     }
+
+    LANGID language_ = 1033;
+    int width_ = 1300;
+    int height_ = 300;
 };
 
 TEST_F(ClassesCatalogPresenter, TheWindowShowsTheThreeClassesAsTheModelDoes)
@@ -104,4 +108,30 @@ TEST_F(ClassesCatalogPresenter, AClickOnARowPeerSelectsThatClass)
               view->model()->index(2, codeColumn).data(Qt::DisplayRole).toString());
     Shot(frame_, "security-classes-catalog-selected");
 }
+
+// The window with its edit form under the list, in either language at the
+// sizes a person starts with: every text fits and the list keeps its rows.
+class ClassesCatalogPresenterLayout : public ClassesCatalogPresenter,
+                                      public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        ClassesCatalogPresenter::SetUp();
+    }
+};
+
+TEST_P(ClassesCatalogPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    LayPanelUnderList();
+    Pump();
+    ASSERT_NE(ListPeer(), nullptr);
+    Shot(frame_, "classes-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ClassesCatalogPresenterLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);
 } // namespace

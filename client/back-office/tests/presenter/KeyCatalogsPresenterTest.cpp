@@ -41,9 +41,9 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1500, 300), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogCryptoKeysCryptoPro>(plugin_->GetPluginGlobalInfo(), false);
@@ -61,6 +61,10 @@ protected:
         LayListUnderFilters(false);
         ShowFrame();
     }
+
+    LANGID language_ = 1033;
+    int width_ = 1500;
+    int height_ = 300;
 };
 
 TEST_F(KeyCatalogsPresenter, TheWindowShowsTheThreeKeysAsTheModelDoes)
@@ -101,4 +105,30 @@ TEST_F(KeyCatalogsPresenter, AClickOnARowPeerSelectsThatKey)
               view->model()->index(2, owner).data(Qt::DisplayRole).toString());
     Shot(frame_, "cryptopro-keys-catalog-selected");
 }
+
+// The window with its edit form under the list, in either language at the
+// sizes a person starts with: every text fits and the list keeps its rows.
+class KeyCatalogsPresenterLayout : public KeyCatalogsPresenter,
+                                   public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        KeyCatalogsPresenter::SetUp();
+    }
+};
+
+TEST_P(KeyCatalogsPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    LayPanelUnderList();
+    Pump();
+    ASSERT_NE(ListPeer(), nullptr);
+    Shot(frame_, "keys-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, KeyCatalogsPresenterLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);
 } // namespace

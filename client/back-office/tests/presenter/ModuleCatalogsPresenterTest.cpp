@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 900, 520), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
@@ -84,6 +84,9 @@ protected:
         ASSERT_TRUE(catalog_->OnGetTableReply(&request, reply, count));
     }
 
+    LANGID language_ = 1033;
+    int width_ = 900;
+    int height_ = 520;
 };
 } // namespace
 
@@ -132,3 +135,29 @@ TEST_F(ModuleCatalogsPresenter, AClickOnARowPeerSelectsThatModule)
     EXPECT_STREQ(module, " Charts and indicators (Plugin)");
     Shot(frame_, "client-modules-catalog-selected");
 }
+
+// The window with its edit form under the list, in either language at the
+// sizes a person starts with: every text fits and the list keeps its rows.
+class ModuleCatalogsPresenterLayout : public ModuleCatalogsPresenter,
+                                      public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        ModuleCatalogsPresenter::SetUp();
+    }
+};
+
+TEST_P(ModuleCatalogsPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    LayPanelUnderList();
+    Pump();
+    ASSERT_NE(ListPeer(), nullptr);
+    Shot(frame_, "client-modules-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ModuleCatalogsPresenterLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);

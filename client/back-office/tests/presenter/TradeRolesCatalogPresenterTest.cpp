@@ -38,11 +38,11 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         previousFactory_ = korrin::rights::SetPermsEditorFactory(
             [](CGlobalInfo* globalInfo, int) { return std::make_unique<korrin_test::RecordingEditor>(globalInfo); });
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 900, 300), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;
@@ -74,6 +74,9 @@ protected:
     }
 
     korrin::rights::PermsEditorFactory previousFactory_;
+    LANGID language_ = 1033;
+    int width_ = 900;
+    int height_ = 300;
 };
 
 TEST_F(TradeRolesCatalogPresenter, ARightClickOnARowPeerOpensTheContextMenu)
@@ -105,4 +108,31 @@ TEST_F(TradeRolesCatalogPresenter, ARightClickOnARowPeerOpensTheContextMenu)
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(QString::fromStdString(selected->Name), clickedName);
 }
+
+// The window with its edit form under the list, in either language at the
+// sizes a person starts with: every text fits and the list keeps its rows.
+class TradeRolesCatalogLayout : public TradeRolesCatalogPresenter,
+                                public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        TradeRolesCatalogPresenter::SetUp();
+    }
+};
+
+TEST_P(TradeRolesCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    LayPanelUnderList();
+    Pump();
+    ASSERT_NE(ListPeer(), nullptr);
+    EXPECT_EQ(ListPeer()->model()->rowCount(), 5);
+    Shot(frame_, "trade-roles-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, TradeRolesCatalogLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);
 } // namespace

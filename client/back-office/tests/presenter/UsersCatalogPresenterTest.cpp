@@ -37,9 +37,9 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1500, 640), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         plugin_ = std::make_unique<PagedMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;
@@ -81,6 +81,10 @@ protected:
         catalog_->Fill();
         ShowFrame();
     }
+
+    LANGID language_ = 1033;
+    int width_ = 1500;
+    int height_ = 640;
 };
 
 TEST_F(UsersCatalogPresenter, TheWindowShowsOnePageOfUsersAsTheModelDoes)
@@ -116,4 +120,30 @@ TEST_F(UsersCatalogPresenter, AClickOnARowPeerSelectsThatUser)
     EXPECT_EQ(QString::number(selected), view->model()->index(3, idColumn).data(Qt::DisplayRole).toString());
     Shot(frame_, "users-catalog-selected");
 }
+
+// The window in either language at the sizes a person starts with: the
+// program's first size and the smallest screen it is meant for. Every text
+// of the filter panel and the user card fits its control, and the list keeps
+// its rows (the layout check of the shot).
+class UsersCatalogLayout : public UsersCatalogPresenter, public ::testing::WithParamInterface<korrin_presenter::WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        UsersCatalogPresenter::SetUp();
+    }
+};
+
+TEST_P(UsersCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    ASSERT_NE(ListPeer(), nullptr);
+    EXPECT_EQ(ListPeer()->model()->rowCount(), 10);
+    Shot(frame_, "users-catalog-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, UsersCatalogLayout, korrin_presenter::kWindowCases,
+                         korrin_presenter::CaseTestName);
 } // namespace
