@@ -31,6 +31,9 @@ PACKAGES=(
     # std::thread), windres for the resources, wine64 to run the test
     # programs, Xvfb for the screen test
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth
+    # the client program on a real X server: key and mouse events (XTEST)
+    # and pictures of the screen
+    xdotool imagemagick
     # tools the tests drive
     libxml2-dev libpng-dev
     locales python3 python3-openpyxl libxml2-utils elfutils gdb xz-utils bzip2

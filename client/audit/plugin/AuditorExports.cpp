@@ -11,23 +11,41 @@
 
 namespace
 {
-// Stands for the library's application object: made when the library is
-// loaded, gone when it is unloaded.
-struct AuditorApp
+// The library's application object, made when the library is loaded. The
+// plug-in object its start makes ends in ExitInstance, which the program's
+// unloading of the library runs before the library's static objects go.
+class AuditorApp : public CWinApp
 {
-    AuditorApp()
+public:
+    AuditorApp() : CWinApp("auditor")
     {
         Maudit::CCatalogLog::Register();
         Maudit::SetThePluginAuditor(new Maudit::CPluginAuditor(Maudit::AuditorModule()));
     }
-    ~AuditorApp()
+    // Made again when the library, let go once, is loaded again: its code
+    // stays mapped, so its static objects are made only once.
+    BOOL InitInstance() override
+    {
+        if (Maudit::ThePluginAuditor() == nullptr)
+            Maudit::SetThePluginAuditor(new Maudit::CPluginAuditor(Maudit::AuditorModule()));
+        return TRUE;
+    }
+    ~AuditorApp() override { EndPlugin(); }
+    AuditorApp(const AuditorApp&) = delete;
+    AuditorApp& operator=(const AuditorApp&) = delete;
+    int ExitInstance() override
+    {
+        EndPlugin();
+        return 1;
+    }
+
+private:
+    static void EndPlugin()
     {
         Maudit::CPluginAuditor* plugin = Maudit::ThePluginAuditor();
         Maudit::SetThePluginAuditor(nullptr);
         delete plugin;
     }
-    AuditorApp(const AuditorApp&) = delete;
-    AuditorApp& operator=(const AuditorApp&) = delete;
 };
 
 AuditorApp g_app;
@@ -46,10 +64,12 @@ auto Forward(Entry _CLIENT2PL_FUNC::*entry, Args... args)
 AUDITOR_EXPORT void* PLUGIN_Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _MODULE* module,
                                  CZntPluginNameInfo* names)
 {
+    // The library's application (and with it the plug-in object) starts
+    // here at the latest.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     Maudit::CPluginAuditor* plugin = Maudit::ThePluginAuditor();
     if (plugin == nullptr)
         return nullptr;
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return plugin->Init(out, services, module, names, false);
 }
 

@@ -1,5 +1,7 @@
 #include "PluginAuditor.h"
 
+#include <algorithm>
+
 #include "CatalogActionDef.h"
 
 #include "velcore/Catalog.h"
@@ -131,10 +133,36 @@ CPluginAuditor::CPluginAuditor(HINSTANCE instance) : CPluginZNT(instance, DEFAUL
 
 CPluginAuditor::~CPluginAuditor()
 {
+    ReleaseClosedCatalogs();
     // The catalog leaves the plug-in's list itself; the settings are not
     // saved here (closing the program saved them).
     delete actionDefCatalog;
     actionDefCatalog = nullptr;
+}
+
+void CPluginAuditor::DeleteCatalog(ICatalog* catalog)
+{
+    const bool listed = std::find(m_catalogs.begin(), m_catalogs.end(), catalog) != m_catalogs.end();
+    CPluginZNT::DeleteCatalog(catalog);
+    // Only the log windows are the plug-in's to free; the action
+    // definitions have their own owner.
+    if (listed && catalog != actionDefCatalog && dynamic_cast<CCatalog*>(catalog) != nullptr)
+        closedCatalogs.push_back(catalog);
+}
+
+void CPluginAuditor::ReleaseClosedCatalogs()
+{
+    std::vector<ICatalog*> closed;
+    closed.swap(closedCatalogs);
+    for (ICatalog* catalog : closed)
+        delete catalog;
+}
+
+int CPluginAuditor::OnDestroy()
+{
+    const int result = CPluginZNT::OnDestroy();
+    ReleaseClosedCatalogs();
+    return result;
 }
 
 CAuditorPluginInfo* CPluginAuditor::Info() const

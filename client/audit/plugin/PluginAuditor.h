@@ -10,6 +10,8 @@
 // catalog must exist by then (the filter pane makes it when it opens).
 #pragma once
 
+#include <vector>
+
 #include "AuditorSettings.h"
 #include "AuditorVocabulary.h"
 
@@ -104,6 +106,10 @@ public:
     long OnPluginMenuCommand(HWND window, int pluginMenuId) override;
     int GetMenuResourceID() override;
     CGlobalInfo* CreateGlobalInfo() override;
+    // A log window whose table went leaves the list here; its object is
+    // freed later (ReleaseClosedCatalogs), once its own call chain is over.
+    void DeleteCatalog(ICatalog* catalog) override;
+    int OnDestroy() override;
 
     // ---- the plug-in's own operations ----
     // Brings the menu's items to their states and answers the state every
@@ -125,8 +131,13 @@ protected:
     // Told to the log window whose request the server refused.
     void NoticeRefusal(const IRequestInfo& request);
 
+    // Frees the log windows closed so far.
+    void ReleaseClosedCatalogs();
+
     CCatalogActionDef* actionDefCatalog = nullptr;
     CAuditorSettings settings;
+    // Log windows whose tables went, not yet freed.
+    std::vector<ICatalog*> closedCatalogs;
 };
 
 // The one plug-in object of the process; null before the library's load

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -99,12 +100,51 @@ private:
 
 } // namespace
 
+// Each line of text one tab further in.
+std::string Indented(const std::string& text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();)
+    {
+        const std::size_t end = text.find('\n', at);
+        out += "\t" + text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
 TEST(AuditorSettings, LastFilterWithoutTabsExactly)
 {
     TempFolder folder;
     const std::string path = folder / CAuditorSettings::FILE_NAME;
     ASSERT_TRUE(JanuarySettings().Save(path));
-    EXPECT_EQ(ReadFile(path), DECLARATION + "<LastFilter>\r\n" + JANUARY_RECORD + "</LastFilter>\r\n<Tabs/>\r\n");
+    // One document: one root around the two parts.
+    EXPECT_EQ(ReadFile(path), DECLARATION + "<AuditorSettings>\r\n\t<LastFilter>\r\n" + Indented(JANUARY_RECORD) +
+                                  "\t</LastFilter>\r\n\t<Tabs/>\r\n</AuditorSettings>\r\n");
+}
+
+TEST(AuditorSettings, TheFileIsOneDocumentAStandardParserReads)
+{
+    TempFolder folder;
+    const std::string path = folder / "settings.xml";
+    CAuditorSettings settings = JanuarySettings();
+    settings.tabs[1].UserUid = 11;
+    ASSERT_TRUE(settings.Save(path));
+    const std::string check = "xmllint --noout '" + path + "' 2>/dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadFile(path);
+}
+
+TEST(AuditorSettings, AFileOfAnOlderBuildWithTwoTopLevelPartsIsStillRead)
+{
+    TempFolder folder;
+    const std::string path = folder / "settings.xml";
+    WriteFile(path, DECLARATION + "<LastFilter>\r\n" + JANUARY_RECORD + "</LastFilter>\r\n<Tabs>\r\n\t<Tab Number=\"2\">" +
+                        JANUARY_RECORD + "</Tab>\r\n</Tabs>\r\n");
+    CAuditorSettings loaded;
+    loaded.Load(path);
+    EXPECT_EQ(loaded.lastFilter, JanuarySettings().lastFilter);
+    ASSERT_EQ(loaded.tabs.size(), 1u);
+    EXPECT_EQ(loaded.tabs.at(2).EndTime, JanuarySettings().lastFilter.EndTime);
 }
 
 TEST(AuditorSettings, TabsAscendingByNumberAndEachWithItsFilter)
@@ -125,7 +165,7 @@ TEST(AuditorSettings, TabsAscendingByNumberAndEachWithItsFilter)
     ASSERT_NE(three, std::string::npos) << text;
     EXPECT_LT(minusTwo, one);
     EXPECT_LT(one, three);
-    EXPECT_NE(text.find("<Tabs>\r\n\t<Tab Number=\"-2\">\r\n\t\t<CInfoAuditLogFilter>\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t<Tabs>\r\n\t\t<Tab Number=\"-2\">\r\n\t\t\t<CInfoAuditLogFilter>\r\n"), std::string::npos) << text;
 
     CAuditorSettings loaded;
     loaded.Load(path);
@@ -145,9 +185,9 @@ TEST(AuditorSettings, ParameterConditionsSurviveSaveAndLoad)
     settings.lastFilter.Actions = {112};
     settings.lastFilter.Parameters = {{5, "x"}};
     ASSERT_TRUE(settings.Save(path));
-    EXPECT_NE(ReadFile(path).find("\t\t<Actions>\r\n\t\t\t<Action>112</Action>\r\n\t\t</Actions>\r\n"
-                                  "\t\t<Parameters>\r\n\t\t\t<Parameter Number=\"5\">x</Parameter>\r\n"
-                                  "\t\t</Parameters>\r\n"),
+    EXPECT_NE(ReadFile(path).find("\t\t\t<Actions>\r\n\t\t\t\t<Action>112</Action>\r\n\t\t\t</Actions>\r\n"
+                                  "\t\t\t<Parameters>\r\n\t\t\t\t<Parameter Number=\"5\">x</Parameter>\r\n"
+                                  "\t\t\t</Parameters>\r\n"),
               std::string::npos)
         << ReadFile(path);
     CAuditorSettings loaded;
@@ -159,8 +199,8 @@ TEST(AuditorSettings, ParameterConditionsSurviveSaveAndLoad)
     settings.lastFilter.Parameters = {{19, "a<b&c>"}, {2, ""}, {4294967295u, "max"}};
     ASSERT_TRUE(settings.Save(path));
     const std::string text = ReadFile(path);
-    EXPECT_NE(text.find("<Parameter Number=\"2\"/>\r\n\t\t\t<Parameter Number=\"19\">a&lt;b&amp;c&gt;</Parameter>"
-                        "\r\n\t\t\t<Parameter Number=\"4294967295\">max</Parameter>"),
+    EXPECT_NE(text.find("<Parameter Number=\"2\"/>\r\n\t\t\t\t<Parameter Number=\"19\">a&lt;b&amp;c&gt;</Parameter>"
+                        "\r\n\t\t\t\t<Parameter Number=\"4294967295\">max</Parameter>"),
               std::string::npos)
         << text;
     CAuditorSettings again;

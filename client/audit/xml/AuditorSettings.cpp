@@ -17,6 +17,7 @@ using Library::Xml::ElementNode;
 using Maudit::CInfoAuditLogFilter;
 
 constexpr const char* TIME_FORMAT = "%04hd.%02hd.%02hd %02hd:%02hd:%02hd";
+constexpr const char* SETTINGS_ROOT = "AuditorSettings";
 // The span of a first run's filter: exactly 30 days in 100 ns ticks.
 constexpr long THIRTY_DAYS = 30L * 24 * 60 * 60 * 10000000L;
 
@@ -195,9 +196,14 @@ void CAuditorSettings::Load(const std::string& path)
         Library::Xml::Parser parser;
         if (!parser.Parse(buffer, document))
             return;
-        if (const ElementNode* last = document.FindChild("LastFilter"))
+        // One root holds both parts; a file of an older build has them as
+        // two top-level elements.
+        const Library::Xml::Node* parts = document.FindChild(SETTINGS_ROOT);
+        if (parts == nullptr)
+            parts = &document;
+        if (const ElementNode* last = parts->FindChild("LastFilter"))
             ReadFilter(*last, lastFilter);
-        if (const ElementNode* tabList = document.FindChild("Tabs"))
+        if (const ElementNode* tabList = parts->FindChild("Tabs"))
         {
             for (const auto& child : tabList->GetChildren())
             {
@@ -226,9 +232,11 @@ bool CAuditorSettings::Save(const std::string& path) const
         return false;
     try
     {
+        // One XML document: a root element around the two parts.
         Library::Xml::DocumentNode document;
-        WriteFilter(*document.AddChildElement("LastFilter"), lastFilter);
-        ElementNode* tabList = document.AddChildElement("Tabs");
+        ElementNode* root = document.AddChildElement(SETTINGS_ROOT);
+        WriteFilter(*root->AddChildElement("LastFilter"), lastFilter);
+        ElementNode* tabList = root->AddChildElement("Tabs");
         for (const auto& [number, filter] : tabs)
         {
             ElementNode* tab = tabList->AddChildElement("Tab");

@@ -2,10 +2,13 @@
 // the next: the filter last applied with a search, and the filter of each
 // log window that was open when the program closed, by window number.
 //
-// The file (see GetSettingsFilePath) holds two top-level elements:
+// The file (see GetSettingsFilePath) is one XML document whose root
+// <AuditorSettings> holds two elements:
 //   <LastFilter>  one filter record
 //   <Tabs>        one <Tab Number="n"> with a filter record per window,
 //                 ascending by number
+// (Files of older builds hold the two as top-level elements; they are read
+// as well.)
 // A filter record is <CInfoAuditLogFilter> with BeginTime, EndTime (UTC,
 // "YYYY.MM.DD hh:mm:ss"), UserUid, AdminUid, DbUser, SearchText, Actions
 // (one <Action> per identifier, ascending) and Parameters (one

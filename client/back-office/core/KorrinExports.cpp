@@ -14,11 +14,14 @@
 
 namespace
 {
-// Stands for the library's application object: made when the library is
-// loaded, gone when it is unloaded.
-struct KorrinApp
+// The library's application object, made when the library is loaded. The
+// plug-in object its start makes ends in ExitInstance, which the program's
+// unloading of the library runs before the library's static objects go:
+// the plug-in's catalogs, caches and shared catalogs use those to the end.
+class KorrinApp : public CWinApp
 {
-    KorrinApp()
+public:
+    KorrinApp() : CWinApp("korrin")
     {
         // The rights editors of the user cards and trade roles show the
         // client-code forms; the test programs choose their own.
@@ -30,7 +33,25 @@ struct KorrinApp
         // (end of keyopts)
         SetThePlugin(new CPluginMivo(korrin::PluginModule()));
     }
-    ~KorrinApp()
+    // Made again when the library, let go once, is loaded again: its code
+    // stays mapped, so its static objects are made only once.
+    BOOL InitInstance() override
+    {
+        if (ThePlugin() == nullptr)
+            SetThePlugin(new CPluginMivo(korrin::PluginModule()));
+        return TRUE;
+    }
+    ~KorrinApp() override { EndPlugin(); }
+    KorrinApp(const KorrinApp&) = delete;
+    KorrinApp& operator=(const KorrinApp&) = delete;
+    int ExitInstance() override
+    {
+        EndPlugin();
+        return 1;
+    }
+
+private:
+    static void EndPlugin()
     {
         CPluginMivo* plugin = ThePlugin();
         SetThePlugin(nullptr);
@@ -54,10 +75,12 @@ auto Forward(Entry _CLIENT2PL_FUNC::*entry, Args... args)
 KORRIN_EXPORT void* PLUGIN_Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _MODULE* module,
                                 CZntPluginNameInfo* names)
 {
+    // The library's application (and with it the plug-in object) starts
+    // here at the latest.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CPluginMivo* plugin = ThePlugin();
     if (plugin == nullptr)
         return nullptr;
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return plugin->Init(out, services, module, names, false);
 }
 

@@ -55,6 +55,11 @@ CPluginMivo::CPluginMivo(HINSTANCE instance) : CPluginZNT(instance, korrin::MAIN
 CPluginMivo::~CPluginMivo()
 {
     ReleaseClosedCatalogs();
+    // The process-wide search dialog this plug-in made works with its
+    // information object, which goes with it.
+    if (m_madeFindDialog && CDlgFind::GetInstance() == m_madeFindDialog)
+        CDlgFind::SetGlobalDlgFindInstance(nullptr);
+    m_madeFindDialog.reset();
     korrin::link::SetWaitCallback(nullptr, nullptr);
     if (m_settingsMenu != nullptr)
         DestroyMenu(m_settingsMenu);
@@ -94,8 +99,11 @@ void* CPluginMivo::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _
     if (!skipInitRequest)
         SendDealerLibraryInit(locale);
     if (m_globalInfo && CheckDatabase() && !CDlgFind::GetInstance())
+    {
         CDlgFind::CreateInstance(&searchParams, m_globalInfo.get(),
                                  CDlgFind::Subscriber(m_module->firstWindow, korrin::Text(TEXT_SEARCH_TITLE)));
+        m_madeFindDialog = CDlgFind::GetInstance();
+    }
     return this;
 }
 

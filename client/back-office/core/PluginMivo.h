@@ -9,6 +9,7 @@
 #include "SubbrokerCodeRules.h"
 #include "Vocabulary.h"
 
+#include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"
 #include "velcore/PluginZNT.h"
 #include "velcore/RequestCounter.h"
@@ -17,6 +18,7 @@
 #include "LastLoginInfo.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -417,6 +419,8 @@ protected:
     std::map<std::string, std::string> m_subbrokerCodes;
     std::map<HMENU, CMFCToolBar*> m_dropDownMenus;
     HMENU m_settingsMenu = nullptr;
+    // The client core's search dialog when this plug-in made it.
+    std::shared_ptr<CDlgFind> m_madeFindDialog;
     // The command switch's catalogs with their windows, and those whose
     // windows closed, waiting to be destroyed.
     std::set<ICatalog*> m_windowCatalogs;

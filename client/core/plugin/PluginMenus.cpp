@@ -186,9 +186,11 @@ int CPluginZNT::FindPluginMenuIdByAppMenuId(int appMenuId)
 
 long CPluginZNT::OnMenuCommand(HWND window, int appMenuId)
 {
+    // An id this plug-in did not map is another plug-in's command: answering
+    // for it would keep the command from the plug-in it belongs to.
     const int pluginId = FindPluginMenuIdByAppMenuId(appMenuId);
     if (pluginId == -1)
-        return 1;
+        return 0;
     return OnPluginMenuCommand(window, pluginId);
 }
 

@@ -78,10 +78,14 @@ TEST_F(PluginMenus, TheMenuIsMergedWithProgramIds)
     EXPECT_EQ(items[2].text, "&More");
     EXPECT_NE(items[3].value, 0) << "a nested item names its source popup";
 
-    // Commands reach the plug-in by its own id; unknown ids answer 1.
+    // Commands reach the plug-in by its own id; an id it did not map is a
+    // neighbour's, which it leaves alone (0), so the program's other
+    // plug-ins still get their commands.
     EXPECT_EQ(plugin.OnMenuCommand(nullptr, 1001), 7);
     EXPECT_EQ(plugin.lastCommand, 61012);
-    EXPECT_EQ(plugin.OnMenuCommand(nullptr, 4242), 1);
+    plugin.lastCommand = 0;
+    EXPECT_EQ(plugin.OnMenuCommand(nullptr, 4242), 0);
+    EXPECT_EQ(plugin.lastCommand, 0);
     void* handle = static_cast<CPluginInterface*>(&plugin);
     EXPECT_EQ(plugin.Table().IsCommandEnabled(handle, 1001), 0);
     EXPECT_EQ(plugin.Table().IsCommandEnabled(handle, 1000), 1);

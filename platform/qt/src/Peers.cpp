@@ -316,6 +316,25 @@ protected:
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        // The window manager moved the window: the model's window moves as
+        // well, or the next placing (after a resize) would put it back.
+        if (e->spontaneous() && !Host::Instance()->Syncing() &&
+            GetWindowThreadProcessId(hwnd_, nullptr) == static_cast<DWORD>(GetCurrentThreadId()))
+        {
+            RECT wr{};
+            GetWindowRect(hwnd_, &wr);
+            POINT origin{0, 0};
+            ClientToScreen(hwnd_, &origin);
+            const int dx = geometry().x() - origin.x;
+            const int dy = geometry().y() + BarHeight() - origin.y;
+            if (dx != 0 || dy != 0)
+                SetWindowPos(hwnd_, nullptr, wr.left + dx, wr.top + dy, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
     void closeEvent(QCloseEvent* e) override
     {
         // Closing is the model's to decide (WM_CLOSE may refuse).

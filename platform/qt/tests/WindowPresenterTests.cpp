@@ -3,6 +3,8 @@
 // reaching the model as its own messages.
 #include <commctrl.h>
 
+#include <QWindow>
+
 #include "PresenterFixture.h"
 #include "widgor.h"
 
@@ -244,6 +246,30 @@ TEST_F(WindowPresenterTest, TheTickShowsTheTimeTheModelCounted)
     win32ui::testing::AdvanceClock(1000);
     Sync();
     EXPECT_NE(peer->grab().toImage(), before);
+}
+
+TEST_F(WindowPresenterTest, AMoveByTheWindowManagerReachesTheModelSoAResizeKeepsIt)
+{
+    QWidget* top = PeerOf(main_);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->windowHandle(), nullptr);
+    RECT before{};
+    GetWindowRect(main_, &before);
+    // The desktop moves the window (a drag of its caption): the move comes
+    // from the window system, not from the model.
+    const QPoint moved = top->geometry().topLeft() + QPoint(120, 70);
+    top->windowHandle()->setPosition(moved);
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    RECT after{};
+    GetWindowRect(main_, &after);
+    EXPECT_EQ(after.left - before.left, 120);
+    EXPECT_EQ(after.top - before.top, 70);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "a move keeps the size";
+    // The model's next resize places the peer where the person left it.
+    SetWindowPos(main_, nullptr, 0, 0, 720, 460, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(top->geometry().topLeft(), moved);
 }
 
 TEST_F(WindowPresenterTest, AWindowDestroyedInTheModelTakesItsPeersAlong)

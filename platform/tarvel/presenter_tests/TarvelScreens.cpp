@@ -15,6 +15,7 @@
 
 #include "LogOn.h"
 #include "Options.h"
+#include "Texts.h"
 #include "Program.h"
 #include "TarvelIds.h"
 #include "qtpresenter/Peers.h"
@@ -39,6 +40,8 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        // The program's English texts.
+        UseLanguage(1033);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         qtpresenter::Options options;
         options.systemDialogs = false;

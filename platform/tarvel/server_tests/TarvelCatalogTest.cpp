@@ -5,6 +5,8 @@
 // password, then the first administrator's), the news plug-in built on the
 // client core loaded, its menu item chosen on the Qt menu bar, and its
 // catalog tab showing one row per row of dbo.NEWS_AGENCY.
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -16,10 +18,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <strings.h>
 
 #include "LogOn.h"
 #include "Program.h"
@@ -121,15 +128,12 @@ protected:
         QTest::mouseClick(peer, Qt::LeftButton);
     }
     // As the program starts plug-ins once connected: each loaded from the
-    // program's folder, its database checked, then the connection told.
+    // program's folder, then started as a log-on starts them.
     static void StartPlugins(Program& program, const std::vector<std::string>& names)
     {
         for (const std::string& name : names)
             EXPECT_TRUE(program.LoadPlugin(Env("TARVEL_E2E_PROGRAM"), name)) << name;
-        for (const auto& p : program.Plugins())
-            if (p->active && p->table.CheckDataBase != nullptr)
-                p->table.CheckDataBase(p->handle);
-        program.OnConnection(true);
+        program.PluginsConnected();
         win32ui::testing::PumpMessages();
         qtpresenter::Sync();
     }
@@ -145,6 +149,31 @@ protected:
                 found = a;
         }
         return found;
+    }
+    // The windows the back office's start shows once connected, answered
+    // as a person does: the box that its dealer-library editor is off (not
+    // part of this build), the notice of expiring authorizations (Close)
+    // and the box of changed administrators (OK). False for any other.
+    static bool AnswerStartWindow(HWND modal)
+    {
+        char caption[256] = {};
+        GetWindowTextA(modal, caption, sizeof caption);
+        char text[256] = {};
+        GetDlgItemTextA(modal, 0xFFFF, text, sizeof text);
+        const bool box = win32ui::IsMessageBoxWindow(modal);
+        if (box && (std::string(text) == "Limits Calculation Library is disabled because its version is not correct" ||
+                    std::string(caption) == "The list of administrators has been changed"))
+        {
+            EndDialog(modal, IDOK);
+            return true;
+        }
+        if (!box && std::string(caption) == "Expiring authorizations" && GetDlgItem(modal, 40250) != nullptr)
+        {
+            SendMessageA(modal, WM_COMMAND, MAKEWPARAM(40250, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(modal, 40250)));
+            return true;
+        }
+        return false;
     }
     static QList<QAction*> MenuBarActions(Program& program)
     {
@@ -328,6 +357,8 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
                 ClickPeer(GetDlgItem(modal, IDOK));
                 return true;
             }
+            if (AnswerStartWindow(modal))
+                return true;
             ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
             EndDialog(modal, IDOK);
             return true;
@@ -388,6 +419,269 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
 
     Disconnect();
     SetConnectionWindow(nullptr);
+    MA_Destroy();
+}
+
+// The one control with that id under root whose class is cls, or null.
+HWND FindControlOfClass(HWND root, int id, const char* cls)
+{
+    struct Search
+    {
+        int id;
+        const char* cls;
+        HWND found;
+    } search{id, cls, nullptr};
+    EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM out) -> BOOL
+        {
+            auto* s = reinterpret_cast<Search*>(out);
+            char name[32] = {};
+            GetClassNameA(hwnd, name, sizeof name);
+            if (GetDlgCtrlID(hwnd) == s->id && strcasecmp(name, s->cls) == 0)
+            {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Both plug-ins as the settings list them, windows of both opened, then
+// File > Exit: the plug-ins end in order while all they use still lives
+// (the users catalog holds the shared firms catalog, which unsubscribes from
+// the back office's change hub as it goes), and the process ends cleanly
+// (catalog_e2e_test.sh checks its exit code). The audit plug-in's start-up
+// step reads the filter a previous run saved (a file of an older build),
+// the new log window offers it, and the exit saves it again as one
+// document.
+TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAuditFilter)
+{
+    const std::string run = Env("TARVEL_E2E_RUN");
+    std::ifstream file(run + "/admin/password");
+    std::string password;
+    std::getline(file, password);
+    ASSERT_FALSE(password.empty());
+    // The audit plug-in's settings, as a run before this one left them.
+    const std::string data = run + "/xdg-data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string folder = data + "/Telm Technologies/Tarvel";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string auditSettings = folder + "/MAudit_2.0_settings.xml";
+    {
+        std::ofstream saved(auditSettings, std::ios::binary | std::ios::trunc);
+        saved << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<LastFilter>\r\n\t<CInfoAuditLogFilter>\r\n"
+                 "\t\t<BeginTime>2024.01.02 03:04:05</BeginTime>\r\n\t\t<EndTime>2024.01.31 00:00:00</EndTime>\r\n"
+                 "\t\t<UserUid>-1</UserUid>\r\n\t\t<AdminUid>-1</AdminUid>\r\n\t\t<DbUser/>\r\n"
+                 "\t\t<SearchText>needle of the last run</SearchText>\r\n\t\t<Actions/>\r\n\t\t<Parameters/>\r\n"
+                 "\t</CInfoAuditLogFilter>\r\n</LastFilter>\r\n<Tabs/>\r\n";
+    }
+
+    Settings settings = ReadSettings(run + "/Tarvel.ini");
+    settings.language = 1033;
+    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    ASSERT_EQ(settings.plugins, (std::vector<std::string>{"korrin", "auditor"}));
+    auto program = std::make_unique<Program>(settings);
+    ASSERT_TRUE(program->CreateFrame());
+    LogOnData logon;
+    logon.server = settings.address;
+    logon.port = settings.port;
+    logon.user = settings.user;
+    logon.password = password;
+    SetConnectionWindow(program->Frame());
+    std::string error;
+    ASSERT_TRUE(Connect(settings, logon, MainWindowCallbacks(), error)) << error;
+    // The start's windows are answered; any other fails the test.
+    win32ui::SetModalIdleHandler(
+        [](HWND modal)
+        {
+            if (AnswerStartWindow(modal))
+                return true;
+            ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
+            EndDialog(modal, IDOK);
+            return true;
+        });
+    program->SetLogOn(logon);
+    program->Show();
+    program->StartPlugins(Env("TARVEL_E2E_PROGRAM"));
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+
+    // Users from the back office's menu, the log from the audit plug-in's.
+    auto choose = [&](const QString& menu, const QString& item)
+    {
+        QStringList titles;
+        QAction* top = Find(MenuBarActions(*program), menu, titles);
+        ASSERT_TRUE(top != nullptr && top->menu() != nullptr) << titles.join(QStringLiteral(", ")).toStdString();
+        emit top->menu()->aboutToShow();
+        QStringList items;
+        QAction* action = Find(top->menu()->actions(), item, items);
+        ASSERT_NE(action, nullptr) << items.join(QStringLiteral(", ")).toStdString();
+        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
+        action->trigger();
+        for (int round = 0; round < 40; ++round)
+        {
+            win32ui::testing::PumpMessages();
+            qtpresenter::Sync();
+            Sleep(25);
+        }
+    };
+    choose(QStringLiteral("MIVO server"), QStringLiteral("Users"));
+    ASSERT_EQ(program->TabCount(), 1) << "the users catalog opened";
+    choose(QStringLiteral("&Audit"), QStringLiteral("Log"));
+    ASSERT_EQ(program->TabCount(), 2) << "the audit log opened beside it";
+    // The new log window offers the filter the last run saved.
+    HWND search = FindControlOfClass(program->TabAt(1)->window, 1008, "Edit");
+    ASSERT_NE(search, nullptr) << win32ui::testing::WindowTree(program->TabAt(1)->window);
+    char text[128] = {};
+    GetWindowTextA(search, text, sizeof text);
+    EXPECT_STREQ(text, "needle of the last run");
+    Shot(program->Frame(), "tarvel-both-plugins");
+
+    // File > Exit, as the program runs it to its end.
+    SendMessageA(program->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+    {
+        if (program->PreTranslate(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(msg.wParam, 0u);
+    SetConnectionWindow(nullptr);
+    program->EndPlugins();
+    win32ui::SetModalIdleHandler({});
+    Disconnect();
+    program.reset();
+    MA_Destroy();
+
+    // Saved at exit: the filter it started with, in one document.
+    std::ifstream again(auditSettings, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("<SearchText>needle of the last run</SearchText>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<AuditorSettings>"), std::string::npos) << written;
+}
+
+// File > Disconnect, then File > Connect...: the log-on dialog offers the
+// last server, port and user, the person gives the password, and the
+// program is connected again as at start; the catalog open before is filled
+// again. The status line says so at each step.
+TEST_F(TarvelCatalog, DisconnectThenConnectLogsOnAgainAndFillsTheOpenCatalog)
+{
+    const std::string run = Env("TARVEL_E2E_RUN");
+    std::ifstream file(run + "/admin/password");
+    std::string password;
+    std::getline(file, password);
+    ASSERT_FALSE(password.empty());
+    Settings settings = ReadSettings(run + "/Tarvel.ini");
+    settings.language = 1033;
+    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    auto program = std::make_unique<Program>(settings);
+    ASSERT_TRUE(program->CreateFrame());
+    LogOnData logon;
+    // Typed in the dialog: the settings' server by its other name.
+    logon.server = settings.address == "127.0.0.1" ? "localhost" : settings.address;
+    logon.port = settings.port;
+    logon.user = settings.user;
+    logon.password = password;
+    SetConnectionWindow(program->Frame());
+    std::string error;
+    ASSERT_TRUE(Connect(settings, logon, MainWindowCallbacks(), error)) << error;
+    auto answerEditorBox = [](HWND modal)
+    {
+        if (AnswerStartWindow(modal))
+            return true;
+        ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
+        EndDialog(modal, IDOK);
+        return true;
+    };
+    win32ui::SetModalIdleHandler(answerEditorBox);
+    program->SetLogOn(logon);
+    program->Show();
+    program->StartPlugins(Env("TARVEL_E2E_PROGRAM"));
+    const auto status = [&](int part)
+    {
+        char text[256] = {};
+        SendMessageA(program->Status(), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    const auto settle = [&](const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 200 && !done(); ++round)
+        {
+            win32ui::testing::PumpMessages();
+            qtpresenter::Sync();
+            Sleep(25);
+        }
+    };
+    settle([] { return false; });
+    EXPECT_EQ(status(0), "Connected to " + logon.server) << "the server typed, not the settings' one";
+    EXPECT_EQ(status(1), "Database checked");
+
+    QStringList titles;
+    QAction* top = Find(MenuBarActions(*program), QStringLiteral("MIVO server"), titles);
+    ASSERT_TRUE(top != nullptr && top->menu() != nullptr) << titles.join(QStringLiteral(", ")).toStdString();
+    emit top->menu()->aboutToShow();
+    QStringList items;
+    QAction* news = Find(top->menu()->actions(), QStringLiteral("News agencies"), items);
+    ASSERT_NE(news, nullptr);
+    news->trigger();
+    const int agencies = static_cast<int>(SplitBars(Env("TARVEL_E2E_AGENCIES")).size());
+    const auto rows = [&]
+    {
+        HWND list = program->TabCount() == 1 ? FindList(program->TabAt(0)->window) : nullptr;
+        return list != nullptr ? GetNRows(list) - 1 : -1;
+    };
+    settle([&] { return rows() == agencies; });
+    ASSERT_EQ(rows(), agencies);
+
+    SendMessageA(program->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_DISCONNECT, 0), 0);
+    settle([] { return false; });
+    EXPECT_FALSE(program->Connected());
+    EXPECT_EQ(status(0), "Not connected");
+    EXPECT_EQ(status(1), "") << "the database check was the connection's";
+    ASSERT_EQ(program->TabCount(), 1) << "the catalog stays open";
+
+    // File > Connect...: the dialog as the last log-on left it.
+    int dialogs = 0;
+    win32ui::SetModalIdleHandler(
+        [&](HWND modal)
+        {
+            qtpresenter::Sync();
+            if (AnswerStartWindow(modal))
+                return true;
+            if (win32ui::IsMessageBoxWindow(modal) || dialogs > 0)
+                return answerEditorBox(modal);
+            ++dialogs;
+            char text[128] = {};
+            GetDlgItemTextA(modal, IDC_LOGON_SERVER, text, sizeof text);
+            EXPECT_EQ(std::string(text), logon.server);
+            GetDlgItemTextA(modal, IDC_LOGON_PORT, text, sizeof text);
+            EXPECT_EQ(std::string(text), std::to_string(logon.port));
+            GetDlgItemTextA(modal, IDC_LOGON_USER, text, sizeof text);
+            EXPECT_EQ(std::string(text), logon.user);
+            TypeIntoPeer(modal, IDC_LOGON_PASSWORD, password);
+            ClickPeer(GetDlgItem(modal, IDOK));
+            return true;
+        });
+    SendMessageA(program->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_CONNECT, 0), 0);
+    win32ui::SetModalIdleHandler(answerEditorBox);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(program->Connected());
+    settle([&] { return rows() == agencies; });
+    EXPECT_EQ(rows(), agencies) << "the open catalog is filled again";
+    EXPECT_EQ(status(0), "Connected to " + logon.server);
+    EXPECT_EQ(status(1), "Database checked");
+    Shot(program->Frame(), "tarvel-connected-again");
+
+    SetConnectionWindow(nullptr);
+    program->EndPlugins();
+    win32ui::SetModalIdleHandler({});
+    Disconnect();
+    program.reset();
     MA_Destroy();
 }
 

@@ -55,7 +55,120 @@ out=$(QT_QPA_PLATFORM=offscreen TARVEL_E2E_RUN=$RUN TARVEL_E2E_PROGRAM=$CLIENT T
 status=$?
 ((status == 0)) || fail "the test failed: $out
 $(grep -a -i 'error\|fail\|version\|User\[' "$RUN/prog/hestor.log" | tail -30)"
-[[ $out == *"[  PASSED  ] 2 tests."* ]] || fail "the end-to-end tests did not all run: $out"
+[[ $out == *"[  PASSED  ] 4 tests."* ]] || fail "the end-to-end tests did not all run: $out"
+
+# The program itself on a real X server (when Xvfb and xdotool are here):
+# log on with real key events, open a window of each plug-in from its menu,
+# then File > Exit ends the process with 0. The program is a copy in a
+# folder of its own (it reads Tarvel.ini beside itself), in English.
+xvfb_check() {
+    local display="" n
+    for n in 40 41 42 43 44 45 46 47 48 49; do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { display=$n; break; }
+    done
+    [[ -n $display ]] || { echo "no free X display among :40-:49; the X server check is skipped"; return 0; }
+    local xclient=$WORK/xclient shots
+    shots=$(dirname "$TESTS")/../platform/tarvel/screenshots
+    mkdir -p "$xclient" "$shots" "$WORK/xdg"
+    cp "$BIN/tarvel" "$xclient/tarvel"
+    for lib in "$BIN"/lib*.so*; do
+        ln -s "$lib" "$xclient/$(basename "$lib")"
+    done
+    sed 's/^\[General\]$/[General]\nLanguage=1033/' "$RUN/Tarvel.ini" >"$xclient/Tarvel.ini"
+    Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    local xvfb=$!
+    export DISPLAY=":$display"
+    local round
+    for round in $(seq 1 50); do
+        xdotool getmouselocation >/dev/null 2>&1 && break
+        sleep 0.2
+    done
+    # In the sanitized build: what the X and font libraries keep to the end
+    # is theirs.
+    printf 'leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
+        >"$WORK/x-leaks.supp"
+    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg "$xclient/tarvel" >"$WORK/tarvel-x.log" 2>&1 &
+    local program=$!
+    # Waits until a window with that title shows (at most about 30 s).
+    wait_window() {
+        local r
+        for r in $(seq 1 150); do
+            xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+            kill -0 "$program" 2>/dev/null || return 1
+            sleep 0.2
+        done
+        return 1
+    }
+    if wait_window "Tarvel: log on"; then
+        sleep 0.5
+        xdotool type --delay 20 "$(cat "$RUN/admin/password")"
+        xdotool key Return
+        wait_window "^Tarvel\$" || fail "the X server check: no main window"
+        # The windows of the back office's start, answered as a person does:
+        # the box that its dealer-library editor is off (not in this build),
+        # the notice of expiring authorizations and the box of changed
+        # administrators; each as it comes, for a few seconds.
+        local quiet=0 id name
+        for round in $(seq 1 120); do
+            id=""
+            for name in "^Error\$" "Expiring authorizations" "The list of administrators has been changed"; do
+                id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1)
+                [[ -n $id ]] && break
+            done
+            if [[ -n $id ]]; then
+                quiet=0
+                xdotool windowfocus --sync "$id" 2>/dev/null
+                sleep 0.3
+                if [[ $name == *Expiring* ]]; then xdotool key Escape; else xdotool key Return; fi
+                sleep 0.5
+            else
+                quiet=$((quiet + 1))
+                ((quiet >= 20)) && break
+                sleep 0.25
+            fi
+        done
+        xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tarvel$' | head -1)" 2>/dev/null
+        # The audit log from "&Audit", then the back office's first item,
+        # Users, from the menu before it.
+        xdotool key alt+a
+        sleep 0.5
+        xdotool key Return
+        sleep 3
+        xdotool key alt+a
+        sleep 0.5
+        xdotool key Left
+        sleep 0.5
+        xdotool key Return
+        sleep 4
+        import -window root "$shots/tarvel-x-both-plugins.png" 2>/dev/null
+        xdotool key alt+f
+        sleep 0.5
+        xdotool key x
+    else
+        fail "the X server check: no log-on dialog"
+    fi
+    local code=""
+    for round in $(seq 1 100); do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.2
+    done
+    if kill -0 "$program" 2>/dev/null; then
+        kill "$program"
+        fail "the X server check: File > Exit did not end the program"
+    fi
+    wait "$program"
+    code=$?
+    ((code == 0)) || fail "the X server check: the program ended with $code
+$(tail -40 "$WORK/tarvel-x.log")"
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    unset DISPLAY
+}
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    xvfb_check
+else
+    echo "Xvfb or xdotool is missing; the X server check is skipped"
+fi
 
 if ((failures)); then
     echo "the program end to end: $failures failed"

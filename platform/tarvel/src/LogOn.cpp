@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TarvelIds.h"
+#include "Texts.h"
 #include "parlink/parlink.h"
 
 namespace tarvel
@@ -27,17 +28,17 @@ bool Check(HWND dialog, const LogOnData& d)
     {
         bool failed;
         int control;
-        const char* text;
+        TextId text;
     };
     const Rule rules[] = {
-        {d.server.empty(), IDC_LOGON_SERVER, "Enter the server's name or address."},
-        {d.port <= 0 || d.port > 65535, IDC_LOGON_PORT, "Enter the server's port, a number from 1 to 65535."},
-        {d.user.empty() && d.keyFile.empty(), IDC_LOGON_USER, "Enter the user name, or choose a key file."},
+        {d.server.empty(), IDC_LOGON_SERVER, IDS_LOGON_NO_SERVER},
+        {d.port <= 0 || d.port > 65535, IDC_LOGON_PORT, IDS_LOGON_NO_PORT},
+        {d.user.empty() && d.keyFile.empty(), IDC_LOGON_USER, IDS_LOGON_NO_USER},
     };
     for (const Rule& r : rules)
         if (r.failed)
         {
-            MessageBoxA(dialog, r.text, "Tarvel", MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxA(dialog, Text(r.text).c_str(), "Tarvel", MB_OK | MB_ICONEXCLAMATION);
             SetFocus(GetDlgItem(dialog, r.control));
             return false;
         }
@@ -79,11 +80,16 @@ INT_PTR CALLBACK LogOnProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             OPENFILENAMEA ofn{};
             ofn.lStructSize = sizeof ofn;
             ofn.hwndOwner = dialog;
-            ofn.lpstrFilter = "Key files (*.key;*.pem)\0*.key;*.pem\0All files\0*\0";
+            std::string filter = Text(IDS_KEY_FILES);
+            for (char& c : filter)
+                if (c == '|')
+                    c = '\0';
+            const std::string title = Text(IDS_KEY_FILE_TITLE);
+            ofn.lpstrFilter = filter.c_str();
             ofn.nFilterIndex = 1;
             ofn.lpstrFile = path;
             ofn.nMaxFile = sizeof path;
-            ofn.lpstrTitle = "Key file";
+            ofn.lpstrTitle = title.c_str();
             ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
             if (GetOpenFileNameA(&ofn))
                 SetDlgItemTextA(dialog, IDC_LOGON_KEYFILE, path);

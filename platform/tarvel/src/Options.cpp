@@ -8,6 +8,7 @@
 
 #include "Program.h"
 #include "TarvelIds.h"
+#include "Texts.h"
 
 namespace tarvel
 {
@@ -63,7 +64,7 @@ bool Guarded(F&& call)
     }
     catch (...)
     {
-        MessageBoxA(nullptr, "An options page failed.", "Tarvel", MB_OK | MB_ICONERROR);
+        MessageBoxA(nullptr, Text(IDS_OPTIONS_PAGE_FAILED).c_str(), "Tarvel", MB_OK | MB_ICONERROR);
     }
     return false;
 }
@@ -107,10 +108,8 @@ bool ReadFont(HWND page, int faceId, int sizeId, FontChoice& choice, BOOL showMe
         return true;
     if (showMessages)
     {
-        MessageBoxA(GetParent(page),
-                    faceOk ? "The size of a font is a number from 6 to 72."
-                           : "Give the name of the font (at most 31 characters).",
-                    "Options", MB_OK | MB_ICONERROR);
+        MessageBoxA(GetParent(page), Text(faceOk ? IDS_FONT_SIZE : IDS_FONT_FACE).c_str(),
+                    Text(IDS_OPTIONS_CAPTION).c_str(), MB_OK | MB_ICONERROR);
         SetFocus(GetDlgItem(page, faceOk ? sizeId : faceId));
     }
     return false;
@@ -262,7 +261,7 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam
         ShowWindow(GetDlgItem(dialog, IDC_OPTIONS_AREA), SW_HIDE);
         Page fonts;
         fonts.window = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_OPTIONS_FONTS), dialog, &FontsPageProc, 0);
-        fonts.title = "Fonts";
+        fonts.title = Text(IDS_FONTS_PAGE);
         fonts.value = reinterpret_cast<LPARAM>(state->program);
         fonts.fill = &FillFonts;
         fonts.refresh = &RefreshFonts;

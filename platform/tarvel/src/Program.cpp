@@ -2,9 +2,11 @@
 
 #include "velcore/WndTable.h"
 
+#include <afxwin.h>
 #include <commctrl.h>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,6 +15,7 @@
 #include "LogOn.h"
 #include "Options.h"
 #include "TarvelIds.h"
+#include "Texts.h"
 #include "Win32Linux.h"
 
 namespace tarvel
@@ -61,7 +64,7 @@ constexpr int kStatusHeight = 22;
 void ServiceOnCheckBase(void*, int firstStatus, int secondStatus)
 {
     if (Program* p = Program::Current())
-        p->SetStatus(1, firstStatus == 1 && secondStatus == 1 ? "Database checked" : "Database check failed");
+        p->SetStatus(1, Text(firstStatus == 1 && secondStatus == 1 ? IDS_DATABASE_CHECKED : IDS_DATABASE_CHECK_FAILED));
 }
 
 long ServiceCreateCatalog(void* handle, _CREATE_CATALOG* record)
@@ -272,11 +275,7 @@ INT_PTR Program::RunOptions()
 
 Program::~Program()
 {
-    CloseTabs();
-    // The program's end is every plug-in's end: each lets go of its catalogs
-    // and keeps what it keeps, the last loaded first.
-    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it)
-        Unload(it->get());
+    EndPlugins();
     if (IsWindow(frame_))
         DestroyWindow(frame_);
     if (g_program == this)
@@ -354,9 +353,21 @@ bool Program::CreateFrame()
     status_ = child(STATUSCLASSNAMEA, 0, 0, IDC_STATUS);
     int parts[] = {420, 640, -1};
     SendMessageA(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
-    SetStatus(0, "Not connected");
+    SetStatus(0, Text(IDS_NOT_CONNECTED));
+    ShowConnectionCommands();
     Layout();
     return tabs_ != nullptr && view_ != nullptr && status_ != nullptr;
+}
+
+void Program::ShowConnectionCommands()
+{
+    // Connect... while disconnected, Disconnect while connected.
+    HMENU bar = frame_ != nullptr ? GetMenu(frame_) : nullptr;
+    if (bar == nullptr)
+        return;
+    EnableMenuItem(bar, ID_FILE_CONNECT, MF_BYCOMMAND | (connected_ ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(bar, ID_FILE_DISCONNECT, MF_BYCOMMAND | (connected_ ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(frame_);
 }
 
 void Program::RegisterTableClass()
@@ -417,19 +428,26 @@ bool Program::LoadPlugin(const std::string& folder, const std::string& name)
 {
     auto fail = [this, &name](const std::string& why)
     {
-        const std::string text = "The plug-in \"" + name + "\" is left out: " + why;
+        const std::string text = Text(IDS_PLUGIN_LEFT_OUT, name, why);
         MessageBoxA(frame_, text.c_str(), "Tarvel", MB_OK | MB_ICONEXCLAMATION);
         return false;
     };
     const std::string path = folder + "/lib" + name + ".so";
     auto plugin = std::make_unique<Plugin>();
     plugin->name = name;
-    plugin->library = LoadLibrary(path.c_str());
+    // Through the class library's loader: the plug-in library's
+    // application object starts now and ends when EndPlugins unloads it.
+    plugin->library = AfxLoadLibrary(path.c_str());
     if (plugin->library == nullptr)
-        return fail("its library " + path + " cannot be loaded.");
+        return fail(Text(IDS_PLUGIN_NO_LIBRARY, path));
+    // Its code stays mapped to the end of the process, unloaded or not: the
+    // window classes and registrations it handed to the window model and the
+    // client core name that code, and the model keeps classes to the end.
+    if (void* pinned = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+        dlclose(pinned);
     auto init = GetProcAddressAs<PLUGIN_INIT_PROC>(plugin->library, "PLUGIN_Init");
     if (init == nullptr)
-        return fail("its library has no PLUGIN_Init.");
+        return fail(Text(IDS_PLUGIN_NO_INIT));
     _MODULE& m = plugin->module;
     m.programHandle = reinterpret_cast<std::uintptr_t>(plugin.get());
     m.firstWindow = view_;
@@ -458,12 +476,12 @@ bool Program::LoadPlugin(const std::string& folder, const std::string& name)
     }
     catch (...)
     {
-        return fail("its start failed.");
+        return fail(Text(IDS_PLUGIN_START_FAILED));
     }
     if (handle == nullptr)
-        return fail("it did not start.");
+        return fail(Text(IDS_PLUGIN_NOT_STARTED));
     if (plugin->table.size < sizeof(std::uintptr_t) * CLIENT2PL_EXPORTED_WORDS)
-        return fail("its table of entry points is too short.");
+        return fail(Text(IDS_PLUGIN_SHORT_TABLE));
     plugin->handle = handle;
     plugin->active = true;
     Plugin* raw = plugin.get();
@@ -471,6 +489,80 @@ bool Program::LoadPlugin(const std::string& folder, const std::string& name)
     // Its menu joins the main menu under the title it gives.
     BuildMenu(raw);
     return true;
+}
+
+void Program::StartPlugins(const std::string& folder)
+{
+    for (const std::string& name : settings_.plugins)
+        LoadPlugin(folder, name);
+    PluginsConnected();
+}
+
+void Program::PluginsConnected()
+{
+    for (auto& p : plugins_)
+        if (p->active && p->table.CheckDataBase != nullptr)
+            p->table.CheckDataBase(p->handle);
+    OnConnection(true);
+    // The start-up step comes once every plug-in is loaded and connected:
+    // a plug-in takes its rights from a neighbour there (the audit plug-in
+    // from the back office) and asks the server for its options.
+    for (auto& p : plugins_)
+        if (p->active && p->table.PluginRun != nullptr)
+            p->table.PluginRun(p->handle);
+    for (auto& p : plugins_)
+        BuildMenu(p.get());
+}
+
+void Program::EndPlugins()
+{
+    CloseTabs();
+    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it)
+        Unload(it->get());
+    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it)
+    {
+        Plugin& p = **it;
+        if (p.library == nullptr)
+            continue;
+        // The library's application object ends first (its plug-in object
+        // and all it holds go there), then the library is let go (its code
+        // stays mapped, see LoadPlugin).
+        AfxFreeLibrary(static_cast<HINSTANCE>(p.library));
+        p.library = nullptr;
+        p.handle = nullptr;
+    }
+}
+
+void Program::SetLogOn(const LogOnData& logon)
+{
+    logon_ = logon;
+    logon_.password.clear();
+}
+
+bool Program::ConnectAgain()
+{
+    if (connected_)
+        return true;
+    LogOnData logon = logon_;
+    if (logon.server.empty() && logon.port == 0 && logon.user.empty())
+    {
+        logon.server = settings_.address;
+        logon.port = settings_.port;
+        logon.user = settings_.user;
+    }
+    if (!LogOnAndConnect(frame_, settings_, logon, MainWindowCallbacks()))
+        return false;
+    SetLogOn(logon);
+    PluginsConnected();
+    return true;
+}
+
+void Program::DisconnectNow()
+{
+    Disconnect();
+    // The connection's own notice may come later or (closed by us) not at
+    // all: the plug-ins and the status line hear of it now.
+    OnConnection(false);
 }
 
 void Program::BuildMenu(Plugin* plugin)
@@ -516,8 +608,18 @@ void Program::BuildMenu(Plugin* plugin)
 void Program::OnConnection(bool connected)
 {
     if (connected != connected_)
-        SetStatus(0, connected ? "Connected to " + settings_.address : "Not connected");
+    {
+        const std::string& server = logon_.server.empty() ? settings_.address : logon_.server;
+        SetStatus(0, connected ? Text(IDS_CONNECTED_TO, server) : Text(IDS_NOT_CONNECTED));
+        if (!connected)
+        {
+            // What the plug-ins said of the connection that went.
+            SetStatus(1, "");
+            SetStatus(2, "");
+        }
+    }
     connected_ = connected;
+    ShowConnectionCommands();
     // Each plug-in hears every change once, also one loaded after the
     // connection's first notice came (the notice may arrive while the log-on
     // dialog still runs, before any plug-in is there).
@@ -570,6 +672,14 @@ Plugin* Program::PluginOfHandle(std::uintptr_t programHandle) const
     return nullptr;
 }
 
+Plugin* Program::PluginOfCommand(UINT id) const
+{
+    for (auto& p : plugins_)
+        if (p->active && p->popup != nullptr && GetMenuState(p->popup, id, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            return p.get();
+    return nullptr;
+}
+
 Plugin* Program::PluginOfObject(void* handle) const
 {
     for (auto& p : plugins_)
@@ -584,7 +694,7 @@ void Program::Notify(std::uintptr_t programHandle, int code, std::uintptr_t a, s
     switch (code)
     {
     case 8: // the plug-in asks the program to disconnect
-        Disconnect();
+        DisconnectNow();
         break;
     case 9: // to be left out: after the call that asked returned
         if (plugin != nullptr)
@@ -891,7 +1001,10 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
             PostMessageA(frame_, WM_CLOSE, 0, 0);
             return 0;
         case ID_FILE_DISCONNECT:
-            Disconnect();
+            DisconnectNow();
+            return 0;
+        case ID_FILE_CONNECT:
+            ConnectAgain();
             return 0;
         case ID_WINDOW_CLOSE:
             RemoveTab(ActiveTab());
@@ -902,19 +1015,18 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
         default:
             break;
         }
-        // A plug-in's command: every plug-in hears it and takes its own ids.
-        // Its window is a fresh catalog host, the parent of a catalog the
-        // command opens; unused, it goes again.
+        // A plug-in's command goes to the plug-in whose menu holds it, and
+        // to no other: a plug-in that answered for ids not its own would
+        // take its neighbours' commands. Its window is a fresh catalog host,
+        // the parent of a catalog the command opens; unused, it goes again.
         if (id >= ID_PLUGIN_FIRST)
-        {
-            const HWND host = MakeHost();
-            const HWND window = host != nullptr ? host : frame_;
-            for (auto& p : plugins_)
-                if (p->active && p->table.OnCommand != nullptr)
-                    if (p->table.OnCommand(p->handle, window, id, reinterpret_cast<HWND>(lParam), HIWORD(wParam)) > 0)
-                        break;
-            DropUnusedHost(host);
-        }
+            if (Plugin* owner = PluginOfCommand(id); owner != nullptr && owner->table.OnCommand != nullptr)
+            {
+                const HWND host = MakeHost();
+                const HWND window = host != nullptr ? host : frame_;
+                owner->table.OnCommand(owner->handle, window, id, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+                DropUnusedHost(host);
+            }
         return 0;
     }
     case WM_MDIRESTORE:
@@ -946,12 +1058,18 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
         DestroyWindow(frame_);
         return 0;
     case WM_DESTROY:
-        for (auto& p : plugins_)
-            Unload(p.get());
+        // The last loaded first.
+        for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it)
+            Unload(it->get());
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
     {
+        // Alerts posted to the window and not yet delivered carry copies
+        // that would go with the queue.
+        MSG pending;
+        while (PeekMessageA(&pending, frame_, WM_TARVEL_ALERT, WM_TARVEL_ALERT, PM_REMOVE))
+            delete reinterpret_cast<std::vector<char>*>(pending.lParam);
         // The default handling still wants the window that goes.
         const HWND gone = frame_;
         frame_ = view_ = tabs_ = status_ = nullptr;

@@ -94,6 +94,31 @@ public:
     // has no PLUGIN_Init, answers null or throws is shown in a message box
     // and left out: false.
     bool LoadPlugin(const std::string& folder, const std::string& name);
+    // The plug-ins the settings list, loaded from folder and started as a
+    // log-on starts them (PluginsConnected).
+    void StartPlugins(const std::string& folder);
+    // A log-on succeeded: every plug-in checks its database, hears the
+    // connection, then runs its start-up step (PLUGIN_PluginRun: options,
+    // module rights, saved settings) with all its neighbours loaded; the
+    // menus are built for what that left. At start and after Connect...
+    void PluginsConnected();
+    // Ends the plug-ins, the last loaded first: tabs closed, each one's
+    // PLUGIN_OnDestroy, then each library unloaded, whose own end destroys
+    // its plug-in object while everything that object uses still lives.
+    // Nothing of a plug-in is left to the static destructors at exit. Once
+    // only; the destructor calls it too.
+    void EndPlugins();
+    // What the person entered at the last log-on (no password): the status
+    // line names its server, Connect... offers it again.
+    void SetLogOn(const LogOnData& logon);
+    const LogOnData& LastLogOn() const { return logon_; }
+    // File > Connect...: the log-on dialog with the last server, port and
+    // user; connected, the plug-ins hear it as at start. False when the
+    // person cancelled (or a connection stands already: true).
+    bool ConnectAgain();
+    // File > Disconnect: the connection closed, the plug-ins told, the
+    // status line cleared.
+    void DisconnectNow();
     const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return plugins_; }
     // The connection came or went: the status line and every plug-in hear
     // (once per change).
@@ -159,6 +184,8 @@ public:
     void SetStatus(int part, const std::string& text);
     Plugin* PluginOfHandle(std::uintptr_t programHandle) const;
     Plugin* PluginOfObject(void* handle) const;
+    // The active plug-in whose menu holds the command id, or null.
+    Plugin* PluginOfCommand(UINT id) const;
     void Unload(Plugin* plugin);
 
     LRESULT FrameProc(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -170,6 +197,7 @@ private:
     void ShowActive();
     void LayoutHost(HWND host);
     void RegisterTableClass();
+    void ShowConnectionCommands();
 
     Settings settings_;
     HWND frame_ = nullptr;
@@ -179,6 +207,7 @@ private:
     std::vector<std::unique_ptr<Plugin>> plugins_;
     std::vector<Tab> tabs_list_;
     ZNT_FONT_SETTINGS fonts_;
+    LogOnData logon_;
     int nextMenuId_ = 40000;
     bool connected_ = false;
 };

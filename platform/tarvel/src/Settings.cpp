@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "Texts.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -102,8 +104,9 @@ Settings ReadSettings(const std::string& iniPath)
     s.port = port > 0 && port <= 65535 ? static_cast<int>(port) : 0;
     s.authName = ini.Get("Connect", "auth-name");
     s.user = ini.Get("General", "User");
-    const long language = ini.GetInt("General", "Language", 1049);
-    s.language = language == 1033 ? 1033 : 1049;
+    // Without a language of its own the program speaks the desktop's.
+    const long language = ini.GetInt("General", "Language", 0);
+    s.language = language == 1033 || language == 1049 ? static_cast<int>(language) : DesktopLanguage();
     std::string list = ini.Get("General", "Plugins");
     std::string name;
     for (std::size_t i = 0; i <= list.size(); ++i)

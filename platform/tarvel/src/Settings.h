@@ -40,7 +40,8 @@ struct Settings
     // to (the audit plug-in's is "MIVO_AUDIT"). A plug-in without one keeps
     // the module it was built for.
     std::map<std::string, std::string> pluginDatabases;
-    // [General] Language: 1049 Russian (the default) or 1033 English.
+    // [General] Language: 1049 Russian or 1033 English; without one (or
+    // with another) the desktop's locale decides (DesktopLanguage).
     int language = 1049;
     // [General] User: the last user name, offered in the log-on dialog.
     std::string user;

@@ -8,6 +8,7 @@
 #include "LogOn.h"
 #include "Program.h"
 #include "Settings.h"
+#include "Texts.h"
 #include "parlink/parlink.h"
 #include "qtpresenter/Presenter.h"
 #include "win32ui/Presenter.h"
@@ -39,6 +40,9 @@ int main()
 {
     const std::string folder = tarvel::ProgramFolder();
     const tarvel::Settings settings = tarvel::ReadSettings(folder + "/Tarvel.ini");
+    // One language for the program and every plug-in, before any window or
+    // plug-in is made.
+    tarvel::UseLanguage(settings.language);
     if (!qtpresenter::Start())
     {
         std::fprintf(stderr, "tarvel: no display to show windows on (set DISPLAY or WAYLAND_DISPLAY, or "
@@ -68,13 +72,9 @@ int main()
             qtpresenter::Stop();
             return 0;
         }
+        program.SetLogOn(logon);
         program.Show();
-        for (const std::string& name : settings.plugins)
-            program.LoadPlugin(folder, name);
-        for (const auto& p : program.Plugins())
-            if (p->active && p->table.CheckDataBase != nullptr)
-                p->table.CheckDataBase(p->handle);
-        program.OnConnection(true);
+        program.StartPlugins(folder);
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
         {
@@ -85,6 +85,9 @@ int main()
         }
         code = static_cast<int>(msg.wParam);
         tarvel::SetConnectionWindow(nullptr);
+        // The plug-ins end while the connection library they use still
+        // stands; nothing of theirs waits for the exit handlers.
+        program.EndPlugins();
         tarvel::Disconnect();
     }
     MA_Destroy();

@@ -14,6 +14,7 @@
 #include "Program.h"
 #include "Settings.h"
 #include "TarvelIds.h"
+#include "Texts.h"
 #include "Win32Linux.h"
 #include "parlink/parlink.h"
 #include "win32ui/Input.h"
@@ -29,8 +30,15 @@ using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::RunModal;
 using win32ui::testing::TypeInto;
 
+// The program's English texts, unless a test chooses otherwise.
 class TarvelTest : public win32ui::testing::ModelTest
 {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        UseLanguage(1033);
+    }
 };
 
 TEST_F(TarvelTest, TheIniFileIsReadAsTheHomeProfileCallsReadIt)
@@ -71,6 +79,93 @@ TEST_F(TarvelTest, TheIniFileIsReadAsTheHomeProfileCallsReadIt)
     // value is none.
     EXPECT_EQ(s.pluginDatabases, (std::map<std::string, std::string>{{"auditor", "MIVO_AUDIT"}}));
     EXPECT_EQ(ReadSettings("/nonexistent/Tarvel.ini").port, 0);
+}
+
+TEST_F(TarvelTest, TheLanguageIsTheSettingsElseTheDesktopsLocale)
+{
+    const std::string path = win32ui::testing::TestFolder() + "/Tarvel.ini";
+    struct Case
+    {
+        const char* ini;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        int language;
+    };
+    const Case cases[] = {
+        {"[General]\nLanguage=1033\n", "ru_RU.UTF-8", nullptr, nullptr, 1033},
+        {"[General]\nLanguage=1049\n", nullptr, nullptr, "en_US.UTF-8", 1049},
+        {"[General]\n", nullptr, nullptr, "ru_RU.CP1251", 1049},
+        {"[General]\n", nullptr, "ru_RU.UTF-8", "en_US.UTF-8", 1049},
+        {"[General]\n", "en_GB.UTF-8", "ru_RU.UTF-8", "ru_RU.UTF-8", 1033},
+        {"[General]\nLanguage=7\n", nullptr, nullptr, "de_DE.UTF-8", 1033},
+        {"", nullptr, nullptr, nullptr, 1033},
+    };
+    for (const Case& c : cases)
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.ini, f);
+        std::fclose(f);
+        const auto set = [](const char* name, const char* value)
+        {
+            if (value != nullptr)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        };
+        set("LC_ALL", c.lcAll);
+        set("LC_MESSAGES", c.lcMessages);
+        set("LANG", c.lang);
+        EXPECT_EQ(ReadSettings(path).language, c.language) << c.ini << c.lang;
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
+}
+
+TEST_F(TarvelTest, TheProgramsOwnTextsAreInTheChosenLanguage)
+{
+    struct Case
+    {
+        int language;
+        const char* file;
+        const char* exit;
+        const char* caption;
+        const char* notConnected;
+        const char* noPort;
+    };
+    const Case cases[] = {
+        {1033, "&File", "E&xit", "Tarvel: log on", "Not connected", "Enter the server's port"},
+        {1049, "&\xD4\xE0\xE9\xEB", "\xC2&\xFB\xF5\xEE\xE4", "Tarvel: \xE2\xF5\xEE\xE4",
+         "\xCD\xE5\xF2 \xF1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF", "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xEF\xEE\xF0\xF2"},
+    };
+    for (const Case& c : cases)
+    {
+        UseLanguage(c.language);
+        HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAINMENU));
+        ASSERT_NE(menu, nullptr);
+        char text[128] = {};
+        GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, c.file) << c.language;
+        GetMenuStringA(menu, ID_FILE_EXIT, text, sizeof text, MF_BYCOMMAND);
+        EXPECT_STREQ(text, c.exit) << c.language;
+        DestroyMenu(menu);
+        EXPECT_EQ(Text(IDS_NOT_CONNECTED), c.notConnected);
+        // The log-on dialog and its boxes.
+        LogOnData data;
+        data.server = "127.0.0.1";
+        data.user = "admin";
+        ExpectMessageBox(IDOK, "Tarvel", c.noPort);
+        RunModal([&data] { return RunLogOnDialog(nullptr, data); },
+                 {[&c](HWND modal)
+                  {
+                      char caption[64] = {};
+                      GetWindowTextA(modal, caption, sizeof caption);
+                      EXPECT_STREQ(caption, c.caption);
+                  },
+                  ClickControl(IDOK), ClickControl(IDCANCEL)});
+    }
 }
 
 TEST_F(TarvelTest, TheLogOnDialogChecksWhatAPersonEnteredAndHandsItBack)
@@ -124,6 +219,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        UseLanguage(1033);
         settings_.address = "127.0.0.1";
         program_ = std::make_unique<Program>(settings_);
         ASSERT_TRUE(program_->CreateFrame());
@@ -211,6 +307,34 @@ TEST_F(TarvelProgramTest, APluginsMenuJoinsTheMainMenuAndItsCatalogOpensAsATab)
     char title[128] = "News agencies";
     Program::Services().CLIENT_MakeUniqueTitle(title, 127);
     EXPECT_STREQ(title, "News agencies (2)");
+}
+
+TEST_F(TarvelProgramTest, ACommandReachesThePluginWhoseMenuHoldsItWhateverTheOrder)
+{
+    // The first plug-in answers every command it is offered; the second's
+    // item still opens the second's catalog, and the first's its own.
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_greedy"));
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    HMODULE greedy = GetModuleHandle((Folder() + "/libtarvel_test_plugin_greedy.so").c_str());
+    ASSERT_NE(greedy, nullptr);
+    auto greedyCommands = GetProcAddressAs<int (*)()>(greedy, "TestPluginGreedyCommands");
+    ASSERT_NE(greedyCommands, nullptr);
+    HMENU bar = GetMenu(program_->Frame());
+    const UINT news = GetMenuItemID(GetSubMenu(bar, PopupIndex(bar, "&Reference")), 0);
+    const UINT everything = GetMenuItemID(GetSubMenu(bar, PopupIndex(bar, "&Greedy")), 0);
+    ASSERT_NE(news, everything);
+
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(news, 0), 0);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(program_->TabCount(), 1) << "the news plug-in's command reached it";
+    EXPECT_EQ(greedyCommands(), 0) << "and no other plug-in";
+
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(everything, 0), 0);
+    // An id no menu holds goes nowhere.
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(ID_PLUGIN_FIRST + 999, 0), 0);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(greedyCommands(), 1);
+    EXPECT_EQ(program_->TabCount(), 1);
 }
 
 TEST_F(TarvelProgramTest, APluginsMenuIsBuiltAgainOnAConnectionInItsPlace)
@@ -358,6 +482,79 @@ TEST_F(TarvelProgramTest, APluginLoadedAfterTheConnectionCameHearsItOnce)
     EXPECT_EQ(count(0), 1) << "and only once";
     program_->OnConnection(false);
     EXPECT_EQ(count(1), 1);
+}
+
+TEST_F(TarvelProgramTest, StartedPluginsRunTheirStartUpStepOnceConnectedAndAgainAfterConnect)
+{
+    // As the program starts them after the log-on: loaded, database
+    // checked, connection told, then the start-up step.
+    program_.reset();
+    win32ui::testing::PumpMessages();
+    settings_.plugins = {"tarvel_test_plugin_greedy", "tarvel_test_plugin_good"};
+    program_ = std::make_unique<Program>(settings_);
+    ASSERT_TRUE(program_->CreateFrame());
+    program_->Show();
+    LogOnData typed;
+    typed.server = "hestor.example";
+    typed.port = 7001;
+    typed.user = "admin";
+    typed.password = "secret";
+    program_->SetLogOn(typed);
+    program_->StartPlugins(Folder());
+    ASSERT_EQ(program_->Plugins().size(), 2u);
+    auto calls = PluginCall<const char* (*)()>("TestPluginCalls");
+    ASSERT_NE(calls, nullptr);
+    EXPECT_STREQ(calls(), "check connect run ");
+    const auto partText = [this](int part)
+    {
+        char text[128] = {};
+        SendMessageA(program_->Status(), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    // The server typed into the log-on dialog, not the settings' one.
+    EXPECT_EQ(partText(0), "Connected to hestor.example");
+    EXPECT_TRUE(program_->LastLogOn().password.empty()) << "the password is not kept";
+    HMENU bar = GetMenu(program_->Frame());
+    EXPECT_EQ(GetMenuState(bar, ID_FILE_CONNECT, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(bar, ID_FILE_DISCONNECT, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+    // File > Disconnect: told at once, the status line cleared.
+    program_->SetStatus(1, "Database checked");
+    program_->SetStatus(2, "Audit log: Events found: 3");
+    SendMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_DISCONNECT, 0), 0);
+    EXPECT_FALSE(program_->Connected());
+    EXPECT_STREQ(calls(), "check connect run disconnect ");
+    EXPECT_EQ(partText(0), "Not connected");
+    EXPECT_EQ(partText(1), "");
+    EXPECT_EQ(partText(2), "");
+    EXPECT_EQ(GetMenuState(bar, ID_FILE_CONNECT, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(bar, ID_FILE_DISCONNECT, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+
+    // File > Connect... offers the last log-on; cancelled, nothing changes.
+    EXPECT_EQ(RunModal(
+                  [this]
+                  {
+                      SendMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_CONNECT, 0), 0);
+                      return INT_PTR{IDCANCEL};
+                  },
+                  {[](HWND modal)
+                   {
+                       char text[64] = {};
+                       GetDlgItemTextA(modal, IDC_LOGON_SERVER, text, sizeof text);
+                       EXPECT_STREQ(text, "hestor.example");
+                       GetDlgItemTextA(modal, IDC_LOGON_PORT, text, sizeof text);
+                       EXPECT_STREQ(text, "7001");
+                       GetDlgItemTextA(modal, IDC_LOGON_USER, text, sizeof text);
+                       EXPECT_STREQ(text, "admin");
+                       GetDlgItemTextA(modal, IDC_LOGON_PASSWORD, text, sizeof text);
+                       EXPECT_STREQ(text, "");
+                   },
+                   ClickControl(IDCANCEL)}),
+              IDCANCEL);
+    EXPECT_FALSE(program_->Connected());
+    // Connected again, the plug-ins hear it as at start.
+    program_->PluginsConnected();
+    EXPECT_STREQ(calls(), "check connect run disconnect check connect run ");
 }
 
 TEST_F(TarvelProgramTest, APluginGetsANameRecordOnlyWhenTheSettingsNameItsServerModule)

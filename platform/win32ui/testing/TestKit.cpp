@@ -435,7 +435,8 @@ void ResetSystemState()
             return true;
         });
     ResetRegionalSettings();
-    ResetLocalTimeZone();
+    // Times in tests come out the same on every machine.
+    SetLocalTimeZone(MoscowTimeZone());
     SetDpi(0);
     ClearBeepLog();
     ClearFolderBrowseLog();

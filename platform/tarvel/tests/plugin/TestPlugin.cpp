@@ -1,8 +1,8 @@
-// A plug-in for the program's tests, built twice: the good one adds a menu
-// item that opens a catalog tab (a list of news agencies), hears the
+// A plug-in for the program's tests, built three times: the good one adds a
+// menu item that opens a catalog tab (a list of news agencies), hears the
 // connection events and alerts, and answers its neighbours; the throwing
 // one fails its start with an exception, as a plug-in refused by the server
-// does.
+// does; the greedy one answers every command it is offered as its own.
 #include <commctrl.h>
 
 #include <cstdio>
@@ -18,6 +18,48 @@ extern "C" __attribute__((visibility("default"))) void* PLUGIN_Init(_CLIENT2PL_F
                                                                     CZntPluginNameInfo*)
 {
     throw std::runtime_error("Plugin initialization error: access is not granted");
+}
+
+#elif defined(TARVEL_TEST_PLUGIN_GREEDY)
+
+// A plug-in that answers every command it is offered, its own or not.
+namespace
+{
+_PL2CLIENT_FUNC g_services{};
+char g_greedy = 0; // the plug-in handle
+int g_greedyCommands = 0;
+
+long GreedyCreateMenu(void*, HMENU menu, char* title, int size)
+{
+    AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(g_services.CLIENT_GetNewMenuID()), "&Everything");
+    std::strncpy(title, "&Greedy", static_cast<std::size_t>(size));
+    return 1;
+}
+
+long GreedyOnCommand(void*, HWND, unsigned, HWND, unsigned)
+{
+    ++g_greedyCommands;
+    return 1;
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void* PLUGIN_Init(_CLIENT2PL_FUNC* out,
+                                                                    const _PL2CLIENT_FUNC* services, _MODULE*,
+                                                                    CZntPluginNameInfo*)
+{
+    g_services = *services;
+    g_greedyCommands = 0;
+    _CLIENT2PL_FUNC table{};
+    table.size = sizeof table;
+    table.CreateMenu = &GreedyCreateMenu;
+    table.OnCommand = &GreedyOnCommand;
+    *out = table;
+    return &g_greedy;
+}
+
+extern "C" __attribute__((visibility("default"))) int TestPluginGreedyCommands()
+{
+    return g_greedyCommands;
 }
 
 #else
@@ -38,6 +80,9 @@ struct State
     // The server module the program's name record named; none without one.
     bool named = false;
     std::string database;
+    // The start-up calls in the order they came: "check", "connect",
+    // "disconnect", "run", a blank after each.
+    std::string calls;
 };
 State g_state;
 char g_object = 0; // the plug-in handle
@@ -84,9 +129,31 @@ long EventNotify(void* handle, _EVENT_NOTIFY_ID id, long, long, long)
     if (handle != &g_object)
         return 0;
     if (id == EVENT_NOTIFY_CONNECT)
+    {
         ++g_state.connects;
+        g_state.calls += "connect ";
+    }
     if (id == EVENT_NOTIFY_DISCONNECT)
+    {
         ++g_state.disconnects;
+        g_state.calls += "disconnect ";
+    }
+    return 1;
+}
+
+long CheckDataBase(void* handle)
+{
+    if (handle != &g_object)
+        return -1;
+    g_state.calls += "check ";
+    return 1;
+}
+
+long PluginRun(void* handle)
+{
+    if (handle != &g_object)
+        return -1;
+    g_state.calls += "run ";
     return 1;
 }
 
@@ -227,6 +294,8 @@ extern "C" __attribute__((visibility("default"))) void* PLUGIN_Init(_CLIENT2PL_F
     table.CreateMenu = &CreateMenu;
     table.OnCommand = &OnCommand;
     table.EventNotify = &EventNotify;
+    table.CheckDataBase = &CheckDataBase;
+    table.PluginRun = &PluginRun;
     table.AlertRecieved = &AlertRecieved;
     table.GetInternalData = &GetInternalData;
     table.GetDlgSettingsParams = &GetDlgSettingsParams;
@@ -247,6 +316,11 @@ extern "C" __attribute__((visibility("default"))) int TestPluginCount(int which)
 {
     const int counts[] = {g_state.connects, g_state.disconnects, g_state.alerts, g_state.lastAlertSize};
     return which >= 0 && which < 4 ? counts[which] : -1;
+}
+
+extern "C" __attribute__((visibility("default"))) const char* TestPluginCalls()
+{
+    return g_state.calls.c_str();
 }
 
 extern "C" __attribute__((visibility("default"))) const char* TestPluginDatabase()

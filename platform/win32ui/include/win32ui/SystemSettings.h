@@ -1,7 +1,8 @@
 // The machine-dependent facts of the system calls, fixed by default so that
-// texts and times come out the same on every machine, and settable for
-// tests: the regional settings (the [intl] section and the user locale's
-// values of GetLocaleInfoA), the local time zone and the registry's folder.
+// texts come out the same on every machine (the local time zone is the
+// machine's), and settable for tests: the regional settings (the [intl]
+// section and the user locale's values of GetLocaleInfoA), the local time
+// zone and the registry's folder.
 // Each setter is process-wide, safe from any thread and takes effect at
 // the next call that reads it.
 #pragma once
@@ -23,8 +24,13 @@ void ResetRegionalSettings();
 
 // The zone GetTimeZoneInformation answers and the conversions use.
 void SetLocalTimeZone(const TIME_ZONE_INFORMATION& zone);
-// Back to Moscow: UTC+3 (bias -180) without daylight saving.
+// Back to the machine's zone (TZ, else /etc/localtime, with its daylight
+// rules), the default: GetTimeZoneInformation then answers this year's
+// rules; the conversions follow the zone's rules of each instant.
 void ResetLocalTimeZone();
+// Moscow: UTC+3 (bias -180) without daylight saving; the zone the window
+// model's tests pin, so their times are the same on every machine.
+TIME_ZONE_INFORMATION MoscowTimeZone();
 
 // The folder of the registry files; empty goes back to the default
 // ($HESTOR_REGISTRY_DIR, $XDG_CONFIG_HOME/hestor, ~/.config/hestor). The

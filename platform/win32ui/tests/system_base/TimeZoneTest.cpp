@@ -1,5 +1,9 @@
-// The local time zone: Moscow's fixed bias by default, a test's zone, a
-// zone with daylight saving handed to the conversions, and bad times.
+// The local time zone: the machine's by default (under two zones), Moscow's
+// fixed bias as the tests pin it, a test's zone, a zone with daylight
+// saving handed to the conversions, and bad times.
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,13 +35,15 @@ std::string text(const SYSTEMTIME& t)
     return buffer;
 }
 
+// Moscow pinned, as the window model's tests pin it.
 class TimeZoneTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { win32ui::SetLocalTimeZone(win32ui::MoscowTimeZone()); }
     void TearDown() override { win32ui::ResetLocalTimeZone(); }
 };
 
-TEST_F(TimeZoneTest, MoscowWithoutDaylightSavingByDefault)
+TEST_F(TimeZoneTest, MoscowIsUtcPlusThreeWithoutDaylightSaving)
 {
     TIME_ZONE_INFORMATION zone{};
     EXPECT_EQ(GetTimeZoneInformation(&zone), static_cast<DWORD>(TIME_ZONE_ID_UNKNOWN));
@@ -45,6 +51,98 @@ TEST_F(TimeZoneTest, MoscowWithoutDaylightSavingByDefault)
     EXPECT_EQ(zone.StandardDate.wMonth, 0);
     EXPECT_EQ(zone.DaylightDate.wMonth, 0);
     EXPECT_EQ(std::u16string(zone.StandardName), u"Russian Standard Time");
+}
+
+// The machine's zone, by default: TZ as a person's desktop sets it (else
+// /etc/localtime), with its daylight rules. Two zones, each its own TZ.
+class MachineTimeZoneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        saved_ = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
+        win32ui::ResetLocalTimeZone();
+    }
+    void TearDown() override
+    {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(MachineTimeZoneTest, ConversionsFollowTheMachinesZoneAndItsDaylightRules)
+{
+    struct Case
+    {
+        const char* tz;
+        SYSTEMTIME utc;
+        SYSTEMTIME local;
+    };
+    // New York: UTC-5, daylight (UTC-4) from the second Sunday of March to
+    // the first Sunday of November; Vladivostok: UTC+10 all year.
+    const Case cases[] = {
+        {"EST5EDT,M3.2.0,M11.1.0", at(2024, 1, 15, 12, 0), at(2024, 1, 15, 7, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", at(2024, 7, 1, 12, 0), at(2024, 7, 1, 8, 0)},
+        {"EST5EDT,M3.2.0,M11.1.0", at(2024, 3, 10, 6, 59), at(2024, 3, 10, 1, 59)},
+        {"EST5EDT,M3.2.0,M11.1.0", at(2024, 3, 10, 7, 0), at(2024, 3, 10, 3, 0)},
+        {"<+10>-10", at(2024, 12, 31, 20, 30), at(2025, 1, 1, 6, 30)},
+        {"<+10>-10", at(2024, 7, 1, 0, 0), at(2024, 7, 1, 10, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        setenv("TZ", c.tz, 1);
+        SYSTEMTIME local{};
+        ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &c.utc, &local)) << c.tz << " " << text(c.utc);
+        SYSTEMTIME expected = c.local;
+        expected.wDayOfWeek = local.wDayOfWeek;
+        EXPECT_EQ(text(local), text(expected)) << c.tz;
+        SYSTEMTIME back{};
+        ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &c.local, &back));
+        expected = c.utc;
+        expected.wDayOfWeek = back.wDayOfWeek;
+        EXPECT_EQ(text(back), text(expected)) << c.tz;
+    }
+}
+
+TEST_F(MachineTimeZoneTest, TheZoneInformationIsTheMachinesThisYear)
+{
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD id = GetTimeZoneInformation(&zone);
+    EXPECT_TRUE(id == TIME_ZONE_ID_STANDARD || id == TIME_ZONE_ID_DAYLIGHT) << id;
+    EXPECT_EQ(zone.Bias, 300);
+    EXPECT_EQ(zone.DaylightBias, -60);
+    EXPECT_EQ(zone.DaylightDate.wMonth, 3);
+    EXPECT_EQ(zone.DaylightDate.wHour, 2) << "daylight begins at 02:00 standard time";
+    EXPECT_EQ(zone.StandardDate.wMonth, 11);
+    EXPECT_EQ(zone.StandardDate.wHour, 2) << "and ends at 02:00 daylight time";
+    EXPECT_EQ(std::u16string(zone.StandardName), u"EST");
+    EXPECT_EQ(std::u16string(zone.DaylightName), u"EDT");
+    // A zone's rules of this year agree with the conversions.
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    SYSTEMTIME byRules{};
+    SYSTEMTIME byMachine{};
+    ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(&zone, &now, &byRules));
+    ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &now, &byMachine));
+    EXPECT_EQ(text(byRules), text(byMachine));
+
+    setenv("TZ", "<+10>-10", 1);
+    EXPECT_EQ(GetTimeZoneInformation(&zone), static_cast<DWORD>(TIME_ZONE_ID_UNKNOWN));
+    EXPECT_EQ(zone.Bias, -600);
+    EXPECT_EQ(zone.DaylightDate.wMonth, 0);
+    // The file times move by the zone's offset.
+    FILETIME utcFile{};
+    const SYSTEMTIME noon = at(2024, 6, 1, 12, 0);
+    ASSERT_TRUE(SystemTimeToFileTime(&noon, &utcFile));
+    FILETIME localFile{};
+    ASSERT_TRUE(FileTimeToLocalFileTime(&utcFile, &localFile));
+    EXPECT_EQ(FileTimeTicks(localFile) - FileTimeTicks(utcFile), 10ULL * 3600 * FILETIME_TICKS_PER_SECOND);
 }
 
 struct Conversion
@@ -104,7 +202,7 @@ TEST_F(TimeZoneTest, ATestSetsTheZone)
     ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
     EXPECT_EQ(utc.wDay, 6);
     EXPECT_EQ(utc.wHour, 3);
-    win32ui::ResetLocalTimeZone();
+    win32ui::SetLocalTimeZone(win32ui::MoscowTimeZone());
     ASSERT_TRUE(GetTimeZoneInformation(&now) == TIME_ZONE_ID_UNKNOWN && now.Bias == -180);
 }
 

@@ -1,9 +1,12 @@
 // The local time zone of the process and the conversions that use it.
 //
-// The zone is a fixed one (Moscow, UTC+3, no daylight saving) unless a test
-// sets another: the machine's zone is never read, so the texts of times
-// the client shows are the same on every machine.
+// The zone is the machine's (TZ, else /etc/localtime, with its daylight
+// rules, through the C library) unless a test sets one: the times a person
+// sees are the person's own.
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 #include "ThreadSafety.h"
 #include "system/base/SystemBase.h"
@@ -32,7 +35,8 @@ TIME_ZONE_INFORMATION moscow()
 struct LocalZone
 {
     hestor::Mutex lock;
-    TIME_ZONE_INFORMATION zone HESTOR_GUARDED_BY(lock) = moscow();
+    // None: the machine's zone.
+    std::optional<TIME_ZONE_INFORMATION> zone HESTOR_GUARDED_BY(lock);
 };
 
 LocalZone& localZone()
@@ -41,11 +45,19 @@ LocalZone& localZone()
     return *zone;
 }
 
-TIME_ZONE_INFORMATION currentZone()
+std::optional<TIME_ZONE_INFORMATION> setZone()
 {
     LocalZone& z = localZone();
     hestor::ExclusiveLock<hestor::Mutex> guard(z.lock);
     return z.zone;
+}
+
+TIME_ZONE_INFORMATION machineZone();
+
+TIME_ZONE_INFORMATION currentZone()
+{
+    const std::optional<TIME_ZONE_INFORMATION> zone = setZone();
+    return zone ? *zone : machineZone();
 }
 
 bool isLeap(int year)
@@ -176,6 +188,122 @@ long long nowTicks()
     return ticksOf(now);
 }
 
+// ------------------------------------------------------ the machine's zone
+// Through the C library, which reads TZ (else /etc/localtime) with the
+// zone's daylight rules of every year. tzset is called first each time, as
+// the reentrant calls need not look at TZ again.
+
+constexpr long long kTicksPerSecond = 1000 * kTicksPerMillisecond;
+// Ticks from 1601-01-01 to 1970-01-01.
+constexpr long long kUnixEpochTicks = 11644473600LL * kTicksPerSecond;
+
+// Seconds east of UTC at a UTC instant (ticks), and whether that is
+// daylight time.
+long machineOffsetAt(long long ticks, bool* daylight = nullptr)
+{
+    tzset();
+    const time_t seconds = static_cast<time_t>((ticks - kUnixEpochTicks) / kTicksPerSecond);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr)
+        return 0;
+    if (daylight != nullptr)
+        *daylight = local.tm_isdst > 0;
+    return local.tm_gmtoff;
+}
+
+// A UTC instant as the machine's local time, or back (a local time that a
+// change skips or repeats takes the offset before the change).
+bool machineShift(long long ticks, bool toLocal, long long& out)
+{
+    long long offset = machineOffsetAt(ticks);
+    if (!toLocal)
+    {
+        // The offset in force at the UTC instant this local time names.
+        offset = machineOffsetAt(ticks - offset * kTicksPerSecond);
+        offset = machineOffsetAt(ticks - offset * kTicksPerSecond);
+    }
+    const long long delta = (toLocal ? offset : -offset) * kTicksPerSecond;
+    if (ticks + delta < 0)
+        return false;
+    out = ticks + delta;
+    return true;
+}
+
+void copyName(char16_t* out, std::size_t size, const char* name)
+{
+    for (std::size_t i = 0; name != nullptr && name[i] != '\0' && i + 1 < size; ++i)
+        out[i] = static_cast<unsigned char>(name[i]);
+}
+
+// The local time (as a rule of that year only) of the change at or after
+// from before to: the first minute whose offset differs from from's.
+SYSTEMTIME changeRule(long long from, long long to)
+{
+    const long before = machineOffsetAt(from);
+    long long low = from;
+    long long high = to;
+    while (high - low > kTicksPerMinute)
+    {
+        const long long middle = low + (high - low) / 2 / kTicksPerMinute * kTicksPerMinute;
+        if (machineOffsetAt(middle) == before)
+            low = middle;
+        else
+            high = middle;
+    }
+    // Given as the local time on the clock before the change, as at home.
+    SYSTEMTIME rule = timeOf(high + before * kTicksPerSecond);
+    rule.wSecond = 0;
+    rule.wMilliseconds = 0;
+    return rule;
+}
+
+TIME_ZONE_INFORMATION machineZone()
+{
+    TIME_ZONE_INFORMATION zone{};
+    const long long now = nowTicks();
+    SYSTEMTIME today = timeOf(now);
+    SYSTEMTIME first{};
+    first.wYear = today.wYear;
+    first.wMonth = 1;
+    first.wDay = 1;
+    const long long start = ticksOf(first);
+    // The year's offsets, looked at day by day: the standard one is the
+    // lowest, a daylight one the highest.
+    long standard = machineOffsetAt(start);
+    long summer = standard;
+    long long daylightFrom = -1;
+    long long standardFrom = -1;
+    long previous = standard;
+    const int days = isLeap(today.wYear) ? 366 : 365;
+    for (int day = 1; day <= days; ++day)
+    {
+        const long long at = start + day * kTicksPerDay;
+        bool daylight = false;
+        const long offset = machineOffsetAt(at, &daylight);
+        if (offset != previous)
+        {
+            if (offset > previous && daylightFrom < 0)
+                daylightFrom = at - kTicksPerDay;
+            else if (offset < previous && standardFrom < 0)
+                standardFrom = at - kTicksPerDay;
+        }
+        standard = std::min(standard, offset);
+        summer = std::max(summer, offset);
+        previous = offset;
+    }
+    zone.Bias = static_cast<LONG>(-standard / 60);
+    tzset();
+    copyName(zone.StandardName, sizeof zone.StandardName / sizeof zone.StandardName[0], tzname[0]);
+    copyName(zone.DaylightName, sizeof zone.DaylightName / sizeof zone.DaylightName[0], tzname[1]);
+    if (summer != standard && daylightFrom >= 0 && standardFrom >= 0)
+    {
+        zone.DaylightBias = static_cast<LONG>(-(summer - standard) / 60);
+        zone.DaylightDate = changeRule(daylightFrom, daylightFrom + kTicksPerDay);
+        zone.StandardDate = changeRule(standardFrom, standardFrom + kTicksPerDay);
+    }
+    return zone;
+}
+
 constexpr long long kLastTick = 0x7FFFFFFFFFFFFFFFLL;
 
 bool shifted(long long ticks, long long minutes, long long& out)
@@ -195,10 +323,20 @@ BOOL convertSystemTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* in, 
         SetWin32Error(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const TIME_ZONE_INFORMATION z = zone ? *zone : currentZone();
     const long long ticks = ticksOf(*in);
-    const long long bias = biasAt(z, ticks, toLocal);
     long long result = 0;
+    const std::optional<TIME_ZONE_INFORMATION> set = zone ? std::optional<TIME_ZONE_INFORMATION>(*zone) : setZone();
+    if (!set)
+    {
+        if (!machineShift(ticks, toLocal, result))
+        {
+            SetWin32Error(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *out = timeOf(result);
+        return TRUE;
+    }
+    const long long bias = biasAt(*set, ticks, toLocal);
     if (!shifted(ticks, toLocal ? -bias : bias, result))
     {
         SetWin32Error(ERROR_INVALID_PARAMETER);
@@ -217,7 +355,8 @@ BOOL convertFileTime(const FILETIME* in, LPFILETIME out, bool toLocal)
         SetWin32Error(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const long long bias = biasAt(currentZone(), nowTicks(), true);
+    const std::optional<TIME_ZONE_INFORMATION> set = setZone();
+    const long long bias = set ? biasAt(*set, nowTicks(), true) : -machineOffsetAt(nowTicks()) / 60;
     long long result = 0;
     if (!shifted(static_cast<long long>(FileTimeTicks(*in)), toLocal ? -bias : bias, result))
     {
@@ -242,7 +381,14 @@ void SetLocalTimeZone(const TIME_ZONE_INFORMATION& zone)
 
 void ResetLocalTimeZone()
 {
-    SetLocalTimeZone(moscow());
+    LocalZone& z = localZone();
+    hestor::ExclusiveLock<hestor::Mutex> guard(z.lock);
+    z.zone.reset();
+}
+
+TIME_ZONE_INFORMATION MoscowTimeZone()
+{
+    return moscow();
 }
 
 } // namespace win32ui
@@ -257,6 +403,12 @@ DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION out)
     *out = currentZone();
     if (!hasDaylight(*out))
         return TIME_ZONE_ID_UNKNOWN;
+    if (!setZone())
+    {
+        bool daylight = false;
+        machineOffsetAt(nowTicks(), &daylight);
+        return daylight ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
+    }
     return inDaylight(*out, nowTicks(), true) ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
 }
 
