@@ -24,7 +24,8 @@ PACKAGES=(
     unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
     # the client's presenter (platform/qt): Qt 6 Widgets, its offscreen
     # platform for tests and screenshots, and fonts to draw text with there
-    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    # (PT Sans, the dialog font: its average width is the dialog units' one)
+    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-paratype
     # the browser control's drawing peer in the presenter: Qt WebEngine
     qt6-webengine-dev
     # the Windows cross build and its tests: mingw-w64 (posix threads, for

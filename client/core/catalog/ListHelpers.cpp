@@ -12,6 +12,7 @@
 #include <rowvane.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -139,6 +140,35 @@ bool AddDataColumn(HWND list, int column, int type, int width)
     return true;
 }
 
+void FitCaptions(HWND list)
+{
+    if (GetNFixedRows(list) < 1)
+        return;
+    HDC dc = GetDC(list);
+    if (dc == nullptr)
+        return;
+    auto font = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
+    HGDIOBJ previous =
+        SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    const int columns = GetNColumns(list);
+    for (int c = 0; c < columns; ++c)
+    {
+        const int width = GetColumnWidth(list, c);
+        char caption[512] = {};
+        if (width <= 0 || GetCellText(list, 0, c, caption, sizeof caption) <= 0)
+            continue;
+        SIZE extent{};
+        if (!GetTextExtentPoint32A(dc, caption, static_cast<int>(std::strlen(caption)), &extent))
+            continue;
+        constexpr int kTitleMargins = 10;
+        const int room = extent.cx + extent.cx / 8 + kTitleMargins;
+        if (room > width)
+            SetColumnWidth(list, c, room);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+}
+
 int FontHeight(HWND list, HFONT font)
 {
     HDC dc = GetDC(list);
@@ -200,6 +230,7 @@ int InitRowvane(HWND list, ListTextCallback callback, const _COLUMN_PARAM* colum
     for (int value : marked)
         SetStyles(list, &ProxyTextCallback, value, recordContext);
     ApplyFonts(list, fonts);
+    FitCaptions(list);
     return 1;
 }
 
@@ -273,6 +304,7 @@ int InitStaticRowvane(HWND list, const _COLUMN_PARAM* columns, int count, const 
         if (!SetData(list, 0, i, CaptionText(columns[i].textId).c_str()))
             return 0;
     ApplyFonts(list, fonts);
+    FitCaptions(list);
     return 1;
 }
 

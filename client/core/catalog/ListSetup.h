@@ -29,6 +29,12 @@ int ScaledWidth(HWND window, int width);
 // list would not add it.
 bool AddDataColumn(HWND list, int column, int type, int width);
 
+// Widens every column of the list whose caption (its title row's text) is
+// wider than the column, so that no caption is cut: the caption's width in
+// the list's font, with room for a real font wider than the average in some
+// letters and for the title's margins. Columns of no width stay hidden.
+void FitCaptions(HWND list);
+
 // The height of a line of font (null: the default GUI font) on the list.
 int FontHeight(HWND list, HFONT font);
 

@@ -200,6 +200,7 @@ bool CWndTable::Init(const _COLUMN_PARAM* columns, int count, bool filtering, bo
         ListFormattingEnable(m_list, &CWndTable::TableDataCallBack, self);
     SetProperty(m_list, -1, -1, ROWVANE_P_TEXTCALLBACK, reinterpret_cast<LONG_PTR>(&CWndTable::TableDataCallBack));
     SetProperty(m_list, 0, -1, ROWVANE_P_TEXTCALLBACK, 0);
+    listsetup::FitCaptions(m_list);
     // A table opened while another one holds the find dialog serves it too:
     // the dialog's requests reach whichever window subscribed last.
     if (const std::shared_ptr<CDlgFind>& dialog = CDlgFind::GetInstance())

@@ -17,6 +17,8 @@
             "vtable for CDlgEditNull";
             CWndBase::*;
             CWndTable::*;
+            velcore::LayOutCatalog*;
+            velcore::CatalogTableMinHeight*;
             CRowTracker::*;
             MivoListState::*;
             "typeinfo for CWndBase";

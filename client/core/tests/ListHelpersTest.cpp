@@ -158,6 +158,22 @@ TEST_F(ListHelpersTest, EveryFormSetsUpTheSameList)
     }
 }
 
+TEST_F(ListHelpersTest, AColumnNarrowerThanItsCaptionIsWidenedAndAHiddenOneStaysHidden)
+{
+    const _COLUMN_PARAM narrow[] = {
+        {0, 0, 30, LDT_INT32},
+        {1, kNameCaption, 0, LDT_TEXT3},
+        {2, kAmountCaption, 10, LDT_DOUBLE},
+        {3, kNameCaption, 100, LDT_TEXT3},
+    };
+    ASSERT_EQ(1, InitRowvane(list, &ContextColumnText, narrow, 4, &ByDatum, -1, 0, nullptr));
+    EXPECT_EQ(0, GetColumnWidth(list, 0));
+    // "Amount" at 6 px a letter, an eighth more, and the title's margins.
+    EXPECT_EQ(36 + 4 + 10, GetColumnWidth(list, 1));
+    EXPECT_EQ(100, GetColumnWidth(list, 2)) << "a column wide enough keeps its width";
+    DestroyRowvane(list);
+}
+
 TEST_F(ListHelpersTest, OneColumnListHasNoTitleRowAndOneEmptyLine)
 {
     ASSERT_EQ(1, InitRowvaneWithOneColumn(list, &ContextColumnText, &ByDatum, 99, 120, nullptr));

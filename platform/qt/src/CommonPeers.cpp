@@ -24,6 +24,33 @@ QRect ToQt(const RECT& r)
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+} // namespace
+
+std::string TabItemText(HWND tab, int index)
+{
+    char text[256] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    TabCtrl_GetItem(tab, index, &item);
+    return text;
+}
+
+std::string HeaderItemText(HWND header, int index, HDITEMA& item)
+{
+    char text[256] = {};
+    item = HDITEMA{};
+    item.mask = HDI_TEXT | HDI_FORMAT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    Header_GetItem(header, index, &item);
+    item.pszText = nullptr;
+    return text;
+}
+
+namespace
+{
 // ------------------------------------------------------------- progress
 
 class ProgressPeer : public Peer
@@ -90,12 +117,7 @@ protected:
             RECT r{};
             if (!TabCtrl_GetItemRect(hwnd_, i, &r))
                 continue;
-            char text[256] = {};
-            TCITEMA item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            TabCtrl_GetItem(hwnd_, i, &item);
+            const std::string text = TabItemText(hwnd_, i);
             // The current tab stands out over the frame, as at home.
             auto o = Option<QStyleOptionTab>(ToQt(r).adjusted(0, i == current ? -2 : 0, 0, i == current ? 1 : 0));
             o.shape = QTabBar::RoundedNorth;
@@ -303,12 +325,8 @@ protected:
             RECT r{};
             if (!Header_GetItemRect(hwnd_, i, &r))
                 continue;
-            char text[256] = {};
             HDITEMA item{};
-            item.mask = HDI_TEXT | HDI_FORMAT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            Header_GetItem(hwnd_, i, &item);
+            const std::string text = HeaderItemText(hwnd_, i, item);
             auto o = Option<QStyleOptionHeader>(ToQt(r));
             o.text = FromAnsi(text);
             o.section = i;

@@ -110,7 +110,12 @@ QString PlainLabel(const std::string& text)
 QFont DefaultFont()
 {
     // The model's default GUI font: 8 points at 96 DPI, 11 px characters.
-    QFont f(QStringLiteral("DejaVu Sans"));
+    // The model lays dialogs out on base units of 6 px a character, as the
+    // home dialog font's average width gives them; PT Sans at 11 px has that
+    // average (5.8 px over the Latin letters, 6.3 over the Cyrillic ones,
+    // where DejaVu Sans has 6.8 and 7.6), so texts laid out by the model fit
+    // when drawn. Without its files fontconfig falls back to another sans.
+    QFont f(QStringLiteral("PT Sans"));
     f.setPixelSize(11);
     return f;
 }
@@ -530,11 +535,55 @@ public:
         // in a colour of its own (a panel), answers WM_CTLCOLORDLG for
         // itself; others answer the system's face, the platform look.
         ApplyColors(frame_, AskColors(hwnd_, WM_CTLCOLORDLG), QPalette::Window);
+        ShowScrollBar();
     }
-    bool TakesWheel() const override { return false; }
+    void Place() override
+    {
+        Peer::Place();
+        ShowScrollBar();
+    }
+    // A window that scrolls its children (WS_VSCROLL) takes the wheel.
+    bool TakesWheel() const override { return (StyleOf(hwnd_) & WS_VSCROLL) != 0; }
 
 private:
+    // The window's own vertical scroll bar, in the strip the model keeps for
+    // it right of the client area; a person's moves go to the model as
+    // WM_VSCROLL, and the bar shows where the model says it stands.
+    void ShowScrollBar()
+    {
+        if (frame_ == nullptr)
+            return;
+        if (!(StyleOf(hwnd_) & WS_VSCROLL))
+        {
+            if (bar_ != nullptr)
+                bar_->hide();
+            return;
+        }
+        if (bar_ == nullptr)
+        {
+            bar_ = new QScrollBar(Qt::Vertical, frame_);
+            ForwardScrollBar(bar_, hwnd_, WM_VSCROLL);
+        }
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        const QPoint offset = ClientOffset(hwnd_);
+        bar_->setGeometry(offset.x() + client.right, offset.y(), GetSystemMetrics(SM_CXVSCROLL), client.bottom);
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(hwnd_, SB_VERT, &si);
+        const QSignalBlocker quiet(bar_);
+        bar_->setRange(si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+        bar_->setPageStep(static_cast<int>(std::max<UINT>(1, si.nPage)));
+        bar_->setSingleStep(20);
+        if (!bar_->isSliderDown())
+            bar_->setValue(si.nPos);
+        bar_->show();
+        bar_->raise();
+    }
+
     QPointer<QFrame> frame_;
+    QPointer<QScrollBar> bar_;
 };
 
 // ---------------------------------------------------------------- button
@@ -758,38 +807,30 @@ public:
         if (style & SS_SUNKEN)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         ApplyColors(label, AskColors(hwnd_, WM_CTLCOLORSTATIC), QPalette::Window);
-        FitText(label);
+        // In the window's own font, never a smaller one: the dialog font's
+        // average width is the model's, so what the model laid out fits.
+        label->setFont(FontOf(hwnd_));
+        Elide(label);
     }
     void Place() override
     {
         Peer::Place();
-        if (auto* label = qobject_cast<QLabel*>(widget_))
-            FitText(label);
+        if (auto* label = qobject_cast<QLabel*>(widget_); label != nullptr && (StyleOf(hwnd_) & SS_ELLIPSISMASK))
+            Refresh();
     }
 
 private:
-    // The model measures texts at 6 px a character; the platform's font is
-    // wider for some letters (Cyrillic above all), and a wrapping text the
-    // model laid out on one line would lose its last words below the
-    // rectangle. Such a text gets the font made smaller until it fits, down
-    // to 8 px.
-    void FitText(QLabel* label)
+    // A static that asks for an ellipsis shows one line, cut with "…" where
+    // it does not fit: at its end, or in its middle for a path.
+    void Elide(QLabel* label)
     {
-        QFont font = FontOf(hwnd_);
-        label->setFont(font);
-        if (!label->wordWrap() || label->text().isEmpty() || label->width() <= 0 || label->height() <= 0)
+        const DWORD style = StyleOf(hwnd_);
+        if (!(style & SS_ELLIPSISMASK) || label->text().isEmpty())
             return;
-        auto fits = [label](const QFont& f)
-        {
-            const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, label->width(), 1 << 20),
-                                                            Qt::TextWordWrap | Qt::AlignLeft, label->text());
-            return need.height() <= label->height() && need.width() <= label->width();
-        };
-        while (!fits(font) && font.pixelSize() > 8)
-            font.setPixelSize(font.pixelSize() - 1);
-        label->setFont(font);
+        label->setWordWrap(false);
+        const Qt::TextElideMode mode = (style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS ? Qt::ElideMiddle : Qt::ElideRight;
+        label->setText(QFontMetrics(label->font()).elidedText(label->text(), mode, label->contentsRect().width()));
     }
-
     void ShowIcon(QLabel* label, const std::string& name, HICON icon)
     {
         // The system icons (the model's message boxes show them), by the

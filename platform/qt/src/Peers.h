@@ -10,6 +10,8 @@
 #include "QtPch.h"
 #include "windows.h"
 
+#include <commctrl.h>
+
 namespace qtpresenter
 {
 
@@ -65,6 +67,10 @@ struct CtlColors
     QColor back;
 };
 CtlColors AskColors(HWND hwnd, UINT message);
+// The text of a tab control's item and of a header's item (its format in
+// item), as the model holds them.
+std::string TabItemText(HWND tab, int index);
+std::string HeaderItemText(HWND header, int index, HDITEMA& item);
 // The model's client origin within the window rectangle (its non-client
 // border), in pixels.
 QPoint ClientOffset(HWND hwnd);

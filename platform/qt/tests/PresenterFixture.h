@@ -64,7 +64,15 @@ protected:
         win32ui::testing::PumpMessages();
         Sync();
     }
-    // Writes the window's picture as screenshots/<name>.png.
+    // The layout rules a person sees broken (a cut text, a child outside
+    // its parent, a list without room for rows), each a failure of the test.
+    static void ExpectLayout(HWND top, const std::string& name)
+    {
+        for (const LayoutFault& fault : CheckLayout(top))
+            ADD_FAILURE() << name << ": " << Describe(fault);
+    }
+    // Writes the window's picture as screenshots/<name>.png, and checks its
+    // layout as drawn.
     static std::string Shot(HWND top, const std::string& name)
     {
         // Appended piece by piece: g++ 12 at -O2 warns falsely on a chain of
@@ -72,6 +80,7 @@ protected:
         std::string path = QTPRESENTER_SCREENSHOTS;
         path.append("/").append(name).append(".png");
         EXPECT_TRUE(SaveScreenshot(top, path)) << path;
+        ExpectLayout(top, name);
         return path;
     }
     // Runs open with steps as the idle turns of its modal loop, as a person

@@ -109,6 +109,10 @@ protected:
     static void Shot(HWND top, const char* name)
     {
         EXPECT_TRUE(qtpresenter::SaveScreenshot(top, std::string(TARVEL_SCREENSHOTS) + "/" + name + ".png"));
+        // What a person would see broken in it: a cut text, a child outside
+        // its parent, a list without room for rows.
+        for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(top))
+            ADD_FAILURE() << name << ": " << qtpresenter::Describe(fault);
     }
     // Types text into the control's peer as a person would.
     static void TypeIntoPeer(HWND dialog, int id, const std::string& text)

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "velcore/CatalogLayout.h"
 #include "velcore/WndTable.h"
 
 #include <afxwin.h>
@@ -815,21 +816,11 @@ void Program::LayoutHost(HWND host)
     if (index < 0)
         return;
     const Tab& tab = tabs_list_[static_cast<std::size_t>(index)];
-    RECT area{};
-    GetClientRect(host, &area);
-    auto height = [](HWND window)
-    {
-        RECT rc{};
-        return IsWindow(window) && GetWindowRect(window, &rc) ? static_cast<int>(rc.bottom - rc.top) : 0;
-    };
-    const int top = height(tab.filters);
-    const int bottom = std::min(height(tab.edit), std::max(0, static_cast<int>(area.bottom) - top));
-    if (tab.filters != nullptr)
-        MoveWindow(tab.filters, 0, 0, area.right, top, TRUE);
-    if (tab.edit != nullptr)
-        MoveWindow(tab.edit, 0, area.bottom - bottom, area.right, bottom, TRUE);
-    if (IsWindow(tab.table))
-        MoveWindow(tab.table, 0, top, area.right, std::max(0, static_cast<int>(area.bottom) - top - bottom), TRUE);
+    velcore::CatalogWindows windows;
+    windows.filters = tab.filters;
+    windows.table = tab.table;
+    windows.form = tab.edit;
+    velcore::LayOutCatalog(host, windows);
 }
 
 void Program::AddTab(HWND window, const std::string& title, Plugin* owner)
@@ -1105,6 +1096,10 @@ LRESULT Program::HostProc(HWND host, UINT msg, WPARAM wParam, LPARAM lParam)
     {
     case WM_SIZE:
         LayoutHost(host);
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wParam)
+            LayoutHost(host);
         return 0;
     case WM_SETFOCUS:
         // The focus goes on to the catalog's table (and so to its list).

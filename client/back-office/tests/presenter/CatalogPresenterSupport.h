@@ -9,6 +9,7 @@
 #include "PluginMivo.h"
 
 #include "velcore/Catalog.h"
+#include "velcore/CatalogLayout.h"
 #include "velcore/DlgCatalog.h"
 #include "velcore/DlgFilters.h"
 
@@ -224,48 +225,50 @@ protected:
         return catalog_->ShowWndCatalog(&params, nullptr);
     }
 
-    // The program lays the filter bar over the tab's top and the table under
-    // it, over the rest of the client area; with hidePanel the edit panel,
-    // laid beside the list in the program, is hidden so the list has the
-    // frame to itself.
+    // The catalog's windows in the frame as the program lays them in a tab:
+    // the filter bar over the top, the edit panel at the foot, the table
+    // between (velcore::LayOutCatalog); with hidePanel the edit panel is
+    // hidden so the list has the frame to itself.
     void LayListUnderFilters(bool hidePanel)
     {
-        if (CDlgCatalog* panel = catalog_->GetDlgEdit(); hidePanel && panel != nullptr && panel->GetHwnd())
-            ShowWindow(panel->GetHwnd(), SW_HIDE);
-        RECT client{};
-        GetClientRect(frame_, &client);
-        int top = 0;
-        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
-        {
-            RECT bar{};
-            GetWindowRect(filters->GetHwnd(), &bar);
-            top = bar.bottom - bar.top;
-            // The bar is made inside the table window; the program gives it
-            // a place of its own beside the table.
-            SetParent(filters->GetHwnd(), frame_);
-            MoveWindow(filters->GetHwnd(), 0, 0, client.right, top, TRUE);
-        }
-        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, top, client.right, client.bottom - top, TRUE);
+        CDlgCatalog* panel = catalog_->GetDlgEdit();
+        HWND form = panel != nullptr ? panel->GetHwnd() : nullptr;
+        if (hidePanel && form != nullptr)
+            ShowWindow(form, SW_HIDE);
+        LayOut(hidePanel ? nullptr : form);
     }
 
-    // The edit panel, at its own height, over the tab's bottom and the table
-    // over the rest of the client area.
+    // The same with the edit panel shown.
     void LayPanelUnderList()
     {
-        RECT client{};
-        GetClientRect(frame_, &client);
-        int bottom = 0;
-        if (CDlgCatalog* edit = catalog_->GetDlgEdit(); edit != nullptr && edit->GetHwnd())
+        CDlgCatalog* panel = catalog_->GetDlgEdit();
+        HWND form = panel != nullptr ? panel->GetHwnd() : nullptr;
+        if (form != nullptr)
+            ShowWindow(form, SW_SHOW);
+        LayOut(form);
+    }
+
+    // The bar and the panel are made inside the table window; the program
+    // gives them places of their own beside the table, in the tab.
+    void LayOut(HWND form)
+    {
+        velcore::CatalogWindows windows;
+        windows.table = catalog_->GetTable()->GetHwnd();
+        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
         {
-            RECT panel{};
-            GetWindowRect(edit->GetHwnd(), &panel);
-            bottom = std::min<int>(panel.bottom - panel.top, client.bottom);
-            if (GetParent(edit->GetHwnd()) != frame_)
-                SetParent(edit->GetHwnd(), frame_);
-            MoveWindow(edit->GetHwnd(), 0, client.bottom - bottom, client.right, bottom, TRUE);
-            ShowWindow(edit->GetHwnd(), SW_SHOW);
+            windows.filters = filters->GetHwnd();
+            if (GetParent(windows.filters) != frame_)
+                SetParent(windows.filters, frame_);
         }
-        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, 0, client.right, client.bottom - bottom, TRUE);
+        if (form != nullptr)
+        {
+            windows.form = form;
+            char parentClass[64] = {};
+            GetClassNameA(GetParent(form), parentClass, sizeof parentClass);
+            if (GetParent(form) != frame_ && std::string(parentClass) != velcore::kFormPaneClass)
+                SetParent(form, frame_);
+        }
+        velcore::LayOutCatalog(frame_, windows);
     }
 
     void ShowFrame()

@@ -11,9 +11,12 @@
 #include "DlgGroupClasses.h"
 #include "KorrinTestSupport.h"
 #include "PresenterFixture.h"
+#include "velcore/CatalogLayout.h"
 #include "RowvaneControl.h"
 
 #include <rowvane.h>
+
+#include <QScrollBar>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,12 +82,14 @@ protected:
         group_.Members = {10, 12};
         ASSERT_TRUE(panel_->SetInfo(&group_, false, false));
 
-        RECT panel{}, frame{}, client{};
+        // The panel at the foot of a frame of 700 px, as the program lays a
+        // catalog's edit panel: taller than the room, it scrolls in its pane.
+        RECT panel{};
         GetWindowRect(panel_->GetHwnd(), &panel);
-        GetWindowRect(frame_, &frame);
-        GetClientRect(frame_, &client);
-        MoveWindow(frame_, 20, 20, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
-                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
+        MoveWindow(frame_, 20, 20, panel.right - panel.left + 40, 700, TRUE);
+        velcore::CatalogWindows windows;
+        windows.form = panel_->GetHwnd();
+        velcore::LayOutCatalog(frame_, windows);
         ShowWindow(frame_, SW_SHOW);
         UpdateWindow(frame_);
         Pump();
@@ -162,18 +167,25 @@ TEST_F(ClassGroupsPresenter, TheGroupWithItsClassesLinksAndFooter)
         named = named || std::string(cell) == "Exchange holidays";
     }
     EXPECT_TRUE(named) << "the link names its calendar";
-    // The panel is taller than the screen: the frame shows its top, then,
-    // scrolled as the catalog's panel area scrolls, its bottom with the
-    // footer.
+    // The panel is taller than the frame: the frame shows its top, then,
+    // scrolled to the end by the pane's bar, its bottom with the footer.
     Shot(frame_, "class-group-panel");
-    RECT panel{}, client{};
-    GetWindowRect(panel_->GetHwnd(), &panel);
-    GetClientRect(frame_, &client);
-    const int hidden = (panel.bottom - panel.top) - client.bottom;
-    ASSERT_GT(hidden, 0);
-    SetWindowPos(panel_->GetHwnd(), nullptr, 0, -hidden, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND pane = GetParent(panel_->GetHwnd());
+    ASSERT_TRUE(GetWindowLongA(pane, GWL_STYLE) & WS_VSCROLL) << "the pane scrolls the panel";
+    auto* bar = qtpresenter::PeerOf(pane)->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
     Pump();
-    EXPECT_TRUE(IsWindowVisible(panel_->ItemHandle(korrin::edit::IDC_SAVE)));
+    HWND save = panel_->ItemHandle(korrin::edit::IDC_SAVE);
+    EXPECT_TRUE(IsWindowVisible(save));
+    RECT button{}, room{};
+    GetWindowRect(save, &button);
+    GetClientRect(pane, &room);
+    MapWindowPoints(pane, nullptr, reinterpret_cast<POINT*>(&room), 2);
+    EXPECT_GE(button.top, room.top);
+    EXPECT_LE(button.bottom, room.bottom) << "Save is on screen at the end of the scroll";
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the bar shows the end of the scroll";
     Shot(frame_, "class-group-panel-footer");
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win32ui/windef.h"
 
@@ -43,5 +44,36 @@ void Sync();
 // above its client area, as the model measures it) written as a PNG file.
 // False for a window without a peer or a file that cannot be written.
 bool SaveScreenshot(HWND top, const std::string& path);
+
+// A rule of a window's look that a person would see broken, found by
+// CheckLayout: a text its control cuts, a child lying outside its parent, a
+// list too short to show rows, a template's placeholder text on screen.
+struct LayoutFault
+{
+    HWND window = nullptr; // the control
+    int id = 0;            // its control id
+    std::string rule;      // "text", "outside", "rows" or "placeholder"
+    std::string text;      // what it shows (a tab's or column's caption), code page 1251
+    int need = 0;          // pixels (rows for "rows") the text or control needs
+    int have = 0;          // pixels (rows) it is given
+    // For "outside": the parent, and the axis ('x' or 'y') on which the
+    // control reaches beyond its client area; need is then the control's
+    // edge in the parent's client coordinates and have the area's.
+    HWND parent = nullptr;
+    char axis = 0;
+};
+
+// Checks the window as drawn now, with its children: every text of a
+// static, button, check box, radio button, group box, tab and column
+// caption fits its control in the font it is drawn in (unless the control
+// asks for an ellipsis); every visible child lies inside its parent's
+// client area (a parent that scrolls its content is exempt); every list
+// ("MultiList") of a catalog's table shows at least five whole rows; no
+// static or button shows a resource editor's placeholder ("Static",
+// "Button1"). Nothing found is an empty list.
+std::vector<LayoutFault> CheckLayout(HWND top);
+// One line for a person: the rule, the control's id and class, its text (in
+// UTF-8) and both widths.
+std::string Describe(const LayoutFault& fault);
 
 } // namespace qtpresenter

@@ -2,6 +2,9 @@
 // modally like a dialog, recorded in the message-box log when answered.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Model.h"
 #include "win32ui/Metrics.h"
@@ -40,6 +43,72 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kIconSize = 32;
+// The longest line of a box's text and the most lines it shows: a box fits
+// a screen of 1024 x 700 whatever it says.
+constexpr int kLongestLine = 640;
+constexpr int kMostLines = 36;
+// A real font is wider than its average in some letters, and its lines are
+// laid out further apart: the text's rectangle has an eighth more room
+// across and a quarter more down than the model's measure.
+constexpr int kRoomDivisor = 8;
+constexpr char kEllipsis = '\x85'; // "…" in code page 1251
+
+// The text as the box shows it: a paragraph longer than a line is wrapped
+// at its spaces, a word longer than a line is cut with "…", and a text of
+// more lines than the box shows ends with "…" on its last one. Paragraphs
+// that fit are kept as they are.
+std::string ShownText(const std::string& text, std::size_t lineChars)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r')
+            paragraph.pop_back();
+        start = end + 1;
+        if (paragraph.size() <= lineChars)
+        {
+            lines.push_back(std::move(paragraph));
+            continue;
+        }
+        std::string line;
+        std::size_t at = 0;
+        while (at < paragraph.size())
+        {
+            std::size_t next = paragraph.find(' ', at);
+            if (next == std::string::npos)
+                next = paragraph.size();
+            std::string word = paragraph.substr(at, next - at);
+            at = next + 1;
+            if (word.empty())
+                continue;
+            if (word.size() > lineChars)
+                word = word.substr(0, lineChars - 1) + kEllipsis;
+            if (!line.empty() && line.size() + 1 + word.size() > lineChars)
+                lines.push_back(std::exchange(line, std::string()));
+            line += (line.empty() ? "" : " ") + word;
+        }
+        lines.push_back(std::move(line));
+        if (lines.size() > static_cast<std::size_t>(kMostLines))
+            break;
+    }
+    if (lines.size() > static_cast<std::size_t>(kMostLines))
+    {
+        lines.resize(kMostLines);
+        std::string& last = lines.back();
+        if (last.size() >= lineChars)
+            last.resize(lineChars - 1);
+        last += kEllipsis;
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shown += (i > 0 ? "\n" : "") + lines[i];
+    return shown;
+}
 
 const char* IconName(UINT type)
 {
@@ -179,9 +248,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     // Layout on the fixed metrics of the default font.
     const win32ui::FontMetrics fm = win32ui::MetricsForHeight(0);
+    const std::string shownText =
+        ShownText(bodyText, static_cast<std::size_t>(kLongestLine / std::max(1, fm.aveCharWidth)));
     int lines = 1;
     std::size_t longest = 0, current = 0;
-    for (char c : bodyText)
+    for (char c : shownText)
     {
         if (c == '\n')
         {
@@ -189,13 +260,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
             longest = std::max(longest, current);
             current = 0;
         }
-        else if (c != '\r')
+        else
             ++current;
     }
     longest = std::max(longest, current);
     const char* icon = IconName(type);
-    const int textWidth = std::min(win32ui::TextWidth(fm, longest), kScreenWidth * 3 / 4);
-    const int textHeight = lines * fm.height;
+    const int measured = win32ui::TextWidth(fm, longest);
+    const int textWidth = measured + measured / kRoomDivisor;
+    const int textHeight = lines * (fm.height + fm.height * 2 / kRoomDivisor);
     const int iconRoom = icon != nullptr ? kIconSize + kMargin : 0;
     const int n = static_cast<int>(ids.size());
     const int buttonsWidth = n * kButtonWidth + (n - 1) * kButtonGap;
@@ -235,7 +307,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (icon != nullptr)
         ok = CreateWindowExA(0, "Static", icon, WS_CHILD | WS_VISIBLE | kSsIcon, kMargin, kMargin, kIconSize, kIconSize,
                              box, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kIconId)), nullptr, nullptr) != nullptr;
-    ok = ok && CreateWindowExA(0, "Static", bodyText.c_str(), WS_CHILD | WS_VISIBLE | WS_GROUP | kSsLeft | kSsNoPrefix,
+    ok = ok && CreateWindowExA(0, "Static", shownText.c_str(), WS_CHILD | WS_VISIBLE | WS_GROUP | kSsLeft | kSsNoPrefix,
                                kMargin + iconRoom, kMargin, textWidth, textHeight, box,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), nullptr, nullptr) != nullptr;
     HWND defButton = nullptr;

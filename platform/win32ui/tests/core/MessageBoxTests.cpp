@@ -1,6 +1,7 @@
 // Message boxes: the box as a window, the answers the test kit gives, the
 // log, and hooks that relabel the buttons before the box is answered.
 #include <gtest/gtest-spi.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
@@ -179,6 +180,89 @@ TEST_F(MessageBoxTest, WithNobodyToAskTheDefaultButtonAnswers)
     EXPECT_EQ(MessageBoxA(nullptr, "text", "Caption", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
     EXPECT_EQ(MessageBoxA(nullptr, "text", "Caption", MB_OKCANCEL), IDOK);
     EXPECT_EQ(win32ui::MessageBoxLog().size(), 2u);
+}
+
+} // namespace
+
+namespace
+{
+
+// The box as laid out while it is open, read from its idle turn.
+struct BoxLook
+{
+    RECT window{};
+    std::string shown;
+};
+
+BoxLook LookOfBox(const std::string& text)
+{
+    BoxLook look;
+    win32ui::SetModalIdleHandler(
+        [&look](HWND box)
+        {
+            GetWindowRect(box, &look.window);
+            const int n = GetWindowTextLengthA(GetDlgItem(box, 0xFFFF));
+            look.shown.assign(static_cast<std::size_t>(n) + 1, '\0');
+            GetDlgItemTextA(box, 0xFFFF, look.shown.data(), n + 1);
+            look.shown.resize(static_cast<std::size_t>(n));
+            EndDialog(box, IDOK);
+            return true;
+        });
+    MessageBoxA(nullptr, text.c_str(), "Import", MB_OK | MB_ICONERROR);
+    win32ui::SetModalIdleHandler({});
+    return look;
+}
+
+TEST_F(MessageBoxTest, ALongTextWrapsAndAWordLongerThanALineIsCutInTheBoxOnly)
+{
+    struct Case
+    {
+        std::string text;
+        bool cut; // the box shows an ellipsis
+    };
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "The code was refused by the server. ";
+    const Case cases[] = {
+        {"The file is locked", false},
+        {words, false},
+        {"Code " + std::string(1 << 20, 'B') + " is not valid", true},
+        {std::string(5000, 'x'), true},
+        // More lines than a box shows: the last one ends in an ellipsis.
+        {[] {
+             std::string many;
+             for (int i = 0; i < 200; ++i)
+                 many += "line\n";
+             return many;
+         }(),
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        win32ui::ClearMessageBoxLog();
+        const BoxLook look = LookOfBox(c.text);
+        EXPECT_LE(look.window.right - look.window.left, 1024);
+        EXPECT_LE(look.window.bottom - look.window.top, 700);
+        EXPECT_EQ(look.shown.find('\x85') != std::string::npos, c.cut) << look.shown.substr(0, 200);
+        if (!c.cut && c.text.size() < 120)
+        {
+            EXPECT_EQ(look.shown, c.text) << "a text that fits is shown as it is";
+        }
+        // Every word of a wrapped text is still there, in order.
+        if (!c.cut)
+        {
+            std::string flat = look.shown;
+            std::replace(flat.begin(), flat.end(), '\n', ' ');
+            std::string expected = c.text;
+            while (!expected.empty() && expected.back() == ' ')
+                expected.pop_back();
+            EXPECT_EQ(flat, expected);
+        }
+        const auto log = win32ui::MessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].text, c.text) << "the log keeps the whole text";
+    }
 }
 
 } // namespace
