@@ -10,9 +10,22 @@
 #include "MivoConstants.h"
 #include "XmlString.h"
 
+#include <iterator>
+
+namespace
+{
+// The activity table: trading day, user id, user, organisation code and
+// name, minutes, transactions; the captions of the table's columns.
+constexpr int kActivityColumnWidths[] = {16, 16, 30, 16, 30, 20, 22};
+constexpr int kActivityCaptions[] = {1183, 1003, 1002, 1039, 1038, 1184, 1185};
+constexpr int kActivityColumns = static_cast<int>(std::size(kActivityCaptions));
+static_assert(std::size(kActivityColumnWidths) == std::size(kActivityCaptions));
+} // namespace
+
 UserActivity::UserActivity(int dayFrom, int dayTo, unsigned language, const SYSTEMTIME& reportTime,
                            const std::string& creatorName, bool xml)
-    : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}), m_dayFrom(dayFrom), m_dayTo(dayTo)
+    : ReportXMLBase(language, reportTime, creatorName, xml, {kActivityColumnWidths, std::end(kActivityColumnWidths)}),
+      m_dayFrom(dayFrom), m_dayTo(dayTo)
 {
     InitReportTitle();
 }
@@ -23,8 +36,18 @@ void UserActivity::InitReportTitle()
     XmlAttribute("DayFrom", MivoDateToXML(m_dayFrom));
     XmlAttribute("DayTo", MivoDateToXML(m_dayTo));
     xmlText += " /><Data>";
-    CreateNewSheet(1182, false, emptyText, 0, 0);
-    SetTitle(GRSTR(1182), 50, 1);
+    // The captions (row 3 here, row 1 of a continuation sheet) head every
+    // printed page.
+    CreateNewSheet(1182, false, emptyText, 3, 3);
+    SetTitle(GRSTR(1182), 50, 1, kActivityColumns);
+}
+
+void UserActivity::Captions()
+{
+    std::vector<std::string> captions;
+    for (int id : kActivityCaptions)
+        captions.push_back(GRSTR(id));
+    SetWorksheetRow(currentRow++, captions, GetCommonBoldStyleID(), 3 * lineHeight);
 }
 
 void UserActivity::NullXMLData()
@@ -53,6 +76,19 @@ void UserActivity::AddData(const std::string& day, const Activity& row)
     XmlAttribute("TotalTime", row.connectedTime);
     XmlAttribute("TotalTrans", row.transCount);
     xmlText += " />";
+    if (dataCount == 0)
+        Captions();
+    else if (currentRow > rowLimit)
+    {
+        CreateNewSheet(1182, true, emptyText, 1, 1);
+        Captions();
+    }
+    // The name takes three lines, as in the other reports.
+    SetWorksheetRow(currentRow++,
+                    {StrDBDateToStrReportDate(day), std::to_string(row.userId), row.CellName(),
+                     std::to_string(row.orgCode), row.orgName, std::to_string(row.connectedTime),
+                     std::to_string(row.transCount)},
+                    GetCommonStyleID(), 3 * lineHeight);
     ++dataCount;
 }
 

@@ -1,6 +1,7 @@
 // The builders of the users' activity report (trading days with each
-// user's connected minutes and transactions, in the XML; the workbook
-// carries its titled sheet) and of the two-factor settings report (the
+// user's connected minutes and transactions: in the XML, and in the
+// workbook as a table of one row per user and day) and of the two-factor
+// settings report (the
 // confirmed settings of users whose code words are delivered by method 3).
 //
 // Texts are kept as the database gave them and escaped when written as XML.
@@ -35,7 +36,14 @@ public:
     // Closes the open day (if any) and the document.
     const std::string& Serialize();
 
+    // A new sheet, its captions first, starts before any row that would go
+    // past this row.
+    int rowLimit = maxSheetRows;
+
 private:
+    // The table's caption row at the current row.
+    void Captions();
+
     int m_dayFrom;
     int m_dayTo;
     std::string m_openDay;

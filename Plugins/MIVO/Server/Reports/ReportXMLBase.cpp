@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -209,11 +210,12 @@ void ReportXMLBase::SetHeader(const std::string& text)
     sheet.AddToFooter(GRSTR(1011), sxl::worksheet::RIGHT);
 }
 
-void ReportXMLBase::SetTitle(const std::string& text, int rowHeight, int row)
+void ReportXMLBase::SetTitle(const std::string& text, int rowHeight, int row, int lastColumn)
 {
     sxl::worksheet sheet = Active();
     sheet.SetNextRowH(static_cast<std::uint32_t>(rowHeight));
-    sheet.set_value(static_cast<std::uint32_t>(row), 1, text, GetTitleStyleID(), 0, 1);
+    sheet.set_value(static_cast<std::uint32_t>(row), 1, text, GetTitleStyleID(), 0,
+                    static_cast<std::uint32_t>(std::max(lastColumn, 1) - 1));
 }
 
 void ReportXMLBase::SetSectionTitle(const std::string& text, int row)
@@ -235,6 +237,16 @@ void ReportXMLBase::SetWorksheetDataDefault(int row, const std::string& label, c
     sxl::worksheet sheet = Active();
     sheet.set_value(static_cast<std::uint32_t>(row), 1, label, style);
     sheet.set_value(static_cast<std::uint32_t>(row), 2, value, style);
+}
+
+void ReportXMLBase::SetWorksheetRow(int row, const std::vector<std::string>& cells, unsigned style, int height)
+{
+    sxl::worksheet sheet = Active();
+    if (height > 0)
+        sheet.SetNextRowH(static_cast<std::uint32_t>(height));
+    std::uint32_t column = 1;
+    for (const std::string& cell : cells)
+        sheet.set_value(static_cast<std::uint32_t>(row), column++, cell, style);
 }
 
 void ReportXMLBase::SetUserName(const std::string& label, const std::string& name1, const std::string& name2,

@@ -44,11 +44,15 @@ public:
     sxl::worksheet AddNewSheet(const std::string& title);
     void CreateNewSheet(int headerTextId, bool resetRow, const std::string& title, int printFrom, int printTo);
     void SetHeader(const std::string& text);
-    void SetTitle(const std::string& text, int rowHeight, int row);
+    // The title spans columns 1 to lastColumn.
+    void SetTitle(const std::string& text, int rowHeight, int row, int lastColumn = 2);
     void SetSectionTitle(const std::string& text, int row);
     // style 0: the common style.
     void SetWideText(int row, const std::string& text, unsigned style);
     void SetWorksheetDataDefault(int row, const std::string& label, const std::string& value, unsigned style);
+    // One table row: the cells from column 1 on, all in style; a height
+    // of 0 leaves the row's height to the reader.
+    void SetWorksheetRow(int row, const std::vector<std::string>& cells, unsigned style, int height);
     // A 45-point row: the label and the three name parts on three lines.
     void SetUserName(const std::string& label, const std::string& name1, const std::string& name2,
                      const std::string& name3, int row);

@@ -2,6 +2,7 @@
 // a module object of this process and a seeded database, their workbooks
 // read back by openpyxl (those sent in parts joined as the client joins
 // them); the two-factor builder's sheet breaks.
+#include "ActivityReports.h"
 #include "CertificateMaker.h"
 #include "LimitReports.h"
 #include "ReportModuleTest.h"
@@ -567,12 +568,80 @@ TEST_F(StatisticsReports, UserActivityByTradingDay)
         << reply.xml;
     EXPECT_EQ(CountOf(reply.xml, "<User "), 3);
 
-    // Nothing in the period: still a well-formed document.
+    // The workbook shows the same rows under the captions, in the reader's
+    // language.
+    const struct
+    {
+        int language;
+        const char* title;
+        const char* captions;
+    } languages[] = {
+        {1033, "Report on users activities",
+         "cell A3 s 'Time and day of trading'\ncell B3 s 'User ID'\ncell C3 s 'User'\n"
+         "cell D3 s 'Organization code'\ncell E3 s 'Organization name'\ncell F3 s 'Total minutes in day'\n"
+         "cell G3 s 'Total transactions in day'\n"},
+        {1049, "Отчет по активности пользователей",
+         "cell A3 s 'Торговый день'\ncell B3 s 'Идентификатор пользователя'\ncell C3 s 'Пользователь'\n"
+         "cell D3 s 'Код организации'\ncell E3 s 'Наименование организации'\n"
+         "cell F3 s 'Общее количество минут за день'\ncell G3 s 'Общее количество транзакций за день'\n"},
+    };
+    const std::string rows = "cell A4 s '01.01.2024'\ncell B4 s '10'\ncell C4 s 'Smith \"&\"\\nF10\\nM10'\n"
+                             "cell D4 s '100'\ncell E4 s 'Firm & Co'\ncell F4 s '30'\ncell G4 s '2'\n"
+                             "cell A5 s '01.01.2024'\ncell B5 s '12'\ncell C5 s 'Jones\\nF12\\nM12'\n"
+                             "cell D5 s '200'\ncell E5 s 'Филиал'\ncell F5 s '15'\ncell G5 s '0'\n"
+                             "cell A6 s '31.01.2024'\ncell B6 s '10'\ncell C6 s 'Smith \"&\"\\nF10\\nM10'\n"
+                             "cell D6 s '100'\ncell E6 s 'Firm & Co'\ncell F6 s '60'\ncell G6 s '0'\n";
+    for (const auto& l : languages)
+    {
+        db.SetUserLocale(2, l.language);
+        reply = Report(2, "USER_ACTIVITY", "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131]", result);
+        ASSERT_TRUE(result);
+        const std::string sheets = Openpyxl(folder, reply.workbook);
+        EXPECT_NE(sheets.find(std::string("print_rows $3:$3\nmerged A1:G1\n")), std::string::npos) << sheets;
+        EXPECT_NE(sheets.find(std::string("cell A1 s '") + l.title + "'\n" + l.captions + rows), std::string::npos)
+            << l.language << "\n"
+            << sheets;
+        EXPECT_EQ(LastRows(sheets), std::vector<int>{6}) << sheets;
+    }
+    db.SetUserLocale(2, 1033);
+
+    // Nothing in the period: still a well-formed document, and a workbook
+    // with its title alone.
     reply = Report(2, "USER_ACTIVITY", "[\"DAYFROM\" 20230101] [\"DAYTO\" 20230102]", result);
     ASSERT_TRUE(result);
     EXPECT_EQ(reply.hasData, 0);
     EXPECT_NE(reply.xml.find("/><Data></Data></ROOT_USER_ACTIVITY>"), std::string::npos) << reply.xml;
     EXPECT_EQ(reply.xml.find("TradeDate"), std::string::npos) << reply.xml;
+    EXPECT_EQ(LastRows(Openpyxl(folder, reply.workbook)), std::vector<int>{1});
+}
+
+TEST(UserActivityBuilder, EachSheetPastTheLimitBeginsWithTheCaptions)
+{
+    TempFolder folder;
+    SYSTEMTIME time = {};
+    time.wYear = 2024;
+    time.wMonth = 1;
+    time.wDay = 2;
+    UserActivity builder(20240101, 20240131, 1033, time, "admin", false);
+    builder.rowLimit = 6;
+    // Rows 4 to 6 on the first sheet, then 2 to 6 on the next, then 2.
+    for (int id = 1; id <= 9; ++id)
+    {
+        UserActivity::Activity row;
+        row.userId = id;
+        row.connectedTime = id * 10;
+        builder.AddData("2024-01-0" + std::to_string(id), row);
+    }
+    EXPECT_EQ(builder.dataCount, 9);
+    EXPECT_EQ(CountOf(builder.Serialize(), "<User "), 9);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(builder.GetExcelBinary(bytes));
+    const std::string sheets = Openpyxl(folder, bytes);
+    EXPECT_EQ(LastRows(sheets), (std::vector<int>{6, 6, 2})) << sheets;
+    EXPECT_EQ(CountOf(sheets, "s 'Time and day of trading'"), 3) << sheets;
+    EXPECT_NE(sheets.find("print_rows $1:$1\n"), std::string::npos) << sheets;
+    EXPECT_NE(sheets.find("cell A1 s 'Time and day of trading'\ncell B1 s 'User ID'"), std::string::npos) << sheets;
+    EXPECT_NE(sheets.find("cell A2 s '09.01.2024'\ncell B2 s '9'"), std::string::npos) << sheets;
 }
 
 TEST_F(StatisticsReports, TwoFactorSettingsListCodeWordsNeverPasswords)
