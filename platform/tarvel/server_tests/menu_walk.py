@@ -80,14 +80,16 @@ class Screen:
                     self.active = title
             elif line.startswith("fault "):
                 self.faults.append(line[6:])
-            elif line.startswith("bar ") or line.startswith("item "):
-                m = re.match(r'(\w+) "(.*)" (-?\d+) (-?\d+)(?: (\d))?$', line)
+            elif line.startswith("bar "):
+                m = re.match(r'bar "(.*)" (-?\d+) (-?\d+)$', line)
                 if m:
-                    point = (int(m.group(3)), int(m.group(4)))
-                    if m.group(1) == "bar":
-                        self.bar[m.group(2)] = point
-                    else:
-                        self.items[m.group(2)] = (point, m.group(5) == "1")
+                    self.bar[m.group(1)] = (int(m.group(2)), int(m.group(3)))
+            elif line.startswith("item "):
+                # Keyed by the menu's title and the item's text: a submenu
+                # may hold an item named as itself.
+                m = re.match(r'item "(.*?)" "(.*)" (-?\d+) (-?\d+) (\d)$', line)
+                if m:
+                    self.items[(m.group(1), m.group(2))] = ((int(m.group(3)), int(m.group(4))), m.group(5) == "1")
 
     def dialogs(self):
         return [t for t in self.tops if t[0] != "AfxFrameOrView140s"]
@@ -143,11 +145,13 @@ def choose(path, text):
     if screen is None:
         return "no menu title " + path[0]
     click(screen.bar[path[0]])
-    for title in path[1:] + [text]:
-        screen = wait_for(lambda s: title in s.items, 5)
+    chain = path + [text]
+    for menu, title in zip(chain, chain[1:]):
+        key = (menu, title)
+        screen = wait_for(lambda s: key in s.items, 5)
         if screen is None:
             return "no menu item " + title
-        point, enabled = screen.items[title]
+        point, enabled = screen.items[key]
         if not enabled:
             xdo("key", "Escape")
             xdo("key", "Escape")

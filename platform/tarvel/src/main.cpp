@@ -48,7 +48,7 @@ void QuitAtLogOnWhenAsked()
 // main window's tabs ("tab", the active one marked), and each rule of the
 // presenter's layout a visible window breaks ("fault"), the titles of the
 // menu bar with the screen point of each ("bar"), and the items of each open
-// menu with theirs and whether they can be chosen ("item"). The file is written
+// menu (under its title) with theirs and whether they can be chosen ("item"). The file is written
 // whole under another name and renamed, so a reader never sees half of it.
 // Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
@@ -130,7 +130,8 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
                 if (action->isSeparator() || !action->isVisible())
                     continue;
                 const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
-                file << "item \"" << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x()
+                file << "item \"" << menu->title().remove(QLatin1Char('&')).toStdString() << "\" \""
+                     << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x()
                      << " " << centre.y() << " " << (action->isEnabled() ? 1 : 0) << "\n";
             }
         }
