@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,9 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
         template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1500, 640), nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
         plugin_ = std::make_unique<PagedMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;
@@ -81,6 +82,10 @@ protected:
         catalog_->Fill();
         ShowFrame();
     }
+
+    LANGID language_ = 1033;
+    int width_ = 1500;
+    int height_ = 640;
 };
 
 TEST_F(UsersCatalogPresenter, TheWindowShowsOnePageOfUsersAsTheModelDoes)
@@ -116,4 +121,50 @@ TEST_F(UsersCatalogPresenter, AClickOnARowPeerSelectsThatUser)
     EXPECT_EQ(QString::number(selected), view->model()->index(3, idColumn).data(Qt::DisplayRole).toString());
     Shot(frame_, "users-catalog-selected");
 }
+
+// The window in either language at the sizes a person starts with: the
+// program's first size and the smallest screen it is meant for. Every text
+// of the filter panel and the user card fits its control, and the list keeps
+// its rows (the layout check of the shot).
+struct WindowCase
+{
+    LANGID language;
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowCase& shown, std::ostream* out)
+{
+    *out << shown.language << " at " << shown.width << "x" << shown.height;
+}
+
+class UsersCatalogLayout : public UsersCatalogPresenter, public ::testing::WithParamInterface<WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        language_ = GetParam().language;
+        width_ = GetParam().width;
+        height_ = GetParam().height;
+        UsersCatalogPresenter::SetUp();
+    }
+};
+
+TEST_P(UsersCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
+{
+    ASSERT_NE(ListPeer(), nullptr);
+    EXPECT_EQ(ListPeer()->model()->rowCount(), 10);
+    const WindowCase& shown = GetParam();
+    Shot(frame_, "users-catalog-" + std::to_string(shown.language) + "-" + std::to_string(shown.width) + "x" +
+                     std::to_string(shown.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, UsersCatalogLayout,
+                         ::testing::Values(WindowCase{1033, 1024, 700}, WindowCase{1049, 1024, 700},
+                                           WindowCase{1033, 992, 647}, WindowCase{1049, 992, 647}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info)
+                         {
+                             return std::to_string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 } // namespace
