@@ -138,8 +138,8 @@ TEST(AuditorSettings, AFileOfAnOlderBuildWithTwoTopLevelPartsIsStillRead)
 {
     TempFolder folder;
     const std::string path = folder / "settings.xml";
-    WriteFile(path, DECLARATION + "<LastFilter>\r\n" + JANUARY_RECORD + "</LastFilter>\r\n<Tabs>\r\n\t<Tab Number=\"2\">" +
-                        JANUARY_RECORD + "</Tab>\r\n</Tabs>\r\n");
+    WriteFile(path, DECLARATION + "<LastFilter>\r\n" + JANUARY_RECORD +
+                        "</LastFilter>\r\n<Tabs>\r\n\t<Tab Number=\"2\">" + JANUARY_RECORD + "</Tab>\r\n</Tabs>\r\n");
     CAuditorSettings loaded;
     loaded.Load(path);
     EXPECT_EQ(loaded.lastFilter, JanuarySettings().lastFilter);
@@ -165,7 +165,8 @@ TEST(AuditorSettings, TabsAscendingByNumberAndEachWithItsFilter)
     ASSERT_NE(three, std::string::npos) << text;
     EXPECT_LT(minusTwo, one);
     EXPECT_LT(one, three);
-    EXPECT_NE(text.find("\t<Tabs>\r\n\t\t<Tab Number=\"-2\">\r\n\t\t\t<CInfoAuditLogFilter>\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t<Tabs>\r\n\t\t<Tab Number=\"-2\">\r\n\t\t\t<CInfoAuditLogFilter>\r\n"), std::string::npos)
+        << text;
 
     CAuditorSettings loaded;
     loaded.Load(path);

@@ -7,9 +7,9 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
 #include <vector>
 
@@ -427,14 +427,17 @@ void Program::ShowActive()
 
 bool Program::LoadPlugin(const std::string& folder, const std::string& name)
 {
-    auto fail = [this, &name](const std::string& why)
+    auto plugin = std::make_unique<Plugin>();
+    auto fail = [this, &name, &plugin](const std::string& why)
     {
         const std::string text = Text(IDS_PLUGIN_LEFT_OUT, name, why);
         MessageBoxA(frame_, text.c_str(), "Tarvel", MB_OK | MB_ICONEXCLAMATION);
+        // A library left out ends its application object now, not at exit.
+        if (plugin->library != nullptr)
+            AfxFreeLibrary(static_cast<HINSTANCE>(plugin->library));
         return false;
     };
     const std::string path = folder + "/lib" + name + ".so";
-    auto plugin = std::make_unique<Plugin>();
     plugin->name = name;
     // Through the class library's loader: the plug-in library's
     // application object starts now and ends when EndPlugins unloads it.
@@ -694,8 +697,9 @@ void Program::Notify(std::uintptr_t programHandle, int code, std::uintptr_t a, s
     Plugin* plugin = PluginOfHandle(programHandle);
     switch (code)
     {
-    case 8: // the plug-in asks the program to disconnect
-        DisconnectNow();
+    case 8: // the plug-in asks the program to disconnect (maybe from inside
+            // its start): the connection's notice tells the plug-ins later
+        Disconnect();
         break;
     case 9: // to be left out: after the call that asked returned
         if (plugin != nullptr)

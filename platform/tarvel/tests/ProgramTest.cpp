@@ -157,14 +157,13 @@ TEST_F(TarvelTest, TheProgramsOwnTextsAreInTheChosenLanguage)
         data.server = "127.0.0.1";
         data.user = "admin";
         ExpectMessageBox(IDOK, "Tarvel", c.noPort);
-        RunModal([&data] { return RunLogOnDialog(nullptr, data); },
-                 {[&c](HWND modal)
-                  {
-                      char caption[64] = {};
-                      GetWindowTextA(modal, caption, sizeof caption);
-                      EXPECT_STREQ(caption, c.caption);
-                  },
-                  ClickControl(IDOK), ClickControl(IDCANCEL)});
+        RunModal([&data] { return RunLogOnDialog(nullptr, data); }, {[&c](HWND modal)
+                                                                     {
+                                                                         char caption[64] = {};
+                                                                         GetWindowTextA(modal, caption, sizeof caption);
+                                                                         EXPECT_STREQ(caption, c.caption);
+                                                                     },
+                                                                     ClickControl(IDOK), ClickControl(IDCANCEL)});
     }
 }
 
