@@ -41,6 +41,8 @@ PACKAGES=(
     gzip tar file binutils procps iproute2 p7zip-full openssl
     # time zones the date and time tests run in
     tzdata
+    # the desktop's opener (xdg-open) the client hands saved reports to
+    xdg-utils
     # headless spreadsheet conversion (soffice --headless --convert-to csv)
     libreoffice-calc-nogui
     # benchmarks only: the comparison writer of bench/bench_sxl.cpp

@@ -24,7 +24,6 @@
 #include "Domain/AlertVisitors.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,9 +63,7 @@ constexpr const char* FILTER_USERS = "USER_REQUEST_PARAMS";
 constexpr const char* FORM_PAGE = "USER_FIND_BY_FILTER";
 constexpr const char* FORM_IDS = "USER_REQ_BY_USERID";
 constexpr const char* KEY_USER_ID = "USER_ID";
-constexpr unsigned TEXT_ERROR_CAPTION = 50130;
 constexpr unsigned TEXT_ATTENTION = 50125;
-constexpr const char* STORE_FAILURE_CAPTION = "Alarma!!!";
 // The toolbar the program shows for the users window.
 constexpr int USERS_TOOLBAR = 4;
 // The delete question's buffer: the text is cut to 511 characters.
@@ -166,19 +163,6 @@ void AppendIdsSelector(CAlert& params, const std::vector<int>& ids)
         entry.set_field(&id);
     entry.set_fields_count(entry.get_fields_count() + 1);
     params << entry;
-}
-
-// The connection library's disconnect, bound at run time as the plug-in's
-// other calls of it are.
-void Disconnect()
-{
-    using Call = int (*)();
-    void* library = dlopen("libparlink.so", RTLD_LAZY | RTLD_NOLOAD);
-    void* entry = library != nullptr ? dlsym(library, "MA_DisConnect") : nullptr;
-    if (entry == nullptr)
-        entry = dlsym(RTLD_DEFAULT, "MA_DisConnect");
-    if (entry != nullptr)
-        reinterpret_cast<Call>(entry)();
 }
 
 Mivo::CInfoUser& MutablePlaceholder()
@@ -421,11 +405,15 @@ void CCatalogMivoUsers::ReadUserRecords(CAlert& users)
     }
     catch (const korrin::FileStorageException& failure)
     {
-        ReportStoreFailure(failure.what(), STORE_FAILURE_CAPTION, MB_ICONWARNING);
+        // On the window thread the reply's handler is inside the plug-in
+        // base, which shows it; a worker hands it to the window thread.
+        if (IsOwnerThread())
+            throw;
+        ReportStoreFailure(failure.what());
     }
 }
 
-void CCatalogMivoUsers::ReportStoreFailure(const std::string& text, const char* caption, UINT icon)
+void CCatalogMivoUsers::ReportStoreFailure(const std::string& text)
 {
     if (!IsOwnerThread())
     {
@@ -438,11 +426,9 @@ void CCatalogMivoUsers::ReportStoreFailure(const std::string& text, const char* 
             PostMessageA(m_wndTable->GetHwnd(), MSG_STORE_FAILURE, 0, 0);
         return;
     }
-    HWND owner = GetActiveWindow();
-    if (owner == nullptr && m_globalInfo != nullptr)
-        owner = m_globalInfo->GetPluginModule().firstWindow;
-    MessageBoxA(owner, text.c_str(), caption, MB_OK | icon);
-    Disconnect();
+    // The same box and the same end as a failure inside a reply's handler.
+    if (auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginZNT*>(m_globalInfo->GetPluginInfo()) : nullptr)
+        plugin->ShowReplyFailure(text.c_str());
 }
 
 bool CCatalogMivoUsers::RequestMissingUsers(const std::vector<int>& ids)
@@ -484,7 +470,7 @@ const Mivo::CInfoUser* CCatalogMivoUsers::FindUserById(int id, bool request)
     }
     catch (const korrin::FileStorageException& failure)
     {
-        ReportStoreFailure(failure.what(), korrin::Text(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+        ReportStoreFailure(failure.what());
         return nullptr;
     }
 }
@@ -503,7 +489,7 @@ const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPersonId(int personId)
     }
     catch (const korrin::FileStorageException& failure)
     {
-        ReportStoreFailure(failure.what(), korrin::Text(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+        ReportStoreFailure(failure.what());
     }
     return nullptr;
 }
@@ -516,7 +502,7 @@ const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPosition(int position)
     }
     catch (const korrin::FileStorageException& failure)
     {
-        ReportStoreFailure(failure.what(), korrin::Text(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+        ReportStoreFailure(failure.what());
         return nullptr;
     }
 }
@@ -547,7 +533,7 @@ void CCatalogMivoUsers::Fill()
         failure.swap(m_pendingFailure);
     }
     if (!failure.empty())
-        ReportStoreFailure(failure, STORE_FAILURE_CAPTION, MB_ICONWARNING);
+        ReportStoreFailure(failure);
     if (!IsDataLoaded() || m_wndTable == nullptr)
         return;
     RefreshPage();
@@ -977,7 +963,7 @@ bool CCatalogMivoUsers::ProcessMessage(MSG* message)
             failure.swap(m_pendingFailure);
         }
         if (!failure.empty())
-            ReportStoreFailure(failure, STORE_FAILURE_CAPTION, MB_ICONWARNING);
+            ReportStoreFailure(failure);
         return true;
     }
     if (message->message == MSG_UNLOCK)

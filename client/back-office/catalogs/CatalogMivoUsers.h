@@ -194,7 +194,7 @@ protected:
     void ReadPageResult(CAlert& rows);
     void ReadUserRecords(CAlert& users);
     bool RefreshPage();
-    void ReportStoreFailure(const std::string& text, const char* caption, UINT icon);
+    void ReportStoreFailure(const std::string& text);
     int PositionOf(int id);
     int PageSize() const;
     int SelectedId() const;

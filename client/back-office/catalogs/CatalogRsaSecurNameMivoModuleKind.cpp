@@ -9,8 +9,6 @@
 
 #include "ThreadCompress.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -44,22 +42,6 @@ enum Column : int
 
 _COLUMN_PARAM g_columns[] = {
     {0, 0, 30, LDT_INT32}, {1, 25111, 50, LDT_INT32}, {2, 25110, 300, LDT_TEXT3}, {3, 25132, 100, LDT_TEXT3}};
-
-// A store failure's box is captioned as the users catalog's is.
-constexpr const char* STORE_FAILURE_CAPTION = "Alarma!!!";
-
-// The connection library's disconnect, bound at run time as the plug-in's
-// other calls of it are.
-void Disconnect()
-{
-    using Call = int (*)();
-    void* library = dlopen("libparlink.so", RTLD_LAZY | RTLD_NOLOAD);
-    void* entry = library != nullptr ? dlsym(library, "MA_DisConnect") : nullptr;
-    if (entry == nullptr)
-        entry = dlsym(RTLD_DEFAULT, "MA_DisConnect");
-    if (entry != nullptr)
-        reinterpret_cast<Call>(entry)();
-}
 
 // The catalog's own empty row: an entry of no user.
 const CInfoAnotherSystemLogin& EmptyEntry()
@@ -113,35 +95,27 @@ bool CCatalogRsaSecurNameMivoModuleKind::OnGetTableReply(const IRequestInfo* req
     ClearListRows();
     korrin::CLoginsStorage& store = korrin::LoginsStorage();
     store.Reset();
-    try
+    // A store that runs out of room throws to the plug-in base, which
+    // tells the person and drops the connection.
+    Library::Thread::CThreadDeCompress parts(rows);
+    do
     {
-        Library::Thread::CThreadDeCompress parts(rows);
-        do
+        CAlert part = parts.Get();
+        // The server writes each login's three fields straight into the
+        // part; a login nested as an alert of its own reads the same.
+        while (part.get_fields_count() > 0)
         {
-            CAlert part = parts.Get();
-            // The server writes each login's three fields straight into the
-            // part; a login nested as an alert of its own reads the same.
-            while (part.get_fields_count() > 0)
+            if (part.get_field_type() == CAlert::FT_ALERT)
             {
-                if (part.get_field_type() == CAlert::FT_ALERT)
-                {
-                    CAlert login;
-                    part >> login;
-                    store.ReadFromAlert(login);
-                }
-                else
-                    store.ReadFromAlert(part);
+                CAlert login;
+                part >> login;
+                store.ReadFromAlert(login);
             }
-        } while (parts.IsRunning());
-        parts.Stop();
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        HWND owner = GetActiveWindow();
-        MessageBoxA(owner, failure.what(), STORE_FAILURE_CAPTION, MB_OK | MB_ICONWARNING);
-        Disconnect();
-        return false;
-    }
+            else
+                store.ReadFromAlert(part);
+        }
+    } while (parts.IsRunning());
+    parts.Stop();
     SetDataLoaded(true);
     return true;
 }

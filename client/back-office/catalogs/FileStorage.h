@@ -22,14 +22,15 @@
 // than the filler copies the record with CopyByIndex instead.
 //
 // Failures: running out of memory or of text chunks throws
-// FileStorageException (text 50404); the catalog that reads a server reply
-// shows it and drops the connection. A Put that throws keeps the slot it
-// reserved but leaves the record absent.
+// FileStorageException (text 50404); the plug-in base, around the handler of
+// the reply being read, shows it and drops the connection. A Put that throws
+// keeps the slot it reserved but leaves the record absent.
 #pragma once
 
 #include "ThreadSafety.h"
 
 #include "Domain/CInfoUser.h"
+#include "velcore/TarvelException.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -60,7 +61,7 @@ inline constexpr std::uint32_t STORE_LAST_TEXT_MAPPING = 0xFFFE;
 
 // Any failure of the store. Its text is string 50404 formatted with the
 // system error code and the system's message for it.
-class FileStorageException : public std::exception
+class FileStorageException : public Library::Utils::CStoreException
 {
 public:
     explicit FileStorageException(int errorCode);

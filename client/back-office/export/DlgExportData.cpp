@@ -69,11 +69,11 @@ enum : unsigned
 // The rowvane list's refresh notice.
 constexpr unsigned LIST_NEEDS_REFILL = 21;
 
-// The check column is wide enough for its header ("Selected", "Выбрано")
-// in the dialog font; the three fit the list's width without a scroll bar.
+// Element 0 is the list's header record, no column; the three columns fit
+// the list's width without a scroll bar.
 constexpr std::array<_COLUMN_PARAM, 4> AGENCY_COLUMNS = {{
     {0, 0, 30, 1},
-    {1, 50167, 75, 6},
+    {1, 50167, 50, 6},
     {2, 25378, 100, 6},
     {3, 25379, 250, 6},
 }};

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace korrin::reports
 {
@@ -56,10 +58,15 @@ bool OpenWithShell(const std::string& path)
 {
     // The platform starts the opener with the path as its one argument and
     // does not wait for it: the window thread goes on at once.
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The box names the file in full, so that the person can open it by
+    // hand where the desktop has no opener.
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::string shown = error ? path : full.lexically_normal().string();
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(result) > 32)
         return true;
-    const std::string text = Text(TEXT_CANT_OPEN) + path;
+    const std::string text = Text(TEXT_CANT_OPEN) + shown;
     MessageBoxA(nullptr, text.c_str(), Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
     return false;
 }

@@ -41,8 +41,9 @@ std::string ReportFilePath(const char* subFolder, const std::string& prefix, con
 // The login of the account that runs the client, at most 256 characters.
 std::string AccountLogin();
 
-// Hands the file to the system's opener without waiting for it; a start
-// that fails shows "Can't open file" and the path. False then.
+// Hands the file (made a full path) to the system's opener without waiting
+// for it; a start that fails, the opener missing included, shows "Can't
+// open file" and the full path. False then.
 bool OpenWithShell(const std::string& path);
 
 // Writes the text replacing the file, each line feed as CR LF; false when

@@ -34,7 +34,13 @@ inline TestMivo::Launch ServerLaunch(int programHandle, HWND window = nullptr)
 {
     const std::string folder = std::filesystem::path(KORRIN_LIBRARY).parent_path().string();
     if (!std::filesystem::exists(std::filesystem::path(folder) / "libscrivelin.so"))
-        win32ui::testing::ExpectMessageBox(IDOK, "Error", "Limits Calculation Library is disabled");
+    {
+        // In the thread's language: its words are checked in English.
+        if (LANGIDFROMLCID(GetThreadLocale()) == 1033)
+            win32ui::testing::ExpectMessageBox(IDOK, "Error", "Limits Calculation Library is disabled");
+        else
+            win32ui::testing::ExpectMessageBox(IDOK);
+    }
     TestMivo::Launch launch;
     launch.programHandle = programHandle;
     launch.window = window;

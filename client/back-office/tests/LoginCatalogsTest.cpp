@@ -122,6 +122,20 @@ TEST_F(LoginCatalogs, TextsOfAnyLengthAreKeptWhole)
     EXPECT_EQ(Cell(catalog, CCatalogRsaSecurNameMivoModuleKind::RowOfIndex(5), 2, 4096), longName);
 }
 
+TEST_F(LoginCatalogs, ALoginTooLongForTheStoreIsAnErrorOfTheReply)
+{
+    // No text goes beyond one chunk of the store: the reply cannot be
+    // taken in, which the plug-in's reply handling tells as an error.
+    const std::string tooLong(static_cast<std::size_t>(korrin::STORE_MAPPING_SIZE) + 1, 'q');
+    ExpectMessageBox(IDOK, "Error");
+    auto& catalog = Loaded({{{5, "Ivanov", "i.ivanov"}, {6, "Petrov", tooLong}}});
+    const auto boxes = win32ui::MessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_FALSE(catalog.IsDataLoaded());
+    EXPECT_EQ(CCatalogRsaSecurNameMivoModuleKind::GetLoginByIndex(6), nullptr);
+}
+
 TEST_F(LoginCatalogs, UpdateAndInsertCarryOnlyWhatTheServerNeeds)
 {
     auto& catalog = Loaded({{{5, "Ivanov", "old.login"}}});

@@ -25,11 +25,13 @@ class ServerFixture : public Base
 protected:
     // The start of SetUp; the caller returns at once when the test was
     // skipped or a step failed (IsSkipped(), HasFatalFailure()).
-    void StartOnServer(const char* phaseVariable, const char* script)
+    // language: the plug-in's, which the server's texts follow too.
+    void StartOnServer(const char* phaseVariable, const char* script, LANGID language = 1033)
     {
         Base::SetUp();
-        // The plug-in's texts in English, whichever kind of test this is.
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        // The plug-in's texts in English unless the test asks otherwise,
+        // whichever kind of test this is.
+        SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
         phase = server_test::Env(phaseVariable);
         if (phase.empty())
             GTEST_SKIP() << "runs under " << script;

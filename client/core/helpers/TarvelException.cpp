@@ -86,6 +86,8 @@ CTarvelException::CTarvelException(const char* file, int line, const char* text)
 
 CTarvelException::~CTarvelException() = default;
 
+CStoreException::~CStoreException() = default;
+
 std::string CTarvelException::GetFileLineErrMsg(const char* file, int line, const char* text)
 {
     std::string name = file != nullptr ? file : "";

@@ -52,9 +52,12 @@
             "typeinfo for Library::Utils::CTarvelException";
             "typeinfo for Library::Utils::CLastErrorException";
             "typeinfo for Library::Utils::CBannedIpAddressExeption";
+            "typeinfo for Library::Utils::CStoreException";
             "typeinfo name for Library::Utils::CTarvelException";
             "typeinfo name for Library::Utils::CLastErrorException";
             "typeinfo name for Library::Utils::CBannedIpAddressExeption";
+            "typeinfo name for Library::Utils::CStoreException";
             "vtable for Library::Utils::CTarvelException";
             "vtable for Library::Utils::CLastErrorException";
             "vtable for Library::Utils::CBannedIpAddressExeption";
+            "vtable for Library::Utils::CStoreException";

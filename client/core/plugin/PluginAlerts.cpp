@@ -13,6 +13,7 @@
 #include "velcore/PluginModule.h"
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
+#include "velcore/TarvelException.h"
 
 #include "Alert.h"
 
@@ -239,10 +240,22 @@ bool CPluginZNT::ParseAlert(char* data, int length, int* result)
     catch (const CAlertException& error)
     {
         // A reply the handler cannot read: the connection is out of step.
-        MessageBoxA(m_errorOwner, error.what(), velcore::CoreText(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
-        velcore::connection::Disconnect();
+        ShowReplyFailure(error.what());
         return false;
     }
+    catch (const Library::Utils::CStoreException& error)
+    {
+        // Whichever handler or catalog filled the store, the same end.
+        ShowReplyFailure(error.what());
+        return false;
+    }
+}
+
+void CPluginZNT::ShowReplyFailure(const char* text)
+{
+    MessageBoxA(m_errorOwner, text != nullptr ? text : "", velcore::CoreText(TEXT_ERROR_CAPTION).c_str(),
+                MB_OK | MB_ICONERROR);
+    velcore::connection::Disconnect();
 }
 
 bool CPluginZNT::CheckAllertForError(char* data, int length)

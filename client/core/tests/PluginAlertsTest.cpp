@@ -441,6 +441,24 @@ TEST_F(PluginAlerts, TheRelayReachesThePluginAndTheProgram)
     const auto log = win32ui::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].owner, owner);
+
+    // A local store that failed while any handler filled it ends the same
+    // way, under "Error" with the error icon; the request stays pending
+    // until the disconnect drops it.
+    plugin.ReplaceFunctionHandler("CheckBase", TestPlugin::StoreFullHandler());
+    ExpectMessageBox(IDOK, "Error", "The store is full");
+    const int pending = Register(2, "MARKETS", "CheckBase", nullptr);
+    EXPECT_FALSE(Parse(Reply("MIVO", "CheckBase", pending, 0, bad)));
+    const auto boxes = win32ui::MessageBoxLog();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].owner, owner);
+    EXPECT_EQ(boxes[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_NE(plugin.FindRegisteredAlert(pending), nullptr);
+
+    // Other failures are not the base's to answer.
+    plugin.ReplaceFunctionHandler("CheckBase", TestPlugin::OtherFailureHandler());
+    EXPECT_THROW(Parse(Reply("MIVO", "CheckBase", 1, 0, bad)), std::logic_error);
+    EXPECT_EQ(win32ui::MessageBoxLog().size(), 2u);
     DestroyWindow(owner);
 }
 } // namespace

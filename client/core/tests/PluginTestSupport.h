@@ -8,6 +8,7 @@
 #include "velcore/PluginModule.h"
 #include "velcore/PluginZNT.h"
 #include "velcore/RequestInfo.h"
+#include "velcore/TarvelException.h"
 
 #include "Alert.h"
 
@@ -170,7 +171,20 @@ public:
         *body >> text;
         return true;
     }
+    // A handler whose local store ran out of room.
+    bool OnStoreFull(int, CAlert*, int*)
+    {
+        struct Full : Library::Utils::CStoreException
+        {
+            const char* what() const noexcept override { return "The store is full"; }
+        };
+        throw Full();
+    }
+    // A handler that fails in a way the base does not know.
+    bool OnOtherFailure(int, CAlert*, int*) { throw std::logic_error("not a reply failure"); }
     static FunctionHandler ThrowingHandler() { return static_cast<FunctionHandler>(&TestPlugin::OnUnreadable); }
+    static FunctionHandler StoreFullHandler() { return static_cast<FunctionHandler>(&TestPlugin::OnStoreFull); }
+    static FunctionHandler OtherFailureHandler() { return static_cast<FunctionHandler>(&TestPlugin::OnOtherFailure); }
     static FunctionHandler EchoHandler() { return static_cast<FunctionHandler>(&TestPlugin::OnEcho); }
 
     // What the tests reach of the base's state.

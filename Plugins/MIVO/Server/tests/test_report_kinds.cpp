@@ -32,6 +32,16 @@ namespace
 {
 constexpr int kPort = 7453;
 
+// The time the builders' own tests stamp their reports with.
+SYSTEMTIME SecondOfJanuary()
+{
+    SYSTEMTIME time = {};
+    time.wYear = 2024;
+    time.wMonth = 1;
+    time.wDay = 2;
+    return time;
+}
+
 // The last row any cell of each sheet uses, in sheet order.
 std::vector<int> LastRows(const std::string& dump)
 {
@@ -618,10 +628,7 @@ TEST_F(StatisticsReports, UserActivityByTradingDay)
 TEST(UserActivityBuilder, EachSheetPastTheLimitBeginsWithTheCaptions)
 {
     TempFolder folder;
-    SYSTEMTIME time = {};
-    time.wYear = 2024;
-    time.wMonth = 1;
-    time.wDay = 2;
+    const SYSTEMTIME time = SecondOfJanuary();
     UserActivity builder(20240101, 20240131, 1033, time, "admin", false);
     builder.rowLimit = 6;
     // Rows 4 to 6 on the first sheet, then 2 to 6 on the next, then 2.
@@ -835,10 +842,7 @@ TEST(TransactionRecords, ACopyOwnsItsTextsAndSharesItsFieldLayout)
 TEST(TwoFactorBuilder, ANewSheetStartsBeforeAnyRowPastTheLimit)
 {
     TempFolder folder;
-    SYSTEMTIME time = {};
-    time.wYear = 2024;
-    time.wMonth = 1;
-    time.wDay = 2;
+    const SYSTEMTIME time = SecondOfJanuary();
     Users_2Auth builder(-1, 20240101, 20240131, 0, 0, 1033, time, "admin", true);
     builder.rowLimit = 10;
     // One user with three events: 2 + 3 x 6 rows from row 3.

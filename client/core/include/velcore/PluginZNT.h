@@ -141,6 +141,11 @@ public:
     void AddReportData(CZntReportData* data);
     CZntReportData* FindReportData(_REPORT_TYPE type);
     void ProcessPluginError(const unsigned& textId);
+    // A reply that could not be taken in (unreadable, or the local store
+    // failed): the text in an error box over the window last focused, then
+    // the connection is dropped, since the plug-in and the server are out
+    // of step. Window thread only.
+    void ShowReplyFailure(const char* text);
 
     // The relay catalogs and table windows call with the plug-in handle.
     static int PluginCallback(void* plugin, unsigned message, WPARAM wparam, LPARAM lparam, const void* data,

@@ -59,4 +59,18 @@ public:
     ~CBannedIpAddressExeption() override;
 };
 
+// A plug-in's local store (its copy of the server's records) could not take
+// what a reply brought: memory or room ran out. The plug-in base catches it
+// around every reply handler; the store no longer matches the server, so
+// the person is told and the connection is dropped. The deriving store
+// gives the text (what()).
+class VELCORE_API CStoreException : public std::exception
+{
+public:
+    CStoreException() = default;
+    CStoreException(const CStoreException&) = default;
+    CStoreException& operator=(const CStoreException&) = default;
+    ~CStoreException() override;
+};
+
 } // namespace Library::Utils
