@@ -228,8 +228,10 @@ try:
         # Let the window fill from the server's answer before it is judged.
         time.sleep(1.0)
         screen = fresh()
-        new_dialogs = screen.dialogs()[len(before.dialogs()):]
         new_tabs = [t for t in screen.tabs if t not in before.tabs]
+        # A tool window the program shows in a tab is a top-level window of
+        # the tab's title: it is the tab, not a box.
+        new_dialogs = [d for d in screen.dialogs()[len(before.dialogs()):] if d[1] not in new_tabs]
         what = "; ".join(["box \"%s\"" % d[1] for d in new_dialogs] + ["tab \"%s\"" % t for t in new_tabs]) or \
             "tab \"%s\" again" % screen.active
         shoot("walk-%s-%s" % (LANGUAGE, cid))
@@ -238,11 +240,27 @@ try:
             failures.append("%s %s: more than one box: %s" % (cid, text, what))
         for f in faults:
             failures.append("%s %s: %s" % (cid, text, f))
-        closed = close_dialogs(len(before.dialogs()))
-        if closed and new_tabs:
-            closed = close_tab(len(screen.tabs))
-        if not closed:
-            failures.append("%s %s: did not close" % (cid, text))
+        closed = close_dialogs(len(screen.dialogs()) - len(new_dialogs))
+        # A box that comes before its window (the server's notice) leaves
+        # the window's tab to come after it: every new tab is closed.
+        after = fresh()
+        for _ in range(3):
+            if not closed or after is None:
+                break
+            extra = [t for t in after.tabs if t not in before.tabs]
+            if not extra:
+                break
+            if new_dialogs and not new_tabs:
+                # The window the box came before: seen and judged too.
+                what += "; then tab \"%s\"" % extra[0]
+                new_tabs = extra
+                shoot("walk-%s-%s-tab" % (LANGUAGE, cid))
+                for f in after.faults:
+                    if f not in before.faults and f not in faults:
+                        faults.append(f)
+                        failures.append("%s %s: %s" % (cid, text, f))
+            closed = close_tab(len(after.tabs))
+            after = fresh()
         rows.append((cid, " > ".join(path), text, what, "%d faults" % len(faults) if faults else "ok",
                      "yes" if closed else "NO"))
         if program.poll() is not None:
