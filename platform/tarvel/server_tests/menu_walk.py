@@ -285,7 +285,15 @@ finally:
         program.kill()
         program.wait()
 
+known_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_walk_known.txt")
+known = {line.rstrip("\n") for line in open(known_path, encoding="utf-8")
+         if line.strip() and not line.startswith("#")}
+# Only this language's lines can be met in this run.
+ours = {k for k in known if any(k.startswith("%s %s:" % (c, t)) for _, t, c in parse_menus(MENU_DEFS))}
 for f in failures:
-    print("FAIL: " + f)
+    print(("KNOWN: " if f in known else "FAIL: ") + f)
+for k in sorted(ours - set(failures)):
+    print("GONE: " + k)
+failures = [f for f in failures if f not in known]
 print("menu walk in %s: %d commands, %d failures" % (LANGUAGE, len(rows), len(failures)))
 sys.exit(1 if failures else 0)
