@@ -105,8 +105,7 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
         {
             const int active = g_reported->ActiveTab();
             for (int i = 0; i < g_reported->TabCount(); ++i)
-                file << "tab " << (i == active ? "* " : "  ") << "\"" << ToUtf8(g_reported->TabAt(i)->title)
-                     << "\"\n";
+                file << "tab " << (i == active ? "* " : "  ") << "\"" << ToUtf8(g_reported->TabAt(i)->title) << "\"\n";
         }
         for (QWidget* top : QApplication::topLevelWidgets())
         {
@@ -116,8 +115,8 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
                 for (QAction* action : bar->actions())
                 {
                     const QPoint centre = bar->mapToGlobal(bar->actionGeometry(action).center());
-                    file << "bar \"" << action->text().remove(QLatin1Char('&')).toStdString() << "\" "
-                         << centre.x() << " " << centre.y() << "\n";
+                    file << "bar \"" << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x()
+                         << " " << centre.y() << "\n";
                 }
         }
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -131,8 +130,8 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
                     continue;
                 const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
                 file << "item \"" << menu->title().remove(QLatin1Char('&')).toStdString() << "\" \""
-                     << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x()
-                     << " " << centre.y() << " " << (action->isEnabled() ? 1 : 0) << "\n";
+                     << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x() << " "
+                     << centre.y() << " " << (action->isEnabled() ? 1 : 0) << "\n";
             }
         }
         file << "end\n";
