@@ -4,6 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <iconv.h>
 
 #include "LogOn.h"
 #include "Program.h"
@@ -32,6 +40,113 @@ void QuitAtLogOnWhenAsked()
             EndDialog(modal, IDCANCEL);
             return true;
         });
+}
+
+// TARVEL_TEST_REPORT=<file> (the menu walk on an X server sets it): a few
+// times a second the program writes what is on screen to that file, in
+// UTF-8: each visible top-level window ("top", its class and caption), the
+// main window's tabs ("tab", the active one marked), and each rule of the
+// presenter's layout a visible window breaks ("fault"), the titles of the
+// menu bar with the screen point of each ("bar"), and the items of each open
+// menu (under its title) with theirs and whether they can be chosen ("item"). The file is written
+// whole under another name and renamed, so a reader never sees half of it.
+// Nothing else changes.
+std::string ToUtf8(const std::string& ansi)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return ansi;
+    std::string out(ansi.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(ansi.data());
+    std::size_t inLeft = ansi.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    iconv(cd, &in, &inLeft, &to, &toLeft);
+    iconv_close(cd);
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+std::string TextOf(HWND hwnd)
+{
+    char text[512] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    return ToUtf8(text);
+}
+
+std::string ClassNameOf(HWND hwnd)
+{
+    char name[128] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+const tarvel::Program* g_reported = nullptr;
+std::string g_reportPath;
+
+BOOL CALLBACK ReportTop(HWND hwnd, LPARAM out)
+{
+    if (!IsWindowVisible(hwnd))
+        return TRUE;
+    auto& file = *reinterpret_cast<std::ofstream*>(out);
+    file << "top " << ClassNameOf(hwnd) << " \"" << TextOf(hwnd) << "\"\n";
+    for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(hwnd))
+        file << "fault in \"" << TextOf(hwnd) << "\": " << qtpresenter::Describe(fault) << "\n";
+    return TRUE;
+}
+
+void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
+{
+    const std::string temporary = g_reportPath + ".new";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        EnumWindows(&ReportTop, reinterpret_cast<LPARAM>(&file));
+        if (g_reported != nullptr)
+        {
+            const int active = g_reported->ActiveTab();
+            for (int i = 0; i < g_reported->TabCount(); ++i)
+                file << "tab " << (i == active ? "* " : "  ") << "\"" << ToUtf8(g_reported->TabAt(i)->title) << "\"\n";
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+        {
+            if (!top->isVisible())
+                continue;
+            for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+                for (QAction* action : bar->actions())
+                {
+                    const QPoint centre = bar->mapToGlobal(bar->actionGeometry(action).center());
+                    file << "bar \"" << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x()
+                         << " " << centre.y() << "\n";
+                }
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+        {
+            auto* menu = qobject_cast<QMenu*>(top);
+            if (menu == nullptr || !menu->isVisible())
+                continue;
+            for (QAction* action : menu->actions())
+            {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
+                file << "item \"" << menu->title().remove(QLatin1Char('&')).toStdString() << "\" \""
+                     << action->text().remove(QLatin1Char('&')).toStdString() << "\" " << centre.x() << " "
+                     << centre.y() << " " << (action->isEnabled() ? 1 : 0) << "\n";
+            }
+        }
+        file << "end\n";
+    }
+    std::rename(temporary.c_str(), g_reportPath.c_str());
+}
+
+void ReportWhenAsked(const tarvel::Program* program)
+{
+    const char* path = std::getenv("TARVEL_TEST_REPORT");
+    if (path == nullptr || *path == '\0')
+        return;
+    g_reportPath = path;
+    g_reported = program;
+    SetTimer(nullptr, 0, 250, &WriteTestReport);
 }
 
 } // namespace
@@ -67,6 +182,7 @@ int main()
         logon.user = settings.user;
         const tarvel::ConnectionCallbacks callbacks = tarvel::MainWindowCallbacks();
         QuitAtLogOnWhenAsked();
+        ReportWhenAsked(&program);
         if (!tarvel::LogOnAndConnect(nullptr, settings, logon, callbacks))
         {
             tarvel::SetConnectionWindow(nullptr);
@@ -86,6 +202,7 @@ int main()
             DispatchMessageA(&msg);
         }
         code = static_cast<int>(msg.wParam);
+        g_reported = nullptr;
         tarvel::SetConnectionWindow(nullptr);
         // The plug-ins end while the connection library they use still
         // stands; nothing of theirs waits for the exit handlers.
