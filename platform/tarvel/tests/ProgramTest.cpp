@@ -167,6 +167,8 @@ TEST_F(TarvelTest, TheProgramsOwnTextsAreInTheChosenLanguage)
                                                                      },
                                                                      ClickControl(IDOK), ClickControl(IDCANCEL)});
     }
+}
+
 // Settings files a person may leave beside the program: read whole, or not
 // used at all with a text that names the file and the line.
 TEST_F(TarvelTest, ASettingsFileIsReadWholeOrNotAtAllAndSaysWhy)
