@@ -30,8 +30,8 @@ TEST_F(EditMarginPresenterTest, TheTextStartsAtTheModelsMargin)
     HWND top = CreateWindowExA(0, "PresenterMarginTop", "Margins", WS_OVERLAPPEDWINDOW, 40, 40, 320, 170, nullptr,
                                nullptr, nullptr, nullptr);
     ASSERT_NE(top, nullptr);
-    HWND line = CreateWindowExA(0, "Edit", "aaaa bbbb cccc", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10,
-                                10, 200, 22, top, nullptr, nullptr, nullptr);
+    HWND line = CreateWindowExA(0, "Edit", "aaaa bbbb cccc", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10,
+                                200, 22, top, nullptr, nullptr, nullptr);
     HWND memo = CreateWindowExA(0, "Edit", "aaaa bbbb cccc dddd eeee", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE,
                                 10, 44, 90, 70, top, nullptr, nullptr, nullptr);
     ASSERT_NE(line, nullptr);

@@ -484,7 +484,7 @@ TEST_F(EditTest, AMultiLineEditWithoutSidewaysScrollingWrapsAtItsWidth)
         {0, 52, "aaaa bbbb cccc", {"aaaa ", "bbbb ", "cccc"}},
         {0, 58, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
         {0, 57, "aaaa bbbb cccc", {"aaaa ", "bbbb ", "cccc"}}, // the margins take the ninth
-        {0, 28, "abcdefghij", {"abcd", "efgh", "ij"}}, // no blank: cut at the width
+        {0, 28, "abcdefghij", {"abcd", "efgh", "ij"}},         // no blank: cut at the width
         {0, 40, "ab    cd", {"ab    ", "cd"}},
         {0, 40, "ab\r\ncdefgh ij\r\n", {"ab", "cdefgh ", "ij", ""}},
         {ES_AUTOHSCROLL, 52, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
@@ -494,7 +494,8 @@ TEST_F(EditTest, AMultiLineEditWithoutSidewaysScrollingWrapsAtItsWidth)
     {
         HWND e = MakeEdit(ES_MULTILINE | c.style, c.text, c.width, 60);
         // WS_HSCROLL takes no width here: only its scroll bar's height.
-        ASSERT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(c.lines.size())) << c.text << " " << c.width;
+        ASSERT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(c.lines.size()))
+            << c.text << " " << c.width;
         for (std::size_t n = 0; n < c.lines.size(); ++n)
         {
             LRESULT start = SendMessageA(e, EM_LINEINDEX, n, 0);
