@@ -894,8 +894,17 @@ public:
         DWORD start = 0, end = 0;
         SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         const bool readOnly = (style & ES_READONLY) != 0;
+        // The model's formatting margins: text starts where the model puts
+        // its first character.
+        const auto margins = SendMessageA(hwnd_, EM_GETMARGINS, 0, 0);
+        const int leftMargin = LOWORD(margins);
         if (auto* line = qobject_cast<QLineEdit*>(widget_))
         {
+            // A line edit keeps a fixed inner margin of its own before its
+            // text margins.
+            constexpr int kLineEditInner = 2;
+            line->setTextMargins(std::max(0, leftMargin - kLineEditInner), 0,
+                                 std::max(0, HIWORD(margins) - kLineEditInner), 0);
             const auto password = SendMessageA(hwnd_, EM_GETPASSWORDCHAR, 0, 0);
             line->setEchoMode(password != 0 ? QLineEdit::Password : QLineEdit::Normal);
             if (line->text() != text)
@@ -920,6 +929,9 @@ public:
             if (box->toPlainText() != shown)
                 box->setPlainText(shown);
             box->setReadOnly(readOnly);
+            // Qt has one margin for every side of the document.
+            if (box->document()->documentMargin() != leftMargin)
+                box->document()->setDocumentMargin(leftMargin);
             auto toShown = [&text](DWORD at)
             {
                 const int n = std::min<int>(static_cast<int>(at), static_cast<int>(text.size()));

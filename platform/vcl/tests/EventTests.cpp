@@ -286,8 +286,9 @@ TEST_F(EventTest, AMemoWithWordWrapReadsTheWrappedLines)
 {
     auto* memo = new vcl::TMemo(form.get());
     memo->SetParent(form.get());
-    // 54 px less the 3D border leave 50 px: eight characters of 6 px.
-    memo->SetBounds(0, 0, 54, 60);
+    // 60 px less the 3D border leave 56 px, less the font's margins of 2 px
+    // each side 52 px: eight characters of 6 px, so "aaaa bbbb" does not fit.
+    memo->SetBounds(0, 0, 60, 60);
     memo->SetText("aaaa bbbb cccc");
     EXPECT_EQ(memo->Lines().Count(), 3);
     EXPECT_EQ(memo->Lines().Strings(1), "bbbb ");

@@ -132,10 +132,17 @@
 #define EM_GETFIRSTVISIBLELINE 0x00CE
 #define EM_SETREADONLY 0x00CF
 #define EM_GETPASSWORDCHAR 0x00D2
+#define EM_SETMARGINS 0x00D3
+#define EM_GETMARGINS 0x00D4
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6
 #define EM_CHARFROMPOS 0x00D7
+// EM_SETMARGINS: which margins wParam sets; EC_USEFONTINFO as wParam or as a
+// margin's value asks for the font's narrow default.
+#define EC_LEFTMARGIN 0x0001
+#define EC_RIGHTMARGIN 0x0002
+#define EC_USEFONTINFO 0xFFFF
 // The comctl32 edit messages: the grey hint text (wide) and balloon tips.
 #define ECM_FIRST 0x1500
 #define EM_SETCUEBANNER (ECM_FIRST + 1)

@@ -408,13 +408,14 @@ TEST_F(EditTest, DeleteAndBackspaceKeys)
 TEST_F(EditTest, PositionsOnTheFixedMetrics)
 {
     HWND e = MakeEdit(0, "abcdef", 200, 20);
-    EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 3, 0), MAKELONG(18, 0));
+    // Text starts after the font's left margin of 2 px.
+    EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 3, 0), MAKELONG(20, 0));
     EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 6, 0), -1); // past the last character
     struct Case
     {
         int x;
         WORD index;
-    } cases[] = {{0, 0}, {2, 0}, {3, 1}, {20, 3}, {35, 6}, {500, 6}, {-5, 0}};
+    } cases[] = {{0, 0}, {4, 0}, {5, 1}, {22, 3}, {37, 6}, {500, 6}, {-5, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(LOWORD(SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(c.x, 5))), c.index) << c.x;
 }
@@ -433,7 +434,7 @@ TEST_F(EditTest, AFontChangesThePositions)
     GetTextExtentPoint32A(dc, "abc", 3, &extent);
     SelectObject(dc, old);
     ReleaseDC(e, dc);
-    EXPECT_EQ(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 3, 0)), extent.cx);
+    EXPECT_EQ(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 3, 0)), LOWORD(SendMessageA(e, EM_GETMARGINS, 0, 0)) + extent.cx);
     DestroyWindow(e);
     DeleteObject(font);
 }
@@ -452,11 +453,12 @@ TEST_F(EditTest, MultiLineLines)
     *reinterpret_cast<WORD*>(line) = sizeof(line);
     EXPECT_EQ(SendMessageA(e, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)), 3);
     EXPECT_EQ(std::string(line, 3), "cde");
-    // Second line, second character: 6 px a character, 13 px a line.
-    LRESULT at = SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(7, 15));
+    // Second line, second character: 6 px a character after the margin of
+    // 2 px, 13 px a line.
+    LRESULT at = SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(9, 15));
     EXPECT_EQ(LOWORD(at), 5);
     EXPECT_EQ(HIWORD(at), 1);
-    EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 5, 0), MAKELONG(6, 13));
+    EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 5, 0), MAKELONG(8, 13));
     // Backspace at a line's start takes the whole line break.
     SendMessageA(e, EM_SETSEL, 4, 4);
     SendMessageA(e, WM_CHAR, VK_BACK, 0);
@@ -469,7 +471,8 @@ TEST_F(EditTest, MultiLineLines)
 
 TEST_F(EditTest, AMultiLineEditWithoutSidewaysScrollingWrapsAtItsWidth)
 {
-    // 6 px a character: the client width holds width / 6 characters.
+    // 6 px a character: the client width less the margins of 2 px each side
+    // holds (width - 4) / 6 characters.
     struct Case
     {
         DWORD style;
@@ -477,20 +480,22 @@ TEST_F(EditTest, AMultiLineEditWithoutSidewaysScrollingWrapsAtItsWidth)
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {0, 60, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}}, // a blank may run past the edge
-        {0, 48, "aaaa bbbb cccc", {"aaaa ", "bbbb ", "cccc"}},
-        {0, 54, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
-        {0, 24, "abcdefghij", {"abcd", "efgh", "ij"}}, // no blank: cut at the width
-        {0, 36, "ab    cd", {"ab    ", "cd"}},
-        {0, 36, "ab\r\ncdefgh ij\r\n", {"ab", "cdefgh ", "ij", ""}},
-        {ES_AUTOHSCROLL, 48, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
-        {WS_HSCROLL, 48, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
+        {0, 64, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}}, // a blank may run past the edge
+        {0, 52, "aaaa bbbb cccc", {"aaaa ", "bbbb ", "cccc"}},
+        {0, 58, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
+        {0, 57, "aaaa bbbb cccc", {"aaaa ", "bbbb ", "cccc"}}, // the margins take the ninth
+        {0, 28, "abcdefghij", {"abcd", "efgh", "ij"}},         // no blank: cut at the width
+        {0, 40, "ab    cd", {"ab    ", "cd"}},
+        {0, 40, "ab\r\ncdefgh ij\r\n", {"ab", "cdefgh ", "ij", ""}},
+        {ES_AUTOHSCROLL, 52, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
+        {WS_HSCROLL, 52, "aaaa bbbb cccc", {"aaaa bbbb cccc"}},
     };
     for (const Case& c : cases)
     {
         HWND e = MakeEdit(ES_MULTILINE | c.style, c.text, c.width, 60);
         // WS_HSCROLL takes no width here: only its scroll bar's height.
-        ASSERT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(c.lines.size())) << c.text << " " << c.width;
+        ASSERT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(c.lines.size()))
+            << c.text << " " << c.width;
         for (std::size_t n = 0; n < c.lines.size(); ++n)
         {
             LRESULT start = SendMessageA(e, EM_LINEINDEX, n, 0);
@@ -503,10 +508,65 @@ TEST_F(EditTest, AMultiLineEditWithoutSidewaysScrollingWrapsAtItsWidth)
         DestroyWindow(e);
     }
     // A wider window wraps again.
-    HWND e = MakeEdit(ES_MULTILINE, "aaaa bbbb cccc", 48, 60);
+    HWND e = MakeEdit(ES_MULTILINE, "aaaa bbbb cccc", 52, 60);
     EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 3);
     SetWindowPos(e, nullptr, 0, 0, 120, 60, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 1);
+}
+
+TEST_F(EditTest, TheMarginsMoveTheTextAndNarrowTheWrap)
+{
+    HWND e = MakeEdit(ES_MULTILINE, "aaaa bbbb cccc", 64, 60);
+    // The default GUI font's margins: 2 px each side.
+    EXPECT_EQ(SendMessageA(e, EM_GETMARGINS, 0, 0), MAKELONG(2, 2));
+    RECT rect{};
+    SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(rect.left, 2);
+    EXPECT_EQ(rect.right, 62);
+    EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 2);
+
+    // A wider left margin alone: the right one stays, the text moves, the
+    // lines wrap at the narrower width.
+    SendMessageA(e, EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(10, 99));
+    EXPECT_EQ(SendMessageA(e, EM_GETMARGINS, 0, 0), MAKELONG(10, 2));
+    EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 6, 0), MAKELONG(16, 13)); // "bbbb", line 1, column 1
+    EXPECT_EQ(LOWORD(SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(16, 15))), 6);
+    // A click lands on the same character.
+    SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(16, 15));
+    SendMessageA(e, WM_LBUTTONUP, 0, MAKELPARAM(16, 15));
+    DWORD start = 0, end = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 6u);
+    EXPECT_EQ(end, 6u);
+
+    // No margins: the whole client width, "aaaa bbbb" fits in 64 px.
+    SendMessageA(e, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    EXPECT_EQ(SendMessageA(e, EM_GETMARGINS, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 0, 0), MAKELONG(0, 0));
+    // The font's margins again, asked as wParam or as one margin's value.
+    SendMessageA(e, EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(EC_USEFONTINFO, 0));
+    EXPECT_EQ(SendMessageA(e, EM_GETMARGINS, 0, 0), MAKELONG(2, 0));
+    SendMessageA(e, EM_SETMARGINS, EC_USEFONTINFO, 0);
+    EXPECT_EQ(SendMessageA(e, EM_GETMARGINS, 0, 0), MAKELONG(2, 2));
+
+    // A new font brings its own margins: a third of its average character.
+    SendMessageA(e, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(7, 7));
+    LOGFONTA lf{};
+    lf.lfHeight = -24;
+    HFONT font = CreateFontIndirectA(&lf);
+    SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    TEXTMETRICA tm{};
+    HDC dc = GetDC(e);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(e, dc);
+    const WORD margin = static_cast<WORD>((tm.tmAveCharWidth + 1) / 3);
+    EXPECT_GT(margin, 2);
+    EXPECT_EQ(SendMessageA(e, EM_GETMARGINS, 0, 0), MAKELONG(margin, margin));
+    DestroyWindow(e);
+    DeleteObject(font);
 }
 
 TEST_F(EditTest, ScrollingAMultiLineEditByLinesAndPages)

@@ -78,9 +78,31 @@ Geometry GeometryOf(HWND hwnd, const EditState& s)
     }
     else
     {
+        // Text stands inside the margins; a rectangle set with EM_SETRECT
+        // is taken as given.
         GetClientRect(hwnd, &g.rect);
+        g.rect.left += s.leftMargin;
+        g.rect.right = std::max(g.rect.left, g.rect.right - s.rightMargin);
     }
     return g;
+}
+
+// The narrow margin a font asks for: a third of its average character,
+// rounded (2 px on the default GUI font). The rich edit keeps none unless
+// asked, as its text is laid out flush with its client area.
+int FontMargin(const EditState& s)
+{
+    return (std::max(0, s.font.metrics.aveCharWidth) + 1) / 3;
+}
+
+void SetMargins(EditState& s, WPARAM which, LPARAM values)
+{
+    bool fromFont = LOWORD(which) == EC_USEFONTINFO;
+    auto value = [&](WORD v) { return fromFont || v == EC_USEFONTINFO ? FontMargin(s) : static_cast<int>(v); };
+    if (fromFont || (which & EC_LEFTMARGIN))
+        s.leftMargin = value(LOWORD(values));
+    if (fromFont || (which & EC_RIGHTMARGIN))
+        s.rightMargin = value(HIWORD(values));
 }
 
 // Whole characters and lines the formatting rectangle shows; 0 when it has
@@ -794,6 +816,9 @@ void OnCreate(HWND hwnd, EditState& s, const CREATESTRUCTA* cs, bool rich)
     char cls[32] = {};
     if (parent && GetClassNameA(parent, cls, sizeof(cls)) > 0)
         s.inCombo = CompareNoCase1251(cls, WC_COMBOBOXA) == 0;
+    if (!rich)
+        SetMargins(s, EC_USEFONTINFO, 0);
+    UpdateWrap(hwnd, s);
     std::string text;
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
         text = cs->lpszName;
@@ -867,6 +892,10 @@ LRESULT EditWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool r
         return static_cast<LRESULT>(s->text.Size());
     case WM_SETFONT:
         s->font.Set(reinterpret_cast<HFONT>(wParam));
+        // A new font brings its own margins, as at home.
+        if (!s->rich)
+            SetMargins(*s, EC_USEFONTINFO, 0);
+        UpdateWrap(hwnd, *s);
         ScrollCaretIntoView(hwnd, *s);
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -1012,6 +1041,15 @@ LRESULT EditWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool r
         }
         ScrollCaretIntoView(hwnd, *s);
         return 0;
+    case EM_SETMARGINS:
+        SetMargins(*s, wParam, lParam);
+        UpdateWrap(hwnd, *s);
+        ScrollCaretIntoView(hwnd, *s);
+        NotifyChange(hwnd, Change::State);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case EM_GETMARGINS:
+        return MAKELRESULT(static_cast<WORD>(s->leftMargin), static_cast<WORD>(s->rightMargin));
     case EM_SCROLL:
     {
         if (!IsMulti(hwnd))

@@ -27,6 +27,9 @@ struct EditState
     FontSlot font;
     std::size_t firstColumn = 0; // horizontal scroll, in characters
     std::size_t firstLine = 0;   // vertical scroll of a multi-line edit
+    // The formatting margins inside the client area, in pixels.
+    int leftMargin = 0;
+    int rightMargin = 0;
     bool hasRect = false;
     RECT formatRect{};
     std::u16string cueBanner;
