@@ -39,6 +39,21 @@
 namespace vcl
 {
 
+// The flag behind a component's alive token. A type of this library's
+// own: the shared count of a std::shared_ptr<bool> is a template every
+// library of the process may instantiate, and the dynamic linker may bind
+// ours to another library's copy, built without type information.
+struct LifeFlag
+{
+    bool value = true;
+    explicit operator bool() const { return value; }
+    LifeFlag& operator=(bool v)
+    {
+        value = v;
+        return *this;
+    }
+};
+
 class TComponent;
 class TControl;
 class TWinControl;
@@ -114,7 +129,7 @@ public:
 
     // Set while the object is alive; a caller that fires an event holds a
     // copy and looks again afterwards.
-    std::shared_ptr<bool> AliveToken() const { return alive_; }
+    std::shared_ptr<LifeFlag> AliveToken() const { return alive_; }
 
 protected:
     // Called when the definition of the owner is fully loaded.
@@ -128,7 +143,7 @@ private:
     AnsiString name_;
     int tag_ = 0;
     std::vector<TComponent*> components_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<LifeFlag> alive_ = std::make_shared<LifeFlag>();
 };
 
 // ------------------------------------------------------------- controls
