@@ -70,8 +70,15 @@ TEST_F(BadFiles, ThePresetsFileIsRefusedOrReadAndARefusalKeepsThePresets)
         file.currentName = "kept";
         if (!korrin::userfilters::ReadPresetsFile(path, file))
         {
-            EXPECT_EQ(file.presets.size(), 1u);
-            EXPECT_EQ(file.currentName, "kept");
+            // A spoilt file leaves nothing of itself, and says so; any other
+            // refusal leaves the presets as they were.
+            if (file.damaged)
+                EXPECT_TRUE(file.presets.empty());
+            else
+            {
+                EXPECT_EQ(file.presets.size(), 1u);
+                EXPECT_EQ(file.currentName, "kept");
+            }
         }
         EXPECT_EQ(badfiles::Bytes(path), bad.bytes);
     }
