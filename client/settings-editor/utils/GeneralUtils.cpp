@@ -262,6 +262,11 @@ double PowerOfTen(int n)
 double TruncToDecimals(int n, double value)
 {
     const double power = PowerOfTen(n);
+    // A value whose scaled form is past what a double holds whole has no
+    // digits to cut: it stays as it is (and an overflow never reaches the
+    // text form, which has no reading for an infinity).
+    if (!std::isfinite(value * power) || std::fabs(value * power) >= 9007199254740992.0)
+        return value;
     // "#0" rounds halves away from zero; taking 0.49999 off first cuts
     // down, and lifts what lies within 0.00001 of the next step.
     const AnsiString whole = FormatFloat("#0", value * power - 0.49999, PointFormat());

@@ -1,7 +1,8 @@
 // The user filter presets file ("filters/filters.dat") is read when the
 // filter dialog opens: a damaged file is refused or read as far as it
-// holds, never read past its end, never changed by reading it, and a
-// refused file leaves the presets as they were.
+// holds, never read past its end, never changed by reading it; a spoilt
+// file leaves no presets of its own, and a later program's file leaves the
+// presets as they were.
 #include "DlgUserFilters.h"
 
 #include "ClientFuzz.h"
@@ -23,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     presets.currentName = "kept";
     const PresetsFile original = presets;
     const bool read = ReadPresetsFile(path, presets);
-    if (!read)
+    // A spoilt file leaves nothing of itself and says so; any other refusal
+    // (a later program's file) leaves the presets as they were.
+    if (!read && presets.damaged)
+        clientfuzz::Require(presets.presets.empty(), "a spoilt presets file left presets behind");
+    else if (!read)
         clientfuzz::Require(presets.presets == original.presets && presets.currentName == original.currentName,
                             "a refused presets file changed the presets");
     clientfuzz::Require(clientfuzz::ReadFile(path) == before, "the presets file changed by reading it");

@@ -48,7 +48,9 @@ TEST_F(GeneralUtilsTest, TruncToDecimalsCutsDownAndLiftsTheNearStep)
         double expected;
     };
     for (const Case& c :
-         {Case{2, 1.2399, 1.23}, Case{2, -1.231, -1.24}, Case{0, 2.999995, 3}, Case{0, 2.5, 2}, Case{3, 0.1, 0.1}})
+         {Case{2, 1.2399, 1.23}, Case{2, -1.231, -1.24}, Case{0, 2.999995, 3}, Case{0, 2.5, 2}, Case{3, 0.1, 0.1},
+          // Too large to hold a fraction, or to scale at all: kept as it is.
+          Case{2, 1e308, 1e308}, Case{2, -1e300, -1e300}, Case{0, 9007199254740993.0, 9007199254740993.0}})
     {
         EXPECT_DOUBLE_EQ(TruncToDecimals(c.decimals, c.value), c.expected) << c.decimals << " " << c.value;
     }
