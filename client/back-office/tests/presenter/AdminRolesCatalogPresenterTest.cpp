@@ -135,29 +135,5 @@ TEST_F(AdminRolesCatalogPresenter, TheHoldersShowAndDeleteIsGreyedInTheSubbroker
     EXPECT_TRUE(sawDelete) << "no \"Remove\" in the menu: " << texts;
 }
 
-// The window with its edit form under the list, in either language at the
-// sizes a person starts with: every text fits and the list keeps its rows.
-class AdminRolesCatalogPresenterLayout : public AdminRolesCatalogPresenter,
-                                         public ::testing::WithParamInterface<korrin_presenter::WindowCase>
-{
-protected:
-    void SetUp() override
-    {
-        language_ = GetParam().language;
-        width_ = GetParam().width;
-        height_ = GetParam().height;
-        AdminRolesCatalogPresenter::SetUp();
-    }
-};
-
-TEST_P(AdminRolesCatalogPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
-{
-    LayPanelUnderList();
-    Pump();
-    ASSERT_NE(ListPeer(), nullptr);
-    Shot(frame_, "admin-roles-" + korrin_presenter::CaseName(GetParam(), "-"));
-}
-
-INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, AdminRolesCatalogPresenterLayout, korrin_presenter::kWindowCases,
-                         korrin_presenter::CaseTestName);
+KORRIN_LAYOUT_CASES(AdminRolesCatalogPresenter, "admin-roles");
 } // namespace

@@ -326,4 +326,39 @@ inline void PrintTo(const WindowCase& shown, std::ostream* out)
 {
     *out << shown.language << " at " << shown.width << "x" << shown.height;
 }
+// A catalog fixture's window with its edit form under the list, in either
+// language at the sizes a person starts with: every text fits and the list
+// keeps its rows (the picture's layout check says so).
+template <class Fixture>
+class LayoutCases : public Fixture, public ::testing::WithParamInterface<WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        this->language_ = this->GetParam().language;
+        this->width_ = this->GetParam().width;
+        this->height_ = this->GetParam().height;
+        Fixture::SetUp();
+    }
+    void ShowWithFormUnderList(const std::string& picture)
+    {
+        this->LayPanelUnderList();
+        this->Pump();
+        ASSERT_NE(this->ListPeer(), nullptr);
+        this->Shot(this->frame_, picture + "-" + CaseName(this->GetParam(), "-"));
+    }
+};
 } // namespace korrin_presenter
+
+// The layout cases of one catalog fixture, under FixtureLayout.
+#define KORRIN_LAYOUT_CASES(Fixture, picture)                                                                    \
+    class Fixture##Layout : public korrin_presenter::LayoutCases<Fixture>                                        \
+    {                                                                                                            \
+    };                                                                                                           \
+    TEST_P(Fixture##Layout, EveryTextFitsAndTheListShowsItsRows)                                                 \
+    {                                                                                                            \
+        ShowWithFormUnderList(picture);                                                                          \
+    }                                                                                                            \
+    INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, Fixture##Layout, korrin_presenter::kWindowCases,                \
+                             korrin_presenter::CaseTestName)
+

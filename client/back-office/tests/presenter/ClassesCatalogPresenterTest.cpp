@@ -109,29 +109,5 @@ TEST_F(ClassesCatalogPresenter, AClickOnARowPeerSelectsThatClass)
     Shot(frame_, "security-classes-catalog-selected");
 }
 
-// The window with its edit form under the list, in either language at the
-// sizes a person starts with: every text fits and the list keeps its rows.
-class ClassesCatalogPresenterLayout : public ClassesCatalogPresenter,
-                                      public ::testing::WithParamInterface<korrin_presenter::WindowCase>
-{
-protected:
-    void SetUp() override
-    {
-        language_ = GetParam().language;
-        width_ = GetParam().width;
-        height_ = GetParam().height;
-        ClassesCatalogPresenter::SetUp();
-    }
-};
-
-TEST_P(ClassesCatalogPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
-{
-    LayPanelUnderList();
-    Pump();
-    ASSERT_NE(ListPeer(), nullptr);
-    Shot(frame_, "classes-" + korrin_presenter::CaseName(GetParam(), "-"));
-}
-
-INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ClassesCatalogPresenterLayout, korrin_presenter::kWindowCases,
-                         korrin_presenter::CaseTestName);
+KORRIN_LAYOUT_CASES(ClassesCatalogPresenter, "classes");
 } // namespace

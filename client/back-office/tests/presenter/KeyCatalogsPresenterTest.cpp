@@ -106,29 +106,5 @@ TEST_F(KeyCatalogsPresenter, AClickOnARowPeerSelectsThatKey)
     Shot(frame_, "cryptopro-keys-catalog-selected");
 }
 
-// The window with its edit form under the list, in either language at the
-// sizes a person starts with: every text fits and the list keeps its rows.
-class KeyCatalogsPresenterLayout : public KeyCatalogsPresenter,
-                                   public ::testing::WithParamInterface<korrin_presenter::WindowCase>
-{
-protected:
-    void SetUp() override
-    {
-        language_ = GetParam().language;
-        width_ = GetParam().width;
-        height_ = GetParam().height;
-        KeyCatalogsPresenter::SetUp();
-    }
-};
-
-TEST_P(KeyCatalogsPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
-{
-    LayPanelUnderList();
-    Pump();
-    ASSERT_NE(ListPeer(), nullptr);
-    Shot(frame_, "keys-" + korrin_presenter::CaseName(GetParam(), "-"));
-}
-
-INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, KeyCatalogsPresenterLayout, korrin_presenter::kWindowCases,
-                         korrin_presenter::CaseTestName);
+KORRIN_LAYOUT_CASES(KeyCatalogsPresenter, "keys");
 } // namespace

@@ -136,28 +136,4 @@ TEST_F(ModuleCatalogsPresenter, AClickOnARowPeerSelectsThatModule)
     Shot(frame_, "client-modules-catalog-selected");
 }
 
-// The window with its edit form under the list, in either language at the
-// sizes a person starts with: every text fits and the list keeps its rows.
-class ModuleCatalogsPresenterLayout : public ModuleCatalogsPresenter,
-                                      public ::testing::WithParamInterface<korrin_presenter::WindowCase>
-{
-protected:
-    void SetUp() override
-    {
-        language_ = GetParam().language;
-        width_ = GetParam().width;
-        height_ = GetParam().height;
-        ModuleCatalogsPresenter::SetUp();
-    }
-};
-
-TEST_P(ModuleCatalogsPresenterLayout, EveryTextFitsAndTheListShowsItsRows)
-{
-    LayPanelUnderList();
-    Pump();
-    ASSERT_NE(ListPeer(), nullptr);
-    Shot(frame_, "client-modules-" + korrin_presenter::CaseName(GetParam(), "-"));
-}
-
-INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ModuleCatalogsPresenterLayout, korrin_presenter::kWindowCases,
-                         korrin_presenter::CaseTestName);
+KORRIN_LAYOUT_CASES(ModuleCatalogsPresenter, "client-modules");
