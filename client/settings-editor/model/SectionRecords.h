@@ -69,7 +69,7 @@ struct TBoardCommissionGroup
 };
 
 // A tariff plan: its name and its own board groups.
-struct TTariffPlan
+struct TTariffPlan : vcl::TObject
 {
     AnsiString name; // up to 100 characters
     TOwnedList<TBoardCommissionGroup> groups;
