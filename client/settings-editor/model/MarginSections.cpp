@@ -133,11 +133,11 @@ void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& pref
                       });
 }
 
-void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TTwoStringsItem>& list,
+void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TBoardTag>& list,
                           TMemIniFile& ini)
 {
     ReadPrefixedLines(section, prefix, ini, [&](const AnsiString& code, const AnsiString& text)
-                      { AddRecord(list, new TTwoStringsItem{code, text}); });
+                      { AddRecord(list, new TBoardTag{code, text}); });
 }
 
 } // namespace scrivel

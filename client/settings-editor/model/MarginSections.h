@@ -18,7 +18,7 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
 // characters, the text trimmed. The first line without a key is reported.
 void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& prefix,
                                TOwnedList<TAllowedSecurity>& list, TMemIniFile& ini);
-void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TTwoStringsItem>& list,
+void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TBoardTag>& list,
                           TMemIniFile& ini);
 
 } // namespace scrivel

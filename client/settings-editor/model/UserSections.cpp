@@ -1,7 +1,6 @@
 #include "model/UserSections.h"
 
 #include <array>
-#include <algorithm>
 
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
@@ -79,12 +78,6 @@ bool ReadPreTradeSection(TOwnedList<TPretradeUserTags>& clientTags,
         }
     }
     return true;
-}
-
-void SortUsers(std::vector<TUserDE>& users)
-{
-    std::stable_sort(users.begin(), users.end(),
-                     [](const TUserDE& a, const TUserDE& b) { return CompareStr(a.UserName, b.UserName) < 0; });
 }
 
 } // namespace scrivel

@@ -84,7 +84,7 @@ TEST_F(MarginSectionsTest, PrefixedLines)
     ASSERT_EQ(RecordCount(securities), 1);
     EXPECT_EQ(securities[0]->classCode, "SBER");
     EXPECT_EQ(securities[0]->list, "TQBR, TQTF");
-    TOwnedList<TTwoStringsItem> tags;
+    TOwnedList<TBoardTag> tags;
     ReadPrefixedTagLines("m", "DiscountsTypeByClasses_", tags, *ini);
     ASSERT_EQ(RecordCount(tags), 1);
     EXPECT_EQ(tags[0]->key, "TQBR");

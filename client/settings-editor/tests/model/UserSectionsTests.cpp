@@ -46,21 +46,5 @@ TEST_F(UserSectionsTest, PreTradeTagsAndFloodControlsOfAUser)
     EXPECT_FALSE(ReadPreTradeSection(tags, floods, "pretrade_x", *ini));
 }
 
-TEST_F(UserSectionsTest, UsersByNameEqualNamesInTheirOrder)
-{
-    std::vector<TUserDE> users(4);
-    const char* names[] = {"Petrov", "Ivanov", "Petrov", "Abramov"};
-    for (int i = 0; i < 4; ++i)
-    {
-        users[static_cast<std::size_t>(i)].UserName = names[i];
-        users[static_cast<std::size_t>(i)].UserId = i;
-    }
-    SortUsers(users);
-    EXPECT_EQ(users[0].UserName, "Abramov");
-    EXPECT_EQ(users[1].UserName, "Ivanov");
-    EXPECT_EQ(users[2].UserId, 0);
-    EXPECT_EQ(users[3].UserId, 2);
-}
-
 } // namespace
 } // namespace scrivel::testing
