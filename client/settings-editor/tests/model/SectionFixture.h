@@ -15,7 +15,7 @@ namespace scrivel::testing
 {
 
 // The file's lines, "[name]" lines starting sections.
-inline std::unique_ptr<TMemIniFileEx> IniOf(std::initializer_list<const char*> lines)
+inline std::unique_ptr<TMemIniFileEx> SettingsFileOf(std::initializer_list<const char*> lines)
 {
     auto ini = std::make_unique<TMemIniFileEx>("");
     vcl::TStringList text;
@@ -27,7 +27,7 @@ inline std::unique_ptr<TMemIniFileEx> IniOf(std::initializer_list<const char*> l
     return ini;
 }
 
-class SectionTest : public EditorTest
+class SectionReaderTest : public EditorTest
 {
 protected:
     void SetUp() override

@@ -8,13 +8,13 @@ namespace scrivel::testing
 namespace
 {
 
-class UserSectionsTest : public SectionTest
+class UserSectionsTest : public SectionReaderTest
 {
 };
 
 TEST_F(UserSectionsTest, PreTradeTagsAndFloodControlsOfAUser)
 {
-    auto ini = IniOf({"[pretrade_7]", "C1,TAG,100.5,RUB=1", "FloodControl,C1,10,1000,5000=0", "C2,T,x,RUB=1",
+    auto ini = SettingsFileOf({"[pretrade_7]", "C1,TAG,100.5,RUB=1", "FloodControl,C1,10,1000,5000=0", "C2,T,x,RUB=1",
                       "floodcontrol,C3,1,2,y=1", "C3,T2,5,USD=0", "[PreTrade_8]", "FLOODCONTROL,C9,1,2,3=1"});
     TOwnedList<TPretradeUserTags> tags;
     TOwnedList<TPretradeUserFloodControls> floods;
