@@ -352,3 +352,146 @@ TEST_F(GridTest, CoefficientAndDiscountRowsRefuseBadCells)
 
 } // namespace
 } // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class PageGridTest : public GridTest
+{
+};
+
+TEST_F(PageGridTest, OptionOrderRowsPassWhenEmptyAndStopOnABadTerm)
+{
+    grid->SetColCount(5);
+    grid->SetRowCount(3);
+    grid->SetCells(0, 1, "Si");
+    grid->SetCells(0, 2, "RTS");
+    EXPECT_TRUE(CheckOptionOrderRestrictions(*grid));
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    grid->SetCells(1, 2, "31.12.2027");
+    grid->SetCells(2, 2, "1 000.5");
+    grid->SetCells(4, 2, "-1");
+    EXPECT_FALSE(CheckOptionOrderRestrictions(*grid));
+    ExpectOnCell(4, 2);
+    grid->SetEditorMode(false);
+    grid->SetCells(4, 2, "");
+    grid->SetCells(0, 1, "A B");
+    win32ui::testing::ExpectMessageBox(IDOK);
+    EXPECT_FALSE(CheckOptionOrderRestrictions(*grid));
+    EXPECT_EQ(AnsweredMessage(), Cp1251("Код инструмента не должен содержать пробелы"));
+    ExpectOnCell(0, 1);
+}
+
+TEST_F(PageGridTest, QuantityAndCurrencyGrids)
+{
+    grid->SetColCount(5);
+    grid->SetRowCount(2);
+    grid->SetCells(0, 1, "TQBR,XXXX");
+    const TClassCheck check = [](const AnsiString& code) { return code != "XXXX"; };
+    EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, false, check));
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    grid->SetEditorMode(false);
+    grid->SetCells(0, 1, "TQBR");
+    grid->SetCells(3, 1, "1.5");
+    win32ui::testing::ExpectMessageBox(IDOK);
+    EXPECT_FALSE(CheckMinOrderQuantityGrid(*grid, true, check));
+    EXPECT_EQ(AnsweredMessage(), Cp1251("Неверное значение: 1.5"));
+    ExpectOnCell(3, 1);
+    grid->SetEditorMode(false);
+
+    grid->SetCells(0, 1, "");
+    win32ui::testing::ExpectMessageBox(IDOK);
+    EXPECT_FALSE(CheckCurrencyGrid(*grid));
+    EXPECT_EQ(AnsweredMessage(), Cp1251("Код валюты не может быть пустым"));
+}
+
+TEST_F(PageGridTest, TwoColumnCorrelationAndMemoFillers)
+{
+    FillTwoColumnGridByKind({{"B", "2"}, {"A", "1"}}, *grid, 2);
+    EXPECT_EQ(grid->Cells(0, 0), Cp1251("Информационный лимит"));
+    EXPECT_EQ(grid->Cells(0, 1), "A");
+    EXPECT_EQ(grid->Cells(1, 2), "2");
+
+    grid->SetColCount(6);
+    TOwnedList<TCorrelationItem> correlations;
+    correlations.push_back(std::make_unique<TCorrelationItem>(TCorrelationItem{"SBER", "GAZP", 0, "RUB", 0.5, 1}));
+    FillOpenCloseGrid(correlations, *grid);
+    EXPECT_EQ(grid->RowTexts(1), (std::vector<AnsiString>{"SBER", "GAZP", "OPEN", "RUB", "0.5", "0"}));
+    EXPECT_EQ(grid->Cells(5, 0), "Spread HC");
+
+    auto* group = new TRadioGroup(form.get());
+    group->SetParent(form.get());
+    group->Items().Add("all");
+    group->Items().Add("list");
+    auto* memo = new TMemo(form.get());
+    memo->SetParent(form.get());
+    ShowAllOrListInMemo(" <all> ", *group, *memo);
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_FALSE(memo->Enabled());
+    ShowAllOrListInMemo("b,a, b", *group, *memo);
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(memo->Text(), "a, b");
+    EXPECT_TRUE(memo->Enabled());
+}
+
+TEST_F(PageGridTest, PlanComboLimitKindComboAndTheLossLimitPanel)
+{
+    auto* combo = new TComboBox(form.get());
+    combo->SetParent(form.get());
+    TOwnedList<TTariffPlan> plans;
+    for (const char* name : {"P1", "P2"})
+    {
+        plans.push_back(std::make_unique<TTariffPlan>());
+        plans.back()->name = name;
+    }
+    FillBrokerCommissionCombo(*combo, plans, plans[1].get());
+    EXPECT_EQ(combo->Items().Count(), 3);
+    EXPECT_EQ(combo->Items().Strings(0), Cp1251("По умолчанию"));
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Items().Objects(2), plans[1].get());
+    TTariffPlan other;
+    FillBrokerCommissionCombo(*combo, plans, &other);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+
+    FillLimitKindCombo(*combo, "T2", "0,2,10");
+    EXPECT_EQ(combo->Items().Strings(2), "T10");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    FillLimitKindCombo(*combo, "T7", "0,2");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+
+    auto* units = new TComboBox(form.get());
+    units->SetParent(form.get());
+    units->Items().Add("%");
+    units->Items().Add("amount");
+    auto* value = new TEdit(form.get());
+    value->SetParent(form.get());
+    auto* unit = new TEdit(form.get());
+    unit->SetParent(form.get());
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    struct Changes
+    {
+        int count = 0;
+        void Change(TObject*) { ++count; }
+    } changes;
+    units->OnChange = TNotifyEvent(&changes, &Changes::Change);
+    ShowValueWithUnit("USD", *value, *unit, *units, 5);
+    EXPECT_EQ(units->ItemIndex(), 1);
+    EXPECT_EQ(unit->Text(), "USD");
+    EnableLossLimitEdit(*label, *unit, *units);
+    EXPECT_TRUE(unit->Enabled());
+    ShowValueWithUnit("%", *value, *unit, *units, 5);
+    EXPECT_EQ(units->ItemIndex(), 0);
+    EXPECT_EQ(value->Text(), "5");
+    EnableLossLimitEdit(*label, *unit, *units);
+    EXPECT_FALSE(unit->Enabled());
+    EXPECT_EQ(unit->Text(), "");
+    ShowValueWithUnit("%", *value, *unit, *units, -1);
+    EXPECT_EQ(value->Text(), "");
+    EXPECT_GE(changes.count, 3); // raised each time, changed or not
+}
+
+} // namespace
+} // namespace scrivel::testing
