@@ -81,10 +81,4 @@ bool ReadPreTradeSection(TOwnedList<TPretradeUserTags>& clientTags,
     return true;
 }
 
-void SortUsers(std::vector<TUserDE>& users)
-{
-    std::stable_sort(users.begin(), users.end(),
-                     [](const TUserDE& a, const TUserDE& b) { return CompareStr(a.UserName, b.UserName) < 0; });
-}
-
 } // namespace scrivel

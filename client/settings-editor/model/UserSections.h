@@ -16,7 +16,5 @@ namespace scrivel
 bool ReadPreTradeSection(TOwnedList<TPretradeUserTags>& clientTags,
                          TOwnedList<TPretradeUserFloodControls>& floodControls, const AnsiString& section,
                          TMemIniFile& ini);
-// By display name (bytes); equal names keep their order.
-void SortUsers(std::vector<TUserDE>& users);
 
 } // namespace scrivel

@@ -1,4 +1,5 @@
 #include "SectionFixture.h"
+#include "model/ListOrderings.h"
 #include "model/UserSections.h"
 
 using namespace vcl;
