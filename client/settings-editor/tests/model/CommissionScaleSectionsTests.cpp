@@ -9,7 +9,7 @@ namespace scrivel::testing
 namespace
 {
 
-class CommissionScaleSectionsTest : public SectionReaderTest
+class CommissionScaleSectionsTest : public SectionTest
 {
 };
 
@@ -37,7 +37,7 @@ TEST_F(CommissionScaleSectionsTest, ScaleLinesAsATable)
     {
         EndLoadingMode();
         BeginLoadingMode();
-        auto ini = SettingsFileOf({"[CommissionScale]", "100=1", c.line});
+        auto ini = IniOf({"[CommissionScale]", "100=1", c.line});
         TOwnedList<TCommissionScaleRow> rows;
         TCommissionScaleSettings settings;
         ReadCommissionScaleLines(rows, "CommissionScale", settings, *ini);
@@ -48,7 +48,7 @@ TEST_F(CommissionScaleSectionsTest, ScaleLinesAsATable)
 
 TEST_F(CommissionScaleSectionsTest, RowsBySizeAndTheSettings)
 {
-    auto ini = SettingsFileOf({"[CommissionScale]", "1000=0.5", "100=1", "MinValue=10", "considerrepoterm=2",
+    auto ini = IniOf({"[CommissionScale]", "1000=0.5", "100=1", "MinValue=10", "considerrepoterm=2",
                       "CommissionScaleFromPrice=1", "TRADECOMMISSION=3.5"});
     TOwnedList<TCommissionScaleRow> rows;
     TCommissionScaleSettings settings;
@@ -67,7 +67,7 @@ TEST_F(CommissionScaleSectionsTest, RowsBySizeAndTheSettings)
 // Only the first bad line of a scale section is reported.
 TEST_F(CommissionScaleSectionsTest, TheFirstBadLineOfTheSectionIsReported)
 {
-    auto ini = SettingsFileOf({"[S]", "ConsiderRepoTerm=x", "MinValue=y", "1=1"});
+    auto ini = IniOf({"[S]", "ConsiderRepoTerm=x", "MinValue=y", "1=1"});
     TOwnedList<TCommissionScaleRow> rows;
     TCommissionScaleSettings settings;
     ReadCommissionScaleLines(rows, "S", settings, *ini);
@@ -77,7 +77,7 @@ TEST_F(CommissionScaleSectionsTest, TheFirstBadLineOfTheSectionIsReported)
 
 TEST_F(CommissionScaleSectionsTest, ClientScalesWithTheirClientsInCodeOrder)
 {
-    auto ini = SettingsFileOf({"[clB_CommissionScale]", "Clients=c2, c1,C1", "10=1", "[clA_CommissionScale]", "5=2",
+    auto ini = IniOf({"[clB_CommissionScale]", "Clients=c2, c1,C1", "10=1", "[clA_CommissionScale]", "5=2",
                       "[cl<GENERAL>_CommissionScale]", "1=1", "[clE_CommissionScale]"});
     TFastDEClientComisScale index(300000);
     for (const char* code : {"B", "A", "<GENERAL>", "E"})
@@ -96,7 +96,7 @@ TEST_F(CommissionScaleSectionsTest, ClientScalesWithTheirClientsInCodeOrder)
 
 TEST_F(CommissionScaleSectionsTest, BoardScalesOfAPlanAndOfTheLibrary)
 {
-    auto ini = SettingsFileOf({"[bdTQBR_CommissionScale]", "100=1", "[BDspbfut_commissionscale]", "MinValue=1",
+    auto ini = IniOf({"[bdTQBR_CommissionScale]", "100=1", "[BDspbfut_commissionscale]", "MinValue=1",
                       "[tpP1_bdTQTF_CommissionScale]", "5=1", "[bdX]", "1=1"});
     TOwnedList<TBoardCommissionScale> boards;
     ReadBoardCommissionScales("", boards, *ini);

@@ -11,7 +11,7 @@ namespace scrivel::testing
 namespace
 {
 
-class MarginSectionsTest : public SectionReaderTest
+class MarginSectionsTest : public SectionTest
 {
 };
 
@@ -40,7 +40,7 @@ TEST_F(MarginSectionsTest, SettingsByKeyAsATable)
                              KeyCase{"CurrPricePercent=-200", curr, -200}, KeyCase{"CurrPricePercent=5", curr, 5},
                              KeyCase{"MDPlusDefaultNettingType=-7", netting, -7}})
     {
-        auto ini = SettingsFileOf({"[clC1_margin]", c.line});
+        auto ini = IniOf({"[clC1_margin]", c.line});
         std::unique_ptr<TDEClientMargin> margin(NewClientMargin("C1", 0));
         ReadMarginSettingsByKey(*margin, "clC1_margin", *ini, true);
         EXPECT_DOUBLE_EQ(c.field(*margin), c.expected) << c.line;
@@ -49,7 +49,7 @@ TEST_F(MarginSectionsTest, SettingsByKeyAsATable)
 
 TEST_F(MarginSectionsTest, ALimitKindRecordKeepsItsBasesValuesAndSkipsBaseKeys)
 {
-    auto ini = SettingsFileOf({"[clC1_margin_limitkind_3]", "RstrNMBuy=5", "CalcNegDeal=1", "UseGlobalSets=1",
+    auto ini = IniOf({"[clC1_margin_limitkind_3]", "RstrNMBuy=5", "CalcNegDeal=1", "UseGlobalSets=1",
                       "NegDealClasses=A", "PrevPricePercent=2.5", "ClassesWithT0WritingOff=b, A,a"});
     TDEClientMargin base;
     base.RstrNMBuy = 1;
@@ -66,7 +66,7 @@ TEST_F(MarginSectionsTest, ALimitKindRecordKeepsItsBasesValuesAndSkipsBaseKeys)
 
 TEST_F(MarginSectionsTest, AnEmptyNegDealClassesClearsTheAbsentMark)
 {
-    auto ini = SettingsFileOf({"[m]", "NegDealClasses=", "Clients=c2, c1", "IncludeClientsWithLeverage=x"});
+    auto ini = IniOf({"[m]", "NegDealClasses=", "Clients=c2, c1", "IncludeClientsWithLeverage=x"});
     TDEClientMargin margin;
     ReadMarginSettingsByKey(margin, "m", *ini, true);
     EXPECT_FALSE(margin.NegDealClassesAbsent);
@@ -77,7 +77,7 @@ TEST_F(MarginSectionsTest, AnEmptyNegDealClassesClearsTheAbsentMark)
 
 TEST_F(MarginSectionsTest, PrefixedLines)
 {
-    auto ini = SettingsFileOf({"[m]", "instrumentswithoutcurrencyrisk_SBER = TQBR, TQTF", "DiscountsTypeByClasses_TQBR=2",
+    auto ini = IniOf({"[m]", "instrumentswithoutcurrencyrisk_SBER = TQBR, TQTF", "DiscountsTypeByClasses_TQBR=2",
                       "Other=1"});
     TOwnedList<TAllowedSecurity> securities;
     ReadPrefixedSecurityLines("m", "InstrumentsWithoutCurrencyRisk_", securities, *ini);

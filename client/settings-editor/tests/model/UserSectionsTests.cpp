@@ -1,4 +1,5 @@
 #include "SectionFixture.h"
+#include "model/ListOrderings.h"
 #include "model/UserSections.h"
 
 using namespace vcl;
@@ -8,13 +9,13 @@ namespace scrivel::testing
 namespace
 {
 
-class UserSectionsTest : public SectionReaderTest
+class UserSectionsTest : public SectionTest
 {
 };
 
 TEST_F(UserSectionsTest, PreTradeTagsAndFloodControlsOfAUser)
 {
-    auto ini = SettingsFileOf({"[pretrade_7]", "C1,TAG,100.5,RUB=1", "FloodControl,C1,10,1000,5000=0", "C2,T,x,RUB=1",
+    auto ini = IniOf({"[pretrade_7]", "C1,TAG,100.5,RUB=1", "FloodControl,C1,10,1000,5000=0", "C2,T,x,RUB=1",
                       "floodcontrol,C3,1,2,y=1", "C3,T2,5,USD=0", "[PreTrade_8]", "FLOODCONTROL,C9,1,2,3=1"});
     TOwnedList<TPretradeUserTags> tags;
     TOwnedList<TPretradeUserFloodControls> floods;

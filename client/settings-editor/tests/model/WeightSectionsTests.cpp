@@ -8,7 +8,7 @@ namespace scrivel::testing
 namespace
 {
 
-class WeightSectionsTest : public SectionReaderTest
+class WeightSectionsTest : public SectionTest
 {
 };
 
@@ -22,7 +22,7 @@ TEST_F(WeightSectionsTest, SecurityWeightsAsATable)
     for (const Case& c : {Case{"SBER=0.5", 0.5, 1, -1, -1, -1}, Case{"SBER=-1,-1,-5,,150", 1, 1, -1, -1, -1},
                           Case{"SBER=-3,2,10,0,100", 1, 2, 10, 0, 100}, Case{"SBER=x,0.5,,7,-0.5", 1, 0.5, -1, 7, -1}})
     {
-        auto ini = SettingsFileOf({"[SecurityWeight]", c.line});
+        auto ini = IniOf({"[SecurityWeight]", c.line});
         TOwnedList<TSecurityWeight> list;
         ReadSecurityWeights(list, *ini);
         ASSERT_EQ(RecordCount(list), 1) << c.line;
@@ -33,7 +33,7 @@ TEST_F(WeightSectionsTest, SecurityWeightsAsATable)
         EXPECT_DOUBLE_EQ(list[0]->shortVolume, c.shortVolume) << c.line;
         EXPECT_DOUBLE_EQ(list[0]->discountDeviation, c.percent) << c.line;
     }
-    auto ini = SettingsFileOf({"[SecurityWeight]", "ZZ=1", "AA=1", "MM=1"});
+    auto ini = IniOf({"[SecurityWeight]", "ZZ=1", "AA=1", "MM=1"});
     TOwnedList<TSecurityWeight> list;
     ReadSecurityWeights(list, *ini);
     ASSERT_EQ(RecordCount(list), 3);
@@ -44,7 +44,7 @@ TEST_F(WeightSectionsTest, SecurityWeightsAsATable)
 
 TEST_F(WeightSectionsTest, SecurityDiscountsAndTheMinimumRates)
 {
-    auto ini = SettingsFileOf({"[SecurityDiscounts]", "SBER=0.5,0.6,0.7,0.8,1.2,0.9|note|1|0", "GAZP=1.5,,-2", "MinDiscRateLong=1.5",
+    auto ini = IniOf({"[SecurityDiscounts]", "SBER=0.5,0.6,0.7,0.8,1.2,0.9|note|1|0", "GAZP=1.5,,-2", "MinDiscRateLong=1.5",
                       "mindiscrateshort=0.3"});
     TOwnedList<TSecurityDiscounts> list;
     double minLong = 7;
@@ -70,7 +70,7 @@ TEST_F(WeightSectionsTest, SecurityDiscountsAndTheMinimumRates)
 
 TEST_F(WeightSectionsTest, BaseDiscountCoefficientsKeepTheirArgumentOrders)
 {
-    auto ini = SettingsFileOf({"[GENERAL]", "BaseDiscCoeff=0.1,0.2,0.3", "[M]", "BaseDiscCoeff=,0.5", "[E]", "X=1"});
+    auto ini = IniOf({"[GENERAL]", "BaseDiscCoeff=0.1,0.2,0.3", "[M]", "BaseDiscCoeff=,0.5", "[E]", "X=1"});
     double first = 0;
     double second = 0;
     double third = 0;
@@ -101,7 +101,7 @@ TEST_F(WeightSectionsTest, BaseDiscountCoefficientsKeepTheirArgumentOrders)
 
 TEST_F(WeightSectionsTest, SubBrokersFromTheirFourSections)
 {
-    auto ini = SettingsFileOf({"[SubBrokers]", "SB2=c2,c1, C1", "SB1=a", "[SubBrokerGlobals]", "SB1=GLOBALTEMPLATE01234567",
+    auto ini = IniOf({"[SubBrokers]", "SB2=c2,c1, C1", "SB1=a", "[SubBrokerGlobals]", "SB1=GLOBALTEMPLATE01234567",
                       "SB3=G", "[SubBrokerNoGlobals]", "SB4=", "SB4=x", "[SubBrokerYesGlobals]", "SB1=1"});
     TOwnedList<TSubBrokerData> list;
     AddRecord(list, NewSubBrokerData("OLD"));
