@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/CommissionScales.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -155,6 +156,24 @@ bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiStri
         }
     }
     return false;
+}
+
+void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini)
+{
+    const AnsiString start = "COMMISSIONSCALEBOARDS_";
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i)
+    {
+        const AnsiString& name = sections.Strings(i);
+        if (!UpperCase(name).starts_with(start))
+        {
+            continue;
+        }
+        auto* plan = AddRecord(list, new TTariffPlan());
+        plan->name = name.substr(start.size(), 100);
+        ReadCommissionScaleBoards(ini, plan->groups, "_" + plan->name, "tp" + plan->name + "_");
+    }
 }
 
 void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,

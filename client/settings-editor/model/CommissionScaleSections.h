@@ -22,6 +22,9 @@ void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString
 // ignored) gives the board's scale.
 void ReadBoardCommissionScales(const AnsiString& prefix, TOwnedList<TBoardCommissionScale>& list, TMemIniFile& ini);
 bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiString& board);
+// Every "CommissionScaleBoards_" + plan section gives a tariff plan with its
+// board groups (and their "tp" + plan + "_bd..." scales).
+void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini);
 
 // Lines code[_SIDE_B|_SIDE_S]=value; every bad line is reported and skipped.
 void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,

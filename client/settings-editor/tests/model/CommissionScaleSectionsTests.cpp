@@ -110,6 +110,19 @@ TEST_F(CommissionScaleSectionsTest, BoardScalesOfAPlanAndOfTheLibrary)
     EXPECT_EQ(boards[0]->board, "TQTF");
 }
 
+TEST_F(CommissionScaleSectionsTest, TariffPlansWithTheirBoardGroups)
+{
+    auto ini = IniOf({"[CommissionScaleBoards_Plan1]", "G1=TQBR", "[tpPlan1_bdTQBR_CommissionScale]", "100=1",
+                               "[commissionscaleboards_P2]", "G2=TQTF", "[CommissionScaleBoards]", "G3=SPBFUT"});
+    TOwnedList<TTariffPlan> plans;
+    ReadCommissionScalePlans(plans, *ini);
+    ASSERT_EQ(plans.size(), 2u);
+    // In the order of the sections' names.
+    EXPECT_EQ(plans[0]->name, "P2");
+    EXPECT_EQ(plans[1]->name, "Plan1");
+    EXPECT_FALSE(plans[1]->groups.empty());
+}
+
 TEST_F(CommissionScaleSectionsTest, BoardCommissionLinesAsATable)
 {
     struct Case
