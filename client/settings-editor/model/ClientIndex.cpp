@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/DealerEditorDefs.h"
+#include "model/ListOrderings.h"
 #include "model/TextUtils.h"
 
 using namespace vcl;
@@ -27,7 +28,7 @@ int CompareCompositeCodes(const TObject* a, const TObject* b)
 void SortRestrictionTemplates(TOwnedList<TDEClientRestriction>& list)
 {
     SortRecords(list, [](const TDEClientRestriction* a, const TDEClientRestriction* b)
-                { return CompareEntryCodes(a->Code.str(), b->Code.str()); });
+                { return CompareClientCodes(a->Code.str(), b->Code.str()); });
 }
 
 void RemoveCode(TStringList& list, const AnsiString& code)

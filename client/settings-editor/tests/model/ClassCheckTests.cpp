@@ -2,6 +2,7 @@
 #include "SectionFixture.h"
 #include "shell/EditorWindow.h"
 #include "model/SectionRules.h"
+#include "model/TextUtils.h"
 #include "model/SecuritySections.h"
 
 using namespace vcl;
@@ -53,6 +54,15 @@ TEST_F(ClassCheckTest, ReadersKeepTheKnownClassesOfALine)
     EXPECT_EQ(byClass[0]->classCode, "TQBR");
     EXPECT_EQ(byClass[0]->list, "SBER");
     EXPECT_EQ(Reports(), ClassReport("TQBR,XXXX=SBER", "XXXX") + " | " + ClassReport("YYYY=GAZP", "YYYY"));
+}
+
+// Client codes typed refuse the host's delimiter (the recording host's "/").
+TEST_F(ClassCheckTest, ClientCodeKeysRefuseTheHostsDelimiter)
+{
+    EXPECT_EQ(FilterClientCodeKey('/'), '\0');
+    EXPECT_EQ(FilterClientCodeKey(' '), '\0');
+    EXPECT_EQ(FilterClientCodeKey('A'), 'A');
+    EXPECT_EQ(FilterClientCodeKey('\b'), '\b');
 }
 
 TEST_F(ClassCheckTest, OutsideALoadTheMessageIsABox)

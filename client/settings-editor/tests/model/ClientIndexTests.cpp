@@ -258,6 +258,24 @@ TEST_F(ClientIndexTest, RenamingARowRenamesWhatItLinks)
     ASSERT_NE(templateKinds.Find("A1", 2), nullptr);
 }
 
+TEST_F(ClientIndexTest, RenamingARestrictionTemplateKeepsTheTemplatesInCodeOrder)
+{
+    for (const char* code : {"2", "10", "R1"})
+    {
+        AddRecord(restrictions, NewClientRestriction(code));
+    }
+    TDEClientCompositeItem* row = FindOrAddComposite(composite, "R1", false);
+    LinkRestriction(*row, restrictions[2].get(), true);
+    TRenameTargets targets;
+    targets.restrictionTemplates = &restrictions;
+    RenameClientOrTemplate(*row, "5", cgRestriction, targets);
+    EXPECT_EQ(row->code, "5");
+    ASSERT_EQ(restrictions.size(), 3u);
+    EXPECT_EQ(restrictions[0]->Code, "2");
+    EXPECT_EQ(restrictions[1]->Code, "5");
+    EXPECT_EQ(restrictions[2]->Code, "10");
+}
+
 TEST_F(ClientIndexTest, RenamingCodesInsideTemplateLists)
 {
     AddTemplate("T1", {});

@@ -92,5 +92,49 @@ TEST_F(MarginSectionsTest, PrefixedLines)
     EXPECT_EQ(Reports(), "");
 }
 
+TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
+{
+    auto ini = IniOf({"[clC1_margin]", "TQBR_ASSET=SBER,GAZP", "security_SBER_RESTSHORT=TQBR", "TQTF=LKOH",
+                      "security_GAZP=TQBR", "XXXX_ASSET=A", "SBER_coef=0.5", "SBER_disc=0.1,0.2",
+                      "sectoboard_C1=TQBR", "ClassToLimitKind_2=TQBR", "DiscountsTypeByClasses_TQBR=1",
+                      "RstrNMBuy=1", "NegativeMoneyToShort=2,TQBR", "BaseDiscCoeff=,0.5", "Clients=C2",
+                      "[clC1_margin_limitkind_3]", "CalcNegDeal=1", "TQBR=X"});
+    TOwnedList<TDEClientMargin> list;
+    ReadMarginSection(list, "C1", "clC1_margin", *ini, nullptr, 0);
+    ASSERT_EQ(list.size(), 1u);
+    const TDEClientMargin& base = *list[0];
+    ASSERT_EQ(base.classAssets.size(), 1u);
+    EXPECT_EQ(base.classAssets[0]->classCode, "TQBR");
+    EXPECT_EQ(base.classAssets[0]->list, "SBER, GAZP");
+    ASSERT_EQ(base.securityRestShort.size(), 1u);
+    EXPECT_EQ(base.securityRestShort[0]->classCode, "SBER");
+    ASSERT_EQ(base.classValues.size(), 1u);
+    EXPECT_EQ(base.classValues[0]->classCode, "TQTF");
+    ASSERT_EQ(base.securityValues.size(), 1u);
+    EXPECT_EQ(base.weights.size(), 1u);
+    EXPECT_EQ(base.discounts.size(), 1u);
+    EXPECT_EQ(base.secToBoard.size(), 1u);
+    EXPECT_EQ(base.classToLimitKind.size(), 1u);
+    EXPECT_EQ(base.discountsTypeByClasses.size(), 1u);
+    EXPECT_EQ(base.RstrNMBuy, 1);
+    EXPECT_EQ(base.NegativeMoneyToShort, 2);
+    EXPECT_EQ(base.NegativeMoneyToShortClasses, "TQBR");
+    EXPECT_DOUBLE_EQ(base.BaseDiscCoeff2, 0.5);
+    EXPECT_EQ(Lines(base.Clients), "C2");
+    EXPECT_EQ(Reports(), ClassReport("XXXX_ASSET=A", "XXXX"));
+
+    // A limit-kind record starts from its base and reads no base key.
+    ReadMarginSection(list, "C1", "clC1_margin_limitkind_3", *ini, list[0].get(), 3);
+    ASSERT_EQ(list.size(), 2u);
+    const TDEClientMargin& kind = *list[1];
+    EXPECT_EQ(kind.LimitKind, 3);
+    EXPECT_EQ(kind.RstrNMBuy, 1);
+    EXPECT_EQ(kind.CalcNegDeal, -1);
+    ASSERT_EQ(kind.classValues.size(), 1u);
+    EXPECT_EQ(kind.classValues[0]->list, "X");
+    ReadMarginSection(list, "C9", "clC9_margin", *ini, nullptr, 0);
+    EXPECT_EQ(list.size(), 2u);
+}
+
 } // namespace
 } // namespace scrivel::testing
