@@ -3,6 +3,7 @@
 #include "SectionFixture.h"
 #include "model/ClientIndex.h"
 #include "model/MarginSections.h"
+#include "model/MarginWriter.h"
 
 using namespace vcl;
 
@@ -134,6 +135,24 @@ TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
     EXPECT_EQ(kind.classValues[0]->list, "X");
     ReadMarginSection(list, "C9", "clC9_margin", *ini, nullptr, 0);
     EXPECT_EQ(list.size(), 2u);
+}
+
+// What the reader read, the margin writer writes back.
+TEST_F(MarginSectionsTest, ASectionReadIsWrittenBackInFullForm)
+{
+    auto ini = IniOf({"[clC1_margin]", "RstrNMBuy=0", "GrossLimit=5", "CurrPricePercent=5", "TQBR_ASSET=SBER, GAZP",
+                      "SECURITY_SBER=TQBR", "NegativeMoneyToShort=1,TQBR", "LimitKinds=1,2", "MinMargin=3"});
+    TOwnedList<TDEClientMargin> list;
+    ReadMarginSection(list, "C1", "clC1_margin", *ini, nullptr, 0);
+    ASSERT_EQ(list.size(), 1u);
+    TMemIniFileEx out("");
+    WriteMarginSection(out, "clC1_margin", true, *list[0], *list[0]);
+    EXPECT_EQ(SectionText(out, "clC1_margin"), SectionText(*ini, "clC1_margin"));
+    // A fresh record writes nothing.
+    TDEClientMargin fresh;
+    TMemIniFileEx empty("");
+    WriteMarginSection(empty, "m", true, fresh, fresh);
+    EXPECT_EQ(SectionText(empty, "m"), "");
 }
 
 } // namespace
