@@ -142,9 +142,9 @@ void TformRadioChoice::Arrange(const AnsiString& groupCaption, const AnsiString&
         std::size_t end = items.find('\r', start);
         if (end == AnsiString::npos)
             end = items.size();
-        const AnsiString piece = items.substr(start, end - start);
-        lines.Add(piece);
-        width = std::max(width, canvas.TextWidth(piece) + u.X(16));
+        const AnsiString item = items.substr(start, end - start);
+        lines.Add(item);
+        width = std::max(width, canvas.TextWidth(item) + u.X(16));
         start = end + 1;
     }
     lines.EndUpdate();
