@@ -105,6 +105,31 @@ TEST_F(ClientSectionsTest, SecuritiesByClassAndClassValueLines)
     EXPECT_EQ(Lines(lines), "MinOrderQuantity_TQBR=|OrderMinValue_TQBR=5, ABC|TQBR_FuturesComission=0.5");
 }
 
+// The families of keys reach their own readers.
+TEST_F(ClientSectionsTest, KeyFamiliesGoToTheirReaders)
+{
+    TDEClient* client = Read({"TQBR_FIXED=5", "PriceLimit_TQBR=10", "Soft_PriceLimit_TQTF=20", "SecPriceLimit_SBER=1",
+                              "CreditPriceLimit_TQBR=2", "Currency_RUB,EUR=90", "AddMultiCurrency_C1=A,B",
+                              "CommissionWriteOffCurrency_X=USD", "RepoPerDayCommission_Classes_TQBR_RateType_REPOFIXED=0,1.5",
+                              "AllowedPartnersAndSettleCodes_TQBR=P1", "Soft_ProhibitedPartnersAndSettleCodes_TQBR=P2"});
+    ASSERT_NE(client, nullptr);
+    ASSERT_EQ(client->ClassCommissions.size(), 1u);
+    EXPECT_EQ(client->ClassCommissions[0]->classCode, "TQBR");
+    ASSERT_EQ(client->GetPriceLimit(0)->size(), 1u);
+    EXPECT_EQ(client->GetPriceLimit(0)->at(0).code, "TQBR");
+    ASSERT_EQ(client->GetPriceLimit(1)->size(), 1u);
+    EXPECT_EQ(client->GetSecPriceLimit(0)->size(), 1u);
+    EXPECT_EQ(client->CreditPriceLimit.size(), 1u);
+    EXPECT_EQ(client->Currencies.size(), 1u);
+    EXPECT_EQ(client->AddMultiCurrency.size(), 1u);
+    EXPECT_EQ(client->CommissionWriteOffCurrency.items.size(), 1u);
+    EXPECT_EQ(client->RepoPerDayCommission.size(), 1u);
+    EXPECT_EQ(client->AllowedPartnersAndSettleCodes_.size(), 1u);
+    EXPECT_EQ(client->GetProhibitedPartnersAndSettleCodes_(1)->size(), 1u);
+    EXPECT_TRUE(client->GetProhibitedPartnersAndSettleCodes_(0)->empty());
+    EXPECT_EQ(Reports(), "");
+}
+
 TEST_F(ClientSectionsTest, ABadMaximumOrderValueIsReportedAndCleared)
 {
     TDEClient* client = Read({"OrderMaxValue=x,USD"});
