@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/CommissionScales.h"
+#include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -13,11 +14,6 @@ namespace scrivel
 {
 namespace
 {
-
-int CompareThresholds(const TCommissionScaleRow* a, const TCommissionScaleRow* b)
-{
-    return a->threshold < b->threshold ? -1 : (a->threshold > b->threshold ? 1 : 0);
-}
 
 int CompareBoardCommissions(const TBoardComisEx* a, const TBoardComisEx* b)
 {
@@ -105,7 +101,7 @@ void ReadCommissionScaleLines(TOwnedList<TCommissionScaleRow>& rows, const AnsiS
             report.Report(line);
         }
     }
-    SortRecords(rows, CompareThresholds);
+    SortCommissionScale(rows);
 }
 
 void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString& code, const AnsiString& section,

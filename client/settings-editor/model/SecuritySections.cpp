@@ -2,6 +2,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "model/DealerEditorDefs.h"
+#include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -13,28 +14,6 @@ namespace scrivel
 {
 namespace
 {
-
-int CompareThreeStrings(const TThreeStringsStruct* a, const TThreeStringsStruct* b)
-{
-    if (const int first = AnsiCompareText(a->first, b->first))
-    {
-        return first;
-    }
-    if (const int second = AnsiCompareText(a->second, b->second))
-    {
-        return second;
-    }
-    return AnsiCompareText(a->third, b->third);
-}
-
-int CompareStringToStrings(const TDEStringToStringList* a, const TDEStringToStringList* b)
-{
-    if (const int key = AnsiCompareText(a->key, b->key))
-    {
-        return key;
-    }
-    return AnsiCompareText(JoinStringsWith(a->values, ","), JoinStringsWith(b->values, ","));
-}
 
 // The items of a comma list, blanks removed, each once (case ignored).
 void FillSortedItems(TStringList& list, const AnsiString& value)
@@ -237,7 +216,7 @@ void ReadCounterpartyLimits(TMemIniFile& ini, const AnsiString& section, TOwnedL
         AddRecord(list, new TThreeStringsStruct{key, Trim(value.substr(0, comma)),
                                          comma == AnsiString::npos ? AnsiString() : value.substr(comma + 1)});
     }
-    SortRecords(list, CompareThreeStrings);
+    SortThreeStrings(list);
 }
 
 void WriteCounterpartyLimits(const AnsiString& section, const TOwnedList<TThreeStringsStruct>& list,
@@ -280,7 +259,7 @@ void ReadNonCompBidShares(TMemIniFile& ini, const AnsiString& section, TOwnedLis
         AddRecord(list, new TThreeStringsStruct{AnsiUpperCase(Trim(key.substr(0, comma))),
                                          NormalizeSortedListCase(rest, false, true), value});
     }
-    SortRecords(list, CompareThreeStrings);
+    SortThreeStrings(list);
 }
 
 void WriteNonCompBidShares(const TOwnedList<TThreeStringsStruct>& list, const AnsiString& excludedAccounts,
@@ -321,7 +300,7 @@ void ReadSettleCodesWithoutLimiting(TMemIniFile& ini, const AnsiString& section,
         SetupStrings(record->values, TStringsRule::Sorted);
         FillSortedItems(record->values, value);
     }
-    SortRecords(list, CompareStringToStrings);
+    SortStringToStringList(list);
 }
 
 void WriteSettleCodesWithoutLimiting(const AnsiString& section, const TOwnedList<TDEStringToStringList>& list,
