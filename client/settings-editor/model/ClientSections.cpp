@@ -73,7 +73,8 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
     preParser.AddRule("REPOPERDAYCOMMISSION_", pmPrefix,
                       [&](TStrings& rests, TStrings& values, const AnsiString& name)
                       { ParseRepoPerDayCommissions(client->RepoPerDayCommission, rests, values, name); });
-    preParser.AddRule("REPOSCALE_", pmPrefix, [&](TStrings& rests, TStrings& values, const AnsiString& name)
+    preParser.AddRule("REPOSCALE_", pmPrefix,
+                      [&](TStrings& rests, TStrings& values, const AnsiString& name)
                       { ParseRepoScaleCommissions(client->RepoScale, rests, values, name); });
 
     TCollected security, restSecurity, restrictOpen, trdAcc;
@@ -176,8 +177,7 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
                 taken = true;
             }
         }
-        if (!taken &&
-            ClassifyClassCommissionKey(upperKey, value, commissionClasses, commissionValues, commissionTypes))
+        if (!taken && ClassifyClassCommissionKey(upperKey, value, commissionClasses, commissionValues, commissionTypes))
         {
             taken = true;
         }
@@ -215,10 +215,10 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
                            priceLimit.lines);
     ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(1, nullptr), *client->GetPriceLimit(1), nullptr,
                            softPriceLimit.lines);
-    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0),
-                           nullptr, secPriceLimit.lines);
-    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1),
-                           nullptr, softSecPriceLimit.lines);
+    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0), nullptr,
+                           secPriceLimit.lines);
+    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1), nullptr,
+                           softSecPriceLimit.lines);
     ParsePriceLimitSection(section, &client->CreditPriceLimit_MIDDLE, client->CreditPriceLimit, nullptr,
                            creditPriceLimit.lines);
     ParsePriceLimitSection(section, &client->CreditSecPriceLimit_MIDDLE, client->CreditSecPriceLimit, nullptr,
@@ -255,8 +255,8 @@ void WriteClientCommission(const TDEClient& client, const AnsiString& section, b
         MinValueDay = 16,
         Scale = 32,
     };
-    static const int kAmounts[] = {0, Broker, Scale, Trade, Broker | Trade, OneSec, TradeLot, Trade | OneSec,
-                                   Broker | MinValueDay};
+    static const int kAmounts[] = {
+        0, Broker, Scale, Trade, Broker | Trade, OneSec, TradeLot, Trade | OneSec, Broker | MinValueDay};
     const int amounts = client.CommissionType >= 1 && client.CommissionType <= 8 ? kAmounts[client.CommissionType] : 0;
     const auto write = [&](int amount, const char* key, double value, double unset)
     {

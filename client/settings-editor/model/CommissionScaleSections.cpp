@@ -172,8 +172,7 @@ void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini)
     }
 }
 
-void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                const TStrings& lines)
+void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section, const TStrings& lines)
 {
     list.clear();
     for (int i = 0; i < lines.Count(); ++i)
@@ -208,8 +207,7 @@ void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiStrin
     SortRecords(list, CompareBoardCommissions);
 }
 
-void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                 TMemIniFile& ini)
+void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section, TMemIniFile& ini)
 {
     for (const auto& record : list)
     {

@@ -27,10 +27,8 @@ bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiStri
 void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini);
 
 // Lines code[_SIDE_B|_SIDE_S]=value; every bad line is reported and skipped.
-void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                const vcl::TStrings& lines);
+void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section, const vcl::TStrings& lines);
 // Records whose value is set, appended.
-void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                 TMemIniFile& ini);
+void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section, TMemIniFile& ini);
 
 } // namespace scrivel

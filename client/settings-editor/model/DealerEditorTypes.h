@@ -118,7 +118,7 @@ class TClientCommissionScale : public vcl::TObject
 public:
     TClientCommissionScale();
     ShortString<12> code;
-    vcl::TStringList clients; // sorted, each once, case ignored
+    vcl::TStringList clients;             // sorted, each once, case ignored
     TOwnedList<TCommissionScaleRow> rows; // by threshold
     TCommissionScaleSettings settings;
 };

@@ -6,9 +6,9 @@
 #include "model/ListOrderings.h"
 #include "model/MarginLists.h"
 #include "model/SectionRules.h"
+#include "model/TextUtils.h"
 #include "model/WeightSections.h"
 #include "shell/HostServices.h"
-#include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -62,8 +62,7 @@ void ReadPrefixedLines(const AnsiString& section, const AnsiString& prefix, TMem
             report.Report(line);
             continue;
         }
-        store(Trim(line.substr(prefix.size(), at > prefix.size() ? at - prefix.size() : 0)),
-              Trim(line.substr(at + 1)));
+        store(Trim(line.substr(prefix.size(), at > prefix.size() ? at - prefix.size() : 0)), Trim(line.substr(at + 1)));
     }
 }
 
@@ -75,41 +74,41 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     {
         ReadCommaItems(record.Clients, ini.ReadString(section, "Clients", ""));
     }
-#define MARGIN_FLAG(key, baseOnly) \
-    if (base || !(baseOnly)) \
+#define MARGIN_FLAG(key, baseOnly)                                                                                     \
+    if (base || !(baseOnly))                                                                                           \
         record.key = ini.ReadBool(section, #key, record.key);
-#define MARGIN_NUMBER(key, fallback, baseOnly, rule) \
-    if (base || !(baseOnly)) \
-    { \
-        double number = 0; \
-        if (TryReadNumber(ini.ReadString(section, #key, ""), number)) \
-            record.key = number; \
-        if ((rule) == PricePercent) \
-            record.key = NormalizePricePercent(false, record.key); \
+#define MARGIN_NUMBER(key, fallback, baseOnly, rule)                                                                   \
+    if (base || !(baseOnly))                                                                                           \
+    {                                                                                                                  \
+        double number = 0;                                                                                             \
+        if (TryReadNumber(ini.ReadString(section, #key, ""), number))                                                  \
+            record.key = number;                                                                                       \
+        if ((rule) == PricePercent)                                                                                    \
+            record.key = NormalizePricePercent(false, record.key);                                                     \
     }
-#define MARGIN_THREE_STATE(key, shared) \
-    { \
-        int number = 0; \
-        if (ReadInteger(ini, section, #key, number) && number >= -1 && number <= 1) \
-            record.key = number == -1 ? 2 : static_cast<std::uint8_t>(number); \
+#define MARGIN_THREE_STATE(key, shared)                                                                                \
+    {                                                                                                                  \
+        int number = 0;                                                                                                \
+        if (ReadInteger(ini, section, #key, number) && number >= -1 && number <= 1)                                    \
+            record.key = number == -1 ? 2 : static_cast<std::uint8_t>(number);                                         \
     }
-#define MARGIN_INTEGER(key, baseOnly, shared, rule) \
-    if (base || !(baseOnly)) \
-    { \
-        int number = 0; \
-        if (ReadInteger(ini, section, #key, number)) \
-        { \
-            if ((rule) == AsRead) \
-                record.key = number; \
-            else \
-                SetIfNotBelowMinusOne(record.key, number); \
-        } \
+#define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
+    if (base || !(baseOnly))                                                                                           \
+    {                                                                                                                  \
+        int number = 0;                                                                                                \
+        if (ReadInteger(ini, section, #key, number))                                                                   \
+        {                                                                                                              \
+            if ((rule) == AsRead)                                                                                      \
+                record.key = number;                                                                                   \
+            else                                                                                                       \
+                SetIfNotBelowMinusOne(record.key, number);                                                             \
+        }                                                                                                              \
     }
-#define MARGIN_TEXT(key, baseOnly) \
-    if (base || !(baseOnly)) \
+#define MARGIN_TEXT(key, baseOnly)                                                                                     \
+    if (base || !(baseOnly))                                                                                           \
         record.key = ini.ReadString(section, #key, record.key);
-#define MARGIN_STRINGS(key, baseOnly) \
-    if ((base || !(baseOnly)) && ini.ValueExists(section, #key)) \
+#define MARGIN_STRINGS(key, baseOnly)                                                                                  \
+    if ((base || !(baseOnly)) && ini.ValueExists(section, #key))                                                       \
         ReadCommaItems(record.key, ini.ReadString(section, #key, ""));
 #include "model/MarginReadKeys.def"
 
@@ -128,8 +127,8 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     }
 }
 
-void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& prefix,
-                               TOwnedList<TAllowedSecurity>& list, TMemIniFile& ini)
+void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TAllowedSecurity>& list,
+                               TMemIniFile& ini)
 {
     ReadPrefixedLines(section, prefix, ini,
                       [&](const AnsiString& code, const AnsiString& text)
@@ -143,8 +142,10 @@ void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& pref
 void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TBoardTag>& list,
                           TMemIniFile& ini)
 {
-    ReadPrefixedLines(section, prefix, ini, [&](const AnsiString& code, const AnsiString& text)
-                      { AddRecord(list, new TBoardTag{code, text}); });
+    ReadPrefixedLines(section, prefix, ini,
+                      [&](const AnsiString& code, const AnsiString& text) {
+                          AddRecord(list, new TBoardTag{code, text});
+                      });
 }
 
 void ReadAssetSecurityLine(TDEClientMargin& record, const AnsiString& line)
@@ -199,7 +200,6 @@ void ReadAssetSecurityLine(TDEClientMargin& record, const AnsiString& line)
     security->list = NormalizeList(line.substr(at + 1), true);
     AddRecord(*target, std::move(security));
 }
-
 
 namespace
 {

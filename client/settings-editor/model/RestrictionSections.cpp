@@ -47,12 +47,10 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
         const char* prefix;
         TStringList lines;
     };
-    TFamily counterparties[6] = {{"PROHIBITEDCPANDSETTLEMENTCURRENCY_", {}},
-                                 {"SOFT_PROHIBITEDCPANDSETTLEMENTCURRENCY_", {}},
-                                 {"RESTRICTREPOWITHCPBASEDONTERM_", {}},
-                                 {"SOFT_RESTRICTREPOWITHCPBASEDONTERM_", {}},
-                                 {"RESTRICTMAXVALUEFORSETTLEMENTCURRENCY_", {}},
-                                 {"SOFT_RESTRICTMAXVALUEFORSETTLEMENTCURRENCY_", {}}};
+    TFamily counterparties[6] = {
+        {"PROHIBITEDCPANDSETTLEMENTCURRENCY_", {}},     {"SOFT_PROHIBITEDCPANDSETTLEMENTCURRENCY_", {}},
+        {"RESTRICTREPOWITHCPBASEDONTERM_", {}},         {"SOFT_RESTRICTREPOWITHCPBASEDONTERM_", {}},
+        {"RESTRICTMAXVALUEFORSETTLEMENTCURRENCY_", {}}, {"SOFT_RESTRICTMAXVALUEFORSETTLEMENTCURRENCY_", {}}};
     // Rest of the key (20 characters) "=" value per family of security keys.
     TFamily securities[6] = {{"SECURITYALLOWED_", {}},
                              {"SECURITYRESTRICTED_", {}},

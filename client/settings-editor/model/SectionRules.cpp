@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "dialogs/Dialogs.h"
-#include "shell/EditorWindow.h"
-#include "shell/HostServices.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 
 using namespace vcl;

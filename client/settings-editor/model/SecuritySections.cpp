@@ -30,12 +30,11 @@ const TStringList& KnownSingleKeys()
     {
         auto* list = new TStringList();
         SetupStrings(*list, TStringsRule::Sorted);
-        for (const char* key :
-             {"ignorelimitsecurity", "minmargin", "prevpricepercent", "currpricepercent", "lastpricepercent",
-              "rstrnmbuy", "allowedsettlecodes", "prohibitedsettlecodes", "allowedpartners", "prohibitedpartners",
-              "ignoretransfercheck", "transferboard", "classeswitht0writingoff", "negreposecpartaccountclasses",
-              "mainmarginclasses", "instrumentswithoutcurrencyrisk", "transfermoneyboard",
-              "classeswithouttscommission"})
+        for (const char* key : {"ignorelimitsecurity", "minmargin", "prevpricepercent", "currpricepercent",
+                                "lastpricepercent", "rstrnmbuy", "allowedsettlecodes", "prohibitedsettlecodes",
+                                "allowedpartners", "prohibitedpartners", "ignoretransfercheck", "transferboard",
+                                "classeswitht0writingoff", "negreposecpartaccountclasses", "mainmarginclasses",
+                                "instrumentswithoutcurrencyrisk", "transfermoneyboard", "classeswithouttscommission"})
         {
             list->Add(UpperCase(key));
         }
@@ -214,7 +213,7 @@ void ReadCounterpartyLimits(TMemIniFile& ini, const AnsiString& section, TOwnedL
         }
         const std::size_t comma = value.find(',');
         AddRecord(list, new TThreeStringsStruct{key, Trim(value.substr(0, comma)),
-                                         comma == AnsiString::npos ? AnsiString() : value.substr(comma + 1)});
+                                                comma == AnsiString::npos ? AnsiString() : value.substr(comma + 1)});
     }
     SortThreeStrings(list);
 }
@@ -257,7 +256,7 @@ void ReadNonCompBidShares(TMemIniFile& ini, const AnsiString& section, TOwnedLis
         const std::size_t comma = key.find(',');
         const AnsiString rest = comma == AnsiString::npos ? AnsiString() : key.substr(comma + 1);
         AddRecord(list, new TThreeStringsStruct{AnsiUpperCase(Trim(key.substr(0, comma))),
-                                         NormalizeSortedListCase(rest, false, true), value});
+                                                NormalizeSortedListCase(rest, false, true), value});
     }
     SortThreeStrings(list);
 }

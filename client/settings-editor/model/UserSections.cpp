@@ -255,8 +255,8 @@ void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMe
         }
         else if (key.starts_with("commissionbyclassinstr_"))
         {
-            ClassifyClassCommissionKey(UpperCase(line.substr(23, at - 23)), value, commissionClasses,
-                                       commissionValues, commissionTypes);
+            ClassifyClassCommissionKey(UpperCase(line.substr(23, at - 23)), value, commissionClasses, commissionValues,
+                                       commissionTypes);
         }
     }
     BuildClassCommissionRates(user.CommissionByClassInstr, commissionClasses, commissionTypes, commissionValues);

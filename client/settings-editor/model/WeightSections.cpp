@@ -129,7 +129,7 @@ void ReadSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list, double& minRate
         }
         auto* record = AddRecord(list, new TSecurityDiscounts());
         record->code = key;
-        double* fields[] = {&record->KLong, &record->KShort, &record->DLong,
+        double* fields[] = {&record->KLong,  &record->KShort,   &record->DLong,
                             &record->DShort, &record->DMinLong, &record->DMinShort};
         for (std::size_t f = 0; f < 6; ++f)
         {

@@ -1,9 +1,9 @@
 #include "RecordingEditorWindow.h"
 #include "SectionFixture.h"
-#include "shell/EditorWindow.h"
 #include "model/SectionRules.h"
-#include "model/TextUtils.h"
 #include "model/SecuritySections.h"
+#include "model/TextUtils.h"
+#include "shell/EditorWindow.h"
 
 using namespace vcl;
 

@@ -29,8 +29,8 @@ protected:
         templateGeneral.Add(templ);
         return templ;
     }
-    TDEClientMargin* AddKindMargin(TFastDEClientMarginLimitKind& index, const char* code, std::uint8_t owner,
-                                   int kind, std::initializer_list<const char*> clients = {})
+    TDEClientMargin* AddKindMargin(TFastDEClientMarginLimitKind& index, const char* code, std::uint8_t owner, int kind,
+                                   std::initializer_list<const char*> clients = {})
     {
         TDEClientMargin* margin = NewClientMargin(code, kind);
         for (const char* client : clients)
@@ -74,8 +74,8 @@ protected:
         for (int i = 0; i < composite.GetCount(); ++i)
         {
             const TDEClientCompositeItem* entry = composite.Items(i);
-            rows += (i ? " " : "") + entry->code + ":" +
-                    std::to_string(margins ? entry->marginLink : entry->generalLink);
+            rows +=
+                (i ? " " : "") + entry->code + ":" + std::to_string(margins ? entry->marginLink : entry->generalLink);
         }
         return rows;
     }

@@ -70,8 +70,8 @@ TEST_F(ClientSectionsTest, KeysOfTheSectionAsATable)
     EXPECT_EQ(client->OrderMaxValueCurrency, "USD");
     EXPECT_TRUE(client->HasIncludeClientsWithLeverage);
     EXPECT_TRUE(client->CommissionWriteOffCurrency.AllowPositionClosing);
-    EXPECT_EQ(Reports(), LineReport("cl123", "IGNOREUSERCOMMISSION=yes") + " | " +
-                             LineReport("cl123", "TRADECOMMISSION=abc"));
+    EXPECT_EQ(Reports(),
+              LineReport("cl123", "IGNOREUSERCOMMISSION=yes") + " | " + LineReport("cl123", "TRADECOMMISSION=abc"));
 }
 
 TEST_F(ClientSectionsTest, SecuritiesByClassAndClassValueLines)
@@ -108,10 +108,11 @@ TEST_F(ClientSectionsTest, SecuritiesByClassAndClassValueLines)
 // The families of keys reach their own readers.
 TEST_F(ClientSectionsTest, KeyFamiliesGoToTheirReaders)
 {
-    TDEClient* client = Read({"TQBR_FIXED=5", "PriceLimit_TQBR=10", "Soft_PriceLimit_TQTF=20", "SecPriceLimit_SBER=1",
-                              "CreditPriceLimit_TQBR=2", "Currency_RUB,EUR=90", "AddMultiCurrency_C1=A,B",
-                              "CommissionWriteOffCurrency_X=USD", "RepoPerDayCommission_Classes_TQBR_RateType_REPOFIXED=0,1.5",
-                              "AllowedPartnersAndSettleCodes_TQBR=P1", "Soft_ProhibitedPartnersAndSettleCodes_TQBR=P2"});
+    TDEClient* client =
+        Read({"TQBR_FIXED=5", "PriceLimit_TQBR=10", "Soft_PriceLimit_TQTF=20", "SecPriceLimit_SBER=1",
+              "CreditPriceLimit_TQBR=2", "Currency_RUB,EUR=90", "AddMultiCurrency_C1=A,B",
+              "CommissionWriteOffCurrency_X=USD", "RepoPerDayCommission_Classes_TQBR_RateType_REPOFIXED=0,1.5",
+              "AllowedPartnersAndSettleCodes_TQBR=P1", "Soft_ProhibitedPartnersAndSettleCodes_TQBR=P2"});
     ASSERT_NE(client, nullptr);
     ASSERT_EQ(client->ClassCommissions.size(), 1u);
     EXPECT_EQ(client->ClassCommissions[0]->classCode, "TQBR");
@@ -151,11 +152,11 @@ TEST_F(ClientSectionsTest, CommissionKeysByType)
         bool scale;
         const char* written;
     };
-    for (const Case& c : {Case{8, false, "BrokerCommission=1|CommissionType=8|MinValueDay=5"},
-                          Case{1, false, "BrokerCommission=1"}, Case{2, true, "CommissionScaleJump=0|TPName=P"},
-                          Case{1, true, "BrokerCommission=1|CommissionType=1"},
-                          Case{7, false, "1SecCommission=3|CommissionType=7|TradeCommission=2"},
-                          Case{6, false, "CommissionType=6|TradeLotCommission=4"}})
+    for (const Case& c :
+         {Case{8, false, "BrokerCommission=1|CommissionType=8|MinValueDay=5"}, Case{1, false, "BrokerCommission=1"},
+          Case{2, true, "CommissionScaleJump=0|TPName=P"}, Case{1, true, "BrokerCommission=1|CommissionType=1"},
+          Case{7, false, "1SecCommission=3|CommissionType=7|TradeCommission=2"},
+          Case{6, false, "CommissionType=6|TradeLotCommission=4"}})
     {
         TDEClient client;
         client.CommissionType = c.type;

@@ -18,7 +18,8 @@ std::string ScaleRows(const TOwnedList<TCommissionScaleRow>& rows)
     std::string text;
     for (const auto& row : rows)
     {
-        text += std::string(text.empty() ? "" : " ") + "(" + SettingsFloatText(row->threshold) + ", " + SettingsFloatText(row->rate) + ")";
+        text += std::string(text.empty() ? "" : " ") + "(" + SettingsFloatText(row->threshold) + ", " +
+                SettingsFloatText(row->rate) + ")";
     }
     return text;
 }
@@ -113,7 +114,7 @@ TEST_F(CommissionScaleSectionsTest, BoardScalesOfAPlanAndOfTheLibrary)
 TEST_F(CommissionScaleSectionsTest, TariffPlansWithTheirBoardGroups)
 {
     auto ini = IniOf({"[CommissionScaleBoards_Plan1]", "G1=TQBR", "[tpPlan1_bdTQBR_CommissionScale]", "100=1",
-                               "[commissionscaleboards_P2]", "G2=TQTF", "[CommissionScaleBoards]", "G3=SPBFUT"});
+                      "[commissionscaleboards_P2]", "G2=TQTF", "[CommissionScaleBoards]", "G3=SPBFUT"});
     TOwnedList<TTariffPlan> plans;
     ReadCommissionScalePlans(plans, *ini);
     ASSERT_EQ(plans.size(), 2u);
@@ -133,10 +134,10 @@ TEST_F(CommissionScaleSectionsTest, BoardCommissionLinesAsATable)
         double value;
         bool reported;
     };
-    for (const Case& c : {Case{"TQBR_SIDE_b=1", "TQBR", 1, 1, false}, Case{"TQBR_SIDE_S=0.5", "TQBR", 2, 0.5, false},
-                          Case{"TQBR_SIDE_X=1", "TQBR", 0, 1, false}, Case{"TQBR=2", "TQBR", 0, 2, false},
-                          Case{"TQBR=x", "", 0, 0, true}, Case{"_SIDE_B=1", "", 0, 0, true},
-                          Case{"TQBR=", "", 0, 0, true}})
+    for (const Case& c :
+         {Case{"TQBR_SIDE_b=1", "TQBR", 1, 1, false}, Case{"TQBR_SIDE_S=0.5", "TQBR", 2, 0.5, false},
+          Case{"TQBR_SIDE_X=1", "TQBR", 0, 1, false}, Case{"TQBR=2", "TQBR", 0, 2, false},
+          Case{"TQBR=x", "", 0, 0, true}, Case{"_SIDE_B=1", "", 0, 0, true}, Case{"TQBR=", "", 0, 0, true}})
     {
         EndLoadingMode();
         BeginLoadingMode();

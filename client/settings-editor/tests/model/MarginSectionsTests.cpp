@@ -31,15 +31,14 @@ TEST_F(MarginSectionsTest, SettingsByKeyAsATable)
     const auto curr = [](const TDEClientMargin& m) { return m.CurrPricePercent; };
     const auto discounts = [](const TDEClientMargin& m) { return m.UseSecurityDiscounts; };
     const auto netting = [](const TDEClientMargin& m) { return m.MDPlusDefaultNettingType; };
-    for (const KeyCase& c : {KeyCase{"RstrNMBuy=-1", rstr, 2}, KeyCase{"RstrNMBuy=0", rstr, 0},
-                             KeyCase{"RstrNMBuy=5", rstr, 2}, KeyCase{"RstrNMBuy=x", rstr, 2},
-                             KeyCase{"GrossLimit=-2", gross, -1}, KeyCase{"GrossLimit=0", gross, 0},
-                             KeyCase{"GrossLimit=7", gross, 7}, KeyCase{"UseSecurityDiscounts=7", discounts, 2},
-                             KeyCase{"UseSecurityDiscounts=1", discounts, 1},
-                             KeyCase{"UseSecurityDiscounts=-3", discounts, 2},
-                             KeyCase{"CurrPricePercent=-300", curr, -500}, KeyCase{"CurrPricePercent=-50", curr, -1},
-                             KeyCase{"CurrPricePercent=-200", curr, -200}, KeyCase{"CurrPricePercent=5", curr, 5},
-                             KeyCase{"MDPlusDefaultNettingType=-7", netting, -7}})
+    for (const KeyCase& c :
+         {KeyCase{"RstrNMBuy=-1", rstr, 2}, KeyCase{"RstrNMBuy=0", rstr, 0}, KeyCase{"RstrNMBuy=5", rstr, 2},
+          KeyCase{"RstrNMBuy=x", rstr, 2}, KeyCase{"GrossLimit=-2", gross, -1}, KeyCase{"GrossLimit=0", gross, 0},
+          KeyCase{"GrossLimit=7", gross, 7}, KeyCase{"UseSecurityDiscounts=7", discounts, 2},
+          KeyCase{"UseSecurityDiscounts=1", discounts, 1}, KeyCase{"UseSecurityDiscounts=-3", discounts, 2},
+          KeyCase{"CurrPricePercent=-300", curr, -500}, KeyCase{"CurrPricePercent=-50", curr, -1},
+          KeyCase{"CurrPricePercent=-200", curr, -200}, KeyCase{"CurrPricePercent=5", curr, 5},
+          KeyCase{"MDPlusDefaultNettingType=-7", netting, -7}})
     {
         auto ini = IniOf({"[clC1_margin]", c.line});
         std::unique_ptr<TDEClientMargin> margin(NewClientMargin("C1", 0));
@@ -78,8 +77,8 @@ TEST_F(MarginSectionsTest, AnEmptyNegDealClassesClearsTheAbsentMark)
 
 TEST_F(MarginSectionsTest, PrefixedLines)
 {
-    auto ini = IniOf({"[m]", "instrumentswithoutcurrencyrisk_SBER = TQBR, TQTF", "DiscountsTypeByClasses_TQBR=2",
-                      "Other=1"});
+    auto ini =
+        IniOf({"[m]", "instrumentswithoutcurrencyrisk_SBER = TQBR, TQTF", "DiscountsTypeByClasses_TQBR=2", "Other=1"});
     TOwnedList<TAllowedSecurity> securities;
     ReadPrefixedSecurityLines("m", "InstrumentsWithoutCurrencyRisk_", securities, *ini);
     ASSERT_EQ(RecordCount(securities), 1);
@@ -95,11 +94,11 @@ TEST_F(MarginSectionsTest, PrefixedLines)
 
 TEST_F(MarginSectionsTest, AssetLinesAndTheKeyedListsOfASection)
 {
-    auto ini = IniOf({"[clC1_margin]", "TQBR_ASSET=SBER,GAZP", "security_SBER_RESTSHORT=TQBR", "TQTF=LKOH",
-                      "security_GAZP=TQBR", "XXXX_ASSET=A", "SBER_coef=0.5", "SBER_disc=0.1,0.2",
-                      "sectoboard_C1=TQBR", "ClassToLimitKind_2=TQBR", "DiscountsTypeByClasses_TQBR=1",
-                      "RstrNMBuy=1", "NegativeMoneyToShort=2,TQBR", "BaseDiscCoeff=,0.5", "Clients=C2",
-                      "[clC1_margin_limitkind_3]", "CalcNegDeal=1", "TQBR=X"});
+    auto ini =
+        IniOf({"[clC1_margin]", "TQBR_ASSET=SBER,GAZP", "security_SBER_RESTSHORT=TQBR", "TQTF=LKOH",
+               "security_GAZP=TQBR", "XXXX_ASSET=A", "SBER_coef=0.5", "SBER_disc=0.1,0.2", "sectoboard_C1=TQBR",
+               "ClassToLimitKind_2=TQBR", "DiscountsTypeByClasses_TQBR=1", "RstrNMBuy=1", "NegativeMoneyToShort=2,TQBR",
+               "BaseDiscCoeff=,0.5", "Clients=C2", "[clC1_margin_limitkind_3]", "CalcNegDeal=1", "TQBR=X"});
     TOwnedList<TDEClientMargin> list;
     ReadMarginSection(list, "C1", "clC1_margin", *ini, nullptr, 0);
     ASSERT_EQ(list.size(), 1u);

@@ -16,9 +16,9 @@ TEST_F(RestrictionSectionsTest, TheTemplatesKeysAsATable)
 {
     auto ini = IniOf({"[clR1_restriction_template]", "QualifiedInvestors=yes", "AllowedISINPrefix=RU*, US*, RU*",
                       "AllowPosClosingForInvalidISINPrefix=1", "Clients=C2, C1", "TemplateDescription=Text",
-                      "AccessToComplexInstruments=A1", "SecurityAllowed_SBER=TQBR", "RestrictREPOByFirstPartSide_TQBR,S=X",
-                      "RestrictREPOByFirstPartSide_TQBR,S_ACC=Y", "IncludeClientsWithLeverage=2",
-                      "MaxOrderQuantity_TQBR=5", "noequals"});
+                      "AccessToComplexInstruments=A1", "SecurityAllowed_SBER=TQBR",
+                      "RestrictREPOByFirstPartSide_TQBR,S=X", "RestrictREPOByFirstPartSide_TQBR,S_ACC=Y",
+                      "IncludeClientsWithLeverage=2", "MaxOrderQuantity_TQBR=5", "noequals"});
     TOwnedList<TDEClientRestriction> list;
     ReadRestrictionTemplateSection(list, "R1", "clR1_restriction_template", *ini);
     ASSERT_EQ(list.size(), 1u);

@@ -11,11 +11,11 @@
 
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
+#include "model/MemIniFile.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
-#include "dialogs/Dialogs.h"
-#include "model/MemIniFile.h"
 
 namespace scrivel::testing
 {

@@ -17,8 +17,8 @@ std::string Records(const TOwnedList<TAllowedSecurity>& list)
     std::string text;
     for (const auto& record : list)
     {
-        text += (text.empty() ? "" : " | ") + record->classCode + ":" + std::to_string(record->side) + ":" +
-                record->list;
+        text +=
+            (text.empty() ? "" : " | ") + record->classCode + ":" + std::to_string(record->side) + ":" + record->list;
     }
     return text;
 }
@@ -34,16 +34,16 @@ TEST_F(SecuritySectionsTest, AllowedSecurityLinesAsATable)
         const char* bySecurity;
         bool reported;
     };
-    for (const Case& c : {Case{"TQBR,TQTF=SBER GAZP", false, false, "TQBR,TQTF:0:SBER, GAZP", "", false},
-                          Case{"TQBR=", true, false, "TQBR:0:<ALL>", "", false},
-                          Case{"TQBR=", false, false, "TQBR:0:", "", false},
-                          Case{"security_SBER=TQBR", false, false, "", "SBER:0:TQBR", false},
-                          Case{"TQBR,X=SBER", false, true, "TQBR:1:SBER", "", true},
-                          Case{"TQBR, s=SBER", false, true, "TQBR:2:SBER", "", false},
-                          Case{"TQBR,b=SBER", false, true, "TQBR:1:SBER", "", false},
-                          Case{"TQBR,S_ACC=SBER", false, true, "TQBR:2:SBER", "", false},
-                          Case{"MinMargin=5", false, false, "", "", false},
-                          Case{"allowedpartnersandsettlecodes_X=1", false, false, "", "", false}})
+    for (const Case& c :
+         {Case{"TQBR,TQTF=SBER GAZP", false, false, "TQBR,TQTF:0:SBER, GAZP", "", false},
+          Case{"TQBR=", true, false, "TQBR:0:<ALL>", "", false}, Case{"TQBR=", false, false, "TQBR:0:", "", false},
+          Case{"security_SBER=TQBR", false, false, "", "SBER:0:TQBR", false},
+          Case{"TQBR,X=SBER", false, true, "TQBR:1:SBER", "", true},
+          Case{"TQBR, s=SBER", false, true, "TQBR:2:SBER", "", false},
+          Case{"TQBR,b=SBER", false, true, "TQBR:1:SBER", "", false},
+          Case{"TQBR,S_ACC=SBER", false, true, "TQBR:2:SBER", "", false},
+          Case{"MinMargin=5", false, false, "", "", false},
+          Case{"allowedpartnersandsettlecodes_X=1", false, false, "", "", false}})
     {
         EndLoadingMode();
         BeginLoadingMode();
@@ -69,11 +69,11 @@ TEST_F(SecuritySectionsTest, PartnersAndSettleCodesAsATable)
         std::int64_t term;
         const char* partners;
     };
-    for (const Case& c : {Case{"TQBR,01,02_SIDE_B_TERM_7=P1, <all>", "TQBR", "01|02", "B", 7, "<ALL>"},
-                          Case{"TQBR_SIDE_X=P2,P1", "TQBR", "", "", -1, "P1|P2"},
-                          Case{"TQBR_TERM_x=P1", "TQBR", "", "", -1, "P1"},
-                          Case{"TQBR_TERM_5_SIDE_S=P1", "TQBR", "", "S", -1, "P1"},
-                          Case{"ABCDEFGHIJKLMNOPQ=P1", "ABCDEFGHIJKLMNOP", "", "", -1, "P1"}})
+    for (const Case& c :
+         {Case{"TQBR,01,02_SIDE_B_TERM_7=P1, <all>", "TQBR", "01|02", "B", 7, "<ALL>"},
+          Case{"TQBR_SIDE_X=P2,P1", "TQBR", "", "", -1, "P1|P2"}, Case{"TQBR_TERM_x=P1", "TQBR", "", "", -1, "P1"},
+          Case{"TQBR_TERM_5_SIDE_S=P1", "TQBR", "", "S", -1, "P1"},
+          Case{"ABCDEFGHIJKLMNOPQ=P1", "ABCDEFGHIJKLMNOP", "", "", -1, "P1"}})
     {
         TStringList lines;
         lines.Add(c.line);
@@ -138,8 +138,8 @@ TEST_F(SecuritySectionsTest, NonCompetitiveBidSharesAndTheirExcludedAccounts)
 
 TEST_F(SecuritySectionsTest, SettleCodesWithoutLimitingAndTradingAccounts)
 {
-    auto ini = IniOf({"[SettleCodesWithoutLimiting]", "K=b, A, a", "[SecurityAllowedTrdAcc]", "SBER=A1, B2", "GAZP=",
-                      "ABCDEFGHIJKLMNOP=X"});
+    auto ini = IniOf({"[SettleCodesWithoutLimiting]", "K=b, A, a", "[SecurityAllowedTrdAcc]", "SBER=A1, B2",
+                      "GAZP=", "ABCDEFGHIJKLMNOP=X"});
     TOwnedList<TDEStringToStringList> codes;
     ReadSettleCodesWithoutLimiting(*ini, "SettleCodesWithoutLimiting", codes);
     ASSERT_EQ(RecordCount(codes), 1);

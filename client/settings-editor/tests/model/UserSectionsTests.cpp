@@ -42,18 +42,18 @@ TEST_F(UserSectionsTest, PreTradeTagsAndFloodControlsOfAUser)
     EXPECT_EQ(floods[1]->userId, 8);
     EXPECT_TRUE(floods[1]->rows[0]->program);
     // A bad number leaves its line out and the section's other lines read.
-    EXPECT_EQ(Reports(), LineReport("pretrade_7", "C2,T,x,RUB=1") + " | " +
-                             LineReport("pretrade_7", "floodcontrol,C3,1,2,y=1"));
+    EXPECT_EQ(Reports(),
+              LineReport("pretrade_7", "C2,T,x,RUB=1") + " | " + LineReport("pretrade_7", "floodcontrol,C3,1,2,y=1"));
     EXPECT_FALSE(ReadPreTradeSection(tags, floods, "pretrade_x", *ini));
 }
 
 TEST_F(UserSectionsTest, AUserSectionsKeysAsATable)
 {
-    auto ini = IniOf({"[u5]", "TradeCommission=0.1", "OblCommission=x", "LimitPrefix=ABCDEFGHIJKLMNOP",
-                      "ClassesWithoutOrderCheck=tqbr, ,spbfut", "TQBR_SECURITY_ACC1=SBER", "tqbr_security=GAZP",
-                      "TQTF_RESTSECURITY=LKOH", "IgnoreTransferCheck=1", "IgnoreNegDealCheck=yes",
-                      "AllowedTrdAcc=A1 A2", "OrderMaxValue=100,USD", "FloodControl,20=1", "[u-1]", "Commission=x",
-                      "[u7]"});
+    auto ini =
+        IniOf({"[u5]", "TradeCommission=0.1", "OblCommission=x", "LimitPrefix=ABCDEFGHIJKLMNOP",
+               "ClassesWithoutOrderCheck=tqbr, ,spbfut", "TQBR_SECURITY_ACC1=SBER", "tqbr_security=GAZP",
+               "TQTF_RESTSECURITY=LKOH", "IgnoreTransferCheck=1", "IgnoreNegDealCheck=yes", "AllowedTrdAcc=A1 A2",
+               "OrderMaxValue=100,USD", "FloodControl,20=1", "[u-1]", "Commission=x", "[u7]"});
     std::vector<TUserDE> users;
     ReadUserSection(users, "u5", *ini);
     ReadUserSection(users, "u7", *ini);
