@@ -405,6 +405,88 @@ void FillClassOrInstrumentGrid(TStringGrid& grid, const std::vector<TClassOrInst
     }
 }
 
+void FillClassValueFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                         const AnsiString& valueTitle)
+{
+    frame.valueTitle = valueTitle;
+    FillClassOrInstrumentGrid(*frame.grid, list, false, Text(TextId::TitleCurrency), valueTitle,
+                              Text(TextId::TitleClasses), type == 2);
+}
+
+void FillClassValueCurrFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                             const AnsiString& firstTitle)
+{
+    FillClassOrInstrumentGrid(*frame.grid, list, false, Text(TextId::TitleCurrency), Text(TextId::TitleVolume),
+                              firstTitle, type == 2);
+    if (!list || list->empty())
+    {
+        frame.grid->SetCells(0, 0, Text(TextId::NoClasses));
+    }
+}
+
+namespace
+{
+
+// Classes joined with ",", no fixed column; "<no classes>" when empty.
+template <class Row, class Cells>
+void FillClassListRows(TStringGrid& grid, const TOwnedList<Row>& list, std::initializer_list<AnsiString> titles,
+                       Cells cells)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    grid.SetFixedCols(0);
+    SetGridTitles(grid, titles);
+    if (list.empty())
+    {
+        grid.SetCells(0, 0, Text(TextId::NoClasses));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, JoinedList(list[i]->classes, ","));
+        cells(*list[i], row);
+    }
+}
+
+} // namespace
+
+void FillOrderMaxValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list, int)
+{
+    TStringGrid& grid = *frame.grid;
+    FillClassListRows(grid, list, {Text(TextId::TitleClasses), Text(TextId::TitleVolume), Text(TextId::TitleCurrency)},
+                      [&grid](const TClassListRow& r, int row)
+                      {
+                          grid.SetCells(1, row, NumberOrEmpty(r.value));
+                          grid.SetCells(2, row, r.text);
+                      });
+}
+
+void FillClassSecListWithValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list)
+{
+    TStringGrid& grid = *frame.grid;
+    FillClassListRows(grid, list,
+                      {Text(TextId::TitleClasses), Text(TextId::TitleQuantity), Text(TextId::TitleInterval)},
+                      [&grid](const TClassListRow& r, int row)
+                      {
+                          grid.SetCells(1, row, NumberOrEmpty(r.value));
+                          grid.SetCells(2, row, r.text);
+                      });
+}
+
+void FillPriceLimitByTimeFrame(TClassGridFrame& frame, const TOwnedList<TPriceLimitByTimeRow>& list)
+{
+    TStringGrid& grid = *frame.grid;
+    FillClassListRows(grid, list,
+                      {Text(TextId::TitleClasses), Text(TextId::TitleDeviation), Text(TextId::TitlePriceCenter),
+                       Text(TextId::TitleRejectOrder)},
+                      [&grid](const TPriceLimitByTimeRow& r, int row)
+                      {
+                          grid.SetCells(1, row, NumberOrEmpty(r.deviation));
+                          grid.SetCells(2, row, MiddlePriceTypeCaption(r.middle));
+                          grid.SetCells(3, row, Text(r.reject ? TextId::RejectYes : TextId::RejectNo));
+                      });
+}
+
 void ReadRTSClientCodesGrid(TOwnedList<TRTSClientCode>& list, const TStringGrid& grid)
 {
     list.clear();

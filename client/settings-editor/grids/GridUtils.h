@@ -78,6 +78,35 @@ void FillClassOrInstrumentGrid(vcl::TStringGrid& grid, const std::vector<TClassO
 // The data rows of a two-column grid as derivatives client codes, both
 // cells trimmed.
 void ReadRTSClientCodesGrid(TOwnedList<TRTSClientCode>& list, const vcl::TStringGrid& grid);
+// The class-grid frames: what their fillers use of them is the grid and
+// the value title a frame remembers.
+struct TClassGridFrame
+{
+    vcl::TStringGrid* grid = nullptr;
+    AnsiString valueTitle;
+};
+// type 2 hides negative values.
+void FillClassValueFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                         const AnsiString& valueTitle);
+void FillClassValueCurrFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                             const AnsiString& firstTitle);
+// Rows of classes, a number (empty below 0) and a text.
+struct TClassListRow
+{
+    vcl::TStringList classes;
+    double value = -1;
+    AnsiString text;
+};
+void FillOrderMaxValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list, int type);
+void FillClassSecListWithValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list);
+struct TPriceLimitByTimeRow
+{
+    vcl::TStringList classes;
+    double deviation = -1;
+    int middle = -1;
+    bool reject = false;
+};
+void FillPriceLimitByTimeFrame(TClassGridFrame& frame, const TOwnedList<TPriceLimitByTimeRow>& list);
 void FillCodeListGrid(vcl::TStringGrid& grid, const vcl::TStrings& codes, const AnsiString& title);
 void SetCorrelationTitles(vcl::TStringGrid& grid);
 void FillOpenCloseGrid(const TOwnedList<TCorrelationItem>& list, vcl::TStringGrid& grid);

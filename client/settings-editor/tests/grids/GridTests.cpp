@@ -495,3 +495,48 @@ TEST_F(PageGridTest, PlanComboLimitKindComboAndTheLossLimitPanel)
 
 } // namespace
 } // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class FrameFillerTest : public GridTest
+{
+};
+
+TEST_F(FrameFillerTest, ClassGridFramesInBothLanguages)
+{
+    grid->SetColCount(4);
+    TClassGridFrame frame{grid, ""};
+    FillClassValueFrame(frame, nullptr, 2, Cp1251("Процент"));
+    EXPECT_EQ(frame.valueTitle, Cp1251("Процент"));
+    EXPECT_EQ(grid->Cells(0, 0), Cp1251("<нет классов>"));
+
+    TOwnedList<TPriceLimitByTimeRow> limits;
+    limits.push_back(std::make_unique<TPriceLimitByTimeRow>());
+    limits.back()->classes.Add("TQBR");
+    limits.back()->classes.Add("TQBS");
+    limits.back()->deviation = -1;
+    limits.back()->middle = 1;
+    limits.back()->reject = true;
+    FillPriceLimitByTimeFrame(frame, limits);
+    EXPECT_EQ(grid->RowTexts(1), (std::vector<AnsiString>{"TQBR,TQBS", "", Cp1251("последняя"), Cp1251("Да")}));
+    EXPECT_EQ(grid->FixedCols(), 0);
+    SetBuildLanguage(kEnglish);
+    FillPriceLimitByTimeFrame(frame, limits);
+    EXPECT_EQ(grid->Cells(2, 0), "The center of the price range");
+    EXPECT_EQ(grid->Cells(3, 1), Cp1251("Да")); // the frame's choice stays Russian
+
+    TOwnedList<TClassListRow> quantities;
+    quantities.push_back(std::make_unique<TClassListRow>());
+    quantities.back()->classes.Add("SPBFUT");
+    quantities.back()->value = 10;
+    quantities.back()->text = "60";
+    FillClassSecListWithValueFrame(frame, quantities);
+    EXPECT_EQ(grid->Cells(1, 0), "Quantity");
+    EXPECT_EQ(grid->RowTexts(1)[1], "10");
+}
+
+} // namespace
+} // namespace scrivel::testing
