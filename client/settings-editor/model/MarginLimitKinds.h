@@ -244,4 +244,85 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
     return CollectLimitKindTexts(general, texts);
 }
 
+// The margin lists and indexes of a library, as the links between clients
+// and margin templates change them.
+template <class TMargin>
+struct TMarginModel
+{
+    TOwnedList<TMargin>& clientBases;
+    TOwnedList<TMargin>& templateBases;
+    TFastDEClientMarginLimitKind& clientIndex;
+    TFastDEClientMarginLimitKind& templateIndex;
+    AnsiString generalLimitKinds;
+    TNewMarginRecord<TMargin> newRecord;
+};
+
+namespace margin_kinds
+{
+
+inline void RemoveItem(vcl::TStringList& list, const AnsiString& item)
+{
+    const int at = list.IndexOf(item);
+    if (at >= 0)
+    {
+        list.Delete(at);
+    }
+}
+
+} // namespace margin_kinds
+
+// The client code leaves the client lists of every margin template: the
+// base records and the limit-kind records.
+template <class TMargin>
+void RemoveClientFromMarginTemplates(TMarginModel<TMargin>& model, const AnsiString& clientCode)
+{
+    for (const auto& record : model.templateBases)
+    {
+        margin_kinds::RemoveItem(record->Clients, clientCode);
+    }
+    for (int i = 0; i < model.templateIndex.GetCount(); ++i)
+    {
+        const auto* entry = static_cast<const TMarginLimitKindEntry*>(model.templateIndex.GetItem(i));
+        for (int r = 0; entry && r < entry->rows.Count(); ++r)
+        {
+            margin_kinds::RemoveItem(EntryRecord<TMargin>(*entry, r)->Clients, clientCode);
+        }
+    }
+}
+
+// Links a client to a margin template (or, with an empty template code, to
+// a margin record of its own). The client's entry is any type with a
+// margin link kind (0 none, 1 own, 2 a template's) and a margin record;
+// linkKind and margin reach them. Answers the library's new kind set, with
+// both indexes in step with it.
+template <class TMargin, class TEntry, class LinkKind, class MarginOf>
+AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiString& templateCode, TEntry& entry,
+                                   TMarginModel<TMargin>& model, LinkKind linkKind, MarginOf marginOf)
+{
+    RemoveClientFromMarginTemplates(model, clientCode);
+    if (!templateCode.empty())
+    {
+        if (linkKind(entry) == 1)
+        {
+            DeleteMarginLimitKinds(model.clientBases, model.clientIndex, clientCode, 1);
+        }
+        TMargin* base =
+            FindOrAddMarginIn(model.templateBases, templateCode, 0, static_cast<const TMargin*>(nullptr), model.newRecord);
+        base->Clients.Add(clientCode);
+        linkKind(entry) = 2;
+        marginOf(entry) = base;
+    }
+    else
+    {
+        model.clientBases.push_back(model.newRecord(clientCode, 0, nullptr));
+        linkKind(entry) = 1;
+        marginOf(entry) = model.clientBases.back().get();
+    }
+    const AnsiString kindSet = CollectLimitKinds(model.generalLimitKinds, model.clientBases, model.templateBases,
+                                                 model.clientIndex, model.templateIndex);
+    SyncMarginLimitKinds(model.clientBases, model.clientIndex, kindSet, 1, model.newRecord);
+    SyncMarginLimitKinds(model.templateBases, model.templateIndex, kindSet, 2, model.newRecord);
+    return kindSet;
+}
+
 } // namespace scrivel

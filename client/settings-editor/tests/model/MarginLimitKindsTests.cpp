@@ -104,5 +104,43 @@ TEST_F(MarginLimitKindsTest, TemplateClientsAndTheKindSet)
     EXPECT_EQ(CollectLimitKinds("5", bases, templateBases, index, templates), "0, 1, 10, 2, 5");
 }
 
+TEST_F(MarginLimitKindsTest, LinkingAClientToATemplateAndBack)
+{
+    struct TEntry
+    {
+        int marginKind = 0;
+        TKindRecord* margin = nullptr;
+    };
+    TFastDEClientMarginLimitKind templates(101);
+    TOwnedList<TKindRecord> templateBases;
+    TMarginModel<TKindRecord> model{bases, templateBases, index, templates, "0", kNewRecord};
+    const auto kind = [](TEntry& e) -> int& { return e.marginKind; };
+    const auto margin = [](TEntry& e) -> TKindRecord*& { return e.margin; };
+
+    TEntry entry;
+    EXPECT_EQ(SetClientMarginTemplate(AnsiString("C1"), AnsiString(), entry, model, kind, margin), "0, 1, 2");
+    EXPECT_EQ(entry.marginKind, 1);
+    ASSERT_EQ(bases.size(), 1u);
+    EXPECT_EQ(entry.margin, bases[0].get());
+    EXPECT_EQ(KindsOf("C1"), "1:,2:");
+
+    EXPECT_EQ(SetClientMarginTemplate(AnsiString("C1"), AnsiString("T1"), entry, model, kind, margin), "0, 1, 2");
+    EXPECT_EQ(entry.marginKind, 2);
+    EXPECT_TRUE(bases.empty()); // its own record and its limit kinds are gone
+    EXPECT_EQ(index.Find("C1", 1), nullptr);
+    ASSERT_EQ(templateBases.size(), 1u);
+    EXPECT_EQ(entry.margin, templateBases[0].get());
+    EXPECT_EQ(Lines(templateBases[0]->Clients), "C1");
+    const TMarginLimitKindEntry* kinds = templates.Find("T1", 2);
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->rows.Count(), 2);
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients), "C1");
+
+    SetClientMarginTemplate(AnsiString("C1"), AnsiString(), entry, model, kind, margin);
+    EXPECT_EQ(Lines(templateBases[0]->Clients), "");
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients), "");
+    EXPECT_EQ(entry.marginKind, 1);
+}
+
 } // namespace
 } // namespace scrivel::testing
