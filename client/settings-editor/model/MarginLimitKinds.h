@@ -16,6 +16,8 @@
 
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
+#include "model/MemIniFile.h"
+#include "utils/DealerEditorUtils.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
 
@@ -242,6 +244,25 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
         }
     }
     return CollectLimitKindTexts(general, texts);
+}
+
+// A "_Margin_LimitKind_" + n section (n a whole number above 0; other
+// sections are passed over): the record of kind n in the code's entry,
+// made from its base record when new, read by readSection(record, ini,
+// section).
+template <class TMargin, class ReadSection>
+void ReadMarginLimitKindSection(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index,
+                                const AnsiString& code, TMemIniFile& ini, std::uint8_t owner, const AnsiString& section,
+                                const TNewMarginRecord<TMargin>& newRecord, ReadSection readSection)
+{
+    const int kind = LimitKindFromKey(section);
+    if (kind <= 0)
+    {
+        return;
+    }
+    TMarginLimitKindEntry* entry = index.FindOrAdd(code, owner);
+    const TMargin* base = FindOrAddMarginIn(bases, code, 0, static_cast<const TMargin*>(nullptr), newRecord);
+    readSection(*FindOrAddEntryRecord(*entry, kind, *base, newRecord), ini, section);
 }
 
 // The margin lists and indexes of a library, as the links between clients

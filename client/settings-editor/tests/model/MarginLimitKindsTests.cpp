@@ -104,6 +104,26 @@ TEST_F(MarginLimitKindsTest, TemplateClientsAndTheKindSet)
     EXPECT_EQ(CollectLimitKinds("5", bases, templateBases, index, templates), "0, 1, 10, 2, 5");
 }
 
+TEST_F(MarginLimitKindsTest, LimitKindSectionsOfKindsAboveZeroAreRead)
+{
+    auto ini = IniOf({"[clA_Margin_LimitKind_3]", "LimitKinds=3", "[clA_Margin_LimitKind_0]", "LimitKinds=0",
+                      "[clA_Margin_LimitKind_x]", "LimitKinds=x"});
+    std::vector<std::string> read;
+    const auto reader = [&read](TKindRecord& record, TMemIniFile& file, const AnsiString& section)
+    {
+        record.LimitKinds = file.ReadString(section, "LimitKinds", "");
+        read.push_back(section);
+    };
+    for (const char* section : {"clA_Margin_LimitKind_3", "clA_Margin_LimitKind_0", "clA_Margin_LimitKind_x"})
+    {
+        ReadMarginLimitKindSection(bases, index, "A", *ini, 1, section, kNewRecord, reader);
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"clA_Margin_LimitKind_3"}));
+    EXPECT_EQ(KindsOf("A"), "3:");
+    ASSERT_EQ(bases.size(), 1u); // the base record is made with it
+    EXPECT_EQ(bases[0]->LimitKind, 0);
+}
+
 TEST_F(MarginLimitKindsTest, LinkingAClientToATemplateAndBack)
 {
     struct TEntry
