@@ -8,8 +8,8 @@
 #include "model/CodeValidators.h"
 #include "model/InstrumentSets.h"
 #include "model/LimitKinds.h"
-#include "model/MarginLists.h"
 #include "model/ListOrderings.h"
+#include "model/MarginLists.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
@@ -279,8 +279,8 @@ void FillTagsGrid(const TOwnedList<TBoardTag>& list, TStringGrid& grid, bool sel
 void FillCommonTickerGrid(const TOwnedList<TThreeCodes>& list, TStringGrid& grid, bool selectCell)
 {
     PrepareGridRows(grid, static_cast<int>(list.size()));
-    SetGridTitles(grid, {Text(TextId::TitleInstrument), Text(TextId::TitleTradingAccount),
-                         Text(TextId::TitleCommonTicker)});
+    SetGridTitles(grid,
+                  {Text(TextId::TitleInstrument), Text(TextId::TitleTradingAccount), Text(TextId::TitleCommonTicker)});
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const int row = static_cast<int>(i) + 1;
@@ -302,8 +302,8 @@ void SetClientTagTitles(TStringGrid& grid)
 void SetFloodControlTitles(TStringGrid& grid)
 {
     PrepareGridRows(grid, 0);
-    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleOrdersCount),
-                         Text(TextId::TitleCheckPeriod), Text(TextId::TitleBlockPeriod), Text(TextId::TitleProgram)});
+    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleOrdersCount), Text(TextId::TitleCheckPeriod),
+                         Text(TextId::TitleBlockPeriod), Text(TextId::TitleProgram)});
     grid.FocusCell(0, 0);
 }
 
@@ -357,7 +357,8 @@ void FillTwoColumnGridByKind(const std::vector<TClientToString>& list, TStringGr
     }
     std::vector<TClientToString> rows = list;
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const TClientToString& a, const TClientToString& b) { return CompareBytes(a.code, b.code) < 0; });
+                     [](const TClientToString& a, const TClientToString& b)
+                     { return CompareBytes(a.code, b.code) < 0; });
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         grid.SetCells(0, static_cast<int>(i) + 1, rows[i].code);
@@ -619,14 +620,24 @@ bool CheckGridAmountColumn(TStringGrid& grid, int col)
 bool CheckGridIntColumn(TStringGrid& grid, int col, const AnsiString& message)
 {
     return CheckColumn(
-        grid, col, false, [](const AnsiString& text) { int value = 0; return ReadInt(text, value); },
+        grid, col, false,
+        [](const AnsiString& text)
+        {
+            int value = 0;
+            return ReadInt(text, value);
+        },
         [&](const AnsiString& cell) { return message + " " + cell; });
 }
 
 bool CheckGridInt64Column(TStringGrid& grid, int col, const AnsiString& message)
 {
     return CheckColumn(
-        grid, col, false, [](const AnsiString& text) { std::int64_t value = 0; return ReadInt64(text, value); },
+        grid, col, false,
+        [](const AnsiString& text)
+        {
+            std::int64_t value = 0;
+            return ReadInt64(text, value);
+        },
         [&](const AnsiString& cell) { return message + " " + cell; });
 }
 
@@ -645,7 +656,12 @@ bool CheckGridTermColumn(TStringGrid& grid, int col)
 bool CheckGridValueColumn(TStringGrid& grid, int col)
 {
     return CheckColumn(
-        grid, col, false, [](const AnsiString& text) { double value = 0; return ReadNumber(text, value); },
+        grid, col, false,
+        [](const AnsiString& text)
+        {
+            double value = 0;
+            return ReadNumber(text, value);
+        },
         [](const AnsiString& cell) { return Text(TextId::BadMagnitude) + cell; });
 }
 

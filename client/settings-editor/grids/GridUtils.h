@@ -192,8 +192,7 @@ void ShowCommissionScaleSettings(const TCommissionScaleSettings* settings, vcl::
 vcl::TEdit* ReadCommissionScaleSettings(TCommissionScaleSettings& settings, vcl::TEdit& minimum, vcl::TEdit& maximum,
                                         vcl::TCheckBox* repoTerm, vcl::TCheckBox& fromPrice, vcl::TEdit& trade,
                                         vcl::TEdit& turnover);
-void FillBrokerCommissionCombo(vcl::TComboBox& combo, const TOwnedList<TTariffPlan>& plans,
-                               const TTariffPlan* current);
+void FillBrokerCommissionCombo(vcl::TComboBox& combo, const TOwnedList<TTariffPlan>& plans, const TTariffPlan* current);
 // Raise vcl::EInvalidArgument with the message of the bad cell.
 void ReadSecurityWeightRow(const vcl::TStringGrid& grid, int row, TSecurityWeight& weight);
 void ReadSecurityDiscountRow(const vcl::TStringGrid& grid, const vcl::TComboBox& comboA, const vcl::TComboBox& comboB,

@@ -48,8 +48,8 @@ bool ClassifyClassCommissionKey(const AnsiString& upperKey, const AnsiString& va
     return false;
 }
 
-void BuildClassCommissionRates(TOwnedList<TClassCommissionRate>& list, const TStrings& classes,
-                               const TStrings& types, const TStrings& values)
+void BuildClassCommissionRates(TOwnedList<TClassCommissionRate>& list, const TStrings& classes, const TStrings& types,
+                               const TStrings& values)
 {
     list.clear();
     for (int i = 0; i < classes.Count(); ++i)
@@ -145,8 +145,8 @@ bool ParseRepoKey(const AnsiString& rest, bool withTerm, TStrings& classes, int&
     const AnsiString upper = UpperCase(rest);
     const std::size_t classesAt = upper.find("CLASSES_");
     const std::size_t termAt = withTerm ? upper.find("_REPOTERM_", classesAt + 8) : AnsiString::npos;
-    const std::size_t typeAt = upper.find("_RATETYPE_", withTerm && termAt != AnsiString::npos ? termAt + 10
-                                                                                                 : classesAt + 8);
+    const std::size_t typeAt =
+        upper.find("_RATETYPE_", withTerm && termAt != AnsiString::npos ? termAt + 10 : classesAt + 8);
     if (classesAt == AnsiString::npos || typeAt == AnsiString::npos || (withTerm && termAt == AnsiString::npos))
     {
         return false;
@@ -205,8 +205,7 @@ void ReadRepoBrokerCommission(TOwnedList<TCommissionScaleRow>& list, const AnsiS
     SortCommissionScale(list);
 }
 
-void WriteRepoBrokerCommission(const TOwnedList<TCommissionScaleRow>& list, const AnsiString& section,
-                               TMemIniFile& ini)
+void WriteRepoBrokerCommission(const TOwnedList<TCommissionScaleRow>& list, const AnsiString& section, TMemIniFile& ini)
 {
     for (const auto& row : list)
     {

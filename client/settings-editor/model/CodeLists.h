@@ -78,8 +78,8 @@ void WritePrefixedSections(const TOwnedList<TCopiedSection>& list, TMemIniFile& 
 
 // Added as new lines. suffix and prefix may be empty.
 void WriteAllowedSecurityLists(const TOwnedList<TAllowedSecurity>& byClass,
-                               const TOwnedList<TAllowedSecurity>* bySecurity, const AnsiString& section,
-                               bool withSide, TMemIniFile& ini, const AnsiString& suffix, const AnsiString& prefix);
+                               const TOwnedList<TAllowedSecurity>* bySecurity, const AnsiString& section, bool withSide,
+                               TMemIniFile& ini, const AnsiString& suffix, const AnsiString& prefix);
 void CopyAllowedSecurities(TOwnedList<TAllowedSecurity>& target, const TOwnedList<TAllowedSecurity>& source);
 
 // ------------------------------------------------------ per-code lookups

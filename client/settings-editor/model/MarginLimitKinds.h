@@ -17,9 +17,9 @@
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
 #include "model/MemIniFile.h"
-#include "utils/DealerEditorUtils.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
+#include "utils/DealerEditorUtils.h"
 
 namespace scrivel
 {
@@ -75,7 +75,7 @@ TMargin* FindOrAddEntryRecord(TCodeRowsEntry& entry, int kind, const TMargin& ba
 }
 
 inline TMarginLimitKindEntry* FindOrAddMarginLimitKind(const AnsiString& code, std::uint8_t owner,
-                                                      TFastDEClientMarginLimitKind& index)
+                                                       TFastDEClientMarginLimitKind& index)
 {
     return index.FindOrAdd(code, owner);
 }
@@ -206,8 +206,8 @@ void SetTemplateClients(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind
 }
 
 template <class TMargin>
-void SetTemplateLeverageFilter(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index,
-                               const AnsiString& code, bool flag, const AnsiString& text)
+void SetTemplateLeverageFilter(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                               bool flag, const AnsiString& text)
 {
     ForEveryTemplateRecord(bases, index, code,
                            [flag, &text](TMargin& record)
@@ -251,8 +251,8 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
 // made from its base record when new, read by readSection(record, ini,
 // section).
 template <class TMargin, class ReadSection>
-void ReadMarginLimitKindSection(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index,
-                                const AnsiString& code, TMemIniFile& ini, std::uint8_t owner, const AnsiString& section,
+void ReadMarginLimitKindSection(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                                TMemIniFile& ini, std::uint8_t owner, const AnsiString& section,
                                 const TNewMarginRecord<TMargin>& newRecord, ReadSection readSection)
 {
     const int kind = LimitKindFromKey(section);
@@ -327,8 +327,8 @@ AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiStrin
         {
             DeleteMarginLimitKinds(model.clientBases, model.clientIndex, clientCode, 1);
         }
-        TMargin* base =
-            FindOrAddMarginIn(model.templateBases, templateCode, 0, static_cast<const TMargin*>(nullptr), model.newRecord);
+        TMargin* base = FindOrAddMarginIn(model.templateBases, templateCode, 0, static_cast<const TMargin*>(nullptr),
+                                          model.newRecord);
         base->Clients.Add(clientCode);
         linkKind(entry) = 2;
         marginOf(entry) = base;

@@ -99,20 +99,30 @@ TEST_F(GridTest, ColumnChecksStopOnTheFirstBadCellWithItsEditorOpen)
         const char* message;
     };
     const Case cases[] = {
-        {{"", "0", "100.5"}, [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); }, 3,
+        {{"", "0", "100.5"},
+         [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); },
+         3,
          "Неверное значение процента: 100.5"},
-        {{"x"}, [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); }, 1,
+        {{"x"},
+         [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); },
+         1,
          "Неверное значение процента: x"},
         {{"", "0", "100"}, [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); }, 0, ""},
-        {{"ABCDEFGHIJKL", "ABCDEFGHIJKLM"}, [](TStringGrid& g) { return CheckGridTextColumn(g, 1, 12, false); }, 2,
+        {{"ABCDEFGHIJKL", "ABCDEFGHIJKLM"},
+         [](TStringGrid& g) { return CheckGridTextColumn(g, 1, 12, false); },
+         2,
          "Слишком длинная строка: ABCDEFGHIJKLM"},
         {{"A", ""}, [](TStringGrid& g) { return CheckGridTextColumn(g, 1, 12, true); }, 2, "Не введено значение!"},
         {{"-5", "4294967296"}, [](TStringGrid& g) { return CheckGridIntColumn(g, 1, "Bad:"); }, 2, "Bad: 4294967296"},
         {{"-5", "4294967296"}, [](TStringGrid& g) { return CheckGridInt64Column(g, 1, "Bad:"); }, 0, ""},
         {{"1", "x"}, [](TStringGrid& g) { return CheckGridTermColumn(g, 1); }, 2, "Неверное значение срока: x"},
-        {{"T1, T2", "1"}, [](TStringGrid& g) { return CheckGridLimitKindColumn(g, 1); }, 2,
+        {{"T1, T2", "1"},
+         [](TStringGrid& g) { return CheckGridLimitKindColumn(g, 1); },
+         2,
          "Неверное значение вида лимита: 1"},
-        {{"a", " "}, [](TStringGrid& g) { return CheckGridNotEmptyColumn(g, 1); }, 2,
+        {{"a", " "},
+         [](TStringGrid& g) { return CheckGridNotEmptyColumn(g, 1); },
+         2,
          "Допускаются только непустые значения!"},
     };
     for (const Case& c : cases)
@@ -205,8 +215,8 @@ TEST_F(GridTest, ClientTypeFourActivatesTheBrokerAndPerTradeFieldsOnly)
 {
     TClientTypeControls controls;
     std::vector<TEdit*> edits;
-    for (TControl** field : {&controls.brokerEdit, &controls.tradeEdit, &controls.lotEdit, &controls.oneSecEdit,
-                             &controls.repoEdit})
+    for (TControl** field :
+         {&controls.brokerEdit, &controls.tradeEdit, &controls.lotEdit, &controls.oneSecEdit, &controls.repoEdit})
     {
         auto* edit = new TEdit(form.get());
         edit->SetParent(form.get());

@@ -26,8 +26,11 @@ TEST_F(CodeListsTest, CodeListSectionsByPrefixAndCodeLength)
     };
     const Case cases[] = {
         {"AddLimitBoards", {"TQBR=", "C1=TQBS, EQBR", "UseTotalBalance=1"}, "", 12, "C1=TQBS, EQBR"},
-        {"SpecialTradingAccounts", {"NonMarginTrdAcc_ABCDEF=A1", "TrdAccsWithCashSettlementOnly=X"},
-         "NonMarginTrdAcc_", 4, "NonMarginTrdAcc_ABCD=A1"},
+        {"SpecialTradingAccounts",
+         {"NonMarginTrdAcc_ABCDEF=A1", "TrdAccsWithCashSettlementOnly=X"},
+         "NonMarginTrdAcc_",
+         4,
+         "NonMarginTrdAcc_ABCD=A1"},
         {"AddMarketMarginalZadolg", {"ABCDEFG=1,2"}, "", 4, "ABCD=1, 2"},
     };
     for (const Case& c : cases)

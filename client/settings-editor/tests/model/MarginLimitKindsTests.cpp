@@ -11,10 +11,7 @@ namespace
 // The fields the limit-kind routines use of a margin record.
 struct TKindRecord : TObject
 {
-    TKindRecord()
-    {
-        Clients.SetSorted(true);
-    }
+    TKindRecord() { Clients.SetSorted(true); }
     AnsiString Code;
     int LimitKind = 0;
     TStringList Clients;
