@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/CodeLists.h"
 #include "model/ListOrderings.h"
 #include "model/MarginLists.h"
@@ -10,7 +10,7 @@ namespace scrivel::testing
 namespace
 {
 
-class CodeListsTest : public SectionTest
+class CodeListsTest : public SectionRoutineTest
 {
 };
 

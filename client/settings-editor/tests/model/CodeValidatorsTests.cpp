@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/CodeValidators.h"
 
 using namespace vcl;
@@ -10,7 +10,7 @@ namespace scrivel::testing
 namespace
 {
 
-class CodeValidatorsTest : public SectionTest
+class CodeValidatorsTest : public SectionRoutineTest
 {
 };
 

@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/CommissionScales.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
@@ -10,7 +10,7 @@ namespace scrivel::testing
 namespace
 {
 
-class CommissionScalesTest : public SectionTest
+class CommissionScalesTest : public SectionRoutineTest
 {
 };
 

@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/ClassCommissions.h"
 #include "model/ListOrderings.h"
 
@@ -9,7 +9,7 @@ namespace scrivel::testing
 namespace
 {
 
-class CommissionsTest : public SectionTest
+class CommissionsTest : public SectionRoutineTest
 {
 };
 

@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/InstrumentSets.h"
 #include "model/SectionIo.h"
 
@@ -9,7 +9,7 @@ namespace scrivel::testing
 namespace
 {
 
-class InstrumentSetsTest : public SectionTest
+class InstrumentSetsTest : public SectionRoutineTest
 {
 };
 

@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
 
@@ -9,7 +9,7 @@ namespace scrivel::testing
 namespace
 {
 
-class LimitKindsTest : public SectionTest
+class LimitKindsTest : public SectionRoutineTest
 {
 };
 

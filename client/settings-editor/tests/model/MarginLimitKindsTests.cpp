@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/MarginLimitKinds.h"
 
 using namespace vcl;
@@ -28,7 +28,7 @@ const TNewMarginRecord<TKindRecord> kNewRecord = [](const AnsiString& code, int 
     return record;
 };
 
-class MarginLimitKindsTest : public SectionTest
+class MarginLimitKindsTest : public SectionRoutineTest
 {
 protected:
     TKindRecord& AddBase(const char* code, std::initializer_list<const char*> clients)

@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/MarginLists.h"
 
 using namespace vcl;
@@ -8,7 +8,7 @@ namespace scrivel::testing
 namespace
 {
 
-class MarginListsTest : public SectionTest
+class MarginListsTest : public SectionRoutineTest
 {
 };
 

@@ -1,4 +1,4 @@
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/MarginWriter.h"
 
 using namespace vcl;
@@ -13,7 +13,7 @@ struct TTestMargin : TMarginSettings, TMarginRecordLists
 {
 };
 
-class MarginWriterTest : public SectionTest
+class MarginWriterTest : public SectionRoutineTest
 {
 protected:
     std::string Written(bool full, const TTestMargin& base, const TTestMargin& record)

@@ -1,7 +1,7 @@
 // One settings file holding every section form of the section routines, in
 // the form they write it: each reader's records, given to its writer, must
 // give the same file back once it is saved and loaded again.
-#include "SectionTestKit.h"
+#include "SectionFixture.h"
 #include "model/ClassCommissions.h"
 #include "model/CodeLists.h"
 #include "model/CommissionScales.h"
@@ -16,7 +16,7 @@ namespace scrivel::testing
 namespace
 {
 
-class SectionRoundTripTest : public SectionTest
+class SectionRoundTripTest : public SectionRoutineTest
 {
 };
 
