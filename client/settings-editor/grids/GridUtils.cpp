@@ -291,6 +291,107 @@ void FillCommonTickerGrid(const TOwnedList<TThreeCodes>& list, TStringGrid& grid
     SelectFirst(grid, selectCell);
 }
 
+void FillSubBrokersGrid(const TOwnedList<TSubBrokerData>& list, TStringGrid& grid)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    grid.SetCells(0, 0, Text(TextId::TitleSubBrokers));
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code.str());
+    }
+}
+
+void FillTemplatesGrid(const TFastDEClientComposite& index, const TOwnedList<TDEClientMargin>* margins,
+                       TStringGrid& grid, bool selectFirst, int kind)
+{
+    std::vector<TDEClientCompositeItem*> entries;
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        if (index.Items(i))
+        {
+            entries.push_back(index.Items(i));
+        }
+    }
+    PrepareGridRows(grid, static_cast<int>(entries.size()));
+    SetGridTitles(grid, {Text(TextId::TitleCode), Text(TextId::TitleDescription)});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const TDEClientCompositeItem& entry = *entries[i];
+        AnsiString code = entry.code;
+        AnsiString description;
+        if (kind == 0 && entry.general)
+        {
+            description = entry.general->TemplateDescription;
+        }
+        else if (kind == 1 && entry.margin)
+        {
+            code = entry.margin->Code.str();
+            const TDEClientMargin* described = margins && i < margins->size() ? (*margins)[i].get() : entry.margin;
+            description = described->TemplateDescription;
+        }
+        else if (kind == 2 && entry.restriction)
+        {
+            code = entry.restriction->Code.str();
+            description = entry.restriction->TemplateDescription;
+        }
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, code);
+        grid.SetCells(1, row, description);
+        grid.SetObjects(0, row, entries[i]);
+        grid.SetObjects(1, row, entries[i]);
+    }
+    SelectFirst(grid, selectFirst);
+}
+
+void FillClientTagGrid(const TOwnedList<TPretradeClientTag>& list, TStringGrid& grid, const TPretradeClientTag* current)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleTag), Text(TextId::TitleTagVolume),
+                         Text(TextId::TitleCurrency), Text(TextId::TitleMeasure)});
+    int at = list.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const TPretradeClientTag& tag = *list[i];
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, tag.client.str());
+        grid.SetCells(1, row, tag.tag.str());
+        grid.SetCells(2, row, NumberText(tag.amount));
+        grid.SetCells(3, row, tag.currency.str());
+        grid.SetCells(4, row, QuantityUnitCaption(tag.quantityUnit));
+        grid.SetObjects(4, row, NumberObject(tag.quantityUnit ? 1 : 0));
+        if (&tag == current)
+        {
+            at = row;
+        }
+    }
+    grid.FocusCell(list.empty() ? 0 : 1, at);
+}
+
+void FillFloodControlGrid(const TOwnedList<TPretradeFloodControl>& list, TStringGrid& grid,
+                          const TPretradeFloodControl* current)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleOrdersCount), Text(TextId::TitleCheckPeriod),
+                         Text(TextId::TitleBlockPeriod), Text(TextId::TitleProgram)});
+    int at = list.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const TPretradeFloodControl& flood = *list[i];
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, flood.client.str());
+        grid.SetCells(1, row, IntToStr(flood.transactions));
+        grid.SetCells(2, row, IntToStr(flood.checkInterval));
+        grid.SetCells(3, row, IntToStr(flood.blockInterval));
+        grid.SetCells(4, row, ControlModeCaption(flood.program));
+        grid.SetObjects(4, row, NumberObject(flood.program ? 1 : 0));
+        if (&flood == current)
+        {
+            at = row;
+        }
+    }
+    grid.FocusCell(0, at);
+}
+
 void SetClientTagTitles(TStringGrid& grid)
 {
     PrepareGridRows(grid, 0);

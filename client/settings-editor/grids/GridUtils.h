@@ -54,6 +54,17 @@ void FillClassTrdAccGrid(const TOwnedList<TAllowedSecurity>& list, vcl::TStringG
 void FillCommissionScaleGrid(const TOwnedList<TCommissionScaleRow>& rows, vcl::TStringGrid& grid);
 void FillTagsGrid(const TOwnedList<TBoardTag>& list, vcl::TStringGrid& grid, bool selectCell);
 void FillCommonTickerGrid(const TOwnedList<TThreeCodes>& list, vcl::TStringGrid& grid, bool selectCell);
+void FillSubBrokersGrid(const TOwnedList<TSubBrokerData>& list, vcl::TStringGrid& grid);
+// kind 0 the general settings' descriptions, 1 the margin records' (of the
+// list at the entry's position when given), 2 the restriction templates'.
+void FillTemplatesGrid(const TFastDEClientComposite& index, const TOwnedList<TDEClientMargin>* margins,
+                       vcl::TStringGrid& grid, bool selectFirst, int kind);
+// The cursor on the current record's row (column 1 for tags, 0 for flood
+// control), else on row 1; row 0 for an empty list.
+void FillClientTagGrid(const TOwnedList<TPretradeClientTag>& list, vcl::TStringGrid& grid,
+                       const TPretradeClientTag* current);
+void FillFloodControlGrid(const TOwnedList<TPretradeFloodControl>& list, vcl::TStringGrid& grid,
+                          const TPretradeFloodControl* current);
 void SetCommissionScaleTitles(vcl::TStringGrid& grid);
 void SetClassTrdAccTitles(vcl::TStringGrid& grid, bool classes);
 void SetClientTagTitles(vcl::TStringGrid& grid);

@@ -550,3 +550,66 @@ TEST_F(FrameFillerTest, ClassGridFramesInBothLanguages)
 
 } // namespace
 } // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class ModelGridTest : public GridTest
+{
+};
+
+TEST_F(ModelGridTest, PretradeSubBrokerAndTemplateGrids)
+{
+    grid->SetColCount(5);
+    TOwnedList<TPretradeClientTag> tags;
+    FillClientTagGrid(tags, *grid, nullptr);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(grid->Cells(4, 0), Cp1251("Единица количества"));
+    for (const char* client : {"C1", "C2"})
+    {
+        tags.push_back(std::make_unique<TPretradeClientTag>());
+        tags.back()->client = client;
+        tags.back()->amount = 1.5;
+    }
+    tags[1]->quantityUnit = true;
+    FillClientTagGrid(tags, *grid, tags[1].get());
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Cells(4, 2), Cp1251("в штуках"));
+    EXPECT_EQ(grid->Cells(2, 1), "1.5");
+
+    TOwnedList<TPretradeFloodControl> floods;
+    floods.push_back(std::make_unique<TPretradeFloodControl>());
+    floods.back()->client = "C1";
+    floods.back()->transactions = 10;
+    FillFloodControlGrid(floods, *grid, nullptr);
+    EXPECT_EQ(grid->RowTexts(1), (std::vector<AnsiString>{"C1", "10", "0", "0", Cp1251("Не контролировать")}));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 0);
+
+    TOwnedList<TSubBrokerData> brokers;
+    brokers.push_back(std::make_unique<TSubBrokerData>());
+    brokers.back()->code = "SB1";
+    SetBuildLanguage(kEnglish);
+    FillSubBrokersGrid(brokers, *grid);
+    EXPECT_EQ(grid->Cells(0, 0), "Subbrokers:");
+    EXPECT_EQ(grid->Cells(0, 1), "SB1");
+
+    TFastDEClientComposite templates(17);
+    auto* entry = new TDEClientCompositeItem("T1");
+    std::unique_ptr<TDEClient> general(NewGeneralClient());
+    general->TemplateDescription = "first";
+    entry->general = general.get();
+    templates.Add(entry);
+    FillTemplatesGrid(templates, nullptr, *grid, true, 0);
+    EXPECT_EQ(grid->Cells(1, 0), "Description");
+    EXPECT_EQ(grid->Cells(0, 1), "T1");
+    EXPECT_EQ(grid->Cells(1, 1), "first");
+    EXPECT_EQ(grid->Objects(1, 1), entry);
+}
+
+} // namespace
+} // namespace scrivel::testing
