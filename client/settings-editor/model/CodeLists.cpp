@@ -536,6 +536,18 @@ TUserDE* FindUserById(std::vector<TUserDE>& users, int id)
     return nullptr;
 }
 
+TSubBrokerData* FindSubBrokerByName(const TOwnedList<TSubBrokerData>& list, const AnsiString& code)
+{
+    for (const auto& broker : list)
+    {
+        if (broker->code == code)
+        {
+            return broker.get();
+        }
+    }
+    return nullptr;
+}
+
 void AddMissingUsers(std::vector<TUserDE>& users, const std::vector<int>& ids)
 {
     for (const int id : ids)

@@ -89,6 +89,8 @@ void TariffPlanOfCode(const AnsiString& code, const TFastDEClientGeneral& index,
 void ClearTariffPlanEverywhere(TFastDEClientGeneral& index, const AnsiString& planName);
 TUserDE NewUserDE(int id, const AnsiString& name);
 TUserDE* FindUserById(std::vector<TUserDE>& users, int id);
+// The first sub-broker of exactly that code, or null.
+TSubBrokerData* FindSubBrokerByName(const TOwnedList<TSubBrokerData>& list, const AnsiString& code);
 void AddMissingUsers(std::vector<TUserDE>& users, const std::vector<int>& ids);
 
 } // namespace scrivel

@@ -654,6 +654,15 @@ bool IsNonNegativeInt(const AnsiString& text)
     return TryStrToInt(text, value) && value >= 0;
 }
 
+void ResetCommissionScaleEntry(TClientCommissionScale& scale)
+{
+    scale.settings.MinValue = -1;
+    scale.settings.MaxValue = -1;
+    scale.settings.MinVolume = -1;
+    scale.settings.TradeCommission = -1;
+    scale.rows.clear();
+}
+
 bool SameVolumeRows(const TOwnedList<TVolumeCommissionRow>* a, const TOwnedList<TVolumeCommissionRow>* b)
 {
     if (!a || !b)

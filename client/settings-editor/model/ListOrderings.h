@@ -224,6 +224,10 @@ bool IsNonNegativeInt(const AnsiString& text);
 // for a type other than 0, second values.
 bool SameVolumeRows(const TOwnedList<TVolumeCommissionRow>* a, const TOwnedList<TVolumeCommissionRow>* b);
 
+// The scale's four amounts become not set and its rows go; its two flags
+// stay (a tariff plan picked for the client's broker commission).
+void ResetCommissionScaleEntry(TClientCommissionScale& scale);
+
 // ------------------------------------------------------ release routines
 
 // Each frees every record of the list with what the record owns and leaves

@@ -167,6 +167,15 @@ TEST_F(CodeListsTest, PerCodeLookupsAndUsers)
     EXPECT_EQ(FindUserById(users, 6)->FloodControl, -1);
     EXPECT_EQ(FindUserById(users, 7), nullptr);
 
+    TOwnedList<TSubBrokerData> brokers;
+    for (const char* code : {"SB1", "sb2"})
+    {
+        brokers.push_back(std::make_unique<TSubBrokerData>());
+        brokers.back()->code = code;
+    }
+    EXPECT_EQ(FindSubBrokerByName(brokers, "sb2"), brokers[1].get());
+    EXPECT_EQ(FindSubBrokerByName(brokers, "SB2"), nullptr);
+
     TStringList edited;
     for (const char* line : {" TQBR ", "", "A=B", "EQBR"})
     {
