@@ -97,41 +97,20 @@ private:
 
 // The section routines' cases: reports become load-error rows, read back
 // in order and then forgotten.
-class SectionRoutineTest : public EditorTest
+class SectionRoutineTest : public SectionTest
 {
 protected:
-    // The readers' reports are rows of the load-errors window, as during a
-    // load of the editor.
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
-        BeginLoadingMode();
-    }
-    void TearDown() override
-    {
-        EndLoadingMode();
-        errors_.reset();
-        EditorTest::TearDown();
-    }
     // The rows' texts joined by "|"; the rows are then forgotten.
     std::string Reports()
     {
         std::string joined;
         for (const TLoadErrorRow& row : LoadErrorRows())
         {
-            std::string text = row.text;
-            // A row keeps its message's line feeds (its carriage returns are
-            // blanks): the reports are compared on one line.
-            std::erase(text, '\n');
-            joined += (joined.empty() ? "" : "|") + text;
+            joined += (joined.empty() ? "" : "|") + WithoutLineFeeds(row.text);
         }
         BeginLoadingMode();
         return joined;
     }
-
-private:
-    std::unique_ptr<TformErrorsOnLoading> errors_;
 };
 
 } // namespace scrivel::testing
