@@ -1,6 +1,7 @@
 #include "SectionFixture.h"
 #include "model/ClientIndex.h"
 #include "model/LimitKindModel.h"
+#include "model/MarginSections.h"
 #include "model/MarginWriter.h"
 
 using namespace vcl;
@@ -57,6 +58,31 @@ TEST_F(LimitKindModelTest, TheModelsMarginRecordWritesNothingUnsetAndItsLimitKin
     kind->GrossLimit = -1;
     WriteMarginSection(*ini, "clA_Margin_LimitKind_1", false, *base, *kind);
     EXPECT_EQ(ini->ReadString("clA_Margin_LimitKind_1", "GrossLimit", "none"), "-1");
+}
+
+} // namespace
+} // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+TEST_F(LimitKindModelTest, AMarginSectionReadByKeyIsWrittenBackAsItWas)
+{
+    // clang-format off
+    auto in = IniOf({"[clA_Margin]",
+                     "CheckNegDealOnReport=1", "ClassesWithIgnoreRstrNMBuy=TQBR", "ClassesWithT0WritingOff=TQBR, TQBS",
+                     "CurrPricePercent=5", "GrossLimit=7", "HighRiskLevelClients=1", "IgnoreLimitSecurity=1",
+                     "LimitKinds=0,1", "MainMarginClasses=EQBR", "MDPlusDefaultNettingType=0", "MinDiscRateLong=0.5",
+                     "MinMargin=2", "NegativeMoneyToShort=-1", "NegRepoSecPartAccountClasses=EQBR",
+                     "PrevPricePercent=3", "RstrNMBuy=0", "UseCorrelation=1"});
+    // clang-format on
+    std::unique_ptr<TDEClientMargin> record(NewClientMargin("A", 0));
+    ReadMarginSettingsByKey(*record, "clA_Margin", *in, true);
+    auto out = std::make_unique<TMemIniFileEx>("");
+    WriteMarginSection(*out, "clA_Margin", true, *record, *record);
+    EXPECT_EQ(SectionText(*out, "clA_Margin"), SectionText(*in, "clA_Margin"));
 }
 
 } // namespace
