@@ -398,6 +398,16 @@ void NewWriteOffItem(TOwnedList<TDECommissionWriteOffCurrencyItem>& list, int ki
     list.push_back(std::move(item));
 }
 
+void AddWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list, const TStrings& codes,
+                      const TStrings& currencies, int kind)
+{
+    for (int i = 0; i < codes.Count() && i < currencies.Count(); ++i)
+    {
+        NewWriteOffItem(list, kind, codes.Strings(i), currencies.Strings(i));
+    }
+    SortWriteOffItems(list);
+}
+
 namespace
 {
 
@@ -452,11 +462,7 @@ void ReadWriteOffLines(TCommissionWriteOffRecord& record, const AnsiString& sect
     }
     for (int kind = 0; kind < 3; ++kind)
     {
-        for (int i = 0; i < codes[kind].Count(); ++i)
-        {
-            NewWriteOffItem(record.items, kind, codes[kind].Strings(i), currencies[kind].Strings(i));
-        }
-        SortWriteOffItems(record.items);
+        AddWriteOffItems(record.items, codes[kind], currencies[kind], kind);
     }
 }
 
