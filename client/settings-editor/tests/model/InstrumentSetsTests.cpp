@@ -93,6 +93,8 @@ TEST_F(InstrumentSetsTest, PriceLimitsKeepTheirMiddleTypes)
         {{"TQBS_middle=open"}, "TQBS=-1|TQBS_MIDDLE=OPEN", -1, ""},
         {{"middle=BIDOFFER", "B=x", "=1", "A=2"}, "A=2", 6, "Ошибка при чтении секции PriceLimit в строке: B=x"},
         {{"XXXX,TQBR=3"}, "TQBR=3", -1, "Неверное значение: XXXX,TQBR=3 Недопустимый класс: XXXX"},
+        // What remains is kept whole, not cut to its first four characters.
+        {{"TQBR,XXXX,TQBS=3"}, "TQBR,TQBS=3", -1, "Неверное значение: TQBR,XXXX,TQBS=3 Недопустимый класс: XXXX"},
         {{"XXXX=3"}, "", -1, "Неверное значение: XXXX=3 Недопустимый класс: XXXX"},
     };
     const TClassCheck check = [](const AnsiString& code) { return code != "XXXX"; };
