@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/Indexes.h"
-#include "model/MarginWriter.h"
+#include "model/MarginRecord.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "utils/LineRules.h"
@@ -362,9 +362,7 @@ public:
 #define MARGIN_STRINGS(key, base)
 #include "model/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
-    // Below -1 not set (a set value is -1 or more), so that an untouched
-    // record writes no "NegativeMoneyToShort".
-    int NegativeMoneyToShort = -2;
+    int NegativeMoneyToShort = -1;
     AnsiString NegativeMoneyToShortClasses;
     AnsiString IncludeClientsWithLeverage;
     bool HasIncludeClientsWithLeverage = false;

@@ -117,6 +117,16 @@ void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section,
     {
         record.UseSecurityDiscounts = discounts == 0 || discounts == 1 ? static_cast<std::uint8_t>(discounts) : 2;
     }
+    if (ini.ValueExists(section, "NegativeMoneyToShort"))
+    {
+        AnsiString classes;
+        const int number = ParseNegativeMoneyToShort(ini.ReadString(section, "NegativeMoneyToShort", ""), classes);
+        if (number >= -1)
+        {
+            record.NegativeMoneyToShort = number;
+            record.NegativeMoneyToShortClasses = classes;
+        }
+    }
     record.IncludeClientsWithLeverage =
         ini.ReadString(section, "IncludeClientsWithLeverage", record.IncludeClientsWithLeverage);
     record.HasIncludeClientsWithLeverage = !record.IncludeClientsWithLeverage.empty();
@@ -244,16 +254,6 @@ void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code
     TDEClientMargin& record = *FindOrAddMargin(list, code, limitKind, base);
     const bool isBase = limitKind == 0;
     ReadMarginSettingsByKey(record, section, ini, isBase);
-    if (ini.ValueExists(section, "NegativeMoneyToShort"))
-    {
-        AnsiString classes;
-        const int number = ParseNegativeMoneyToShort(ini.ReadString(section, "NegativeMoneyToShort", ""), classes);
-        if (number >= -1)
-        {
-            record.NegativeMoneyToShort = number;
-            record.NegativeMoneyToShortClasses = classes;
-        }
-    }
     ReadBaseDiscCoeff(ini, section, record.BaseDiscCoeff1, record.BaseDiscCoeff3, record.BaseDiscCoeff2);
     ReadLossLimit(section, record.LossLimit, record.LossLimitUnit, ini);
     ParseSecurityWeights(lines, record.weights);
