@@ -267,5 +267,22 @@ TEST_F(DealerLibsTest, WithoutAMainWindowClassNothingIsFetchedOrHeld)
     TRecordingEditorWindow::Install();
 }
 
+TEST_F(DealerLibsTest, AnErrorNothingCaughtIsToldTheEditorEndsAndTheHostsWindowsComeBack)
+{
+    // The host's own window, which the chooser's modal run disables.
+    auto program = std::make_unique<vcl::TForm>(vcl::Application);
+    program->Show();
+    host->reportedPath = host->fileFolder + "/gone.tmp";
+    host->unlockThrows = "the connection is gone";
+    host->RegisterAll();
+    ExpectMessageBox(IDOK, "", "the connection is gone");
+    const int result =
+        static_cast<int>(win32ui::testing::RunModal([] { return DL_ShowEditor(); }, {vcl::testing::Click("bBtnOK")}));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(IsWindowEnabled(program->Handle()));
+    EXPECT_EQ(TformDealerEdit::Instance(), nullptr);
+    EXPECT_EQ(vcl::TextLanguage(), kRussian);
+}
+
 } // namespace
 } // namespace scrivel::testing
