@@ -1,5 +1,7 @@
 #include "shell/DealerLibs.h"
 
+#include <memory>
+
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
@@ -153,6 +155,8 @@ void TformDealerLibs::OpenLibrary(bool viewOnly)
     {
         window->cBoxLibrary->Items().Assign(names);
     }
+    // The messages of the library's load are gathered in this window.
+    auto errors = std::make_unique<TformErrorsOnLoading>(Application);
     window->EditLibrary(path, name, index, held, viewOnly);
 }
 
