@@ -1,7 +1,5 @@
 #include "shell/DealerLibs.h"
 
-#include <memory>
-
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
@@ -155,8 +153,6 @@ void TformDealerLibs::OpenLibrary(bool viewOnly)
     {
         window->cBoxLibrary->Items().Assign(names);
     }
-    // The messages of the library's load are gathered in this window.
-    auto errors = std::make_unique<TformErrorsOnLoading>(Application);
     window->EditLibrary(path, name, index, held, viewOnly);
 }
 
