@@ -4,9 +4,9 @@
 // does not changes nothing, answers the line where its reading stopped, and
 // at the plug-in's start gives one box naming the file and that line, the
 // file kept aside whole and the exit's save written beside it.
+#include "BadFiles.h"
 #include "AuditTestFiles.h"
 #include "AuditorTestSupport.h"
-#include "BadFiles.h"
 
 #include "AuditorSettings.h"
 
@@ -112,10 +112,12 @@ TEST_F(AuditorStartBadFiles, ADamagedFileGivesOneBoxWithItsLineAndIsKeptAside)
         const std::size_t line = probe.Load(path);
         win32ui::ClearMessageBoxLog();
         if (line != 0)
-            win32ui::testing::ExpectMessageBox(IDOK, "Error", "The audit settings file \"" + path +
-                                                                  "\" is damaged at line " + std::to_string(line) +
-                                                                  ": the filters of a first run are used. The file "
-                                                                  "was kept as \"" + path + ".damaged\".");
+            win32ui::testing::ExpectMessageBox(IDOK, "Error",
+                                               "The audit settings file \"" + path + "\" is damaged at line " +
+                                                   std::to_string(line) +
+                                                   ": the filters of a first run are used. The file "
+                                                   "was kept as \"" +
+                                                   path + ".damaged\".");
         EXPECT_EQ(plugin.PluginRun(), 1);
         EXPECT_EQ(win32ui::MessageBoxLog().size(), line != 0 ? 1u : 0u);
         if (line == 0)

@@ -46,8 +46,8 @@ TEST_F(XmlBadFiles, ADamagedDocumentLoadsWholeOrNotAtAll)
         const bool loads = readable.count(bad.what) != 0;
         win32ui::ClearMessageBoxLog();
         if (!loads)
-            win32ui::testing::ExpectMessageBox(IDOK, "Error", "XML error. Reason: the file \"" + path +
-                                                                  "\" does not read at line ");
+            win32ui::testing::ExpectMessageBox(IDOK, "Error",
+                                               "XML error. Reason: the file \"" + path + "\" does not read at line ");
         CXml xml;
         const int loaded = xml.Load(path.c_str());
         EXPECT_EQ(loaded, loads ? 1 : 0);
