@@ -1,6 +1,9 @@
 #include "shell/DealerLibs.h"
 
+#include <memory>
+
 #include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
@@ -142,6 +145,8 @@ void TformDealerLibs::OpenLibrary(bool viewOnly)
     {
         window->cBoxLibrary->Items().Assign(names);
     }
+    // The messages of the library's load are gathered in this window.
+    auto errors = std::make_unique<TformErrorsOnLoading>(Application);
     window->EditLibrary(path, name, index, held, viewOnly);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/Searching.h"
 #include "resources/Texts.h"
 #include "shell/DealerLibs.h"
 #include "utils/DealerEditorUtils.h"
@@ -180,6 +181,9 @@ int ShowEditor(LANGID buildLanguage)
         {
             return 0;
         }
+        // The search dialog is shared by every page and lives as long as
+        // the chooser.
+        auto searching = std::make_unique<TformSearching>(nullptr);
         auto chooser = std::make_unique<TformDealerLibs>(vcl::Application);
         chooser->SetRights(rights);
         chooser->ShowModal();
