@@ -42,6 +42,10 @@ inline constexpr unsigned TEXT_UNKNOWN_CATALOG = 50233;
 inline constexpr unsigned TEXT_INIT_FAILED = 50235;
 inline constexpr unsigned TEXT_NO_RESPONSE = 50236;
 inline constexpr unsigned TEXT_COMMAND_FAILED = 50241;
+// The settings file did not read: put aside, or (when it could not be) left
+// as it is and not saved over at exit.
+inline constexpr unsigned TEXT_SETTINGS_DAMAGED_KEPT = 50270;
+inline constexpr unsigned TEXT_SETTINGS_DAMAGED_LEFT = 50271;
 
 // The plug-in's module: its menu and texts load from here.
 HINSTANCE AuditorModule();

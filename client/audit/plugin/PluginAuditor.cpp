@@ -6,6 +6,7 @@
 
 #include "velcore/Catalog.h"
 #include "velcore/DomainRequestInfo.h"
+#include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"
@@ -21,6 +22,7 @@
 #include <afx.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -350,7 +352,21 @@ int CPluginAuditor::PluginRun()
     void* rights = &MyRolePerms::Instance();
     GetDataFromNeighbor(NEIGHBOUR_RIGHTS, &rights);
     ApplyLogRight();
-    settings.Load(GetSettingsFilePath());
+    const std::string path = GetSettingsFilePath();
+    if (const std::size_t line = settings.Load(path); line != 0)
+    {
+        // Put aside before the exit's save could write over it.
+        const std::string aside = KeepDamagedFile(path);
+        m_saveSettings = !aside.empty();
+        std::vector<char> text(path.size() + aside.size() + 1024, '\0');
+        if (aside.empty())
+            std::snprintf(text.data(), text.size(), AuditorText(TEXT_SETTINGS_DAMAGED_LEFT).c_str(), path.c_str(),
+                          static_cast<unsigned>(line));
+        else
+            std::snprintf(text.data(), text.size(), AuditorText(TEXT_SETTINGS_DAMAGED_KEPT).c_str(), path.c_str(),
+                          static_cast<unsigned>(line), aside.c_str());
+        MessageBoxA(nullptr, text.data(), AuditorText(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
+    }
     return 1;
 }
 
@@ -431,7 +447,8 @@ int CPluginAuditor::OnCloseApp()
     for (ICatalog* catalog : catalogs)
         if (auto* window = dynamic_cast<CCatalog*>(catalog))
             window->OnCloseApp();
-    settings.Save(GetSettingsFilePath());
+    if (m_saveSettings)
+        settings.Save(GetSettingsFilePath());
     return 1;
 }
 

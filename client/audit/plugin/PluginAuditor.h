@@ -136,6 +136,9 @@ protected:
 
     CCatalogActionDef* actionDefCatalog = nullptr;
     CAuditorSettings settings;
+    // False while a damaged settings file that could not be put aside
+    // stands where the exit would save.
+    bool m_saveSettings = true;
     // Log windows whose tables went, not yet freed.
     std::vector<ICatalog*> closedCatalogs;
 };

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace
 {
@@ -183,27 +185,34 @@ void CAuditorSettings::ReadFilter(const ElementNode& element, CInfoAuditLogFilte
     }
 }
 
-void CAuditorSettings::Load(const std::string& path)
+std::size_t CAuditorSettings::Load(const std::string& path)
 {
-    if (path.empty())
-        return;
+    std::error_code missing;
+    if (path.empty() || !std::filesystem::exists(path, missing))
+        return 0;
+    // Read aside: a file that breaks off changes nothing here.
+    CAuditorSettings read(*this);
     try
     {
         Library::Xml::XmlWindowsFileBuffer buffer(path);
         if (!buffer.IsValid())
-            return;
+            return 1;
         Library::Xml::DocumentNode document;
         Library::Xml::Parser parser;
         if (!parser.Parse(buffer, document))
-            return;
+            return parser.GetFailedLine();
         // One root holds both parts; a file of an older build has them as
         // two top-level elements.
         const Library::Xml::Node* parts = document.FindChild(SETTINGS_ROOT);
         if (parts == nullptr)
             parts = &document;
-        if (const ElementNode* last = parts->FindChild("LastFilter"))
-            ReadFilter(*last, lastFilter);
-        if (const ElementNode* tabList = parts->FindChild("Tabs"))
+        const ElementNode* last = parts->FindChild("LastFilter");
+        const ElementNode* tabList = parts->FindChild("Tabs");
+        if (last == nullptr && tabList == nullptr)
+            return 1;
+        if (last != nullptr)
+            ReadFilter(*last, read.lastFilter);
+        if (tabList != nullptr)
         {
             for (const auto& child : tabList->GetChildren())
             {
@@ -215,15 +224,16 @@ void CAuditorSettings::Load(const std::string& path)
                 const std::string number = tab->GetAttribute("Number");
                 if (number.empty())
                     continue;
-                tabs[LeadingInt(number)] = filter;
+                read.tabs[LeadingInt(number)] = filter;
             }
         }
     }
     catch (const std::exception&)
     {
-        // A file we cannot make sense of leaves the rest as it is; the
-        // administrator merely starts with the filters of a first run.
+        return 1;
     }
+    *this = std::move(read);
+    return 0;
 }
 
 bool CAuditorSettings::Save(const std::string& path) const

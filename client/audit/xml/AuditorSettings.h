@@ -15,9 +15,10 @@
 // <Parameter Number="n">value</Parameter> per condition, ascending by
 // number). The filter's language and page rows are not stored.
 //
-// Loading never fails loudly: a missing, empty or damaged file leaves what
-// could not be read as it was. Saving replaces the file as a whole or not at
-// all (see XmlWindowsFileSaver).
+// Loading reads the file whole or not at all: a missing file, and an empty,
+// damaged or foreign one, leave the members as they were; Load tells the
+// two apart, the caller tells the person. Saving replaces the file as a
+// whole or not at all (see XmlWindowsFileSaver).
 //
 // Used on the client program's window thread only; no lock.
 #pragma once
@@ -25,6 +26,7 @@
 #include "Domain/CInfoAuditLogFilter.h"
 #include "Xml.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -43,8 +45,11 @@ public:
     CAuditorSettings();
 
     // Reads the file into the members; tabs found are added (an entry of
-    // the same number is replaced). Nothing for an empty path.
-    void Load(const std::string& path);
+    // the same number is replaced). A file that does not read whole as
+    // these settings (empty, unreadable, not XML, or XML without either
+    // part) changes nothing and answers the line (from 1) where its reading
+    // stopped; 0 when it was read, and for an empty path or a missing file.
+    std::size_t Load(const std::string& path);
     // Writes the members to the file, creating its missing folders (mode
     // 0700). False when the file could not be replaced; the old file is
     // then as it was. An empty path writes nothing and answers false.

@@ -1,5 +1,6 @@
 #include "XmlParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -105,11 +106,13 @@ void CheckUtf8(std::string_view text)
 
 bool Parser::Parse(const Buffer& buffer, DocumentNode& document)
 {
+    m_failedLine = 1;
     if (!buffer.IsValid() || buffer.GetData() == nullptr)
         return false;
     m_data = buffer.GetData();
     m_length = buffer.GetLength();
     m_pos = 0;
+    m_furthest = 0;
     m_encoding = ONE_BYTE;
     DocumentNode parsed;
     bool ok = false;
@@ -122,9 +125,13 @@ bool Parser::Parse(const Buffer& buffer, DocumentNode& document)
         // Invalid UTF-8 (or no memory for the tree): the parse fails as a whole.
         ok = false;
     }
+    if (!ok)
+        m_failedLine = 1 + static_cast<std::size_t>(
+                               std::count(m_data, m_data + std::min(std::max(m_furthest, m_pos), m_length), '\n'));
     m_data = nullptr;
     if (!ok)
         return false;
+    m_failedLine = 0;
     for (auto& child : parsed.m_children)
         document.AppendChild(std::move(child));
     parsed.m_children.clear();
@@ -185,7 +192,7 @@ bool Parser::ParseMisc(Node& parent)
                 parent.AppendChild(std::make_unique<CommentNode>(Decoded(text, false)));
                 continue;
             }
-            m_pos = start;
+            Back(start);
             return true;
         }
         if (ReadWhiteSpace(text))
@@ -215,10 +222,10 @@ std::unique_ptr<ElementNode> Parser::ParseElement(int depth)
     }
 
     // Then as a start tag, content and end tag.
-    m_pos = start;
+    Back(start);
     if (!Match("<") || !ParseName(name))
     {
-        m_pos = start;
+        Back(start);
         return nullptr;
     }
     auto element = std::make_unique<ElementNode>(name);
@@ -233,7 +240,7 @@ std::unique_ptr<ElementNode> Parser::ParseElement(int depth)
     }
     if (!ok)
     {
-        m_pos = start;
+        Back(start);
         return nullptr;
     }
     return element;
@@ -270,7 +277,7 @@ bool Parser::ParseAttribute(ElementNode& element)
             }
         }
     }
-    m_pos = start;
+    Back(start);
     return false;
 }
 
@@ -284,7 +291,7 @@ bool Parser::ParseContent(ElementNode& element, int depth)
             element.AppendChild(std::move(child));
             continue;
         }
-        m_pos = start;
+        Back(start);
         std::string text;
         if (Match("<!--"))
         {
@@ -293,7 +300,7 @@ bool Parser::ParseContent(ElementNode& element, int depth)
                 element.AppendChild(std::make_unique<CommentNode>(Decoded(text, false)));
                 continue;
             }
-            m_pos = start;
+            Back(start);
         }
         if (Match("<![CDATA["))
         {
@@ -302,7 +309,7 @@ bool Parser::ParseContent(ElementNode& element, int depth)
                 element.AppendChild(std::make_unique<CdataNode>(Decoded(text, false)));
                 continue;
             }
-            m_pos = start;
+            Back(start);
         }
         // A text run: everything up to the next "<", which stays.
         const void* lt = std::memchr(m_data + m_pos, '<', m_length - m_pos);

@@ -24,6 +24,7 @@
 #include "Xml.h"
 #include "XmlFiles.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -52,6 +53,9 @@ public:
 
     // The encoding of the last parse: UTF-8 once a byte-order mark was read.
     Encoding GetEncoding() const { return m_encoding; }
+    // The line (from 1) of the byte where the last parse stopped making
+    // sense of the buffer; 0 after a parse that succeeded.
+    std::size_t GetFailedLine() const { return m_failedLine; }
 
 private:
     bool ParseDocument(DocumentNode& document);
@@ -69,11 +73,20 @@ private:
     std::string Decoded(const std::string& raw, bool references) const;
 
     bool AtEnd() const { return m_pos >= m_length; }
+    // Goes back to start to try another reading; the furthest byte reached
+    // is kept, as where a failed parse stopped making sense.
+    void Back(std::size_t start)
+    {
+        m_furthest = std::max(m_furthest, m_pos);
+        m_pos = start;
+    }
 
     Encoding m_encoding = ONE_BYTE;
     const char* m_data = nullptr;
     std::size_t m_length = 0;
     std::size_t m_pos = 0;
+    std::size_t m_furthest = 0;
+    std::size_t m_failedLine = 0;
 };
 
 } // namespace Xml

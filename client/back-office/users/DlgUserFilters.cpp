@@ -5,6 +5,7 @@
 #include "Vocabulary.h"
 
 #include "velcore/Catalog.h"
+#include "velcore/Helpers.h"
 
 #include <commctrl.h>
 
@@ -419,18 +420,7 @@ bool ReadPresetsFile(const std::string& path, PresetsFile& out)
 
 std::string KeepDamagedPresetsFile(const std::string& path)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    // A name no earlier damaged file holds: each one is kept.
-    for (int n = 0; n < 1000; ++n)
-    {
-        const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (fs::exists(aside, error) || error)
-            continue;
-        fs::rename(path, aside, error);
-        return error ? std::string() : aside;
-    }
-    return std::string();
+    return KeepDamagedFile(path);
 }
 
 bool WritePresetsFile(const std::string& path, const NamedUserFilters& presets, const std::string& currentName)

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -177,4 +179,20 @@ int parse_strnum(const char* title, int* number)
     while (end > 0 && title[end - 1] == ' ')
         --end;
     return end;
+}
+
+std::string KeepDamagedFile(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // A name no earlier damaged file holds: each one is kept.
+    for (int n = 0; n < 1000; ++n)
+    {
+        const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (fs::exists(aside, error) || error)
+            continue;
+        fs::rename(path, aside, error);
+        return error ? std::string() : aside;
+    }
+    return std::string();
 }

@@ -31,6 +31,7 @@
             GetFirstDlgTabItem*;
             FindClientMainWindow*;
             Trim*;
+            KeepDamagedFile*;
             trim*;
             GetDoubleAsString*;
             GetNextValue*;

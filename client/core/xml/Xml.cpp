@@ -6,8 +6,13 @@
 
 #include "win32ui/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 using MSXML2::IXMLDOMAttributePtr;
 using MSXML2::IXMLDOMElementPtr;
@@ -18,6 +23,7 @@ namespace
 {
 constexpr int IDS_XML_INIT_ERROR = 50138;
 constexpr int IDS_XML_ERROR_REASON = 50140;
+constexpr int IDS_XML_FILE_ERROR = 50141;
 constexpr int IDS_ERROR = 50130;
 
 std::string Text(int id)
@@ -29,6 +35,23 @@ void ShowXmlError(const _com_error& error)
 {
     const std::string text = Text(IDS_XML_ERROR_REASON) + " " + error.ErrorMessage();
     MessageBoxA(nullptr, text.c_str(), Text(IDS_ERROR).c_str(), MB_OK | MB_ICONERROR);
+}
+
+// A document file that is there and does not read: one box naming it and
+// the line where the reading stopped.
+void ShowFileError(const char* path, MSXML2::IXMLDOMParseErrorPtr error)
+{
+    long line = 1;
+    std::string reason;
+    if (error)
+    {
+        line = std::max(1L, error->Getline());
+        reason = static_cast<const char*>(error->Getreason());
+    }
+    const std::string format = Text(IDS_XML_FILE_ERROR);
+    std::vector<char> text(format.size() + std::strlen(path) + reason.size() + 32, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), path, line, reason.c_str());
+    MessageBoxA(nullptr, text.data(), Text(IDS_ERROR).c_str(), MB_OK | MB_ICONERROR);
 }
 
 // The free functions describe a component error the way the document
@@ -211,7 +234,18 @@ int CXml::Load(const char* path)
 {
     if (!m_document)
         return 0;
-    return Boxed(0, [&] { return m_document->load(_variant_t(path)) == VARIANT_TRUE ? 1 : 0; });
+    return Boxed(0,
+                 [&]
+                 {
+                     if (m_document->load(_variant_t(path)) == VARIANT_TRUE)
+                         return 1;
+                     // A missing file is the caller's first run; one that
+                     // is there is a damaged file the person is told of.
+                     std::error_code missing;
+                     if (path != nullptr && std::filesystem::exists(path, missing))
+                         ShowFileError(path, m_document->GetparseError());
+                     return 0;
+                 });
 }
 
 int CXml::LoadXML(const char* text)

@@ -1,18 +1,35 @@
 #!/usr/bin/env python3
 """Walks every command of the plug-ins' menus in the client program on an X
-server, with real X input (xdotool, XTEST), as a person does.
+server, with real X input (xdotool, XTEST), as a person does; then works in
+it as a person does: adds an organisation through its edit form while a
+second client shows the organisations, finds the change in the audit log,
+asks for the user-activity report, disconnects and connects again.
 
 The program writes what is on screen to the file TARVEL_TEST_REPORT names
-(top-level windows, tabs, layout faults, the menu bar and open menus with
-their screen points); the walk reads it to find where to click and what
-came. Every wait polls that file with a bound.
+(top-level windows, tabs, the status line, the active tab's controls and
+list rows, layout faults, the menu bar and open menus with their screen
+points); the walk reads it to find where to click and what came. Every wait
+polls that file with a bound.
 
-  menu_walk.py PROGRAM_DIR LANGUAGE PASSWORD_FILE SHOTS_DIR MENU_DEF... 
+  menu_walk.py PROGRAM_DIR LANGUAGE PASSWORD_FILE SHOTS_DIR MENU_DEF...
+
+The environment gives the rest:
+  WALK_SECOND_PROGRAM, WALK_SECOND_DISPLAY, WALK_SECOND_PASSWORD  the
+                second client's folder, X display and the password of its
+                user (another administrator: a user holds one session)
+  WALK_OPENED   the file the stand-in desktop opener (first on PATH) writes
+                the path it was given to
+  WALK_ADMIN_ID, WALK_TRADER_ID the users whose connections of today the
+                test seeded (30 and 45 minutes)
+Each log-on's times (to its dialog, from Return to the plug-ins' menus) are
+printed with the clock's time, to read beside hestor.log.
 
 Prints a table row per command and ends with 0 when every command opened
 its window (or the server's refusal), no other box came, the window kept
-the layout rules, it closed, and File > Exit ended the program with 0.
+the layout rules, it closed, every step after the menus did what a person
+expects, and File > Exit ended each program with 0.
 """
+import datetime
 import os
 import re
 import subprocess
@@ -21,19 +38,38 @@ import time
 
 PROGRAM_DIR, LANGUAGE, PASSWORD_FILE, SHOTS = sys.argv[1:5]
 MENU_DEFS = sys.argv[5:]
-REPORT = os.path.join(PROGRAM_DIR, "screen.txt")
-LOG = os.path.join(PROGRAM_DIR, "tarvel.log")
+PASSWORD = open(PASSWORD_FILE).read().strip()
 
 # The menus the walk opens: the back office's main menu and the audit
 # plug-in's, in the program's language.
 MENU_IDS = {"194", "1009"}
 
-# Commands that ask for a file or a second step before their window: the
-# dialog that comes first is what the walk checks and closes.
 TEXTS = {
-    "1033": {"file": "File", "exit": "Exit", "window": "Window", "close": "Close tab"},
-    "1049": {"file": "Файл", "exit": "Выход", "window": "Окно", "close": "Закрыть вкладку"},
+    "1033": {"file": "File", "exit": "Exit", "window": "Window", "close": "Close tab", "connect": "Connect...",
+             "disconnect": "Disconnect", "not connected": "Not connected", "connected": "Connected to ",
+             "checked": "Database checked", "logon": "Tarvel: log on",
+             "activity title": "Report on users activities",
+             "activity captions": ["Time and day of trading", "User ID", "User", "Organization code",
+                                   "Organization name", "Total minutes in day", "Total transactions in day"]},
+    "1049": {"file": "Файл", "exit": "Выход", "window": "Окно", "close": "Закрыть вкладку", "connect": "Подключиться...",
+             "disconnect": "Отключиться", "not connected": "Нет соединения", "connected": "Соединение с ",
+             "checked": "База данных проверена", "logon": "Tarvel: вход",
+             "activity title": "Отчет по активности пользователей",
+             "activity captions": ["Торговый день", "Идентификатор пользователя", "Пользователь", "Код организации",
+                                   "Наименование организации", "Общее количество минут за день",
+                                   "Общее количество транзакций за день"]},
 }[LANGUAGE]
+
+# Menu commands of the steps after the walk, by id.
+ORGANISATIONS = "40003"
+AUDIT_LOG = "40002"
+ACTIVITY_REPORT = "40040"
+# Controls of the organisation's edit form and of the audit filter pane.
+ORG_CODE, ORG_NAME, SAVE = "2307", "2308", "50027"
+AUDIT_END, AUDIT_TEXT, AUDIT_REQUEST = "1002", "1008", "1004"
+AUDIT_TYPES, AUDIT_SELECT_VISIBLE = "1010", "1016"
+# The catalogs' own list is the tab's list of id 0.
+MAIN_LIST = "0"
 
 
 def parse_menus(paths):
@@ -65,9 +101,17 @@ def parse_menus(paths):
     return items
 
 
+MENUS = parse_menus(MENU_DEFS)
+COMMANDS = {cid: (path, text) for path, text, cid in MENUS}
+# The program is ready for a person once every plug-in's menu is on its bar.
+PLUGIN_TITLES = {path[0] for path, _, _ in MENUS}
+
+
 class Screen:
     def __init__(self, text):
         self.tops, self.tabs, self.faults, self.bar, self.items = [], [], [], {}, {}
+        self.status, self.controls, self.lists, self.rows, self.first = {}, {}, {}, {}, {}
+        self.menu_items = []
         self.active = None
         for line in text.splitlines():
             if line.startswith("top "):
@@ -89,161 +133,287 @@ class Screen:
                 # may hold an item named as itself.
                 m = re.match(r'item "(.*?)" "(.*)" (-?\d+) (-?\d+) (\d)$', line)
                 if m:
-                    self.items[(m.group(1), m.group(2))] = ((int(m.group(3)), int(m.group(4))), m.group(5) == "1")
+                    point = (int(m.group(3)), int(m.group(4)))
+                    self.items[(m.group(1), m.group(2))] = (point, m.group(5) == "1")
+                    self.menu_items.append((m.group(1), m.group(2), point, m.group(5) == "1"))
+            elif line.startswith("status "):
+                m = re.match(r'status (\d) "(.*)"$', line)
+                if m:
+                    self.status[int(m.group(1))] = m.group(2)
+            elif line.startswith("control "):
+                m = re.match(r'control (-?\d+) (\S+) "(.*)" (-?\d+) (-?\d+) (\d+) (\d+)$', line)
+                if m:
+                    # (class, text, middle, width, height) by id; a list by
+                    # its id among the lists.
+                    control = (m.group(2), m.group(3), (int(m.group(4)), int(m.group(5))), int(m.group(6)),
+                               int(m.group(7)))
+                    if m.group(2) == "MultiList":
+                        self.lists.setdefault(m.group(1), control)
+                    else:
+                        self.controls.setdefault(m.group(1), control)
+            elif line.startswith("row "):
+                m = re.match(r'row (-?\d+) "(.*)"$', line)
+                if m:
+                    self.rows.setdefault(m.group(1), []).append(m.group(2))
+            elif line.startswith("first "):
+                m = re.match(r'first (-?\d+) (-?\d+) (-?\d+)$', line)
+                if m:
+                    self.first[m.group(1)] = (int(m.group(2)), int(m.group(3)))
 
     def dialogs(self):
         return [t for t in self.tops if t[0] != "AfxFrameOrView140s"]
 
-
-def read_screen():
-    try:
-        with open(REPORT, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-    except FileNotFoundError:
-        return None
-    return Screen(text) if text.endswith("end\n") else None
+    def has_row(self, list_id, text):
+        return any(text in row for row in self.rows.get(list_id, []))
 
 
-def wait_for(condition, seconds):
-    """The first screen that meets the condition, or None after the bound."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if program.poll() is not None:
+def now_text():
+    return datetime.datetime.now().strftime("%H:%M:%S.%f")[:-3]
+
+
+class Client:
+    """One client program in a folder of its own on an X display."""
+
+    def __init__(self, name, folder, display, password):
+        self.name, self.folder, self.display, self.password = name, folder, display, password
+        self.report = os.path.join(folder, "screen.txt")
+        self.log = os.path.join(folder, "tarvel.log")
+        self.env = dict(os.environ, TARVEL_TEST_REPORT=self.report, DISPLAY=display)
+        self.program = None
+        self.logons = []
+
+    def start(self):
+        if os.path.exists(self.report):
+            os.remove(self.report)
+        self.started = time.monotonic()
+        self.program = subprocess.Popen([os.path.join(self.folder, "tarvel")], env=self.env,
+                                        stdout=open(self.log, "a"), stderr=subprocess.STDOUT)
+
+    def running(self):
+        return self.program is not None and self.program.poll() is None
+
+    def read(self):
+        try:
+            with open(self.report, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
             return None
-        screen = read_screen()
-        if screen is not None and condition(screen):
-            return screen
-        time.sleep(0.1)
-    return None
+        return Screen(text) if text.endswith("end\n") else None
 
+    def wait_for(self, condition, seconds):
+        """The first screen that meets the condition, or None after the bound."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if not self.running():
+                return None
+            screen = self.read()
+            if screen is not None and condition(screen):
+                return screen
+            time.sleep(0.1)
+        return None
 
-def fresh(seconds=3):
-    """A screen written after now (the report is rewritten 4 times a second)."""
-    stamp = os.path.getmtime(REPORT) if os.path.exists(REPORT) else 0
-    return wait_for(lambda s: os.path.getmtime(REPORT) > stamp, seconds)
+    def fresh(self, seconds=3):
+        """A screen written after now (the report is rewritten 4 times a second)."""
+        stamp = os.path.getmtime(self.report) if os.path.exists(self.report) else 0
+        return self.wait_for(lambda s: os.path.getmtime(self.report) > stamp, seconds)
 
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], check=False, env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
 
-def xdo(*args):
-    subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def click(self, point, button="1"):
+        self.xdo("mousemove", "--sync", str(point[0]), str(point[1]))
+        self.xdo("click", button)
 
+    def type(self, text):
+        self.xdo("type", "--delay", "20", text)
 
-def click(point):
-    xdo("mousemove", "--sync", str(point[0]), str(point[1]))
-    xdo("click", "1")
+    def shoot(self, name):
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], check=False, env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-
-def shoot(name):
-    subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")], check=False,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def choose(path, text):
-    """Opens the menu bar's popup and its sub-popups and clicks the item.
-    Returns '' or why it could not."""
-    xdo("key", "Escape")
-    screen = wait_for(lambda s: path[0] in s.bar, 5)
-    if screen is None:
-        return "no menu title " + path[0]
-    click(screen.bar[path[0]])
-    chain = path + [text]
-    for menu, title in zip(chain, chain[1:]):
-        key = (menu, title)
-        screen = wait_for(lambda s: key in s.items, 5)
+    def choose(self, path, text):
+        """Opens the menu bar's popup and its sub-popups and clicks the item.
+        Returns '' or why it could not."""
+        self.xdo("key", "Escape")
+        screen = self.wait_for(lambda s: path[0] in s.bar, 5)
         if screen is None:
-            return "no menu item " + title
-        point, enabled = screen.items[key]
-        if not enabled:
-            xdo("key", "Escape")
-            xdo("key", "Escape")
-            xdo("key", "Escape")
-            return "greyed"
-        click(point)
-    return ""
+            return "no menu title " + path[0]
+        self.click(screen.bar[path[0]])
+        chain = path + [text]
+        for menu, title in zip(chain, chain[1:]):
+            key = (menu, title)
+            screen = self.wait_for(lambda s: key in s.items, 5)
+            if screen is None:
+                return "no menu item " + title
+            point, enabled = screen.items[key]
+            if not enabled:
+                for _ in range(3):
+                    self.xdo("key", "Escape")
+                return "greyed"
+            self.click(point)
+        return ""
 
+    def command(self, cid):
+        path, text = COMMANDS[cid]
+        return self.choose(path, text)
 
-def close_dialogs(baseline_count):
-    """Closes every dialog above the baseline with Escape, then Return;
-    False if one stays."""
-    for key in ["Escape", "Escape", "Return", "Escape", "Return"]:
-        screen = fresh()
-        if screen is None or len(screen.dialogs()) <= baseline_count:
-            return True
-        xdo("key", key)
-        if wait_for(lambda s: len(s.dialogs()) <= baseline_count, 4) is not None:
-            return True
-    screen = fresh()
-    return screen is not None and len(screen.dialogs()) <= baseline_count
+    def close_dialogs(self, baseline_count):
+        """Closes every dialog above the baseline with Escape, then Return;
+        False if one stays."""
+        for key in ["Escape", "Escape", "Return", "Escape", "Return"]:
+            screen = self.fresh()
+            if screen is None or len(screen.dialogs()) <= baseline_count:
+                return True
+            self.xdo("key", key)
+            if self.wait_for(lambda s: len(s.dialogs()) <= baseline_count, 4) is not None:
+                return True
+        screen = self.fresh()
+        return screen is not None and len(screen.dialogs()) <= baseline_count
 
+    def close_tab(self, count):
+        if self.choose([TEXTS["window"]], TEXTS["close"]):
+            return False
+        return self.wait_for(lambda s: len(s.tabs) < count, 10) is not None
 
-def close_tab(count):
-    if choose([TEXTS["window"]], TEXTS["close"]):
-        return False
-    return wait_for(lambda s: len(s.tabs) < count, 10) is not None
+    def log_on(self, what, tag):
+        """The log-on dialog (at start or from File > Connect...): the
+        password typed, Return; the boxes the plug-ins' start shows answered
+        as they come (a picture of each); done when every plug-in's menu is
+        on the bar and the status line says connected. Notes the seconds
+        from the start (or the command) to the dialog and from Return to the
+        program ready. None, or why it failed."""
+        asked = time.monotonic()
+        if self.wait_for(lambda s: any(t[0] == "#32770" and t[1].startswith("Tarvel:") for t in s.tops), 60) is None:
+            return "no log-on dialog"
+        shown = time.monotonic()
+        time.sleep(0.3)
+        self.type(self.password)
+        self.xdo("key", "Return")
+        entered = time.monotonic()
+        entered_at = now_text()
+        boxes = []
+        deadline = entered + 90
+        ready = None
+        settled = False
+        while not settled and time.monotonic() < deadline and self.running():
+            screen = self.fresh(2)
+            if screen is None:
+                continue
+            # Ready as a person sees it: every plug-in's menu on the bar and
+            # the status line connected (a notice may stand over it).
+            if ready is None and PLUGIN_TITLES <= set(screen.bar) and \
+                    screen.status.get(0, "").startswith(TEXTS["connected"]):
+                ready = time.monotonic()
+            others = [d for d in screen.dialogs() if not d[1].startswith("Tarvel:")]
+            if others:
+                boxes.append(others[0][1])
+                self.shoot("walk-%s-%s-%d" % (LANGUAGE, tag, len(boxes)))
+                self.close_dialogs(len(screen.dialogs()) - len(others))
+                continue
+            settled = ready is not None and len(screen.dialogs()) == 0
+        if not settled:
+            return "no main window with the plug-ins' menus after the log-on (boxes: %s)" % (boxes or "none")
+        self.logons.append((what, shown - asked, ready - entered, entered_at, now_text()))
+        print("log-on %s %s: the dialog %.1f s after %s, ready %.1f s after Return (%s to %s); boxes: %s" %
+              (self.name, what, shown - asked, "the start" if what == "start" else "the command", ready - entered,
+               entered_at, now_text(), ", ".join(boxes) or "none"))
+        self.startup_boxes = boxes
+        return None
+
+    def answer_startup_boxes(self, tag):
+        """The boxes of the back office's start (the notice of expiring
+        authorizations, the changed administrators), answered as they come;
+        done when none came for three seconds."""
+        quiet_since = time.monotonic()
+        startup = []
+        while time.monotonic() - quiet_since < 3:
+            screen = self.fresh()
+            if screen is not None and screen.dialogs():
+                startup.append(screen.dialogs()[0][1])
+                self.shoot("walk-%s-%s-%d" % (LANGUAGE, tag, len(startup)))
+                self.close_dialogs(0)
+                quiet_since = time.monotonic()
+            time.sleep(0.2)
+        return startup
+
+    def exit(self):
+        """File > Exit; '' when the program ended with 0, else why not."""
+        why = self.choose([TEXTS["file"]], TEXTS["exit"])
+        if why:
+            return "File > Exit: " + why
+        try:
+            code = self.program.wait(30)
+            return "" if code == 0 else "File > Exit: the program ended with %d" % code
+        except subprocess.TimeoutExpired:
+            return "File > Exit: the program did not end"
+
+    def stop(self):
+        if self.running():
+            self.program.kill()
+            self.program.wait()
 
 
 failures = []
 rows = []
-env = dict(os.environ, TARVEL_TEST_REPORT=REPORT)
-program = subprocess.Popen([os.path.join(PROGRAM_DIR, "tarvel")], env=env, stdout=open(LOG, "w"),
-                           stderr=subprocess.STDOUT)
-try:
-    # The log-on dialog: the password typed, Return.
-    if wait_for(lambda s: any(t[0] == "#32770" for t in s.tops), 60) is None:
-        raise SystemExit("FAIL: no log-on dialog")
-    time.sleep(0.3)
-    xdo("type", "--delay", "20", open(PASSWORD_FILE).read().strip())
-    xdo("key", "Return")
-    if wait_for(lambda s: s.bar and not any(t[1].startswith("Tarvel:") for t in s.tops), 60) is None:
-        raise SystemExit("FAIL: no main window after the log-on")
-    # The boxes of the back office's start (the notice of expiring
-    # authorizations, the changed administrators), answered as they come;
-    # done when none came for three seconds.
-    quiet_since = time.monotonic()
-    startup = []
-    while time.monotonic() - quiet_since < 3:
-        screen = fresh()
-        if screen is not None and screen.dialogs():
-            startup.append(screen.dialogs()[0][1])
-            shoot("walk-%s-start-%d" % (LANGUAGE, len(startup)))
-            close_dialogs(0)
-            quiet_since = time.monotonic()
-        time.sleep(0.2)
-    print("start-up boxes: %s" % (", ".join(startup) or "none"))
+A = Client("first", PROGRAM_DIR, os.environ["DISPLAY"], PASSWORD)
+B = None
 
+
+def fail(text):
+    failures.append(text)
+    print("step failed: " + text)
+
+
+def open_catalog(client, cid, step):
+    """The catalog's tab from its menu command, its list shown; the screen,
+    or None after a failure noted under step."""
+    before = client.fresh()
+    why = client.command(cid)
+    if why:
+        fail("%s: %s: %s" % (step, COMMANDS[cid][1], why))
+        return None
+    screen = client.wait_for(lambda s: len(s.tabs) > len(before.tabs) and MAIN_LIST in s.lists, 20)
+    if screen is None:
+        fail("%s: %s opened no tab with a list" % (step, COMMANDS[cid][1]))
+    return screen
+
+
+def walk_menus():
     print("| id | menu | command | came | layout | closed |")
-    for path, text, cid in parse_menus(MENU_DEFS):
-        before = fresh()
-        why = choose(path, text)
+    for path, text, cid in MENUS:
+        before = A.fresh()
+        why = A.choose(path, text)
         if why:
             rows.append((cid, " > ".join(path), text, why, "", ""))
             if why != "greyed":
                 failures.append("%s %s: %s" % (cid, text, why))
             continue
-        came = wait_for(lambda s: len(s.dialogs()) > len(before.dialogs()) or len(s.tabs) > len(before.tabs) or
-                        s.active != before.active, 20)
+        came = A.wait_for(lambda s: len(s.dialogs()) > len(before.dialogs()) or len(s.tabs) > len(before.tabs) or
+                          s.active != before.active, 20)
         if came is None:
             rows.append((cid, " > ".join(path), text, "nothing", "", ""))
             failures.append("%s %s: nothing opened" % (cid, text))
             continue
         # Let the window fill from the server's answer before it is judged.
         time.sleep(1.0)
-        screen = fresh()
+        screen = A.fresh()
         new_tabs = [t for t in screen.tabs if t not in before.tabs]
         # A tool window the program shows in a tab is a top-level window of
         # the tab's title: it is the tab, not a box.
         new_dialogs = [d for d in screen.dialogs()[len(before.dialogs()):] if d[1] not in new_tabs]
         what = "; ".join(["box \"%s\"" % d[1] for d in new_dialogs] + ["tab \"%s\"" % t for t in new_tabs]) or \
             "tab \"%s\" again" % screen.active
-        shoot("walk-%s-%s" % (LANGUAGE, cid))
+        A.shoot("walk-%s-%s" % (LANGUAGE, cid))
         faults = [f for f in screen.faults if f not in before.faults]
         if len(new_dialogs) > 1:
             failures.append("%s %s: more than one box: %s" % (cid, text, what))
         for f in faults:
             failures.append("%s %s: %s" % (cid, text, f))
-        closed = close_dialogs(len(screen.dialogs()) - len(new_dialogs))
+        closed = A.close_dialogs(len(screen.dialogs()) - len(new_dialogs))
         # A box that comes before its window (the server's notice) leaves
         # the window's tab to come after it: every new tab is closed.
-        after = fresh()
+        after = A.fresh()
         for _ in range(3):
             if not closed or after is None:
                 break
@@ -254,42 +424,319 @@ try:
                 # The window the box came before: seen and judged too.
                 what += "; then tab \"%s\"" % extra[0]
                 new_tabs = extra
-                shoot("walk-%s-%s-tab" % (LANGUAGE, cid))
+                A.shoot("walk-%s-%s-tab" % (LANGUAGE, cid))
                 for f in after.faults:
                     if f not in before.faults and f not in faults:
                         faults.append(f)
                         failures.append("%s %s: %s" % (cid, text, f))
-            closed = close_tab(len(after.tabs))
-            after = fresh()
+            closed = A.close_tab(len(after.tabs))
+            after = A.fresh()
         rows.append((cid, " > ".join(path), text, what, "%d faults" % len(faults) if faults else "ok",
                      "yes" if closed else "NO"))
-        if program.poll() is not None:
-            failures.append("%s %s: the program ended (%d)" % (cid, text, program.returncode))
+        if not A.running():
+            failures.append("%s %s: the program ended (%d)" % (cid, text, A.program.returncode))
             break
     for row in rows:
         print("| " + " | ".join(row) + " |")
 
+
+def add_organisation():
+    """A person adds an organisation through its edit form in the first
+    client; the second client, showing the organisations, gets the
+    server's change notice and lists it too."""
+    global B
+    step = "organisation"
+    B = Client("second", os.environ["WALK_SECOND_PROGRAM"], os.environ["WALK_SECOND_DISPLAY"],
+               open(os.environ["WALK_SECOND_PASSWORD"]).read().strip())
+    B.start()
+    why = B.log_on("start", "second-start")
+    if why:
+        fail("%s: the second client: %s" % (step, why))
+        return None
+    B.answer_startup_boxes("second-later")
+    if open_catalog(B, ORGANISATIONS, step + ", the second client") is None:
+        return None
+    time.sleep(1.0)
+    listed_before = B.fresh()
+    # A code and a name no organisation has (a run's own).
+    code = str(int(time.time()) % 90000 + 10000)
+    name = "Walk %s org %s" % (LANGUAGE, code)
+    screen = open_catalog(A, ORGANISATIONS, step)
+    if screen is None:
+        return None
+    time.sleep(1.0)
+    screen = A.fresh()
+    # The list's context menu: on its first row (or its middle when empty).
+    A.click(screen.first.get(MAIN_LIST, screen.lists[MAIN_LIST][2]), "3")
+    menu = A.wait_for(lambda s: any(m[0] == "" for m in s.menu_items), 5)
+    if menu is not None:
+        add = min((m for m in menu.menu_items if m[0] == ""), key=lambda m: m[2][1])
+        if not add[3]:
+            fail("%s: the list's menu offers \"%s\" greyed" % (step, add[1]))
+            A.xdo("key", "Escape")
+            return None
+        A.click(add[2])
+    else:
+        # The menu's first item is its Add.
+        A.xdo("key", "Down")
+        A.xdo("key", "Return")
+    form = A.wait_for(lambda s: ORG_CODE in s.controls and ORG_NAME in s.controls and SAVE in s.controls, 10)
+    if form is None:
+        fail("%s: no edit form with code, name and Save after the list's Add" % step)
+        return None
+    A.click(form.controls[ORG_CODE][2])
+    A.xdo("key", "ctrl+a")
+    A.type(code)
+    A.click(form.controls[ORG_NAME][2])
+    A.xdo("key", "ctrl+a")
+    A.type(name)
+    A.shoot("walk-%s-organisation-form" % LANGUAGE)
+    A.click(form.controls[SAVE][2])
+    stored = A.wait_for(lambda s: s.has_row(MAIN_LIST, name) or s.dialogs(), 20)
+    if stored is None or not stored.has_row(MAIN_LIST, name):
+        A.shoot("walk-%s-organisation-refused" % LANGUAGE)
+        fail("%s: Save did not list \"%s\"%s" % (step, name, "; box \"%s\"" % stored.dialogs()[0][1]
+                                                  if stored is not None and stored.dialogs() else ""))
+        A.close_dialogs(0)
+        return None
+    A.shoot("walk-%s-organisation-added" % LANGUAGE)
+    seen = B.wait_for(lambda s: s.has_row(MAIN_LIST, name), 20)
+    B.shoot("walk-%s-organisation-second-client" % LANGUAGE)
+    if seen is None:
+        fail("%s: the second client's organisations (%d rows) never listed \"%s\"" %
+             (step, len(listed_before.rows.get(MAIN_LIST, [])), name))
+    else:
+        print("organisation: \"%s\" added in the first client, listed by the second" % name)
+    why = B.exit()
+    if why:
+        fail("%s: the second client: %s" % (step, why))
+    tabs = A.fresh()
+    if not A.close_tab(len(tabs.tabs)):
+        fail("%s: the organisations' tab did not close" % step)
+    return name
+
+
+def audit_lists(name):
+    """The audit log, opened with both plug-ins loaded: its search text
+    typed, Request, and the organisation's row is listed."""
+    step = "audit log"
+    before = A.fresh()
+    why = A.command(AUDIT_LOG)
+    if why:
+        fail("%s: %s" % (step, why))
+        return
+    pane = A.wait_for(lambda s: len(s.tabs) > len(before.tabs) and AUDIT_TEXT in s.controls and
+                      AUDIT_REQUEST in s.controls, 20)
+    if pane is None:
+        fail("%s: no filter pane with its text and Request" % step)
+        return
+    # The period offered ends when the plug-in started, before the change:
+    # its end is moved on by a year (the date's third part, in either
+    # language's order of day, month and year).
+    if AUDIT_END not in pane.controls:
+        fail("%s: no end of the period" % step)
+        return
+    _, _, middle, width, _ = pane.controls[AUDIT_END]
+    A.click((middle[0] - width // 2 + 8, middle[1]))
+    for key in ["Right", "Right", "Up"]:
+        A.xdo("key", key)
+    # Every type of event the list shows.
+    typed = A.wait_for(lambda s: len(s.rows.get(AUDIT_TYPES, [])) > 0 and AUDIT_SELECT_VISIBLE in s.controls, 10)
+    if typed is None:
+        fail("%s: the list of event types stays empty" % step)
+        return
+    A.click(typed.controls[AUDIT_SELECT_VISIBLE][2])
+    A.click(pane.controls[AUDIT_TEXT][2])
+    A.xdo("key", "ctrl+a")
+    A.type(name)
+    A.shoot("walk-%s-audit-filter" % LANGUAGE)
+    A.click(pane.controls[AUDIT_REQUEST][2])
+    listed = A.wait_for(lambda s: s.has_row(MAIN_LIST, name) or len(s.dialogs()) > len(before.dialogs()), 30)
+    A.shoot("walk-%s-audit-organisation" % LANGUAGE)
+    if listed is None or not listed.has_row(MAIN_LIST, name):
+        shown = A.fresh()
+        fail("%s: the rows found for \"%s\" do not list it: %s%s" %
+             (step, name, shown.rows.get(MAIN_LIST, [])[:3] if shown else "?",
+              "; box \"%s\"" % listed.dialogs()[-1][1] if listed is not None and listed.dialogs() else ""))
+        A.close_dialogs(len(before.dialogs()))
+    else:
+        print("audit log: %s" % [r for r in listed.rows[MAIN_LIST] if name in r][0][:160])
+    tabs = A.fresh()
+    if not A.close_tab(len(tabs.tabs)):
+        fail("%s: its tab did not close" % step)
+
+
+def workbook_cells(path):
+    """{cell reference: text} of every sheet's cells, read with openpyxl."""
+    script = ("import sys, openpyxl\n"
+              "for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+              "    for row in ws.iter_rows():\n"
+              "        for c in row:\n"
+              "            if c.value is not None:\n"
+              "                print(ws.title + '!' + c.coordinate + '\\t' + str(c.value).replace('\\n', ' '))\n")
+    out = subprocess.run(["/usr/bin/python3", "-c", script, path], capture_output=True, text=True,
+                         env=dict(os.environ, PYTHONIOENCODING="utf-8"))
+    if out.returncode != 0:
+        return None, out.stderr.strip()[-300:]
+    cells = {}
+    for line in out.stdout.splitlines():
+        ref, _, value = line.partition("\t")
+        cells[ref] = value
+    return cells, ""
+
+
+def activity_report():
+    """The user-activity report from its menu, its period as offered: the
+    workbook handed to the desktop's opener holds a row per user and day
+    under its captions, the administrator's among them."""
+    step = "activity report"
+    opened = os.environ["WALK_OPENED"]
+    if os.path.exists(opened):
+        os.remove(opened)
+    before = A.fresh()
+    why = A.command(ACTIVITY_REPORT)
+    if why:
+        fail("%s: %s" % (step, why))
+        return
+    if A.wait_for(lambda s: len(s.dialogs()) > len(before.dialogs()), 10) is None:
+        fail("%s: no period dialog" % step)
+        return
+    A.xdo("key", "Return")
+    end = time.monotonic() + 60
+    while time.monotonic() < end and not os.path.exists(opened):
+        time.sleep(0.2)
+    time.sleep(0.5)
+    screen = A.fresh()
+    A.shoot("walk-%s-activity-report" % LANGUAGE)
+    boxes = [d[1] for d in screen.dialogs()[len(before.dialogs()):]] if screen else []
+    if boxes:
+        fail("%s: a box came: %s" % (step, boxes))
+        A.close_dialogs(len(before.dialogs()))
+    if not os.path.exists(opened):
+        fail("%s: no workbook reached the desktop's opener" % step)
+        return
+    workbook = open(opened).read().strip()
+    cells, error = workbook_cells(workbook)
+    if cells is None:
+        fail("%s: %s does not read: %s" % (step, workbook, error))
+        return
+    sheet = min(ref.partition("!")[0] for ref in cells)
+    if cells.get(sheet + "!A1") != TEXTS["activity title"]:
+        fail("%s: A1 reads %r" % (step, cells.get(sheet + "!A1")))
+    captions = [cells.get("%s!%s3" % (sheet, c), "") for c in "ABCDEFG"]
+    if captions != TEXTS["activity captions"]:
+        fail("%s: the captions read %s" % (step, captions))
+    # A row per user and day: today's of the administrator and of the
+    # trader the test seeded.
+    users = {}
+    for ref, value in cells.items():
+        m = re.match(r"(.*)!B(\d+)$", ref)
+        if m and int(m.group(2)) > 3:
+            users.setdefault(value, []).append((m.group(1), m.group(2)))
+    for user, minutes in [(os.environ["WALK_ADMIN_ID"], "30"), (os.environ["WALK_TRADER_ID"], "45")]:
+        if len(users.get(user, [])) != 1:
+            fail("%s: %d rows of the user %s, not one: %s" % (step, len(users.get(user, [])), user, sorted(users)))
+            continue
+        sheet_of, row = users[user][0]
+        got = [cells.get("%s!%s%s" % (sheet_of, c, row), "") for c in "ABCDEFG"]
+        print("activity report: %s, the row of the user %s: %s" % (os.path.basename(workbook), user, got))
+        if got[0] != datetime.date.today().strftime("%d.%m.%Y") or not got[2] or got[5] != minutes or got[6] != "0":
+            fail("%s: the row of the user %s reads %s" % (step, user, got))
+
+
+def reconnect():
+    """An open catalog; File > Disconnect clears the status line; File >
+    Connect... logs on again and the catalog is filled again."""
+    step = "reconnect"
+    screen = open_catalog(A, ORGANISATIONS, step)
+    if screen is None:
+        return
+    filled = A.wait_for(lambda s: len(s.rows.get(MAIN_LIST, [])) > 0, 10)
+    if filled is None:
+        fail("%s: the organisations list no row" % step)
+        return
+    time.sleep(1.0)
+    filled = A.fresh()
+    count = len(filled.rows[MAIN_LIST])
+    if not filled.status.get(0, "").startswith(TEXTS["connected"]) or len(filled.status[0]) <= len(TEXTS["connected"]):
+        fail("%s: connected, the status line's first part reads %r" % (step, filled.status.get(0)))
+    if filled.status.get(1) != TEXTS["checked"]:
+        fail("%s: connected, the status line's second part reads %r" % (step, filled.status.get(1)))
+    dialogs = len(filled.dialogs())
+    why = A.choose([TEXTS["file"]], TEXTS["disconnect"])
+    if why:
+        fail("%s: File > Disconnect: %s" % (step, why))
+        return
+    gone = A.wait_for(lambda s: s.status.get(0) == TEXTS["not connected"], 10)
+    time.sleep(1.0)
+    gone = A.fresh()
+    A.shoot("walk-%s-disconnected" % LANGUAGE)
+    if gone.status.get(0) != TEXTS["not connected"] or gone.status.get(1) or gone.status.get(2):
+        fail("%s: disconnected, the status line reads %s" % (step, gone.status))
+    if len(gone.dialogs()) > dialogs:
+        fail("%s: Disconnect showed a box: %s" % (step, gone.dialogs()[dialogs:]))
+        A.close_dialogs(dialogs)
+    why = A.choose([TEXTS["file"]], TEXTS["connect"])
+    if why:
+        fail("%s: File > Connect...: %s" % (step, why))
+        return
+    why = A.log_on("Connect...", "connect-again")
+    if why:
+        fail("%s: File > Connect...: %s" % (step, why))
+        return
+    # The plug-ins' start runs again: its notices come as at start.
+    A.answer_startup_boxes("connect-again-later")
+    again = A.wait_for(lambda s: len(s.rows.get(MAIN_LIST, [])) == count and s.status.get(1) == TEXTS["checked"], 20)
+    A.shoot("walk-%s-connected-again" % LANGUAGE)
+    if again is None:
+        shown = A.fresh()
+        fail("%s: after Connect... the catalog shows %d rows of %d, the status line %s" %
+             (step, len(shown.rows.get(MAIN_LIST, [])), count, shown.status))
+    else:
+        print("reconnect: the status line %s, the catalog filled again with %d rows" % (again.status, count))
+    tabs = A.fresh()
+    if not A.close_tab(len(tabs.tabs)):
+        fail("%s: the organisations' tab did not close" % step)
+
+
+try:
+    A.start()
+    why = A.log_on("start", "start")
+    if why:
+        raise SystemExit("FAIL: " + why)
+    startup = A.startup_boxes + A.answer_startup_boxes("start-later")
+    print("start-up boxes: %s" % (", ".join(startup) or "none"))
+    walk_menus()
+    if A.running():
+        name = add_organisation()
+        if name:
+            audit_lists(name)
+    if A.running():
+        activity_report()
+    if A.running():
+        reconnect()
     # File > Exit ends the program with 0.
-    if program.poll() is None:
-        why = choose([TEXTS["file"]], TEXTS["exit"])
+    if A.running():
+        why = A.exit()
         if why:
-            failures.append("File > Exit: " + why)
-        try:
-            code = program.wait(30)
-            if code != 0:
-                failures.append("File > Exit: the program ended with %d" % code)
-        except subprocess.TimeoutExpired:
-            failures.append("File > Exit: the program did not end")
+            failures.append(why)
+    else:
+        failures.append("the program ended (%s) before File > Exit" % A.program.returncode)
 finally:
-    if program.poll() is None:
-        program.kill()
-        program.wait()
+    A.stop()
+    if B is not None:
+        B.stop()
+
+for client in [A] + ([B] if B else []):
+    for what, dialog, ready, entered, at in client.logons:
+        print("log-on time | %s | %s | dialog %.1f s | ready %.1f s | %s-%s |" %
+              (client.name, what, dialog, ready, entered, at))
 
 known_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_walk_known.txt")
 known = {line.rstrip("\n") for line in open(known_path, encoding="utf-8")
          if line.strip() and not line.startswith("#")}
 # Only this language's lines can be met in this run.
-ours = {k for k in known if any(k.startswith("%s %s:" % (c, t)) for _, t, c in parse_menus(MENU_DEFS))}
+ours = {k for k in known if any(k.startswith("%s %s:" % (c, t)) for _, t, c in MENUS)}
 for f in failures:
     print(("KNOWN: " if f in known else "FAIL: ") + f)
 for k in sorted(ours - set(failures)):

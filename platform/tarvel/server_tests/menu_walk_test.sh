@@ -3,8 +3,12 @@
 # real X server: hestor on the test cluster with the administrator's role
 # (setup-run.sh --admin-rights yes), Xvfb on a free display, bin/tarvel with
 # the back office and the audit log in Russian and in English, driven by
-# menu_walk.py with real key and mouse events. A PNG of each window goes to
-# the build tree. Then hestor still answers.
+# menu_walk.py with real key and mouse events. Then, in each language, an
+# organisation added through its edit form reaches a second client (on a
+# second Xvfb) and the audit log, the user-activity report's workbook holds
+# today's connections, and Disconnect then Connect... fills an open catalog
+# again. A PNG of each window goes to the build tree. Then hestor still
+# answers.
 #
 #   menu_walk_test.sh BIN_DIR SHOTS_DIR [LANGUAGE...]
 #
@@ -27,59 +31,110 @@ fixture_begin "tarvel-walk-$(IFS=-; echo "${LANGUAGES[*]}")"
 setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
     --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" --admin-rights yes 2>&1) ||
     { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
+# A second administrator of the same organisation for the second client (the
+# server lets a user hold one session), with a password log-on and the run
+# administrator's roles; and the user-activity report's rows: today's
+# connections of both (the trading side writes them).
+admin_id=$(psql_db "$DB" <<<"SELECT min(USER_ID) FROM dbo.USERS;")
+(umask 077; head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' >"$WORK/second-password")
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the second administrator and today's connections"; exit 1; }
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
+SELECT 8201, ORG_ID, 'Ivan', 'Ilyich', 'Second' FROM dbo.PERSON
+WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id);
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+SELECT 8201, 8201, MODE, 'n', 0 FROM dbo.USERS WHERE USER_ID = $admin_id;
+INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
+VALUES (8201, 1, 'second', '$(cat "$WORK/second-password")', now());
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT ROLE_ID, 8201 FROM dbo.USER_ROLES WHERE USER_ID = $admin_id;
+INSERT INTO dbo.USER_CONNECT (USER_ID, TRADE_DATE, TRADE_TIME) VALUES ($admin_id, CURRENT_DATE, 30), (8201, CURRENT_DATE, 45);
+SQL
 start_server || exit 1
 
-# A display no other X server holds (its lock file and socket absent), taken
-# by Xvfb; Xvfb is stopped by its process id at exit.
-XVFB_PID=""
+# Two displays no other X server holds (their lock files and sockets
+# absent), each taken by an Xvfb: the walk's client on the first, the second
+# client of the change notice on the other. Each Xvfb is stopped by its
+# process id at exit.
+XVFB_PIDS=()
 stop_xvfb() {
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
+    local pid
+    for pid in "${XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    XVFB_PIDS=()
 }
 trap 'stop_xvfb; fixture_cleanup' EXIT
-display=""
+displays=()
 for n in $(seq 60 99); do
+    ((${#displays[@]} == 2)) && break
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
     Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
-    XVFB_PID=$!
+    pid=$!
+    up=""
     for _ in $(seq 1 50); do
         # The display answers, and it is ours: another walk starting at the
         # same moment may have taken the number first.
         if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$XVFB_PID" ]] && display=$n
+            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]] && up=1
             break
         fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    [[ -n $display ]] && break
-    stop_xvfb
+    if [[ -n $up ]]; then
+        XVFB_PIDS+=("$pid")
+        displays+=("$n")
+    else
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    fi
 done
-[[ -n $display ]] || { echo "FAIL: no X display could be started among :60-:99"; exit 1; }
-export DISPLAY=":$display"
-mkdir -p "$SHOTS" "$WORK/xdg"
+((${#displays[@]} == 2)) || { echo "FAIL: no two X displays could be started among :60-:99"; exit 1; }
+export DISPLAY=":${displays[0]}"
+mkdir -p "$SHOTS"
 # In the sanitized build: what the X and font libraries keep to the end is
 # theirs.
 printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
     >"$WORK/x-leaks.supp"
+# The desktop's opener: a stand-in first on PATH that notes the file the
+# program handed it, as xdg-open would show it.
+mkdir -p "$WORK/opener"
+cat >"$WORK/opener/xdg-open" <<'OPENER'
+#!/bin/sh
+printf '%s' "$1" >"$WALK_OPENED.new" && mv "$WALK_OPENED.new" "$WALK_OPENED"
+OPENER
+chmod 0755 "$WORK/opener/xdg-open"
+
+# The program in a folder of its own (it reads Tarvel.ini beside itself)
+# with the plug-ins and libraries of the build beside it.
+client_folder() {
+    local folder=$1 language=$2 lib
+    mkdir -p "$folder"
+    cp "$BIN/tarvel" "$folder/tarvel"
+    for lib in "$BIN"/lib*.so*; do
+        ln -s "$lib" "$folder/$(basename "$lib")"
+    done
+    sed "s/^\[General\]\$/[General]\nLanguage=$language/" "$RUN/Tarvel.ini" >"$folder/Tarvel.ini"
+}
 
 for language in "${LANGUAGES[@]}"; do
-    # The program in a folder of its own (it reads Tarvel.ini beside itself)
-    # with the plug-ins and libraries of the build beside it.
     client=$WORK/client-$language
-    mkdir -p "$client"
-    cp "$BIN/tarvel" "$client/tarvel"
-    for lib in "$BIN"/lib*.so*; do
-        ln -s "$lib" "$client/$(basename "$lib")"
-    done
-    sed "s/^\[General\]\$/[General]\nLanguage=$language/" "$RUN/Tarvel.ini" >"$client/Tarvel.ini"
+    client_folder "$client" "$language"
+    client_folder "$WORK/second-$language" "$language"
+    sed -i 's/^User=.*/User=second/' "$WORK/second-$language/Tarvel.ini"
     grep -q '^Plugins=korrin,auditor$' "$client/Tarvel.ini" && grep -q '^Database=MIVO_AUDIT$' "$client/Tarvel.ini" ||
         fail "Tarvel.ini of the run does not load both plug-ins"
-    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg \
+    # Each language's desktop keeps its own saved settings (the audit
+    # filter of one run is not the next's).
+    mkdir -p "$WORK/xdg-$language"
+    LSAN_OPTIONS=suppressions=$WORK/x-leaks.supp XDG_DATA_HOME=$WORK/xdg-$language PATH="$WORK/opener:$PATH" \
+        WALK_SECOND_PROGRAM=$WORK/second-$language WALK_SECOND_DISPLAY=":${displays[1]}" \
+        WALK_SECOND_PASSWORD=$WORK/second-password \
+        WALK_OPENED=$WORK/opened-$language WALK_ADMIN_ID=$admin_id WALK_TRADER_ID=8201 \
         python3 "$HERE/menu_walk.py" "$client" "$language" "$RUN/admin/password" "$SHOTS" \
         "$ROOT/client/back-office/resources/menus.rc.def" "$ROOT/client/audit/resources/auditor.rc.def" ||
         fail "the menu walk in $language: $(tail -30 "$client/tarvel.log")"
 done
+# What the server wrote of the sessions, beside the pictures.
+cp "$RUN/prog/hestor.log" "$SHOTS/walk-hestor.log" 2>/dev/null
 stop_xvfb
 
 # The server lived through it all: a fresh connection still gets its

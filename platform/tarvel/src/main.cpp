@@ -1,24 +1,31 @@
 // tarvel: the client program. Reads "Tarvel.ini" beside itself, asks for
 // the log-on, connects, loads the plug-ins its settings list and runs the
 // main window on the presenter's real windows.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <commctrl.h>
 #include <iconv.h>
 
 #include "LogOn.h"
 #include "Program.h"
 #include "Settings.h"
+#include "TarvelIds.h"
 #include "Texts.h"
 #include "parlink/parlink.h"
+#include "qtpresenter/Peers.h"
 #include "qtpresenter/Presenter.h"
+#include "rowvane.h"
 #include "win32ui/Presenter.h"
 
 namespace
@@ -42,15 +49,66 @@ void QuitAtLogOnWhenAsked()
         });
 }
 
+// TARVEL_TEST_LOGON=<file> (the log-on benchmark sets it): the log-on
+// dialog gets the password that file holds (the run folder's password file,
+// read when the dialog shows) and OK, once, as a person types it; every
+// message box is answered with its first button. TARVEL_QUIT_WHEN_READY=1:
+// once the plug-ins have started, the program ends as by File > Exit. So a
+// run measures one whole log-on of the program and its end. Nothing else
+// changes.
+void LogOnWhenAsked()
+{
+    const char* file = std::getenv("TARVEL_TEST_LOGON");
+    if (file == nullptr || *file == '\0')
+        return;
+    const std::string path = file;
+    win32ui::SetModalIdleHandler(
+        [path, typed = false](HWND modal) mutable
+        {
+            if (win32ui::IsMessageBoxWindow(modal))
+            {
+                const std::vector<int> buttons = win32ui::MessageBoxButtons(modal);
+                EndDialog(modal, buttons.empty() ? IDOK : buttons.front());
+                return true;
+            }
+            if (GetDlgItem(modal, IDC_LOGON_PASSWORD) == nullptr)
+                return false;
+            if (typed)
+            {
+                // Refused once: a second try would be the same password.
+                EndDialog(modal, IDCANCEL);
+                return true;
+            }
+            typed = true;
+            std::ifstream in(path);
+            std::string password;
+            std::getline(in, password);
+            SetDlgItemTextA(modal, IDC_LOGON_PASSWORD, password.c_str());
+            SendMessageA(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        });
+}
+
+void QuitWhenReadyIfAsked(HWND frame)
+{
+    const char* asked = std::getenv("TARVEL_QUIT_WHEN_READY");
+    if (asked != nullptr && std::strcmp(asked, "1") == 0)
+        PostMessageA(frame, WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
+}
+
 // TARVEL_TEST_REPORT=<file> (the menu walk on an X server sets it): a few
 // times a second the program writes what is on screen to that file, in
 // UTF-8: each visible top-level window ("top", its class and caption), the
 // main window's tabs ("tab", the active one marked), and each rule of the
 // presenter's layout a visible window breaks ("fault"), the titles of the
 // menu bar with the screen point of each ("bar"), and the items of each open
-// menu (under its title) with theirs and whether they can be chosen ("item"). The file is written
-// whole under another name and renamed, so a reader never sees half of it.
-// Nothing else changes.
+// menu (under its title) with theirs and whether they can be chosen
+// ("item"), the status line's parts ("status"), and for the active tab each
+// visible control with its id, class, text, the screen point of the middle
+// of its visible part and that part's width and height ("control"), and each list's rows ("row", the
+// cells of a row joined by "|") with the screen point of its first data row
+// ("first"). The file is written whole under another name and renamed, so a
+// reader never sees half of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
 {
     iconv_t cd = iconv_open("UTF-8", "CP1251");
@@ -95,6 +153,63 @@ BOOL CALLBACK ReportTop(HWND hwnd, LPARAM out)
     return TRUE;
 }
 
+// The part of the widget's rect (in its own coordinates) that its ancestors
+// leave visible, on the screen; false when none is.
+bool VisiblePart(QWidget* widget, const QRect& rect, QRect& visible)
+{
+    visible = QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+    for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget())
+        visible &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return !visible.isEmpty();
+}
+
+constexpr int kReportedRows = 400;
+
+// A text on one line of the report.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+BOOL CALLBACK ReportControl(HWND hwnd, LPARAM out)
+{
+    auto& file = *reinterpret_cast<std::ofstream*>(out);
+    QWidget* peer = qtpresenter::PeerOf(hwnd);
+    if (!IsWindowVisible(hwnd) || peer == nullptr || !peer->isVisible())
+        return TRUE;
+    const std::string cls = ClassNameOf(hwnd);
+    QRect part;
+    if (VisiblePart(peer, peer->rect(), part))
+        file << "control " << GetDlgCtrlID(hwnd) << " " << cls << " \"" << OneLine(TextOf(hwnd)) << "\" "
+             << part.center().x() << " " << part.center().y() << " " << part.width() << " " << part.height() << "\n";
+    if (cls != "MultiList")
+        return TRUE;
+    const int id = GetDlgCtrlID(hwnd);
+    const int columns = GetNColumns(hwnd);
+    const int rows = std::min(GetNRows(hwnd), GetNFixedRows(hwnd) + kReportedRows);
+    for (int row = GetNFixedRows(hwnd); row < rows; ++row)
+    {
+        std::string cells;
+        for (int column = 0; column < columns; ++column)
+        {
+            char cell[512] = {};
+            GetCellText(hwnd, row, column, cell, sizeof cell);
+            cells += (column > 0 ? "|" : "") + OneLine(ToUtf8(cell));
+        }
+        file << "row " << id << " \"" << cells << "\"\n";
+    }
+    auto* view = qobject_cast<QAbstractItemView*>(peer);
+    if (view != nullptr && view->model() != nullptr && view->model()->rowCount() > 0)
+    {
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        if (VisiblePart(view->viewport(), first, part))
+            file << "first " << id << " " << part.center().x() << " " << part.center().y() << "\n";
+    }
+    return TRUE;
+}
+
 void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
 {
     const std::string temporary = g_reportPath + ".new";
@@ -106,6 +221,16 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
             const int active = g_reported->ActiveTab();
             for (int i = 0; i < g_reported->TabCount(); ++i)
                 file << "tab " << (i == active ? "* " : "  ") << "\"" << ToUtf8(g_reported->TabAt(i)->title) << "\"\n";
+            for (int part = 0; part < 3; ++part)
+            {
+                char text[512] = {};
+                if (g_reported->Status() != nullptr)
+                    SendMessageA(g_reported->Status(), SB_GETTEXTA, static_cast<WPARAM>(part),
+                                 reinterpret_cast<LPARAM>(text));
+                file << "status " << part << " \"" << ToUtf8(text) << "\"\n";
+            }
+            if (HWND window = g_reported->ActiveWindow(); window != nullptr && IsWindowVisible(window))
+                EnumChildWindows(window, &ReportControl, reinterpret_cast<LPARAM>(&file));
         }
         for (QWidget* top : QApplication::topLevelWidgets())
         {
@@ -182,6 +307,7 @@ int main()
         logon.user = settings.user;
         const tarvel::ConnectionCallbacks callbacks = tarvel::MainWindowCallbacks();
         QuitAtLogOnWhenAsked();
+        LogOnWhenAsked();
         ReportWhenAsked(&program);
         if (!tarvel::LogOnAndConnect(nullptr, settings, logon, callbacks))
         {
@@ -193,6 +319,7 @@ int main()
         program.SetLogOn(logon);
         program.Show();
         program.StartPlugins(folder);
+        QuitWhenReadyIfAsked(program.Frame());
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
         {

@@ -128,6 +128,12 @@ VELCORE_API HWND GetFirstDlgTabItem(HWND parent, int last);
 VELCORE_API HWND FindClientMainWindow();
 
 // ------------------------------------------------------------ text helpers
+// Puts a damaged file a person's settings came from aside, beside it, as
+// "<path>.damaged" (".damaged.1", ... when that is taken), so that the next
+// save does not write over what could not be read. Answers the new name,
+// empty when the rename failed (the file then stays where it was).
+VELCORE_API std::string KeepDamagedFile(const std::string& path);
+
 VELCORE_API char* Trim(char* text);
 VELCORE_API char* TrimLeft(char* text);
 VELCORE_API char* TrimRight(char* text);
