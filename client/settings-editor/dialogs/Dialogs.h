@@ -1,36 +1,107 @@
-// The editor's messages. Every message goes through ShowMessage: outside a
-// load it is a message box with one OK button; while a settings file loads
-// it becomes a numbered row of the load-errors list, which the reader shows
-// at the end so that all bad settings are seen at once.
+// The editor's messages, questions and input boxes. Every message goes
+// through ShowMessage: outside a load it is a message box with one OK
+// button; while a settings file loads it becomes a numbered row of the
+// load-errors window, which the reader shows at the end so that all bad
+// settings are seen at once. Questions are the model's message boxes (6
+// Yes, 7 No; 1 OK, 2 Cancel) with the buttons in the build's language.
+// Codes are asked in input boxes whose key filter drops a refused key with
+// a beep; the answer is trimmed and cut to the code's length.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "vcl/SysUtils.h"
+
+namespace vcl
+{
+class TCustomForm;
+}
 
 namespace scrivel
 {
 
 using vcl::AnsiString;
 
-struct TLoadErrorRow
-{
-    AnsiString number; // "1", "2", ... in the order of the messages
-    AnsiString text;   // the message, each line break shown as a blank
-};
+// ------------------------------------------------------------- messages
 
 void ShowMessage(const AnsiString& text);
-
-// The loading mode: started by the settings reader with an empty list of
-// rows (the load-errors window's), ended when the load is done. Outside it
-// ShowMessage shows its box.
-void BeginLoadingMode();
-void EndLoadingMode();
-bool LoadingMode();
-const std::vector<TLoadErrorRow>& LoadErrorRows();
+// 6 Yes, 7 No.
+int ConfirmYesNo(const AnsiString& question);
+// 1 OK, 2 Cancel.
+int ConfirmOkCancel(const AnsiString& question);
 
 // The text broken at blanks, tabs, commas, hyphens and full stops into
 // lines of at most 256 columns (one column a byte), with CR LF.
 AnsiString WrapMessageText(const AnsiString& text);
+
+// The loading mode: started by the settings reader, which empties the
+// load-errors window's list to its title row; ended when the load is done.
+// In it ShowMessage adds a row to the window (and shows its box when no
+// window exists).
+void BeginLoadingMode();
+void EndLoadingMode();
+bool LoadingMode();
+
+struct TLoadErrorRow
+{
+    AnsiString number; // "1", "2", ... in the order of the messages
+    AnsiString text;   // the message, each carriage return shown as a blank
+};
+// The rows of the load-errors window (empty without one).
+std::vector<TLoadErrorRow> LoadErrorRows();
+
+// ---------------------------------------------------------- key filters
+
+// Each takes the typed character and changes it, or makes it NUL (with a
+// beep) when refused. The rules are in KeyFilters.def.
+#define SCRIVEL_KEY_FILTER(name, upper, stopToComma, classes, chars) void name(char& key);
+#include "dialogs/KeyFilters.def"
+
+using TKeyFilter = std::function<void(char& key)>;
+
+// The delimiter FilterDelimitedCodeKey refuses: set by each InputClientCode
+// and kept afterwards (NUL before the first).
+char ClientCodeDelimiter();
+void SetClientCodeDelimiter(char delimiter);
+// The delimited-code rule for any delimiter (the client-code dialog keeps
+// its own).
+void FilterCodeKeyWithDelimiter(char& key, char delimiter);
+
+// ------------------------------------------------------------ input boxes
+
+// A dialog with the prompt, an edit (the filter on its keys, the limit its
+// length, 255 for a negative limit) and OK and Cancel; true on OK, with the
+// value the edit's text. Cancel leaves the value as it was.
+bool InputQueryIQ(const AnsiString& caption, const AnsiString& prompt, AnsiString& value, const TKeyFilter& filter,
+                  int limit);
+
+void InputClientCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, char delimiter,
+                     AnsiString& result);
+void InputSecurityCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
+                       bool lowerCaseAllowed, AnsiString& result);
+void InputGroupCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback, bool upperCaseOnly,
+                    AnsiString& result);
+// Starts from the result's text; the default is not used.
+void InputCurrencyCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
+                       AnsiString& result);
+void InputClassOrSecurityCode(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
+                              AnsiString& result);
+void InputSettleTag(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
+                    AnsiString& result);
+void InputTradingAccount(const AnsiString& caption, const AnsiString& prompt, const AnsiString& fallback,
+                         AnsiString& result);
+
+// Asks until the answer is empty, cancelled (empty) or an integer within
+// [minimum, maximum] (any integer when both are -1). The Russian build
+// gives the number written back ("007" is "7"), the English one the text
+// as typed.
+void InputRangedInteger(const AnsiString& caption, const AnsiString& prompt, int minimum, int maximum,
+                        AnsiString& result);
+
+// The index of the item chosen among the items (cut at carriage returns),
+// -1 when cancelled.
+int SelectRadioChoice(const AnsiString& caption, const AnsiString& groupCaption, const AnsiString& items,
+                      vcl::TCustomForm* owner);
 
 } // namespace scrivel

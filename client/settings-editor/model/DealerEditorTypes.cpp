@@ -10,12 +10,63 @@ int SecPriceLimitMiddleToStored(int value)
     return value >= 5 ? value + 1 : value;
 }
 
+void SetupStrings(TStringList& strings, TStringsRule rule)
+{
+    strings.SetCaseSensitive(rule == TStringsRule::SortedCase);
+    strings.SetDuplicates(dupIgnore);
+    strings.SetSorted(rule != TStringsRule::Plain);
+}
+
+TPartnersAndSettleCodes::TPartnersAndSettleCodes()
+{
+    SetupStrings(settleCodes, TStringsRule::Sorted);
+    SetupStrings(partners, TStringsRule::Sorted);
+}
+
+TDEGroupsOfInstrumentsItem::TDEGroupsOfInstrumentsItem()
+{
+    SetupStrings(classes, TStringsRule::Sorted);
+    SetupStrings(instruments, TStringsRule::SortedCase);
+}
+
+TMaxSettleDateByAssetType::TMaxSettleDateByAssetType()
+{
+    SetupStrings(classes, TStringsRule::Sorted);
+}
+
+TPriceLimitByTime::TPriceLimitByTime()
+{
+    SetupStrings(classes, TStringsRule::Sorted);
+    SetupStrings(instruments, TStringsRule::Sorted);
+}
+
+TMaxPositionLimit::TMaxPositionLimit()
+{
+    SetupStrings(instruments, TStringsRule::Sorted);
+}
+
+TClientCommissionScale::TClientCommissionScale()
+{
+    SetupStrings(clients, TStringsRule::Sorted);
+}
+
 TDEClient::TDEClient()
 {
-    ProhibitStopOrders.SetSorted(true);
+    SetupStrings(ProhibitStopOrders, TStringsRule::Sorted);
+#define CLIENT_STRINGS(field, key, rule) SetupStrings(field, TStringsRule::rule);
+#include "model/ClientKeys.def"
 }
 
 TDEClient::~TDEClient() = default;
+
+TDEClientMargin::TDEClientMargin()
+{
+    SetupStrings(Clients, TStringsRule::Sorted);
+    SetupStrings(ClassesWithT0WritingOff, TStringsRule::Sorted);
+}
+
+TDEClientMargin::~TDEClientMargin() = default;
+
 
 TDEClient* NewGeneralClient()
 {
@@ -37,12 +88,21 @@ const std::vector<TGeneralKey>& GeneralKeys()
 #define GENERAL_INTEGER(key, fallback) {#key, TKeyKind::Integer, #fallback},
 #define GENERAL_NUMBER(key, fallback) {#key, TKeyKind::Number, #fallback},
 #define GENERAL_TEXT(key, fallback) {#key, TKeyKind::Text, fallback},
+#define GENERAL_STRINGS(key, rule) {#key, TKeyKind::Strings, ""},
 #include "model/GeneralKeys.def"
     };
     return keys;
 }
 
-TOptDealer::TOptDealer() = default;
+TOptDealer::TOptDealer()
+{
+#define GENERAL_STRINGS(key, rule) SetupStrings(key, TStringsRule::rule);
+#include "model/GeneralKeys.def"
+#define FIRM_STRINGS(section, key, field, rule) SetupStrings(field, TStringsRule::rule);
+#include "model/FirmKeys.def"
+#define FIRM_SECTION_STRINGS(field, rule, content) SetupStrings(field, TStringsRule::rule);
+#include "model/FirmLists.def"
+}
 
 TOptDealer::~TOptDealer()
 {
@@ -90,13 +150,35 @@ void TOptDealer::SetDefaults()
 void TOptDealer::Clear()
 {
     IncludeAccruedInt.Clear();
+#define GENERAL_STRINGS(key, rule) key.Clear();
+#include "model/GeneralKeys.def"
+#define FIRM_STRINGS(section, key, field, rule) field.Clear();
+#include "model/FirmKeys.def"
+#define FIRM_ROWS(field, record) field.clear();
+#define FIRM_SECTION_STRINGS(field, rule, content) field.Clear();
+#include "model/FirmLists.def"
+    CommissionWriteOffCurrency.items.clear();
+    ChangeClientCodes.clear();
+    CreditPriceLimit.clear();
+    CreditSecPriceLimit.clear();
     for (const int index : {0, 1})
     {
         PriceLimit.Set(index, {});
         SecPriceLimit.Set(index, {});
+        SecurityRestricted.Ref(index, nullptr)->clear();
+        RestOrdVolumeByAvgTurnover.Ref(index, nullptr)->clear();
+        ProhibitedPartnersAndSettleCodes.Ref(index, nullptr)->clear();
+        ProhibitREPOByFirstPartSideAndTerm.Ref(index, nullptr)->clear();
+        ProhibitedCPAndSettlementCurrency.Ref(index, nullptr)->clear();
+        RestrictREPOWithCPBasedOnTerm.Ref(index, nullptr)->clear();
+        RestrictMaxValueForSettlementCurrency.Ref(index, nullptr)->clear();
     }
     FastClientGeneral.reset();
     FastTemplateGeneral.reset();
+    FastClientComisScale.reset();
+    FastTemplateComisScale.reset();
+    ClientMargins.clear();
+    TemplateMargins.clear();
     FastClientMarginLimitKind.reset();
     FastTemplateMarginLimitKind.reset();
     FastClientVolumeBasedComm.reset();

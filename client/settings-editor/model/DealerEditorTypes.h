@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "model/Indexes.h"
+#include "model/RecordList.h"
+#include "model/SectionRecords.h"
+#include "utils/LineRules.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 
@@ -48,7 +51,20 @@ private:
 // above stands for the stored type one higher.
 int SecPriceLimitMiddleToStored(int value);
 
-// A class or security price limit; middle -1 when the row has no "_middle".
+// How a list of strings is kept: Plain in the order read, Sorted (each item
+// once, case ignored), SortedUpper (the same, the reader puts items in
+// capitals) or SortedCase (each item once, case kept apart).
+enum class TStringsRule
+{
+    Plain,
+    Sorted,
+    SortedUpper,
+    SortedCase,
+};
+void SetupStrings(vcl::TStringList& strings, TStringsRule rule);
+
+// A class or security price limit; value -1 when only a middle type was
+// given, middle -1 when the row has no "_middle" line.
 struct TPriceLimitRow
 {
     ShortString<20> code;
@@ -57,11 +73,201 @@ struct TPriceLimitRow
 };
 using TPriceLimitList = std::vector<TPriceLimitRow>;
 
-struct TCommissionWriteOffCurrency
+// ------------------------------------------------------------ the records
+//
+// Records are held in owning lists (TOwnedList, model/SectionRecords.h): a
+// record keeps its address while its list is sorted.
+
+// Partners and settle codes by class: settle codes and partners sorted, each
+// once; side "B", "S" or empty; term -1 when not given.
+struct TPartnersAndSettleCodes
 {
-    bool WithinAvailableCurrencyBalance = false;
-    bool DoNotCheckForDiffSettlCurr = false;
-    bool AllowPositionClosing = false;
+    TPartnersAndSettleCodes();
+    ShortString<16> classCode;
+    vcl::TStringList settleCodes;
+    AnsiString side;
+    std::int64_t term = -1;
+    vcl::TStringList partners;
+};
+
+// A group of instruments: code in capitals, classes (sorted, case ignored)
+// or all of them, instruments (sorted, case kept) or all of them.
+struct TDEGroupsOfInstrumentsItem
+{
+    TDEGroupsOfInstrumentsItem();
+    AnsiString code;
+    bool allClasses = false;
+    vcl::TStringList classes;
+    bool allInstruments = false;
+    vcl::TStringList instruments;
+};
+
+struct TSubBrokerData
+{
+    ShortString<20> code;
+    ShortString<20> globalTemplate;
+    bool noGlobals = false;
+    bool yesGlobals = false;
+    AnsiString clients;
+};
+
+// The commission scale of a client or template: an entry of the scale index.
+class TClientCommissionScale : public vcl::TObject
+{
+public:
+    TClientCommissionScale();
+    ShortString<12> code;
+    vcl::TStringList clients; // sorted, each once, case ignored
+    TOwnedList<TCommissionScaleRow> rows; // by threshold
+    TCommissionScaleSettings settings;
+};
+
+// Board, organisation and clearing commission: side 0 none, 1 buy, 2 sell.
+struct TBoardComisEx
+{
+    AnsiString code;
+    double value = -1;
+    int side = 0;
+};
+
+// One class value line: classes, a value (-1 not set) and a code.
+struct TClassValueLine
+{
+    ShortString<20> classes;
+    double value = -1;
+    ShortString<12> code;
+};
+
+// One line of "ClientLag" or "ClientCval".
+struct TClientValue
+{
+    ShortString<12> code;
+    double value = 0;
+};
+
+// A security and its trading accounts.
+struct TSecurityTrdAcc
+{
+    ShortString<12> code;
+    vcl::TStringList accounts;
+};
+
+// Pre-trade lines of one user.
+struct TPretradeClientTag
+{
+    ShortString<12> client;
+    ShortString<12> tag;
+    double amount = 0;
+    ShortString<12> currency;
+    bool quantityUnit = false;
+};
+
+struct TPretradeFloodControl
+{
+    ShortString<12> client;
+    int transactions = 0;
+    int checkInterval = 0;
+    int blockInterval = 0;
+    bool program = false;
+};
+
+struct TPretradeUserTags
+{
+    int userId = 0;
+    TOwnedList<TPretradeClientTag> rows;
+};
+
+struct TPretradeUserFloodControls
+{
+    int userId = 0;
+    TOwnedList<TPretradeFloodControl> rows;
+};
+
+// Rows of the restriction, limit and list sections.
+
+// "RestrictOptionOrders": a code and its limits, -1 when not given.
+struct TRestrictOptionOrders
+{
+    ShortString<12> code;
+    double limitDate = -1;
+    double strikeDeviation = -1;
+    int firstTerm = -1;
+    int secondTerm = -1;
+};
+
+// Side 0 none, 1 "B", 2 "S"; days 0 when empty.
+struct TMaxSettleDateByAssetType
+{
+    TMaxSettleDateByAssetType();
+    vcl::TStringList classes; // sorted, each once
+    int assetType = 0;
+    int side = 0;
+    int days = 0;
+};
+
+// Interval and count -1 when not given.
+struct TMinOrderQuantityInSetTime
+{
+    ShortString<20> classCode;
+    AnsiString security;
+    int quantity = 0;
+    int interval = -1;
+    int count = -1;
+};
+
+struct TRestOrdVolumeByAvgTurnover
+{
+    vcl::TStringList classes;
+    vcl::TStringList instruments;
+    double first = -1;
+    double second = -1;
+    ShortString<12> code;
+};
+
+// Times are fractions of a day, the whole day 00:00 to 23:59.
+struct TOrderValueLimit
+{
+    vcl::TStringList classes;
+    vcl::TStringList instruments;
+    vcl::TDateTime start = 0;
+    vcl::TDateTime end = 0;
+    double value = -1;
+    ShortString<12> currency;
+};
+
+struct TOrderQuantityLimit
+{
+    vcl::TStringList classes;
+    vcl::TStringList instruments;
+    int interval = 1;
+    int quantity = -1;
+};
+
+struct TPriceLimitByTime
+{
+    TPriceLimitByTime();
+    vcl::TStringList classes;     // sorted
+    vcl::TStringList instruments; // sorted
+    vcl::TDateTime start = 0;
+    vcl::TDateTime end = 0;
+    double deviation = -1;
+    int centre = 0;
+    bool reject = false;
+};
+
+struct TMaxPositionLimit
+{
+    TMaxPositionLimit();
+    vcl::TStringList instruments; // sorted
+    std::int64_t longLimit = -1;
+    std::int64_t shortLimit = -1;
+};
+
+struct TTranoutTag
+{
+    ShortString<12> code;
+    ShortString<4> tag;
+    ShortString<12> currency;
 };
 
 // ---------------------------------------------------------------- TDEClient
@@ -81,42 +287,110 @@ public:
     {
         SecPriceLimit_MIDDLE.Set(index, SecPriceLimitMiddleToStored(value));
     }
+    TPriceLimitList* GetPriceLimit(int index) { return PriceLimit.Ref(index, nullptr); }
+    TPriceLimitList* GetSecPriceLimit(int index) { return SecPriceLimit.Ref(index, nullptr); }
+    TOwnedList<TPartnersAndSettleCodes>* GetProhibitedPartnersAndSettleCodes_(int index)
+    {
+        return ProhibitedPartnersAndSettleCodes_.Ref(index, nullptr);
+    }
 
     ShortString<12> Code;
-    AnsiString TemplateDescription;
     // Sorted, each once; absent until the reader sets it.
     std::unique_ptr<vcl::TStringList> Clients;
     int CommissionType = 1;
-    int CommissionScaleJump = -1;
-    int RoundScaleCommissionOnDayValue = -1;
-    double BrokerCommission = -1;
-    double TradeCommission = -1;
-    double TradeLotCommission = -1;
-    double OneSecCommission = -1; // "1SecCommission"
-    double MinValueDay = -1;
-    double RepoBroker = -1;
-    AnsiString TPName;
-    bool IgnoreUserCommission = false;
-    AnsiString AllowedSettleCodes;
-    AnsiString ProhibitedSettleCodes;
-    AnsiString AllowedPartners;
-    AnsiString ProhibitedPartners;
-    double OrderMaxValue = -1;
     ShortString<12> OrderMaxValueCurrency;
-    vcl::TStringList ProhibitStopOrders;
-    AnsiString IncludeClientsWithLeverage;
+    double OrderMaxValue = -1;
+#define CLIENT_TEXT(field, key) AnsiString field;
+#define CLIENT_STRINGS(field, key, rule) vcl::TStringList field;
+#define CLIENT_FLAG(field, key) bool field = false;
+#define CLIENT_NUMBER(field, key) double field = -1;
+#define CLIENT_INTEGER(field, key) std::int32_t field = -1;
+#include "model/ClientKeys.def"
     bool HasIncludeClientsWithLeverage = false;
-    TCommissionWriteOffCurrency CommissionWriteOffCurrency;
-    bool UserTemplate = false;
-    AnsiString LinkedUserTemplate;
+    vcl::TStringList ProhibitStopOrders; // sorted, at most 12 characters each
+    TCommissionWriteOffRecord CommissionWriteOffCurrency;
     THardSoft<int> PriceLimit_MIDDLE;
     THardSoft<int> SecPriceLimit_MIDDLE;
     THardSoft<TPriceLimitList> PriceLimit;
     THardSoft<TPriceLimitList> SecPriceLimit;
+    int CreditPriceLimit_MIDDLE = 0;
+    TPriceLimitList CreditPriceLimit;
+    int CreditSecPriceLimit_MIDDLE = 0;
+    TPriceLimitList CreditSecPriceLimit;
+    // Securities by class: allowed, restricted, restricted opening and
+    // trading accounts.
+    TOwnedList<TAllowedSecurity> Security;
+    TOwnedList<TAllowedSecurity> RestSecurity;
+    TOwnedList<TAllowedSecurity> RestrictOpen;
+    TOwnedList<TAllowedSecurity> TrdAcc;
+    TOwnedList<TClassCommissionRate> ClassCommissions;
+    TOwnedList<TCurrencyDiscontList> Currencies;
+    TOwnedList<TCodeList> AddMultiCurrency;
+    TOwnedList<TClassValueLine> MinOrderQuantity;
+    TOwnedList<TClassValueLine> OrderMinValue;
+    TOwnedList<TClassValueLine> FuturesComission;
+    TOwnedList<TPartnersAndSettleCodes> AllowedPartnersAndSettleCodes_;
+    THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes_;
+    TOwnedList<TRepoPerDayRate> RepoPerDayCommission;
+    TOwnedList<TRepoScaleGroup> RepoScale;
 };
 
 // A new client or template entry: the code empty, Clients unset.
 TDEClient* NewGeneralClient();
+
+// ---------------------------------------------------------- TDEClientMargin
+
+// The margin settings of a client or margin template for one limit kind.
+class TDEClientMargin : public vcl::TObject
+{
+public:
+    TDEClientMargin();
+    ~TDEClientMargin() override;
+    TDEClientMargin(const TDEClientMargin&) = delete;
+    TDEClientMargin& operator=(const TDEClientMargin&) = delete;
+
+    ShortString<12> Code;
+    int LimitKind = 0;
+    vcl::TStringList Clients; // sorted, each once, case ignored
+#define MARGIN_FLAG(key, base) bool key = false;
+#define MARGIN_NUMBER(key, fallback, base, rule) double key = (fallback);
+#define MARGIN_THREE_STATE(key, shared) std::uint8_t key = 2;
+#define MARGIN_INTEGER(key, base, shared, rule) std::int32_t key = -1;
+#define MARGIN_TEXT(key, base) AnsiString key;
+#define MARGIN_STRINGS(key, base) vcl::TStringList key;
+#include "model/MarginReadKeys.def"
+    std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
+    int NegativeMoneyToShort = -1;
+    AnsiString NegativeMoneyToShortClasses;
+    AnsiString IncludeClientsWithLeverage;
+    bool HasIncludeClientsWithLeverage = false;
+    vcl::TStringList NegDealClasses;
+    bool NegDealClassesAbsent = true;
+    double BaseDiscCoeff1 = -1;
+    double BaseDiscCoeff2 = -1;
+    double BaseDiscCoeff3 = -1;
+    double LossLimit = -1;
+    AnsiString LossLimitUnit;
+    // The six asset lists: limit-allowed, asset and rest-short securities,
+    // each by class and by security.
+    TOwnedList<TAllowedSecurity> classValues;
+    TOwnedList<TAllowedSecurity> securityValues;
+    TOwnedList<TAllowedSecurity> classAssets;
+    TOwnedList<TAllowedSecurity> securityAssets;
+    TOwnedList<TAllowedSecurity> classRestShort;
+    TOwnedList<TAllowedSecurity> securityRestShort;
+    TOwnedList<TSecurityWeight> weights;
+    TOwnedList<TSecurityDiscounts> discounts;
+    TOwnedList<TBoardTag> tags;
+    TOwnedList<TBoardTag> discountsTypeByClasses;
+    TOwnedList<TAllowedSecurity> instrumentsWithoutCurrencyRisk;
+    TOwnedList<TCodeList> secToBoard;
+    TOwnedList<TCodeList> addCommonTrdAcc;
+    TOwnedList<TCorrelationItem> correlations;
+    TOwnedList<TLimitKindClasses> classToLimitKind;
+    TOwnedList<TLimitKindClasses> securityToLimitKind;
+    TOwnedList<TLimitKindSettleCodes> settleCodeToLimitKind;
+};
 
 // ----------------------------------------------------- TDEClientRestriction
 
@@ -125,6 +399,11 @@ class TDEClientRestriction : public vcl::TObject
 public:
     TDEClientRestriction();
     ~TDEClientRestriction() override;
+    TDEClientRestriction(const TDEClientRestriction&) = delete;
+    TDEClientRestriction& operator=(const TDEClientRestriction&) = delete;
+
+    template <typename T>
+    using THardSoftRows = THardSoft<TOwnedList<T>>;
 
     ShortString<12> Code;
     AnsiString TemplateDescription;
@@ -135,12 +414,29 @@ public:
     AnsiString AccessToComplexInstruments;
     AnsiString AllowedISINPrefix;
     bool AllowPosClosingForInvalidISINPrefix = false;
+    THardSoftRows<TAllowedSecurity> SecurityRestricted_;
+    THardSoftRows<TSecuritySideTermAndClassCodes> ProhibitREPOByFirstPartSideAndTerm_;
+    THardSoftRows<TRestOrdVolumeByAvgTurnover> RestOrdVolumeByAvgTurnover_;
+    THardSoftRows<TProhibitedCPAndSettlementCurrency> ProhibitedCPAndSettlementCurrency_;
+    THardSoftRows<TRestrictREPOOperationsBasedOnTerm> RestrictREPOWithCPBasedOnTerm_;
+    THardSoftRows<TRestrictMaxValueForSettlementCurrency> RestrictMaxValueForSettlementCurrency_;
+    TOwnedList<TAllowedSecurity> SecurityAllowed_;
+    TOwnedList<TAllowedSecurity> RestrictREPOByFirstPartSide_;
+    TOwnedList<TMaxSettleDateByAssetType> MaxSettleDateByAssetType_;
+    TOwnedList<TOrderValueLimit> OrderMaxValue_;
+    TOwnedList<TOrderValueLimit> OrderMinValue_;
+    TOwnedList<TOrderQuantityLimit> MaxOrderQuantity_;
+    TOwnedList<TOrderQuantityLimit> MinOrderQuantity_;
+    TOwnedList<TPriceLimitByTime> PriceLimitByTime_;
+    TOwnedList<TMaxPositionLimit> MaxPositionLimit_;
 };
 
+// A new restriction template: the code empty, Clients unset.
 TDEClientRestriction* NewClientRestriction();
 
 // ------------------------------------------------------------------ TUserDE
 
+// Moved, never copied: it owns its lists.
 struct TUserDE
 {
     int UserId = 0;
@@ -159,7 +455,11 @@ struct TUserDE
     ShortString<12> OrderMaxValueCurrency;
     int FloodControl = -1;
     bool FloodControlEnabled = false;
-    std::vector<AnsiString> ClassesWithoutOrderCheck;
+    std::vector<AnsiString> ClassesWithoutOrderCheck; // sorted, capitals
+    TOwnedList<TAllowedSecurity> Security;
+    TOwnedList<TAllowedSecurity> RestSecurity;
+    TOwnedList<TOrderQuantityLimit> FloodControlByInstrument;
+    TOwnedList<TClassCommissionRate> CommissionByClassInstr;
 };
 
 // --------------------------------------------------------- the GENERAL keys
@@ -170,6 +470,7 @@ enum class TKeyKind
     Integer,
     Number,
     Text,
+    Strings, // a comma list held as strings
 };
 
 struct TGeneralKey
@@ -215,6 +516,7 @@ public:
 #define GENERAL_INTEGER(key, fallback) int key = 0;
 #define GENERAL_NUMBER(key, fallback) double key = 0;
 #define GENERAL_TEXT(key, fallback) AnsiString key;
+#define GENERAL_STRINGS(key, rule) vcl::TStringList key;
 #include "model/GeneralKeys.def"
 
 #define FIRM_FLAG(section, key, field, fallback) bool field = false;
@@ -222,7 +524,14 @@ public:
 #define FIRM_NUMBER(section, key, field, fallback) double field = 0;
 #define FIRM_TEXT(section, key, field, fallback) AnsiString field;
 #define FIRM_TIME(section, key, field) vcl::TDateTime field = 0;
+#define FIRM_STRINGS(section, key, field, rule) vcl::TStringList field;
 #include "model/FirmKeys.def"
+
+    TQuadList ChangeClientCodes;
+    // Lists of whole sections.
+#define FIRM_ROWS(field, record) TOwnedList<record> field;
+#define FIRM_SECTION_STRINGS(field, rule, content) vcl::TStringList field;
+#include "model/FirmLists.def"
 
     // GENERAL keys that fill two fields.
     int DetailedDebugLog = 0;
@@ -246,23 +555,46 @@ public:
     // COMMISSION "IncludeAccruedInt": "1" is "<ALL>" with the flag.
     vcl::TStringList IncludeAccruedInt;
     bool IncludeAccruedIntAll = false;
-    TCommissionWriteOffCurrency CommissionWriteOffCurrency;
+    TCommissionWriteOffRecord CommissionWriteOffCurrency;
 
     THardSoft<int> PriceLimit_MIDDLE;
     THardSoft<int> SecPriceLimit_MIDDLE;
     THardSoft<int> BasePeriod;
     THardSoft<TPriceLimitList> PriceLimit;
     THardSoft<TPriceLimitList> SecPriceLimit;
+    THardSoft<TOwnedList<TAllowedSecurity>> SecurityRestricted;
+    THardSoft<TOwnedList<TRestOrdVolumeByAvgTurnover>> RestOrdVolumeByAvgTurnover;
+    THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes;
+    THardSoft<TOwnedList<TSecuritySideTermAndClassCodes>> ProhibitREPOByFirstPartSideAndTerm;
+    THardSoft<TOwnedList<TProhibitedCPAndSettlementCurrency>> ProhibitedCPAndSettlementCurrency;
+    THardSoft<TOwnedList<TRestrictREPOOperationsBasedOnTerm>> RestrictREPOWithCPBasedOnTerm;
+    THardSoft<TOwnedList<TRestrictMaxValueForSettlementCurrency>> RestrictMaxValueForSettlementCurrency;
+    int CreditPriceLimit_MIDDLE = 0;
+    TPriceLimitList CreditPriceLimit;
+    int CreditSecPriceLimit_MIDDLE = 0;
+    TPriceLimitList CreditSecPriceLimit;
+    TCommissionScaleSettings CommissionScaleSettings;
+    double MinDiscRateLong = 0;
+    double MinDiscRateShort = 0;
+    AnsiString NonCompBidShareRestrictionText; // the excluded trading accounts
+    bool FillPosPriceCurrForSecExclBonds = false;
+    bool FillPosPriceCurrForBonds = false;
+    TFloodControl FloodControlRecord;
 
     // Clients and templates by code.
     std::unique_ptr<TFastDEClientGeneral> FastClientGeneral;
     std::unique_ptr<TFastDEClientGeneral> FastTemplateGeneral;
+    std::unique_ptr<TFastDEClientComisScale> FastClientComisScale;
+    std::unique_ptr<TFastDEClientComisScale> FastTemplateComisScale;
+    TOwnedList<TDEClientMargin> ClientMargins;   // limit kind 0, one per code
+    TOwnedList<TDEClientMargin> TemplateMargins; // limit kind 0, one per code
     std::unique_ptr<TFastDEClientMarginLimitKind> FastClientMarginLimitKind;
     std::unique_ptr<TFastDEClientMarginLimitKind> FastTemplateMarginLimitKind;
     std::unique_ptr<TFastDEClientVolumeBasedComm> FastClientVolumeBasedComm;
     std::unique_ptr<TFastDEClientVolumeBasedComm> FastTemplateVolumeBasedComm;
     std::unique_ptr<TFastDEClientSetsOfInstruments> FastTemplateSetsOfInstruments;
-    std::vector<std::unique_ptr<TDEClientRestriction>> RestrictionTemplates;
+    TOwnedList<TDEClientRestriction> RestrictionTemplates;
+    // "u-1", the defaults of every user.
     TUserDE DefaultUser;
     std::vector<TUserDE> Users;
 };

@@ -10,14 +10,23 @@ using namespace vcl;
 namespace scrivel
 {
 
+AnsiString TCodeIndex::KeyOf(const TObject* itemOrKey) const
+{
+    if (const auto* probe = dynamic_cast<const TKeyProbe*>(itemOrKey))
+    {
+        return probe->text;
+    }
+    return KeyText(itemOrKey);
+}
+
 std::uint32_t TCodeIndex::Hash(const TObject* itemOrKey) const
 {
-    return StringHashIndex(KeyText(itemOrKey), BucketCount());
+    return StringHashIndex(KeyOf(itemOrKey), BucketCount());
 }
 
 bool TCodeIndex::Equals(const TObject* item, const TObject* key) const
 {
-    return KeyText(item) == KeyText(key);
+    return KeyOf(item) == KeyOf(key);
 }
 
 AnsiString EntryCode(const AnsiString& code)
@@ -41,9 +50,7 @@ AnsiString TFastDEClientGeneral::KeyText(const TObject* item) const
 
 TDEClient* TFastDEClientGeneral::FindByCode(const AnsiString& code) const
 {
-    TDEClient key;
-    key.Code = code;
-    return static_cast<TDEClient*>(Find(&key));
+    return static_cast<TDEClient*>(FindKey(EntryCode(code)));
 }
 
 void TFastDEClientGeneral::Rename(const AnsiString& oldCode, const AnsiString& newCode)
@@ -56,6 +63,63 @@ void TFastDEClientGeneral::Rename(const AnsiString& oldCode, const AnsiString& n
     Remove(client);
     client->Code = newCode;
     Add(client);
+}
+
+// ------------------------------------------------- commission scales
+
+AnsiString TFastDEClientComisScale::KeyText(const TObject* item) const
+{
+    return static_cast<const TClientCommissionScale*>(item)->code.str();
+}
+
+TClientCommissionScale* TFastDEClientComisScale::FindByCode(const AnsiString& code) const
+{
+    return static_cast<TClientCommissionScale*>(FindKey(EntryCode(code)));
+}
+
+void TFastDEClientComisScale::Rename(const AnsiString& oldCode, const AnsiString& newCode)
+{
+    TClientCommissionScale* scale = FindByCode(oldCode);
+    if (!scale)
+    {
+        return;
+    }
+    Remove(scale);
+    scale->code = newCode;
+    Add(scale);
+}
+
+void TFastDEClientComisScale::AddSorted(TClientCommissionScale* scale)
+{
+    const AnsiString code = scale->code.str();
+    int low = 0;
+    int high = GetCount();
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        const TObject* at = GetItem(middle);
+        if (at && CompareEntryCodes(KeyText(at), code) > 0)
+        {
+            high = middle;
+        }
+        else
+        {
+            low = middle + 1;
+        }
+    }
+    AddAt(low, scale);
+}
+
+// ------------------------------------------------------------- composite
+
+AnsiString TFastDEClientComposite::KeyText(const TObject* item) const
+{
+    return static_cast<const TDEClientCompositeItem*>(item)->code;
+}
+
+TDEClientCompositeItem* TFastDEClientComposite::FindByCode(const AnsiString& code) const
+{
+    return static_cast<TDEClientCompositeItem*>(FindKey(EntryCode(code)));
 }
 
 // ---------------------------------------------------------- code and rows
@@ -81,8 +145,7 @@ AnsiString TCodeRowsIndex::KeyText(const TObject* item) const
 
 TCodeRowsEntry* TCodeRowsIndex::FindByCode(const AnsiString& code) const
 {
-    const TCodeRowsEntry key(code);
-    return static_cast<TCodeRowsEntry*>(Find(&key));
+    return static_cast<TCodeRowsEntry*>(FindKey(EntryCode(code)));
 }
 
 TCodeRowsEntry* TCodeRowsIndex::FindOrAdd(const AnsiString& code)
@@ -135,8 +198,7 @@ AnsiString TFastDEClientMarginLimitKind::KeyText(const TObject* item) const
 
 TMarginLimitKindEntry* TFastDEClientMarginLimitKind::Find(const AnsiString& code, std::uint8_t ownerKind) const
 {
-    const TMarginLimitKindEntry key(code, ownerKind);
-    return static_cast<TMarginLimitKindEntry*>(THashOpenList::Find(&key));
+    return static_cast<TMarginLimitKindEntry*>(FindKey(EntryCode(code) + "|" + IntToStr(ownerKind)));
 }
 
 TMarginLimitKindEntry* TFastDEClientMarginLimitKind::FindOrAdd(const AnsiString& code, std::uint8_t ownerKind)

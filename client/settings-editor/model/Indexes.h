@@ -14,6 +14,17 @@ namespace scrivel
 {
 
 class TDEClient;
+class TClientCommissionScale;
+class TDEClientMargin;
+class TDEClientRestriction;
+
+// A lookup key: the key text itself, so that a lookup makes no record.
+class TKeyProbe : public TObject
+{
+public:
+    explicit TKeyProbe(const AnsiString& text) : text(text) {}
+    AnsiString text;
+};
 
 // The shape every index shares: an item's key text decides its bucket and
 // its equality.
@@ -24,6 +35,15 @@ public:
     std::uint32_t Hash(const TObject* itemOrKey) const override;
     bool Equals(const TObject* item, const TObject* key) const override;
     virtual AnsiString KeyText(const TObject* item) const = 0;
+
+protected:
+    // The item's key text, or the probe's.
+    AnsiString KeyOf(const TObject* itemOrKey) const;
+    TObject* FindKey(const AnsiString& text) const
+    {
+        const TKeyProbe probe(text);
+        return Find(&probe);
+    }
 };
 
 // A code cut to the 12 characters of the model's codes.
@@ -41,6 +61,50 @@ public:
     // The entry leaves its bucket, takes the new code and comes back at the
     // end of the flat list; nothing happens for an unknown code.
     void Rename(const AnsiString& oldCode, const AnsiString& newCode);
+};
+
+// Commission scales of clients or templates: items are
+// TClientCommissionScale objects, owned.
+class TFastDEClientComisScale : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    AnsiString KeyText(const TObject* item) const override;
+    TClientCommissionScale* FindByCode(const AnsiString& code) const;
+    void Rename(const AnsiString& oldCode, const AnsiString& newCode);
+    // Adds the entry behind every entry whose code sorts before or with it
+    // (CompareEntryCodes): the flat list stays in code order as a sort
+    // after each addition would leave it.
+    void AddSorted(TClientCommissionScale* scale);
+};
+
+// One row of the client or template grid: the code and what it takes its
+// settings from. A link kind is 0 none, 1 own, 2 from a template (the
+// general kind governs the general settings and the commission scale; a
+// restriction is 0 or 2). The entry refers to objects of the model's indexes
+// and lists, it does not own them.
+class TDEClientCompositeItem : public TObject
+{
+public:
+    explicit TDEClientCompositeItem(const AnsiString& code) : code(EntryCode(code)) {}
+    AnsiString code;
+    std::uint8_t generalLink = 0;
+    TDEClient* general = nullptr;
+    TClientCommissionScale* commissionScale = nullptr;
+    std::uint8_t marginLink = 0;
+    TDEClientMargin* margin = nullptr;
+    std::uint8_t restrictionLink = 0;
+    TDEClientRestriction* restriction = nullptr;
+};
+
+// The grid rows by code; the index owns its entries, not what they link.
+class TFastDEClientComposite : public TCodeIndex
+{
+public:
+    using TCodeIndex::TCodeIndex;
+    AnsiString KeyText(const TObject* item) const override;
+    TDEClientCompositeItem* FindByCode(const AnsiString& code) const;
+    TDEClientCompositeItem* Items(int index) const { return static_cast<TDEClientCompositeItem*>(GetItem(index)); }
 };
 
 // An entry of a code with its rows (owned objects of the section's kind).

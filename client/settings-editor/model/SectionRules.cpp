@@ -86,4 +86,9 @@ AnsiString SettingsFloatText(double value)
     return Format("%.17G", value);
 }
 
+bool TryReadNumber(const AnsiString& text, double& value)
+{
+    return TryStrToFloat(Trim(text), value, PointFormat());
+}
+
 } // namespace scrivel

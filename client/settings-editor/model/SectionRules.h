@@ -28,5 +28,28 @@ AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool cas
 // value that 15 digits do not give back gets 16 or 17, so that every written
 // number reads back to the same value.
 AnsiString SettingsFloatText(double value);
+// A number of the settings file ("." whatever the user's settings), the
+// text trimmed; false when it is none.
+bool TryReadNumber(const AnsiString& text, double& value);
+
+// Reports the first bad line of a section only, for the readers whose
+// sections say so.
+class TFirstErrorReport
+{
+public:
+    explicit TFirstErrorReport(const AnsiString& section) : section_(section) {}
+    void Report(const AnsiString& line)
+    {
+        if (!reported_)
+        {
+            reported_ = true;
+            ReportSectionError(section_, line);
+        }
+    }
+
+private:
+    AnsiString section_;
+    bool reported_ = false;
+};
 
 } // namespace scrivel

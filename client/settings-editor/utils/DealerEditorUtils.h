@@ -116,6 +116,21 @@ void WriteIntegerIfSet(bool skipNegative, int value, int fallback, const AnsiStr
 // not set (-1) from the user; between them not set; the rest unchanged.
 double NormalizePricePercent(bool userInput, double value);
 
+// Whether a client's or template's own general settings (its margin record,
+// null when it has none) use the correlation between securities, or the
+// common trading accounts: the values are 0 no, 1 yes, 2 as the general
+// setting, and only 1 says yes.
+template <class Margin>
+bool UsesCorrelation(const Margin* margin)
+{
+    return margin != nullptr && margin->UseCorrelation == 1;
+}
+template <class Margin>
+bool UsesCommonTrdAcc(const Margin* margin)
+{
+    return margin != nullptr && margin->UseCommonTrdAcc == 1;
+}
+
 // -------------------------------------------------------------------- lists
 
 class TIntegerList;

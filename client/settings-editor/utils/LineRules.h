@@ -13,6 +13,11 @@
 #include "model/MivoListUtils.h"
 #include "vcl/Classes.h"
 
+namespace vcl
+{
+class TStringGrid;
+}
+
 namespace scrivel
 {
 
@@ -118,5 +123,14 @@ void FreeQuadList(TQuadList& list);
 void ReadQuadSection(TMemIniFile& ini, const AnsiString& section, TQuadList& list);
 // "k1,k2=v1,v2" when both second parts are set, else "k1=v1".
 void WriteQuadSection(TMemIniFile& ini, const AnsiString& section, const TQuadList& list);
+// Four columns, item i in row i + 1 (trimmed when asked); the fixed rows
+// asked for when the grid has room for them, else none; the first data
+// cell (or (0, 0)) selected.
+void FillQuadGrid(vcl::TStringGrid& grid, const TQuadList& list, bool trim, int fixedRows);
+void ReadQuadGrid(const vcl::TStringGrid& grid, TQuadList& list, bool trim);
+// The key pairs and value pairs of every row (the title row too) must all
+// differ, a key pair from a value pair as well; repeats are shown under the
+// heading (the first 10) and the first repeating row is opened for editing.
+bool CheckQuadGridDuplicates(vcl::TStringGrid& grid, const AnsiString& heading);
 
 } // namespace scrivel

@@ -313,7 +313,7 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         auto alive = AliveToken();
         LRESULT r = DefaultHandler(msg, wParam, lParam);
-        if (*alive)
+        if (*alive && !DoubleClicksFromNotice())
             OnDblClick(this);
         return r;
     }

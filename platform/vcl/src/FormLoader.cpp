@@ -104,6 +104,21 @@ void RegisterComponentClass(const AnsiString& className, ComponentFactory factor
     r.factories[className] = std::move(factory);
 }
 
+TComponent* CreateComponentOfClass(const AnsiString& className, TComponent* owner)
+{
+    ComponentFactory factory;
+    {
+        Registry& r = Classes();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        const auto it = r.factories.find(className);
+        if (it == r.factories.end())
+            return nullptr;
+        factory = it->second;
+    }
+    // Made outside the lock: a constructor may register classes of its own.
+    return factory(owner);
+}
+
 bool SetEventProperty(TComponent* component, const AnsiString& event, const std::any& h)
 {
     if (auto* x = dynamic_cast<TStringGrid*>(component))

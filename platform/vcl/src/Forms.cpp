@@ -181,11 +181,20 @@ int TCustomForm::ShowModal()
         throw Exception("Cannot make a visible window modal");
     auto alive = AliveToken();
     HWND self = Handle();
-    // The thread's other windows wait while the form runs.
+    // The thread's other windows wait while the form runs, and come back
+    // also when a handler's exception ends the run.
     struct Disabled
     {
         HWND self;
         std::vector<HWND> windows;
+        void EnableAgain()
+        {
+            for (HWND w : windows)
+                if (IsWindow(w))
+                    EnableWindow(w, TRUE);
+            windows.clear();
+        }
+        ~Disabled() { EnableAgain(); }
     } disabled{self, {}};
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -246,9 +255,7 @@ int TCustomForm::ShowModal()
             continue;
         WaitMessage();
     }
-    for (HWND w : disabled.windows)
-        if (IsWindow(w))
-            EnableWindow(w, TRUE);
+    disabled.EnableAgain();
     if (!*alive)
         return result;
     modal_ = false;

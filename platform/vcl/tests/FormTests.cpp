@@ -5,8 +5,11 @@
 #include "SettingsForm.h"
 #include "VclFixture.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/testing/FormKit.h"
+#include "win32ui/Input.h"
 #include "win32ui/Presenter.h"
 
 using vcl::testing::Cp1251;
@@ -269,6 +272,64 @@ TEST_F(FormDataTest, TheOpenDialogAndTheClipboard)
     vcl::Clipboard()->SetAsText(Cp1251("Ставка 5,5"));
     EXPECT_EQ(vcl::Clipboard()->AsText(), Cp1251("Ставка 5,5"));
     EXPECT_TRUE(vcl::Clipboard()->HasFormat(CF_UNICODETEXT));
+}
+
+struct Raiser
+{
+    void Raise(vcl::TObject*) { throw vcl::Exception("raised"); }
+};
+
+TEST_F(FormDataTest, AHandlerThatRaisesEndsTheModalRunWithTheOtherWindowsBack)
+{
+    auto other = std::make_unique<vcl::TForm>(vcl::Application);
+    other->Show();
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* button = new vcl::TButton(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(8, 8, 75, 25);
+    Raiser raiser;
+    button->OnClick = vcl::TNotifyEvent(&raiser, &Raiser::Raise);
+    bool raised = false;
+    try
+    {
+        win32ui::testing::RunModal([&] { return form->ShowModal(); },
+                                   {[&](HWND) { win32ui::input::Click(button->Handle()); }});
+    }
+    catch (const vcl::Exception& error)
+    {
+        raised = error.Message() == "raised";
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_TRUE(IsWindowEnabled(other->Handle())) << "the run disabled it and must give it back";
+}
+
+struct DoubleClicks
+{
+    int count = 0;
+    void Count(vcl::TObject*) { ++count; }
+};
+
+TEST_F(FormDataTest, ADoubleClickOnAListOrATreeFiresOnce)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* list = new vcl::TListBox(form.get());
+    list->SetParent(form.get());
+    list->SetBounds(8, 8, 120, 80);
+    list->Items().Add("A");
+    auto* tree = new vcl::TTreeView(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(140, 8, 120, 80);
+    tree->Items().Add(nullptr, "Root");
+    form->Show();
+    DoubleClicks onList;
+    DoubleClicks onTree;
+    list->OnDblClick = vcl::TNotifyEvent(&onList, &DoubleClicks::Count);
+    tree->OnDblClick = vcl::TNotifyEvent(&onTree, &DoubleClicks::Count);
+    win32ui::input::DoubleClickAt(list->Handle(), POINT{10, 6});
+    win32ui::input::DoubleClickAt(tree->Handle(), POINT{30, 8});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(onList.count, 1);
+    EXPECT_EQ(onTree.count, 1);
 }
 
 } // namespace

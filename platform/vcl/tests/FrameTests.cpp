@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "VclFixture.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/testing/FormKit.h"
@@ -113,6 +114,23 @@ TEST_F(FrameTest, EachFrameRowIsAFreshInstanceWhoseHandlersTheOwnerMayRebind)
     EXPECT_EQ(form->log, (std::vector<std::string>{"SellCodes.OnEnter", "sell GAZP"}));
     // Components of a frame are found by their path.
     EXPECT_EQ(vcl::testing::FindByName(*form, "SellCodes.Code"), form->SellCodes->Code);
+}
+
+TEST_F(FrameTest, AClassIsMadeByItsNameAndTheLastRegistrationWins)
+{
+    auto* panel = dynamic_cast<vcl::TPanel*>(vcl::CreateComponentOfClass("TPanel", vcl::Application));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Owner(), vcl::Application);
+    delete panel;
+    std::unique_ptr<vcl::TComponent> frame(vcl::CreateComponentOfClass("TCodeFrame", vcl::Application));
+    EXPECT_NE(dynamic_cast<TCodeFrame*>(frame.get()), nullptr);
+    EXPECT_EQ(vcl::CreateComponentOfClass("TNoSuchClass", vcl::Application), nullptr);
+    // A program may put another class under a name.
+    vcl::RegisterComponentClass("TCodeFrame",
+                                [](vcl::TComponent* owner) -> vcl::TComponent* { return new vcl::TPanel(owner); });
+    std::unique_ptr<vcl::TComponent> other(vcl::CreateComponentOfClass("TCodeFrame", vcl::Application));
+    EXPECT_NE(dynamic_cast<vcl::TPanel*>(other.get()), nullptr);
+    vcl::RegisterComponentClass<TCodeFrame>("TCodeFrame");
 }
 
 } // namespace

@@ -138,15 +138,104 @@ TEST_F(DataModelTest, ClearReleasesWhatTheModelOwns)
     options.FastClientGeneral->Add(client);
     options.FastTemplateVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(100);
     options.FastTemplateVolumeBasedComm->FindOrAdd("T1")->rows.Add(new TObject());
-    options.RestrictionTemplates.emplace_back(NewClientRestriction());
-    options.Users.push_back(TUserDE{});
+    AddRecord(options.RestrictionTemplates, NewClientRestriction());
+    options.Users.emplace_back();
+    options.DefaultUser.UserId = 7;
     options.IncludeAccruedInt.Add("<ALL>");
+    AddRecord(options.SecurityWeight, new TSecurityWeight());
+    AddRecord(options.CommissionWriteOffCurrency.items, new TDECommissionWriteOffCurrencyItem());
+    options.MultiCurrInstrClasses.Add("TQBR");
+    options.CheckPriceBoard.Add("A=1");
+    AddRecord(*options.SecurityRestricted.Ref(1, nullptr), new TAllowedSecurity());
+    AddRecord(options.ClientMargins, new TDEClientMargin());
     options.Clear();
+    EXPECT_TRUE(options.SecurityWeight.empty());
+    EXPECT_TRUE(options.CommissionWriteOffCurrency.items.empty());
+    EXPECT_EQ(options.MultiCurrInstrClasses.Count(), 0);
+    EXPECT_EQ(options.CheckPriceBoard.Count(), 0);
+    EXPECT_TRUE(options.SecurityRestricted.Ref(1, nullptr)->empty());
+    EXPECT_TRUE(options.ClientMargins.empty());
+    EXPECT_EQ(options.DefaultUser.UserId, 0);
     EXPECT_EQ(options.FastClientGeneral, nullptr);
     EXPECT_EQ(options.FastTemplateVolumeBasedComm, nullptr);
     EXPECT_TRUE(options.RestrictionTemplates.empty());
     EXPECT_TRUE(options.Users.empty());
     EXPECT_EQ(options.IncludeAccruedInt.Count(), 0);
+}
+
+// Each list keeps its items by its own rule: "b", "A", "a", "b" added.
+TEST_F(DataModelTest, ListsKeepTheirItemsByTheirRule)
+{
+    TOptDealer options;
+    TDEGroupsOfInstrumentsItem group;
+    TDEClient client;
+    TDEClientMargin margin;
+    struct Case
+    {
+        const char* name;
+        TStringList* list;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"GENERAL sorted", &options.ClassesWithVarMarginCalc, "A|b"},
+                          Case{"GENERAL in capitals", &options.MultiCurrInstrClasses, "A|b"},
+                          Case{"GENERAL plain", &options.IgnoreTSCommForTrade, "b|A|a|b"},
+                          Case{"firm key", &options.TrdAccsWithCashSettlementOnly, "A|b"},
+                          Case{"section keys", &options.ClientsPifProhibited, "A|b"},
+                          Case{"section lines", &options.CheckPriceBoard, "b|A|a|b"},
+                          Case{"group classes", &group.classes, "A|b"},
+                          Case{"group instruments", &group.instruments, "a|A|b"},
+                          Case{"client sorted", &client.ClassesWithoutTSCommission, "A|b"},
+                          Case{"client plain", &client.TransferBoard, "b|A|a|b"},
+                          Case{"margin clients", &margin.Clients, "A|b"}})
+    {
+        for (const char* item : {"b", "A", "a", "b"})
+        {
+            c.list->Add(item);
+        }
+        EXPECT_EQ(Lines(*c.list), c.expected) << c.name;
+    }
+}
+
+TEST_F(DataModelTest, MarginAndRecordDefaultsAreTheirNotSetMarkers)
+{
+    TDEClientMargin margin;
+    EXPECT_EQ(margin.RstrNMBuy, 2);
+    EXPECT_EQ(margin.UseSecurityDiscounts, 2);
+    EXPECT_EQ(margin.GrossLimit, -1);
+    EXPECT_EQ(margin.MDPlusDefaultNettingType, -1);
+    EXPECT_DOUBLE_EQ(margin.CurrPricePercent, -500);
+    EXPECT_DOUBLE_EQ(margin.PrevPricePercent, -1);
+    EXPECT_DOUBLE_EQ(margin.MinDiscRateShort, 0);
+    EXPECT_EQ(margin.NegativeMoneyToShort, -1);
+    EXPECT_TRUE(margin.NegDealClassesAbsent);
+    EXPECT_FALSE(margin.UseGlobalSets);
+    EXPECT_DOUBLE_EQ(margin.BaseDiscCoeff3, -1);
+    TSecurityWeight weight;
+    EXPECT_DOUBLE_EQ(weight.longWeight, 1);
+    EXPECT_DOUBLE_EQ(weight.discountDeviation, -1);
+    TPartnersAndSettleCodes partners;
+    EXPECT_EQ(partners.term, -1);
+    TCommissionScaleSettings settings;
+    EXPECT_DOUBLE_EQ(settings.MinVolume, -1);
+    EXPECT_FALSE(settings.ConsiderRepoTerm);
+}
+
+// The owning lists sort stably and keep each record where it is in memory.
+TEST_F(DataModelTest, RecordListsSortStablyAndKeepAddresses)
+{
+    TOwnedList<TClientValue> list;
+    TClientValue* second = AddRecord(list, new TClientValue{"B", 1});
+    TClientValue* firstA = AddRecord(list, new TClientValue{"A", 2});
+    TClientValue* secondA = AddRecord(list, new TClientValue{"A", 3});
+    SortRecords(list, [](const TClientValue* a, const TClientValue* b) { return CompareStr(a->code.str(), b->code.str()); });
+    EXPECT_EQ(list[0].get(), firstA);
+    EXPECT_EQ(list[1].get(), secondA);
+    EXPECT_EQ(list[2].get(), second);
+    EXPECT_EQ(IndexOfRecord(list, second), 2);
+    std::unique_ptr<TClientValue> taken(ExtractRecord(list, 0));
+    EXPECT_EQ(taken.get(), firstA);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->code, "A");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include <memory>
+
 #include "ScrivelFixture.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
 #include "model/SectionRules.h"
 #include "win32ui/Presenter.h"
 
@@ -53,6 +56,7 @@ TEST_F(SectionRulesTest, NumbersReadBackToTheSameValue)
 
 TEST_F(SectionRulesTest, ReportsDuringALoadBecomeNumberedRowsInBothLanguages)
 {
+    auto window = std::make_unique<TformErrorsOnLoading>(Application);
     for (const LANGID language : {kRussian, kEnglish})
     {
         SetBuildLanguage(language);
@@ -66,13 +70,13 @@ TEST_F(SectionRulesTest, ReportsDuringALoadBecomeNumberedRowsInBothLanguages)
         EXPECT_EQ(LoadErrorRows()[2].text, "a b\nc");
         if (language == kRussian)
         {
-            EXPECT_EQ(LoadErrorRows()[0].text, Cp1251("Ошибка при чтении секции GENERAL в строке: 3,x"));
+            EXPECT_EQ(LoadErrorRows()[0].text, Cp1251("Ошибка при чтении секции GENERAL \nв строке: 3,x"));
         }
         else
         {
-            EXPECT_EQ(LoadErrorRows()[0].text, "Error when reading section GENERAL in line: 3,x");
+            EXPECT_EQ(LoadErrorRows()[0].text, "Error when reading section GENERAL \nin line: 3,x");
         }
-        EXPECT_EQ(LoadErrorRows()[1].text.substr(LoadErrorRows()[1].text.size() - 7), " detail");
+        EXPECT_EQ(LoadErrorRows()[1].text.substr(LoadErrorRows()[1].text.size() - 8), " \ndetail");
         EndLoadingMode();
     }
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
@@ -91,6 +95,7 @@ TEST_F(SectionRulesTest, OutsideALoadTheReportIsAMessageBox)
 
 TEST_F(SectionRulesTest, ANewLoadStartsItsRowsAtOne)
 {
+    auto window = std::make_unique<TformErrorsOnLoading>(Application);
     BeginLoadingMode();
     ShowMessage("first");
     EndLoadingMode();

@@ -1,5 +1,8 @@
+#include <memory>
+
 #include "ScrivelFixture.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
 #include "model/MemIniFile.h"
 #include "utils/LineRules.h"
 #include "win32ui/Presenter.h"
@@ -76,6 +79,7 @@ TEST_F(LineRulesTest, KnownKeysStoreByKindAndReportWhatDoesNotConvert)
     rules.AddRule("NOTARGET", TRuleTarget{});
     rules.SetSectionName("S");
 
+    auto window = std::make_unique<TformErrorsOnLoading>(Application);
     BeginLoadingMode();
     EXPECT_TRUE(rules.ParseLine("TEMPLATEDESCRIPTION", "a b"));
     EXPECT_TRUE(rules.ParseLine("CLIENTS", "C1, C 2,,C3"));
@@ -97,9 +101,9 @@ TEST_F(LineRulesTest, KnownKeysStoreByKindAndReportWhatDoesNotConvert)
     EXPECT_EQ(whole, 12);
     const auto& rows = LoadErrorRows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].text, Cp1251("Ошибка при чтении секции S в строке: USERTEMPLATE=yes"));
-    EXPECT_EQ(rows[1].text, Cp1251("Ошибка при чтении секции S в строке: BROKERCOMMISSION=1,5"));
-    EXPECT_EQ(rows[2].text, Cp1251("Ошибка при чтении секции S в строке: COMMISSIONSCALEJUMP=x"));
+    EXPECT_EQ(rows[0].text, Cp1251("Ошибка при чтении секции S \nв строке: USERTEMPLATE=yes"));
+    EXPECT_EQ(rows[1].text, Cp1251("Ошибка при чтении секции S \nв строке: BROKERCOMMISSION=1,5"));
+    EXPECT_EQ(rows[2].text, Cp1251("Ошибка при чтении секции S \nв строке: COMMISSIONSCALEJUMP=x"));
 }
 
 TEST_F(LineRulesTest, AKindTwoReportOutsideALoadInEnglish)

@@ -125,6 +125,7 @@ public:
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT Notify(NMHDR* header) override;
+    bool DoubleClicksFromNotice() const override { return true; }
 
 private:
     std::unique_ptr<TTreeNodes> items_;
@@ -257,6 +258,7 @@ public:
 
 protected:
     LRESULT Notify(NMHDR* header) override;
+    bool DoubleClicksFromNotice() const override { return true; }
 
 private:
     std::vector<std::unique_ptr<TListItem>> items_;

@@ -277,6 +277,9 @@ protected:
     // Library classes that make their own clicks from the mouse (panels,
     // labels, forms); the system's controls tell theirs by notice.
     virtual bool ClicksFromMouse() const { return false; }
+    // System controls that tell a double click by notice (list boxes, tree
+    // and list views): the notice alone fires OnDblClick, once.
+    virtual bool DoubleClicksFromNotice() const { return false; }
 
     friend class TWinControl;
 

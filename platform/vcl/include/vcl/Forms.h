@@ -230,6 +230,11 @@ void RegisterComponentClass(const AnsiString& className)
     RegisterComponentClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
 }
 
+// A component of the class registered under the name (the library's or a
+// program's), owned by owner; null when no class of that name is known.
+// The last registration of a name is the one made.
+TComponent* CreateComponentOfClass(const AnsiString& className, TComponent* owner);
+
 // Sets an event property ("OnClick") of a component to a handler made by
 // PublishedHandler::make; false when the component has no such event or
 // the handler's signature is another.

@@ -258,6 +258,7 @@ public:
 
 protected:
     LRESULT Command(WORD code) override;
+    bool DoubleClicksFromNotice() const override { return true; }
 
 private:
     std::unique_ptr<TWindowStrings> items_;

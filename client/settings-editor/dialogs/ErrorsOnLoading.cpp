@@ -1,0 +1,200 @@
+#include "dialogs/ErrorsOnLoading.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "resources/Texts.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kErrorsOnLoadingRows[] = {
+#include "dialogs/ErrorsOnLoading.def"
+};
+
+TformErrorsOnLoading* window = nullptr;
+
+constexpr int kMinimumWidth = 450;
+constexpr int kMinimumHeight = 250;
+
+// A carriage return shows as a blank; line feeds stay and break the cell's
+// text into lines.
+AnsiString RowText(const AnsiString& text)
+{
+    AnsiString row = text;
+    for (char& c : row)
+        if (c == '\r')
+            c = ' ';
+    return row;
+}
+
+// The memo breaks its lines at CR LF only.
+AnsiString MemoText(const AnsiString& text)
+{
+    AnsiString memo;
+    for (const char c : text)
+    {
+        if (c == '\n')
+            memo += '\r';
+        memo += c;
+    }
+    return memo;
+}
+
+} // namespace
+
+TformErrorsOnLoading* ErrorsOnLoadingWindow()
+{
+    return window;
+}
+
+VCL_PUBLISH_BEGIN(TformErrorsOnLoading)
+VCL_FIELD(StringGridErrors)
+VCL_FIELD(bBtnClose)
+VCL_FIELD(bBtnAbort)
+VCL_FIELD(bBtnCopyToCPB)
+VCL_FIELD(MemoForWordWrap)
+VCL_HANDLER_LIST
+VCL_HANDLER(FormCreate)
+VCL_HANDLER(FormShow)
+VCL_HANDLER(FormResize)
+VCL_HANDLER(StringGridErrorsDrawCell)
+VCL_HANDLER(StringGridErrorsMouseWheelDown)
+VCL_HANDLER(StringGridErrorsMouseWheelUp)
+VCL_HANDLER(bBtnCopyToCPBClick)
+VCL_PUBLISH_END()
+
+TformErrorsOnLoading::TformErrorsOnLoading(TComponent* owner) : TForm(owner)
+{
+    LoadForm(Definition("ErrorsOnLoading.def", kErrorsOnLoadingRows), Published());
+    window = this;
+}
+
+TformErrorsOnLoading::~TformErrorsOnLoading()
+{
+    if (window == this)
+        window = nullptr;
+}
+
+void TformErrorsOnLoading::FormCreate(TObject*)
+{
+    SetBounds(Left(), Top(), 748, 604);
+    // No fixed column: the number column is the first one shown.
+    StringGridErrors->SetLeftCol(0);
+    StringGridErrors->SetCells(0, 0, Text(TextId::LoadErrorsNumber));
+    StringGridErrors->SetCells(1, 0, Text(TextId::LoadErrorsError));
+    bBtnCopyToCPB->SetCaption(Text(TextId::LoadErrorsCopy));
+    bBtnClose->SetCaption(Text(TextId::DialogOk));
+    bBtnAbort->SetCaption(Text(TextId::DialogCancel));
+    Arrange();
+}
+
+void TformErrorsOnLoading::FormShow(TObject*)
+{
+    Arrange();
+    const int height = static_cast<int>(std::lround(Canvas().TextHeight("TEST") * 1.2)) + 2;
+    StringGridErrors->SetDefaultRowHeight(height);
+}
+
+void TformErrorsOnLoading::FormResize(TObject*)
+{
+    // The window is no smaller than 450 by 250 pixels.
+    if (Width() < kMinimumWidth || Height() < kMinimumHeight)
+    {
+        SetBounds(Left(), Top(), std::max(Width(), kMinimumWidth), std::max(Height(), kMinimumHeight));
+        return;
+    }
+    // The class library keeps the buttons on their edges by anchors; here
+    // the layout follows the size itself.
+    Arrange();
+}
+
+void TformErrorsOnLoading::Arrange()
+{
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    bBtnCopyToCPB->SetLeft(width - bBtnCopyToCPB->Width() - 4);
+    const int buttonsTop = height - bBtnClose->Height() - 4;
+    bBtnClose->SetTop(buttonsTop);
+    bBtnAbort->SetBounds(width - bBtnClose->Left() - bBtnAbort->Width(), buttonsTop, bBtnAbort->Width(),
+                         bBtnAbort->Height());
+    const int gridTop = StringGridErrors->Top();
+    StringGridErrors->SetBounds(StringGridErrors->Left(), gridTop, width - 2, std::max(buttonsTop - 4 - gridTop, 0));
+    StringGridErrors->SetColWidths(
+        1, std::max(width - StringGridErrors->Left() - StringGridErrors->ColWidths(0) - 15, 20));
+}
+
+void TformErrorsOnLoading::StringGridErrorsDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
+{
+    if (col != 1 || row < 1)
+        return;
+    TStringGrid& grid = *StringGridErrors;
+    TCanvas& canvas = grid.Canvas();
+    rect = TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
+    canvas.Brush().SetColor(clWindow);
+    canvas.Font().SetColor(clWindowText);
+    canvas.FillRect(rect);
+    MemoForWordWrap->SetWidth(std::max(rect.Width() - 5, 1));
+    MemoForWordWrap->SetText(MemoText(grid.Cells(col, row)));
+    TStrings& lines = MemoForWordWrap->Lines();
+    const int lineHeight = grid.DefaultRowHeight();
+    const int height = std::max(lines.Count(), 1) * lineHeight;
+    if (grid.RowHeights(row) != height)
+        grid.SetRowHeights(row, height);
+    for (int i = 0; i < lines.Count(); ++i)
+        canvas.TextOut(rect.Left, rect.Top + i * lineHeight, lines.Strings(i));
+}
+
+void TformErrorsOnLoading::StringGridErrorsMouseWheelDown(TObject*, TShiftState, TPoint, bool& handled)
+{
+    TStringGrid& grid = *StringGridErrors;
+    if (grid.TopRow() + 1 < grid.RowCount())
+        grid.SetTopRow(grid.TopRow() + 1);
+    handled = true;
+}
+
+void TformErrorsOnLoading::StringGridErrorsMouseWheelUp(TObject*, TShiftState, TPoint, bool& handled)
+{
+    TStringGrid& grid = *StringGridErrors;
+    if (grid.TopRow() > grid.FixedRows())
+        grid.SetTopRow(grid.TopRow() - 1);
+    handled = true;
+}
+
+void TformErrorsOnLoading::bBtnCopyToCPBClick(TObject*)
+{
+    CopyGridToClipboard(*StringGridErrors, false);
+}
+
+void TformErrorsOnLoading::ResetRows()
+{
+    StringGridErrors->SetFixedRows(0);
+    StringGridErrors->SetRowCount(1);
+}
+
+void TformErrorsOnLoading::AddRow(const AnsiString& text)
+{
+    TStringGrid& grid = *StringGridErrors;
+    const int row = grid.RowCount();
+    grid.SetRowCount(row + 1);
+    grid.SetCells(0, row, IntToStr(row));
+    grid.SetCells(1, row, RowText(text));
+}
+
+bool AcceptLoadErrors(const AnsiString& library)
+{
+    TformErrorsOnLoading* errors = ErrorsOnLoadingWindow();
+    if (errors == nullptr || errors->StringGridErrors->RowCount() < 2)
+        return true;
+    errors->StringGridErrors->SetFixedRows(1);
+    errors->SetCaption(StringReplace(Text(TextId::LoadErrorsCaption), "%1", library, rfReplaceAll));
+    FitGridColumnWidths(*errors->StringGridErrors, 1);
+    return errors->ShowModal() == mrCancel;
+}
+
+} // namespace scrivel

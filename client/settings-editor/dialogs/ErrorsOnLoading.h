@@ -1,0 +1,57 @@
+// The load-errors window: one numbered row per message of a load, long
+// messages wrapped within their cell. The library chooser makes the one
+// instance around each opened library; the settings reader fills it through
+// ShowMessage and shows it when the load gave messages. "OK" and the close
+// box answer 2 (go on with the settings), "Cancel" 1.
+#pragma once
+
+#include "vcl/Buttons.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TformErrorsOnLoading : public vcl::TForm
+{
+public:
+    explicit TformErrorsOnLoading(vcl::TComponent* owner);
+    ~TformErrorsOnLoading() override;
+    static const vcl::PublishedTable& Published();
+
+    vcl::TStringGrid* StringGridErrors = nullptr;
+    vcl::TBitBtn* bBtnClose = nullptr;
+    vcl::TBitBtn* bBtnAbort = nullptr;
+    vcl::TBitBtn* bBtnCopyToCPB = nullptr;
+    vcl::TMemo* MemoForWordWrap = nullptr;
+
+    void FormCreate(vcl::TObject* sender);
+    void FormShow(vcl::TObject* sender);
+    void FormResize(vcl::TObject* sender);
+    void StringGridErrorsDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
+                                  vcl::TGridDrawState state);
+    void StringGridErrorsMouseWheelDown(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse,
+                                        bool& handled);
+    void StringGridErrorsMouseWheelUp(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse,
+                                      bool& handled);
+    void bBtnCopyToCPBClick(vcl::TObject* sender);
+
+    // Back to the title row alone, not fixed.
+    void ResetRows();
+    void AddRow(const vcl::AnsiString& text);
+
+private:
+    void Arrange();
+};
+
+// The window of the open library, null when none is made.
+TformErrorsOnLoading* ErrorsOnLoadingWindow();
+
+// What the reader does at the end of a load: with rows, the title row
+// fixed, the caption naming the library, the message column fitted and the
+// window shown; true when the reader goes on (no rows, or the window
+// answered 2).
+bool AcceptLoadErrors(const vcl::AnsiString& library);
+
+} // namespace scrivel

@@ -1,0 +1,208 @@
+#include "dialogs/SmallDialogs.h"
+
+#include <memory>
+
+#include "dialogs/Dialogs.h"
+#include "resources/Texts.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kClientCodeWithGlobalRows[] = {
+#include "dialogs/ClientCodeWithGlobal.def"
+};
+const FormRow kSessionPeriodRows[] = {
+#include "dialogs/SessionPeriod.def"
+};
+const FormRow kAddingTemplateRows[] = {
+#include "dialogs/AddingTemplate.def"
+};
+
+constexpr int kTemplateCodeLength = 12;
+constexpr int kTemplateDescriptionLength = 50;
+constexpr int kLowestTemplateCode = 1;
+constexpr int kHighestTemplateCode = 65535;
+
+TFormAddingTemplate* addingTemplate = nullptr;
+
+void Focus(TWinControl& control)
+{
+    if (control.CanFocus())
+        control.SetFocus();
+}
+
+} // namespace
+
+// ------------------------------------------------ client code or global
+
+VCL_PUBLISH_BEGIN(TformInputClientCodeWithGlobalOption)
+VCL_FIELD(pnlClientType)
+VCL_FIELD(rGrpGlobal)
+VCL_FIELD(rGrpClientCode)
+VCL_FIELD(lblClientCode)
+VCL_FIELD(edtClientCode)
+VCL_FIELD(btnOk)
+VCL_FIELD(btnCancel)
+VCL_HANDLER_LIST
+VCL_HANDLER(rGrpGlobalClick)
+VCL_HANDLER(rGrpClientCodeClick)
+VCL_PUBLISH_END()
+
+TformInputClientCodeWithGlobalOption::TformInputClientCodeWithGlobalOption(TComponent* owner) : TForm(owner)
+{
+    RegisterEditorDialogClasses();
+    LoadForm(Definition("ClientCodeWithGlobal.def", kClientCodeWithGlobalRows), Published());
+    edtClientCode->KeyFilter = [this](char& key) { FilterCodeKeyWithDelimiter(key, delimiter); };
+    FitFormToControls(*this, 5, false);
+}
+
+void TformInputClientCodeWithGlobalOption::rGrpGlobalClick(TObject*)
+{
+    edtClientCode->SetEnabled(rGrpClientCode->Checked());
+    if (rGrpGlobal->Checked())
+        edtClientCode->SetText("");
+}
+
+void TformInputClientCodeWithGlobalOption::rGrpClientCodeClick(TObject* sender)
+{
+    rGrpGlobalClick(sender);
+}
+
+bool InputClientCodeWithGlobalOption(AnsiString& result, bool offerChoice, char delimiter)
+{
+    auto form = std::make_unique<TformInputClientCodeWithGlobalOption>(nullptr);
+    form->delimiter = delimiter;
+    form->rGrpClientCode->SetChecked(true);
+    // The choice is greyed, with its buttons, when it is not offered.
+    form->pnlClientType->SetEnabled(offerChoice);
+    form->rGrpGlobal->SetEnabled(offerChoice);
+    form->rGrpClientCode->SetEnabled(offerChoice);
+    form->edtClientCode->SetText("");
+    form->SetActiveControl(form->edtClientCode);
+    if (form->ShowModal() != mrOk)
+        return false;
+    result = form->rGrpGlobal->Checked() ? AnsiString("<GENERAL>") : Trim(form->edtClientCode->Text());
+    return true;
+}
+
+// ------------------------------------------------------- session period
+
+VCL_PUBLISH_BEGIN(TformInputSessionPeriod)
+VCL_FIELD(lblPeriod)
+VCL_FIELD(cBoxPeriod)
+VCL_FIELD(btnOk)
+VCL_FIELD(btnCancel)
+VCL_HANDLER_LIST
+VCL_HANDLER(btnOkClick)
+VCL_PUBLISH_END()
+
+TformInputSessionPeriod::TformInputSessionPeriod(TComponent* owner) : TForm(owner)
+{
+    LoadForm(Definition("SessionPeriod.def", kSessionPeriodRows), Published());
+    FitFormToControls(*this, 5, false);
+}
+
+void TformInputSessionPeriod::btnOkClick(TObject*)
+{
+    if (cBoxPeriod->ItemIndex() < 0)
+    {
+        ShowMessage(Text(TextId::SessionPeriodNeeded));
+        Focus(*cBoxPeriod);
+        return;
+    }
+    SetModalResult(mrOk);
+}
+
+bool InputSessionPeriod(AnsiString& result, const TStrings& periods)
+{
+    auto form = std::make_unique<TformInputSessionPeriod>(nullptr);
+    for (int i = 0; i < periods.Count(); ++i)
+        form->cBoxPeriod->Items().Add(periods.Strings(i));
+    form->cBoxPeriod->SetItemIndex(-1);
+    if (form->ShowModal() != mrOk)
+        return false;
+    result = form->cBoxPeriod->Items().Strings(form->cBoxPeriod->ItemIndex());
+    return true;
+}
+
+// ------------------------------------------------------------- template
+
+VCL_PUBLISH_BEGIN(TFormAddingTemplate)
+VCL_FIELD(lblCode)
+VCL_FIELD(lblDescription)
+VCL_FIELD(edtCode)
+VCL_FIELD(edtDescription)
+VCL_FIELD(bAdd)
+VCL_FIELD(bCancel)
+VCL_HANDLER_LIST
+VCL_HANDLER(edtCodeChange)
+VCL_HANDLER(bAddClick)
+VCL_PUBLISH_END()
+
+TFormAddingTemplate::TFormAddingTemplate(TComponent* owner) : TForm(owner)
+{
+    RegisterEditorDialogClasses();
+    LoadForm(Definition("AddingTemplate.def", kAddingTemplateRows), Published());
+    edtCode->KeyFilter = &FilterDelimitedCodeKey;
+}
+
+TFormAddingTemplate::~TFormAddingTemplate()
+{
+    if (addingTemplate == this)
+        addingTemplate = nullptr;
+}
+
+void TFormAddingTemplate::edtCodeChange(TObject*)
+{
+    const bool code = !Trim(edtCode->Text()).empty();
+    bAdd->SetEnabled(code);
+    edtDescription->SetEnabled(code);
+}
+
+void TFormAddingTemplate::bAddClick(TObject*)
+{
+    const AnsiString code = Trim(edtCode->Text());
+    if (code.empty())
+    {
+        SetModalResult(mrNone);
+        return;
+    }
+    if (!numericCodes || Trim(edtDescription->Text()).empty())
+        return;
+    int number = 0;
+    if (!TryStrToInt(code, number) || number < kLowestTemplateCode || number > kHighestTemplateCode)
+    {
+        SetModalResult(mrNone);
+        ShowMessage(Text(TextId::TemplateCodeRange) + IntToStr(kLowestTemplateCode) + "; " +
+                    IntToStr(kHighestTemplateCode) + "]");
+        Focus(*edtCode);
+        return;
+    }
+    edtCode->SetText(IntToStr(number));
+}
+
+int InputNewTemplate(bool numericCodes, AnsiString& code, AnsiString& description)
+{
+    if (addingTemplate == nullptr)
+        addingTemplate = new TFormAddingTemplate(Application);
+    TFormAddingTemplate& form = *addingTemplate;
+    form.numericCodes = numericCodes;
+    form.edtCode->SetText("");
+    form.edtDescription->SetText("");
+    form.edtCodeChange(&form);
+    form.SetActiveControl(form.edtCode);
+    const int result = form.ShowModal();
+    if (result == mrOk)
+    {
+        code = Trim(form.edtCode->Text()).substr(0, kTemplateCodeLength);
+        description = Trim(form.edtDescription->Text()).substr(0, kTemplateDescriptionLength);
+    }
+    return result;
+}
+
+} // namespace scrivel

@@ -1,0 +1,662 @@
+#include "model/ClientIndex.h"
+
+#include <vector>
+
+#include "model/DealerEditorDefs.h"
+#include "model/TextUtils.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+int CompareMarginCodes(const TDEClientMargin* a, const TDEClientMargin* b)
+{
+    return CompareEntryCodes(a->Code.str(), b->Code.str());
+}
+
+int CompareCompositeCodes(const TObject* a, const TObject* b)
+{
+    return CompareEntryCodes(static_cast<const TDEClientCompositeItem*>(a)->code,
+                             static_cast<const TDEClientCompositeItem*>(b)->code);
+}
+
+// The template lists are kept in the order of their codes.
+void SortRestrictionTemplates(TOwnedList<TDEClientRestriction>& list)
+{
+    SortRecords(list, [](const TDEClientRestriction* a, const TDEClientRestriction* b)
+                { return CompareEntryCodes(a->Code.str(), b->Code.str()); });
+}
+
+void RemoveCode(TStringList& list, const AnsiString& code)
+{
+    const int index = list.IndexOf(code);
+    if (index >= 0)
+    {
+        list.Delete(index);
+    }
+}
+
+// Every margin record of one limit kind in a limit-kind index.
+template <typename Visit>
+void ForEachKindMargin(const TFastDEClientMarginLimitKind* index, int limitKind, Visit visit)
+{
+    if (!index)
+    {
+        return;
+    }
+    for (int i = 0; i < index->GetCount(); ++i)
+    {
+        const auto* entry = static_cast<const TMarginLimitKindEntry*>(index->GetItem(i));
+        if (!entry)
+        {
+            continue;
+        }
+        for (int r = 0; r < entry->rows.Count(); ++r)
+        {
+            auto* margin = static_cast<TDEClientMargin*>(entry->rows.Items(r));
+            if (margin && (limitKind < 0 || margin->LimitKind == limitKind))
+            {
+                visit(*margin);
+            }
+        }
+    }
+}
+
+template <typename Visit>
+void ForEachGeneral(const TFastDEClientGeneral* index, Visit visit)
+{
+    for (int i = 0; index && i < index->GetCount(); ++i)
+    {
+        if (auto* client = static_cast<TDEClient*>(index->GetItem(i)))
+        {
+            visit(*client);
+        }
+    }
+}
+
+template <typename Visit>
+void ForEachScale(const TFastDEClientComisScale* index, Visit visit)
+{
+    for (int i = 0; index && i < index->GetCount(); ++i)
+    {
+        if (auto* scale = static_cast<TClientCommissionScale*>(index->GetItem(i)))
+        {
+            visit(*scale);
+        }
+    }
+}
+
+template <typename Visit>
+void ForEachEntry(const TFastDEClientComposite& composite, Visit visit)
+{
+    for (int i = 0; i < composite.GetCount(); ++i)
+    {
+        if (TDEClientCompositeItem* entry = composite.Items(i))
+        {
+            visit(*entry);
+        }
+    }
+}
+
+// Links every code of a template margin's client list unless the code has
+// a margin of its own.
+void LinkTemplateMarginClients(TFastDEClientComposite& composite, TDEClientMargin& margin)
+{
+    for (int c = 0; c < margin.Clients.Count(); ++c)
+    {
+        TDEClientCompositeItem* entry = FindOrAddComposite(composite, margin.Clients.Strings(c), false);
+        if (entry->marginLink != 1)
+        {
+            LinkMargin(*entry, &margin, true);
+        }
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------ constructors
+
+TDEClient* NewGeneralClient(const AnsiString& code, bool useCommissionScale)
+{
+    TDEClient* client = NewGeneralClient();
+    client->Code = code;
+    client->CommissionType = useCommissionScale ? 2 : 1;
+    ClientListOf(*client);
+    return client;
+}
+
+TClientCommissionScale* NewCommissionScaleEntry(const AnsiString& code)
+{
+    auto* scale = new TClientCommissionScale();
+    scale->code = code;
+    return scale;
+}
+
+TDEClientMargin* NewClientMargin(const AnsiString& code, int limitKind)
+{
+    auto* margin = new TDEClientMargin();
+    margin->Code = code;
+    margin->LimitKind = limitKind;
+    return margin;
+}
+
+TDEClientRestriction* NewClientRestriction(const AnsiString& code)
+{
+    TDEClientRestriction* restriction = NewClientRestriction();
+    restriction->Code = code;
+    restriction->Clients = std::make_unique<TStringList>();
+    SetupStrings(*restriction->Clients, TStringsRule::Sorted);
+    return restriction;
+}
+
+TStringList& ClientListOf(TDEClient& client)
+{
+    if (!client.Clients)
+    {
+        client.Clients = std::make_unique<TStringList>();
+        SetupStrings(*client.Clients, TStringsRule::Sorted);
+    }
+    return *client.Clients;
+}
+
+// ---------------------------------------------------- finding and linking
+
+TDEClientCompositeItem* FindOrAddComposite(TFastDEClientComposite& index, const AnsiString& code, bool findOnly)
+{
+    if (TDEClientCompositeItem* entry = index.FindByCode(code))
+    {
+        return entry;
+    }
+    if (findOnly)
+    {
+        return nullptr;
+    }
+    auto* entry = new TDEClientCompositeItem(code);
+    index.Add(entry);
+    return entry;
+}
+
+TDEClient* FindOrAddGeneralClient(TFastDEClientGeneral& index, const AnsiString& code, bool findOnly)
+{
+    if (TDEClient* client = index.FindByCode(code))
+    {
+        return client;
+    }
+    if (findOnly)
+    {
+        return nullptr;
+    }
+    TDEClient* client = NewGeneralClient(code, true);
+    index.Add(client);
+    return client;
+}
+
+TClientCommissionScale* FindOrAddCommissionScale(TFastDEClientComisScale& index, const AnsiString& code)
+{
+    if (TClientCommissionScale* scale = index.FindByCode(code))
+    {
+        return scale;
+    }
+    TClientCommissionScale* scale = NewCommissionScaleEntry(code);
+    index.Add(scale);
+    return scale;
+}
+
+TDEClientMargin* FindOrAddMargin(TOwnedList<TDEClientMargin>& list, const AnsiString& code, int limitKind,
+                                 const TDEClientMargin* base)
+{
+    const AnsiString wanted = EntryCode(code);
+    for (const auto& margin : list)
+    {
+        if (margin->Code.str() == wanted && margin->LimitKind == limitKind)
+        {
+            return margin.get();
+        }
+    }
+    TDEClientMargin* margin = AddRecord(list, NewClientMargin(code, limitKind));
+    if (limitKind != 0 && base)
+    {
+        CopyMarginKindSettings(*base, *margin);
+    }
+    return margin;
+}
+
+void CopyMarginKindSettings(const TDEClientMargin& base, TDEClientMargin& record)
+{
+#define MARGIN_THREE_STATE(key, shared) \
+    if (shared) \
+        record.key = base.key;
+#define MARGIN_INTEGER(key, baseOnly, shared, rule) \
+    if (shared) \
+        record.key = base.key;
+#include "model/MarginReadKeys.def"
+    record.UseSecurityDiscounts = base.UseSecurityDiscounts;
+    record.NegativeMoneyToShort = base.NegativeMoneyToShort;
+    record.NegativeMoneyToShortClasses = base.NegativeMoneyToShortClasses;
+}
+
+void LinkGeneral(TDEClientCompositeItem& entry, TDEClient* general, bool fromTemplate)
+{
+    entry.general = general;
+    entry.generalLink = fromTemplate ? 2 : 1;
+}
+
+void LinkCommissionScale(TDEClientCompositeItem& entry, TClientCommissionScale* scale, bool fromTemplate)
+{
+    entry.commissionScale = scale;
+    entry.generalLink = fromTemplate ? 2 : 1;
+}
+
+void LinkMargin(TDEClientCompositeItem& entry, TDEClientMargin* margin, bool fromTemplate)
+{
+    entry.margin = margin;
+    entry.marginLink = fromTemplate ? 2 : 1;
+}
+
+void LinkRestriction(TDEClientCompositeItem& entry, TDEClientRestriction* restriction, bool fromTemplate)
+{
+    entry.restriction = restriction;
+    entry.restrictionLink = fromTemplate ? 2 : 1;
+}
+
+// ------------------------------------------------------------- rebuilding
+
+void CompleteCompositeEntry(TDEClientCompositeItem& entry, TFastDEClientGeneral& generalIndex,
+                            TFastDEClientComisScale& scaleIndex, bool merge, bool useCommissionScale)
+{
+    bool merged = false;
+    if (!entry.general)
+    {
+        if (entry.generalLink == 2 && entry.commissionScale)
+        {
+            entry.general = FindOrAddGeneralClient(generalIndex, entry.commissionScale->code.str(), false);
+            MergeSortedStrings(ClientListOf(*entry.general), entry.commissionScale->clients);
+            merged = true;
+        }
+        else if (!(entry.general = generalIndex.FindByCode(entry.code)))
+        {
+            entry.general = NewGeneralClient(entry.code, useCommissionScale);
+            generalIndex.Add(entry.general);
+        }
+    }
+    if (!entry.commissionScale)
+    {
+        if (entry.generalLink == 2 && entry.general)
+        {
+            entry.commissionScale = FindOrAddCommissionScale(scaleIndex, entry.general->Code.str());
+            MergeSortedStrings(ClientListOf(*entry.general), entry.commissionScale->clients);
+            merged = true;
+        }
+        else
+        {
+            entry.commissionScale = FindOrAddCommissionScale(scaleIndex, entry.code);
+        }
+    }
+    if (!merged && merge)
+    {
+        MergeSortedStrings(ClientListOf(*entry.general), entry.commissionScale->clients);
+    }
+}
+
+void BuildClientComposite(TFastDEClientComposite& composite, const TCompositeSources& sources,
+                          const TCompositeMode& mode)
+{
+    composite.Clear();
+    // A template's two client lists become one before anything links them.
+    if (sources.templateGeneral && sources.templateScale)
+    {
+        ForEachGeneral(sources.templateGeneral,
+                       [&](TDEClient& templ)
+                       {
+                           TClientCommissionScale* scale =
+                               FindOrAddCommissionScale(*sources.templateScale, templ.Code.str());
+                           MergeSortedStrings(ClientListOf(templ), scale->clients);
+                       });
+    }
+    if (mode.generalMode && !mode.leaveOwnOut)
+    {
+        ForEachGeneral(sources.clientGeneral, [&](TDEClient& client)
+                       { LinkGeneral(*FindOrAddComposite(composite, client.Code.str(), false), &client, false); });
+        ForEachScale(sources.clientScale,
+                     [&](TClientCommissionScale& scale)
+                     { LinkCommissionScale(*FindOrAddComposite(composite, scale.code.str(), false), &scale, false); });
+    }
+    if (sources.clientGeneral && sources.clientScale)
+    {
+        ForEachEntry(composite,
+                     [&](TDEClientCompositeItem& entry)
+                     {
+                         if (entry.generalLink <= 1)
+                         {
+                             CompleteCompositeEntry(entry, *sources.clientGeneral, *sources.clientScale, true,
+                                                    mode.useCommissionScale);
+                         }
+                     });
+    }
+    if (mode.marginMode && !mode.leaveOwnOut)
+    {
+        const auto linkOwn = [&](TDEClientMargin& margin)
+        { LinkMargin(*FindOrAddComposite(composite, margin.Code.str(), false), &margin, false); };
+        if (mode.limitKind == 0)
+        {
+            for (std::size_t i = 0; sources.clientMargins && i < sources.clientMargins->size(); ++i)
+            {
+                linkOwn(*(*sources.clientMargins)[i]);
+            }
+        }
+        else
+        {
+            ForEachKindMargin(sources.clientMarginIndex, mode.limitKind, linkOwn);
+        }
+    }
+    if (mode.generalMode)
+    {
+        ForEachGeneral(sources.templateGeneral,
+                       [&](TDEClient& templ)
+                       {
+                           if (templ.UserTemplate)
+                           {
+                               return;
+                           }
+                           const TStringList& clients = ClientListOf(templ);
+                           for (int c = 0; c < clients.Count(); ++c)
+                           {
+                               TDEClientCompositeItem* entry = FindOrAddComposite(composite, clients.Strings(c), false);
+                               if (entry->generalLink != 1)
+                               {
+                                   LinkGeneral(*entry, &templ, true);
+                               }
+                           }
+                       });
+        ForEachScale(sources.templateScale,
+                     [&](TClientCommissionScale& scale)
+                     {
+                         const TDEClient* templ =
+                             sources.templateGeneral ? sources.templateGeneral->FindByCode(scale.code.str()) : nullptr;
+                         if (templ && templ->UserTemplate)
+                         {
+                             return;
+                         }
+                         for (int c = 0; c < scale.clients.Count(); ++c)
+                         {
+                             TDEClientCompositeItem* entry =
+                                 FindOrAddComposite(composite, scale.clients.Strings(c), false);
+                             if (entry->generalLink != 1)
+                             {
+                                 LinkCommissionScale(*entry, &scale, true);
+                             }
+                         }
+                     });
+    }
+    if (sources.templateGeneral && sources.templateScale)
+    {
+        ForEachEntry(composite,
+                     [&](TDEClientCompositeItem& entry)
+                     {
+                         if (entry.generalLink == 2)
+                         {
+                             CompleteCompositeEntry(entry, *sources.templateGeneral, *sources.templateScale, false,
+                                                    mode.useCommissionScale);
+                         }
+                     });
+    }
+    if (mode.marginMode)
+    {
+        if (mode.limitKind == 0)
+        {
+            for (std::size_t i = 0; sources.templateMargins && i < sources.templateMargins->size(); ++i)
+            {
+                LinkTemplateMarginClients(composite, *(*sources.templateMargins)[i]);
+            }
+        }
+        else
+        {
+            ForEachKindMargin(sources.templateMarginIndex, mode.limitKind,
+                              [&](TDEClientMargin& margin) { LinkTemplateMarginClients(composite, margin); });
+        }
+    }
+    composite.Sort(CompareCompositeCodes);
+}
+
+void BuildTemplateComposite(TFastDEClientComposite& composite, const TCompositeSources& sources,
+                            const TCompositeMode& mode)
+{
+    composite.Clear();
+    if (mode.generalMode)
+    {
+        ForEachGeneral(sources.templateGeneral, [&](TDEClient& templ)
+                       { LinkGeneral(*FindOrAddComposite(composite, templ.Code.str(), false), &templ, true); });
+        ForEachScale(sources.templateScale,
+                     [&](TClientCommissionScale& scale)
+                     { LinkCommissionScale(*FindOrAddComposite(composite, scale.code.str(), false), &scale, true); });
+        if (sources.templateGeneral && sources.templateScale)
+        {
+            ForEachEntry(composite,
+                         [&](TDEClientCompositeItem& entry)
+                         {
+                             CompleteCompositeEntry(entry, *sources.templateGeneral, *sources.templateScale, true,
+                                                    mode.useCommissionScale);
+                         });
+        }
+    }
+    if (mode.marginMode)
+    {
+        const auto link = [&](TDEClientMargin& margin)
+        { LinkMargin(*FindOrAddComposite(composite, margin.Code.str(), false), &margin, true); };
+        if (mode.limitKind == 0)
+        {
+            for (std::size_t i = 0; sources.templateMargins && i < sources.templateMargins->size(); ++i)
+            {
+                link(*(*sources.templateMargins)[i]);
+            }
+        }
+        else
+        {
+            ForEachKindMargin(sources.templateMarginIndex, mode.limitKind, link);
+        }
+    }
+    if (mode.restrictionMode && mode.limitKind == 0 && sources.restrictionTemplates)
+    {
+        for (const auto& restriction : *sources.restrictionTemplates)
+        {
+            LinkRestriction(*FindOrAddComposite(composite, restriction->Code.str(), false), restriction.get(),
+                            true);
+        }
+    }
+    composite.Sort(CompareCompositeCodes);
+}
+
+void EnsureClientMargin(TDEClientCompositeItem& entry, TOwnedList<TDEClientMargin>& list, int limitKind)
+{
+    if (entry.marginLink != 0 || entry.margin)
+    {
+        return;
+    }
+    entry.margin = AddRecord(list, NewClientMargin(entry.code, limitKind));
+}
+
+// ------------------------------------------------- deleting and renaming
+
+void UnlinkFromTemplates(TDEClientCompositeItem& entry, TFastDEClientGeneral& templateGeneral,
+                         TFastDEClientComisScale& templateScale, bool margins, bool general,
+                         TFastDEClientMarginLimitKind* templateMarginIndex,
+                         TOwnedList<TDEClientMargin>* templateMargins)
+{
+    const AnsiString& code = entry.code;
+    if (general)
+    {
+        if (entry.generalLink == 2)
+        {
+            if (entry.general && entry.general->Clients)
+            {
+                RemoveCode(*entry.general->Clients, code);
+            }
+            if (entry.commissionScale)
+            {
+                RemoveCode(entry.commissionScale->clients, code);
+            }
+            entry.general = nullptr;
+            entry.commissionScale = nullptr;
+            entry.generalLink = 0;
+        }
+        ForEachGeneral(&templateGeneral,
+                       [&](TDEClient& templ)
+                       {
+                           if (templ.Clients)
+                           {
+                               RemoveCode(*templ.Clients, code);
+                           }
+                       });
+        ForEachScale(&templateScale, [&](TClientCommissionScale& scale) { RemoveCode(scale.clients, code); });
+    }
+    if (margins)
+    {
+        if (entry.marginLink == 2)
+        {
+            if (entry.margin)
+            {
+                RemoveCode(entry.margin->Clients, code);
+            }
+            entry.margin = nullptr;
+            entry.marginLink = 0;
+        }
+        for (std::size_t i = 0; templateMargins && i < templateMargins->size(); ++i)
+        {
+            RemoveCode((*templateMargins)[i]->Clients, code);
+        }
+        ForEachKindMargin(templateMarginIndex, -1, [&](TDEClientMargin& margin) { RemoveCode(margin.Clients, code); });
+    }
+}
+
+void RenameCodeInTemplateLists(TFastDEClientGeneral& templateGeneral, TFastDEClientComisScale& templateScale,
+                               TOwnedList<TDEClientMargin>& templateMargins, const AnsiString& newCode,
+                               const AnsiString& oldCode)
+{
+    templateGeneral.Rename(oldCode, newCode);
+    templateScale.Rename(oldCode, newCode);
+    for (const auto& margin : templateMargins)
+    {
+        ReplaceInStrings(margin->Clients, oldCode, newCode);
+    }
+}
+
+void RenameCodeInLists(TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
+                       TOwnedList<TDEClientMargin>& margins, const AnsiString& newCode, const AnsiString& oldCode)
+{
+    general.Rename(oldCode, newCode);
+    scale.Rename(oldCode, newCode);
+    const AnsiString old = EntryCode(oldCode);
+    for (const auto& margin : margins)
+    {
+        if (margin->Code.str() == old)
+        {
+            margin->Code = newCode;
+        }
+    }
+}
+
+void RenameClientOrTemplate(TDEClientCompositeItem& entry, const AnsiString& newCode, TCompositeGrid grid,
+                            const TRenameTargets& targets)
+{
+    const AnsiString code = EntryCode(newCode);
+    if (code == entry.code)
+    {
+        return;
+    }
+    const AnsiString oldCode = entry.code;
+    if (grid == cgGeneral || grid == cgMargin)
+    {
+        if (targets.composite)
+        {
+            targets.composite->Remove(&entry);
+            entry.code = code;
+            targets.composite->Add(&entry);
+        }
+        else
+        {
+            entry.code = code;
+        }
+    }
+    switch (grid)
+    {
+    case cgGeneral:
+        if (entry.general && entry.general->UserTemplate)
+        {
+            ForEachGeneral(targets.generalIndex,
+                           [&](TDEClient& client)
+                           {
+                               if (client.LinkedUserTemplate == oldCode)
+                               {
+                                   client.LinkedUserTemplate = code;
+                               }
+                           });
+        }
+        if (entry.general && targets.generalIndex)
+        {
+            targets.generalIndex->Remove(entry.general);
+            entry.general->Code = code;
+            targets.generalIndex->Add(entry.general);
+        }
+        if (entry.commissionScale && targets.scaleIndex)
+        {
+            targets.scaleIndex->Remove(entry.commissionScale);
+            entry.commissionScale->code = code;
+            targets.scaleIndex->Add(entry.commissionScale);
+        }
+        break;
+    case cgMargin:
+        if (entry.margin && targets.margins)
+        {
+            const int at = IndexOfRecord(*targets.margins, entry.margin);
+            if (at >= 0)
+            {
+                TDEClientMargin* margin = ExtractRecord(*targets.margins, at);
+                margin->Code = code;
+                AddRecord(*targets.margins, margin);
+                SortRecords(*targets.margins, CompareMarginCodes);
+            }
+        }
+        if (targets.templateMarginIndex)
+        {
+            if (TMarginLimitKindEntry* kinds = targets.templateMarginIndex->Find(oldCode, 2))
+            {
+                std::vector<TDEClientMargin*> renamed;
+                for (int r = 0; r < kinds->rows.Count(); ++r)
+                {
+                    auto* margin = static_cast<TDEClientMargin*>(kinds->rows.Items(r));
+                    if (margin && margin->Code.str() == oldCode)
+                    {
+                        renamed.push_back(margin);
+                    }
+                }
+                for (TDEClientMargin* margin : renamed)
+                {
+                    kinds->rows.Remove(margin);
+                    margin->Code = code;
+                    kinds->rows.Add(margin);
+                }
+                targets.templateMarginIndex->Rename(oldCode, 2, code);
+            }
+        }
+        break;
+    case cgRestriction:
+        if (entry.restriction && targets.restrictionTemplates)
+        {
+            const int at = IndexOfRecord(*targets.restrictionTemplates, entry.restriction);
+            if (at >= 0)
+            {
+                TDEClientRestriction* restriction = ExtractRecord(*targets.restrictionTemplates, at);
+                restriction->Code = code;
+                AddRecord(*targets.restrictionTemplates, restriction);
+                SortRestrictionTemplates(*targets.restrictionTemplates);
+            }
+        }
+        entry.code = code;
+        break;
+    }
+}
+
+} // namespace scrivel

@@ -1,0 +1,35 @@
+// Checks of the codes, accounts, currencies, instruments and dates the user
+// types, and the display texts of a few stored values. The Check routines
+// show the reason through ShowMessage; the Validate routines hand it back.
+// delimiter: the host's delimiter character of client codes and accounts,
+// 0 when the host gives none.
+#pragma once
+
+#include "vcl/SysUtils.h"
+
+namespace scrivel
+{
+
+using vcl::AnsiString;
+
+bool ValidateClientCode(const AnsiString& code, char delimiter, AnsiString& reason);
+bool CheckClientCode(const AnsiString& code, char delimiter);
+bool ValidateTrdAcc(const AnsiString& account, bool emptyNotAllowed, char delimiter, AnsiString& reason);
+// In list mode the text is a comma list: an empty list fails, else every
+// item in sorted order.
+bool CheckTrdAccList(const AnsiString& text, bool emptyNotAllowed, bool listMode, char delimiter);
+bool CheckCurrencyCode(const AnsiString& code);
+bool CheckInstrumentCode(const AnsiString& code);
+// A day.month.year date.
+bool CheckDateText(const AnsiString& text, bool emptyAllowed);
+
+// 1 "By limits" .. 6 "FX", anything else "?".
+AnsiString CreditTypeName(double value);
+AnsiString QuantityUnitCaption(bool pieces);
+AnsiString ControlModeCaption(bool control);
+// Rounded, a blank between thousands.
+AnsiString FloatToStrGrouped(double value);
+
+int CompareIntegers(int a, int b);
+
+} // namespace scrivel

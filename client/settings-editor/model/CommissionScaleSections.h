@@ -1,0 +1,33 @@
+// The commission-scale sections (the library's "CommissionScale", a client's
+// or template's "cl" + code + "_CommissionScale[_Template]", the boards'
+// "bd" + board + "_CommissionScale") and the board, organisation and
+// clearing commission sections.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel
+{
+
+// The section's rows (by threshold) and settings; the first bad line of the
+// section is reported, every bad line skipped.
+void ReadCommissionScaleLines(TOwnedList<TCommissionScaleRow>& rows, const AnsiString& section,
+                              TCommissionScaleSettings& settings, TMemIniFile& ini);
+// A section with lines gives a new entry of the code, its clients from
+// "Clients"; the index stays in code order.
+void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString& code, const AnsiString& section,
+                                TMemIniFile& ini);
+// Every section named prefix + "bd" + board + "_commissionscale..." (case
+// ignored) gives the board's scale.
+void ReadBoardCommissionScales(const AnsiString& prefix, TOwnedList<TBoardCommissionScale>& list, TMemIniFile& ini);
+bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiString& board);
+
+// Lines code[_SIDE_B|_SIDE_S]=value; every bad line is reported and skipped.
+void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,
+                                const vcl::TStrings& lines);
+// Records whose value is set, appended.
+void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section,
+                                 TMemIniFile& ini);
+
+} // namespace scrivel

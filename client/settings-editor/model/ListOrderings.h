@@ -1,0 +1,277 @@
+// The orderings of the settings model's lists, the halving search over a
+// sorted list, the side-code maps and the REPO record routines.
+//
+// Every comparison answers below 0, 0 or above 0. "Byte order" compares
+// texts byte by byte as unsigned code page bytes, a text before every
+// longer text that begins with it; "locale order" is the system's collation
+// (AnsiCompareStr with case, AnsiCompareText without). Where records with
+// equal keys must stay distinct they are ordered by address, so the sorted
+// result does not depend on the input order.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+
+#include "model/DealerEditorTypes.h"
+#include "model/Indexes.h"
+#include "model/SectionRecords.h"
+#include "vcl/Classes.h"
+
+namespace scrivel
+{
+
+// ------------------------------------------------------------ primitives
+
+int CompareBytes(const AnsiString& a, const AnsiString& b);
+int CompareLocale(const AnsiString& a, const AnsiString& b, bool caseSensitive);
+int CompareAddresses(const void* a, const void* b);
+template <class T>
+int CompareNumbers(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+// The items joined with the separator (", " or ",").
+AnsiString JoinedList(const vcl::TStrings& list, const AnsiString& separator);
+// The items joined with ","; an item with a blank, a comma or a double
+// quote is quoted.
+AnsiString CommaTextOf(const vcl::TStrings& list);
+// Every item followed by a line break.
+AnsiString ListText(const vcl::TStrings& list);
+
+// Sorts a list in place by a comparison of two records; null records (where
+// the comparison allows them) are handed over as null.
+template <class T, class Compare>
+void SortList(TOwnedList<T>& list, Compare compare)
+{
+    std::sort(list.begin(), list.end(), [&compare](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
+              { return compare(a.get(), b.get()) < 0; });
+}
+
+// Null first: a missing record before every record, two missing are equal.
+// Answers true with the result when either is null.
+template <class T>
+bool CompareNulls(const T* a, const T* b, int& result)
+{
+    if (a && b)
+    {
+        return false;
+    }
+    result = (a ? 1 : 0) - (b ? 1 : 0);
+    return true;
+}
+
+// ------------------------------------------------------- client codes
+
+// The code itself; "<GENERAL>" becomes twelve "!" so that it sorts first.
+AnsiString GeneralFirstSortKey(const AnsiString& code);
+// Byte order of the sort keys.
+int CompareCodesGeneralFirst(const AnsiString& a, const AnsiString& b);
+// A total order: codes that read as whole numbers of 0 or more first, by
+// number, equal numbers by sort key ('01' before '1'); then every other
+// code by sort key, "<GENERAL>" first.
+int CompareClientCodes(const AnsiString& a, const AnsiString& b);
+// By code, then limit kind (ParseClientSectionName), then the whole name,
+// all in byte order: the order the whole-file reader reads sections in.
+int CompareSectionNamesForReading(const AnsiString& a, const AnsiString& b);
+
+// ------------------------------------------------------- other orders
+
+int CompareFirstListItems(const vcl::TStrings* a, const vcl::TStrings* b);
+int IntegerDifference(int a, int b);
+// Two texts that both read as integers compare by value; else equal.
+int CompareIntegerTexts(const AnsiString& a, const AnsiString& b);
+
+// Short codes: the code, byte order, then identity.
+template <class T>
+int CompareShortCodes(const T* a, const T* b, const AnsiString& codeA, const AnsiString& codeB)
+{
+    const int byCode = CompareBytes(codeA, codeB);
+    return byCode ? byCode : CompareAddresses(a, b);
+}
+
+int CompareCommissionScaleRows(const TCommissionScaleRow* a, const TCommissionScaleRow* b);
+int CompareAllowedSecurities(const TAllowedSecurity* a, const TAllowedSecurity* b);
+int CompareCommonSecTrdAcc(const TThreeCodes* a, const TThreeCodes* b);
+int CompareLimitKindClasses(const TLimitKindClasses* a, const TLimitKindClasses* b);
+int CompareLimitKindClassesSettleCodes(const TLimitKindSettleCodes* a, const TLimitKindSettleCodes* b);
+int CompareCorrelations(const TCorrelationItem* a, const TCorrelationItem* b);
+int CompareSecuritySideTerm(const TSecuritySideTermAndClassCodes* a, const TSecuritySideTermAndClassCodes* b);
+int CompareReferencePrices(const TReferencePrice* a, const TReferencePrice* b);
+int CompareMarketToLimitPercents(const TMarketToLimitOrderPricePercent* a, const TMarketToLimitOrderPricePercent* b);
+int CompareBoardTags(const TBoardTag* a, const TBoardTag* b);
+int CompareThreeStrings(const TThreeStringsStruct* a, const TThreeStringsStruct* b);
+int CompareStringToStringList(const TDEStringToStringList* a, const TDEStringToStringList* b);
+int CompareVolumeRows(const TVolumeCommissionRow* a, const TVolumeCommissionRow* b);
+int CompareVolumeGroups(const TVolumeCommissionGroup* a, const TVolumeCommissionGroup* b);
+int CompareRepoScaleGroups(const TRepoScaleGroup* a, const TRepoScaleGroup* b);
+int CompareRepoPerDayRates(const TRepoPerDayRate* a, const TRepoPerDayRate* b);
+int CompareRepoScaleRates(const TRepoScaleRate* a, const TRepoScaleRate* b);
+int CompareDiscountCodes(const TSecurityDiscounts* a, const TSecurityDiscounts* b);
+int ComparePositionPriceCurrencyItems(const TDEPositionPriceCurrencyItem* a, const TDEPositionPriceCurrencyItem* b);
+int CompareWriteOffItems(const TDECommissionWriteOffCurrencyItem* a, const TDECommissionWriteOffCurrencyItem* b);
+int CompareProhibitedCPCurrency(const TProhibitedCPAndSettlementCurrency* a,
+                                const TProhibitedCPAndSettlementCurrency* b);
+int CompareRepoTermRestrictions(const TRestrictREPOOperationsBasedOnTerm* a,
+                                const TRestrictREPOOperationsBasedOnTerm* b);
+int CompareMaxValueRestrictions(const TRestrictMaxValueForSettlementCurrency* a,
+                                const TRestrictMaxValueForSettlementCurrency* b);
+int CompareSideCodes(int a, int b);
+
+// The sorts of the lists whose records begin with a code (byte order, then
+// identity).
+void SortByCode(TOwnedList<TCodeList>& list);
+void SortByClassCode(TOwnedList<TClassValue>& list);
+void SortMinClientAssets(TOwnedList<TMinClientAssets>& list);
+void SortSecurityWeights(TOwnedList<TSecurityWeight>& list);
+// By code, byte order; rows of one code keep their order.
+void SortPriceLimitPercents(TPriceLimitList& list);
+void SortCommissionScale(TOwnedList<TCommissionScaleRow>& list);
+void SortAllowedSecurities(TOwnedList<TAllowedSecurity>& list);
+void SortCommonSecTrdAcc(TOwnedList<TThreeCodes>& list);
+void SortLimitKindClasses(TOwnedList<TLimitKindClasses>& list);
+void SortLimitKindClassesSettleCodes(TOwnedList<TLimitKindSettleCodes>& list);
+void SortCorrelations(TOwnedList<TCorrelationItem>& list);
+void SortIntegerList(std::vector<int>& list);
+void SortSecuritySideTerm(TOwnedList<TSecuritySideTermAndClassCodes>& list);
+void SortReferencePrices(TOwnedList<TReferencePrice>& list);
+void SortMarketToLimitPercents(TOwnedList<TMarketToLimitOrderPricePercent>& list);
+void SortByFirstString(TOwnedList<TBoardTag>& list);
+void SortThreeStrings(TOwnedList<TThreeStringsStruct>& list);
+void SortStringToStringList(TOwnedList<TDEStringToStringList>& list);
+void SortVolumeGroups(TOwnedList<TVolumeCommissionGroup>& list);
+void SortVolumeRows(TOwnedList<TVolumeCommissionRow>& list);
+void SortRepoScaleGroups(TOwnedList<TRepoScaleGroup>& list);
+void SortRepoPerDayRates(TOwnedList<TRepoPerDayRate>& list);
+void SortRepoScaleRates(TOwnedList<TRepoScaleRate>& list);
+void SortSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list);
+void SortSetsOfInstruments(TOwnedList<TSetsOfInstruments>& list);
+void SortSetRows(TOwnedList<TSetsOfInstrumentsSettings>& list);
+void SortPositionPriceCurrencyItems(TOwnedList<TDEPositionPriceCurrencyItem>& list);
+void SortWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list);
+void SortClassCommissions(TOwnedList<TClassCommissionRate>& list);
+// Code, then value, locale order with case; a code against a record by the
+// code alone (the firm index's insertion search).
+int CompareFutClientCodes(const TRTSClientCode* a, const TRTSClientCode* b);
+int CompareFutClientCodeKey(const AnsiString& code, const TRTSClientCode* record);
+// The display name, byte order; equal names keep their order.
+int CompareUsers(const TUserDE* a, const TUserDE* b);
+void SortUsers(std::vector<TUserDE>& users);
+// CompareClientCodes on the codes of two objects.
+int CompareGeneralByCode(const TDEClient* a, const TDEClient* b);
+int CompareRestrictionByCode(const TDEClientRestriction* a, const TDEClientRestriction* b);
+// The item list of a client or template index: CompareCodesGeneralFirst,
+// then identity.
+void SortClientIndex(TFastDEClientGeneral& index);
+
+// ------------------------------------------------------------- searches
+
+// The first place whose item does not sort before the key (item first, key
+// second in the comparison): the key's place when it is not there. Found
+// when the item at that place compares equal.
+template <class List, class Key, class Compare>
+bool BinarySearchList(const Key& key, const List& list, Compare compare, int& index)
+{
+    index = -1;
+    int low = 0;
+    int high = static_cast<int>(list.size()) - 1;
+    while (high - low + 1 > 0)
+    {
+        const int middle = low + (high - low + 1) / 2;
+        if (compare(list[static_cast<std::size_t>(middle)], key) < 0)
+        {
+            low = middle + 1;
+        }
+        else
+        {
+            high = middle - 1;
+        }
+    }
+    index = low;
+    return low < static_cast<int>(list.size()) && compare(list[static_cast<std::size_t>(low)], key) == 0;
+}
+
+// The first item of the first record's list that the second record's list
+// holds, when both records have the same keys; else empty.
+void FindCommonCPCurrencyEntry(const TProhibitedCPAndSettlementCurrency& record,
+                               const TProhibitedCPAndSettlementCurrency& other, AnsiString& text);
+void FindCommonRepoTermEntry(const TRestrictREPOOperationsBasedOnTerm& record,
+                             const TRestrictREPOOperationsBasedOnTerm& other, AnsiString& text);
+void FindCommonMaxValueEntry(const TRestrictMaxValueForSettlementCurrency& record,
+                             const TRestrictMaxValueForSettlementCurrency& other, AnsiString& text);
+
+// ----------------------------------------------------------- side codes
+
+// 0 gives 1 (buy), 1 gives 2 (sell), 2 gives 0 (none), anything else 3.
+int ComboIndexToSideCode(int index);
+int SideCodeToComboIndex(std::int16_t code);
+// "B" 1, "S" 2, anything else 0; exact case.
+int SideLetterToCode(char letter);
+
+// --------------------------------------------------------- REPO records
+
+std::unique_ptr<TRepoPerDayRate> NewRepoPerDayRate();
+std::unique_ptr<TRepoScaleGroup> NewRepoScaleGroup();
+std::unique_ptr<TRepoScaleRate> NewRepoScaleRate();
+void ResetRepoRateValues(TRepoRateValues& values);
+void FreeRepoPerDayRate(std::unique_ptr<TRepoPerDayRate>& record);
+void FreeRepoScaleGroup(std::unique_ptr<TRepoScaleGroup>& record);
+bool IsValidRepoValue(const AnsiString& text, bool emptyAllowed);
+bool IsRepoRateSet(bool zeroAllowed, double value);
+bool IsNonNegativeInt(const AnsiString& text);
+
+// Both missing, or the same rows: thresholds, sides, types, values and,
+// for a type other than 0, second values.
+bool SameVolumeRows(const TOwnedList<TVolumeCommissionRow>* a, const TOwnedList<TVolumeCommissionRow>* b);
+
+// ------------------------------------------------------ release routines
+
+// Each frees every record of the list with what the record owns and leaves
+// the list empty; a null list changes nothing.
+template <class T>
+void FreeOwnedList(TOwnedList<T>* list)
+{
+    if (list)
+    {
+        list->clear();
+    }
+}
+// The list itself goes too: the variable becomes null.
+template <class T>
+void FreeOwnedListAndList(std::unique_ptr<TOwnedList<T>>& list)
+{
+    list.reset();
+}
+// One record with what it owns; the variable becomes null.
+template <class T>
+void FreeRecord(std::unique_ptr<T>& record)
+{
+    record.reset();
+}
+
+inline void FreeThreeStringsList(TOwnedList<TThreeStringsStruct>* list) { FreeOwnedList(list); }
+inline void FreeTwoStringsList(TOwnedList<TTwoStringsItem>* list) { FreeOwnedList(list); }
+inline void FreeStringToStringList(TOwnedList<TDEStringToStringList>* list) { FreeOwnedList(list); }
+inline void FreeMinClientAssets(TOwnedList<TMinClientAssets>& list) { list.clear(); }
+inline void FreeSecurityWeights(TOwnedList<TSecurityWeight>& list) { list.clear(); }
+inline void FreeSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list) { list.clear(); }
+inline void FreeAllowedSecurities(TOwnedList<TAllowedSecurity>* list) { FreeOwnedList(list); }
+inline void FreeBoardTags(TOwnedList<TBoardTag>& list) { list.clear(); }
+inline void FreeCodeListRecords(std::unique_ptr<TOwnedList<TCodeList>>& list) { FreeOwnedListAndList(list); }
+inline void FreeLimitKindClasses(TOwnedList<TLimitKindClasses>& list) { list.clear(); }
+inline void FreeLimitKindClassesSettleCodes(TOwnedList<TLimitKindSettleCodes>& list) { list.clear(); }
+inline void FreeVolumeCommissionGroup(std::unique_ptr<TVolumeCommissionGroup>& group) { FreeRecord(group); }
+inline void FreeSetsOfInstrumentsSettings(std::unique_ptr<TSetsOfInstruments>& set) { FreeRecord(set); }
+inline void FreeProhibitedCPAndSettlementCurrency(std::unique_ptr<TProhibitedCPAndSettlementCurrency>& record)
+{
+    FreeRecord(record);
+}
+inline void FreeRestrictREPOOperationsBasedOnTerm(std::unique_ptr<TRestrictREPOOperationsBasedOnTerm>& record)
+{
+    FreeRecord(record);
+}
+inline void FreeRestrictMaxValueForSettlementCurrency(std::unique_ptr<TRestrictMaxValueForSettlementCurrency>& record)
+{
+    FreeRecord(record);
+}
+
+} // namespace scrivel

@@ -1,0 +1,247 @@
+// The limit-kind records of clients and margin templates, kept in step with
+// the library's set of limit kinds. A code's base record (limit kind 0) is
+// in a base list; its records of the kinds above 0 are the rows of its
+// entry in a TFastDEClientMarginLimitKind index (owner kind 1 clients, 2
+// templates).
+//
+// The routines work on any margin record type that is a TObject with the
+// fields Code, LimitKind, Clients (a string list), LimitKinds,
+// IncludeClientsWithLeverage and HasIncludeClientsWithLeverage; newRecord
+// (code, kind, base or null) makes a record, a limit-kind record starting
+// with the settings it shares with its base.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/Indexes.h"
+#include "model/LimitKinds.h"
+#include "model/SectionIo.h"
+#include "model/SectionRecords.h"
+
+namespace scrivel
+{
+
+template <class TMargin>
+using TNewMarginRecord = std::function<std::unique_ptr<TMargin>(const AnsiString& code, int kind, const TMargin* base)>;
+
+template <class TMargin>
+TMargin* FindMarginIn(const TOwnedList<TMargin>& list, const AnsiString& code, int kind)
+{
+    for (const auto& record : list)
+    {
+        if (AnsiString(record->Code) == code && record->LimitKind == kind)
+        {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+template <class TMargin>
+TMargin* FindOrAddMarginIn(TOwnedList<TMargin>& list, const AnsiString& code, int kind, const TMargin* base,
+                           const TNewMarginRecord<TMargin>& newRecord)
+{
+    if (TMargin* found = FindMarginIn(list, code, kind))
+    {
+        return found;
+    }
+    list.push_back(newRecord(code, kind, kind ? base : nullptr));
+    return list.back().get();
+}
+
+template <class TMargin>
+TMargin* EntryRecord(const TCodeRowsEntry& entry, int index)
+{
+    return static_cast<TMargin*>(static_cast<vcl::TObject*>(entry.rows.Items(index)));
+}
+
+template <class TMargin>
+TMargin* FindOrAddEntryRecord(TCodeRowsEntry& entry, int kind, const TMargin& base,
+                              const TNewMarginRecord<TMargin>& newRecord)
+{
+    for (int i = 0; i < entry.rows.Count(); ++i)
+    {
+        if (EntryRecord<TMargin>(entry, i)->LimitKind == kind)
+        {
+            return EntryRecord<TMargin>(entry, i);
+        }
+    }
+    TMargin* record = newRecord(entry.code, kind, &base).release();
+    entry.rows.Add(static_cast<vcl::TObject*>(record));
+    return record;
+}
+
+inline TMarginLimitKindEntry* FindOrAddMarginLimitKind(const AnsiString& code, std::uint8_t owner,
+                                                      TFastDEClientMarginLimitKind& index)
+{
+    return index.FindOrAdd(code, owner);
+}
+
+namespace margin_kinds
+{
+
+// The kinds of a kind set that records exist for: whole numbers above 0.
+// Items that are not whole numbers of 0 or more are passed over, so the
+// other kinds keep their records.
+inline std::vector<int> RecordKinds(const vcl::TStrings& items)
+{
+    std::vector<int> kinds;
+    for (int i = 0; i < items.Count(); ++i)
+    {
+        int kind = 0;
+        if (ReadNonNegativeInt(items.Strings(i), kind) && kind > 0)
+        {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
+template <class TMargin>
+void FillEntry(TMarginLimitKindEntry& entry, const TMargin& base, const vcl::TStrings& items,
+               const TNewMarginRecord<TMargin>& newRecord)
+{
+    for (int i = entry.rows.Count() - 1; i >= 0; --i)
+    {
+        TMargin* record = EntryRecord<TMargin>(entry, i);
+        if (items.IndexOf(vcl::IntToStr(record->LimitKind)) < 0)
+        {
+            entry.rows.Delete(i);
+            delete record;
+        }
+    }
+    for (const int kind : RecordKinds(items))
+    {
+        TMargin* record = FindOrAddEntryRecord(entry, kind, base, newRecord);
+        CopyStrings(record->Clients, base.Clients);
+    }
+}
+
+} // namespace margin_kinds
+
+// After it every code of the owner kind has one record per kind above 0 of
+// the set, each with its base record's clients.
+template <class TMargin>
+void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& kindSet,
+                          std::uint8_t owner, const TNewMarginRecord<TMargin>& newRecord)
+{
+    vcl::TStringList items;
+    CommaItems(kindSet, items);
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        auto* entry = static_cast<TMarginLimitKindEntry*>(index.GetItem(i));
+        if (!entry || entry->ownerKind != owner)
+        {
+            continue;
+        }
+        const TMargin* base = FindOrAddMarginIn(bases, entry->code, 0, static_cast<const TMargin*>(nullptr), newRecord);
+        margin_kinds::FillEntry(*entry, *base, items, newRecord);
+    }
+    for (std::size_t i = 0; i < bases.size(); ++i)
+    {
+        const TMargin& base = *bases[i];
+        if (base.LimitKind != 0 || index.Find(AnsiString(base.Code), owner))
+        {
+            continue;
+        }
+        margin_kinds::FillEntry(*index.FindOrAdd(AnsiString(base.Code), owner), base, items, newRecord);
+    }
+}
+
+// The code's entry and its records go, then its base record.
+template <class TMargin>
+void DeleteMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                            std::uint8_t owner)
+{
+    if (TMarginLimitKindEntry* entry = index.Find(code, owner))
+    {
+        for (int i = 0; i < entry->rows.Count(); ++i)
+        {
+            delete EntryRecord<TMargin>(*entry, i);
+        }
+        entry->rows.Clear();
+        index.Remove(entry);
+        delete entry;
+    }
+    for (auto at = bases.begin(); at != bases.end(); ++at)
+    {
+        if (AnsiString((*at)->Code) == code)
+        {
+            bases.erase(at);
+            break;
+        }
+    }
+}
+
+// Every record of the template (base and limit kinds) gets a copy of the
+// clients, or the leverage filter.
+template <class TMargin, class Apply>
+void ForEveryTemplateRecord(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                            Apply apply)
+{
+    for (const auto& record : bases)
+    {
+        if (AnsiString(record->Code) == code)
+        {
+            apply(*record);
+        }
+    }
+    if (TMarginLimitKindEntry* entry = index.Find(code, 2))
+    {
+        for (int i = 0; i < entry->rows.Count(); ++i)
+        {
+            apply(*EntryRecord<TMargin>(*entry, i));
+        }
+    }
+}
+
+template <class TMargin>
+void SetTemplateClients(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                        const vcl::TStrings& clients)
+{
+    ForEveryTemplateRecord(bases, index, code, [&clients](TMargin& record) { CopyStrings(record.Clients, clients); });
+}
+
+template <class TMargin>
+void SetTemplateLeverageFilter(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index,
+                               const AnsiString& code, bool flag, const AnsiString& text)
+{
+    ForEveryTemplateRecord(bases, index, code,
+                           [flag, &text](TMargin& record)
+                           {
+                               record.HasIncludeClientsWithLeverage = flag;
+                               record.IncludeClientsWithLeverage = text;
+                           });
+}
+
+// The kind set of the library: "0,1,2", the GENERAL "LimitKinds" and the
+// "LimitKinds" of every base and limit-kind record of clients and templates.
+template <class TMargin>
+AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin>& clientBases,
+                             const TOwnedList<TMargin>& templateBases, const TFastDEClientMarginLimitKind& clientIndex,
+                             const TFastDEClientMarginLimitKind& templateIndex)
+{
+    std::vector<AnsiString> texts;
+    for (const TOwnedList<TMargin>* bases : {&clientBases, &templateBases})
+    {
+        for (const auto& record : *bases)
+        {
+            texts.push_back(record->LimitKinds);
+        }
+    }
+    for (const TFastDEClientMarginLimitKind* index : {&clientIndex, &templateIndex})
+    {
+        for (int i = 0; i < index->GetCount(); ++i)
+        {
+            const auto* entry = static_cast<const TMarginLimitKindEntry*>(index->GetItem(i));
+            for (int r = 0; entry && r < entry->rows.Count(); ++r)
+            {
+                texts.push_back(EntryRecord<TMargin>(*entry, r)->LimitKinds);
+            }
+        }
+    }
+    return CollectLimitKindTexts(general, texts);
+}
+
+} // namespace scrivel

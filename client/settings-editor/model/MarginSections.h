@@ -1,0 +1,24 @@
+// The margin sections of clients and margin templates: "cl" + code +
+// "_margin[_template]" (the base record, limit kind 0) and the limit-kind
+// sections read into one record per limit kind.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel
+{
+
+// The settings of the margin key table read by name: an absent key or one
+// that does not read leaves its field as it is (a limit-kind record keeps
+// what it took from its base). The keys of the base record only when base.
+void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section, TMemIniFile& ini, bool base);
+
+// prefix + code = text lines (prefix case ignored): code at most 20
+// characters, the text trimmed. The first line without a key is reported.
+void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& prefix,
+                               TOwnedList<TAllowedSecurity>& list, TMemIniFile& ini);
+void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TTwoStringsItem>& list,
+                          TMemIniFile& ini);
+
+} // namespace scrivel

@@ -1,0 +1,193 @@
+// Writing a margin section from a margin record, in full form (the base
+// section of limit kind 0: every value that is set) or in difference form
+// (a limit-kind section: what differs from the base record, and the keys
+// that are always written when they hold).
+//
+// The writer reads a record's single values by their key names (the
+// fields of TMarginSettings, one per row of MarginKeys.def) and its lists
+// through MarginListsOf(record); a record type that derives from both
+// structs below has both.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/LimitKinds.h"
+#include "model/MarginLists.h"
+#include "model/MemIniFile.h"
+#include "model/SectionIo.h"
+#include "model/SectionRecords.h"
+
+namespace scrivel
+{
+
+// The single values of a margin record at their "not set" values.
+struct TMarginSettings
+{
+#define MARGIN_FIELD_TEXT(key) AnsiString key;
+#define MARGIN_FIELD_TRIMTEXT(key) AnsiString key;
+#define MARGIN_FIELD_BOOL(key) bool key = false;
+#define MARGIN_FIELD_TRI(key) std::uint8_t key = 2;
+#define MARGIN_FIELD_INT(key) std::int32_t key = -1;
+#define MARGIN_FIELD_NONNEG(key) std::int32_t key = -1;
+#define MARGIN_FIELD_ABOVE(key) double key = -1;
+#define MARGIN_FIELD_PRICEPCT(key) double key = -500;
+#define MARGIN_FIELD_NOTUNSET(key) double key = -1;
+#define MARGIN_FIELD_NONZERO(key) double key = 0;
+#define MARGIN_KEY(kind, key, considered) MARGIN_FIELD_##kind(key)
+#include "model/MarginKeys.def"
+#undef MARGIN_FIELD_TEXT
+#undef MARGIN_FIELD_TRIMTEXT
+#undef MARGIN_FIELD_BOOL
+#undef MARGIN_FIELD_TRI
+#undef MARGIN_FIELD_INT
+#undef MARGIN_FIELD_NONNEG
+#undef MARGIN_FIELD_ABOVE
+#undef MARGIN_FIELD_PRICEPCT
+#undef MARGIN_FIELD_NOTUNSET
+#undef MARGIN_FIELD_NONZERO
+    // "NegativeMoneyToShort" = number[,classes]: below -1 not set.
+    std::int32_t NegativeMoneyToShort = -2;
+    AnsiString NegativeMoneyToShortClasses;
+    // "LossLimit" = value, unit.
+    double LossLimit = -1;
+    AnsiString LossLimitUnit;
+    double BaseDiscCoeff1 = -1;
+    double BaseDiscCoeff2 = -1;
+    double BaseDiscCoeff3 = -1;
+};
+
+// The lists of a margin record.
+struct TMarginRecordLists
+{
+    TOwnedList<TAllowedSecurity> classValues;       // code = list
+    TOwnedList<TAllowedSecurity> securityValues;    // "SECURITY_" + code
+    TOwnedList<TAllowedSecurity> classAssets;       // code + "_ASSET"
+    TOwnedList<TAllowedSecurity> securityAssets;    // "SECURITY_" + code + "_ASSET"
+    TOwnedList<TAllowedSecurity> classRestShort;    // code + "_RESTSHORT"
+    TOwnedList<TAllowedSecurity> securityRestShort; // "SECURITY_" + code + "_RESTSHORT"
+    TOwnedList<TSecurityWeight> weights;
+    TOwnedList<TSecurityDiscounts> discounts;
+    TOwnedList<TBoardTag> tags;
+    TOwnedList<TBoardTag> discountsTypeByClasses;
+    vcl::TStringList ClassesWithT0WritingOff;
+    vcl::TStringList NegRepoSecPartAccountClasses;
+    TOwnedList<TAllowedSecurity> instrumentsWithoutCurrencyRisk;
+    TOwnedList<TCodeList> secToBoard;
+    TOwnedList<TCodeList> addCommonTrdAcc;
+    TOwnedList<TCorrelationItem> correlations;
+    TOwnedList<TLimitKindClasses> classToLimitKind;
+    TOwnedList<TLimitKindClasses> securityToLimitKind;
+    TOwnedList<TLimitKindSettleCodes> settleCodeToLimitKind;
+    vcl::TStringList NegDealClasses;
+    bool NegDealClassesAbsent = true;
+    vcl::TStringList AddLockedBoardsClasses;
+};
+
+inline const TMarginRecordLists& MarginListsOf(const TMarginRecordLists& record)
+{
+    return record;
+}
+
+namespace margin_writer
+{
+
+enum TConsidered
+{
+    Both,
+    Full,
+    Always,
+};
+
+inline bool Considered(TConsidered considered, bool full, bool differs)
+{
+    return considered == Always || full || (considered == Both && differs);
+}
+
+inline bool Differs(const AnsiString& a, const AnsiString& b)
+{
+    return a != b;
+}
+inline bool Differs(bool a, bool b)
+{
+    return a != b;
+}
+inline bool Differs(std::uint8_t a, std::uint8_t b)
+{
+    return a != b;
+}
+inline bool Differs(std::int32_t a, std::int32_t b)
+{
+    return a != b;
+}
+inline bool Differs(double a, double b)
+{
+    return std::fabs(a - b) >= 1e-13;
+}
+
+void WriteText(TMemIniFile& ini, const AnsiString& section, const char* key, const AnsiString& value, bool trimmed);
+void WriteTri(TMemIniFile& ini, const AnsiString& section, const char* key, std::uint8_t value, bool full);
+void WriteInteger(TMemIniFile& ini, const AnsiString& section, const char* key, std::int32_t value, bool full);
+void WriteDouble(TMemIniFile& ini, const AnsiString& section, const char* key, double value, bool write);
+void WriteStringsJoined(TMemIniFile& ini, const AnsiString& section, const char* key, const vcl::TStrings& list);
+// The lists, each by its own rule.
+void WriteMarginLists(TMemIniFile& ini, const AnsiString& section, bool full, const TMarginRecordLists& base,
+                      const TMarginRecordLists& record);
+
+} // namespace margin_writer
+
+template <class TMargin>
+void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, const TMargin& base,
+                        const TMargin& record)
+{
+    using namespace margin_writer;
+    const TMargin& b = full ? record : base;
+#define MARGIN_WRITE_TEXT(key) WriteText(ini, section, #key, record.key, false);
+#define MARGIN_WRITE_TRIMTEXT(key) WriteText(ini, section, #key, record.key, true);
+#define MARGIN_WRITE_BOOL(key)                                                                                         \
+    if (record.key)                                                                                                    \
+        ini.WriteString(section, #key, "1");
+#define MARGIN_WRITE_TRI(key) WriteTri(ini, section, #key, record.key, full);
+#define MARGIN_WRITE_INT(key) WriteInteger(ini, section, #key, record.key, full);
+#define MARGIN_WRITE_NONNEG(key)                                                                                       \
+    if (record.key >= 0)                                                                                               \
+        ini.WriteString(section, #key, vcl::IntToStr(record.key));
+#define MARGIN_WRITE_ABOVE(key) WriteDouble(ini, section, #key, record.key, record.key > -1e-13);
+#define MARGIN_WRITE_PRICEPCT(key) WriteDouble(ini, section, #key, record.key, record.key > (full ? -1e-13 : -200));
+#define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key + 1) >= 1e-13);
+#define MARGIN_WRITE_NONZERO(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key) > 1e-13);
+#define MARGIN_KEY(kind, key, considered)                                                                              \
+    if (Considered(considered, full, Differs(record.key, b.key)))                                                      \
+    {                                                                                                                  \
+        MARGIN_WRITE_##kind(key)                                                                                       \
+    }
+#include "model/MarginKeys.def"
+#undef MARGIN_WRITE_TEXT
+#undef MARGIN_WRITE_TRIMTEXT
+#undef MARGIN_WRITE_BOOL
+#undef MARGIN_WRITE_TRI
+#undef MARGIN_WRITE_INT
+#undef MARGIN_WRITE_NONNEG
+#undef MARGIN_WRITE_ABOVE
+#undef MARGIN_WRITE_PRICEPCT
+#undef MARGIN_WRITE_NOTUNSET
+#undef MARGIN_WRITE_NONZERO
+    if ((full || record.NegativeMoneyToShort != b.NegativeMoneyToShort) && record.NegativeMoneyToShort >= -1)
+    {
+        WriteNegativeMoneyToShort(section, record.NegativeMoneyToShort, record.NegativeMoneyToShortClasses, ini);
+    }
+    if (full || Differs(record.LossLimit, b.LossLimit) || record.LossLimitUnit != b.LossLimitUnit)
+    {
+        WriteLossLimit(section, record.LossLimitUnit, ini, record.LossLimit);
+    }
+    if (full && (record.BaseDiscCoeff1 > -1e-13 || record.BaseDiscCoeff2 > -1e-13 || record.BaseDiscCoeff3 > -1e-13))
+    {
+        const auto part = [](double value) { return value > -1e-13 ? NumberText(value) : AnsiString(); };
+        ini.WriteString(section, "BaseDiscCoeff",
+                        part(record.BaseDiscCoeff1) + "," + part(record.BaseDiscCoeff2) + "," +
+                            part(record.BaseDiscCoeff3));
+    }
+    WriteMarginLists(ini, section, full, MarginListsOf(b), MarginListsOf(record));
+}
+
+} // namespace scrivel

@@ -1,0 +1,20 @@
+// The user sections ("u" + user id, "u-1" the defaults of every user) and
+// the pre-trade sections ("pretrade_" + user id).
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel
+{
+
+// Each key of the section is a client tag (client,tag,amount,currency) or
+// a flood control (FloodControl,client,transactions,check ms,block ms);
+// the value is the quantity-unit or program flag. A line whose number does
+// not read is reported and skipped. False, reading nothing, when the
+// section name holds no user id.
+bool ReadPreTradeSection(TOwnedList<TPretradeUserTags>& clientTags,
+                         TOwnedList<TPretradeUserFloodControls>& floodControls, const AnsiString& section,
+                         TMemIniFile& ini);
+
+} // namespace scrivel

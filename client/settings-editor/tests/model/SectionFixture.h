@@ -1,0 +1,116 @@
+// The fixture of the section readers' tests: a settings file built from the
+// lines of the case, read in the loading mode, so that every report is a
+// row of the load-errors list.
+#pragma once
+
+#include "dialogs/ErrorsOnLoading.h"
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "ScrivelFixture.h"
+#include "dialogs/Dialogs.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel::testing
+{
+
+// The file's lines, "[name]" lines starting sections.
+inline std::unique_ptr<TMemIniFileEx> IniOf(std::initializer_list<const char*> lines)
+{
+    auto ini = std::make_unique<TMemIniFileEx>("");
+    vcl::TStringList text;
+    for (const char* line : lines)
+    {
+        text.Add(Cp1251(line));
+    }
+    ini->ParseLines(text);
+    return ini;
+}
+
+// The section's lines joined by "|".
+inline std::string SectionText(TMemIniFile& ini, const AnsiString& section)
+{
+    vcl::TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    return Lines(lines);
+}
+
+// Every section of the file, "[name]" and its lines, joined by "|".
+inline std::string FileText(TMemIniFile& ini)
+{
+    vcl::TStringList lines;
+    ini.BuildLines(lines);
+    for (int i = lines.Count() - 1; i >= 0; --i)
+    {
+        if (lines.Strings(i).empty())
+        {
+            lines.Delete(i);
+        }
+    }
+    return Lines(lines);
+}
+
+class SectionTest : public EditorTest
+{
+protected:
+    // The readers' reports are rows of the load-errors window, as during a
+    // load of the editor.
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
+        BeginLoadingMode();
+    }
+    void TearDown() override
+    {
+        EndLoadingMode();
+        errors_.reset();
+        EditorTest::TearDown();
+    }
+    // A row keeps the line feeds of its message (its carriage returns are
+    // blanks): the reports are compared on one line.
+    static std::string WithoutLineFeeds(std::string text)
+    {
+        std::erase(text, '\n');
+        return text;
+    }
+    // The reports so far, one per row, joined by " | ".
+    static std::string Reports()
+    {
+        std::string joined;
+        for (const TLoadErrorRow& row : LoadErrorRows())
+        {
+            joined += (joined.empty() ? "" : " | ") + WithoutLineFeeds(row.text);
+        }
+        return joined;
+    }
+    // The report of a bad line, as a row shows it.
+    static std::string LineReport(const std::string& section, const std::string& line)
+    {
+        return Cp1251("Ошибка при чтении секции ") + section + " " + Cp1251("в строке: ") + line;
+    }
+
+private:
+    std::unique_ptr<TformErrorsOnLoading> errors_;
+};
+
+// The section routines' cases: reports become load-error rows, read back
+// in order and then forgotten.
+class SectionRoutineTest : public SectionTest
+{
+protected:
+    // The rows' texts joined by "|"; the rows are then forgotten.
+    std::string Reports()
+    {
+        std::string joined;
+        for (const TLoadErrorRow& row : LoadErrorRows())
+        {
+            joined += (joined.empty() ? "" : "|") + WithoutLineFeeds(row.text);
+        }
+        BeginLoadingMode();
+        return joined;
+    }
+};
+
+} // namespace scrivel::testing

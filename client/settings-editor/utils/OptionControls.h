@@ -1,0 +1,73 @@
+// Single settings shown in small groups of controls, and the checks of
+// what the user typed into them. A three-way combo has the items not set,
+// yes, no; a two-way one not set and set. A check that fails shows its
+// message through ShowMessage, focuses the control and answers false (or a
+// position); the stored value stays as it was.
+#pragma once
+
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+using vcl::AnsiString;
+using vcl::TComboBox;
+using vcl::TEdit;
+
+// ------------------------------------------------ three- and two-way combos
+
+// 1 for the second item, 0 for the third, -1 otherwise.
+int ComboToTriState(const TComboBox& combo);
+void TriStateToCombo(TComboBox& combo, int value);
+// 0, 1, or 2 (as the general setting) for any other value.
+int IntToTriState(int value);
+void TriStateToComboItem(TComboBox& combo, int value);
+// 1 for the second item, 0 for the third, 2 otherwise.
+int ComboItemToTriState(const TComboBox& combo);
+void NumberToComboEdit(int number, TComboBox& combo, TEdit& edit);
+// -1 for the first item or an empty edit; a text that is no whole number
+// raises EConvertError.
+int ComboEditToNumber(const TComboBox& combo, const TEdit& edit);
+void EnableEditByCombo(const TComboBox& combo, TEdit& edit);
+void ApplyComboNumberEdit(const TComboBox& combo, TEdit& edit, int limitKind);
+
+// ------------------------------------------------------------ price types
+
+void FillPriceTypeCombo(TComboBox& combo);
+int PriceTypeComboToValue(const TComboBox& combo);
+void SetPriceTypeComboIndex(TComboBox& combo, int value);
+// The middle-price choices have no value 5: from item 5 on, one higher.
+int ComboIndexToPriceType(int index);
+
+// -------------------------------------------------------- optional times
+
+// Hours and minutes of the time of day; a not-set value unchanged.
+vcl::TDateTime TruncToMinutes(vcl::TDateTime time);
+void ShowOptionalTime(vcl::TRadioButton& notSet, vcl::TRadioButton& set, TEdit& edit, vcl::TDateTime time);
+void EnableEditByRadio(const vcl::TRadioButton& notSet, const vcl::TRadioButton& set, TEdit& edit);
+// False (after its message, the edit focused) for a text that is no time.
+bool ReadOptionalTime(const vcl::TRadioButton& notSet, const vcl::TRadioButton& set, TEdit& edit,
+                      vcl::TDateTime& time);
+
+// -------------------------------------------------------- value checks
+
+// A rate from 0 to 1, two decimals; below 0.5 only after a Yes.
+bool CheckRateEdit(TEdit& edit, bool required, double& value);
+// A number within the bounds (both included), or the default for an empty
+// edit; decimals -1 keeps every decimal.
+bool ReadRangedFloatEdit(TEdit& edit, double& value, int decimals, double fallback, double lower, double upper);
+// -1 with the sorted list in text, or the 0-based position of the first bad
+// value (selected in the edit); the taken values outside [ignoreFrom,
+// ignoreTo] count as used.
+int CheckLeverageList(TEdit& edit, const vcl::TStrings& taken, int ignoreFrom, int ignoreTo, AnsiString& text);
+bool IsIsinPrefixOrCode(const AnsiString& text);
+bool CheckIsinPrefixes(vcl::TMemo& memo, AnsiString& text);
+
+// ------------------------------------------- message guard and input queue
+
+// ShowMessage, unless a message of this guard is open already.
+void ShowMessageOnce(const AnsiString& text);
+void FlushKeyboardMessages();
+void FlushMouseMessages();
+
+} // namespace scrivel
