@@ -12,7 +12,9 @@ namespace scrivel
 {
 
 // An edit with a key filter: the filter sees each typed character first
-// and may change it or make it NUL (the key is then dropped).
+// and may change it or make it NUL (the key is then dropped). Pasted text
+// passes the same filter character by character, so that a paste cannot
+// bring in what typing refuses.
 class TEditIQ : public vcl::TEdit
 {
 public:
@@ -21,6 +23,7 @@ public:
 
 protected:
     bool DoKeyPress(char& key) override;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
 // Makes the editor's own component classes known to the form rows.

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "dialogs/EditIQ.h"
+#include "vcl/Clipbrd.h"
 #include "windows.h"
 
 using namespace vcl;
@@ -31,6 +32,25 @@ bool TEditIQ::DoKeyPress(char& key)
             return false;
     }
     return TEdit::DoKeyPress(key);
+}
+
+LRESULT TEditIQ::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PASTE || !KeyFilter || ReadOnly())
+        return TEdit::WndProc(msg, wParam, lParam);
+    // A one-line edit takes no control characters from the clipboard.
+    AnsiString kept;
+    for (const char c : Clipboard()->AsText())
+    {
+        if (static_cast<unsigned char>(c) < ' ')
+            continue;
+        char key = c;
+        KeyFilter(key);
+        if (key != '\0')
+            kept += key;
+    }
+    SetSelText(kept);
+    return 0;
 }
 
 void RegisterEditorDialogClasses()
@@ -122,9 +142,9 @@ void TformRadioChoice::Arrange(const AnsiString& groupCaption, const AnsiString&
         std::size_t end = items.find('\r', start);
         if (end == AnsiString::npos)
             end = items.size();
-        const AnsiString piece = items.substr(start, end - start);
-        lines.Add(piece);
-        width = std::max(width, canvas.TextWidth(piece) + u.X(16));
+        const AnsiString item = items.substr(start, end - start);
+        lines.Add(item);
+        width = std::max(width, canvas.TextWidth(item) + u.X(16));
         start = end + 1;
     }
     lines.EndUpdate();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"
 
@@ -79,9 +80,7 @@ bool InputClientCodeWithGlobalOption(AnsiString& result, bool offerChoice, char 
     form->delimiter = delimiter;
     form->rGrpClientCode->SetChecked(true);
     // The choice is greyed, with its buttons, when it is not offered.
-    form->pnlClientType->SetEnabled(offerChoice);
-    form->rGrpGlobal->SetEnabled(offerChoice);
-    form->rGrpClientCode->SetEnabled(offerChoice);
+    SetControlEnabled(*form->pnlClientType, offerChoice, true);
     form->edtClientCode->SetText("");
     form->SetActiveControl(form->edtClientCode);
     if (form->ShowModal() != mrOk)

@@ -8,8 +8,8 @@
 #include "model/CodeValidators.h"
 #include "model/InstrumentSets.h"
 #include "model/LimitKinds.h"
-#include "model/MarginLists.h"
 #include "model/ListOrderings.h"
+#include "model/MarginLists.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
@@ -279,8 +279,8 @@ void FillTagsGrid(const TOwnedList<TBoardTag>& list, TStringGrid& grid, bool sel
 void FillCommonTickerGrid(const TOwnedList<TThreeCodes>& list, TStringGrid& grid, bool selectCell)
 {
     PrepareGridRows(grid, static_cast<int>(list.size()));
-    SetGridTitles(grid, {Text(TextId::TitleInstrument), Text(TextId::TitleTradingAccount),
-                         Text(TextId::TitleCommonTicker)});
+    SetGridTitles(grid,
+                  {Text(TextId::TitleInstrument), Text(TextId::TitleTradingAccount), Text(TextId::TitleCommonTicker)});
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const int row = static_cast<int>(i) + 1;
@@ -289,6 +289,107 @@ void FillCommonTickerGrid(const TOwnedList<TThreeCodes>& list, TStringGrid& grid
         grid.SetCells(2, row, list[i]->third.substr(0, 12));
     }
     SelectFirst(grid, selectCell);
+}
+
+void FillSubBrokersGrid(const TOwnedList<TSubBrokerData>& list, TStringGrid& grid)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    grid.SetCells(0, 0, Text(TextId::TitleSubBrokers));
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code.str());
+    }
+}
+
+void FillTemplatesGrid(const TFastDEClientComposite& index, const TOwnedList<TDEClientMargin>* margins,
+                       TStringGrid& grid, bool selectFirst, int kind)
+{
+    std::vector<TDEClientCompositeItem*> entries;
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        if (index.Items(i))
+        {
+            entries.push_back(index.Items(i));
+        }
+    }
+    PrepareGridRows(grid, static_cast<int>(entries.size()));
+    SetGridTitles(grid, {Text(TextId::TitleCode), Text(TextId::TitleDescription)});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const TDEClientCompositeItem& entry = *entries[i];
+        AnsiString code = entry.code;
+        AnsiString description;
+        if (kind == 0 && entry.general)
+        {
+            description = entry.general->TemplateDescription;
+        }
+        else if (kind == 1 && entry.margin)
+        {
+            code = entry.margin->Code.str();
+            const TDEClientMargin* described = margins && i < margins->size() ? (*margins)[i].get() : entry.margin;
+            description = described->TemplateDescription;
+        }
+        else if (kind == 2 && entry.restriction)
+        {
+            code = entry.restriction->Code.str();
+            description = entry.restriction->TemplateDescription;
+        }
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, code);
+        grid.SetCells(1, row, description);
+        grid.SetObjects(0, row, entries[i]);
+        grid.SetObjects(1, row, entries[i]);
+    }
+    SelectFirst(grid, selectFirst);
+}
+
+void FillClientTagGrid(const TOwnedList<TPretradeClientTag>& list, TStringGrid& grid, const TPretradeClientTag* current)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleTag), Text(TextId::TitleTagVolume),
+                         Text(TextId::TitleCurrency), Text(TextId::TitleMeasure)});
+    int at = list.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const TPretradeClientTag& tag = *list[i];
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, tag.client.str());
+        grid.SetCells(1, row, tag.tag.str());
+        grid.SetCells(2, row, NumberText(tag.amount));
+        grid.SetCells(3, row, tag.currency.str());
+        grid.SetCells(4, row, QuantityUnitCaption(tag.quantityUnit));
+        grid.SetObjects(4, row, NumberObject(tag.quantityUnit ? 1 : 0));
+        if (&tag == current)
+        {
+            at = row;
+        }
+    }
+    grid.FocusCell(list.empty() ? 0 : 1, at);
+}
+
+void FillFloodControlGrid(const TOwnedList<TPretradeFloodControl>& list, TStringGrid& grid,
+                          const TPretradeFloodControl* current)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleOrdersCount), Text(TextId::TitleCheckPeriod),
+                         Text(TextId::TitleBlockPeriod), Text(TextId::TitleProgram)});
+    int at = list.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const TPretradeFloodControl& flood = *list[i];
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, flood.client.str());
+        grid.SetCells(1, row, IntToStr(flood.transactions));
+        grid.SetCells(2, row, IntToStr(flood.checkInterval));
+        grid.SetCells(3, row, IntToStr(flood.blockInterval));
+        grid.SetCells(4, row, ControlModeCaption(flood.program));
+        grid.SetObjects(4, row, NumberObject(flood.program ? 1 : 0));
+        if (&flood == current)
+        {
+            at = row;
+        }
+    }
+    grid.FocusCell(0, at);
 }
 
 void SetClientTagTitles(TStringGrid& grid)
@@ -302,8 +403,8 @@ void SetClientTagTitles(TStringGrid& grid)
 void SetFloodControlTitles(TStringGrid& grid)
 {
     PrepareGridRows(grid, 0);
-    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleOrdersCount),
-                         Text(TextId::TitleCheckPeriod), Text(TextId::TitleBlockPeriod), Text(TextId::TitleProgram)});
+    SetGridTitles(grid, {Text(TextId::TitleClientCode), Text(TextId::TitleOrdersCount), Text(TextId::TitleCheckPeriod),
+                         Text(TextId::TitleBlockPeriod), Text(TextId::TitleProgram)});
     grid.FocusCell(0, 0);
 }
 
@@ -357,7 +458,8 @@ void FillTwoColumnGridByKind(const std::vector<TClientToString>& list, TStringGr
     }
     std::vector<TClientToString> rows = list;
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const TClientToString& a, const TClientToString& b) { return CompareBytes(a.code, b.code) < 0; });
+                     [](const TClientToString& a, const TClientToString& b)
+                     { return CompareBytes(a.code, b.code) < 0; });
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         grid.SetCells(0, static_cast<int>(i) + 1, rows[i].code);
@@ -403,6 +505,88 @@ void FillClassOrInstrumentGrid(TStringGrid& grid, const std::vector<TClassOrInst
             grid.SetCells(2, i + 1, r.secondCode);
         }
     }
+}
+
+void FillClassValueFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                         const AnsiString& valueTitle)
+{
+    frame.valueTitle = valueTitle;
+    FillClassOrInstrumentGrid(*frame.grid, list, false, Text(TextId::TitleCurrency), valueTitle,
+                              Text(TextId::TitleClasses), type == 2);
+}
+
+void FillClassValueCurrFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                             const AnsiString& firstTitle)
+{
+    FillClassOrInstrumentGrid(*frame.grid, list, false, Text(TextId::TitleCurrency), Text(TextId::TitleVolume),
+                              firstTitle, type == 2);
+    if (!list || list->empty())
+    {
+        frame.grid->SetCells(0, 0, Text(TextId::NoClasses));
+    }
+}
+
+namespace
+{
+
+// Classes joined with ",", no fixed column; "<no classes>" when empty.
+template <class Row, class Cells>
+void FillClassListRows(TStringGrid& grid, const TOwnedList<Row>& list, std::initializer_list<AnsiString> titles,
+                       Cells cells)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    grid.SetFixedCols(0);
+    SetGridTitles(grid, titles);
+    if (list.empty())
+    {
+        grid.SetCells(0, 0, Text(TextId::NoClasses));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const int row = static_cast<int>(i) + 1;
+        grid.SetCells(0, row, JoinedList(list[i]->classes, ","));
+        cells(*list[i], row);
+    }
+}
+
+} // namespace
+
+void FillOrderMaxValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list, int)
+{
+    TStringGrid& grid = *frame.grid;
+    FillClassListRows(grid, list, {Text(TextId::TitleClasses), Text(TextId::TitleVolume), Text(TextId::TitleCurrency)},
+                      [&grid](const TClassListRow& r, int row)
+                      {
+                          grid.SetCells(1, row, NumberOrEmpty(r.value));
+                          grid.SetCells(2, row, r.text);
+                      });
+}
+
+void FillClassSecListWithValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list)
+{
+    TStringGrid& grid = *frame.grid;
+    FillClassListRows(grid, list,
+                      {Text(TextId::TitleClasses), Text(TextId::TitleQuantity), Text(TextId::TitleInterval)},
+                      [&grid](const TClassListRow& r, int row)
+                      {
+                          grid.SetCells(1, row, NumberOrEmpty(r.value));
+                          grid.SetCells(2, row, r.text);
+                      });
+}
+
+void FillPriceLimitByTimeFrame(TClassGridFrame& frame, const TOwnedList<TPriceLimitByTimeRow>& list)
+{
+    TStringGrid& grid = *frame.grid;
+    FillClassListRows(grid, list,
+                      {Text(TextId::TitleClasses), Text(TextId::TitleDeviation), Text(TextId::TitlePriceCenter),
+                       Text(TextId::TitleRejectOrder)},
+                      [&grid](const TPriceLimitByTimeRow& r, int row)
+                      {
+                          grid.SetCells(1, row, NumberOrEmpty(r.deviation));
+                          grid.SetCells(2, row, MiddlePriceTypeCaption(r.middle));
+                          grid.SetCells(3, row, Text(r.reject ? TextId::RejectYes : TextId::RejectNo));
+                      });
 }
 
 void ReadRTSClientCodesGrid(TOwnedList<TRTSClientCode>& list, const TStringGrid& grid)
@@ -537,14 +721,24 @@ bool CheckGridAmountColumn(TStringGrid& grid, int col)
 bool CheckGridIntColumn(TStringGrid& grid, int col, const AnsiString& message)
 {
     return CheckColumn(
-        grid, col, false, [](const AnsiString& text) { int value = 0; return ReadInt(text, value); },
+        grid, col, false,
+        [](const AnsiString& text)
+        {
+            int value = 0;
+            return ReadInt(text, value);
+        },
         [&](const AnsiString& cell) { return message + " " + cell; });
 }
 
 bool CheckGridInt64Column(TStringGrid& grid, int col, const AnsiString& message)
 {
     return CheckColumn(
-        grid, col, false, [](const AnsiString& text) { std::int64_t value = 0; return ReadInt64(text, value); },
+        grid, col, false,
+        [](const AnsiString& text)
+        {
+            std::int64_t value = 0;
+            return ReadInt64(text, value);
+        },
         [&](const AnsiString& cell) { return message + " " + cell; });
 }
 
@@ -563,7 +757,12 @@ bool CheckGridTermColumn(TStringGrid& grid, int col)
 bool CheckGridValueColumn(TStringGrid& grid, int col)
 {
     return CheckColumn(
-        grid, col, false, [](const AnsiString& text) { double value = 0; return ReadNumber(text, value); },
+        grid, col, false,
+        [](const AnsiString& text)
+        {
+            double value = 0;
+            return ReadNumber(text, value);
+        },
         [](const AnsiString& cell) { return Text(TextId::BadMagnitude) + cell; });
 }
 

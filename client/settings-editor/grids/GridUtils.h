@@ -54,6 +54,17 @@ void FillClassTrdAccGrid(const TOwnedList<TAllowedSecurity>& list, vcl::TStringG
 void FillCommissionScaleGrid(const TOwnedList<TCommissionScaleRow>& rows, vcl::TStringGrid& grid);
 void FillTagsGrid(const TOwnedList<TBoardTag>& list, vcl::TStringGrid& grid, bool selectCell);
 void FillCommonTickerGrid(const TOwnedList<TThreeCodes>& list, vcl::TStringGrid& grid, bool selectCell);
+void FillSubBrokersGrid(const TOwnedList<TSubBrokerData>& list, vcl::TStringGrid& grid);
+// kind 0 the general settings' descriptions, 1 the margin records' (of the
+// list at the entry's position when given), 2 the restriction templates'.
+void FillTemplatesGrid(const TFastDEClientComposite& index, const TOwnedList<TDEClientMargin>* margins,
+                       vcl::TStringGrid& grid, bool selectFirst, int kind);
+// The cursor on the current record's row (column 1 for tags, 0 for flood
+// control), else on row 1; row 0 for an empty list.
+void FillClientTagGrid(const TOwnedList<TPretradeClientTag>& list, vcl::TStringGrid& grid,
+                       const TPretradeClientTag* current);
+void FillFloodControlGrid(const TOwnedList<TPretradeFloodControl>& list, vcl::TStringGrid& grid,
+                          const TPretradeFloodControl* current);
 void SetCommissionScaleTitles(vcl::TStringGrid& grid);
 void SetClassTrdAccTitles(vcl::TStringGrid& grid, bool classes);
 void SetClientTagTitles(vcl::TStringGrid& grid);
@@ -78,6 +89,35 @@ void FillClassOrInstrumentGrid(vcl::TStringGrid& grid, const std::vector<TClassO
 // The data rows of a two-column grid as derivatives client codes, both
 // cells trimmed.
 void ReadRTSClientCodesGrid(TOwnedList<TRTSClientCode>& list, const vcl::TStringGrid& grid);
+// The class-grid frames: what their fillers use of them is the grid and
+// the value title a frame remembers.
+struct TClassGridFrame
+{
+    vcl::TStringGrid* grid = nullptr;
+    AnsiString valueTitle;
+};
+// type 2 hides negative values.
+void FillClassValueFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                         const AnsiString& valueTitle);
+void FillClassValueCurrFrame(TClassGridFrame& frame, const std::vector<TClassOrInstrumentRow>* list, int type,
+                             const AnsiString& firstTitle);
+// Rows of classes, a number (empty below 0) and a text.
+struct TClassListRow
+{
+    vcl::TStringList classes;
+    double value = -1;
+    AnsiString text;
+};
+void FillOrderMaxValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list, int type);
+void FillClassSecListWithValueFrame(TClassGridFrame& frame, const TOwnedList<TClassListRow>& list);
+struct TPriceLimitByTimeRow
+{
+    vcl::TStringList classes;
+    double deviation = -1;
+    int middle = -1;
+    bool reject = false;
+};
+void FillPriceLimitByTimeFrame(TClassGridFrame& frame, const TOwnedList<TPriceLimitByTimeRow>& list);
 void FillCodeListGrid(vcl::TStringGrid& grid, const vcl::TStrings& codes, const AnsiString& title);
 void SetCorrelationTitles(vcl::TStringGrid& grid);
 void FillOpenCloseGrid(const TOwnedList<TCorrelationItem>& list, vcl::TStringGrid& grid);
@@ -163,8 +203,7 @@ void ShowCommissionScaleSettings(const TCommissionScaleSettings* settings, vcl::
 vcl::TEdit* ReadCommissionScaleSettings(TCommissionScaleSettings& settings, vcl::TEdit& minimum, vcl::TEdit& maximum,
                                         vcl::TCheckBox* repoTerm, vcl::TCheckBox& fromPrice, vcl::TEdit& trade,
                                         vcl::TEdit& turnover);
-void FillBrokerCommissionCombo(vcl::TComboBox& combo, const TOwnedList<TTariffPlan>& plans,
-                               const TTariffPlan* current);
+void FillBrokerCommissionCombo(vcl::TComboBox& combo, const TOwnedList<TTariffPlan>& plans, const TTariffPlan* current);
 // Raise vcl::EInvalidArgument with the message of the bad cell.
 void ReadSecurityWeightRow(const vcl::TStringGrid& grid, int row, TSecurityWeight& weight);
 void ReadSecurityDiscountRow(const vcl::TStringGrid& grid, const vcl::TComboBox& comboA, const vcl::TComboBox& comboB,

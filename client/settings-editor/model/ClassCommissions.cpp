@@ -48,8 +48,8 @@ bool ClassifyClassCommissionKey(const AnsiString& upperKey, const AnsiString& va
     return false;
 }
 
-void BuildClassCommissionRates(TOwnedList<TClassCommissionRate>& list, const TStrings& classes,
-                               const TStrings& types, const TStrings& values)
+void BuildClassCommissionRates(TOwnedList<TClassCommissionRate>& list, const TStrings& classes, const TStrings& types,
+                               const TStrings& values)
 {
     list.clear();
     for (int i = 0; i < classes.Count(); ++i)
@@ -145,8 +145,8 @@ bool ParseRepoKey(const AnsiString& rest, bool withTerm, TStrings& classes, int&
     const AnsiString upper = UpperCase(rest);
     const std::size_t classesAt = upper.find("CLASSES_");
     const std::size_t termAt = withTerm ? upper.find("_REPOTERM_", classesAt + 8) : AnsiString::npos;
-    const std::size_t typeAt = upper.find("_RATETYPE_", withTerm && termAt != AnsiString::npos ? termAt + 10
-                                                                                                 : classesAt + 8);
+    const std::size_t typeAt =
+        upper.find("_RATETYPE_", withTerm && termAt != AnsiString::npos ? termAt + 10 : classesAt + 8);
     if (classesAt == AnsiString::npos || typeAt == AnsiString::npos || (withTerm && termAt == AnsiString::npos))
     {
         return false;
@@ -205,8 +205,7 @@ void ReadRepoBrokerCommission(TOwnedList<TCommissionScaleRow>& list, const AnsiS
     SortCommissionScale(list);
 }
 
-void WriteRepoBrokerCommission(const TOwnedList<TCommissionScaleRow>& list, const AnsiString& section,
-                               TMemIniFile& ini)
+void WriteRepoBrokerCommission(const TOwnedList<TCommissionScaleRow>& list, const AnsiString& section, TMemIniFile& ini)
 {
     for (const auto& row : list)
     {
@@ -399,6 +398,16 @@ void NewWriteOffItem(TOwnedList<TDECommissionWriteOffCurrencyItem>& list, int ki
     list.push_back(std::move(item));
 }
 
+void AddWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list, const TStrings& codes,
+                      const TStrings& currencies, int kind)
+{
+    for (int i = 0; i < codes.Count() && i < currencies.Count(); ++i)
+    {
+        NewWriteOffItem(list, kind, codes.Strings(i), currencies.Strings(i));
+    }
+    SortWriteOffItems(list);
+}
+
 namespace
 {
 
@@ -453,11 +462,7 @@ void ReadWriteOffLines(TCommissionWriteOffRecord& record, const AnsiString& sect
     }
     for (int kind = 0; kind < 3; ++kind)
     {
-        for (int i = 0; i < codes[kind].Count(); ++i)
-        {
-            NewWriteOffItem(record.items, kind, codes[kind].Strings(i), currencies[kind].Strings(i));
-        }
-        SortWriteOffItems(record.items);
+        AddWriteOffItems(record.items, codes[kind], currencies[kind], kind);
     }
 }
 

@@ -55,6 +55,14 @@ void WriteRepoScaleCommissions(const TOwnedList<TRepoScaleGroup>& list, const An
 void ResetCommissionWriteOff(TCommissionWriteOffRecord& record);
 void NewWriteOffItem(TOwnedList<TDECommissionWriteOffCurrencyItem>& list, int kind, const AnsiString& code,
                      const AnsiString& currencies);
+// One item per code with its currency text, of kind 0 (plain), 1
+// ("TSCommission_") or 2 ("BrokerCommission_"); the list is then sorted.
+void AddWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list, const vcl::TStrings& codes,
+                      const vcl::TStrings& currencies, int kind);
+inline void DisposeWriteOffItems(TOwnedList<TDECommissionWriteOffCurrencyItem>& list)
+{
+    list.clear();
+}
 // The lines of the library section "CommissionWriteOffCurrency".
 void ReadCommissionWriteOffCurrency(TCommissionWriteOffRecord& record, TMemIniFile& ini);
 // The same keys as lines of a client section: "CommissionWriteOffCurrency_"

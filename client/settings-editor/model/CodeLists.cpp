@@ -234,7 +234,8 @@ void ReadClientToStringSection(std::vector<TClientToString>& list, const AnsiStr
         }
         list.push_back(pair);
     }
-    std::stable_sort(list.begin(), list.end(), [](const TClientToString& a, const TClientToString& b)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TClientToString& a, const TClientToString& b)
                      { return CompareLocale(a.code, b.code, true) < 0; });
 }
 
@@ -272,8 +273,8 @@ std::unique_ptr<TFutFirmEntry> NewFutFirmEntry(const AnsiString& firm)
 
 void SortRTSFirmCodes(TOwnedList<TFutFirmEntry>& list)
 {
-    SortList(list, [](const TFutFirmEntry* a, const TFutFirmEntry* b)
-             { return CompareShortCodes(a, b, a->code, b->code); });
+    SortList(list,
+             [](const TFutFirmEntry* a, const TFutFirmEntry* b) { return CompareShortCodes(a, b, a->code, b->code); });
 }
 
 void ReadFutClientCodes(const AnsiString& section, TFastDEClientFutTrdAcc& index, TMemIniFile& ini)
@@ -443,8 +444,8 @@ void WritePrefixedSections(const TOwnedList<TCopiedSection>& list, TMemIniFile& 
 // ------------------------------------------------- allowed-security lines
 
 void WriteAllowedSecurityLists(const TOwnedList<TAllowedSecurity>& byClass,
-                               const TOwnedList<TAllowedSecurity>* bySecurity, const AnsiString& section,
-                               bool withSide, TMemIniFile& ini, const AnsiString& suffix, const AnsiString& prefix)
+                               const TOwnedList<TAllowedSecurity>* bySecurity, const AnsiString& section, bool withSide,
+                               TMemIniFile& ini, const AnsiString& suffix, const AnsiString& prefix)
 {
     const auto accountPart = [&suffix](const TAllowedSecurity& record)
     { return record.trdAcc.empty() ? suffix : suffix + "_" + record.trdAcc; };
@@ -530,6 +531,18 @@ TUserDE* FindUserById(std::vector<TUserDE>& users, int id)
         if (user.UserId == id)
         {
             return &user;
+        }
+    }
+    return nullptr;
+}
+
+TSubBrokerData* FindSubBrokerByName(const TOwnedList<TSubBrokerData>& list, const AnsiString& code)
+{
+    for (const auto& broker : list)
+    {
+        if (broker->code == code)
+        {
+            return broker.get();
         }
     }
     return nullptr;

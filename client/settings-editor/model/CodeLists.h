@@ -78,9 +78,17 @@ void WritePrefixedSections(const TOwnedList<TCopiedSection>& list, TMemIniFile& 
 
 // Added as new lines. suffix and prefix may be empty.
 void WriteAllowedSecurityLists(const TOwnedList<TAllowedSecurity>& byClass,
-                               const TOwnedList<TAllowedSecurity>* bySecurity, const AnsiString& section,
-                               bool withSide, TMemIniFile& ini, const AnsiString& suffix, const AnsiString& prefix);
+                               const TOwnedList<TAllowedSecurity>* bySecurity, const AnsiString& section, bool withSide,
+                               TMemIniFile& ini, const AnsiString& suffix, const AnsiString& prefix);
 void CopyAllowedSecurities(TOwnedList<TAllowedSecurity>& target, const TOwnedList<TAllowedSecurity>& source);
+inline void DisposeAllowedSecurityItems(TOwnedList<TAllowedSecurity>& list)
+{
+    list.clear();
+}
+inline void FreeAllowedSecurityList(std::unique_ptr<TOwnedList<TAllowedSecurity>>& list)
+{
+    list.reset();
+}
 
 // ------------------------------------------------------ per-code lookups
 
@@ -89,6 +97,12 @@ void TariffPlanOfCode(const AnsiString& code, const TFastDEClientGeneral& index,
 void ClearTariffPlanEverywhere(TFastDEClientGeneral& index, const AnsiString& planName);
 TUserDE NewUserDE(int id, const AnsiString& name);
 TUserDE* FindUserById(std::vector<TUserDE>& users, int id);
+inline TUserDE* FindUserEntry(std::vector<TUserDE>& users, int id)
+{
+    return FindUserById(users, id);
+}
+// The first sub-broker of exactly that code, or null.
+TSubBrokerData* FindSubBrokerByName(const TOwnedList<TSubBrokerData>& list, const AnsiString& code);
 void AddMissingUsers(std::vector<TUserDE>& users, const std::vector<int>& ids);
 
 } // namespace scrivel

@@ -60,10 +60,8 @@ bool Shown(bool valid, const AnsiString& reason)
 
 const TCodeRules kClientRules{TextId::ClientCodeEmpty, TextId::ClientCodeTooLong, TextId::ClientCodeDelimiter,
                               TextId::ClientCodeBlank};
-const TCodeRules kTrdAccRules{TextId::TrdAccEmpty, TextId::TrdAccTooLong, TextId::TrdAccDelimiter,
-                              TextId::TrdAccBlank};
-const TCodeRules kCurrencyRules{TextId::CurrencyEmpty, TextId::CurrencyTooLong, TextId::Count,
-                                TextId::CurrencyBlank};
+const TCodeRules kTrdAccRules{TextId::TrdAccEmpty, TextId::TrdAccTooLong, TextId::TrdAccDelimiter, TextId::TrdAccBlank};
+const TCodeRules kCurrencyRules{TextId::CurrencyEmpty, TextId::CurrencyTooLong, TextId::Count, TextId::CurrencyBlank};
 const TCodeRules kInstrumentRules{TextId::InstrumentEmpty, TextId::InstrumentTooLong, TextId::Count,
                                   TextId::InstrumentBlank};
 

@@ -5,6 +5,8 @@
 // 0 when the host gives none.
 #pragma once
 
+#include <functional>
+
 #include "vcl/SysUtils.h"
 
 namespace scrivel
@@ -31,5 +33,17 @@ AnsiString ControlModeCaption(bool control);
 AnsiString FloatToStrGrouped(double value);
 
 int CompareIntegers(int a, int b);
+// A record's short code in byte order, then its address.
+template <class T>
+int CompareCodeThenAddress(const T* a, const T* b, const AnsiString& codeA, const AnsiString& codeB)
+{
+    const int byCode = codeA.compare(codeB);
+    if (byCode)
+    {
+        return byCode < 0 ? -1 : 1;
+    }
+    const std::less<const T*> before;
+    return before(a, b) ? -1 : (before(b, a) ? 1 : 0);
+}
 
 } // namespace scrivel

@@ -48,8 +48,8 @@ AnsiString ScaleThresholdText(double threshold)
     return IntToStr(static_cast<std::int64_t>(whole));
 }
 
-void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, const AnsiString& section,
-                                  TMemIniFile& ini, bool allowRepoTerm)
+void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, const AnsiString& section, TMemIniFile& ini,
+                                  bool allowRepoTerm)
 {
     const struct
     {
@@ -115,8 +115,8 @@ void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwned
             std::int64_t threshold = 0;
             if (ReadInt64(key, threshold) && ReadNumber(value, number))
             {
-                rows.push_back(std::make_unique<TCommissionScaleRow>(
-                    TCommissionScaleRow{static_cast<double>(threshold), number}));
+                rows.push_back(
+                    std::make_unique<TCommissionScaleRow>(TCommissionScaleRow{static_cast<double>(threshold), number}));
             }
         }
     }
@@ -281,8 +281,7 @@ void ReadCommissionScaleBoards(TMemIniFile& ini, TOwnedList<TBoardCommissionGrou
         }
         if (group->rows.empty())
         {
-            ReportSectionError(section, key,
-                               Text(TextId::ScaleNotFoundForGroup) + JoinedList(group->classes, ", "));
+            ReportSectionError(section, key, Text(TextId::ScaleNotFoundForGroup) + JoinedList(group->classes, ", "));
             continue;
         }
         groups.push_back(std::move(group));

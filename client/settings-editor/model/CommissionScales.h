@@ -16,8 +16,8 @@ namespace scrivel
 // "MinValue", "MaxValue", "MinVolume", "TradeCommission" (cut to two
 // decimals), "CommissionScaleFromPrice" and, when allowed,
 // "ConsiderRepoTerm": each only when it holds a value.
-void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, const AnsiString& section,
-                                  TMemIniFile& ini, bool allowRepoTerm);
+void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, const AnsiString& section, TMemIniFile& ini,
+                                  bool allowRepoTerm);
 // The rows (whole-number threshold = rate) and the settings keys of a scale
 // section; "Clients" and lines of neither form are passed over.
 void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwnedList<TCommissionScaleRow>& rows,

@@ -172,8 +172,7 @@ bool ParseSetOfInstrumentsSection(const TStrings& lines, const AnsiString& setNa
         {
             const std::size_t comma = value.find(',');
             set->VolatilityChangeScenarios1 = NumberOrUnset(value.substr(0, comma));
-            set->VolatilityChangeScenarios2 =
-                comma == AnsiString::npos ? -1 : NumberOrUnset(value.substr(comma + 1));
+            set->VolatilityChangeScenarios2 = comma == AnsiString::npos ? -1 : NumberOrUnset(value.substr(comma + 1));
         }
         else
         {
@@ -285,8 +284,8 @@ AnsiString MiddlePriceTypeText(int type)
 
 AnsiString MiddlePriceTypeCaption(int type)
 {
-    static const TextId captions[] = {TextId::MiddleWeighted, TextId::MiddleLast,   TextId::MiddleOpen,
-                                      TextId::MiddleMarket,   TextId::MiddleClose,  TextId::MiddleTheoretical,
+    static const TextId captions[] = {TextId::MiddleWeighted, TextId::MiddleLast,  TextId::MiddleOpen,
+                                      TextId::MiddleMarket,   TextId::MiddleClose, TextId::MiddleTheoretical,
                                       TextId::MiddleBidOffer};
     if (type == -1)
     {
@@ -442,7 +441,8 @@ void ReadCurrencySection(const AnsiString& section, TOwnedList<TCurrencyDiscontL
             hasMain = true;
             continue;
         }
-        currencies->rates.push_back(std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{UpperCase(key), RateOrOne(value)}));
+        currencies->rates.push_back(
+            std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{UpperCase(key), RateOrOne(value)}));
     }
     if (!hasMain)
     {
@@ -475,8 +475,8 @@ void ReadCurrencySections(TOwnedList<TCurrencyDiscontList>& list, TMemIniFile& i
     }
 }
 
-void AddCurrencyRate(const AnsiString& mainCurrency, const AnsiString& currency,
-                     TOwnedList<TCurrencyDiscontList>& list, double rate)
+void AddCurrencyRate(const AnsiString& mainCurrency, const AnsiString& currency, TOwnedList<TCurrencyDiscontList>& list,
+                     double rate)
 {
     TCurrencyDiscontList* currencies = FindCurrencyList(list, mainCurrency);
     if (!currencies)
@@ -488,8 +488,8 @@ void AddCurrencyRate(const AnsiString& mainCurrency, const AnsiString& currency,
     currencies->rates.push_back(std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{currency, rate}));
 }
 
-void ParseClientCurrencyKeys(const AnsiString& section, TOwnedList<TCurrencyDiscontList>& list,
-                             const TStrings& keys, const TStrings& values)
+void ParseClientCurrencyKeys(const AnsiString& section, TOwnedList<TCurrencyDiscontList>& list, const TStrings& keys,
+                             const TStrings& values)
 {
     AnsiString main1;
     AnsiString main2;
@@ -533,8 +533,7 @@ void ParseClientCurrencyKeys(const AnsiString& section, TOwnedList<TCurrencyDisc
     }
 }
 
-void WriteClientCurrencyRates(const AnsiString& section, const TOwnedList<TCurrencyDiscontList>& list,
-                              TMemIniFile& ini)
+void WriteClientCurrencyRates(const AnsiString& section, const TOwnedList<TCurrencyDiscontList>& list, TMemIniFile& ini)
 {
     for (const auto& currencies : list)
     {
@@ -678,8 +677,8 @@ void ReadOrderPriceFor(TOwnedList<TOrderPriceFor>& list, const AnsiString& prefi
                 }
                 continue;
             }
-            prices->rows.push_back(std::make_unique<TOrderPriceRow>(
-                TOrderPriceRow{Trim(line.substr(0, equals)).substr(0, 20), value}));
+            prices->rows.push_back(
+                std::make_unique<TOrderPriceRow>(TOrderPriceRow{Trim(line.substr(0, equals)).substr(0, 20), value}));
         }
         list.push_back(std::move(prices));
     }
@@ -837,8 +836,8 @@ bool ParseValueAndCode(const AnsiString& text, double& value, AnsiString& code, 
     return true;
 }
 
-void ReadTwoFloatsKey(TMemIniFile& ini, const AnsiString& section, const AnsiString& key, double defaultA,
-                      double& a, double defaultB, double& b)
+void ReadTwoFloatsKey(TMemIniFile& ini, const AnsiString& section, const AnsiString& key, double defaultA, double& a,
+                      double defaultB, double& b)
 {
     const AnsiString text = ini.ReadString(section, key, "");
     const std::size_t comma = text.find(',');

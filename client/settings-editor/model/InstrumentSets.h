@@ -62,8 +62,8 @@ void ReadCurrencySections(TOwnedList<TCurrencyDiscontList>& list, TMemIniFile& i
 // The "CURRENCY..." keys of a client section.
 void ParseClientCurrencyKeys(const AnsiString& section, TOwnedList<TCurrencyDiscontList>& list,
                              const vcl::TStrings& keys, const vcl::TStrings& values);
-void AddCurrencyRate(const AnsiString& mainCurrency, const AnsiString& currency,
-                     TOwnedList<TCurrencyDiscontList>& list, double rate);
+void AddCurrencyRate(const AnsiString& mainCurrency, const AnsiString& currency, TOwnedList<TCurrencyDiscontList>& list,
+                     double rate);
 // "Currency_" + main + "," + currency = rate.
 void WriteClientCurrencyRates(const AnsiString& section, const TOwnedList<TCurrencyDiscontList>& list,
                               TMemIniFile& ini);
@@ -96,7 +96,7 @@ void WriteDerivativesBaseAssets(TMemIniFile& ini, const TOwnedList<TTwoStringsIt
 bool ParseValueAndCode(const AnsiString& text, double& value, AnsiString& code, int codeLength);
 // The first comma item is B, the rest A; each the default when empty or no
 // number.
-void ReadTwoFloatsKey(TMemIniFile& ini, const AnsiString& section, const AnsiString& key, double defaultA,
-                      double& a, double defaultB, double& b);
+void ReadTwoFloatsKey(TMemIniFile& ini, const AnsiString& section, const AnsiString& key, double defaultA, double& a,
+                      double defaultB, double& b);
 
 } // namespace scrivel

@@ -208,8 +208,7 @@ void ReadSettleCodeLimitKinds(TMemIniFile& ini, const AnsiString& section, const
         const AnsiString rest = key.substr(prefix.size());
         const std::size_t comma = rest.find(',');
         int kind = 0;
-        if (comma == AnsiString::npos || comma < 1 || !ReadNonNegativeInt(rest.substr(0, comma), kind) ||
-            value.empty())
+        if (comma == AnsiString::npos || comma < 1 || !ReadNonNegativeInt(rest.substr(0, comma), kind) || value.empty())
         {
             continue;
         }

@@ -197,14 +197,13 @@ int CompareCommissionScaleRows(const TCommissionScaleRow* a, const TCommissionSc
 
 int CompareAllowedSecurities(const TAllowedSecurity* a, const TAllowedSecurity* b)
 {
-    return Chain3(CompareBytes(a->classCode, b->classCode), CompareBytes(a->trdAcc, b->trdAcc),
-                       CompareAddresses(a, b));
+    return Chain3(CompareBytes(a->classCode, b->classCode), CompareBytes(a->trdAcc, b->trdAcc), CompareAddresses(a, b));
 }
 
 int CompareCommonSecTrdAcc(const TThreeCodes* a, const TThreeCodes* b)
 {
-    int result = Chain3(CompareBytes(a->first, b->first), CompareBytes(a->second, b->second),
-                             CompareBytes(a->third, b->third));
+    int result =
+        Chain3(CompareBytes(a->first, b->first), CompareBytes(a->second, b->second), CompareBytes(a->third, b->third));
     return Chain(result, CompareAddresses(a, b));
 }
 
@@ -223,15 +222,15 @@ int CompareLimitKindClassesSettleCodes(const TLimitKindSettleCodes* a, const TLi
 int CompareCorrelations(const TCorrelationItem* a, const TCorrelationItem* b)
 {
     int result = Chain3(CompareBytes(a->first, b->first), CompareBytes(a->second, b->second),
-                             CompareBytes(a->currency, b->currency));
+                        CompareBytes(a->currency, b->currency));
     return Chain3(result, CompareNumbers(a->mode, b->mode),
-                       Chain(CompareNumbers(a->spread, b->spread), CompareNumbers(a->discount, b->discount)));
+                  Chain(CompareNumbers(a->spread, b->spread), CompareNumbers(a->discount, b->discount)));
 }
 
 int CompareSecuritySideTerm(const TSecuritySideTermAndClassCodes* a, const TSecuritySideTermAndClassCodes* b)
 {
     return Chain3(Chain(CompareBytes(a->security, b->security), CompareBytes(a->classes, b->classes)),
-                       CompareNumbers(a->side, b->side), CompareNumbers(a->term, b->term));
+                  CompareNumbers(a->side, b->side), CompareNumbers(a->term, b->term));
 }
 
 int CompareReferencePrices(const TReferencePrice* a, const TReferencePrice* b)
@@ -252,7 +251,7 @@ int CompareBoardTags(const TBoardTag* a, const TBoardTag* b)
 int CompareThreeStrings(const TThreeStringsStruct* a, const TThreeStringsStruct* b)
 {
     return Chain3(CompareLocale(a->first, b->first, false), CompareLocale(a->second, b->second, false),
-                       CompareLocale(a->third, b->third, false));
+                  CompareLocale(a->third, b->third, false));
 }
 
 int CompareStringToStringList(const TDEStringToStringList* a, const TDEStringToStringList* b)
@@ -314,22 +313,22 @@ int CompareProhibitedCPCurrency(const TProhibitedCPAndSettlementCurrency* a,
                                 const TProhibitedCPAndSettlementCurrency* b)
 {
     return Chain3(CompareLocale(a->first, b->first, true), CompareLocale(a->second, b->second, true),
-                       CompareLocale(ListText(a->list), ListText(b->list), true));
+                  CompareLocale(ListText(a->list), ListText(b->list), true));
 }
 
 int CompareRepoTermRestrictions(const TRestrictREPOOperationsBasedOnTerm* a,
                                 const TRestrictREPOOperationsBasedOnTerm* b)
 {
-    return Chain3(CompareLocale(a->first, b->first, true), CompareLocale(a->second, b->second, true),
-                       Chain(CompareLocale(a->third, b->third, true),
-                             CompareLocale(ListText(a->list), ListText(b->list), true)));
+    return Chain3(
+        CompareLocale(a->first, b->first, true), CompareLocale(a->second, b->second, true),
+        Chain(CompareLocale(a->third, b->third, true), CompareLocale(ListText(a->list), ListText(b->list), true)));
 }
 
 int CompareMaxValueRestrictions(const TRestrictMaxValueForSettlementCurrency* a,
                                 const TRestrictMaxValueForSettlementCurrency* b)
 {
-    return Chain3(CompareLocale(a->text, b->text, true),
-                       CompareLocale(ListText(a->list), ListText(b->list), true), CompareSideCodes(a->side, b->side));
+    return Chain3(CompareLocale(a->text, b->text, true), CompareLocale(ListText(a->list), ListText(b->list), true),
+                  CompareSideCodes(a->side, b->side));
 }
 
 int CompareSideCodes(int a, int b)
@@ -383,10 +382,10 @@ void SortClientIndex(TFastDEClientGeneral& index)
 
 // ------------------------------------------------------------- the sorts
 
-#define SCRIVEL_SORT_BY_CODE(routine, type, field)                                                               \
-    void routine(TOwnedList<type>& list)                                                                         \
-    {                                                                                                            \
-        SortList(list, [](const type* a, const type* b) { return CompareShortCodes(a, b, a->field, b->field); }); \
+#define SCRIVEL_SORT_BY_CODE(routine, type, field)                                                                     \
+    void routine(TOwnedList<type>& list)                                                                               \
+    {                                                                                                                  \
+        SortList(list, [](const type* a, const type* b) { return CompareShortCodes(a, b, a->field, b->field); });      \
     }
 SCRIVEL_SORT_BY_CODE(SortByCode, TCodeList, code)
 SCRIVEL_SORT_BY_CODE(SortByClassCode, TClassValue, code)
@@ -397,7 +396,8 @@ SCRIVEL_SORT_BY_CODE(SortClassCommissions, TClassCommissionRate, classCode)
 
 void SortPriceLimitPercents(TPriceLimitList& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const TPriceLimitRow& a, const TPriceLimitRow& b)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TPriceLimitRow& a, const TPriceLimitRow& b)
                      { return CompareBytes(a.code.str(), b.code.str()) < 0; });
 }
 
@@ -652,6 +652,15 @@ bool IsNonNegativeInt(const AnsiString& text)
 {
     int value = 0;
     return TryStrToInt(text, value) && value >= 0;
+}
+
+void ResetCommissionScaleEntry(TClientCommissionScale& scale)
+{
+    scale.settings.MinValue = -1;
+    scale.settings.MaxValue = -1;
+    scale.settings.MinVolume = -1;
+    scale.settings.TradeCommission = -1;
+    scale.rows.clear();
 }
 
 bool SameVolumeRows(const TOwnedList<TVolumeCommissionRow>* a, const TOwnedList<TVolumeCommissionRow>* b)

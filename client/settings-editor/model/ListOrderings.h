@@ -43,7 +43,8 @@ AnsiString ListText(const vcl::TStrings& list);
 template <class T, class Compare>
 void SortList(TOwnedList<T>& list, Compare compare)
 {
-    std::sort(list.begin(), list.end(), [&compare](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
+    std::sort(list.begin(), list.end(),
+              [&compare](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
               { return compare(a.get(), b.get()) < 0; });
 }
 
@@ -223,6 +224,10 @@ bool IsNonNegativeInt(const AnsiString& text);
 // for a type other than 0, second values.
 bool SameVolumeRows(const TOwnedList<TVolumeCommissionRow>* a, const TOwnedList<TVolumeCommissionRow>* b);
 
+// The scale's four amounts become not set and its rows go; its two flags
+// stay (a tariff plan picked for the client's broker commission).
+void ResetCommissionScaleEntry(TClientCommissionScale& scale);
+
 // ------------------------------------------------------ release routines
 
 // Each frees every record of the list with what the record owns and leaves
@@ -248,19 +253,58 @@ void FreeRecord(std::unique_ptr<T>& record)
     record.reset();
 }
 
-inline void FreeThreeStringsList(TOwnedList<TThreeStringsStruct>* list) { FreeOwnedList(list); }
-inline void FreeTwoStringsList(TOwnedList<TTwoStringsItem>* list) { FreeOwnedList(list); }
-inline void FreeStringToStringList(TOwnedList<TDEStringToStringList>* list) { FreeOwnedList(list); }
-inline void FreeMinClientAssets(TOwnedList<TMinClientAssets>& list) { list.clear(); }
-inline void FreeSecurityWeights(TOwnedList<TSecurityWeight>& list) { list.clear(); }
-inline void FreeSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list) { list.clear(); }
-inline void FreeAllowedSecurities(TOwnedList<TAllowedSecurity>* list) { FreeOwnedList(list); }
-inline void FreeBoardTags(TOwnedList<TBoardTag>& list) { list.clear(); }
-inline void FreeCodeListRecords(std::unique_ptr<TOwnedList<TCodeList>>& list) { FreeOwnedListAndList(list); }
-inline void FreeLimitKindClasses(TOwnedList<TLimitKindClasses>& list) { list.clear(); }
-inline void FreeLimitKindClassesSettleCodes(TOwnedList<TLimitKindSettleCodes>& list) { list.clear(); }
-inline void FreeVolumeCommissionGroup(std::unique_ptr<TVolumeCommissionGroup>& group) { FreeRecord(group); }
-inline void FreeSetsOfInstrumentsSettings(std::unique_ptr<TSetsOfInstruments>& set) { FreeRecord(set); }
+inline void FreeThreeStringsList(TOwnedList<TThreeStringsStruct>* list)
+{
+    FreeOwnedList(list);
+}
+inline void FreeTwoStringsList(TOwnedList<TTwoStringsItem>* list)
+{
+    FreeOwnedList(list);
+}
+inline void FreeStringToStringList(TOwnedList<TDEStringToStringList>* list)
+{
+    FreeOwnedList(list);
+}
+inline void FreeMinClientAssets(TOwnedList<TMinClientAssets>& list)
+{
+    list.clear();
+}
+inline void FreeSecurityWeights(TOwnedList<TSecurityWeight>& list)
+{
+    list.clear();
+}
+inline void FreeSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list)
+{
+    list.clear();
+}
+inline void FreeAllowedSecurities(TOwnedList<TAllowedSecurity>* list)
+{
+    FreeOwnedList(list);
+}
+inline void FreeBoardTags(TOwnedList<TBoardTag>& list)
+{
+    list.clear();
+}
+inline void FreeCodeListRecords(std::unique_ptr<TOwnedList<TCodeList>>& list)
+{
+    FreeOwnedListAndList(list);
+}
+inline void FreeLimitKindClasses(TOwnedList<TLimitKindClasses>& list)
+{
+    list.clear();
+}
+inline void FreeLimitKindClassesSettleCodes(TOwnedList<TLimitKindSettleCodes>& list)
+{
+    list.clear();
+}
+inline void FreeVolumeCommissionGroup(std::unique_ptr<TVolumeCommissionGroup>& group)
+{
+    FreeRecord(group);
+}
+inline void FreeSetsOfInstrumentsSettings(std::unique_ptr<TSetsOfInstruments>& set)
+{
+    FreeRecord(set);
+}
 inline void FreeProhibitedCPAndSettlementCurrency(std::unique_ptr<TProhibitedCPAndSettlementCurrency>& record)
 {
     FreeRecord(record);

@@ -16,8 +16,10 @@
 
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
+#include "model/MemIniFile.h"
 #include "model/SectionIo.h"
 #include "model/SectionRecords.h"
+#include "utils/DealerEditorUtils.h"
 
 namespace scrivel
 {
@@ -73,7 +75,7 @@ TMargin* FindOrAddEntryRecord(TCodeRowsEntry& entry, int kind, const TMargin& ba
 }
 
 inline TMarginLimitKindEntry* FindOrAddMarginLimitKind(const AnsiString& code, std::uint8_t owner,
-                                                      TFastDEClientMarginLimitKind& index)
+                                                       TFastDEClientMarginLimitKind& index)
 {
     return index.FindOrAdd(code, owner);
 }
@@ -204,8 +206,8 @@ void SetTemplateClients(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind
 }
 
 template <class TMargin>
-void SetTemplateLeverageFilter(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index,
-                               const AnsiString& code, bool flag, const AnsiString& text)
+void SetTemplateLeverageFilter(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                               bool flag, const AnsiString& text)
 {
     ForEveryTemplateRecord(bases, index, code,
                            [flag, &text](TMargin& record)
@@ -242,6 +244,106 @@ AnsiString CollectLimitKinds(const AnsiString& general, const TOwnedList<TMargin
         }
     }
     return CollectLimitKindTexts(general, texts);
+}
+
+// A "_Margin_LimitKind_" + n section (n a whole number above 0; other
+// sections are passed over): the record of kind n in the code's entry,
+// made from its base record when new, read by readSection(record, ini,
+// section).
+template <class TMargin, class ReadSection>
+void ReadMarginLimitKindSection(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKind& index, const AnsiString& code,
+                                TMemIniFile& ini, std::uint8_t owner, const AnsiString& section,
+                                const TNewMarginRecord<TMargin>& newRecord, ReadSection readSection)
+{
+    const int kind = LimitKindFromKey(section);
+    if (kind <= 0)
+    {
+        return;
+    }
+    TMarginLimitKindEntry* entry = index.FindOrAdd(code, owner);
+    const TMargin* base = FindOrAddMarginIn(bases, code, 0, static_cast<const TMargin*>(nullptr), newRecord);
+    readSection(*FindOrAddEntryRecord(*entry, kind, *base, newRecord), ini, section);
+}
+
+// The margin lists and indexes of a library, as the links between clients
+// and margin templates change them.
+template <class TMargin>
+struct TMarginModel
+{
+    TOwnedList<TMargin>& clientBases;
+    TOwnedList<TMargin>& templateBases;
+    TFastDEClientMarginLimitKind& clientIndex;
+    TFastDEClientMarginLimitKind& templateIndex;
+    AnsiString generalLimitKinds;
+    TNewMarginRecord<TMargin> newRecord;
+};
+
+namespace margin_kinds
+{
+
+inline void RemoveItem(vcl::TStringList& list, const AnsiString& item)
+{
+    const int at = list.IndexOf(item);
+    if (at >= 0)
+    {
+        list.Delete(at);
+    }
+}
+
+} // namespace margin_kinds
+
+// The client code leaves the client lists of every margin template: the
+// base records and the limit-kind records.
+template <class TMargin>
+void RemoveClientFromMarginTemplates(TMarginModel<TMargin>& model, const AnsiString& clientCode)
+{
+    for (const auto& record : model.templateBases)
+    {
+        margin_kinds::RemoveItem(record->Clients, clientCode);
+    }
+    for (int i = 0; i < model.templateIndex.GetCount(); ++i)
+    {
+        const auto* entry = static_cast<const TMarginLimitKindEntry*>(model.templateIndex.GetItem(i));
+        for (int r = 0; entry && r < entry->rows.Count(); ++r)
+        {
+            margin_kinds::RemoveItem(EntryRecord<TMargin>(*entry, r)->Clients, clientCode);
+        }
+    }
+}
+
+// Links a client to a margin template (or, with an empty template code, to
+// a margin record of its own). The client's entry is any type with a
+// margin link kind (0 none, 1 own, 2 a template's) and a margin record;
+// linkKind and margin reach them. Answers the library's new kind set, with
+// both indexes in step with it.
+template <class TMargin, class TEntry, class LinkKind, class MarginOf>
+AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiString& templateCode, TEntry& entry,
+                                   TMarginModel<TMargin>& model, LinkKind linkKind, MarginOf marginOf)
+{
+    RemoveClientFromMarginTemplates(model, clientCode);
+    if (!templateCode.empty())
+    {
+        if (linkKind(entry) == 1)
+        {
+            DeleteMarginLimitKinds(model.clientBases, model.clientIndex, clientCode, 1);
+        }
+        TMargin* base = FindOrAddMarginIn(model.templateBases, templateCode, 0, static_cast<const TMargin*>(nullptr),
+                                          model.newRecord);
+        base->Clients.Add(clientCode);
+        linkKind(entry) = 2;
+        marginOf(entry) = base;
+    }
+    else
+    {
+        model.clientBases.push_back(model.newRecord(clientCode, 0, nullptr));
+        linkKind(entry) = 1;
+        marginOf(entry) = model.clientBases.back().get();
+    }
+    const AnsiString kindSet = CollectLimitKinds(model.generalLimitKinds, model.clientBases, model.templateBases,
+                                                 model.clientIndex, model.templateIndex);
+    SyncMarginLimitKinds(model.clientBases, model.clientIndex, kindSet, 1, model.newRecord);
+    SyncMarginLimitKinds(model.templateBases, model.templateIndex, kindSet, 2, model.newRecord);
+    return kindSet;
 }
 
 } // namespace scrivel

@@ -352,9 +352,8 @@ void WriteCodeListValues(TMemIniFile& ini, const AnsiString& section, const Ansi
     }
 }
 
-void WriteBoardTagList(const TOwnedList<TBoardTag>& list, const TOwnedList<TBoardTag>* base,
-                       const AnsiString& section, bool normalize, TMemIniFile& ini, bool full,
-                       const AnsiString& suffix)
+void WriteBoardTagList(const TOwnedList<TBoardTag>& list, const TOwnedList<TBoardTag>* base, const AnsiString& section,
+                       bool normalize, TMemIniFile& ini, bool full, const AnsiString& suffix)
 {
     std::vector<const TBoardTag*> sorted;
     const auto same = [](const TBoardTag& a, const TBoardTag& b) { return a.key == b.key && a.value == b.value; };
@@ -372,8 +371,9 @@ void WritePrefixedListMap(const TOwnedList<TBoardTag>& list, const AnsiString& s
                           TMemIniFile& ini)
 {
     std::vector<const TBoardTag*> sorted;
-    ListToWrite(true, static_cast<const TOwnedList<TBoardTag>*>(nullptr), list, CompareTags,
-                [](const TBoardTag&, const TBoardTag&) { return true; }, sorted);
+    ListToWrite(
+        true, static_cast<const TOwnedList<TBoardTag>*>(nullptr), list, CompareTags,
+        [](const TBoardTag&, const TBoardTag&) { return true; }, sorted);
     for (const TBoardTag* tag : sorted)
     {
         ini.AddValue(section, prefix + tag->key, NormalizeList(tag->value, true));

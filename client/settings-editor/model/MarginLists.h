@@ -58,9 +58,8 @@ void WriteSecurityListValues(TMemIniFile& ini, const AnsiString& section, const 
 void WriteCodeListValues(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix, bool skipEmpty,
                          bool full, const TOwnedList<TCodeList>* base, const TOwnedList<TCodeList>& list);
 // tag + suffix = the value as a normalised list.
-void WriteBoardTagList(const TOwnedList<TBoardTag>& list, const TOwnedList<TBoardTag>* base,
-                       const AnsiString& section, bool normalize, TMemIniFile& ini, bool full,
-                       const AnsiString& suffix);
+void WriteBoardTagList(const TOwnedList<TBoardTag>& list, const TOwnedList<TBoardTag>* base, const AnsiString& section,
+                       bool normalize, TMemIniFile& ini, bool full, const AnsiString& suffix);
 // prefix + key = the value normalised with ", ", by key.
 void WritePrefixedListMap(const TOwnedList<TBoardTag>& list, const AnsiString& section, const AnsiString& prefix,
                           TMemIniFile& ini);

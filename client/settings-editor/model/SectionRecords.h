@@ -178,7 +178,7 @@ struct TLimitKindSettleCodes
 struct TSetsOfInstrumentsSettings
 {
     AnsiString instrument;
-    double relativeRiskRate = 0; // cut to 8 decimals
+    double relativeRiskRate = 0;  // cut to 8 decimals
     bool dependencyTrend = false; // true: -1, false: 1
 };
 
@@ -234,8 +234,8 @@ struct TOrderPriceFor
 // use the times too.
 struct TAllowedSecurity
 {
-    AnsiString classCode; // up to 20 characters
-    AnsiString trdAcc;    // up to 20 characters
+    AnsiString classCode;  // up to 20 characters
+    AnsiString trdAcc;     // up to 20 characters
     std::uint8_t side = 0; // 0 none, 1 buy, 2 sell
     AnsiString list;
     vcl::TDateTime timeFrom = 0;

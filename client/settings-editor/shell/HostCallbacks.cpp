@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/Searching.h"
 #include "resources/Texts.h"
 #include "shell/DealerLibs.h"
 #include "utils/DealerEditorUtils.h"
@@ -181,8 +182,13 @@ int ShowEditor(LANGID buildLanguage)
             return 0;
         }
         auto chooser = std::make_unique<TformDealerLibs>(vcl::Application);
+        // The search dialog the main window's grids share, as long as the
+        // chooser; it goes first.
+        auto searching = std::make_unique<TformSearching>(nullptr);
         chooser->SetRights(rights);
         chooser->ShowModal();
+        searching.reset();
+        chooser.reset();
         return -1;
     }
     catch (const vcl::EAbort&)

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "model/CodeValidators.h"
 #include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "vcl/Clipbrd.h"
 #include "windows.h"
@@ -535,6 +538,33 @@ int FindValueInBothColumns(const TStringGrid& grid, int colA, int colB, int& out
             }
     outCol = -1;
     return -1;
+}
+
+bool CheckGridUniqueKeys(TStringGrid& grid)
+{
+    const char delimiter = QueryCharDelimiter();
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            if (!CheckClientCode(Trim(grid.Cells(c, r)), delimiter))
+            {
+                FocusGridCell(grid, c, r);
+                return false;
+            }
+        }
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        const int row = FindDuplicateInGridColumn(grid, c);
+        if (row >= 0)
+        {
+            ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(c, row));
+            FocusGridCell(grid, c, row);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CanLeaveGridRow(const TStringGrid& grid, bool canSelect, int row)

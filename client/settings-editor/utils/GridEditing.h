@@ -71,6 +71,10 @@ int FindInGridColumn(const TStringGrid& grid, int col, const AnsiString& text);
 int FindDuplicateInGridColumn(const TStringGrid& grid, int col);
 int FindDuplicatePairInGrid(const TStringGrid& grid, int colA, int colB);
 int FindValueInBothColumns(const TStringGrid& grid, int colA, int colB, int& outCol);
+// Both columns' data cells are valid client codes (for the host's
+// delimiter) and neither column repeats a value; else the reason is shown
+// and the cell opened for editing.
+bool CheckGridUniqueKeys(TStringGrid& grid);
 // Whether a select-cell handler should sort the rows before the move.
 bool CanLeaveGridRow(const TStringGrid& grid, bool canSelect, int row);
 // Rows start + 1 (forward) or start - 1 up to the bound inclusive whose

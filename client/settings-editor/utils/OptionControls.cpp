@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
 #include "model/MivoListUtils.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
@@ -23,9 +24,7 @@ bool messageOpen = false;
 // Enabled with the window colours, or greyed and on the button face.
 void EnableEdit(TEdit& edit, bool enabled)
 {
-    edit.SetEnabled(enabled);
-    edit.SetColor(enabled ? clWindow : clBtnFace);
-    edit.Font().SetColor(enabled ? clWindowText : clGrayText);
+    SetControlEnabled(edit, enabled, true);
 }
 
 void Focus(TWinControl& control)

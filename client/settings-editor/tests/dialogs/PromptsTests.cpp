@@ -2,6 +2,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/EditIQ.h"
 #include "dialogs/SmallDialogs.h"
+#include "vcl/Clipbrd.h"
 
 using namespace vcl;
 using vcl::testing::Click;
@@ -100,6 +101,23 @@ TEST_F(PromptsTest, ClientCodeRefusesTheDelimiterAndTheBlankAndTheTemplateCodeAf
     RunModal([&] { return INT_PTR(InputNewTemplate(false, code, description)); },
              {TypeInto("edtCode", "T;1"), Click("bAdd")});
     EXPECT_EQ(code, "T1");
+}
+
+TEST_F(PromptsTest, APasteTakesOnlyWhatTypingWould)
+{
+    Clipboard()->SetAsText(Cp1251("Ж;1 =2\r\n"));
+    AnsiString result;
+    RunModal([&] { return InputClientCode("Client", "Code", "", ';', result), INT_PTR(0); },
+             {[](HWND modal)
+              {
+                  auto* form = dynamic_cast<TformInputQuery*>(TControl::FromHandle(modal));
+                  ASSERT_NE(form, nullptr);
+                  form->edtValue->SetFocus();
+                  PostMessageA(form->edtValue->Handle(), WM_CHAR, 22, 0);
+              },
+              Click("btnOk")});
+    EXPECT_EQ(result, Cp1251("Ж12"));
+    EXPECT_EQ(win32ui::BeepLog().size(), 3u);
 }
 
 TEST_F(PromptsTest, CancelledPromptsKeepWhatTheyStartedFrom)

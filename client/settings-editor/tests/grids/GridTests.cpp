@@ -99,20 +99,30 @@ TEST_F(GridTest, ColumnChecksStopOnTheFirstBadCellWithItsEditorOpen)
         const char* message;
     };
     const Case cases[] = {
-        {{"", "0", "100.5"}, [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); }, 3,
+        {{"", "0", "100.5"},
+         [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); },
+         3,
          "Неверное значение процента: 100.5"},
-        {{"x"}, [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); }, 1,
+        {{"x"},
+         [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); },
+         1,
          "Неверное значение процента: x"},
         {{"", "0", "100"}, [](TStringGrid& g) { return CheckGridPercentColumn(g, 1, 100, 0); }, 0, ""},
-        {{"ABCDEFGHIJKL", "ABCDEFGHIJKLM"}, [](TStringGrid& g) { return CheckGridTextColumn(g, 1, 12, false); }, 2,
+        {{"ABCDEFGHIJKL", "ABCDEFGHIJKLM"},
+         [](TStringGrid& g) { return CheckGridTextColumn(g, 1, 12, false); },
+         2,
          "Слишком длинная строка: ABCDEFGHIJKLM"},
         {{"A", ""}, [](TStringGrid& g) { return CheckGridTextColumn(g, 1, 12, true); }, 2, "Не введено значение!"},
         {{"-5", "4294967296"}, [](TStringGrid& g) { return CheckGridIntColumn(g, 1, "Bad:"); }, 2, "Bad: 4294967296"},
         {{"-5", "4294967296"}, [](TStringGrid& g) { return CheckGridInt64Column(g, 1, "Bad:"); }, 0, ""},
         {{"1", "x"}, [](TStringGrid& g) { return CheckGridTermColumn(g, 1); }, 2, "Неверное значение срока: x"},
-        {{"T1, T2", "1"}, [](TStringGrid& g) { return CheckGridLimitKindColumn(g, 1); }, 2,
+        {{"T1, T2", "1"},
+         [](TStringGrid& g) { return CheckGridLimitKindColumn(g, 1); },
+         2,
          "Неверное значение вида лимита: 1"},
-        {{"a", " "}, [](TStringGrid& g) { return CheckGridNotEmptyColumn(g, 1); }, 2,
+        {{"a", " "},
+         [](TStringGrid& g) { return CheckGridNotEmptyColumn(g, 1); },
+         2,
          "Допускаются только непустые значения!"},
     };
     for (const Case& c : cases)
@@ -205,8 +215,8 @@ TEST_F(GridTest, ClientTypeFourActivatesTheBrokerAndPerTradeFieldsOnly)
 {
     TClientTypeControls controls;
     std::vector<TEdit*> edits;
-    for (TControl** field : {&controls.brokerEdit, &controls.tradeEdit, &controls.lotEdit, &controls.oneSecEdit,
-                             &controls.repoEdit})
+    for (TControl** field :
+         {&controls.brokerEdit, &controls.tradeEdit, &controls.lotEdit, &controls.oneSecEdit, &controls.repoEdit})
     {
         auto* edit = new TEdit(form.get());
         edit->SetParent(form.get());
@@ -491,6 +501,114 @@ TEST_F(PageGridTest, PlanComboLimitKindComboAndTheLossLimitPanel)
     ShowValueWithUnit("%", *value, *unit, *units, -1);
     EXPECT_EQ(value->Text(), "");
     EXPECT_GE(changes.count, 3); // raised each time, changed or not
+}
+
+} // namespace
+} // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class FrameFillerTest : public GridTest
+{
+};
+
+TEST_F(FrameFillerTest, ClassGridFramesInBothLanguages)
+{
+    grid->SetColCount(4);
+    TClassGridFrame frame{grid, ""};
+    FillClassValueFrame(frame, nullptr, 2, Cp1251("Процент"));
+    EXPECT_EQ(frame.valueTitle, Cp1251("Процент"));
+    EXPECT_EQ(grid->Cells(0, 0), Cp1251("<нет классов>"));
+
+    TOwnedList<TPriceLimitByTimeRow> limits;
+    limits.push_back(std::make_unique<TPriceLimitByTimeRow>());
+    limits.back()->classes.Add("TQBR");
+    limits.back()->classes.Add("TQBS");
+    limits.back()->deviation = -1;
+    limits.back()->middle = 1;
+    limits.back()->reject = true;
+    FillPriceLimitByTimeFrame(frame, limits);
+    EXPECT_EQ(grid->RowTexts(1), (std::vector<AnsiString>{"TQBR,TQBS", "", Cp1251("последняя"), Cp1251("Да")}));
+    EXPECT_EQ(grid->FixedCols(), 0);
+    SetBuildLanguage(kEnglish);
+    FillPriceLimitByTimeFrame(frame, limits);
+    EXPECT_EQ(grid->Cells(2, 0), "The center of the price range");
+    EXPECT_EQ(grid->Cells(3, 1), Cp1251("Да")); // the frame's choice stays Russian
+
+    TOwnedList<TClassListRow> quantities;
+    quantities.push_back(std::make_unique<TClassListRow>());
+    quantities.back()->classes.Add("SPBFUT");
+    quantities.back()->value = 10;
+    quantities.back()->text = "60";
+    FillClassSecListWithValueFrame(frame, quantities);
+    EXPECT_EQ(grid->Cells(1, 0), "Quantity");
+    EXPECT_EQ(grid->RowTexts(1)[1], "10");
+}
+
+} // namespace
+} // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class ModelGridTest : public GridTest
+{
+};
+
+TEST_F(ModelGridTest, PretradeSubBrokerAndTemplateGrids)
+{
+    grid->SetColCount(5);
+    TOwnedList<TPretradeClientTag> tags;
+    FillClientTagGrid(tags, *grid, nullptr);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(grid->Cells(4, 0), Cp1251("Единица количества"));
+    for (const char* client : {"C1", "C2"})
+    {
+        tags.push_back(std::make_unique<TPretradeClientTag>());
+        tags.back()->client = client;
+        tags.back()->amount = 1.5;
+    }
+    tags[1]->quantityUnit = true;
+    FillClientTagGrid(tags, *grid, tags[1].get());
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Cells(4, 2), Cp1251("в штуках"));
+    EXPECT_EQ(grid->Cells(2, 1), "1.5");
+
+    TOwnedList<TPretradeFloodControl> floods;
+    floods.push_back(std::make_unique<TPretradeFloodControl>());
+    floods.back()->client = "C1";
+    floods.back()->transactions = 10;
+    FillFloodControlGrid(floods, *grid, nullptr);
+    EXPECT_EQ(grid->RowTexts(1), (std::vector<AnsiString>{"C1", "10", "0", "0", Cp1251("Не контролировать")}));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 0);
+
+    TOwnedList<TSubBrokerData> brokers;
+    brokers.push_back(std::make_unique<TSubBrokerData>());
+    brokers.back()->code = "SB1";
+    SetBuildLanguage(kEnglish);
+    FillSubBrokersGrid(brokers, *grid);
+    EXPECT_EQ(grid->Cells(0, 0), "Subbrokers:");
+    EXPECT_EQ(grid->Cells(0, 1), "SB1");
+
+    TFastDEClientComposite templates(17);
+    auto* entry = new TDEClientCompositeItem("T1");
+    std::unique_ptr<TDEClient> general(NewGeneralClient());
+    general->TemplateDescription = "first";
+    entry->general = general.get();
+    templates.Add(entry);
+    FillTemplatesGrid(templates, nullptr, *grid, true, 0);
+    EXPECT_EQ(grid->Cells(1, 0), "Description");
+    EXPECT_EQ(grid->Cells(0, 1), "T1");
+    EXPECT_EQ(grid->Cells(1, 1), "first");
+    EXPECT_EQ(grid->Objects(1, 1), entry);
 }
 
 } // namespace

@@ -26,8 +26,11 @@ TEST_F(CodeListsTest, CodeListSectionsByPrefixAndCodeLength)
     };
     const Case cases[] = {
         {"AddLimitBoards", {"TQBR=", "C1=TQBS, EQBR", "UseTotalBalance=1"}, "", 12, "C1=TQBS, EQBR"},
-        {"SpecialTradingAccounts", {"NonMarginTrdAcc_ABCDEF=A1", "TrdAccsWithCashSettlementOnly=X"},
-         "NonMarginTrdAcc_", 4, "NonMarginTrdAcc_ABCD=A1"},
+        {"SpecialTradingAccounts",
+         {"NonMarginTrdAcc_ABCDEF=A1", "TrdAccsWithCashSettlementOnly=X"},
+         "NonMarginTrdAcc_",
+         4,
+         "NonMarginTrdAcc_ABCD=A1"},
         {"AddMarketMarginalZadolg", {"ABCDEFG=1,2"}, "", 4, "ABCD=1, 2"},
     };
     for (const Case& c : cases)
@@ -163,6 +166,15 @@ TEST_F(CodeListsTest, PerCodeLookupsAndUsers)
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(FindUserById(users, 6)->FloodControl, -1);
     EXPECT_EQ(FindUserById(users, 7), nullptr);
+
+    TOwnedList<TSubBrokerData> brokers;
+    for (const char* code : {"SB1", "sb2"})
+    {
+        brokers.push_back(std::make_unique<TSubBrokerData>());
+        brokers.back()->code = code;
+    }
+    EXPECT_EQ(FindSubBrokerByName(brokers, "sb2"), brokers[1].get());
+    EXPECT_EQ(FindSubBrokerByName(brokers, "SB2"), nullptr);
 
     TStringList edited;
     for (const char* line : {" TQBR ", "", "A=B", "EQBR"})

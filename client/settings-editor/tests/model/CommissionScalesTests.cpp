@@ -125,9 +125,11 @@ TEST_F(CommissionScalesTest, VolumeSectionsRowsAndFailures)
         std::string rows; // threshold side type value value2
     };
     const Case cases[] = {
-        {{"Classes=TQBS, TQBR", "1000000_SIDE_B_TYPE_TRADE_MAX=0.05, 0.1", "500000="}, true,
+        {{"Classes=TQBS, TQBR", "1000000_SIDE_B_TYPE_TRADE_MAX=0.05, 0.1", "500000="},
+         true,
          "500000 0 0 0 0|1000000 1 1 0.05 0.1"},
-        {{"Classes=TQBR", "10_TYPE_TRADE_MIN=1,2", "10_SIDE_S=3", "20_SIDE_X=4"}, true,
+        {{"Classes=TQBR", "10_TYPE_TRADE_MIN=1,2", "10_SIDE_S=3", "20_SIDE_X=4"},
+         true,
          "10 0 2 1 2|10 2 0 3 0|20 0 0 4 0"},
         {{"Classes=TQBR", "abc=1"}, false, ""},
         {{"Classes=TQBR", "5=x"}, false, ""},
@@ -161,9 +163,8 @@ TEST_F(CommissionScalesTest, VolumeSectionsRowsAndFailures)
 TEST_F(CommissionScalesTest, VolumeGroupsRoundTripForTheLibraryClientsAndTemplates)
 {
     auto ini = IniOf({"[VolumeBasedCommission_TQBR]", "Classes=TQBS,TQBR", "1000000_SIDE_B_TYPE_TRADE_MAX=0.05, 0.1",
-                      "500000=0.2", "[volumebasedcommission_x]", "abc=1",
-                      "[clC1_VolumeBasedCommission_EQBR]", "Classes=EQBR", "0=0.3",
-                      "[clT1_VolumeBasedCommission_EQBR_Template]", "Classes=EQBR", "0=0.4"});
+                      "500000=0.2", "[volumebasedcommission_x]", "abc=1", "[clC1_VolumeBasedCommission_EQBR]",
+                      "Classes=EQBR", "0=0.3", "[clT1_VolumeBasedCommission_EQBR_Template]", "Classes=EQBR", "0=0.4"});
     TOwnedList<TVolumeCommissionGroup> library;
     ReadVolumeCommissionSections(library, *ini);
     EXPECT_EQ(Reports(), Cp1251("Ошибка при чтении секции volumebasedcommission_x"));

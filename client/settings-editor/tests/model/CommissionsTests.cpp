@@ -46,16 +46,15 @@ TEST_F(CommissionsTest, RepoPerDayAndScaleLines)
                       "RepoPerDayCommission_Classes_TQBR_RateType_repofixed=1,2",
                       "RepoScale_Classes_TQBR,TQBS_RepoTerm_30_RateType_REPOTRADE=1,",
                       "RepoScale_Classes_TQBR,TQBS_RepoTerm_7_RateType_REPOTRADE_SUM=2,3",
-                      "RepoScale_Classes_TQBR_RepoTerm_x_RateType_REPOTRADE=1,2",
-                      "RepoBroker_100000=0.1", "RepoBroker_x=1", "RepoBroker_5=0.2"});
+                      "RepoScale_Classes_TQBR_RepoTerm_x_RateType_REPOTRADE=1,2", "RepoBroker_100000=0.1",
+                      "RepoBroker_x=1", "RepoBroker_5=0.2"});
     TOwnedList<TRepoPerDayRate> perDay;
     TOwnedList<TRepoScaleGroup> scales;
     ReadRepoCommissions(perDay, scales, "COMMISSION", *ini);
-    EXPECT_EQ(Reports(),
-              Cp1251("Ошибка при чтении секции COMMISSION в строке: "
-                     "RepoPerDayCommission_Classes_TQBR_RateType_repofixed=1,2|"
-                     "Ошибка при чтении секции COMMISSION в строке: "
-                     "RepoScale_Classes_TQBR_RepoTerm_x_RateType_REPOTRADE=1,2"));
+    EXPECT_EQ(Reports(), Cp1251("Ошибка при чтении секции COMMISSION в строке: "
+                                "RepoPerDayCommission_Classes_TQBR_RateType_repofixed=1,2|"
+                                "Ошибка при чтении секции COMMISSION в строке: "
+                                "RepoScale_Classes_TQBR_RepoTerm_x_RateType_REPOTRADE=1,2"));
     ASSERT_EQ(perDay.size(), 1u);
     ASSERT_EQ(scales.size(), 1u);
     ASSERT_EQ(scales[0]->rates.size(), 2u);

@@ -91,9 +91,10 @@ TEST_F(InstrumentSetsTest, PriceLimitsKeepTheirMiddleTypes)
     const Case cases[] = {
         {{"TQBR=5", "TQBR_middle=last"}, "TQBR=5|TQBR_MIDDLE=LAST", -1, ""},
         {{"TQBS_middle=open"}, "TQBS=-1|TQBS_MIDDLE=OPEN", -1, ""},
-        {{"middle=BIDOFFER", "B=x", "=1", "A=2"}, "A=2", 6,
-         "Ошибка при чтении секции PriceLimit в строке: B=x"},
+        {{"middle=BIDOFFER", "B=x", "=1", "A=2"}, "A=2", 6, "Ошибка при чтении секции PriceLimit в строке: B=x"},
         {{"XXXX,TQBR=3"}, "TQBR=3", -1, "Неверное значение: XXXX,TQBR=3 Недопустимый класс: XXXX"},
+        // What remains is kept whole, not cut to its first four characters.
+        {{"TQBR,XXXX,TQBS=3"}, "TQBR,TQBS=3", -1, "Неверное значение: TQBR,XXXX,TQBS=3 Недопустимый класс: XXXX"},
         {{"XXXX=3"}, "", -1, "Неверное значение: XXXX=3 Недопустимый класс: XXXX"},
     };
     const TClassCheck check = [](const AnsiString& code) { return code != "XXXX"; };
@@ -144,7 +145,8 @@ TEST_F(InstrumentSetsTest, CurrencySectionsAndClientRates)
     }
     TOwnedList<TCurrencyDiscontList> client;
     ParseClientCurrencyKeys("clC1", client, keys, values);
-    EXPECT_EQ(Reports(), Cp1251("Ошибка при чтении секции clC1 в строке: CURRENCY2_GBP=1 Основная валюта = <нет валют>"));
+    EXPECT_EQ(Reports(),
+              Cp1251("Ошибка при чтении секции clC1 в строке: CURRENCY2_GBP=1 Основная валюта = <нет валют>"));
     auto out = IniOf({});
     WriteClientCurrencyRates("clC1", client, *out);
     EXPECT_EQ(SectionText(*out, "clC1"), "Currency_RUB,EUR=90|Currency_USD,CNY=7");
@@ -154,10 +156,9 @@ TEST_F(InstrumentSetsTest, SmallSectionsRoundTrip)
 {
     auto ini = IniOf({"[RestrictSecurity]", "SBER=x", "GAZP_TIME_10:00,18:00=y", "LKOH_TRDACC_B2, A1=z",
                       "ROSN_TIME_10:00=skipped", "MTSS_TIME_25:00,18:00=bad", "VTBR_TIME_1:5,2:7_TRDACC_Q=w",
-                      "[PositionPriceCurrency]", "FillPosPriceCurrForBonds=1",
-                      "Currency_USD_Instruments_B, A=", "Currency_ABCDEFGHIJKLM_Instruments_A=", "Other=",
-                      "[DerivativesBaseAssets]", "Si=USD", "[OrderPriceFor_TQBR]", "SBER=100.5", "GAZP=x",
-                      "LKOH=7"});
+                      "[PositionPriceCurrency]", "FillPosPriceCurrForBonds=1", "Currency_USD_Instruments_B, A=",
+                      "Currency_ABCDEFGHIJKLM_Instruments_A=", "Other=", "[DerivativesBaseAssets]", "Si=USD",
+                      "[OrderPriceFor_TQBR]", "SBER=100.5", "GAZP=x", "LKOH=7"});
     TOwnedList<TAllowedSecurity> restricted;
     ReadRestrictSecurity("RestrictSecurity", restricted, *ini);
     EXPECT_EQ(Reports(), Cp1251("Ошибка при чтении секции RestrictSecurity в строке: MTSS_TIME_25:00,18:00=bad"));

@@ -54,8 +54,8 @@ TEST_F(LimitKindsTest, TheKindSetHoldsTheBaseKindsAndEveryRecordsKinds)
 TEST_F(LimitKindsTest, MapSectionsReadCheckAndWriteBack)
 {
     auto ini = IniOf({"[ClassToLimitKind]", "1=TQBR, XXXX", "2=XXXX", "x=TQBR", "3=", "[SettleCodeToLimitKind]",
-                      "1,TQBR,TQBS=Y0, T0", "2,=Y0", "3,XXXX=T0", "4,TQBR=", "[clA_Margin]",
-                      "ClassToLimitKind_5=TQBS", "SecurityToLimitKind_1=SBER"});
+                      "1,TQBR,TQBS=Y0, T0", "2,=Y0", "3,XXXX=T0", "4,TQBR=", "[clA_Margin]", "ClassToLimitKind_5=TQBS",
+                      "SecurityToLimitKind_1=SBER"});
     const TClassCheck check = [](const AnsiString& code) { return code != "XXXX"; };
     TOwnedList<TLimitKindClasses> classes;
     ReadLimitKindClassMap(*ini, "ClassToLimitKind", "", classes, &check);

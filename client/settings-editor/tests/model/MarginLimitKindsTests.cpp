@@ -11,10 +11,7 @@ namespace
 // The fields the limit-kind routines use of a margin record.
 struct TKindRecord : TObject
 {
-    TKindRecord()
-    {
-        Clients.SetSorted(true);
-    }
+    TKindRecord() { Clients.SetSorted(true); }
     AnsiString Code;
     int LimitKind = 0;
     TStringList Clients;
@@ -102,6 +99,64 @@ TEST_F(MarginLimitKindsTest, TemplateClientsAndTheKindSet)
     EXPECT_EQ(EntryRecord<TKindRecord>(*entry, 0)->IncludeClientsWithLeverage, "2");
 
     EXPECT_EQ(CollectLimitKinds("5", bases, templateBases, index, templates), "0, 1, 10, 2, 5");
+}
+
+TEST_F(MarginLimitKindsTest, LimitKindSectionsOfKindsAboveZeroAreRead)
+{
+    auto ini = IniOf({"[clA_Margin_LimitKind_3]", "LimitKinds=3", "[clA_Margin_LimitKind_0]", "LimitKinds=0",
+                      "[clA_Margin_LimitKind_x]", "LimitKinds=x"});
+    std::vector<std::string> read;
+    const auto reader = [&read](TKindRecord& record, TMemIniFile& file, const AnsiString& section)
+    {
+        record.LimitKinds = file.ReadString(section, "LimitKinds", "");
+        read.push_back(section);
+    };
+    for (const char* section : {"clA_Margin_LimitKind_3", "clA_Margin_LimitKind_0", "clA_Margin_LimitKind_x"})
+    {
+        ReadMarginLimitKindSection(bases, index, "A", *ini, 1, section, kNewRecord, reader);
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"clA_Margin_LimitKind_3"}));
+    EXPECT_EQ(KindsOf("A"), "3:");
+    ASSERT_EQ(bases.size(), 1u); // the base record is made with it
+    EXPECT_EQ(bases[0]->LimitKind, 0);
+}
+
+TEST_F(MarginLimitKindsTest, LinkingAClientToATemplateAndBack)
+{
+    struct TEntry
+    {
+        int marginKind = 0;
+        TKindRecord* margin = nullptr;
+    };
+    TFastDEClientMarginLimitKind templates(101);
+    TOwnedList<TKindRecord> templateBases;
+    TMarginModel<TKindRecord> model{bases, templateBases, index, templates, "0", kNewRecord};
+    const auto kind = [](TEntry& e) -> int& { return e.marginKind; };
+    const auto margin = [](TEntry& e) -> TKindRecord*& { return e.margin; };
+
+    TEntry entry;
+    EXPECT_EQ(SetClientMarginTemplate(AnsiString("C1"), AnsiString(), entry, model, kind, margin), "0, 1, 2");
+    EXPECT_EQ(entry.marginKind, 1);
+    ASSERT_EQ(bases.size(), 1u);
+    EXPECT_EQ(entry.margin, bases[0].get());
+    EXPECT_EQ(KindsOf("C1"), "1:,2:");
+
+    EXPECT_EQ(SetClientMarginTemplate(AnsiString("C1"), AnsiString("T1"), entry, model, kind, margin), "0, 1, 2");
+    EXPECT_EQ(entry.marginKind, 2);
+    EXPECT_TRUE(bases.empty()); // its own record and its limit kinds are gone
+    EXPECT_EQ(index.Find("C1", 1), nullptr);
+    ASSERT_EQ(templateBases.size(), 1u);
+    EXPECT_EQ(entry.margin, templateBases[0].get());
+    EXPECT_EQ(Lines(templateBases[0]->Clients), "C1");
+    const TMarginLimitKindEntry* kinds = templates.Find("T1", 2);
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->rows.Count(), 2);
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients), "C1");
+
+    SetClientMarginTemplate(AnsiString("C1"), AnsiString(), entry, model, kind, margin);
+    EXPECT_EQ(Lines(templateBases[0]->Clients), "");
+    EXPECT_EQ(Lines(EntryRecord<TKindRecord>(*kinds, 0)->Clients), "");
+    EXPECT_EQ(entry.marginKind, 1);
 }
 
 } // namespace

@@ -41,10 +41,10 @@ TEST_F(MarginListsTest, DiscountsKeepBothFlagsAndTheirText)
         const char* line;
         const char* written;
     };
-    for (const Case& c : {Case{"SBER_DISC=0.1,0.2,1.5,0.3,2,0.4|note|1|1", "SBER_DISC=0.1,0.2,1,0.3,1,0.4|note|1|1"},
-                          Case{"SBER_disc=-5,,,,,", "SBER_DISC=,,,,,"},
-                          Case{"SBER_DISC=,,,,,||0|1", "SBER_DISC=,,,,,|||1"},
-                          Case{"SBER_DISC=1,1,1,1,1,1|x", "SBER_DISC=1,1,1,1,1,1|x||"}})
+    for (const Case& c :
+         {Case{"SBER_DISC=0.1,0.2,1.5,0.3,2,0.4|note|1|1", "SBER_DISC=0.1,0.2,1,0.3,1,0.4|note|1|1"},
+          Case{"SBER_disc=-5,,,,,", "SBER_DISC=,,,,,"}, Case{"SBER_DISC=,,,,,||0|1", "SBER_DISC=,,,,,|||1"},
+          Case{"SBER_DISC=1,1,1,1,1,1|x", "SBER_DISC=1,1,1,1,1,1|x||"}})
     {
         TStringList lines;
         lines.Add(c.line);

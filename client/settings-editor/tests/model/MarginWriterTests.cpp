@@ -51,7 +51,7 @@ TEST_F(MarginWriterTest, TheDifferenceFormWritesWhatDiffersAndTheAlwaysKeys)
         {[](TTestMargin& m) { m.RstrNMBuy = 0; }, "RstrNMBuy=0"},
         {[](TTestMargin& m) { m.GrossLimit = -1; }, "GrossLimit=-1"},
         {[](TTestMargin& m) { m.GrossLimit = 7; }, "GrossLimit=7"},
-        {[](TTestMargin& m) { m.CurrPricePercent = -300; }, ""},       // not above -200
+        {[](TTestMargin& m) { m.CurrPricePercent = -300; }, ""}, // not above -200
         {[](TTestMargin& m) { m.CurrPricePercent = -100; }, "CurrPricePercent=-100"},
         {[](TTestMargin& m) { m.CheckNegDealOnReport = 0; }, ""}, // a full-form key
         {[](TTestMargin& m) { m.LimitKinds = "0,1"; }, "LimitKinds=0,1"},

@@ -158,6 +158,20 @@ TEST_F(OrderingsTest, SameVolumeRowsComparesSecondValuesOnlyForTypedRows)
     EXPECT_FALSE(SameVolumeRows(&plainA, &empty));
 }
 
+TEST_F(OrderingsTest, ResettingAScaleKeepsItsFlags)
+{
+    TClientCommissionScale scale;
+    scale.settings = {1, 2, 3, 4, true, true};
+    scale.rows.push_back(std::make_unique<TCommissionScaleRow>());
+    ResetCommissionScaleEntry(scale);
+    EXPECT_TRUE(scale.rows.empty());
+    EXPECT_EQ(scale.settings.MinValue + scale.settings.MaxValue + scale.settings.MinVolume +
+                  scale.settings.TradeCommission,
+              -4);
+    EXPECT_TRUE(scale.settings.CommissionScaleFromPrice);
+    EXPECT_TRUE(scale.settings.ConsiderRepoTerm);
+}
+
 TEST_F(OrderingsTest, CommonEntriesOfRecordsWithTheSameKeys)
 {
     TProhibitedCPAndSettlementCurrency a;

@@ -22,6 +22,8 @@ class SectionRoundTripTest : public SectionRoutineTest
 
 TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
 {
+    // One section to a line, as the file reads.
+    // clang-format off
     auto in = IniOf({
         "[AddCommonSecTrdacc]", "S1,A1=T1",
         "[AddCorrelation]", "SBER=GAZP,1,RUB,1,0",
@@ -54,6 +56,7 @@ TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
         "[SpecialTradingAccounts]", "NonMarginTrdAcc_ABCD=A1",
         "[VolumeBasedCommission_TQBR]", "500000=0.2", "Classes=TQBR",
     });
+    // clang-format on
     auto out = IniOf({});
 
     TOwnedList<TThreeCodes> common;
@@ -93,8 +96,8 @@ TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
     ReadLossLimit("clA_Margin", loss, unit, *in);
     WriteLossLimit("clA_Margin", unit, *out, loss);
     AnsiString negativeText;
-    const int negative = ParseNegativeMoneyToShort(in->ReadString("clA_Margin", "NegativeMoneyToShort", ""),
-                                                   negativeText);
+    const int negative =
+        ParseNegativeMoneyToShort(in->ReadString("clA_Margin", "NegativeMoneyToShort", ""), negativeText);
     WriteNegativeMoneyToShort("clA_Margin", negative, negativeText, *out);
     TOwnedList<TSecurityWeight> weights;
     ParseSecurityWeights(margin, weights);

@@ -304,6 +304,52 @@ TEST_F(GridEditingTest, ShapedGridsMoveAlongTheRowAndFilterTheirColumns)
     EXPECT_EQ(key, '\0');
 }
 
+TEST_F(GridEditingTest, EachShapeFiltersItsOwnColumns)
+{
+    using Helper = void (*)(TStringGrid&, char&, const TGridRowCallback&);
+    struct Case
+    {
+        const char* name;
+        Helper helper;
+        int col;
+        char typed;
+        char kept;
+    };
+    const Case cases[] = {
+        {"code list, code", &CodeListGridKeyPress, 0, 'a', 'A'},
+        {"code list, code", &CodeListGridKeyPress, 0, '-', '\0'},
+        {"code list, list", &CodeListGridKeyPress, 1, '.', ','},
+        {"code list, list", &CodeListGridKeyPress, 1, 'b', 'B'},
+        {"value, key", &ValueGridKeyPress, 0, '-', '-'},
+        {"value, number", &ValueGridKeyPress, 1, '-', '\0'},
+        {"integers, code", &IntegerColumnsGridKeyPress, 0, 'x', 'x'},
+        {"integers, count", &IntegerColumnsGridKeyPress, 3, '-', '\0'},
+        {"integers, count", &IntegerColumnsGridKeyPress, 3, '5', '5'},
+        {"pre-trade, tag", &PreTradeGridKeyPress, 1, 'x', 'x'},
+        {"pre-trade, amount", &PreTradeGridKeyPress, 2, 'x', '\0'},
+        {"commission, amount", &ClassCommissionGridKeyPress, 3, '7', '7'},
+        {"discounts, currency", &SecurityDiscountsGridKeyPress, 7, 'r', 'R'},
+        {"discounts, flag", &SecurityDiscountsGridKeyPress, 8, '?', '?'},
+    };
+    win32ui::SetRegionalSetting("sDecimal", ".");
+    Fill(10, {}, {"A|||||||||"});
+    std::size_t refused = 0;
+    for (const Case& c : cases)
+    {
+        grid->FocusCell(c.col, 1);
+        char key = c.typed;
+        c.helper(*grid, key, {});
+        EXPECT_EQ(key, c.kept) << c.name << " " << c.typed;
+        refused += c.kept == '\0' ? 1 : 0;
+    }
+    EXPECT_EQ(win32ui::BeepLog().size(), refused);
+    // The title row is no data row: nothing is filtered there.
+    Fill(2, {}, {});
+    char key = 'x';
+    ValueGridKeyPress(*grid, key);
+    EXPECT_EQ(key, 'x');
+}
+
 TEST_F(GridEditingTest, ACodeGridDropsWhatIsNoLetterOrDigitAndEscOnABlankCodeClicksDelete)
 {
     Fill(1, {"Code"}, {"A", ""});

@@ -1,0 +1,24 @@
+// The limit-kind routines on the library's own margin lists: the kind set
+// of the whole model, the sync of the client and template limit-kind
+// indexes with it, the link of a client's grid entry to a margin template,
+// and the removal of a client code from the templates' client lists.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MarginLimitKinds.h"
+
+namespace scrivel
+{
+
+// NewClientMargin, a limit-kind record taking its base's shared settings.
+const TNewMarginRecord<TDEClientMargin>& ModelMarginRecord();
+AnsiString CollectLimitKinds(const TOptDealer& model);
+// Both indexes; the kind set is handed back.
+AnsiString SyncLimitKinds(TOptDealer& model);
+// templateCode empty: the client gets a margin record of its own.
+AnsiString SetClientMarginTemplate(const AnsiString& clientCode, const AnsiString& templateCode,
+                                   TDEClientCompositeItem& entry, TOptDealer& model);
+void RemoveCodeFromTemplateLists(TOptDealer& model, const AnsiString& clientCode, bool fromGeneral, bool fromMargin,
+                                 bool fromCommissionScale);
+
+} // namespace scrivel
