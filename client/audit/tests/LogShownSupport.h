@@ -11,6 +11,7 @@
 #include "DlgLogDetails.h"
 #include "DlgLogFilter.h"
 
+#include "velcore/CatalogLayout.h"
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/WndTable.h"
 
@@ -101,34 +102,32 @@ inline std::string& LastWindowTitle()
     return title;
 }
 
-// The program's layout: the pane on the left, the list in the middle, the
-// details on the right.
+// The program's layout (velcore::LayOutCatalog): the pane, a column, at
+// the left, the list beside it, the details panel under the list; each
+// scrolls where it is taller than its room.
 inline void LayOutLog(Maudit::CCatalogLog& log, HWND host)
 {
-    RECT client{};
-    GetClientRect(host, &client);
-    int left = 0;
-    int right = client.right;
-    if (Maudit::CDlgLogFilter* pane = log.FilterPane(); pane != nullptr && pane->GetHwnd() != nullptr)
+    // As the program adopts a catalog's dialogs into the tab's host; one a
+    // pane of the host scrolls stays there.
+    auto adopt = [host](HWND dialog)
     {
-        RECT size{};
-        GetWindowRect(pane->GetHwnd(), &size);
-        SetParent(pane->GetHwnd(), host);
-        left = size.right - size.left;
-        MoveWindow(pane->GetHwnd(), 0, 0, left, client.bottom, TRUE);
-        ShowWindow(pane->GetHwnd(), SW_SHOW);
-    }
-    if (Maudit::CDlgLogDetails* details = log.Details(); details != nullptr && details->GetHwnd() != nullptr)
-    {
-        RECT size{};
-        GetWindowRect(details->GetHwnd(), &size);
-        SetParent(details->GetHwnd(), host);
-        right = client.right - (size.right - size.left);
-        MoveWindow(details->GetHwnd(), right, 0, size.right - size.left, client.bottom, TRUE);
-        ShowWindow(details->GetHwnd(), SW_SHOW);
-    }
+        if (dialog == nullptr)
+            return dialog;
+        char parentClass[64] = {};
+        GetClassNameA(GetParent(dialog), parentClass, sizeof parentClass);
+        if (GetParent(dialog) != host && std::string(parentClass) != velcore::kFormPaneClass)
+            SetParent(dialog, host);
+        ShowWindow(dialog, SW_SHOW);
+        return dialog;
+    };
+    velcore::CatalogWindows windows;
+    if (Maudit::CDlgLogFilter* pane = log.FilterPane())
+        windows.filters = adopt(pane->GetHwnd());
+    if (Maudit::CDlgLogDetails* details = log.Details())
+        windows.form = adopt(details->GetHwnd());
     if (log.GetTable() != nullptr)
-        MoveWindow(log.GetTable()->GetHwnd(), left, 0, right - left, client.bottom, TRUE);
+        windows.table = log.GetTable()->GetHwnd();
+    velcore::LayOutCatalog(host, windows);
 }
 
 // A top-level window the log is shown in, as the program's frame.

@@ -192,9 +192,6 @@ int CDlgRolePerm::OnInitDialog(WPARAM wparam, LPARAM lparam)
             SendMessageA(m_tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         }
     }
-    const int tallest = std::max(Height(m_commonRect), Height(m_classesRect));
-    SetWindowPos(m_hWnd, nullptr, 0, 0, m_pageArea.right - m_pageArea.left, m_pageArea.bottom + tallest,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_tabs)
         SendMessageA(m_tabs, TCM_SETCURSEL, TAB_COMMON, 0);
     ShowPage(TAB_COMMON, true);
@@ -273,8 +270,18 @@ int CDlgRolePerm::OnNotify(int id, NMHDR* header)
 void CDlgRolePerm::ShowPage(int index, bool show)
 {
     HWND page = index == TAB_COMMON ? m_commonPage->GetHwnd() : (index == TAB_CLASSES ? RightsWindow() : nullptr);
-    if (page)
-        ShowWindow(page, show ? SW_SHOWNORMAL : SW_HIDE);
+    if (!page)
+        return;
+    ShowWindow(page, show ? SW_SHOWNORMAL : SW_HIDE);
+    // The panel is as tall as the page it shows, so that the list of the
+    // window hosting it takes the room a short page leaves.
+    if (!show)
+        return;
+    RECT now{};
+    GetWindowRect(m_hWnd, &now);
+    SetWindowPos(m_hWnd, nullptr, 0, 0, now.right - now.left,
+                 m_pageArea.bottom + Height(index == TAB_COMMON ? m_commonRect : m_classesRect),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CDlgRolePerm::OnCommand(unsigned id, HWND control, unsigned code)

@@ -1,13 +1,15 @@
 // A catalog's windows laid out in their host, and the pane that scrolls an
-// edit form taller than the room it is given.
+// edit form or a filter bar taller than the room it is given.
 #include "velcore/CatalogLayout.h"
 
 #include "velcore/WinApiHelper.h"
 
+#include <commctrl.h>
 #include <rowvane.h>
 #include <rowvane/ListView.h>
 
 #include <algorithm>
+#include <map>
 
 namespace velcore
 {
@@ -16,6 +18,31 @@ namespace
 
 constexpr int kLineStep = 20;
 constexpr int kWheelLines = 3;
+// The room kept between a control brought into view and the pane's edge.
+constexpr int kFocusMargin = 4;
+constexpr const char* kOwnWidthProperty = "VelcoreOwnWidth";
+
+// The focus hook of the thread, set while the thread has a pane.
+thread_local HHOOK t_focusHook = nullptr;
+thread_local int t_panes = 0;
+
+// What each host's last layout placed: its windows, and the height and
+// visibility of its filter bar and form then. A bar or form that changes
+// either by itself (a form showing a taller page, a form hidden) has its
+// host laid out again.
+struct Laid
+{
+    CatalogWindows windows;
+    int filtersHeight = 0;
+    int formHeight = 0;
+    bool formShown = false;
+};
+thread_local std::map<HWND, Laid> t_laid;
+// Set while a layout runs: what it moves itself is no change to answer.
+thread_local bool t_layingOut = false;
+constexpr UINT_PTR kWatchId = 0x7e1a;
+
+LRESULT CALLBACK FollowFocus(int code, WPARAM wParam, LPARAM lParam);
 
 HWND ListOf(HWND table)
 {
@@ -120,6 +147,23 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         PlaceForm(pane);
         return 0;
+    case WM_CREATE:
+        if (t_panes++ == 0)
+            t_focusHook = SetWindowsHookExA(WH_CBT, &FollowFocus, nullptr, GetCurrentThreadId());
+        return 0;
+    case WM_NCDESTROY:
+        if (--t_panes == 0 && t_focusHook != nullptr)
+        {
+            UnhookWindowsHookEx(t_focusHook);
+            t_focusHook = nullptr;
+        }
+        return DefWindowProcA(pane, msg, wParam, lParam);
+    case WM_SETFOCUS:
+        // Focus given to the pane is the host's to place, as before the
+        // form was moved in here.
+        if (HWND host = GetParent(pane))
+            SetFocus(host);
+        return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
         // What the form tells its parent goes on to the host, as before it
@@ -132,17 +176,21 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-HWND PaneOf(HWND host, bool make)
+bool IsPane(HWND window)
 {
-    for (HWND child = GetWindow(host, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-    {
-        char name[64] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (lstrcmpiA(name, kFormPaneClass) == 0)
-            return child;
-    }
-    if (!make)
-        return nullptr;
+    char name[64] = {};
+    return window != nullptr && GetClassNameA(window, name, sizeof name) > 0 && lstrcmpiA(name, kFormPaneClass) == 0;
+}
+
+// The pane of the host that scrolls window, or null.
+HWND PaneHolding(HWND host, HWND window)
+{
+    HWND parent = GetParent(window);
+    return parent != nullptr && GetParent(parent) == host && IsPane(parent) ? parent : nullptr;
+}
+
+HWND MakePane(HWND host)
+{
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     if (!GetClassInfoExA(nullptr, kFormPaneClass, &wc))
@@ -155,6 +203,131 @@ HWND PaneOf(HWND host, bool make)
     }
     return CreateWindowExA(WS_EX_CONTROLPARENT, kFormPaneClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10,
                            10, host, nullptr, nullptr, nullptr);
+}
+
+// Scrolls the pane so that window, somewhere inside what the pane scrolls,
+// is in view: its top where it is taller than the view.
+void ShowInPane(HWND pane, HWND window)
+{
+    RECT at{};
+    GetWindowRect(window, &at);
+    MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&at), 2);
+    RECT area{};
+    GetClientRect(pane, &area);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    GetScrollInfo(pane, SB_VERT, &si);
+    if (at.top < 0 || at.bottom - at.top > area.bottom)
+        ScrollTo(pane, si.nPos + static_cast<int>(at.top) - kFocusMargin);
+    else if (at.bottom > area.bottom)
+        ScrollTo(pane, si.nPos + static_cast<int>(at.bottom - area.bottom) + kFocusMargin);
+}
+
+// The panes a window about to take the focus lies in bring it into view,
+// the innermost first; what a pane scrolls as a whole is not moved for
+// taking the focus itself.
+LRESULT CALLBACK FollowFocus(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_SETFOCUS)
+    {
+        HWND focus = reinterpret_cast<HWND>(wParam);
+        for (HWND w = focus; w != nullptr && (GetWindowLongA(w, GWL_STYLE) & WS_CHILD); w = GetParent(w))
+        {
+            HWND parent = GetParent(w);
+            if (IsPane(parent) && w != focus)
+                ShowInPane(parent, focus);
+        }
+    }
+    return CallNextHookEx(t_focusHook, code, wParam, lParam);
+}
+
+// What the host shows of a window: the rectangle it is given and the
+// window's own height. A window taller than its room goes into a pane of
+// the host's that scrolls it (made on the first need; a window once in a
+// pane stays in it); else it is placed at its own height.
+void Place(HWND host, HWND window, const RECT& room, int height, bool shown)
+{
+    HWND pane = PaneHolding(host, window);
+    const int roomHeight = static_cast<int>(room.bottom - room.top);
+    const bool scrolls = shown && roomHeight < height;
+    if (scrolls && pane == nullptr)
+    {
+        pane = MakePane(host);
+        if (pane != nullptr)
+            SetParent(window, pane);
+    }
+    if (pane == nullptr)
+    {
+        if (shown)
+            MoveWindow(window, room.left, room.top, room.right - room.left, height, TRUE);
+        return;
+    }
+    ShowWindow(pane, shown ? SW_SHOW : SW_HIDE);
+    ShowScrollBar(pane, SB_VERT, scrolls);
+    MoveWindow(pane, room.left, room.top, room.right - room.left, roomHeight, TRUE);
+    RECT paneArea{};
+    GetClientRect(pane, &paneArea);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMin = 0;
+    si.nMax = std::max(0, height - 1);
+    si.nPage = static_cast<UINT>(std::max<LONG>(0, paneArea.bottom));
+    SetScrollInfo(pane, SB_VERT, &si, TRUE);
+    SCROLLINFO pos{};
+    pos.cbSize = sizeof pos;
+    pos.fMask = SIF_POS;
+    GetScrollInfo(pane, SB_VERT, &pos);
+    ScrollTo(pane, pos.nPos);
+}
+
+bool Shown(HWND window)
+{
+    return IsWindow(window) && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
+}
+
+// The width a window had when the host first laid it out (the host
+// stretches it to its own width after): a column of filters keeps its own
+// beside the list, and the form under the list needs its own.
+int OwnWidth(HWND window)
+{
+    if (HANDLE known = GetPropA(window, kOwnWidthProperty))
+        return static_cast<int>(reinterpret_cast<INT_PTR>(known));
+    RECT rc{};
+    GetWindowRect(window, &rc);
+    const int width = std::max<int>(1, rc.right - rc.left);
+    SetPropA(window, kOwnWidthProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(width)));
+    return width;
+}
+
+LRESULT CALLBACK WatchProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR host)
+{
+    const LRESULT result = DefSubclassProc(window, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &WatchProc, kWatchId);
+    else if (msg == WM_WINDOWPOSCHANGED && !t_layingOut)
+    {
+        const auto laid = t_laid.find(reinterpret_cast<HWND>(host));
+        if (laid != t_laid.end() && IsWindow(laid->first))
+        {
+            const Laid& was = laid->second;
+            const bool formShown = Shown(was.windows.form);
+            if (HeightOf(was.windows.filters) != was.filtersHeight || formShown != was.formShown ||
+                (formShown && HeightOf(was.windows.form) != was.formHeight))
+            {
+                const CatalogWindows windows = was.windows;
+                LayOutCatalog(laid->first, windows);
+            }
+        }
+    }
+    return result;
+}
+
+void Watch(HWND host, HWND window)
+{
+    if (IsWindow(window))
+        SetWindowSubclass(window, &WatchProc, kWatchId, reinterpret_cast<DWORD_PTR>(host));
 }
 
 } // namespace
@@ -178,56 +351,66 @@ int CatalogTableMinHeight(HWND table)
 
 void LayOutCatalog(HWND host, const CatalogWindows& windows)
 {
-    if (!IsWindow(host))
+    if (!IsWindow(host) || t_layingOut)
         return;
+    for (auto it = t_laid.begin(); it != t_laid.end();)
+        it = IsWindow(it->first) ? std::next(it) : t_laid.erase(it);
+    t_layingOut = true;
     RECT area{};
     GetClientRect(host, &area);
     const int width = area.right;
     const int height = area.bottom;
-    const int top = std::min(HeightOf(windows.filters), height);
-    if (IsWindow(windows.filters))
-        MoveWindow(windows.filters, 0, 0, width, top, TRUE);
+    const bool hasFilters = IsWindow(windows.filters);
+    const int filtersHeight = hasFilters ? HeightOf(windows.filters) : 0;
+    const int filtersWidth = hasFilters ? OwnWidth(windows.filters) : 0;
+    const bool formShown = Shown(windows.form);
+    const int formHeight = formShown ? HeightOf(windows.form) : 0;
+    const int tableMin = std::min(IsWindow(windows.table) ? CatalogTableMinHeight(windows.table) : 0, height);
+
+    // A filter bar shaped as a column (taller than wide) stands beside the
+    // list at the left, as tall as the host, where the host leaves the list
+    // at least the column's width and the form its own; any other bar goes
+    // over the top, in the room the list's rows leave, and scrolls where
+    // that is too little.
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    const bool columnShaped = hasFilters && filtersHeight > filtersWidth;
+    const int column = filtersWidth + (filtersHeight > height ? scrollBar : 0);
+    const int formWidth = columnShaped && formShown ? OwnWidth(windows.form) + scrollBar : 0;
+    const bool beside = columnShaped && width - column >= std::max(column, formWidth);
+    int left = 0;
+    int top = 0;
+    if (beside)
+    {
+        left = column;
+        Place(host, windows.filters, RECT{0, 0, left, height}, filtersHeight, true);
+    }
+    else if (hasFilters)
+    {
+        // What the list's rows leave goes to the bar and the form; where it
+        // is too little for both, the bar keeps at least half of it, so
+        // that each can still be scrolled through.
+        const int spare = std::max(0, height - tableMin);
+        top = std::min(filtersHeight, std::max(spare / 2, spare - formHeight));
+        Place(host, windows.filters, RECT{0, 0, width, top}, filtersHeight, true);
+    }
     const int room = height - top;
 
-    HWND pane = IsWindow(windows.form) ? PaneOf(host, false) : nullptr;
-    const bool inPane = pane != nullptr && GetParent(windows.form) == pane;
-    const bool formShown = IsWindow(windows.form) && (GetWindowLongA(windows.form, GWL_STYLE) & WS_VISIBLE);
-    const int formHeight = formShown ? HeightOf(windows.form) : 0;
-    const int tableMin = std::min(IsWindow(windows.table) ? CatalogTableMinHeight(windows.table) : 0, room);
     // The form at its own height where the list keeps its rows; else what
     // is left, and it scrolls.
     const int formRoom = std::max(0, std::min(formHeight, room - tableMin));
-    const bool scrolls = formShown && formRoom < formHeight;
-    if (scrolls && !inPane)
-    {
-        pane = PaneOf(host, true);
-        if (pane != nullptr)
-            SetParent(windows.form, pane);
-    }
-    if (pane != nullptr && GetParent(windows.form) == pane)
-    {
-        ShowWindow(pane, formShown ? SW_SHOW : SW_HIDE);
-        ShowScrollBar(pane, SB_VERT, scrolls);
-        MoveWindow(pane, 0, height - formRoom, width, formRoom, TRUE);
-        RECT paneArea{};
-        GetClientRect(pane, &paneArea);
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_RANGE | SIF_PAGE;
-        si.nMin = 0;
-        si.nMax = std::max(0, formHeight - 1);
-        si.nPage = static_cast<UINT>(std::max<LONG>(0, paneArea.bottom));
-        SetScrollInfo(pane, SB_VERT, &si, TRUE);
-        SCROLLINFO pos{};
-        pos.cbSize = sizeof pos;
-        pos.fMask = SIF_POS;
-        GetScrollInfo(pane, SB_VERT, &pos);
-        ScrollTo(pane, pos.nPos);
-    }
-    else if (IsWindow(windows.form) && formShown)
-        MoveWindow(windows.form, 0, height - formRoom, width, formHeight, TRUE);
+    if (IsWindow(windows.form))
+        Place(host, windows.form, RECT{left, height - formRoom, width, height}, formHeight, formShown);
     if (IsWindow(windows.table))
-        MoveWindow(windows.table, 0, top, width, std::max(0, room - formRoom), TRUE);
+        MoveWindow(windows.table, left, top, width - left, std::max(0, room - formRoom), TRUE);
+    t_layingOut = false;
+
+    Laid& laid = t_laid[host];
+    laid.windows = windows;
+    laid.filtersHeight = filtersHeight;
+    laid.formHeight = HeightOf(windows.form);
+    laid.formShown = formShown;
+    Watch(host, windows.filters);
+    Watch(host, windows.form);
 }
 
 } // namespace velcore

@@ -559,10 +559,7 @@ TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAudit
     char text[128] = {};
     GetWindowTextA(search, text, sizeof text);
     EXPECT_STREQ(text, "needle of the last run");
-    // The audit log's own layout does not yet give its filter column and
-    // its rows the room of a small frame.
-    Shot(program->Frame(), "tarvel-both-plugins",
-         {"control 1004 (Button) \"Request\"", "control 0 (MultiList) shows 0 whole rows"});
+    Shot(program->Frame(), "tarvel-both-plugins");
 
     // File > Exit, as the program runs it to its end.
     SendMessageA(program->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);

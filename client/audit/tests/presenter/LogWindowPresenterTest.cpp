@@ -1,11 +1,15 @@
-// The log window as an administrator sees it under the presenter: the
-// filter pane on the left, three events in the list, the details panel of
-// the selected class change on the right; a click on a button's peer
-// reaches the pane as the model's own command; and a screenshot.
+// The log window as an administrator sees it under the presenter, laid out
+// as the program lays it out: the filter pane on the left, three events in
+// the list beside it, the details panel of the selected class change under
+// the list; at the program's first size and the smallest screen it is made
+// for too, with the pane's Request brought into view by the focus; a click
+// on a button's peer reaches the pane as the model's own command; and
+// screenshots.
 #include "LogShownSupport.h"
 #include "PresenterFixture.h"
 
 #include <rowvane.h>
+#include <rowvane/ListView.h>
 
 #include <QAbstractButton>
 #include <QTableView>
@@ -68,6 +72,41 @@ TEST_F(LogWindowPresenter, TheWindowShowsPaneListAndDetails)
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->model()->rowCount(), GetNRows(parameters) - GetNFixedRows(parameters));
     Shot(host, "audit-log-window");
+}
+
+TEST_F(LogWindowPresenter, AtTheProgramsSmallSizesTheRowsShowAndEveryButtonIsReached)
+{
+    HWND pane = log->FilterPane()->GetHwnd();
+    HWND request = GetDlgItem(pane, CDlgLogFilter::ID_REQUEST);
+    // The room a tab of the program has in a frame of 1024x700 and in one
+    // of its first size, 992x647: the frame's menu, tabs and status line
+    // take the rest.
+    for (const SIZE size : {SIZE{1020, 579}, SIZE{988, 526}})
+    {
+        const std::string name = "audit-log-window-" + std::to_string(size.cx) + "x" + std::to_string(size.cy);
+        SCOPED_TRACE(name);
+        RECT frame{0, 0, size.cx, size.cy};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        MoveWindow(host, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+        Layout();
+        Pump();
+        EXPECT_GE(rowvane::ListReader(log->GetTable()->GetListWnd()).PageRows(), velcore::kCatalogListRows);
+        // The Request at the pane's foot, taken by the focus as Tab takes
+        // it, is scrolled into the pane's view.
+        SetFocus(request);
+        Pump();
+        HWND column = GetParent(pane);
+        RECT view{};
+        GetClientRect(column, &view);
+        RECT at{};
+        GetWindowRect(request, &at);
+        MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&at), 2);
+        EXPECT_GE(at.top, 0);
+        EXPECT_LE(at.bottom, view.bottom);
+        Shot(host, name);
+        SetFocus(GetDlgItem(pane, CDlgLogFilter::ID_BEGIN));
+        Pump();
+    }
 }
 
 TEST_F(LogWindowPresenter, AClickOnSelectVisibleTicksEveryListedType)

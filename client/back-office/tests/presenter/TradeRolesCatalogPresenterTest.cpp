@@ -8,10 +8,16 @@
 #include "TradeRolesCatalogTestSupport.h"
 
 #include "CatalogRolePerm.h"
+#include "DlgRolePerm.h"
 
+#include "velcore/CatalogLayout.h"
+
+#include <commctrl.h>
 #include <rowvane.h>
+#include <rowvane/ListView.h>
 
 #include <QTableView>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -131,6 +137,50 @@ TEST_P(TradeRolesCatalogLayout, EveryTextFitsAndTheListShowsItsRows)
     ASSERT_NE(ListPeer(), nullptr);
     EXPECT_EQ(ListPeer()->model()->rowCount(), 5);
     Shot(frame_, "trade-roles-" + korrin_presenter::CaseName(GetParam(), "-"));
+}
+
+// The panel is as tall as the page it shows: on the short common rights
+// page the list takes the room the page leaves, on the classes page the
+// panel grows and the list keeps its rows; the window is laid out again by
+// itself each time, as a click on a tab's peer changes the page.
+TEST_P(TradeRolesCatalogLayout, TheListTakesTheRoomTheShownPageLeaves)
+{
+    LayPanelUnderList();
+    Pump();
+    CDlgRolePerm* panel = catalog_->Panel();
+    ASSERT_NE(panel, nullptr);
+    // A role chosen, as a person chooses one before turning its pages.
+    ASSERT_TRUE(panel->SetInfo(&catalog_->GetObjectsMap()[5], false));
+    Pump();
+    HWND tabs = GetDlgItem(panel->GetHwnd(), CDlgRolePerm::IDC_TABS);
+    auto* tabPeer = PeerAs<QWidget>(tabs);
+    ASSERT_NE(tabPeer, nullptr);
+    auto heightOf = [](HWND window)
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    auto clickTab = [&](int index)
+    {
+        RECT item{};
+        ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)));
+        QTest::mouseClick(tabPeer, Qt::LeftButton, {},
+                          QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+        Pump();
+    };
+    HWND table = catalog_->GetTable()->GetHwnd();
+    const int commonPanel = heightOf(panel->GetHwnd());
+    const int commonTable = heightOf(table);
+    ASSERT_NO_FATAL_FAILURE(clickTab(1));
+    ASSERT_TRUE(IsWindowVisible(panel->ClassesPage()));
+    EXPECT_GT(heightOf(panel->GetHwnd()), commonPanel) << "the classes page is the taller";
+    EXPECT_LT(heightOf(table), commonTable) << "the list gave the panel room";
+    EXPECT_GE(rowvane::ListReader(List()).PageRows(), velcore::kCatalogListRows);
+    ASSERT_NO_FATAL_FAILURE(clickTab(0));
+    EXPECT_EQ(heightOf(panel->GetHwnd()), commonPanel);
+    EXPECT_EQ(heightOf(table), commonTable) << "the list takes the room back";
+    Shot(frame_, "trade-roles-common-page-" + korrin_presenter::CaseName(GetParam(), "-"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, TradeRolesCatalogLayout, korrin_presenter::kWindowCases,

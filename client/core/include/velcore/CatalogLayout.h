@@ -2,10 +2,16 @@
 // client program, a test's frame): the filter bar over the top at its own
 // height, the edit form at the foot, the table with its list between. The
 // list always keeps room for five whole rows and takes whatever room the
-// form leaves; a form taller than the room left to it is moved into a pane
-// of the host's that scrolls it, so that every control of it, its Save and
-// Cancel too, can be reached. Laid out anew on every show and resize.
-// User-interface thread only.
+// form leaves. A filter bar shaped as a column (taller than wide) stands
+// beside the list, at the left and as tall as the host, where the host
+// leaves the list at least the column's width and the form its own; else
+// the bar keeps the top in the room the list leaves. A filter bar or a form taller than the room left
+// to it is moved into a pane of the host's that scrolls it, so that every
+// control of it, its Save and Cancel too, can be reached; the pane follows
+// the keyboard focus, bringing a control that takes it into view. Laid out
+// anew on every show and resize of the host, by the host's owner, and by
+// itself whenever the filter bar or the form changes its height or the form
+// is shown or hidden. User-interface thread only.
 #pragma once
 
 #include "velcore/RecordShape.h"
@@ -17,7 +23,8 @@ namespace velcore
 
 // The fewest whole rows a catalog's list shows.
 inline constexpr int kCatalogListRows = 5;
-// The class of the pane a form too tall for its room scrolls in.
+// The class of the pane a form or filter bar too tall for its room scrolls
+// in.
 inline constexpr const char* kFormPaneClass = "VelcoreFormPane";
 
 struct CatalogWindows
@@ -27,9 +34,10 @@ struct CatalogWindows
     HWND form = nullptr;    // may be null or hidden
 };
 
-// Lays the windows out over the host's client area, as above. The form
-// keeps its own height (it is never squeezed: a form lays its controls out
-// on its size); only its width follows the host's.
+// Lays the windows out over the host's client area, as above. The form and
+// the filter bar keep their own heights (they are never squeezed: a form
+// lays its controls out on its size); only their widths follow the host's,
+// the filter bar's but over the top.
 VELCORE_API void LayOutCatalog(HWND host, const CatalogWindows& windows);
 
 // The height the table needs for its list to show kCatalogListRows whole

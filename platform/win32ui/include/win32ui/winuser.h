@@ -778,7 +778,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // Hooks: WH_MSGFILTER (the modal loops call it with the message before they
 // act on it: IsDialogMessage, and so dialogs and message boxes, with
 // MSGF_DIALOGBOX as at home, menus with MSGF_MENU), WH_CBT (window
-// creation, destruction and activation) and WH_GETMESSAGE, for the thread
+// creation, destruction, activation and focus) and WH_GETMESSAGE, for the thread
 // named (0: every thread). CallNextHookEx goes on from the hook that is
 // running, whatever handle it is given.
 HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);

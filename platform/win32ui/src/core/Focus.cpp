@@ -162,6 +162,21 @@ HWND SetFocus(HWND hwnd)
         old = t->focus;
         if (old == hwnd)
             return old;
+    }
+    // As at home, the thread's CBT hook hears of the move first and may
+    // refuse it.
+    if (hwnd != nullptr && HasHooks(WH_CBT))
+    {
+        if (CallHooks(WH_CBT, HCBT_SETFOCUS, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(old)) != 0)
+            return nullptr;
+        if (!IsWindow(hwnd))
+            return nullptr;
+    }
+    {
+        Lock lock(M().mutex);
+        old = t->focus;
+        if (old == hwnd)
+            return old;
         t->focus = hwnd;
     }
     if (old != nullptr && IsWindow(old))

@@ -322,6 +322,45 @@ TEST_F(MessageTest, CbtHookSeesCreationActivationDestruction)
     UnhookWindowsHookEx(h);
 }
 
+// What the focus hook was told, and the window it refuses.
+std::vector<std::pair<HWND, HWND>> g_focusMoves;
+HWND g_focusRefused = nullptr;
+LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_SETFOCUS)
+    {
+        // Told before the move: the focus is still where it was.
+        EXPECT_EQ(GetFocus(), reinterpret_cast<HWND>(lParam));
+        g_focusMoves.emplace_back(reinterpret_cast<HWND>(wParam), reinterpret_cast<HWND>(lParam));
+        if (reinterpret_cast<HWND>(wParam) == g_focusRefused)
+            return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(MessageTest, CbtHookHearsOfEachFocusMoveAndMayRefuseIt)
+{
+    HWND top = MakeTop("focus", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND first = MakeChild(top, 1);
+    HWND second = MakeChild(top, 2);
+    SetFocus(first);
+    HHOOK h = SetWindowsHookExA(WH_CBT, FocusHook, nullptr, static_cast<DWORD>(GetCurrentThreadId()));
+    g_focusMoves.clear();
+    g_focusRefused = nullptr;
+    EXPECT_EQ(SetFocus(second), first);
+    EXPECT_EQ(GetFocus(), second);
+    SetFocus(second);
+    EXPECT_EQ(g_focusMoves, (std::vector<std::pair<HWND, HWND>>{{second, first}}))
+        << "once per move, with the window gaining and the one losing it";
+    g_focusRefused = first;
+    Log().clear();
+    EXPECT_EQ(SetFocus(first), nullptr);
+    EXPECT_EQ(GetFocus(), second) << "a refused move leaves the focus where it was";
+    EXPECT_TRUE(Messages(second, WM_KILLFOCUS, WM_KILLFOCUS).empty());
+    UnhookWindowsHookEx(h);
+    DestroyWindow(top);
+}
+
 LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam)
 {
     auto* msg = reinterpret_cast<MSG*>(lParam);
