@@ -38,7 +38,7 @@ std::string Formatted(unsigned id, const std::string& value)
 
 void WriteAttribute(CWriter& writer, const char* name, const std::string& value)
 {
-    writer.Write(" ").Write(name).Write("=\"").Write(CWriter::Escape(value)).Write("\"");
+    writer.Write(" ").Write(name).Write("=\"").WriteEscaped(value).Write("\"");
 }
 
 void WriteNumberAttribute(CWriter& writer, const char* name, long long value)
@@ -49,7 +49,7 @@ void WriteNumberAttribute(CWriter& writer, const char* name, long long value)
 void WriteTextElement(CWriter& writer, const char* name, const std::string& text)
 {
     writer.StartElement(name, INLINE);
-    writer.Write(CWriter::Escape(text));
+    writer.WriteEscaped(text);
     writer.EndElement(INLINE);
 }
 

@@ -125,6 +125,21 @@ TEST(XmlIo, Escape)
     EXPECT_EQ(CWriter::Escape(""), "");
 }
 
+TEST(XmlIo, WriteEscapedWritesWhatEscapeGives)
+{
+    const std::string texts[] = {"",   "&",     "plain text", "<a>",    "x&&y", "'\"'",
+                                 "a<", ">b",    "\xD0\x96&\xFF", "\r\n<\n", std::string("\0&\0", 3)};
+    for (const std::string& text : texts)
+    {
+        MemoryStream stream;
+        CWriter writer(stream);
+        writer.WriteEscaped(text);
+        EXPECT_EQ(stream.m_text, CWriter::Escape(text)) << text;
+    }
+    EXPECT_EQ(CWriter::Escape("x&&y"), "x&amp;&amp;y");
+    EXPECT_EQ(CWriter::Escape(std::string("\0&\0", 3)), std::string("\0&amp;\0", 7));
+}
+
 struct LayoutCase
 {
     const char* what;

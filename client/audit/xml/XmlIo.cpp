@@ -72,6 +72,12 @@ CWriter& CWriter::Write(const char* text)
     return *this;
 }
 
+CWriter& CWriter::Write(const char* data, std::size_t length)
+{
+    m_stream.Write(data, length);
+    return *this;
+}
+
 CWriter& CWriter::Write(std::int32_t value)
 {
     return Write(std::to_string(value));
@@ -82,35 +88,75 @@ CWriter& CWriter::Write(std::uint32_t value)
     return Write(std::to_string(value));
 }
 
+namespace
+{
+// The reference of a byte that must not stand in a text or an attribute
+// value as it is; null for every other byte.
+const char* ReferenceOf(char c)
+{
+    switch (c)
+    {
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
+// Hands the runs of bytes that need no reference to run, each reference
+// between them to reference; most texts are one run.
+template <typename RunSink, typename ReferenceSink>
+void ForEachEscapedPiece(const char* text, std::size_t length, RunSink run, ReferenceSink reference)
+{
+    static const struct Marks
+    {
+        bool special[256] = {};
+        Marks()
+        {
+            for (const unsigned char c : {'&', '"', '\'', '<', '>'})
+                special[c] = true;
+        }
+    } marks;
+    const char* start = text;
+    const char* end = text + length;
+    for (const char* at = text; at < end; ++at)
+    {
+        if (!marks.special[static_cast<unsigned char>(*at)])
+            continue;
+        if (at > start)
+            run(start, static_cast<std::size_t>(at - start));
+        reference(ReferenceOf(*at));
+        start = at + 1;
+    }
+    if (end > start)
+        run(start, static_cast<std::size_t>(end - start));
+}
+} // namespace
+
 std::string CWriter::Escape(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
+    ForEachEscapedPiece(
+        text.data(), text.size(), [&out](const char* data, std::size_t length) { out.append(data, length); },
+        [&out](const char* reference) { out.append(reference); });
     return out;
+}
+
+CWriter& CWriter::WriteEscaped(const std::string& text)
+{
+    ForEachEscapedPiece(
+        text.data(), text.size(), [this](const char* data, std::size_t length) { m_stream.Write(data, length); },
+        [this](const char* reference) { m_stream.Write(reference, std::strlen(reference)); });
+    return *this;
 }
 
 CWriter& CWriter::WriteIndent()

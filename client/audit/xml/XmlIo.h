@@ -77,11 +77,14 @@ public:
 
     CWriter& Write(const std::string& text);
     CWriter& Write(const char* text);
+    CWriter& Write(const char* data, std::size_t length);
     CWriter& Write(std::int32_t value);
     CWriter& Write(std::uint32_t value);
 
     // "&", '"', "'", "<" and ">" as references; every other byte unchanged.
     static std::string Escape(const std::string& text);
+    // The text as Escape gives it, written straight to the stream.
+    CWriter& WriteEscaped(const std::string& text);
 
     CWriter& WriteIndent();
     // <?xml version="version" encoding="encoding"?> and a line end.
