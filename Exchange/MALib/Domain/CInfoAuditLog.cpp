@@ -7,18 +7,23 @@
 namespace Maudit
 {
 
+void ByteToCharEncode(const unsigned char* bytes, std::size_t length, char* out)
+{
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const unsigned char byte = bytes[i];
+        const bool keep = byte == '\n' || byte == '\r' || (byte >= 32 && byte <= 127) || byte >= 192;
+        out[i] = keep ? static_cast<char>(byte) : ' ';
+    }
+}
+
 std::string ByteToCharEncode(const unsigned char* bytes, std::size_t length)
 {
     std::string text;
     if (!bytes)
         return text;
-    text.reserve(length);
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        const unsigned char byte = bytes[i];
-        const bool keep = byte == '\n' || byte == '\r' || (byte >= 32 && byte <= 127) || byte >= 192;
-        text.push_back(keep ? static_cast<char>(byte) : ' ');
-    }
+    text.resize(length);
+    ByteToCharEncode(bytes, length, text.data());
     return text;
 }
 

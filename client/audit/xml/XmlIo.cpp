@@ -153,8 +153,13 @@ std::string CWriter::Escape(const std::string& text)
 
 CWriter& CWriter::WriteEscaped(const std::string& text)
 {
+    return WriteEscaped(text.data(), text.size());
+}
+
+CWriter& CWriter::WriteEscaped(const char* text, std::size_t length)
+{
     ForEachEscapedPiece(
-        text.data(), text.size(), [this](const char* data, std::size_t length) { m_stream.Write(data, length); },
+        text, length, [this](const char* data, std::size_t length) { m_stream.Write(data, length); },
         [this](const char* reference) { m_stream.Write(reference, std::strlen(reference)); });
     return *this;
 }

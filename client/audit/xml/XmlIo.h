@@ -85,6 +85,7 @@ public:
     static std::string Escape(const std::string& text);
     // The text as Escape gives it, written straight to the stream.
     CWriter& WriteEscaped(const std::string& text);
+    CWriter& WriteEscaped(const char* text, std::size_t length);
 
     CWriter& WriteIndent();
     // <?xml version="version" encoding="encoding"?> and a line end.
