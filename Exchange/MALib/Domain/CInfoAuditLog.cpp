@@ -9,12 +9,20 @@ namespace Maudit
 
 void ByteToCharEncode(const unsigned char* bytes, std::size_t length, char* out)
 {
-    for (std::size_t i = 0; i < length; ++i)
+    static const struct Encoding
     {
-        const unsigned char byte = bytes[i];
-        const bool keep = byte == '\n' || byte == '\r' || (byte >= 32 && byte <= 127) || byte >= 192;
-        out[i] = keep ? static_cast<char>(byte) : ' ';
-    }
+        char of[256];
+        Encoding()
+        {
+            for (unsigned byte = 0; byte < 256; ++byte)
+            {
+                const bool keep = byte == '\n' || byte == '\r' || (byte >= 32 && byte <= 127) || byte >= 192;
+                of[byte] = keep ? static_cast<char>(byte) : ' ';
+            }
+        }
+    } encoding;
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = encoding.of[bytes[i]];
 }
 
 std::string ByteToCharEncode(const unsigned char* bytes, std::size_t length)

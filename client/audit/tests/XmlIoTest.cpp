@@ -115,6 +115,36 @@ TEST(XmlIo, EveryLineOfTheFileEndsInCrLf)
     }
 }
 
+// A document of many blocks reaches the file whole, line ends converted
+// also where a line feed ends a block.
+TEST(XmlIo, ALongDocumentReachesTheFileWhole)
+{
+    TempFolder folder;
+    const std::string path = folder / "long.xml";
+    MemoryStream memory;
+    {
+        CFileOutputStream stream(path);
+        CWriter file(stream);
+        CWriter copy(memory);
+        for (CWriter* writer : {&file, &copy})
+        {
+            CScopedElement root("A", *writer);
+            for (int i = 0; i < 20000; ++i)
+                TextElement(*writer, "T", std::string(static_cast<std::size_t>(i % 37), 'x') + "\n<" +
+                                              std::to_string(i));
+        }
+    }
+    std::string expected;
+    for (const char c : memory.m_text)
+    {
+        if (c == '\n')
+            expected += '\r';
+        expected += c;
+    }
+    ASSERT_GT(expected.size(), 4u * 64 * 1024);
+    EXPECT_TRUE(ReadFile(path) == expected);
+}
+
 TEST(XmlIo, Escape)
 {
     EXPECT_EQ(CWriter::Escape("a<b & 'c'"), "a&lt;b &amp; &apos;c&apos;");

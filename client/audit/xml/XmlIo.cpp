@@ -10,17 +10,30 @@ namespace XmlIo
 
 COutputStream::~COutputStream() = default;
 
+namespace
+{
+constexpr std::size_t FILE_BLOCK_BYTES = 64 * 1024;
+} // namespace
+
 CFileOutputStream::CFileOutputStream(const std::string& fileName)
     : m_file(fileName, std::ios::out | std::ios::trunc | std::ios::binary)
 {
     if (!m_file.is_open())
         throw std::runtime_error("Unable to open file for write:" + fileName);
+    m_pending.reserve(FILE_BLOCK_BYTES + 1024);
 }
 
-CFileOutputStream::~CFileOutputStream() = default;
+CFileOutputStream::~CFileOutputStream()
+{
+    // What was written reaches the file also without Close.
+    if (m_file.is_open())
+        WritePending();
+}
 
 std::size_t CFileOutputStream::Write(const char* data, std::size_t length)
 {
+    if (!m_file.is_open())
+        return length;
     // Text mode as the files of the home system have it: each line feed
     // goes out as CR LF, every other byte as it is.
     const char* rest = data;
@@ -29,19 +42,29 @@ std::size_t CFileOutputStream::Write(const char* data, std::size_t length)
     {
         const void* found = std::memchr(rest, '\n', static_cast<std::size_t>(end - rest));
         const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
-        m_file.write(rest, stop - rest);
+        m_pending.append(rest, static_cast<std::size_t>(stop - rest));
         if (stop == end)
             break;
-        m_file.write("\r\n", 2);
+        m_pending.append("\r\n", 2);
         rest = stop + 1;
     }
+    if (m_pending.size() >= FILE_BLOCK_BYTES)
+        WritePending();
     return length;
+}
+
+void CFileOutputStream::WritePending()
+{
+    if (!m_pending.empty())
+        m_file.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    m_pending.clear();
 }
 
 bool CFileOutputStream::Flush()
 {
     if (!m_file.is_open())
         return false;
+    WritePending();
     m_file.flush();
     return m_file.good();
 }

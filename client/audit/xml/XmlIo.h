@@ -66,7 +66,13 @@ public:
     bool Close();
 
 private:
+    // Hands the bytes gathered so far to the file.
+    void WritePending();
+
     std::ofstream m_file;
+    // The converted bytes not yet handed to the file: the writer's pieces
+    // are small, the file takes them in large blocks.
+    std::string m_pending;
 };
 
 class CWriter
