@@ -126,28 +126,35 @@ Maudit::LogTransport ScriptedExport(int total)
         int number = 0;
         CAlert commandAlert;
         request >> target >> function >> number >> commandAlert;
-        Maudit::CInfoAuditLogCommandExportToXml command;
-        CFromAlertDomainVisitor reader(&commandAlert);
-        command.Accept(&reader);
-        auto* page = new std::vector<Maudit::CInfoAuditLog>;
-        for (int row = command.MinRow; row <= std::min(command.MaxRow, total); ++row)
-        {
-            Maudit::CInfoAuditLog event;
-            event.ID = row;
-            event.RowNum = row;
-            event.ActionID = 1;
-            event.Action = "SRV_USER_BO_LOGON";
-            event.ActionDetails = "log-on";
-            event.Parameters[0] = "p";
-            event.Blob.assign(1024, 'x');
-            page->push_back(std::move(event));
-        }
-        command.setResult(page);
+        // Each image is let go once the next holds it, as a server would,
+        // so that the peak is mostly the client's.
         CAlert body;
-        body << std::string(Maudit::CInfoAuditLogShort::TABLE_NAME) << 0 << std::string() << std::string() << -1 << -1
-             << AlertOf(command);
+        {
+            Maudit::CInfoAuditLogCommandExportToXml command;
+            CFromAlertDomainVisitor reader(&commandAlert);
+            command.Accept(&reader);
+            auto* page = new std::vector<Maudit::CInfoAuditLog>;
+            for (int row = command.MinRow; row <= std::min(command.MaxRow, total); ++row)
+            {
+                Maudit::CInfoAuditLog event;
+                event.ID = row;
+                event.RowNum = row;
+                event.ActionID = 1;
+                event.Action = "SRV_USER_BO_LOGON";
+                event.ActionDetails = "log-on";
+                event.Parameters[0] = "p";
+                event.Blob.assign(1024, 'x');
+                page->push_back(std::move(event));
+            }
+            command.setResult(page);
+            CAlert commandReply = AlertOf(command);
+            command.setResult(nullptr);
+            body << std::string(Maudit::CInfoAuditLogShort::TABLE_NAME) << 0 << std::string() << std::string() << -1
+                 << -1 << commandReply;
+        }
         CAlert whole;
         whole << target << function << number << 0 << body;
+        body.clear();
         reply = CAlert(whole.get_data(), whole.get_size());
         return true;
     };
@@ -235,7 +242,7 @@ void BM_LogExportAnchor(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_MB"] = benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1 << 20);
 }
-BENCHMARK(BM_LogExportAnchor)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogExportAnchor)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LogExport(benchmark::State& state)
 {
@@ -265,7 +272,7 @@ void BM_LogExport(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_MB"] = benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1 << 20);
 }
-BENCHMARK(BM_LogExport)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogExport)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();

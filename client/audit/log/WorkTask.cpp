@@ -203,6 +203,9 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
     int errorFlag = 0;
     CAlert body;
     reply >> target >> function >> number >> errorFlag >> body;
+    // A page of the export is large: each image is let go as soon as the
+    // next one is read out of it, so that at most two are held at a time.
+    reply.clear();
     if (errorFlag != 0)
     {
         std::string requestName;
@@ -221,6 +224,7 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
         throw CTarvelException(error);
     CAlert result;
     body >> result;
+    body.clear();
     std::string table;
     std::string commandName;
     result >> table >> commandName;
