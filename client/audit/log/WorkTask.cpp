@@ -318,6 +318,10 @@ void WritePages(WorkTask& task, const ExportArgs& args, CFileOutputStream& strea
     command.MinRow = 1;
     command.MaxRow = EXPORT_PAGE_ROWS;
     CWriter writer(stream);
+    // Each event is written as it is read out of the reply, so a page of
+    // the export is never held as records.
+    command.setRecordSink([&writer, &args](const CInfoAuditLog& event)
+                          { WriteEventElement(writer, event, args.definitions); });
     CScopedDocument document(writer, "1.0", "windows-1251");
     CScopedElementAttrs root("Audit", writer);
     writer.Write(" xmlns=\"url:mivo:audit-events\"");
@@ -325,12 +329,8 @@ void WritePages(WorkTask& task, const ExportArgs& args, CFileOutputStream& strea
     do
     {
         task.ThrowIfCancelled();
-        command.setResult(nullptr);
         RunLogCommand(args.info, args.send, request, command, EXPORT_REPLY_TIMEOUT_MS);
         task.ThrowIfCancelled();
-        if (const std::vector<CInfoAuditLog>* events = command.getResult())
-            for (const CInfoAuditLog& event : *events)
-                WriteEventElement(writer, event, args.definitions);
         // A page the disk did not take ends the export as a failure.
         if (!stream.Flush())
             throw std::runtime_error("write failed");
