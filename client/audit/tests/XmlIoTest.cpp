@@ -166,6 +166,32 @@ TEST(XmlIo, WriteEscapedWritesWhatEscapeGives)
         writer.WriteEscaped(text);
         EXPECT_EQ(stream.m_text, CWriter::Escape(text)) << text;
     }
+    // Long texts, a special character on either side of each 32-byte block
+    // boundary, against the references spelled out one by one.
+    const auto naive = [](const std::string& text)
+    {
+        std::string out;
+        for (const char c : text)
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : c == '\''
+                                                                                                ? "&apos;"
+                                                                                                : std::string(1, c);
+        return out;
+    };
+    for (const std::size_t size : {31, 32, 33, 64, 65, 100})
+        for (const std::size_t at : {std::size_t{0}, std::size_t{30}, std::size_t{31}, std::size_t{32},
+                                     std::size_t{33}, std::size_t{63}, std::size_t{64}, size - 1})
+        {
+            if (at >= size)
+                continue;
+            std::string text(size, 'a');
+            text[at] = "&<>\"'"[at % 5];
+            text[size - 1 - at / 2] = '&';
+            MemoryStream stream;
+            CWriter writer(stream);
+            writer.WriteEscaped(text);
+            EXPECT_EQ(CWriter::Escape(text), naive(text)) << size << " " << at;
+            EXPECT_EQ(stream.m_text, naive(text)) << size << " " << at;
+        }
     EXPECT_EQ(CWriter::Escape("x&&y"), "x&amp;&amp;y");
     EXPECT_EQ(CWriter::Escape(std::string("\0&\0", 3)), std::string("\0&amp;\0", 7));
 }
