@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/DealerEditorDefs.h"
+#include "model/ListOrderings.h"
 #include "model/TextUtils.h"
 
 using namespace vcl;
@@ -27,7 +28,7 @@ int CompareCompositeCodes(const TObject* a, const TObject* b)
 void SortRestrictionTemplates(TOwnedList<TDEClientRestriction>& list)
 {
     SortRecords(list, [](const TDEClientRestriction* a, const TDEClientRestriction* b)
-                { return CompareEntryCodes(a->Code.str(), b->Code.str()); });
+                { return CompareClientCodes(a->Code.str(), b->Code.str()); });
 }
 
 void RemoveCode(TStringList& list, const AnsiString& code)
@@ -226,11 +227,11 @@ TDEClientMargin* FindOrAddMargin(TOwnedList<TDEClientMargin>& list, const AnsiSt
 
 void CopyMarginKindSettings(const TDEClientMargin& base, TDEClientMargin& record)
 {
-#define MARGIN_THREE_STATE(key, shared) \
-    if (shared) \
+#define MARGIN_THREE_STATE(key, shared)                                                                                \
+    if (shared)                                                                                                        \
         record.key = base.key;
-#define MARGIN_INTEGER(key, baseOnly, shared, rule) \
-    if (shared) \
+#define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
+    if (shared)                                                                                                        \
         record.key = base.key;
 #include "model/MarginReadKeys.def"
     record.UseSecurityDiscounts = base.UseSecurityDiscounts;
@@ -320,8 +321,7 @@ void BuildClientComposite(TFastDEClientComposite& composite, const TCompositeSou
     {
         ForEachGeneral(sources.clientGeneral, [&](TDEClient& client)
                        { LinkGeneral(*FindOrAddComposite(composite, client.Code.str(), false), &client, false); });
-        ForEachScale(sources.clientScale,
-                     [&](TClientCommissionScale& scale)
+        ForEachScale(sources.clientScale, [&](TClientCommissionScale& scale)
                      { LinkCommissionScale(*FindOrAddComposite(composite, scale.code.str(), false), &scale, false); });
     }
     if (sources.clientGeneral && sources.clientScale)
@@ -429,14 +429,12 @@ void BuildTemplateComposite(TFastDEClientComposite& composite, const TCompositeS
     {
         ForEachGeneral(sources.templateGeneral, [&](TDEClient& templ)
                        { LinkGeneral(*FindOrAddComposite(composite, templ.Code.str(), false), &templ, true); });
-        ForEachScale(sources.templateScale,
-                     [&](TClientCommissionScale& scale)
+        ForEachScale(sources.templateScale, [&](TClientCommissionScale& scale)
                      { LinkCommissionScale(*FindOrAddComposite(composite, scale.code.str(), false), &scale, true); });
         if (sources.templateGeneral && sources.templateScale)
         {
             ForEachEntry(composite,
-                         [&](TDEClientCompositeItem& entry)
-                         {
+                         [&](TDEClientCompositeItem& entry) {
                              CompleteCompositeEntry(entry, *sources.templateGeneral, *sources.templateScale, true,
                                                     mode.useCommissionScale);
                          });
@@ -462,8 +460,7 @@ void BuildTemplateComposite(TFastDEClientComposite& composite, const TCompositeS
     {
         for (const auto& restriction : *sources.restrictionTemplates)
         {
-            LinkRestriction(*FindOrAddComposite(composite, restriction->Code.str(), false), restriction.get(),
-                            true);
+            LinkRestriction(*FindOrAddComposite(composite, restriction->Code.str(), false), restriction.get(), true);
         }
     }
     composite.Sort(CompareCompositeCodes);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/CommissionScales.h"
+#include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -12,11 +14,6 @@ namespace scrivel
 {
 namespace
 {
-
-int CompareThresholds(const TCommissionScaleRow* a, const TCommissionScaleRow* b)
-{
-    return a->threshold < b->threshold ? -1 : (a->threshold > b->threshold ? 1 : 0);
-}
 
 int CompareBoardCommissions(const TBoardComisEx* a, const TBoardComisEx* b)
 {
@@ -104,7 +101,7 @@ void ReadCommissionScaleLines(TOwnedList<TCommissionScaleRow>& rows, const AnsiS
             report.Report(line);
         }
     }
-    SortRecords(rows, CompareThresholds);
+    SortCommissionScale(rows);
 }
 
 void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString& code, const AnsiString& section,
@@ -157,8 +154,25 @@ bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiStri
     return false;
 }
 
-void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                const TStrings& lines)
+void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini)
+{
+    const AnsiString start = "COMMISSIONSCALEBOARDS_";
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i)
+    {
+        const AnsiString& name = sections.Strings(i);
+        if (!UpperCase(name).starts_with(start))
+        {
+            continue;
+        }
+        auto* plan = AddRecord(list, new TTariffPlan());
+        plan->name = name.substr(start.size(), 100);
+        ReadCommissionScaleBoards(ini, plan->groups, "_" + plan->name, "tp" + plan->name + "_");
+    }
+}
+
+void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section, const TStrings& lines)
 {
     list.clear();
     for (int i = 0; i < lines.Count(); ++i)
@@ -193,8 +207,7 @@ void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiStrin
     SortRecords(list, CompareBoardCommissions);
 }
 
-void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                 TMemIniFile& ini)
+void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section, TMemIniFile& ini)
 {
     for (const auto& record : list)
     {

@@ -22,12 +22,13 @@ void ReadCommissionScaleSection(TFastDEClientComisScale& index, const AnsiString
 // ignored) gives the board's scale.
 void ReadBoardCommissionScales(const AnsiString& prefix, TOwnedList<TBoardCommissionScale>& list, TMemIniFile& ini);
 bool HasBoardScale(const TOwnedList<TBoardCommissionScale>& list, const AnsiString& board);
+// Every "CommissionScaleBoards_" + plan section gives a tariff plan with its
+// board groups (and their "tp" + plan + "_bd..." scales).
+void ReadCommissionScalePlans(TOwnedList<TTariffPlan>& list, TMemIniFile& ini);
 
 // Lines code[_SIDE_B|_SIDE_S]=value; every bad line is reported and skipped.
-void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                const vcl::TStrings& lines);
+void ReadBoardCommissionSection(TOwnedList<TBoardComisEx>& list, const AnsiString& section, const vcl::TStrings& lines);
 // Records whose value is set, appended.
-void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section,
-                                 TMemIniFile& ini);
+void WriteBoardCommissionSection(const TOwnedList<TBoardComisEx>& list, const AnsiString& section, TMemIniFile& ini);
 
 } // namespace scrivel

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/Indexes.h"
+#include "model/MarginRecord.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "utils/LineRules.h"
@@ -117,7 +118,7 @@ class TClientCommissionScale : public vcl::TObject
 public:
     TClientCommissionScale();
     ShortString<12> code;
-    vcl::TStringList clients; // sorted, each once, case ignored
+    vcl::TStringList clients;             // sorted, each once, case ignored
     TOwnedList<TCommissionScaleRow> rows; // by threshold
     TCommissionScaleSettings settings;
 };
@@ -340,8 +341,9 @@ TDEClient* NewGeneralClient();
 
 // ---------------------------------------------------------- TDEClientMargin
 
-// The margin settings of a client or margin template for one limit kind.
-class TDEClientMargin : public vcl::TObject
+// The margin settings of a client or margin template for one limit kind:
+// its single settings by key, its lists those the margin writer reads.
+class TDEClientMargin : public vcl::TObject, public TMarginRecordLists
 {
 public:
     TDEClientMargin();
@@ -357,39 +359,18 @@ public:
 #define MARGIN_THREE_STATE(key, shared) std::uint8_t key = 2;
 #define MARGIN_INTEGER(key, base, shared, rule) std::int32_t key = -1;
 #define MARGIN_TEXT(key, base) AnsiString key;
-#define MARGIN_STRINGS(key, base) vcl::TStringList key;
+#define MARGIN_STRINGS(key, base)
 #include "model/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
     int NegativeMoneyToShort = -1;
     AnsiString NegativeMoneyToShortClasses;
     AnsiString IncludeClientsWithLeverage;
     bool HasIncludeClientsWithLeverage = false;
-    vcl::TStringList NegDealClasses;
-    bool NegDealClassesAbsent = true;
     double BaseDiscCoeff1 = -1;
     double BaseDiscCoeff2 = -1;
     double BaseDiscCoeff3 = -1;
     double LossLimit = -1;
     AnsiString LossLimitUnit;
-    // The six asset lists: limit-allowed, asset and rest-short securities,
-    // each by class and by security.
-    TOwnedList<TAllowedSecurity> classValues;
-    TOwnedList<TAllowedSecurity> securityValues;
-    TOwnedList<TAllowedSecurity> classAssets;
-    TOwnedList<TAllowedSecurity> securityAssets;
-    TOwnedList<TAllowedSecurity> classRestShort;
-    TOwnedList<TAllowedSecurity> securityRestShort;
-    TOwnedList<TSecurityWeight> weights;
-    TOwnedList<TSecurityDiscounts> discounts;
-    TOwnedList<TBoardTag> tags;
-    TOwnedList<TBoardTag> discountsTypeByClasses;
-    TOwnedList<TAllowedSecurity> instrumentsWithoutCurrencyRisk;
-    TOwnedList<TCodeList> secToBoard;
-    TOwnedList<TCodeList> addCommonTrdAcc;
-    TOwnedList<TCorrelationItem> correlations;
-    TOwnedList<TLimitKindClasses> classToLimitKind;
-    TOwnedList<TLimitKindClasses> securityToLimitKind;
-    TOwnedList<TLimitKindSettleCodes> settleCodeToLimitKind;
 };
 
 // ----------------------------------------------------- TDEClientRestriction

@@ -5,6 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -89,6 +91,69 @@ AnsiString SettingsFloatText(double value)
 bool TryReadNumber(const AnsiString& text, double& value)
 {
     return TryStrToFloat(Trim(text), value, PointFormat());
+}
+
+namespace
+{
+
+void ClassItems(const AnsiString& classList, TStringList& items)
+{
+    SplitToStringList(items, StringReplace(classList, " ", "", rfReplaceAll), ",\r\n", true);
+}
+
+bool KnownClass(const AnsiString& item, bool allowGroups)
+{
+    if (ClassExists(item))
+    {
+        return true;
+    }
+    const TformDealerEdit* window = allowGroups ? TformDealerEdit::Instance() : nullptr;
+    return window && window->GroupOfInstrumentsExists(item);
+}
+
+} // namespace
+
+AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups)
+{
+    TStringList items;
+    ClassItems(classList, items);
+    for (int i = 0; i < items.Count(); ++i)
+    {
+        if (!KnownClass(items.Strings(i), allowGroups))
+        {
+            return items.Strings(i);
+        }
+    }
+    return {};
+}
+
+bool AllClassesKnown(const AnsiString& classList, bool allowGroups)
+{
+    return FindUnknownClass(classList, allowGroups).empty();
+}
+
+bool SplitKnownClasses(AnsiString& classList, AnsiString& invalid)
+{
+    TStringList items;
+    ClassItems(classList, items);
+    AnsiString known;
+    invalid.clear();
+    for (int i = 0; i < items.Count(); ++i)
+    {
+        AppendCommaItem(KnownClass(items.Strings(i), false) ? known : invalid, items.Strings(i));
+    }
+    classList = known;
+    return invalid.empty();
+}
+
+bool KeepKnownClasses(const AnsiString& line, AnsiString& classes)
+{
+    AnsiString invalid;
+    if (!SplitKnownClasses(classes, invalid))
+    {
+        ShowMessage(InvalidClassesMessage(line, invalid));
+    }
+    return !classes.empty();
 }
 
 } // namespace scrivel

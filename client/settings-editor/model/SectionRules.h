@@ -28,6 +28,19 @@ AnsiString NormalizeSortedListCase(const AnsiString& text, bool spaced, bool cas
 // value that 15 digits do not give back gets 16 or 17, so that every written
 // number reads back to the same value.
 AnsiString SettingsFloatText(double value);
+// The class check of a class list (commas, CR and LF separate, blanks
+// removed) against the host's classes and, when groups are allowed, the
+// groups of instruments of the loaded settings.
+AnsiString FindUnknownClass(const AnsiString& classList, bool allowGroups);
+bool AllClassesKnown(const AnsiString& classList, bool allowGroups);
+// Rewrites the list to its known classes joined by ","; the unknown ones go
+// to invalid the same way. True when every class was known.
+bool SplitKnownClasses(AnsiString& classList, AnsiString& invalid);
+// For a line read from the file: its unknown classes are shown with the
+// line ("Invalid value: " line, "Invalid security class: " classes) and
+// taken out; false when no class remains (the line is dropped).
+bool KeepKnownClasses(const AnsiString& line, AnsiString& classes);
+
 // A number of the settings file ("." whatever the user's settings), the
 // text trimmed; false when it is none.
 bool TryReadNumber(const AnsiString& text, double& value);

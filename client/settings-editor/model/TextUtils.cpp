@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "model/SectionRules.h"
+#include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 
 using namespace vcl;
@@ -331,6 +332,11 @@ char FilterClientCodeKey(char key, char delimiter)
     default:
         return key;
     }
+}
+
+char FilterClientCodeKey(char key)
+{
+    return FilterClientCodeKey(key, QueryCharDelimiter());
 }
 
 char FilterIdentifierKey(char key)

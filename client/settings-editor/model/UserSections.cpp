@@ -1,8 +1,10 @@
 #include "model/UserSections.h"
 
 #include <array>
-#include <algorithm>
 
+#include "model/ClassCommissions.h"
+#include "model/CodeLists.h"
+#include "model/InstrumentSets.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 
@@ -79,6 +81,192 @@ bool ReadPreTradeSection(TOwnedList<TPretradeUserTags>& clientTags,
         }
     }
     return true;
+}
+
+namespace
+{
+
+// The first occurrence of the needle in the text, case ignored.
+std::size_t FindNoCase(const AnsiString& text, const AnsiString& needle, std::size_t from = 0)
+{
+    return UpperCase(text).find(UpperCase(needle), from);
+}
+
+} // namespace
+
+void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& lines, const AnsiString& section,
+                           bool validateClasses, const AnsiString& marker)
+{
+    (void)section;
+    const AnsiString tail = "_" + marker;
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t at = line.find('=');
+        if (at == AnsiString::npos || at == 0)
+        {
+            continue;
+        }
+        const AnsiString key = line.substr(0, at);
+        std::size_t found = FindNoCase(key, tail);
+        if (found == AnsiString::npos)
+        {
+            continue;
+        }
+        AnsiString classes;
+        AnsiString account;
+        const std::size_t separated = FindNoCase(key, tail + "_");
+        if (separated != AnsiString::npos)
+        {
+            classes = key.substr(0, separated);
+            account = key.substr(separated + tail.size() + 1);
+        }
+        else
+        {
+            classes = key;
+        }
+        // Any further marker is no part of the codes.
+        for (AnsiString* part : {&classes, &account})
+        {
+            while ((found = FindNoCase(*part, tail)) != AnsiString::npos)
+            {
+                part->erase(found, tail.size());
+            }
+        }
+        classes = classes.substr(0, 20);
+        if (validateClasses && !KeepKnownClasses(line, classes))
+        {
+            continue;
+        }
+        auto* record = AddRecord(list, new TAllowedSecurity());
+        record->classCode = classes;
+        record->trdAcc = account.substr(0, 20);
+        record->list = NormalizeList(line.substr(at + 1), true);
+    }
+}
+
+void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMemIniFile& ini)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    if (lines.Count() == 0)
+    {
+        return;
+    }
+    int userId = 0;
+    TryStrToInt(section.substr(1), userId);
+    TUserDE user = NewUserDE(userId, "");
+    if (userId == -1)
+    {
+        user.Commission = 0;
+        user.OblCommission = 0;
+        user.OrderMaxValue = 0;
+    }
+    TStringList securityLines;
+    TStringList restSecurityLines;
+    TStringList commissionClasses;
+    TStringList commissionValues;
+    TStringList commissionTypes;
+    const auto readNumber = [](const AnsiString& value)
+    {
+        double number = 0;
+        return TryReadNumber(value, number) ? number : 0.0;
+    };
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t at = line.find('=');
+        if (at == AnsiString::npos || at == 0)
+        {
+            continue;
+        }
+        const AnsiString key = LowerCase(line.substr(0, std::min<std::size_t>(at, 200)));
+        const AnsiString value = Trim(line.substr(at + 1));
+        if (key == "classeswithoutordercheck")
+        {
+            TStringList items;
+            SetupStrings(items, TStringsRule::Sorted);
+            SplitToStringList(items, UpperCase(value), ",", true);
+            user.ClassesWithoutOrderCheck.clear();
+            for (int c = 0; c < items.Count(); ++c)
+            {
+                user.ClassesWithoutOrderCheck.push_back(items.Strings(c));
+            }
+        }
+        else if (key == "ignorenegdealcheck")
+        {
+            user.IgnoreNegDealCheck = value == "1";
+        }
+        else if (key == "ignoretransfercheck")
+        {
+            user.IgnoreTransferCheck = value == "1";
+        }
+        else if (key == "ignoresubclientouttransfercheck")
+        {
+            user.IgnoreSubClientOutTransferCheck = value == "1";
+        }
+        else if (key == "ignorechecktimerestrict")
+        {
+            user.IgnoreCheckTimeRestrict = value == "1";
+        }
+        else if (key == "limitprefix")
+        {
+            user.LimitPrefix = value;
+        }
+        else if (key == "allowedtrdacc")
+        {
+            user.AllowedTrdAcc = NormalizeList(value, true);
+        }
+        else if (key == "prohibedtrdacc")
+        {
+            user.ProhibedTrdAcc = NormalizeList(value, true);
+        }
+        else if (key == "commission" || key == "tradecommission")
+        {
+            user.Commission = readNumber(value);
+            user.TradeCommissionFlag = user.TradeCommissionFlag || key == "tradecommission";
+        }
+        else if (key == "oblcommission" || key == "tradeoblcommission")
+        {
+            user.OblCommission = readNumber(value);
+            user.TradeCommissionFlag = user.TradeCommissionFlag || key == "tradeoblcommission";
+        }
+        else if (key == "ordermaxvalue")
+        {
+            user.OrderMaxValue = 0;
+            user.OrderMaxValueCurrency = "";
+            AnsiString currency;
+            if (ParseValueAndCode(value, user.OrderMaxValue, currency, 12))
+            {
+                user.OrderMaxValueCurrency = currency;
+            }
+            else
+            {
+                user.OrderMaxValue = 0;
+            }
+        }
+        else if (key.find("_security") != AnsiString::npos)
+        {
+            securityLines.Add(line);
+        }
+        else if (key.find("_restsecurity") != AnsiString::npos)
+        {
+            restSecurityLines.Add(line);
+        }
+        else if (key.starts_with("commissionbyclassinstr_"))
+        {
+            ClassifyClassCommissionKey(UpperCase(line.substr(23, at - 23)), value, commissionClasses, commissionValues,
+                                       commissionTypes);
+        }
+    }
+    BuildClassCommissionRates(user.CommissionByClassInstr, commissionClasses, commissionTypes, commissionValues);
+    TFloodControl flood;
+    ReadFloodControl(section, flood, ini);
+    user.FloodControl = flood.count;
+    user.FloodControlEnabled = flood.on;
+    ReadUserSecurityLines(user.Security, securityLines, section, true, "SECURITY");
+    ReadUserSecurityLines(user.RestSecurity, restSecurityLines, section, true, "RESTSECURITY");
+    users.push_back(std::move(user));
 }
 
 } // namespace scrivel

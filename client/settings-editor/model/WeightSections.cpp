@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -20,11 +21,6 @@ template <typename T>
 int CompareCodes(const T* a, const T* b)
 {
     return CompareStr(AnsiString(a->code.c_str()), AnsiString(b->code.c_str()));
-}
-
-int CompareDiscountCodes(const TSecurityDiscounts* a, const TSecurityDiscounts* b)
-{
-    return CompareStr(a->code, b->code);
 }
 
 bool HasKey(const AnsiString& line)
@@ -94,7 +90,7 @@ void ReadSecurityWeights(TOwnedList<TSecurityWeight>& list, TMemIniFile& ini)
             weight->shortWeight = 1;
         }
     }
-    SortRecords(list, CompareCodes<TSecurityWeight>);
+    SortSecurityWeights(list);
 }
 
 void ReadSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list, double& minRateLong, double& minRateShort,
@@ -133,7 +129,7 @@ void ReadSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list, double& minRate
         }
         auto* record = AddRecord(list, new TSecurityDiscounts());
         record->code = key;
-        double* fields[] = {&record->KLong, &record->KShort, &record->DLong,
+        double* fields[] = {&record->KLong,  &record->KShort,   &record->DLong,
                             &record->DShort, &record->DMinLong, &record->DMinShort};
         for (std::size_t f = 0; f < 6; ++f)
         {

@@ -1,13 +1,12 @@
 #include "shell/DealerLibs.h"
 
-#include <memory>
-
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
+#include "utils/GridEditing.h"
 #include "windows.h"
 
 using namespace vcl;
@@ -21,14 +20,18 @@ const FormRow kDealerLibsRows[] = {
 #include "shell/DealerLibs.def"
 };
 
-// The main window goes when its session ends, also when the session
-// raised.
+// The main window and the load-errors window go when the session ends,
+// also when it raised.
 struct EditorWindowScope
 {
     EditorWindowScope() = default;
     EditorWindowScope(const EditorWindowScope&) = delete;
     EditorWindowScope& operator=(const EditorWindowScope&) = delete;
-    ~EditorWindowScope() { DestroyEditorWindow(); }
+    ~EditorWindowScope()
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+    }
 };
 
 } // namespace
@@ -57,6 +60,7 @@ TformDealerLibs::~TformDealerLibs() = default;
 
 void TformDealerLibs::FormCreate(TObject*)
 {
+    FitFormToControls(*this, 5, false);
     bBtnOK->SetHint(Text(TextId::DealerLibsOpenHint));
     bBtnView->SetHint(Text(TextId::DealerLibsViewHint));
     bBtnCancel->SetHint(Text(TextId::DealerLibsCloseHint));
@@ -122,6 +126,10 @@ void TformDealerLibs::OpenLibrary(bool viewOnly)
         return;
     }
     EditorWindowScope windowScope;
+    if (ErrorsOnLoadingWindow() == nullptr)
+    {
+        new TformErrorsOnLoading(Application);
+    }
     const AnsiString name = names.Strings(index);
     AnsiString path;
     bool held = false;
@@ -145,8 +153,6 @@ void TformDealerLibs::OpenLibrary(bool viewOnly)
     {
         window->cBoxLibrary->Items().Assign(names);
     }
-    // The messages of the library's load are gathered in this window.
-    auto errors = std::make_unique<TformErrorsOnLoading>(Application);
     window->EditLibrary(path, name, index, held, viewOnly);
 }
 

@@ -181,12 +181,14 @@ int ShowEditor(LANGID buildLanguage)
         {
             return 0;
         }
-        // The search dialog is shared by every page and lives as long as
-        // the chooser.
-        auto searching = std::make_unique<TformSearching>(nullptr);
         auto chooser = std::make_unique<TformDealerLibs>(vcl::Application);
+        // The search dialog the main window's grids share, as long as the
+        // chooser; it goes first.
+        auto searching = std::make_unique<TformSearching>(nullptr);
         chooser->SetRights(rights);
         chooser->ShowModal();
+        searching.reset();
+        chooser.reset();
         return -1;
     }
     catch (const vcl::EAbort&)

@@ -390,6 +390,10 @@ extern "C"
     {
         RecordingHost& host = Host();
         host.Record("UnlockDL(" + std::string(library) + ")");
+        if (host.unlockThrows)
+        {
+            throw std::runtime_error(*host.unlockThrows);
+        }
         host.held.erase(library);
         return 1;
     }

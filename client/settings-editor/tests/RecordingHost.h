@@ -98,6 +98,8 @@ public:
     // SaveDL keeps the bytes of the file it is handed under the library's
     // name and answers saveAnswer; SaveDL and UnlockDL end this user's hold.
     int saveAnswer = 1;
+    // UnlockDL throws this.
+    std::optional<std::string> unlockThrows;
     std::map<std::string, std::string> saved;
     std::set<std::string> held;
     char delimiter = '/';

@@ -16,15 +16,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
-#include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -168,18 +168,16 @@ protected:
         return found;
     }
     // The windows the back office's start shows once connected, answered
-    // as a person does: the box that its dealer-library editor is off (not
-    // part of this build), the notice of expiring authorizations (Close)
-    // and the box of changed administrators (OK). False for any other.
+    // as a person does: the notice of expiring authorizations (Close) and
+    // the box of changed administrators (OK). False for any other: the
+    // settings editor is beside the program, so the box that it is off is
+    // a failure.
     static bool AnswerStartWindow(HWND modal)
     {
         char caption[256] = {};
         GetWindowTextA(modal, caption, sizeof caption);
-        char text[256] = {};
-        GetDlgItemTextA(modal, 0xFFFF, text, sizeof text);
         const bool box = win32ui::IsMessageBoxWindow(modal);
-        if (box && (std::string(text) == "Limits Calculation Library is disabled because its version is not correct" ||
-                    std::string(caption) == "The list of administrators has been changed"))
+        if (box && std::string(caption) == "The list of administrators has been changed")
         {
             EndDialog(modal, IDOK);
             return true;
@@ -359,8 +357,9 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
     // As the program connects: replies and notices reach its main window.
     SetConnectionWindow(program.Frame());
     const bool connected = LogOnAndConnect(nullptr, settings, logon, MainWindowCallbacks());
-    // The one box of this start: the dealer-library settings editor is not
-    // beside the program, and the back office says its editor is off.
+    // The dealer-library settings editor is beside the program at the
+    // server's version: the back office's box that its editor is off must
+    // not come.
     int editorBoxes = 0;
     win32ui::SetModalIdleHandler(
         [&](HWND modal)
@@ -397,6 +396,11 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
     QAction* news = Find(server->actions(), QStringLiteral("News agencies"), items);
     ASSERT_NE(news, nullptr) << items.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(news->isEnabled()) << "the administrator's role reads news agencies";
+    // The editor's command, on for the administrator who may edit libraries.
+    QStringList all;
+    QAction* editor = Find(server->actions(), QStringLiteral("Limits calculation libraries..."), all);
+    ASSERT_NE(editor, nullptr) << all.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(editor->isEnabled()) << "the settings editor is beside the program";
     news->trigger();
     // The catalog asks the server and fills its list when the reply comes.
     HWND list = nullptr;
@@ -431,7 +435,7 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
     EXPECT_EQ(view->model()->rowCount(), static_cast<int>(expected.size()));
     EXPECT_TRUE(view->isVisible());
     Shot(program.Frame(), "tarvel-backoffice-news");
-    EXPECT_EQ(editorBoxes, 1);
+    EXPECT_EQ(editorBoxes, 0);
     win32ui::SetModalIdleHandler({});
 
     Disconnect();

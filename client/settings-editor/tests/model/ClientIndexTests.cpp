@@ -29,8 +29,8 @@ protected:
         templateGeneral.Add(templ);
         return templ;
     }
-    TDEClientMargin* AddKindMargin(TFastDEClientMarginLimitKind& index, const char* code, std::uint8_t owner,
-                                   int kind, std::initializer_list<const char*> clients = {})
+    TDEClientMargin* AddKindMargin(TFastDEClientMarginLimitKind& index, const char* code, std::uint8_t owner, int kind,
+                                   std::initializer_list<const char*> clients = {})
     {
         TDEClientMargin* margin = NewClientMargin(code, kind);
         for (const char* client : clients)
@@ -74,8 +74,8 @@ protected:
         for (int i = 0; i < composite.GetCount(); ++i)
         {
             const TDEClientCompositeItem* entry = composite.Items(i);
-            rows += (i ? " " : "") + entry->code + ":" +
-                    std::to_string(margins ? entry->marginLink : entry->generalLink);
+            rows +=
+                (i ? " " : "") + entry->code + ":" + std::to_string(margins ? entry->marginLink : entry->generalLink);
         }
         return rows;
     }
@@ -256,6 +256,24 @@ TEST_F(ClientIndexTest, RenamingARowRenamesWhatItLinks)
     EXPECT_EQ(kind->Code, "A1");
     EXPECT_EQ(templateKinds.Find("M1", 2), nullptr);
     ASSERT_NE(templateKinds.Find("A1", 2), nullptr);
+}
+
+TEST_F(ClientIndexTest, RenamingARestrictionTemplateKeepsTheTemplatesInCodeOrder)
+{
+    for (const char* code : {"2", "10", "R1"})
+    {
+        AddRecord(restrictions, NewClientRestriction(code));
+    }
+    TDEClientCompositeItem* row = FindOrAddComposite(composite, "R1", false);
+    LinkRestriction(*row, restrictions[2].get(), true);
+    TRenameTargets targets;
+    targets.restrictionTemplates = &restrictions;
+    RenameClientOrTemplate(*row, "5", cgRestriction, targets);
+    EXPECT_EQ(row->code, "5");
+    ASSERT_EQ(restrictions.size(), 3u);
+    EXPECT_EQ(restrictions[0]->Code, "2");
+    EXPECT_EQ(restrictions[1]->Code, "5");
+    EXPECT_EQ(restrictions[2]->Code, "10");
 }
 
 TEST_F(ClientIndexTest, RenamingCodesInsideTemplateLists)

@@ -18,7 +18,8 @@ std::string ScaleRows(const TOwnedList<TCommissionScaleRow>& rows)
     std::string text;
     for (const auto& row : rows)
     {
-        text += std::string(text.empty() ? "" : " ") + "(" + SettingsFloatText(row->threshold) + ", " + SettingsFloatText(row->rate) + ")";
+        text += std::string(text.empty() ? "" : " ") + "(" + SettingsFloatText(row->threshold) + ", " +
+                SettingsFloatText(row->rate) + ")";
     }
     return text;
 }
@@ -110,6 +111,19 @@ TEST_F(CommissionScaleSectionsTest, BoardScalesOfAPlanAndOfTheLibrary)
     EXPECT_EQ(boards[0]->board, "TQTF");
 }
 
+TEST_F(CommissionScaleSectionsTest, TariffPlansWithTheirBoardGroups)
+{
+    auto ini = IniOf({"[CommissionScaleBoards_Plan1]", "G1=TQBR", "[tpPlan1_bdTQBR_CommissionScale]", "100=1",
+                      "[commissionscaleboards_P2]", "G2=TQTF", "[CommissionScaleBoards]", "G3=SPBFUT"});
+    TOwnedList<TTariffPlan> plans;
+    ReadCommissionScalePlans(plans, *ini);
+    ASSERT_EQ(plans.size(), 2u);
+    // In the order of the sections' names.
+    EXPECT_EQ(plans[0]->name, "P2");
+    EXPECT_EQ(plans[1]->name, "Plan1");
+    EXPECT_FALSE(plans[1]->groups.empty());
+}
+
 TEST_F(CommissionScaleSectionsTest, BoardCommissionLinesAsATable)
 {
     struct Case
@@ -120,10 +134,10 @@ TEST_F(CommissionScaleSectionsTest, BoardCommissionLinesAsATable)
         double value;
         bool reported;
     };
-    for (const Case& c : {Case{"TQBR_SIDE_b=1", "TQBR", 1, 1, false}, Case{"TQBR_SIDE_S=0.5", "TQBR", 2, 0.5, false},
-                          Case{"TQBR_SIDE_X=1", "TQBR", 0, 1, false}, Case{"TQBR=2", "TQBR", 0, 2, false},
-                          Case{"TQBR=x", "", 0, 0, true}, Case{"_SIDE_B=1", "", 0, 0, true},
-                          Case{"TQBR=", "", 0, 0, true}})
+    for (const Case& c :
+         {Case{"TQBR_SIDE_b=1", "TQBR", 1, 1, false}, Case{"TQBR_SIDE_S=0.5", "TQBR", 2, 0.5, false},
+          Case{"TQBR_SIDE_X=1", "TQBR", 0, 1, false}, Case{"TQBR=2", "TQBR", 0, 2, false},
+          Case{"TQBR=x", "", 0, 0, true}, Case{"_SIDE_B=1", "", 0, 0, true}, Case{"TQBR=", "", 0, 0, true}})
     {
         EndLoadingMode();
         BeginLoadingMode();

@@ -176,17 +176,16 @@ TEST_F(DataModelTest, ListsKeepTheirItemsByTheirRule)
         TStringList* list;
         const char* expected;
     };
-    for (const Case& c : {Case{"GENERAL sorted", &options.ClassesWithVarMarginCalc, "A|b"},
-                          Case{"GENERAL in capitals", &options.MultiCurrInstrClasses, "A|b"},
-                          Case{"GENERAL plain", &options.IgnoreTSCommForTrade, "b|A|a|b"},
-                          Case{"firm key", &options.TrdAccsWithCashSettlementOnly, "A|b"},
-                          Case{"section keys", &options.ClientsPifProhibited, "A|b"},
-                          Case{"section lines", &options.CheckPriceBoard, "b|A|a|b"},
-                          Case{"group classes", &group.classes, "A|b"},
-                          Case{"group instruments", &group.instruments, "a|A|b"},
-                          Case{"client sorted", &client.ClassesWithoutTSCommission, "A|b"},
-                          Case{"client plain", &client.TransferBoard, "b|A|a|b"},
-                          Case{"margin clients", &margin.Clients, "A|b"}})
+    for (const Case& c :
+         {Case{"GENERAL sorted", &options.ClassesWithVarMarginCalc, "A|b"},
+          Case{"GENERAL in capitals", &options.MultiCurrInstrClasses, "A|b"},
+          Case{"GENERAL plain", &options.IgnoreTSCommForTrade, "b|A|a|b"},
+          Case{"firm key", &options.TrdAccsWithCashSettlementOnly, "A|b"},
+          Case{"section keys", &options.ClientsPifProhibited, "A|b"},
+          Case{"section lines", &options.CheckPriceBoard, "b|A|a|b"}, Case{"group classes", &group.classes, "A|b"},
+          Case{"group instruments", &group.instruments, "a|A|b"},
+          Case{"client sorted", &client.ClassesWithoutTSCommission, "A|b"},
+          Case{"client plain", &client.TransferBoard, "b|A|a|b"}, Case{"margin clients", &margin.Clients, "A|b"}})
     {
         for (const char* item : {"b", "A", "a", "b"})
         {
@@ -227,7 +226,8 @@ TEST_F(DataModelTest, RecordListsSortStablyAndKeepAddresses)
     TClientValue* second = AddRecord(list, new TClientValue{"B", 1});
     TClientValue* firstA = AddRecord(list, new TClientValue{"A", 2});
     TClientValue* secondA = AddRecord(list, new TClientValue{"A", 3});
-    SortRecords(list, [](const TClientValue* a, const TClientValue* b) { return CompareStr(a->code.str(), b->code.str()); });
+    SortRecords(list,
+                [](const TClientValue* a, const TClientValue* b) { return CompareStr(a->code.str(), b->code.str()); });
     EXPECT_EQ(list[0].get(), firstA);
     EXPECT_EQ(list[1].get(), secondA);
     EXPECT_EQ(list[2].get(), second);

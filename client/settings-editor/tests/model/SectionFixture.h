@@ -1,16 +1,21 @@
 // The fixture of the section readers' tests: a settings file built from the
 // lines of the case, read in the loading mode, so that every report is a
-// row of the load-errors list.
+// row of the load-errors list. The readers check classes against the
+// recording host's.
 #pragma once
 
-#include "dialogs/ErrorsOnLoading.h"
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
 #include "model/MemIniFile.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
 
 namespace scrivel::testing
 {
@@ -59,6 +64,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
+        KnownClasses({"TQBR", "TQTF", "SPBFUT"});
         errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
         BeginLoadingMode();
     }
@@ -66,7 +72,28 @@ protected:
     {
         EndLoadingMode();
         errors_.reset();
+        host_.reset();
         EditorTest::TearDown();
+    }
+    // The host's classes, loaded as an opening of a library loads them.
+    void KnownClasses(std::initializer_list<const char*> codes)
+    {
+        host_ = std::make_unique<RecordingHost>();
+        int id = 1;
+        for (const char* code : codes)
+        {
+            host_->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+        }
+        host_->RegisterAll();
+        int rights = 0;
+        ASSERT_TRUE(ResolveHostCallbacks(rights));
+        std::vector<TDEClassRecord> list;
+        LoadClassList(list);
+    }
+    // The report of a line with unknown classes, as a row shows it.
+    static std::string ClassReport(const std::string& line, const std::string& classes)
+    {
+        return Cp1251("Неверное значение: ") + line + " " + Cp1251("Недопустимый класс: ") + classes;
     }
     // A row keeps the line feeds of its message (its carriage returns are
     // blanks): the reports are compared on one line.
@@ -93,6 +120,7 @@ protected:
 
 private:
     std::unique_ptr<TformErrorsOnLoading> errors_;
+    std::unique_ptr<RecordingHost> host_;
 };
 
 // The section routines' cases: reports become load-error rows, read back

@@ -42,25 +42,49 @@ TEST_F(UserSectionsTest, PreTradeTagsAndFloodControlsOfAUser)
     EXPECT_EQ(floods[1]->userId, 8);
     EXPECT_TRUE(floods[1]->rows[0]->program);
     // A bad number leaves its line out and the section's other lines read.
-    EXPECT_EQ(Reports(), LineReport("pretrade_7", "C2,T,x,RUB=1") + " | " +
-                             LineReport("pretrade_7", "floodcontrol,C3,1,2,y=1"));
+    EXPECT_EQ(Reports(),
+              LineReport("pretrade_7", "C2,T,x,RUB=1") + " | " + LineReport("pretrade_7", "floodcontrol,C3,1,2,y=1"));
     EXPECT_FALSE(ReadPreTradeSection(tags, floods, "pretrade_x", *ini));
 }
 
-TEST_F(UserSectionsTest, UsersByNameEqualNamesInTheirOrder)
+TEST_F(UserSectionsTest, AUserSectionsKeysAsATable)
 {
-    std::vector<TUserDE> users(4);
-    const char* names[] = {"Petrov", "Ivanov", "Petrov", "Abramov"};
-    for (int i = 0; i < 4; ++i)
-    {
-        users[static_cast<std::size_t>(i)].UserName = names[i];
-        users[static_cast<std::size_t>(i)].UserId = i;
-    }
-    SortUsers(users);
-    EXPECT_EQ(users[0].UserName, "Abramov");
-    EXPECT_EQ(users[1].UserName, "Ivanov");
-    EXPECT_EQ(users[2].UserId, 0);
-    EXPECT_EQ(users[3].UserId, 2);
+    auto ini =
+        IniOf({"[u5]", "TradeCommission=0.1", "OblCommission=x", "LimitPrefix=ABCDEFGHIJKLMNOP",
+               "ClassesWithoutOrderCheck=tqbr, ,spbfut", "TQBR_SECURITY_ACC1=SBER", "tqbr_security=GAZP",
+               "TQTF_RESTSECURITY=LKOH", "IgnoreTransferCheck=1", "IgnoreNegDealCheck=yes", "AllowedTrdAcc=A1 A2",
+               "OrderMaxValue=100,USD", "FloodControl,20=1", "[u-1]", "Commission=x", "[u7]"});
+    std::vector<TUserDE> users;
+    ReadUserSection(users, "u5", *ini);
+    ReadUserSection(users, "u7", *ini);
+    ReadUserSection(users, "u-1", *ini);
+    ASSERT_EQ(users.size(), 2u);
+    const TUserDE& user = users[0];
+    EXPECT_EQ(user.UserId, 5);
+    EXPECT_DOUBLE_EQ(user.Commission, 0.1);
+    EXPECT_TRUE(user.TradeCommissionFlag);
+    EXPECT_DOUBLE_EQ(user.OblCommission, 0);
+    EXPECT_EQ(user.LimitPrefix, "ABCDEFGHIJKL");
+    ASSERT_EQ(user.ClassesWithoutOrderCheck.size(), 2u);
+    EXPECT_EQ(user.ClassesWithoutOrderCheck[0], "SPBFUT");
+    EXPECT_EQ(user.ClassesWithoutOrderCheck[1], "TQBR");
+    ASSERT_EQ(user.Security.size(), 2u);
+    EXPECT_EQ(user.Security[0]->classCode, "tqbr");
+    EXPECT_EQ(user.Security[0]->list, "GAZP");
+    EXPECT_EQ(user.Security[1]->classCode, "TQBR");
+    EXPECT_EQ(user.Security[1]->trdAcc, "ACC1");
+    EXPECT_EQ(user.Security[1]->list, "SBER");
+    ASSERT_EQ(user.RestSecurity.size(), 1u);
+    EXPECT_TRUE(user.IgnoreTransferCheck);
+    EXPECT_FALSE(user.IgnoreNegDealCheck);
+    EXPECT_EQ(user.AllowedTrdAcc, "A1, A2");
+    EXPECT_DOUBLE_EQ(user.OrderMaxValue, 100);
+    EXPECT_EQ(user.OrderMaxValueCurrency, "USD");
+    EXPECT_EQ(user.FloodControl, 20);
+    EXPECT_TRUE(user.FloodControlEnabled);
+    EXPECT_EQ(users[1].UserId, -1);
+    EXPECT_DOUBLE_EQ(users[1].Commission, 0);
+    EXPECT_DOUBLE_EQ(users[1].OrderMaxValue, 0);
 }
 
 } // namespace

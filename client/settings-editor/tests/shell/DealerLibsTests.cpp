@@ -7,6 +7,7 @@
 #include "HostFixture.h"
 #include "shell/DealerLibs.h"
 #include "shell/HostCallbacks.h"
+#include "vcl/ExtCtrls.h"
 #include "win32ui/Input.h"
 
 namespace scrivel::testing
@@ -252,6 +253,35 @@ TEST_F(DealerLibsTest, EscClosesTheChooser)
         win32ui::testing::RunModal([] { return DL_ShowEditor(); }, {vcl::testing::PressKey("listDealers", VK_ESCAPE)}));
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(Sessions().empty());
+}
+
+TEST_F(DealerLibsTest, WithoutAMainWindowClassNothingIsFetchedOrHeld)
+{
+    // A class under the main window's name that is no main window.
+    vcl::RegisterComponentClass(kEditorWindowClass,
+                                [](vcl::TComponent* owner) -> vcl::TComponent* { return new vcl::TPanel(owner); });
+    Run({vcl::testing::Click("bBtnOK")});
+    EXPECT_EQ(host->CallCount("FindDL"), 0);
+    EXPECT_TRUE(host->held.empty());
+    EXPECT_EQ(TformDealerEdit::Instance(), nullptr);
+    TRecordingEditorWindow::Install();
+}
+
+TEST_F(DealerLibsTest, AnErrorNothingCaughtIsToldTheEditorEndsAndTheHostsWindowsComeBack)
+{
+    // The host's own window, which the chooser's modal run disables.
+    auto program = std::make_unique<vcl::TForm>(vcl::Application);
+    program->Show();
+    host->reportedPath = host->fileFolder + "/gone.tmp";
+    host->unlockThrows = "the connection is gone";
+    host->RegisterAll();
+    ExpectMessageBox(IDOK, "", "the connection is gone");
+    const int result =
+        static_cast<int>(win32ui::testing::RunModal([] { return DL_ShowEditor(); }, {vcl::testing::Click("bBtnOK")}));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(IsWindowEnabled(program->Handle()));
+    EXPECT_EQ(TformDealerEdit::Instance(), nullptr);
+    EXPECT_EQ(vcl::TextLanguage(), kRussian);
 }
 
 } // namespace

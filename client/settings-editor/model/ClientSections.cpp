@@ -1,0 +1,357 @@
+#include "model/ClientSections.h"
+
+#include <array>
+
+#include "model/ClassCommissions.h"
+#include "model/ClientIndex.h"
+#include "model/CodeLists.h"
+#include "model/InstrumentSets.h"
+#include "model/ListOrderings.h"
+#include "model/SectionRules.h"
+#include "model/SecuritySections.h"
+#include "model/TextUtils.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/LineRules.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+int CompareClassValues(const TClassValueLine* a, const TClassValueLine* b)
+{
+    return CompareStr(a->classes.str(), b->classes.str());
+}
+
+int CompareClientValues(const TClientValue* a, const TClientValue* b)
+{
+    return CompareStr(a->code.str(), b->code.str());
+}
+
+// The lines of one family of keys, as rest of the key "=" value.
+struct TCollected
+{
+    TStringList lines;
+    void Add(const AnsiString& rest, const AnsiString& value) { lines.Add(rest + "=" + value); }
+};
+
+} // namespace
+
+void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& code, const AnsiString& section,
+                              bool useCommissionScale, TMemIniFile& ini)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    if (lines.Count() == 0)
+    {
+        return;
+    }
+    std::unique_ptr<TDEClient> client(NewGeneralClient(code, useCommissionScale));
+    TParseSingleLineByRule parser;
+    parser.SetSectionName(section);
+#define CLIENT_TEXT(field, key) parser.AddRule(UpperCase(key), &client->field);
+#define CLIENT_STRINGS(field, key, rule) parser.AddRule(UpperCase(key), static_cast<TStrings*>(&client->field));
+#define CLIENT_FLAG(field, key) parser.AddRule(UpperCase(key), &client->field);
+#define CLIENT_NUMBER(field, key) parser.AddRule(UpperCase(key), &client->field);
+#define CLIENT_INTEGER(field, key) parser.AddRule(UpperCase(key), &client->field);
+#include "model/ClientKeys.def"
+    parser.AddRule("CLIENTS", static_cast<TStrings*>(&ClientListOf(*client)));
+    TCommissionWriteOffRecord& writeOff = client->CommissionWriteOffCurrency;
+    parser.AddRule("ALLOWPOSITIONCLOSING", &writeOff.AllowPositionClosing);
+    parser.AddRule("WITHINAVAILABLECURRENCYBALANCE", &writeOff.WithinAvailableCurrencyBalance);
+    parser.AddRule("DONOTCHECKFORDIFFSETTLCURR", &writeOff.DoNotCheckForDiffSettlCurr);
+
+    TPreParsedIniSection preParser;
+    preParser.Reset(section);
+    // The write-off lines are read from the section after the walk.
+    for (const char* prefix : {"COMMISSIONWRITEOFFCURRENCY_", "TSCOMMISSION_", "BROKERCOMMISSION_"})
+    {
+        preParser.AddRule(prefix, pmPrefix, [](TStrings&, TStrings&, const AnsiString&) {});
+    }
+    preParser.AddRule("REPOPERDAYCOMMISSION_", pmPrefix,
+                      [&](TStrings& rests, TStrings& values, const AnsiString& name)
+                      { ParseRepoPerDayCommissions(client->RepoPerDayCommission, rests, values, name); });
+    preParser.AddRule("REPOSCALE_", pmPrefix,
+                      [&](TStrings& rests, TStrings& values, const AnsiString& name)
+                      { ParseRepoScaleCommissions(client->RepoScale, rests, values, name); });
+
+    TCollected security, restSecurity, restrictOpen, trdAcc;
+    TCollected allowedPartners, prohibitedPartners, softProhibitedPartners;
+    TStringList commissionClasses, commissionValues, commissionTypes;
+    TStringList currencyKeys, currencyValues;
+    TCollected multiCurrency;
+    TCollected priceLimit, softPriceLimit, secPriceLimit, softSecPriceLimit, creditPriceLimit, creditSecPriceLimit;
+    TCollected minOrderQuantity, orderMinValue, futuresCommission;
+    struct TSuffixForm
+    {
+        const char* suffix;
+        TCollected* target;
+    };
+    const TSuffixForm securityForms[] = {{"_SECURITY", &security},
+                                         {"_RESTSECURITY", &restSecurity},
+                                         {"_RESTRICTOPEN", &restrictOpen},
+                                         {"_TRDACC", &trdAcc}};
+    struct TPrefixForm
+    {
+        const char* prefix;
+        TCollected* target;
+    };
+    const TPrefixForm partnerForms[] = {{"ALLOWEDPARTNERSANDSETTLECODES_", &allowedPartners},
+                                        {"PROHIBITEDPARTNERSANDSETTLECODES_", &prohibitedPartners},
+                                        {"SOFT_PROHIBITEDPARTNERSANDSETTLECODES_", &softProhibitedPartners}};
+    const TPrefixForm priceForms[] = {{"PRICELIMIT_", &priceLimit},
+                                      {"SOFT_PRICELIMIT_", &softPriceLimit},
+                                      {"SECPRICELIMIT_", &secPriceLimit},
+                                      {"SOFT_SECPRICELIMIT_", &softSecPriceLimit},
+                                      {"CREDITPRICELIMIT_", &creditPriceLimit},
+                                      {"CREDITSECPRICELIMIT_", &creditSecPriceLimit},
+                                      {"MINORDERQUANTITY_", &minOrderQuantity},
+                                      {"ORDERMINVALUE_", &orderMinValue}};
+
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        AnsiString key;
+        AnsiString value;
+        if (!SplitKeyValue(line, key, value))
+        {
+            ReportSectionError(section, line);
+            continue;
+        }
+        const AnsiString upperKey = UpperCase(key);
+        if (parser.ParseLine(upperKey, value) || preParser.AddLine(key, upperKey, value))
+        {
+            continue;
+        }
+        if (upperKey == "COMMISSIONTYPE")
+        {
+            int type = 0;
+            const bool read = TryStrToInt(value, type);
+            if (read)
+            {
+                client->CommissionType = type;
+            }
+            if (!read || type < 1 || type > 8)
+            {
+                ReportSectionError(section, line);
+            }
+            continue;
+        }
+        if (upperKey == "ORDERMAXVALUE")
+        {
+            client->OrderMaxValue = 0;
+            client->OrderMaxValueCurrency = "";
+            AnsiString currency;
+            if (ParseValueAndCode(value, client->OrderMaxValue, currency, 12))
+            {
+                client->OrderMaxValueCurrency = currency;
+            }
+            else
+            {
+                ReportSectionError(section, line);
+            }
+            continue;
+        }
+        AnsiString rest;
+        if (MatchKeyPrefix(upperKey, key, "PROHIBITSTOPORDERS_", rest))
+        {
+            client->ProhibitStopOrders.Add(rest.substr(0, 12));
+            continue;
+        }
+        bool taken = false;
+        for (const TSuffixForm& form : securityForms)
+        {
+            if (!taken && MatchKeySuffix(upperKey, key, form.suffix, rest))
+            {
+                form.target->Add(rest, value);
+                taken = true;
+            }
+        }
+        for (const TPrefixForm& form : partnerForms)
+        {
+            if (!taken && MatchKeyPrefix(upperKey, key, form.prefix, rest))
+            {
+                form.target->Add(rest, value);
+                taken = true;
+            }
+        }
+        if (!taken && ClassifyClassCommissionKey(upperKey, value, commissionClasses, commissionValues, commissionTypes))
+        {
+            taken = true;
+        }
+        if (!taken && MatchKeyPrefix(upperKey, key, "ADDMULTICURRENCY_", rest))
+        {
+            multiCurrency.Add(rest, value);
+            taken = true;
+        }
+        if (!taken && (upperKey.starts_with("CURRENCY_") || upperKey.starts_with("CURRENCY2_")))
+        {
+            currencyKeys.Add(key);
+            currencyValues.Add(value);
+            taken = true;
+        }
+        for (const TPrefixForm& form : priceForms)
+        {
+            if (!taken && MatchKeyPrefix(upperKey, key, form.prefix, rest))
+            {
+                form.target->Add(rest, value);
+                taken = true;
+            }
+        }
+        if (!taken && MatchKeySuffix(upperKey, key, "_FUTURESCOMISSION", rest))
+        {
+            futuresCommission.Add(rest, value);
+        }
+    }
+
+    preParser.Flush();
+    ReadClientWriteOffLines(client->CommissionWriteOffCurrency, section, ini);
+    BuildClassCommissionRates(client->ClassCommissions, commissionClasses, commissionTypes, commissionValues);
+    ParseAddMultiCurrency(client->AddMultiCurrency, multiCurrency.lines);
+    ParseClientCurrencyKeys(section, client->Currencies, currencyKeys, currencyValues);
+    ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(0, nullptr), *client->GetPriceLimit(0), nullptr,
+                           priceLimit.lines);
+    ParsePriceLimitSection(section, client->PriceLimit_MIDDLE.Ref(1, nullptr), *client->GetPriceLimit(1), nullptr,
+                           softPriceLimit.lines);
+    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(0, nullptr), *client->GetSecPriceLimit(0), nullptr,
+                           secPriceLimit.lines);
+    ParsePriceLimitSection(section, client->SecPriceLimit_MIDDLE.Ref(1, nullptr), *client->GetSecPriceLimit(1), nullptr,
+                           softSecPriceLimit.lines);
+    ParsePriceLimitSection(section, &client->CreditPriceLimit_MIDDLE, client->CreditPriceLimit, nullptr,
+                           creditPriceLimit.lines);
+    ParsePriceLimitSection(section, &client->CreditSecPriceLimit_MIDDLE, client->CreditSecPriceLimit, nullptr,
+                           creditSecPriceLimit.lines);
+    ReadAllowedSecurityLines(&client->Security, nullptr, security.lines, false, false, true, section);
+    ReadAllowedSecurityLines(&client->RestSecurity, nullptr, restSecurity.lines, false, false, true, section);
+    ReadAllowedSecurityLines(&client->RestrictOpen, nullptr, restrictOpen.lines, false, false, false, section);
+    ReadAllowedSecurityLines(&client->TrdAcc, nullptr, trdAcc.lines, false, false, false, section);
+    ReadPartnersAndSettleCodes(client->AllowedPartnersAndSettleCodes_, allowedPartners.lines);
+    ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(0), prohibitedPartners.lines);
+    ReadPartnersAndSettleCodes(*client->GetProhibitedPartnersAndSettleCodes_(1), softProhibitedPartners.lines);
+    ReadClassValueLines(client->MinOrderQuantity, section, minOrderQuantity.lines, true);
+    ReadClassValueLines(client->OrderMinValue, section, orderMinValue.lines, false);
+    ReadClassValueLines(client->FuturesComission, section, futuresCommission.lines, false);
+    client->HasIncludeClientsWithLeverage = !client->IncludeClientsWithLeverage.empty();
+    index.Add(client.release());
+}
+
+void WriteClientCommission(const TDEClient& client, const AnsiString& section, bool useCommissionScale,
+                           TMemIniFile& ini)
+{
+    if (client.CommissionType != (useCommissionScale ? 2 : 1))
+    {
+        ini.WriteString(section, "CommissionType", IntToStr(client.CommissionType));
+    }
+    // The amounts each type charges; a set amount is other than -1 for the
+    // first two and other than 0 for the rest.
+    enum TAmount
+    {
+        Broker = 1,
+        Trade = 2,
+        OneSec = 4,
+        TradeLot = 8,
+        MinValueDay = 16,
+        Scale = 32,
+    };
+    static const int kAmounts[] = {
+        0, Broker, Scale, Trade, Broker | Trade, OneSec, TradeLot, Trade | OneSec, Broker | MinValueDay};
+    const int amounts = client.CommissionType >= 1 && client.CommissionType <= 8 ? kAmounts[client.CommissionType] : 0;
+    const auto write = [&](int amount, const char* key, double value, double unset)
+    {
+        if ((amounts & amount) && value != unset)
+        {
+            ini.WriteString(section, key, SettingsFloatText(value));
+        }
+    };
+    write(Broker, "BrokerCommission", client.BrokerCommission, -1);
+    write(Trade, "TradeCommission", client.TradeCommission, -1);
+    write(OneSec, "1SecCommission", client.OneSecCommission, 0);
+    write(TradeLot, "TradeLotCommission", client.TradeLotCommission, 0);
+    write(MinValueDay, "MinValueDay", client.MinValueDay, 0);
+    if (amounts & Scale)
+    {
+        if (!client.TPName.empty())
+        {
+            ini.WriteString(section, "TPName", client.TPName);
+        }
+        if (client.CommissionScaleJump >= 0)
+        {
+            ini.WriteString(section, "CommissionScaleJump", IntToStr(client.CommissionScaleJump));
+        }
+    }
+}
+
+void ReadClassValueLines(TOwnedList<TClassValueLine>& list, const AnsiString& section, const TStrings& lines,
+                         bool emptyNotSet)
+{
+    TFirstErrorReport report(section);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t at = line.find('=');
+        if (at == AnsiString::npos || at == 0)
+        {
+            report.Report(line);
+            continue;
+        }
+        AnsiString classes = line.substr(0, at).substr(0, 20);
+        std::array<AnsiString, 2> items;
+        SplitCommaToArray(items.data(), 1, Trim(line.substr(at + 1, 200)), "");
+        auto record = std::make_unique<TClassValueLine>();
+        if (!(emptyNotSet && items[0].empty()) && !TryReadNumber(items[0], record->value))
+        {
+            report.Report(line);
+            continue;
+        }
+        record->code = items[1];
+        if (!KeepKnownClasses(line, classes))
+        {
+            continue;
+        }
+        record->classes = classes;
+        AddRecord(list, std::move(record));
+    }
+    SortRecords(list, CompareClassValues);
+}
+
+void WriteClassValueLines(const TOwnedList<TClassValueLine>& list, const AnsiString& section, const AnsiString& prefix,
+                          bool emptyWhenNotSet, bool withCode, TMemIniFile& ini, const AnsiString& ending)
+{
+    for (const auto& record : list)
+    {
+        AnsiString value = emptyWhenNotSet && record->value < -1e-13 ? AnsiString() : SettingsFloatText(record->value);
+        if (withCode && !record->code.IsEmpty())
+        {
+            value += ", " + record->code.str();
+        }
+        ini.WriteString(section, prefix + record->classes.str() + ending, value);
+    }
+}
+
+void ReadClientValueSection(TOwnedList<TClientValue>& list, const AnsiString& section, TMemIniFile& ini)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    TFirstErrorReport report(section);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t at = line.find('=');
+        if (at == AnsiString::npos || at == 0)
+        {
+            continue;
+        }
+        auto* record = AddRecord(list, new TClientValue());
+        record->code = Trim(line.substr(0, at));
+        if (!TryReadNumber(line.substr(at + 1, 200), record->value))
+        {
+            record->value = 1;
+            report.Report(line);
+        }
+    }
+    SortRecords(list, CompareClientValues);
+}
+
+} // namespace scrivel

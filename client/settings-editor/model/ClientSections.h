@@ -1,0 +1,36 @@
+// The general sections of clients ("cl" + code) and templates ("cl" + code
+// + "_client_template"), the class value lines they share with three
+// firm-wide sections, and the per-client numbers of "ClientLag" and
+// "ClientCval".
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel
+{
+
+// A section with lines gives a new entry of the code in the index; every
+// bad line is reported and skipped.
+void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& code, const AnsiString& section,
+                              bool useCommissionScale, TMemIniFile& ini);
+
+// The commission keys of a general section as its commission type chooses
+// them; the type itself when it is not the default of a new entry.
+void WriteClientCommission(const TDEClient& client, const AnsiString& section, bool useCommissionScale,
+                           TMemIniFile& ini);
+
+// classes=value[,code]: the classes checked (a line keeps its known classes
+// and goes without any), the value -1 for an empty one when emptyNotSet;
+// the first line whose value does not read is reported. By classes.
+void ReadClassValueLines(TOwnedList<TClassValueLine>& list, const AnsiString& section, const vcl::TStrings& lines,
+                         bool emptyNotSet);
+// prefix + classes + ending = value[, code], by key.
+void WriteClassValueLines(const TOwnedList<TClassValueLine>& list, const AnsiString& section, const AnsiString& prefix,
+                          bool emptyWhenNotSet, bool withCode, TMemIniFile& ini, const AnsiString& ending);
+
+// code=number; a number that does not read is 1 and the first such line
+// reported. By code.
+void ReadClientValueSection(TOwnedList<TClientValue>& list, const AnsiString& section, TMemIniFile& ini);
+
+} // namespace scrivel

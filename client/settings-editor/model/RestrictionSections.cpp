@@ -1,0 +1,137 @@
+#include "model/RestrictionSections.h"
+
+#include "model/ClientIndex.h"
+#include "model/SectionRules.h"
+#include "model/SecuritySections.h"
+#include "model/TextUtils.h"
+#include "utils/LineRules.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+// The prefixes whose families their own readers take from the section.
+const char* const kFamilyPrefixes[] = {"ORDERMAXVALUE_",
+                                       "ORDERMINVALUE_",
+                                       "MAXORDERQUANTITY_",
+                                       "MINORDERQUANTITY_",
+                                       "RESTORDVOLUMEBYAVGTURNOVER_",
+                                       "SOFT_RESTORDVOLUMEBYAVGTURNOVER_",
+                                       "PRICELIMITBYTIME_",
+                                       "MAXPOSITIONLIMIT_"};
+
+} // namespace
+
+void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, const AnsiString& code,
+                                    const AnsiString& section, TMemIniFile& ini)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    if (lines.Count() == 0)
+    {
+        return;
+    }
+    TDEClientRestriction* restriction = AddRecord(list, NewClientRestriction(code));
+    SplitToStringList(*restriction->Clients,
+                      StringReplace(ini.ReadString(section, "Clients", ""), " ", "", rfReplaceAll), ",", true);
+    restriction->IncludeClientsWithLeverage = ini.ReadString(section, "IncludeClientsWithLeverage", "");
+    restriction->HasIncludeClientsWithLeverage = !restriction->IncludeClientsWithLeverage.empty();
+    restriction->TemplateDescription = ini.ReadString(section, "TemplateDescription", "");
+
+    // Whole lines per family of counterparty and settlement-currency keys.
+    struct TFamily
+    {
+        const char* prefix;
+        TStringList lines;
+    };
+    TFamily counterparties[6] = {
+        {"PROHIBITEDCPANDSETTLEMENTCURRENCY_", {}},     {"SOFT_PROHIBITEDCPANDSETTLEMENTCURRENCY_", {}},
+        {"RESTRICTREPOWITHCPBASEDONTERM_", {}},         {"SOFT_RESTRICTREPOWITHCPBASEDONTERM_", {}},
+        {"RESTRICTMAXVALUEFORSETTLEMENTCURRENCY_", {}}, {"SOFT_RESTRICTMAXVALUEFORSETTLEMENTCURRENCY_", {}}};
+    // Rest of the key (20 characters) "=" value per family of security keys.
+    TFamily securities[6] = {{"SECURITYALLOWED_", {}},
+                             {"SECURITYRESTRICTED_", {}},
+                             {"SOFT_SECURITYRESTRICTED_", {}},
+                             {"RESTRICTREPOBYFIRSTPARTSIDE_", {}},
+                             {"PROHIBITREPOBYFIRSTPARTSIDEANDTERM_", {}},
+                             {"SOFT_PROHIBITREPOBYFIRSTPARTSIDEANDTERM_", {}}};
+    TStringList maxSettleDates;
+
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        AnsiString key;
+        AnsiString value;
+        if (!SplitKeyValue(line, key, value))
+        {
+            ReportSectionError(section, line);
+            continue;
+        }
+        const AnsiString upperKey = UpperCase(key);
+        bool taken = upperKey == "CLIENTS";
+        for (const char* prefix : kFamilyPrefixes)
+        {
+            taken = taken || upperKey.starts_with(prefix);
+        }
+        if (taken)
+        {
+            continue;
+        }
+        if (upperKey == "QUALIFIEDINVESTORS")
+        {
+            restriction->QualifiedInvestors = value == "1";
+            continue;
+        }
+        if (upperKey == "ACCESSTOCOMPLEXINSTRUMENTS")
+        {
+            restriction->AccessToComplexInstruments = value;
+            continue;
+        }
+        if (upperKey == "ALLOWEDISINPREFIX")
+        {
+            restriction->AllowedISINPrefix = NormalizeSortedList(value, true);
+            continue;
+        }
+        if (upperKey == "ALLOWPOSCLOSINGFORINVALIDISINPREFIX")
+        {
+            restriction->AllowPosClosingForInvalidISINPrefix = value == "1";
+            continue;
+        }
+        for (TFamily& family : counterparties)
+        {
+            if (!taken && upperKey.starts_with(family.prefix))
+            {
+                family.lines.Add(line);
+                taken = true;
+            }
+        }
+        for (TFamily& family : securities)
+        {
+            AnsiString rest;
+            if (!taken && MatchKeyPrefix(upperKey, key, family.prefix, rest))
+            {
+                family.lines.Add(rest.substr(0, 20) + "=" + value);
+                taken = true;
+            }
+        }
+        if (!taken && upperKey.starts_with("MAXSETTLEDATEBYASSETTYPE_"))
+        {
+            maxSettleDates.Add(line);
+        }
+    }
+
+    // Allowed securities by security, in the "security_" form.
+    TStringList allowed;
+    for (int i = 0; i < securities[0].lines.Count(); ++i)
+    {
+        allowed.Add("security_" + securities[0].lines.Strings(i));
+    }
+    ReadAllowedSecurityLines(nullptr, &restriction->SecurityAllowed_, allowed, false, false, false, section);
+    ReadAllowedSecurityLines(&restriction->RestrictREPOByFirstPartSide_, nullptr, securities[3].lines, false, true,
+                             true, section);
+}
+
+} // namespace scrivel

@@ -1,0 +1,14 @@
+// The restriction template sections: "cl" + code + "_restriction_template".
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel
+{
+
+// A section with lines appends a new template of the code to the list.
+void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, const AnsiString& code,
+                                    const AnsiString& section, TMemIniFile& ini);
+
+} // namespace scrivel

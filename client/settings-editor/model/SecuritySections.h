@@ -1,0 +1,48 @@
+// Lists attached to a class, a security or a code: the allowed-security
+// lines (by class, by class with a side, by security), the partners and
+// settle codes, and the sections "CounterpartyLimits",
+// "NonCompBidShareRestriction", "SettleCodesWithoutLimiting",
+// "SecurityAllowedTrdAcc" and "SecurityProhibitedTrdAcc".
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+
+namespace scrivel
+{
+
+// The single keys that sections of allowed-security lines may also hold,
+// in capitals, sorted; their lines are no security lines.
+const vcl::TStringList& KnownSingleKeys();
+
+// byClass or bySecurity may be null (those lines are then not read). With
+// allWhenEmpty an empty list reads "<ALL>"; withSide reads "classes,B" or
+// "classes,S" keys; validateClasses keeps a line's known classes only. The
+// first bad line of the section is reported.
+void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
+                              const vcl::TStrings& lines, bool allWhenEmpty, bool withSide, bool validateClasses,
+                              const AnsiString& section);
+void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
+                                const AnsiString& section, bool validateClasses, TMemIniFile& ini);
+
+// class[,settle codes][_SIDE_B|S][_TERM_days]=partners or <ALL>; lines that
+// do not read are skipped without a report.
+void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const vcl::TStrings& lines);
+
+void ReadCounterpartyLimits(TMemIniFile& ini, const AnsiString& section, TOwnedList<TThreeStringsStruct>& list);
+// key=first[,rest]; the comma stays for an empty rest unless
+// commaOnlyWhenSet.
+void WriteCounterpartyLimits(const AnsiString& section, const TOwnedList<TThreeStringsStruct>& list,
+                             bool commaOnlyWhenSet, TMemIniFile& ini);
+void ReadNonCompBidShares(TMemIniFile& ini, const AnsiString& section, TOwnedList<TThreeStringsStruct>& list,
+                          AnsiString& excludedAccounts);
+void WriteNonCompBidShares(const TOwnedList<TThreeStringsStruct>& list, const AnsiString& excludedAccounts,
+                           const AnsiString& section, TMemIniFile& ini);
+void ReadSettleCodesWithoutLimiting(TMemIniFile& ini, const AnsiString& section,
+                                    TOwnedList<TDEStringToStringList>& list);
+void WriteSettleCodesWithoutLimiting(const AnsiString& section, const TOwnedList<TDEStringToStringList>& list,
+                                     TMemIniFile& ini);
+// security=accounts, in the section's order.
+void ReadSecurityTrdAccSection(const AnsiString& section, TOwnedList<TSecurityTrdAcc>& list, TMemIniFile& ini);
+
+} // namespace scrivel

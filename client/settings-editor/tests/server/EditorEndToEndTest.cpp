@@ -1,0 +1,264 @@
+// The settings editor end to end: editor_server_test.sh starts hestor with
+// the dealer-library module offering "A" and "B" and runs these once per
+// phase; elsewhere they are skipped. The back office's code (korrin_core)
+// loads the real libscrivelin.so from its folder and opens it for command
+// 40066; the chooser is driven by modal steps and the main window is the
+// tests' recording one.
+//   EDITOR_E2E_PHASE=view   the viewer (rights 1) opens "A" by a double click
+//   EDITOR_E2E_PHASE=hold   the second administrator holds "A" until his
+//                           standard input closes, then gives it back
+//   EDITOR_E2E_PHASE=held   the first asks to edit "A" while it is held
+//   EDITOR_E2E_PHASE=edit   the first edits "A" and saves, then cancels
+//   EDITOR_E2E_PHASE=take   the second may take "A" again
+//   EDITOR_E2E_PHASE=empty  the port offers no libraries
+#include "KorrinTestSupport.h"
+#include "ServerTestSupport.h"
+#include "SettingsEditor.h"
+
+#include "RecordingEditorWindow.h"
+#include "shell/DealerLibs.h"
+#include "shell/HostCallbacks.h"
+#include "vcl/testing/FormKit.h"
+#include "velcore/MyRolePerms.h"
+#include "win32ui/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+using namespace korrin_test;
+using scrivel::TformDealerLibs;
+using scrivel::testing::EditSession;
+using scrivel::testing::TRecordingEditorWindow;
+using server_test::Env;
+using win32ui::testing::Step;
+
+namespace
+{
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The server's log holds the line (polled, bounded: the server writes it
+// from its request thread).
+bool LogHas(const std::string& text)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        if (ReadFile(Env("EDITOR_E2E_LOG")).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TformDealerLibs* Chooser(HWND modal)
+{
+    auto* chooser = dynamic_cast<TformDealerLibs*>(vcl::TControl::FromHandle(modal));
+    EXPECT_NE(chooser, nullptr) << win32ui::testing::WindowTree(modal);
+    return chooser;
+}
+
+class EditorEndToEnd : public KorrinModelTest
+{
+protected:
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        if (Env("EDITOR_E2E_PHASE").empty())
+            GTEST_SKIP() << "runs under editor_server_test.sh";
+        ASSERT_TRUE(server_test::ConnectToServer());
+        SetThePlugin(&m_plugin);
+        m_plugin.StartOffline();
+        // The logged-on administrator's rights, as the start-up reads them.
+        MyRolePerms::Instance().RequestServer();
+    }
+
+    void TearDown() override
+    {
+        SetThePlugin(nullptr);
+        MA_Destroy();
+        KorrinModelTest::TearDown();
+    }
+
+    // The real editor beside the plug-in, bound as the plug-in binds it at
+    // its start; the recording main window is the one the chooser makes.
+    // The recording window hands its results to the host through this
+    // program's own copy of the host services, bound to the same callbacks.
+    void BindEditor()
+    {
+        const std::filesystem::path folder =
+            std::filesystem::path(Env("EDITOR_E2E_WORK")) / ("plugin-" + Env("EDITOR_E2E_PHASE"));
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(SCRIVELIN_LIBRARY, folder / "libscrivelin.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_plugin.SetModulePaths(folder.string(), "");
+        m_temporaryFile = (folder / "temp" / "DLFile.tmp").string();
+        ASSERT_TRUE(m_plugin.BindSettingsEditor("libscrivelin.so"));
+        ASSERT_TRUE(m_plugin.HasSettingsEditor());
+        TRecordingEditorWindow::Install();
+#define SCRIVEL_REGISTER_HERE(name, result, parameters)                                                                \
+    scrivel::RegisterHostCallback(reinterpret_cast<void*>(static_cast<DL_##name##_Callback>(&korrin::editor::name)),   \
+                                  #name);
+        scrivel::ClearHostCallbacks();
+        DL_HOST_CALLBACKS(SCRIVEL_REGISTER_HERE)
+#undef SCRIVEL_REGISTER_HERE
+        int rights = 0;
+        scrivel::ResolveHostCallbacks(rights);
+    }
+
+    // Command 40066 with the steps, the chooser closed at their end.
+    void RunEditor(std::vector<Step> steps)
+    {
+        steps.push_back(vcl::testing::Click("bBtnCancel"));
+        win32ui::testing::RunModal(
+            [this]
+            {
+                m_plugin.OnPluginMenuCommand(nullptr, 40066);
+                return 0;
+            },
+            std::move(steps));
+        EXPECT_FALSE(std::filesystem::exists(m_temporaryFile)) << "the temporary file goes with the editor";
+    }
+
+    // Takes "A" for editing as the plug-in's file request does; answers the
+    // read-only flag of the reply.
+    int TakeA()
+    {
+        DL_FILE_DATA record;
+        record.name = "A";
+        record.requestFlag = 0;
+        CBRLRequestInfo request(korrin::CATALOG_DL_FILE);
+        request.SetData(&record);
+        EXPECT_TRUE(m_plugin.GetDLFile(&request));
+        return record.libraryFlag;
+    }
+    void GiveABack()
+    {
+        EXPECT_EQ(korrin::editor::UnlockDL("A"), 1);
+    }
+
+    TestMivo m_plugin;
+    std::string m_temporaryFile;
+};
+
+Step DoubleClickFirst()
+{
+    return [](HWND modal)
+    {
+        if (TformDealerLibs* chooser = Chooser(modal))
+            win32ui::input::DoubleClickAt(chooser->listDealers->Handle(), POINT{10, 6});
+    };
+}
+
+} // namespace
+
+TEST_F(EditorEndToEnd, Phase)
+{
+    const std::string phase = Env("EDITOR_E2E_PHASE");
+    if (phase == "hold")
+    {
+        ASSERT_EQ(TakeA(), 0) << "the library was free";
+        std::cout << "HOLDING A" << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line))
+        {
+        }
+        GiveABack();
+        return;
+    }
+    if (phase == "take")
+    {
+        EXPECT_EQ(TakeA(), 0) << "the first administrator gave the library back";
+        GiveABack();
+        return;
+    }
+
+    BindEditor();
+    const auto& sessions = TRecordingEditorWindow::Sessions();
+    if (phase == "view")
+    {
+        // Permission 137 is 1: Open is off, a double click opens for viewing.
+        std::string items;
+        bool open = true;
+        bool view = false;
+        RunEditor({[&](HWND modal)
+                   {
+                       TformDealerLibs* chooser = Chooser(modal);
+                       ASSERT_NE(chooser, nullptr);
+                       char caption[64] = {};
+                       GetWindowTextA(modal, caption, sizeof caption);
+                       EXPECT_STREQ(caption, "Dealer libraries");
+                       for (int i = 0; i < chooser->listDealers->Items().Count(); ++i)
+                           items += (i ? "|" : "") + chooser->listDealers->Items().Strings(i);
+                       open = chooser->bBtnOK->Enabled();
+                       view = chooser->bBtnView->Enabled();
+                   },
+                   DoubleClickFirst()});
+        EXPECT_EQ(items, "A|B");
+        EXPECT_FALSE(open);
+        EXPECT_TRUE(view);
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_EQ(sessions[0].name, "A");
+        EXPECT_FALSE(sessions[0].held);
+        EXPECT_TRUE(sessions[0].viewOnly);
+        EXPECT_EQ(sessions[0].file, "[Zeta]\r\nB=2\r\nA=1\r\n");
+        EXPECT_EQ(sessions[0].libraryBox, "A|B");
+    }
+    else if (phase == "held")
+    {
+        win32ui::testing::ExpectMessageBox(IDOK, "",
+                                           "Settings for a firm A being edited by another user!\rEditing not "
+                                           "allowed. Settings will be opened for viewing only.");
+        RunEditor({vcl::testing::Click("bBtnOK")});
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_FALSE(sessions[0].held);
+        EXPECT_FALSE(sessions[0].viewOnly);
+        EXPECT_EQ(sessions[0].file, "[Zeta]\r\nB=2\r\nA=1\r\n");
+    }
+    else if (phase == "edit")
+    {
+        // The first session accepts an edit, the second cancels.
+        TRecordingEditorWindow::Decide() = [](const EditSession&) -> std::optional<std::string>
+        {
+            if (TRecordingEditorWindow::Sessions().empty())
+                return std::string("[Zeta]\r\nB=2\r\nA=7\r\n");
+            return std::nullopt;
+        };
+        RunEditor({vcl::testing::Click("bBtnOK"), vcl::testing::Click("bBtnOK")});
+        ASSERT_EQ(sessions.size(), 2u);
+        EXPECT_TRUE(sessions[0].held);
+        EXPECT_TRUE(sessions[0].accepted);
+        EXPECT_EQ(sessions[0].saved, std::optional<bool>(true));
+        const std::string stored = ReadFile(std::filesystem::path(Env("EDITOR_E2E_LIBS")) / "a.ini");
+        EXPECT_NE(stored.find("A=7"), std::string::npos) << stored;
+        EXPECT_TRUE(sessions[1].held);
+        EXPECT_FALSE(sessions[1].accepted);
+        EXPECT_EQ(sessions[1].file.find("A=7") != std::string::npos, true) << sessions[1].file;
+        EXPECT_TRUE(LogHas("library name[A]cancel[1]size[0]."));
+    }
+    else if (phase == "empty")
+    {
+        win32ui::testing::ExpectMessageBox(IDOK, "", "Dealer libraries are absent at the server!");
+        bool enabled = true;
+        RunEditor({[&](HWND modal)
+                   {
+                       if (TformDealerLibs* chooser = Chooser(modal))
+                           enabled = chooser->listDealers->Enabled() || chooser->bBtnOK->Enabled() ||
+                                     chooser->bBtnView->Enabled();
+                   }});
+        EXPECT_FALSE(enabled);
+        EXPECT_TRUE(sessions.empty());
+    }
+    else
+    {
+        FAIL() << "no phase " << phase;
+    }
+}
