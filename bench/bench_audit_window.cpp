@@ -2,12 +2,14 @@
 // 5,000,000 events (the rows made) and three random pages of at most 10,000
 // rows read from scripted replies, with the resident memory the window
 // holds; and the XML export of 1,000,000 scripted events with 1 KB blobs in
-// pages of 100,000, with its throughput and the peak memory beside one page.
+// pages of 100,000, with its throughput and the peak memory beside one page,
+// and beside it the same bytes written with a plain buffered write.
 #include "ProcMemory.h"
 
 #include "CatalogLog.h"
 #include "PluginAuditor.h"
 #include "WorkTask.h"
+#include "XmlIo.h"
 
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/PluginModule.h"
@@ -124,45 +126,133 @@ Maudit::LogTransport ScriptedExport(int total)
         int number = 0;
         CAlert commandAlert;
         request >> target >> function >> number >> commandAlert;
-        Maudit::CInfoAuditLogCommandExportToXml command;
-        CFromAlertDomainVisitor reader(&commandAlert);
-        command.Accept(&reader);
-        auto* page = new std::vector<Maudit::CInfoAuditLog>;
-        for (int row = command.MinRow; row <= std::min(command.MaxRow, total); ++row)
-        {
-            Maudit::CInfoAuditLog event;
-            event.ID = row;
-            event.RowNum = row;
-            event.ActionID = 1;
-            event.Action = "SRV_USER_BO_LOGON";
-            event.ActionDetails = "log-on";
-            event.Parameters[0] = "p";
-            event.Blob.assign(1024, 'x');
-            page->push_back(std::move(event));
-        }
-        command.setResult(page);
+        // Each image is let go once the next holds it, as a server would,
+        // so that the peak is mostly the client's.
         CAlert body;
-        body << std::string(Maudit::CInfoAuditLogShort::TABLE_NAME) << 0 << std::string() << std::string() << -1 << -1
-             << AlertOf(command);
+        {
+            Maudit::CInfoAuditLogCommandExportToXml command;
+            CFromAlertDomainVisitor reader(&commandAlert);
+            command.Accept(&reader);
+            auto* page = new std::vector<Maudit::CInfoAuditLog>;
+            for (int row = command.MinRow; row <= std::min(command.MaxRow, total); ++row)
+            {
+                Maudit::CInfoAuditLog event;
+                event.ID = row;
+                event.RowNum = row;
+                event.ActionID = 1;
+                event.Action = "SRV_USER_BO_LOGON";
+                event.ActionDetails = "log-on";
+                event.Parameters[0] = "p";
+                event.Blob.assign(1024, 'x');
+                page->push_back(std::move(event));
+            }
+            command.setResult(page);
+            CAlert commandReply = AlertOf(command);
+            command.setResult(nullptr);
+            body << std::string(Maudit::CInfoAuditLogShort::TABLE_NAME) << 0 << std::string() << std::string() << -1
+                 << -1 << commandReply;
+        }
         CAlert whole;
         whole << target << function << number << 0 << body;
+        body.clear();
         reply = CAlert(whole.get_data(), whole.get_size());
         return true;
     };
 }
+
+// The definitions the export benchmarks name their events with.
+Maudit::ActionDefs ExportDefinitions()
+{
+    Maudit::ActionDefs definitions;
+    definitions[1].Description = "Log-on";
+    definitions[1].ParameterNames[0] = "Address";
+    definitions[1].BlobName = "Data";
+    return definitions;
+}
+
+// Forgets the peak resident memory so far, so that each benchmark reports
+// its own peak.
+void ResetPeakMemory()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
+    {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+std::string ExportFileName(const char* kind)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("bench_audit_" + std::string(kind) + "_" + std::to_string(getpid()) + ".xml"))
+        .string();
+}
+
+// The anchor: the bytes of the export's events, CR LF line ends included,
+// written with a plain buffered write of one event's text per event.
+void BM_LogExportAnchor(benchmark::State& state)
+{
+    const int total = static_cast<int>(state.range(0));
+    const std::string file = ExportFileName("anchor");
+    struct TextStream : Library::XmlIo::COutputStream
+    {
+        std::string text;
+        std::size_t Write(const char* data, std::size_t length) override
+        {
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                if (data[i] == '\n')
+                    text += '\r';
+                text += data[i];
+            }
+            return length;
+        }
+    } one;
+    {
+        Library::XmlIo::CWriter writer(one);
+        Maudit::CInfoAuditLog event;
+        event.ID = 500000;
+        event.RowNum = 500000;
+        event.ActionID = 1;
+        event.Action = "SRV_USER_BO_LOGON";
+        event.ActionDetails = "log-on";
+        event.Parameters[0] = "p";
+        event.Blob.assign(1024, 'x');
+        writer.StartElement("Audit");
+        one.text.clear();
+        Maudit::WriteEventElement(writer, event, ExportDefinitions());
+    }
+    std::uintmax_t bytes = 0;
+    ResetPeakMemory();
+    for (auto _ : state)
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (out == nullptr)
+        {
+            state.SkipWithError("cannot open the anchor's file");
+            break;
+        }
+        for (int number = 0; number < total; ++number)
+            std::fwrite(one.text.data(), 1, one.text.size(), out);
+        std::fclose(out);
+        bytes = std::filesystem::file_size(file);
+    }
+    std::filesystem::remove(file);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+    state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["peak_MB"] = benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1 << 20);
+}
+BENCHMARK(BM_LogExportAnchor)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LogExport(benchmark::State& state)
 {
     const int total = static_cast<int>(state.range(0));
     BenchAuditor plugin;
     plugin.Start();
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("bench_audit_export_" + std::to_string(getpid()) + ".xml")).string();
-    Maudit::ActionDefs definitions;
-    definitions[1].Description = "Log-on";
-    definitions[1].ParameterNames[0] = "Address";
-    definitions[1].BlobName = "Data";
+    const std::string file = ExportFileName("export");
+    const Maudit::ActionDefs definitions = ExportDefinitions();
     std::uintmax_t bytes = 0;
+    ResetPeakMemory();
     for (auto _ : state)
     {
         Maudit::WorkTask task;
@@ -182,7 +272,7 @@ void BM_LogExport(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_MB"] = benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1 << 20);
 }
-BENCHMARK(BM_LogExport)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogExport)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();

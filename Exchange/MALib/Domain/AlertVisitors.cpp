@@ -135,14 +135,19 @@ void CFromAlertDomainVisitor::Visit(CInfoAuditLogCommandExportToXml& command)
     // Record by record: a count beyond the bytes present ends at the end of
     // the alert instead of allocating for it.
     std::unique_ptr<std::vector<CInfoAuditLog>> records;
+    const CInfoAuditLogCommandExportToXml::RecordSink& sink = command.getRecordSink();
     if (count > 0)
     {
-        records = std::make_unique<std::vector<CInfoAuditLog>>();
+        if (!sink)
+            records = std::make_unique<std::vector<CInfoAuditLog>>();
         for (int i = 0; i < count; ++i)
         {
             CInfoAuditLog record;
             record.Accept(&inner);
-            records->push_back(std::move(record));
+            if (sink)
+                sink(record);
+            else
+                records->push_back(std::move(record));
         }
     }
 

@@ -9,6 +9,7 @@
 #include "CInfoAuditLogFilter.h"
 #include "DomainVisitor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ public:
     // same list again changes nothing.
     void setResult(std::vector<CInfoAuditLog>* result);
 
+    // With a sink, the events of a reply are handed to it one by one as
+    // they are read, in the order received, and none is kept in the result:
+    // a large page is never held whole. The sink is the reader's own and
+    // does not travel.
+    using RecordSink = std::function<void(const CInfoAuditLog&)>;
+    void setRecordSink(RecordSink sink) { m_recordSink = std::move(sink); }
+    const RecordSink& getRecordSink() const { return m_recordSink; }
+
     bool operator==(const CInfoAuditLogCommandExportToXml& other) const;
     bool operator!=(const CInfoAuditLogCommandExportToXml& other) const { return !(*this == other); }
 
@@ -55,6 +64,7 @@ public:
 private:
     std::unique_ptr<CInfoAuditLogFilter> m_filter;
     std::unique_ptr<std::vector<CInfoAuditLog>> m_result;
+    RecordSink m_recordSink;
 };
 
 class CCommandGetDeallibOpen : public IMACommand

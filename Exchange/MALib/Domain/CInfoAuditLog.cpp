@@ -7,18 +7,31 @@
 namespace Maudit
 {
 
+void ByteToCharEncode(const unsigned char* bytes, std::size_t length, char* out)
+{
+    static const struct Encoding
+    {
+        char of[256];
+        Encoding()
+        {
+            for (unsigned byte = 0; byte < 256; ++byte)
+            {
+                const bool keep = byte == '\n' || byte == '\r' || (byte >= 32 && byte <= 127) || byte >= 192;
+                of[byte] = keep ? static_cast<char>(byte) : ' ';
+            }
+        }
+    } encoding;
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = encoding.of[bytes[i]];
+}
+
 std::string ByteToCharEncode(const unsigned char* bytes, std::size_t length)
 {
     std::string text;
     if (!bytes)
         return text;
-    text.reserve(length);
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        const unsigned char byte = bytes[i];
-        const bool keep = byte == '\n' || byte == '\r' || (byte >= 32 && byte <= 127) || byte >= 192;
-        text.push_back(keep ? static_cast<char>(byte) : ' ');
-    }
+    text.resize(length);
+    ByteToCharEncode(bytes, length, text.data());
     return text;
 }
 

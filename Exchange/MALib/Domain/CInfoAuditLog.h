@@ -26,6 +26,8 @@ enum Languages : int
 // Cyrillic letters of windows-1251) is kept; every other byte becomes a
 // blank.
 std::string ByteToCharEncode(const unsigned char* bytes, std::size_t length);
+// The same into out, which has room for length bytes.
+void ByteToCharEncode(const unsigned char* bytes, std::size_t length, char* out);
 
 // Read access to an event, whichever form it has.
 class IAuditLogInfo

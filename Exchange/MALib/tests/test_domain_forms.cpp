@@ -442,6 +442,17 @@ TEST(DomainForms, ExportCommandTravelsWithItsFilterAndResults)
     EXPECT_EQ(read.getLogFilter(), filter);
     ASSERT_NE(read.getResult(), nullptr);
     EXPECT_EQ(read.getResult()->size(), 2u);
+
+    // With a sink the events go to it in order and none is kept.
+    full.set_begin();
+    Maudit::CInfoAuditLogCommandExportToXml streamed;
+    std::vector<Maudit::CInfoAuditLog> handed;
+    streamed.setRecordSink([&handed](const Maudit::CInfoAuditLog& event) { handed.push_back(event); });
+    CFromAlertDomainVisitor streamReader(&full);
+    streamed.Accept(&streamReader);
+    EXPECT_EQ(streamed.getResult(), nullptr);
+    EXPECT_EQ(streamed.MaxRow, command.MaxRow);
+    EXPECT_EQ(handed, *results);
 }
 
 TEST(DomainForms, PreviousOpeningCommandWritesItsResultOnlyWhenItHasOne)

@@ -15,6 +15,7 @@
 #include "Domain/AlertVisitors.h"
 #include "Domain/AuditCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using Library::Utils::CTarvelException;
@@ -38,7 +39,7 @@ std::string Formatted(unsigned id, const std::string& value)
 
 void WriteAttribute(CWriter& writer, const char* name, const std::string& value)
 {
-    writer.Write(" ").Write(name).Write("=\"").Write(CWriter::Escape(value)).Write("\"");
+    writer.Write(" ").Write(name).Write("=\"").WriteEscaped(value).Write("\"");
 }
 
 void WriteNumberAttribute(CWriter& writer, const char* name, long long value)
@@ -49,7 +50,7 @@ void WriteNumberAttribute(CWriter& writer, const char* name, long long value)
 void WriteTextElement(CWriter& writer, const char* name, const std::string& text)
 {
     writer.StartElement(name, INLINE);
-    writer.Write(CWriter::Escape(text));
+    writer.WriteEscaped(text);
     writer.EndElement(INLINE);
 }
 
@@ -74,35 +75,75 @@ LogTransport ConnectionTransport()
     };
 }
 
-std::string Base64(const std::vector<unsigned char>& bytes)
+namespace
+{
+// Whole groups of three bytes as four characters each, into out.
+void EncodeBase64Groups(const unsigned char* bytes, std::size_t groups, char* out)
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3)
+    for (std::size_t group = 0; group < groups; ++group, bytes += 3, out += 4)
     {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += alphabet[v & 63];
+        const unsigned v = (unsigned{bytes[0]} << 16) | (unsigned{bytes[1]} << 8) | bytes[2];
+        out[0] = alphabet[(v >> 18) & 63];
+        out[1] = alphabet[(v >> 12) & 63];
+        out[2] = alphabet[(v >> 6) & 63];
+        out[3] = alphabet[v & 63];
     }
-    if (i + 1 == bytes.size())
+}
+
+// The last one or two bytes as four characters, "=" padded.
+void EncodeBase64Tail(const unsigned char* bytes, std::size_t count, char* out)
+{
+    const unsigned char last[3] = {bytes[0], count > 1 ? bytes[1] : static_cast<unsigned char>(0), 0};
+    EncodeBase64Groups(last, 1, out);
+    out[3] = '=';
+    if (count == 1)
+        out[2] = '=';
+}
+
+// The bytes in Base64, written to the writer in pieces as they are encoded.
+// The alphabet holds no character that needs a reference, so the text goes
+// out without the escape.
+void WriteBase64(CWriter& writer, const std::vector<unsigned char>& bytes)
+{
+    char piece[4096];
+    const std::size_t groups = bytes.size() / 3;
+    for (std::size_t done = 0; done < groups;)
     {
-        const unsigned v = bytes[i] << 16;
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += "==";
+        const std::size_t count = std::min(groups - done, sizeof piece / 4);
+        EncodeBase64Groups(bytes.data() + done * 3, count, piece);
+        writer.Write(piece, count * 4);
+        done += count;
     }
-    else if (i + 2 == bytes.size())
+    if (const std::size_t rest = bytes.size() - groups * 3; rest != 0)
     {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += '=';
+        EncodeBase64Tail(bytes.data() + groups * 3, rest, piece);
+        writer.Write(piece, 4);
     }
+}
+
+// The event data as text for XML (ByteToCharEncode), escaped and written in
+// pieces, without a copy of the whole text.
+void WriteBlobText(CWriter& writer, const std::vector<unsigned char>& bytes)
+{
+    char piece[4096];
+    for (std::size_t done = 0; done < bytes.size();)
+    {
+        const std::size_t count = std::min(bytes.size() - done, sizeof piece);
+        ByteToCharEncode(bytes.data() + done, count, piece);
+        writer.WriteEscaped(piece, count);
+        done += count;
+    }
+}
+} // namespace
+
+std::string Base64(const std::vector<unsigned char>& bytes)
+{
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
+    const std::size_t groups = bytes.size() / 3;
+    EncodeBase64Groups(bytes.data(), groups, out.data());
+    if (const std::size_t rest = bytes.size() - groups * 3; rest != 0)
+        EncodeBase64Tail(bytes.data() + groups * 3, rest, out.data() + groups * 4);
     return out;
 }
 
@@ -139,8 +180,12 @@ void WriteEventElement(CWriter& writer, const CInfoAuditLog& event, const Action
         WriteAttribute(writer, "Description", definition.BlobName);
         WriteAttribute(writer, "Value", std::string());
         writer.CloseStartTag();
-        WriteTextElement(writer, "Data", event.GetBlobTextForXml());
-        WriteTextElement(writer, "DataEncoded", Base64(event.GetBlob()));
+        writer.StartElement("Data", INLINE);
+        WriteBlobText(writer, event.GetBlob());
+        writer.EndElement(INLINE);
+        writer.StartElement("DataEncoded", INLINE);
+        WriteBase64(writer, event.GetBlob());
+        writer.EndElement(INLINE);
     }
 }
 
@@ -158,6 +203,9 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
     int errorFlag = 0;
     CAlert body;
     reply >> target >> function >> number >> errorFlag >> body;
+    // A page of the export is large: each image is let go as soon as the
+    // next one is read out of it, so that at most two are held at a time.
+    reply.clear();
     if (errorFlag != 0)
     {
         std::string requestName;
@@ -176,6 +224,7 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
         throw CTarvelException(error);
     CAlert result;
     body >> result;
+    body.clear();
     std::string table;
     std::string commandName;
     result >> table >> commandName;
@@ -269,6 +318,10 @@ void WritePages(WorkTask& task, const ExportArgs& args, CFileOutputStream& strea
     command.MinRow = 1;
     command.MaxRow = EXPORT_PAGE_ROWS;
     CWriter writer(stream);
+    // Each event is written as it is read out of the reply, so a page of
+    // the export is never held as records.
+    command.setRecordSink([&writer, &args](const CInfoAuditLog& event)
+                          { WriteEventElement(writer, event, args.definitions); });
     CScopedDocument document(writer, "1.0", "windows-1251");
     CScopedElementAttrs root("Audit", writer);
     writer.Write(" xmlns=\"url:mivo:audit-events\"");
@@ -276,12 +329,8 @@ void WritePages(WorkTask& task, const ExportArgs& args, CFileOutputStream& strea
     do
     {
         task.ThrowIfCancelled();
-        command.setResult(nullptr);
         RunLogCommand(args.info, args.send, request, command, EXPORT_REPLY_TIMEOUT_MS);
         task.ThrowIfCancelled();
-        if (const std::vector<CInfoAuditLog>* events = command.getResult())
-            for (const CInfoAuditLog& event : *events)
-                WriteEventElement(writer, event, args.definitions);
         // A page the disk did not take ends the export as a failure.
         if (!stream.Flush())
             throw std::runtime_error("write failed");

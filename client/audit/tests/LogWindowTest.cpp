@@ -427,6 +427,39 @@ TEST_F(LogExport, BlobFieldAndBase64)
         << stream.text;
 }
 
+// Data longer than the pieces the export writes it in, with every byte value,
+// comes out as the whole texts would.
+TEST_F(LogExport, LongBlobAsItsWholeTexts)
+{
+    EXPECT_EQ(Base64({'f', 'o', 'o', 'b', 'a'}), "Zm9vYmE=");
+    EXPECT_EQ(Base64({'f', 'o', 'o', 'b', 'a', 'r'}), "Zm9vYmFy");
+    for (const std::size_t size : {std::size_t{3072}, std::size_t{4096}, std::size_t{10000}, std::size_t{10001}})
+    {
+        CInfoAuditLog event = Event5();
+        event.Blob.resize(size);
+        for (std::size_t i = 0; i < size; ++i)
+            event.Blob[i] = static_cast<unsigned char>(i * 7);
+        ActionDefs definitions;
+        definitions[42].BlobName = "Library";
+        struct StringStream : Library::XmlIo::COutputStream
+        {
+            std::string text;
+            std::size_t Write(const char* data, std::size_t length) override
+            {
+                text.append(data, length);
+                return length;
+            }
+        } stream;
+        Library::XmlIo::CWriter writer(stream);
+        WriteEventElement(writer, event, definitions);
+        const std::string text = Library::XmlIo::CWriter::Escape(event.GetBlobTextForXml());
+        EXPECT_NE(stream.text.find("      <Data>" + text + "</Data>\n"), std::string::npos) << size;
+        const std::string encoded = Base64(event.Blob);
+        EXPECT_EQ(encoded.size(), (size + 2) / 3 * 4);
+        EXPECT_NE(stream.text.find("      <DataEncoded>" + encoded + "</DataEncoded>\n"), std::string::npos) << size;
+    }
+}
+
 TEST_F(LogExport, PagesUntilTheRowsAreCovered)
 {
     struct Case

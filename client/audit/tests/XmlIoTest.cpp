@@ -115,6 +115,36 @@ TEST(XmlIo, EveryLineOfTheFileEndsInCrLf)
     }
 }
 
+// A document of many blocks reaches the file whole, line ends converted
+// also where a line feed ends a block.
+TEST(XmlIo, ALongDocumentReachesTheFileWhole)
+{
+    TempFolder folder;
+    const std::string path = folder / "long.xml";
+    MemoryStream memory;
+    {
+        CFileOutputStream stream(path);
+        CWriter file(stream);
+        CWriter copy(memory);
+        for (CWriter* writer : {&file, &copy})
+        {
+            CScopedElement root("A", *writer);
+            for (int i = 0; i < 20000; ++i)
+                TextElement(*writer, "T", std::string(static_cast<std::size_t>(i % 37), 'x') + "\n<" +
+                                              std::to_string(i));
+        }
+    }
+    std::string expected;
+    for (const char c : memory.m_text)
+    {
+        if (c == '\n')
+            expected += '\r';
+        expected += c;
+    }
+    ASSERT_GT(expected.size(), 4u * 64 * 1024);
+    EXPECT_TRUE(ReadFile(path) == expected);
+}
+
 TEST(XmlIo, Escape)
 {
     EXPECT_EQ(CWriter::Escape("a<b & 'c'"), "a&lt;b &amp; &apos;c&apos;");
@@ -123,6 +153,47 @@ TEST(XmlIo, Escape)
     const std::string raw("\x01\t\r\n\xD0\x96\xFF\x00z", 9);
     EXPECT_EQ(CWriter::Escape(raw), raw);
     EXPECT_EQ(CWriter::Escape(""), "");
+}
+
+TEST(XmlIo, WriteEscapedWritesWhatEscapeGives)
+{
+    const std::string texts[] = {"",   "&",     "plain text", "<a>",    "x&&y", "'\"'",
+                                 "a<", ">b",    "\xD0\x96&\xFF", "\r\n<\n", std::string("\0&\0", 3)};
+    for (const std::string& text : texts)
+    {
+        MemoryStream stream;
+        CWriter writer(stream);
+        writer.WriteEscaped(text);
+        EXPECT_EQ(stream.m_text, CWriter::Escape(text)) << text;
+    }
+    // Long texts, a special character on either side of each 32-byte block
+    // boundary, against the references spelled out one by one.
+    const auto naive = [](const std::string& text)
+    {
+        std::string out;
+        for (const char c : text)
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : c == '\''
+                                                                                                ? "&apos;"
+                                                                                                : std::string(1, c);
+        return out;
+    };
+    for (const std::size_t size : {31, 32, 33, 64, 65, 100})
+        for (const std::size_t at : {std::size_t{0}, std::size_t{30}, std::size_t{31}, std::size_t{32},
+                                     std::size_t{33}, std::size_t{63}, std::size_t{64}, size - 1})
+        {
+            if (at >= size)
+                continue;
+            std::string text(size, 'a');
+            text[at] = "&<>\"'"[at % 5];
+            text[size - 1 - at / 2] = '&';
+            MemoryStream stream;
+            CWriter writer(stream);
+            writer.WriteEscaped(text);
+            EXPECT_EQ(CWriter::Escape(text), naive(text)) << size << " " << at;
+            EXPECT_EQ(stream.m_text, naive(text)) << size << " " << at;
+        }
+    EXPECT_EQ(CWriter::Escape("x&&y"), "x&amp;&amp;y");
+    EXPECT_EQ(CWriter::Escape(std::string("\0&\0", 3)), std::string("\0&amp;\0", 7));
 }
 
 struct LayoutCase

@@ -10,17 +10,30 @@ namespace XmlIo
 
 COutputStream::~COutputStream() = default;
 
+namespace
+{
+constexpr std::size_t FILE_BLOCK_BYTES = 64 * 1024;
+} // namespace
+
 CFileOutputStream::CFileOutputStream(const std::string& fileName)
     : m_file(fileName, std::ios::out | std::ios::trunc | std::ios::binary)
 {
     if (!m_file.is_open())
         throw std::runtime_error("Unable to open file for write:" + fileName);
+    m_pending.reserve(FILE_BLOCK_BYTES + 1024);
 }
 
-CFileOutputStream::~CFileOutputStream() = default;
+CFileOutputStream::~CFileOutputStream()
+{
+    // What was written reaches the file also without Close.
+    if (m_file.is_open())
+        WritePending();
+}
 
 std::size_t CFileOutputStream::Write(const char* data, std::size_t length)
 {
+    if (!m_file.is_open())
+        return length;
     // Text mode as the files of the home system have it: each line feed
     // goes out as CR LF, every other byte as it is.
     const char* rest = data;
@@ -29,19 +42,29 @@ std::size_t CFileOutputStream::Write(const char* data, std::size_t length)
     {
         const void* found = std::memchr(rest, '\n', static_cast<std::size_t>(end - rest));
         const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
-        m_file.write(rest, stop - rest);
+        m_pending.append(rest, static_cast<std::size_t>(stop - rest));
         if (stop == end)
             break;
-        m_file.write("\r\n", 2);
+        m_pending.append("\r\n", 2);
         rest = stop + 1;
     }
+    if (m_pending.size() >= FILE_BLOCK_BYTES)
+        WritePending();
     return length;
+}
+
+void CFileOutputStream::WritePending()
+{
+    if (!m_pending.empty())
+        m_file.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    m_pending.clear();
 }
 
 bool CFileOutputStream::Flush()
 {
     if (!m_file.is_open())
         return false;
+    WritePending();
     m_file.flush();
     return m_file.good();
 }
@@ -72,6 +95,12 @@ CWriter& CWriter::Write(const char* text)
     return *this;
 }
 
+CWriter& CWriter::Write(const char* data, std::size_t length)
+{
+    m_stream.Write(data, length);
+    return *this;
+}
+
 CWriter& CWriter::Write(std::int32_t value)
 {
     return Write(std::to_string(value));
@@ -82,35 +111,80 @@ CWriter& CWriter::Write(std::uint32_t value)
     return Write(std::to_string(value));
 }
 
+namespace
+{
+// The reference of a byte that must not stand in a text or an attribute
+// value as it is; null for every other byte.
+const char* ReferenceOf(char c)
+{
+    switch (c)
+    {
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return nullptr;
+    }
+}
+
+// Hands the runs of bytes that need no reference to run, each reference
+// between them to reference; most texts are one run.
+template <typename RunSink, typename ReferenceSink>
+void ForEachEscapedPiece(const char* text, std::size_t length, RunSink run, ReferenceSink reference)
+{
+    static const struct Marks
+    {
+        bool special[256] = {};
+        Marks()
+        {
+            for (const unsigned char c : {'&', '"', '\'', '<', '>'})
+                special[c] = true;
+        }
+    } marks;
+    const char* start = text;
+    const char* end = text + length;
+    for (const char* at = text; at < end; ++at)
+    {
+        if (!marks.special[static_cast<unsigned char>(*at)])
+            continue;
+        if (at > start)
+            run(start, static_cast<std::size_t>(at - start));
+        reference(ReferenceOf(*at));
+        start = at + 1;
+    }
+    if (end > start)
+        run(start, static_cast<std::size_t>(end - start));
+}
+} // namespace
+
 std::string CWriter::Escape(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
+    ForEachEscapedPiece(
+        text.data(), text.size(), [&out](const char* data, std::size_t length) { out.append(data, length); },
+        [&out](const char* reference) { out.append(reference); });
     return out;
+}
+
+CWriter& CWriter::WriteEscaped(const std::string& text)
+{
+    return WriteEscaped(text.data(), text.size());
+}
+
+CWriter& CWriter::WriteEscaped(const char* text, std::size_t length)
+{
+    ForEachEscapedPiece(
+        text, length, [this](const char* data, std::size_t length) { m_stream.Write(data, length); },
+        [this](const char* reference) { m_stream.Write(reference, std::strlen(reference)); });
+    return *this;
 }
 
 CWriter& CWriter::WriteIndent()

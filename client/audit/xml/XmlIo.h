@@ -66,7 +66,13 @@ public:
     bool Close();
 
 private:
+    // Hands the bytes gathered so far to the file.
+    void WritePending();
+
     std::ofstream m_file;
+    // The converted bytes not yet handed to the file: the writer's pieces
+    // are small, the file takes them in large blocks.
+    std::string m_pending;
 };
 
 class CWriter
@@ -77,11 +83,15 @@ public:
 
     CWriter& Write(const std::string& text);
     CWriter& Write(const char* text);
+    CWriter& Write(const char* data, std::size_t length);
     CWriter& Write(std::int32_t value);
     CWriter& Write(std::uint32_t value);
 
     // "&", '"', "'", "<" and ">" as references; every other byte unchanged.
     static std::string Escape(const std::string& text);
+    // The text as Escape gives it, written straight to the stream.
+    CWriter& WriteEscaped(const std::string& text);
+    CWriter& WriteEscaped(const char* text, std::size_t length);
 
     CWriter& WriteIndent();
     // <?xml version="version" encoding="encoding"?> and a line end.
