@@ -48,7 +48,9 @@ TEST_F(BadFiles, RightsImportRefusesWithItsMessageOrReadsWhole)
         const bool read = ReadImportFile(ImportKind::ClientCodes, path, lookups, data, error);
         EXPECT_EQ(read, error.text.empty()) << error.text;
         if (read)
+        {
             EXPECT_FALSE(data.Empty());
+        }
         EXPECT_EQ(badfiles::Bytes(path), bad.bytes);
     }
 }
@@ -104,7 +106,9 @@ TEST_F(BadFiles, AKeyFileIsRefusedOrReadAndARefusalKeepsTheOfferedKeys)
 
         std::string word = "kept";
         if (korrin::keys::ReadVerbaKeyWord(path, word))
+        {
             EXPECT_EQ(word.find_first_of(std::string(" \t\r\n\0", 5)), std::string::npos);
+        }
         EXPECT_EQ(badfiles::Bytes(path), bad.bytes);
     }
 }

@@ -326,8 +326,6 @@ void* CPluginZNT::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _M
         *m_names = *names;
     }
 
-    const LCID locale = GetThreadLocale();
-
     char path[261] = {};
     GetModuleFileNameA(m_instance, path, sizeof path);
     const std::string fullPath(path);
@@ -336,7 +334,8 @@ void* CPluginZNT::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _M
     const std::string folder = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
     using Library::FileUtils::GetFileVersion;
     m_moduleVersion = GetFileVersion(fullPath, Library::FileUtils::VERSION_NUMBER_3);
-    const std::string moduleVersion4 = GetFileVersion(fullPath, Library::FileUtils::VERSION_NUMBER_4);
+    m_moduleVersion4 = GetFileVersion(fullPath, Library::FileUtils::VERSION_NUMBER_4);
+    m_moduleFile = fileName;
     // The program file has no extension here.
     std::string exeName(m_module->exeName, strnlen(m_module->exeName, sizeof m_module->exeName));
     m_exeVersion =
@@ -344,13 +343,18 @@ void* CPluginZNT::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _M
 
     if (skipInitRequest)
         return this;
+    m_announced = SendInitRequest();
+    return m_announced ? this : nullptr;
+}
 
+bool CPluginZNT::SendInitRequest()
+{
     CAlert item;
-    item << fileName << m_moduleVersion << moduleVersion4;
+    item << m_moduleFile << m_moduleVersion << m_moduleVersion4;
     CAlert list;
     list << item;
     CAlert body;
-    body << m_exeVersion << static_cast<int>(locale) << list;
+    body << m_exeVersion << static_cast<int>(GetThreadLocale()) << list;
     CAlert request;
     request << GetDataBaseName() << "Init" << GetUniqueRequestNumber() << body;
 
@@ -383,7 +387,7 @@ void* CPluginZNT::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _M
             velcore::FormatText(TEXT_LIMIT, "%s: %s.", velcore::CoreText(TEXT_INIT_ERROR).c_str(), error.what()));
     }
     velcore::connection::FreeReply(reply);
-    return accepted ? this : nullptr;
+    return accepted;
 }
 
 long CPluginZNT::OnCommand(HWND window, unsigned id, HWND, unsigned)
@@ -411,9 +415,18 @@ int CPluginZNT::OnEventNotify(_EVENT_NOTIFY_ID id, long a, long, long)
     switch (id)
     {
     case EVENT_NOTIFY_CONNECT:
+        // A connection made again after a disconnection is a new session of
+        // the server's: the plug-in announces itself there as at start.
+        if (m_announceAgain)
+        {
+            m_announceAgain = false;
+            if (!SendInitRequest())
+                return 0;
+        }
         OnConnect();
         return 1;
     case EVENT_NOTIFY_DISCONNECT:
+        m_announceAgain = m_announced;
         OnDisconnect();
         return 1;
     case EVENT_NOTIFY_UPDATE_MENU:

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 
 using namespace plugin_test;
 
@@ -60,6 +64,58 @@ protected:
     LibraryPlugin plugin;
     void* handle = nullptr;
 };
+
+// The server's log-ons so far: its log's lines "User[N] connected.".
+int LogOnsInServerLog(const std::string& log)
+{
+    std::ifstream in(log);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("User[") != std::string::npos && line.find("] connected.") != std::string::npos)
+            ++count;
+    return count;
+}
+
+// A connection made again after a disconnection is a new session of the
+// server's: the plug-in announces itself there as at start, and the server
+// logs the user on again.
+TEST_F(PluginServer, AConnectionAfterADisconnectionAnnouncesThePluginAgain)
+{
+    const std::string log = Env("VELCORE_SERVER_LOG");
+    ASSERT_FALSE(log.empty()) << "the script names the server's log";
+    const auto logOnsReach = [&](int wanted)
+    {
+        // The server's log is written behind its replies.
+        for (int i = 0; i < 100 && LogOnsInServerLog(log) < wanted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return LogOnsInServerLog(log);
+    };
+    const int before = LogOnsInServerLog(log);
+    ASSERT_GT(before, 0);
+
+    EXPECT_EQ(plugin.Table().EventNotify(handle, EVENT_NOTIFY_DISCONNECT, 0, 0, 0), 1);
+    MA_Destroy();
+    // The server lets the user in again once it has closed the old session.
+    ::testing::AssertionResult connected = ::testing::AssertionFailure();
+    for (int i = 0; i < 50 && !connected; ++i)
+    {
+        connected = server_test::ConnectToServer();
+        if (!connected)
+        {
+            MA_Destroy();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(plugin.Table().EventNotify(handle, EVENT_NOTIFY_CONNECT, 0, 0, 0), 1);
+    EXPECT_EQ(logOnsReach(before + 1), before + 1);
+    EXPECT_EQ(plugin.Table().CheckDataBase(handle), 1);
+
+    // A second connect notice without a disconnection announces nothing.
+    EXPECT_EQ(plugin.Table().EventNotify(handle, EVENT_NOTIFY_CONNECT, 0, 0, 0), 1);
+    EXPECT_EQ(plugin.Table().CheckDataBase(handle), 1);
+    EXPECT_EQ(LogOnsInServerLog(log), before + 1);
+}
 
 TEST_F(PluginServer, InitAndCheckBaseAreAccepted)
 {

@@ -51,12 +51,12 @@ cat "$WORK/cert1.pem" "$WORK/cert2.pem" > "$WORK/two.pem"
 
 # The suites that run against this server, and how many tests they hold.
 FILTER='PluginServer.*:RightsServer.*:CryptoServer.*:WaitServer.*'
-EXPECTED=7
+EXPECTED=8
 
 markets=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.MARKET;")
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password VELCORE_EXPECT_MARKETS=$markets \
-    VELCORE_SERVER_ROLE=1=1,101=3 VELCORE_SERVER_CERTIFICATES=$WORK/two.pem \
+    VELCORE_SERVER_ROLE=1=1,101=3 VELCORE_SERVER_CERTIFICATES=$WORK/two.pem VELCORE_SERVER_LOG=$RUN/prog/hestor.log \
     "$TESTS" --gtest_filter="$FILTER" 2>&1)
 status=$?
 ((status == 0)) || fail "the tests failed: $out

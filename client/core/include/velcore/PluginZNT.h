@@ -210,6 +210,16 @@ protected:
     std::string m_moduleVersion;
     std::string m_exeVersion;
     std::unique_ptr<CGlobalInfo> m_globalInfo;
+
+private:
+    // The "Init" exchange that announces the plug-in to the server: made at
+    // start and again on each connection after a disconnection, so the
+    // server knows every session of it (its log-on, versions and language).
+    bool SendInitRequest();
+    std::string m_moduleFile;
+    std::string m_moduleVersion4;
+    bool m_announced = false;
+    bool m_announceAgain = false;
 };
 
 // A plug-in base whose bookmark prefix is its view name.
