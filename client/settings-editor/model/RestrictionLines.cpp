@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -68,6 +69,111 @@ void FillList(TStringList& list, const AnsiString& text)
     {
         list.Add(items.Strings(i));
     }
+}
+
+// One row per line, the failures reported, the rows sorted.
+template <typename T, typename Parse, typename Compare>
+void ReadParsedLines(const AnsiString& section, const AnsiString& prefix, const TStrings& lines, TOwnedList<T>& list,
+                     Parse parse, Compare compare)
+{
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const bool prefixed = !prefix.empty() && UpperCase(line).starts_with(UpperCase(prefix));
+        auto row = std::make_unique<T>();
+        if (parse(prefixed ? line.substr(prefix.size()) : line, *row))
+        {
+            AddRecord(list, std::move(row));
+        }
+        else
+        {
+            ReportSectionError(section, line);
+        }
+    }
+    SortRecords(list, compare);
+}
+
+// A settle-date line into the row; false when it does not read.
+bool ParseMaxSettleDateLine(const AnsiString& line, TMaxSettleDateByAssetType& row)
+{
+    const AnsiString upper = UpperCase(line);
+    const AnsiString classMarker = "CLASSLIST_";
+    const AnsiString typeMarker = "_ASSETTYPE_";
+    const AnsiString sideMarker = "_SIDE_";
+    const std::size_t classAt = upper.find(classMarker);
+    if (classAt == AnsiString::npos)
+    {
+        return false;
+    }
+    const std::size_t classesFrom = classAt + classMarker.size();
+    const std::size_t typeAt = upper.find(typeMarker, classesFrom);
+    if (typeAt == AnsiString::npos)
+    {
+        return false;
+    }
+    const std::size_t typeFrom = typeAt + typeMarker.size();
+    const std::size_t equals = upper.find('=', typeFrom);
+    if (equals == AnsiString::npos)
+    {
+        return false;
+    }
+    // A side marker among the classes stands before the asset type.
+    const std::size_t earlySide = upper.find(sideMarker, classesFrom);
+    if (earlySide != AnsiString::npos && earlySide < typeAt)
+    {
+        return false;
+    }
+    std::size_t sideAt = upper.find(sideMarker, typeFrom);
+    if (sideAt != AnsiString::npos && sideAt > equals)
+    {
+        sideAt = AnsiString::npos;
+    }
+    int side = 0;
+    if (sideAt != AnsiString::npos)
+    {
+        const char letter =
+            FirstCharOrBlank(line.substr(sideAt + sideMarker.size(), equals - sideAt - sideMarker.size()));
+        if (letter != 'B' && letter != 'S')
+        {
+            return false;
+        }
+        side = letter == 'B' ? 1 : 2;
+    }
+    const std::size_t typeEnd = sideAt != AnsiString::npos ? sideAt : equals;
+    const int type = AssetTypeFromName(Trim(line.substr(typeFrom, typeEnd - typeFrom)));
+    if (type < 0)
+    {
+        return false;
+    }
+    const AnsiString daysText = Trim(line.substr(equals + 1));
+    int days = 0;
+    if (!daysText.empty() && (!TryStrToInt(daysText, days) || days < 0))
+    {
+        return false;
+    }
+    FillList(row.classes, line.substr(classesFrom, typeAt - classesFrom));
+    row.assetType = type;
+    row.side = side;
+    row.days = days;
+    return true;
+}
+
+int CompareMaxSettleDates(const TMaxSettleDateByAssetType* a, const TMaxSettleDateByAssetType* b)
+{
+    const int byClasses = a->classes.CommaText().compare(b->classes.CommaText());
+    if (byClasses != 0)
+    {
+        return byClasses;
+    }
+    if (a->assetType != b->assetType)
+    {
+        return a->assetType < b->assetType ? -1 : 1;
+    }
+    if (a->side != b->side)
+    {
+        return a->side < b->side ? -1 : 1;
+    }
+    return a->days == b->days ? 0 : (a->days < b->days ? -1 : 1);
 }
 
 } // namespace
@@ -234,6 +340,52 @@ void ParseSecurityRestrictions(TOwnedList<TSecuritySideTermAndClassCodes>& entri
             return;
         }
     }
+}
+
+void ReadCPAndSettlementCurrencyLines(const AnsiString& section, const AnsiString& prefix, const TStrings& lines,
+                                      TOwnedList<TProhibitedCPAndSettlementCurrency>& list)
+{
+    ReadParsedLines(section, prefix, lines, list, ParseCPAndSettlementCurrency, CompareProhibitedCPCurrency);
+}
+
+void ReadREPOWithCPBasedOnTermLines(const AnsiString& section, const AnsiString& prefix, const TStrings& lines,
+                                    TOwnedList<TRestrictREPOOperationsBasedOnTerm>& list)
+{
+    ReadParsedLines(section, prefix, lines, list, ParseREPOWithCPBasedOnTerm, CompareRepoTermRestrictions);
+}
+
+void ReadMaxValueForSettlementCurrencyLines(const AnsiString& section, const AnsiString& prefix, const TStrings& lines,
+                                            TOwnedList<TRestrictMaxValueForSettlementCurrency>& list)
+{
+    ReadParsedLines(section, prefix, lines, list, ParseMaxValueForSettlementCurrency, CompareMaxValueRestrictions);
+}
+
+void ReadMaxSettleDateByAssetType(const AnsiString& section, const TStrings& lines,
+                                  TOwnedList<TMaxSettleDateByAssetType>& list)
+{
+    list.clear();
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        auto row = std::make_unique<TMaxSettleDateByAssetType>();
+        bool read = false;
+        try
+        {
+            read = ParseMaxSettleDateLine(lines.Strings(i), *row);
+        }
+        catch (const std::exception&)
+        {
+            read = false;
+        }
+        if (read)
+        {
+            AddRecord(list, std::move(row));
+        }
+        else
+        {
+            ReportSectionError(section, lines.Strings(i));
+        }
+    }
+    SortRecords(list, CompareMaxSettleDates);
 }
 
 AnsiString SideText(int side, const AnsiString& allSides)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "model/DealerEditorTypes.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "vcl/Classes.h"
@@ -30,6 +31,24 @@ bool ParseMaxValueForSettlementCurrency(const AnsiString& line, TRestrictMaxValu
 // term is reported as a bad line of it.
 void ParseSecurityRestrictions(TOwnedList<TSecuritySideTermAndClassCodes>& entries, const vcl::TStrings& lines,
                                const AnsiString& section = {});
+
+// Rows of the counterparty and settlement-currency families, one per
+// whole line, the prefix (in capitals, when given) cut off first; each
+// line that does not parse is reported as a bad line of the section. The
+// list is sorted afterwards.
+void ReadCPAndSettlementCurrencyLines(const AnsiString& section, const AnsiString& prefix, const vcl::TStrings& lines,
+                                      TOwnedList<TProhibitedCPAndSettlementCurrency>& list);
+void ReadREPOWithCPBasedOnTermLines(const AnsiString& section, const AnsiString& prefix, const vcl::TStrings& lines,
+                                    TOwnedList<TRestrictREPOOperationsBasedOnTerm>& list);
+void ReadMaxValueForSettlementCurrencyLines(const AnsiString& section, const AnsiString& prefix,
+                                            const vcl::TStrings& lines,
+                                            TOwnedList<TRestrictMaxValueForSettlementCurrency>& list);
+
+// The list is emptied and refilled from lines "...ClassList_" classes
+// "_AssetType_" name ["_Side_" B or S] "=" days; each unreadable line is
+// reported and skipped. Sorted by classes, asset type, side and days.
+void ReadMaxSettleDateByAssetType(const AnsiString& section, const vcl::TStrings& lines,
+                                  TOwnedList<TMaxSettleDateByAssetType>& list);
 
 // 0 "B", 1 "S", 2 the text for all sides, any other side empty.
 AnsiString SideText(int side, const AnsiString& allSides);

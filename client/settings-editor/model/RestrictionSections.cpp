@@ -1,6 +1,7 @@
 #include "model/RestrictionSections.h"
 
 #include "model/ClientIndex.h"
+#include "model/RestrictionLines.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "model/TextUtils.h"
@@ -132,6 +133,21 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
     ReadAllowedSecurityLines(nullptr, &restriction->SecurityAllowed_, allowed, false, false, false, section);
     ReadAllowedSecurityLines(&restriction->RestrictREPOByFirstPartSide_, nullptr, securities[3].lines, false, true,
                              true, section);
+    for (int index = 0; index < 2; ++index)
+    {
+        ParseSecurityRestrictions(*restriction->SecurityRestricted_.Ref(index, nullptr), securities[1 + index].lines,
+                                  section);
+        ParseSecurityRestrictions(*restriction->ProhibitREPOByFirstPartSideAndTerm_.Ref(index, nullptr),
+                                  securities[4 + index].lines, section);
+        ReadCPAndSettlementCurrencyLines(section, counterparties[index].prefix, counterparties[index].lines,
+                                         *restriction->ProhibitedCPAndSettlementCurrency_.Ref(index, nullptr));
+        ReadREPOWithCPBasedOnTermLines(section, counterparties[2 + index].prefix, counterparties[2 + index].lines,
+                                       *restriction->RestrictREPOWithCPBasedOnTerm_.Ref(index, nullptr));
+        ReadMaxValueForSettlementCurrencyLines(
+            section, counterparties[4 + index].prefix, counterparties[4 + index].lines,
+            *restriction->RestrictMaxValueForSettlementCurrency_.Ref(index, nullptr));
+    }
+    ReadMaxSettleDateByAssetType(section, maxSettleDates, restriction->MaxSettleDateByAssetType_);
 }
 
 } // namespace scrivel

@@ -185,5 +185,74 @@ TEST_F(RestrictionLinesTest, SideAndAssetTypeTables)
     EXPECT_EQ(AssetTypeFromName(""), -1);
 }
 
+struct TSettleDateCase
+{
+    const char* line;
+    const char* row; // classes/asset type/side/days, "" when reported
+};
+
+TEST_F(RestrictionLinesTest, SettleDateByAssetTypeLines)
+{
+    const TSettleDateCase cases[] = {
+        {"MaxSettleDateByAssetType_ClassList_CETS, TQBR, CETS_AssetType_SPOT=5", "CETS|TQBR/1/0/5"},
+        {"maxsettledatebyassettype_classlist_CETS_assettype_SWAP_side_S=", "CETS/3/2/0"},
+        {"MaxSettleDateByAssetType_ClassList_CETS_AssetType_NDF_Side_B=7", "CETS/7/1/7"},
+        {"MaxSettleDateByAssetType_ClassList_CETS_Side_S_AssetType_SPOT=5", ""},
+        {"MaxSettleDateByAssetType_ClassList_CETS_AssetType_spot=5", ""},
+        {"MaxSettleDateByAssetType_ClassList_CETS_AssetType_SPOT_Side_X=5", ""},
+        {"MaxSettleDateByAssetType_ClassList_CETS_AssetType_SPOT=-1", ""},
+        {"MaxSettleDateByAssetType_ClassList_CETS_AssetType_SPOT=x", ""},
+        {"MaxSettleDateByAssetType_AssetType_SPOT_ClassList_CETS=1", ""},
+    };
+    for (const TSettleDateCase& c : cases)
+    {
+        TStringList lines;
+        lines.Add(c.line);
+        TOwnedList<TMaxSettleDateByAssetType> list;
+        list.push_back(std::make_unique<TMaxSettleDateByAssetType>());
+        ReadMaxSettleDateByAssetType("S", lines, list);
+        std::string got;
+        if (!list.empty())
+        {
+            const TMaxSettleDateByAssetType& row = *list[0];
+            got = Lines(row.classes) + "/" + std::to_string(row.assetType) + "/" + std::to_string(row.side) + "/" +
+                  std::to_string(row.days);
+        }
+        EXPECT_EQ(got, c.row) << c.line;
+        EXPECT_EQ(Reports(), *c.row ? "" : LineReport("S", c.line)) << c.line;
+        BeginLoadingMode();
+    }
+}
+
+TEST_F(RestrictionLinesTest, LineFamiliesReportEachBadLineAndSortTheRows)
+{
+    TStringList lines;
+    lines.Add("Soft_ProhibitedCPAndSettlementCurrency_CP_Z_SettlementCurrency_USD_ClassList_A=");
+    lines.Add("Soft_ProhibitedCPAndSettlementCurrency_bad=1");
+    lines.Add("Soft_ProhibitedCPAndSettlementCurrency_CP_B_SettlementCurrency_USD_ClassList_A=S1");
+    lines.Add("Soft_ProhibitedCPAndSettlementCurrency_worse=2");
+    TOwnedList<TProhibitedCPAndSettlementCurrency> list;
+    ReadCPAndSettlementCurrencyLines("T", "SOFT_PROHIBITEDCPANDSETTLEMENTCURRENCY_", lines, list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->first, "B");
+    EXPECT_EQ(Lines(list[0]->values), "S1");
+    EXPECT_EQ(list[1]->first, "Z");
+    EXPECT_EQ(Reports(), LineReport("T", "Soft_ProhibitedCPAndSettlementCurrency_bad=1") + " | " +
+                             LineReport("T", "Soft_ProhibitedCPAndSettlementCurrency_worse=2"));
+    BeginLoadingMode();
+
+    // Without a prefix the whole line is the key form: a firm-wide section.
+    TStringList firmLines;
+    firmLines.Add("SettlementCurrency_EUR_ClassList_CETS_Side_S=10");
+    firmLines.Add("SettlementCurrency_EUR_ClassList_CETS_Side_x=10");
+    TOwnedList<TRestrictMaxValueForSettlementCurrency> values;
+    ReadMaxValueForSettlementCurrencyLines("RestrictMaxValueForSettlementCurrency", "", firmLines, values);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0]->value, "10");
+    EXPECT_EQ(Reports(),
+              LineReport("RestrictMaxValueForSettlementCurrency", "SettlementCurrency_EUR_ClassList_CETS_Side_x=10"));
+    BeginLoadingMode();
+}
+
 } // namespace
 } // namespace scrivel::testing

@@ -43,5 +43,44 @@ TEST_F(RestrictionSectionsTest, TheTemplatesKeysAsATable)
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(RestrictionSectionsTest, TheTemplatesRestrictionFamilies)
+{
+    auto ini =
+        IniOf({"[clR1_restriction_template]", "Clients=C1", "SecurityRestricted_SBER,B=TQBR",
+               "Soft_SecurityRestricted_GAZP=<ALL>", "ProhibitREPOByFirstPartSideAndTerm_SBER,S,7=EQRP",
+               "Soft_ProhibitREPOByFirstPartSideAndTerm_ABCDEFGHIJKLMNOP,S,5=TQBR",
+               "ProhibitedCPAndSettlementCurrency_CP_F1_SettlementCurrency_USD_ClassList_CETS=",
+               "RestrictREPOWithCPBasedOnTerm_CP_F1_SettlementCurrency_SUR_FaceValueCurrency_USD_ClassList_EQRP=x",
+               "Soft_RestrictREPOWithCPBasedOnTerm_CP_F2_SettlementCurrency_SUR_FaceValueCurrency_USD_ClassList_EQRP=3",
+               "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_CETS_Side_<ALL>=100",
+               "MaxSettleDateByAssetType_ClassList_CETS_AssetType_SPOT_Side_S=2"});
+    TOwnedList<TDEClientRestriction> list;
+    ReadRestrictionTemplateSection(list, "R1", "clR1_restriction_template", *ini);
+    ASSERT_EQ(list.size(), 1u);
+    TDEClientRestriction& r = *list[0];
+    ASSERT_EQ(r.SecurityRestricted_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.SecurityRestricted_.Ref(0, nullptr))[0]->side, 'B');
+    ASSERT_EQ(r.SecurityRestricted_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.SecurityRestricted_.Ref(1, nullptr))[0]->classes, "<ALL>");
+    ASSERT_EQ(r.ProhibitREPOByFirstPartSideAndTerm_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.ProhibitREPOByFirstPartSideAndTerm_.Ref(0, nullptr))[0]->term, 7);
+    ASSERT_EQ(r.ProhibitREPOByFirstPartSideAndTerm_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.ProhibitREPOByFirstPartSideAndTerm_.Ref(1, nullptr))[0]->security, "ABCDEFGHIJKL");
+    ASSERT_EQ(r.ProhibitedCPAndSettlementCurrency_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.ProhibitedCPAndSettlementCurrency_.Ref(0, nullptr))[0]->first, "F1");
+    EXPECT_TRUE(r.RestrictREPOWithCPBasedOnTerm_.Ref(0, nullptr)->empty());
+    ASSERT_EQ(r.RestrictREPOWithCPBasedOnTerm_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.RestrictREPOWithCPBasedOnTerm_.Ref(1, nullptr))[0]->term, 3);
+    ASSERT_EQ(r.RestrictMaxValueForSettlementCurrency_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.RestrictMaxValueForSettlementCurrency_.Ref(0, nullptr))[0]->side, 2);
+    ASSERT_EQ(r.MaxSettleDateByAssetType_.size(), 1u);
+    EXPECT_EQ(r.MaxSettleDateByAssetType_[0]->side, 2);
+    EXPECT_EQ(r.MaxSettleDateByAssetType_[0]->days, 2);
+    EXPECT_EQ(Reports(), LineReport("clR1_restriction_template",
+                                    "RestrictREPOWithCPBasedOnTerm_CP_F1_SettlementCurrency_SUR_FaceValueCurrency_USD_"
+                                    "ClassList_EQRP=x") +
+                             " | " + LineReport("clR1_restriction_template", "ABCDEFGHIJKLMNOP,S,5=TQBR"));
+}
+
 } // namespace
 } // namespace scrivel::testing
