@@ -1,6 +1,7 @@
 #include "model/RestrictionSections.h"
 
 #include "model/ClientIndex.h"
+#include "model/LimitLines.h"
 #include "model/RestrictionLines.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
@@ -148,6 +149,11 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
             *restriction->RestrictMaxValueForSettlementCurrency_.Ref(index, nullptr));
     }
     ReadMaxSettleDateByAssetType(section, maxSettleDates, restriction->MaxSettleDateByAssetType_);
+    ReadOrderValueLimits(ini, section, "OrderMaxValue_", restriction->OrderMaxValue_);
+    ReadOrderValueLimits(ini, section, "OrderMinValue_", restriction->OrderMinValue_);
+    ReadOrderQuantityLimits(ini, section, "MaxOrderQuantity_", restriction->MaxOrderQuantity_);
+    ReadOrderQuantityLimits(ini, section, "MinOrderQuantity_", restriction->MinOrderQuantity_);
+    ReadMaxPositionLimit(ini, section, "MaxPositionLimit_", restriction->MaxPositionLimit_);
 }
 
 } // namespace scrivel

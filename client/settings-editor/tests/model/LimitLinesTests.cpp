@@ -1,0 +1,95 @@
+#include <cmath>
+#include <string>
+
+#include "SectionFixture.h"
+#include "model/LimitLines.h"
+
+using namespace vcl;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class LimitLinesTest : public SectionTest
+{
+};
+
+// Minutes of a time of day.
+int Minutes(TDateTime time)
+{
+    return static_cast<int>(std::lround(static_cast<double>(time) * 24 * 60));
+}
+
+struct TValueCase
+{
+    const char* line;
+    const char* row; // classes/instruments/start/end/value/currency in minutes
+};
+
+TEST_F(LimitLinesTest, OrderValueLimits)
+{
+    const TValueCase cases[] = {
+        {"OrderMaxValue_TQBR=1000", "TQBR/<ALL>/0/1439/1000/"},
+        {"ordermaxvalue_TQBR,TQTF_instr_SBER,GAZP_time_10:00,18:30=5.5, USD ", "TQBR|TQTF/SBER|GAZP/600/1110/5.5/USD"},
+        {"OrderMaxValue_TQBR_Time_10:15=x,SUR", "TQBR/<ALL>/615/1439/-1/SUR"},
+        {"OrderMaxValue_TQBR_Instr_SBER=2,ABCDEFGHIJKLMNOP", "TQBR/SBER/0/1439/2/ABCDEFGHIJKL"},
+    };
+    for (const TValueCase& c : cases)
+    {
+        auto ini = IniOf({"[T]", c.line, "Other_TQBR=1"});
+        TOwnedList<TOrderValueLimit> list;
+        ReadOrderValueLimits(*ini, "T", "OrderMaxValue_", list);
+        ASSERT_EQ(list.size(), 1u) << c.line;
+        const TOrderValueLimit& r = *list[0];
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", r.value);
+        EXPECT_EQ(Lines(r.classes) + "/" + Lines(r.instruments) + "/" + std::to_string(Minutes(r.start)) + "/" +
+                      std::to_string(Minutes(r.end)) + "/" + value + "/" + AnsiString(r.currency),
+                  c.row)
+            << c.line;
+    }
+    EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(LimitLinesTest, ABadTimeReportsItsLineAndTheSectionReadsOn)
+{
+    auto ini = IniOf({"[OrderMaxValue]", "A_Time_10:00=1", "B_Time_25:99=2", "C_Time_11:00,zz=3", "D=4"});
+    TOwnedList<TOrderValueLimit> list;
+    ReadOrderValueLimits(*ini, "OrderMaxValue", "", list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(Lines(list[0]->classes), "A");
+    EXPECT_EQ(Lines(list[1]->classes), "D");
+    EXPECT_EQ(Reports(),
+              LineReport("OrderMaxValue", "B_Time_25:99=2") + " | " + LineReport("OrderMaxValue", "C_Time_11:00,zz=3"));
+}
+
+TEST_F(LimitLinesTest, OrderQuantityAndPositionLimits)
+{
+    auto ini = IniOf({"[T]", "MaxOrderQuantity_TQBR=100", "MaxOrderQuantity_TQBR_Instr_SBER_Interval_60=5",
+                      "MaxOrderQuantity_TQTF_Interval_x=y", "MaxPositionLimit_SBER, GAZP=10,20",
+                      "MaxPositionLimit_LKOH=30", "MaxPositionLimit_ROSN=x,9000000000", "MaxPositionLimit_=1"});
+    TOwnedList<TOrderQuantityLimit> quantities;
+    ReadOrderQuantityLimits(*ini, "T", "MaxOrderQuantity_", quantities);
+    ASSERT_EQ(quantities.size(), 3u);
+    std::string got;
+    for (const auto& r : quantities)
+    {
+        got += Lines(r->classes) + "/" + Lines(r->instruments) + "/" + std::to_string(r->interval) + "/" +
+               std::to_string(r->quantity) + ";";
+    }
+    EXPECT_EQ(got, "TQBR/<ALL>/1/100;TQBR/SBER/60/5;TQTF/<ALL>/1/-1;");
+
+    TOwnedList<TMaxPositionLimit> positions;
+    ReadMaxPositionLimit(*ini, "T", "MaxPositionLimit_", positions);
+    got.clear();
+    for (const auto& r : positions)
+    {
+        got += Lines(r->instruments) + "/" + std::to_string(r->longLimit) + "/" + std::to_string(r->shortLimit) + ";";
+    }
+    EXPECT_EQ(got, "LKOH/30/-1;ROSN/-1/9000000000;GAZP|SBER/10/20;");
+    EXPECT_EQ(Reports(), "");
+}
+
+} // namespace
+} // namespace scrivel::testing
