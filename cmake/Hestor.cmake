@@ -53,16 +53,38 @@ function(hestor_add_gtest name)
     cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     hestor_warnings(${name})
+    # In the release build a test program's own sources (tables, fixtures
+    # and expectations) are optimised less and carry line tables only, as in
+    # the checking builds: they compile in about half the time, and the code
+    # under test keeps the release flags in its own libraries.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     if(NOT T_WORKING_DIRECTORY)
         set(T_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     endif()
+    # The discovered cases' properties pass through lists that split a value
+    # of several labels into further property names (losing the ones after
+    # it): the cases get a single label there and all of them afterwards,
+    # from a test file CTest reads after the discovery.
+    list(LENGTH T_LABELS label_count)
+    set(discovery_labels)
+    set(labels_file)
+    if(label_count EQUAL 1)
+        set(discovery_labels LABELS ${T_LABELS})
+    elseif(label_count GREATER 1)
+        set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+        file(WRITE ${labels_file}
+             "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
+        PROPERTIES ${discovery_labels} ${T_PROPERTIES})
+    if(labels_file)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    endif()
 endfunction()
 
 # hestor_add_fuzz(name SOURCES ... LIBS ... [SECONDS n])

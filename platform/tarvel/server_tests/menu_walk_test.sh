@@ -6,17 +6,24 @@
 # menu_walk.py with real key and mouse events. A PNG of each window goes to
 # the build tree. Then hestor still answers.
 #
-#   menu_walk_test.sh BIN_DIR SHOTS_DIR
+#   menu_walk_test.sh BIN_DIR SHOTS_DIR [LANGUAGE...]
+#
+# The languages, 1049 and 1033 when none is given, are walked in turn; CTest
+# runs one walk per language, each with its own server and display, side by
+# side.
 set -uo pipefail
 BIN=$1
 SHOTS=$2
+shift 2
+LANGUAGES=("$@")
+((${#LANGUAGES[@]})) || LANGUAGES=(1049 1033)
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../../.." && pwd)
 for tool in Xvfb xdotool import python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin tarvel-walk
+fixture_begin "tarvel-walk-$(IFS=-; echo "${LANGUAGES[*]}")"
 setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
     --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" --admin-rights yes 2>&1) ||
     { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
@@ -36,7 +43,12 @@ for n in $(seq 60 99); do
     Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 50); do
-        DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1 && { display=$n; break; }
+        # The display answers, and it is ours: another walk starting at the
+        # same moment may have taken the number first.
+        if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
+            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$XVFB_PID" ]] && display=$n
+            break
+        fi
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -51,7 +63,7 @@ mkdir -p "$SHOTS" "$WORK/xdg"
 printf 'leak:psqlodbcw.so\nleak:libdbus-1.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \
     >"$WORK/x-leaks.supp"
 
-for language in 1049 1033; do
+for language in "${LANGUAGES[@]}"; do
     # The program in a folder of its own (it reads Tarvel.ini beside itself)
     # with the plug-ins and libraries of the build beside it.
     client=$WORK/client-$language

@@ -1,0 +1,151 @@
+# Tests find their fixtures and the libraries they load by paths of this clone
+# and its build tree, given as compile definitions (FIXTURES_DIR="/.../x").
+# Set on a whole target, such a definition is on the compile line of every
+# source of it, and the compiler cache, which ignores the clone's folder
+# everywhere else, misses each of those sources in any other clone. So once
+# every target is defined, each such definition moves from its target to the
+# sources that use its name: those that name it, and those that include,
+# directly or through other headers, a header that names it. The others
+# compile the same in every clone.
+
+# The files of the project that name NAME, cached per name.
+function(_hestor_files_naming name out)
+    get_property(known GLOBAL PROPERTY _HESTOR_NAMING_${name} SET)
+    if(NOT known)
+        execute_process(COMMAND grep -rlw --include=*.cpp --include=*.c --include=*.h --include=*.hpp
+                                -e ${name} ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+        string(REPLACE "\n" ";" found "${found}")
+        list(FILTER found EXCLUDE REGEX "/build[^/]*/")
+        set_property(GLOBAL PROPERTY _HESTOR_NAMING_${name} "${found}")
+    endif()
+    get_property(files GLOBAL PROPERTY _HESTOR_NAMING_${name})
+    set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# The project's files that include one of HEADERS (by file name), cached.
+function(_hestor_files_including header out)
+    get_filename_component(base ${header} NAME)
+    string(MAKE_C_IDENTIFIER "${base}" key)
+    get_property(known GLOBAL PROPERTY _HESTOR_INCLUDING_${key} SET)
+    if(NOT known)
+        string(REPLACE "." "\\." pattern "${base}")
+        execute_process(COMMAND grep -rlE --include=*.cpp --include=*.c --include=*.h --include=*.hpp
+                                "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]([^\">]*/)?${pattern}[\">]"
+                                ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+        string(REPLACE "\n" ";" found "${found}")
+        list(FILTER found EXCLUDE REGEX "/build[^/]*/")
+        set_property(GLOBAL PROPERTY _HESTOR_INCLUDING_${key} "${found}")
+    endif()
+    get_property(files GLOBAL PROPERTY _HESTOR_INCLUDING_${key})
+    set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Every file that sees NAME: those naming it, and the includers of the
+# headers among them, to a fixed point.
+function(_hestor_files_seeing name out)
+    _hestor_files_naming(${name} seeing)
+    set(headers ${seeing})
+    list(FILTER headers INCLUDE REGEX "\\.(h|hpp)$")
+    while(headers)
+        list(POP_FRONT headers header)
+        _hestor_files_including(${header} includers)
+        foreach(file ${includers})
+            if(NOT file IN_LIST seeing)
+                list(APPEND seeing ${file})
+                if(file MATCHES "\\.(h|hpp)$")
+                    list(APPEND headers ${file})
+                endif()
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} "${seeing}" PARENT_SCOPE)
+endfunction()
+
+function(_hestor_localize_target target)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        return()
+    endif()
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    if(NOT definitions)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(kept)
+    foreach(definition ${definitions})
+        if(NOT definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+            list(APPEND kept "${definition}")
+            continue()
+        endif()
+        set(name ${CMAKE_MATCH_1})
+        set(value "${CMAKE_MATCH_2}")
+        string(FIND "${value}" "${PROJECT_SOURCE_DIR}" in_source)
+        string(FIND "${value}" "${PROJECT_BINARY_DIR}" in_build)
+        string(FIND "${value}" "$<TARGET_FILE" target_file)
+        if(in_source EQUAL -1 AND in_build EQUAL -1 AND target_file EQUAL -1)
+            list(APPEND kept "${definition}")
+            continue()
+        endif()
+        _hestor_files_seeing(${name} seeing)
+        set(users)
+        foreach(source ${sources})
+            if(source MATCHES "^\\$<")
+                continue()
+            endif()
+            if(IS_ABSOLUTE "${source}")
+                set(path "${source}")
+            else()
+                set(path "${source_dir}/${source}")
+            endif()
+            get_filename_component(path "${path}" ABSOLUTE)
+            if(path IN_LIST seeing)
+                list(APPEND users "${path}")
+            endif()
+        endforeach()
+        if(NOT users)
+            # Nothing seen by the scan (a generated source, a name built by
+            # the preprocessor): keep it on the target, as before.
+            list(APPEND kept "${definition}")
+            continue()
+        endif()
+        foreach(path ${users})
+            # A source's properties hold for every target of its folder that
+            # compiles it: two such targets must give the name one value.
+            get_property(present SOURCE "${path}" TARGET_DIRECTORY ${target} PROPERTY COMPILE_DEFINITIONS)
+            set(same FALSE)
+            foreach(other ${present})
+                if(other MATCHES "^${name}=")
+                    if(NOT other STREQUAL definition)
+                        message(FATAL_ERROR "${path} is compiled with ${name} of two values: "
+                                            "'${other}' and, for ${target}, '${definition}'")
+                    endif()
+                    set(same TRUE)
+                endif()
+            endforeach()
+            if(NOT same)
+                set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+            endif()
+        endforeach()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${kept}")
+endfunction()
+
+function(_hestor_targets_of dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        _hestor_targets_of(${sub} more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} "${targets}" PARENT_SCOPE)
+endfunction()
+
+function(hestor_localize_path_definitions)
+    _hestor_targets_of(${PROJECT_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        _hestor_localize_target(${target})
+    endforeach()
+endfunction()
