@@ -1,6 +1,8 @@
 #include "model/LimitLines.h"
 
+#include "model/InstrumentSets.h"
 #include "model/RecordList.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -96,6 +98,58 @@ std::int64_t Integer64Or(const AnsiString& text, std::int64_t fallback)
     return TryStrToInt64(Trim(text), value) ? value : fallback;
 }
 
+// Comma items of a value: the item at index, trimmed, empty past the end.
+AnsiString CommaItem(const AnsiString& text, int index)
+{
+    TStringList items;
+    SplitToStringList(items, text, ",", false);
+    return index < items.Count() ? items.Strings(index) : AnsiString();
+}
+
+// A number, -1 when empty; false when it does not read.
+bool ReadOptionalNumber(const AnsiString& text, double& value)
+{
+    value = -1;
+    return Trim(text).empty() || TryReadNumber(text, value);
+}
+
+AnsiString JoinedLower(const TStrings& list)
+{
+    AnsiString text;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        text += (i ? "," : "") + LowerCase(list.Strings(i));
+    }
+    return text;
+}
+
+AnsiString Joined(const TStrings& list)
+{
+    AnsiString text;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        text += (i ? ", " : "") + list.Strings(i);
+    }
+    return text;
+}
+
+int ComparePriceLimitsByTime(const TPriceLimitByTime* a, const TPriceLimitByTime* b)
+{
+    if (const int byClasses = Joined(a->classes).compare(Joined(b->classes)); byClasses != 0)
+    {
+        return byClasses;
+    }
+    if (const int byInstruments = Joined(a->instruments).compare(Joined(b->instruments)); byInstruments != 0)
+    {
+        return byInstruments;
+    }
+    if (a->start != b->start)
+    {
+        return a->start < b->start ? -1 : 1;
+    }
+    return a->end == b->end ? 0 : (a->end < b->end ? -1 : 1);
+}
+
 } // namespace
 
 void ReadOrderValueLimits(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
@@ -168,6 +222,85 @@ void ReadMaxPositionLimit(TMemIniFile& ini, const AnsiString& section, const Ans
         row->shortLimit = comma == AnsiString::npos ? -1 : Integer64Or(item.value.substr(comma + 1), -1);
         AddRecord(list, std::move(row));
     }
+}
+
+void ReadOrderVolumeByTurnover(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
+                               TOwnedList<TRestOrdVolumeByAvgTurnover>& list)
+{
+    for (const TPrefixedLine& item : PrefixedLines(ini, section, prefix))
+    {
+        if (SameNoCase(item.key, "BasePeriod"))
+        {
+            continue;
+        }
+        auto row = std::make_unique<TRestOrdVolumeByAvgTurnover>();
+        AnsiString classes;
+        AnsiString instruments;
+        AnsiString unused;
+        bool found = false;
+        CutLimitKey(item.key, "_INSTR_", classes, instruments, unused, found);
+        if (found)
+        {
+            instruments = unused;
+        }
+        SplitToStringList(row->classes, classes, ",", true);
+        SplitToStringList(row->instruments, instruments, ",", true);
+        bool repeated = false;
+        for (const auto& other : list)
+        {
+            repeated = repeated || (JoinedLower(other->classes) == JoinedLower(row->classes) &&
+                                    JoinedLower(other->instruments) == JoinedLower(row->instruments));
+        }
+        if (Trim(item.value).empty() || repeated || !ReadOptionalNumber(CommaItem(item.value, 0), row->first) ||
+            !ReadOptionalNumber(CommaItem(item.value, 1), row->second))
+        {
+            ReportSectionError(section, item.line);
+            continue;
+        }
+        row->code = CommaItem(item.value, 2).substr(0, 12);
+        AddRecord(list, std::move(row));
+    }
+}
+
+void ReadPriceLimitByTime(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
+                          TOwnedList<TPriceLimitByTime>& list)
+{
+    for (const TPrefixedLine& item : PrefixedLines(ini, section, prefix))
+    {
+        auto row = std::make_unique<TPriceLimitByTime>();
+        AnsiString classes;
+        AnsiString instruments;
+        AnsiString period;
+        bool timed = false;
+        CutLimitKey(item.key, "_TIME_", classes, instruments, period, timed);
+        row->start = 0;
+        row->end = kDayEnd;
+        if (timed && !ReadPeriod(period, row->start, row->end))
+        {
+            ReportSectionError(section, item.line);
+            continue;
+        }
+        TStringList items;
+        SplitToStringList(items, classes, ",", true);
+        for (int i = 0; i < items.Count(); ++i)
+        {
+            row->classes.Add(items.Strings(i));
+        }
+        SplitToStringList(items, instruments, ",", true);
+        for (int i = 0; i < items.Count(); ++i)
+        {
+            row->instruments.Add(items.Strings(i));
+        }
+        if (!TryReadNumber(CommaItem(item.value, 0), row->deviation))
+        {
+            row->deviation = -1;
+        }
+        const AnsiString centre = CommaItem(item.value, 1);
+        row->centre = MiddlePriceTypeOfText(centre.empty() ? AnsiString("LAST") : centre);
+        row->reject = StrToBoolDefMinusOne(CommaItem(item.value, 2), false);
+        AddRecord(list, std::move(row));
+    }
+    SortRecords(list, ComparePriceLimitsByTime);
 }
 
 } // namespace scrivel

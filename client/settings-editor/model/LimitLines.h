@@ -24,4 +24,17 @@ void ReadOrderQuantityLimits(TMemIniFile& ini, const AnsiString& section, const 
 void ReadMaxPositionLimit(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
                           TOwnedList<TMaxPositionLimit>& list);
 
+// Keys classes ["_Instr_" instruments] (after the prefix; "BasePeriod"
+// is no row), value first [, second [, code]], a number -1 when empty. A
+// line with an empty value, a number that does not read, or the classes and
+// instruments of a row before (case ignored) is reported and skipped.
+void ReadOrderVolumeByTurnover(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
+                               TOwnedList<TRestOrdVolumeByAvgTurnover>& list);
+// Keys as the order-value limits', value deviation [, centre [, reject]]:
+// the deviation -1 when empty or no number, the centre "LAST" when empty,
+// the reject flag false when not given. Sorted by classes, instruments and
+// period; a time that does not read reports its line.
+void ReadPriceLimitByTime(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
+                          TOwnedList<TPriceLimitByTime>& list);
+
 } // namespace scrivel

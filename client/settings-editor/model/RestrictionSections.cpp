@@ -154,6 +154,11 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
     ReadOrderQuantityLimits(ini, section, "MaxOrderQuantity_", restriction->MaxOrderQuantity_);
     ReadOrderQuantityLimits(ini, section, "MinOrderQuantity_", restriction->MinOrderQuantity_);
     ReadMaxPositionLimit(ini, section, "MaxPositionLimit_", restriction->MaxPositionLimit_);
+    ReadPriceLimitByTime(ini, section, "PriceLimitByTime_", restriction->PriceLimitByTime_);
+    ReadOrderVolumeByTurnover(ini, section, "RestOrdVolumeByAvgTurnover_",
+                              *restriction->RestOrdVolumeByAvgTurnover_.Ref(0, nullptr));
+    ReadOrderVolumeByTurnover(ini, section, "Soft_RestOrdVolumeByAvgTurnover_",
+                              *restriction->RestOrdVolumeByAvgTurnover_.Ref(1, nullptr));
 }
 
 } // namespace scrivel

@@ -91,5 +91,46 @@ TEST_F(LimitLinesTest, OrderQuantityAndPositionLimits)
     EXPECT_EQ(Reports(), "");
 }
 
+TEST_F(LimitLinesTest, VolumeByTurnoverLines)
+{
+    auto ini = IniOf({"[T]", "RestOrdVolumeByAvgTurnover_BasePeriod=5",
+                      "RestOrdVolumeByAvgTurnover_TQBR=10,20,ABCDEFGHIJKLMNOP",
+                      "RestOrdVolumeByAvgTurnover_TQBR_Instr_SBER=,5", "RestOrdVolumeByAvgTurnover_TQBR_instr_SBER=7",
+                      "RestOrdVolumeByAvgTurnover_TQTF=x",
+                      "RestOrdVolumeByAvgTurnover_TQTF_Instr_A=", "Soft_RestOrdVolumeByAvgTurnover_TQBR=3"});
+    TOwnedList<TRestOrdVolumeByAvgTurnover> list;
+    ReadOrderVolumeByTurnover(*ini, "T", "RestOrdVolumeByAvgTurnover_", list);
+    std::string got;
+    for (const auto& r : list)
+    {
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, "%g/%g", r->first, r->second);
+        got += Lines(r->classes) + "/" + Lines(r->instruments) + "/" + numbers + "/" + AnsiString(r->code) + ";";
+    }
+    EXPECT_EQ(got, "TQBR/<ALL>/10/20/ABCDEFGHIJKL;TQBR/SBER/-1/5/;");
+    EXPECT_EQ(Reports(), LineReport("T", "RestOrdVolumeByAvgTurnover_TQBR_instr_SBER=7") + " | " +
+                             LineReport("T", "RestOrdVolumeByAvgTurnover_TQTF=x") + " | " +
+                             LineReport("T", "RestOrdVolumeByAvgTurnover_TQTF_Instr_A="));
+}
+
+TEST_F(LimitLinesTest, PriceLimitByTimeLines)
+{
+    auto ini = IniOf({"[T]", "PriceLimitByTime_TQTF, TQBR=", "PriceLimitByTime_TQBR_Instr_SBER_Time_10:00=5,BIDOFFER,1",
+                      "PriceLimitByTime_TQBR_Instr_SBER_Time_9:00,9:30=2.5,,0", "PriceLimitByTime_SPBFUT_Time_x=1"});
+    TOwnedList<TPriceLimitByTime> list;
+    ReadPriceLimitByTime(*ini, "T", "PriceLimitByTime_", list);
+    std::string got;
+    for (const auto& r : list)
+    {
+        char deviation[32];
+        std::snprintf(deviation, sizeof deviation, "%g", r->deviation);
+        got += Lines(r->classes) + "/" + Lines(r->instruments) + "/" + std::to_string(Minutes(r->start)) + "-" +
+               std::to_string(Minutes(r->end)) + "/" + deviation + "/" + std::to_string(r->centre) + "/" +
+               (r->reject ? "1" : "0") + ";";
+    }
+    EXPECT_EQ(got, "TQBR/SBER/540-570/2.5/1/0;TQBR/SBER/600-1439/5/6/1;TQBR|TQTF/<ALL>/0-1439/-1/1/0;");
+    EXPECT_EQ(Reports(), LineReport("T", "PriceLimitByTime_SPBFUT_Time_x=1"));
+}
+
 } // namespace
 } // namespace scrivel::testing
