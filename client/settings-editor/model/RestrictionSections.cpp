@@ -16,14 +16,10 @@ namespace
 {
 
 // The prefixes whose families their own readers take from the section.
-const char* const kFamilyPrefixes[] = {"ORDERMAXVALUE_",
-                                       "ORDERMINVALUE_",
-                                       "MAXORDERQUANTITY_",
-                                       "MINORDERQUANTITY_",
-                                       "RESTORDVOLUMEBYAVGTURNOVER_",
-                                       "SOFT_RESTORDVOLUMEBYAVGTURNOVER_",
-                                       "PRICELIMITBYTIME_",
-                                       "MAXPOSITIONLIMIT_"};
+const char* const kFamilyPrefixes[] = {
+#define TEMPLATE_LIMITS(reader, prefix, list) prefix,
+#include "model/TemplateLimitFamilies.def"
+};
 
 } // namespace
 
@@ -76,7 +72,7 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
         bool taken = upperKey == "CLIENTS";
         for (const char* prefix : kFamilyPrefixes)
         {
-            taken = taken || upperKey.starts_with(prefix);
+            taken = taken || upperKey.starts_with(UpperCase(prefix));
         }
         if (taken)
         {
@@ -149,16 +145,8 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
             *restriction->RestrictMaxValueForSettlementCurrency_.Ref(index, nullptr));
     }
     ReadMaxSettleDateByAssetType(section, maxSettleDates, restriction->MaxSettleDateByAssetType_);
-    ReadOrderValueLimits(ini, section, "OrderMaxValue_", restriction->OrderMaxValue_);
-    ReadOrderValueLimits(ini, section, "OrderMinValue_", restriction->OrderMinValue_);
-    ReadOrderQuantityLimits(ini, section, "MaxOrderQuantity_", restriction->MaxOrderQuantity_);
-    ReadOrderQuantityLimits(ini, section, "MinOrderQuantity_", restriction->MinOrderQuantity_);
-    ReadMaxPositionLimit(ini, section, "MaxPositionLimit_", restriction->MaxPositionLimit_);
-    ReadPriceLimitByTime(ini, section, "PriceLimitByTime_", restriction->PriceLimitByTime_);
-    ReadOrderVolumeByTurnover(ini, section, "RestOrdVolumeByAvgTurnover_",
-                              *restriction->RestOrdVolumeByAvgTurnover_.Ref(0, nullptr));
-    ReadOrderVolumeByTurnover(ini, section, "Soft_RestOrdVolumeByAvgTurnover_",
-                              *restriction->RestOrdVolumeByAvgTurnover_.Ref(1, nullptr));
+#define TEMPLATE_LIMITS(reader, prefix, list) reader(ini, section, prefix, list);
+#include "model/TemplateLimitFamilies.def"
 }
 
 } // namespace scrivel
