@@ -395,7 +395,7 @@ public:
     AnsiString AccessToComplexInstruments;
     AnsiString AllowedISINPrefix;
     bool AllowPosClosingForInvalidISINPrefix = false;
-    THardSoftRows<TAllowedSecurity> SecurityRestricted_;
+    THardSoftRows<TSecuritySideTermAndClassCodes> SecurityRestricted_;
     THardSoftRows<TSecuritySideTermAndClassCodes> ProhibitREPOByFirstPartSideAndTerm_;
     THardSoftRows<TRestOrdVolumeByAvgTurnover> RestOrdVolumeByAvgTurnover_;
     THardSoftRows<TProhibitedCPAndSettlementCurrency> ProhibitedCPAndSettlementCurrency_;
@@ -543,7 +543,7 @@ public:
     THardSoft<int> BasePeriod;
     THardSoft<TPriceLimitList> PriceLimit;
     THardSoft<TPriceLimitList> SecPriceLimit;
-    THardSoft<TOwnedList<TAllowedSecurity>> SecurityRestricted;
+    THardSoft<TOwnedList<TSecuritySideTermAndClassCodes>> SecurityRestricted;
     THardSoft<TOwnedList<TRestOrdVolumeByAvgTurnover>> RestOrdVolumeByAvgTurnover;
     THardSoft<TOwnedList<TPartnersAndSettleCodes>> ProhibitedPartnersAndSettleCodes;
     THardSoft<TOwnedList<TSecuritySideTermAndClassCodes>> ProhibitREPOByFirstPartSideAndTerm;

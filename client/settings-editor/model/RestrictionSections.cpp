@@ -1,6 +1,8 @@
 #include "model/RestrictionSections.h"
 
 #include "model/ClientIndex.h"
+#include "model/LimitLines.h"
+#include "model/RestrictionLines.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "model/TextUtils.h"
@@ -14,14 +16,10 @@ namespace
 {
 
 // The prefixes whose families their own readers take from the section.
-const char* const kFamilyPrefixes[] = {"ORDERMAXVALUE_",
-                                       "ORDERMINVALUE_",
-                                       "MAXORDERQUANTITY_",
-                                       "MINORDERQUANTITY_",
-                                       "RESTORDVOLUMEBYAVGTURNOVER_",
-                                       "SOFT_RESTORDVOLUMEBYAVGTURNOVER_",
-                                       "PRICELIMITBYTIME_",
-                                       "MAXPOSITIONLIMIT_"};
+const char* const kFamilyPrefixes[] = {
+#define TEMPLATE_LIMITS(reader, prefix, list) prefix,
+#include "model/TemplateLimitFamilies.def"
+};
 
 } // namespace
 
@@ -74,7 +72,7 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
         bool taken = upperKey == "CLIENTS";
         for (const char* prefix : kFamilyPrefixes)
         {
-            taken = taken || upperKey.starts_with(prefix);
+            taken = taken || upperKey.starts_with(UpperCase(prefix));
         }
         if (taken)
         {
@@ -132,6 +130,23 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
     ReadAllowedSecurityLines(nullptr, &restriction->SecurityAllowed_, allowed, false, false, false, section);
     ReadAllowedSecurityLines(&restriction->RestrictREPOByFirstPartSide_, nullptr, securities[3].lines, false, true,
                              true, section);
+    for (int index = 0; index < 2; ++index)
+    {
+        ParseSecurityRestrictions(*restriction->SecurityRestricted_.Ref(index, nullptr), securities[1 + index].lines,
+                                  section);
+        ParseSecurityRestrictions(*restriction->ProhibitREPOByFirstPartSideAndTerm_.Ref(index, nullptr),
+                                  securities[4 + index].lines, section);
+        ReadCPAndSettlementCurrencyLines(section, counterparties[index].prefix, counterparties[index].lines,
+                                         *restriction->ProhibitedCPAndSettlementCurrency_.Ref(index, nullptr));
+        ReadREPOWithCPBasedOnTermLines(section, counterparties[2 + index].prefix, counterparties[2 + index].lines,
+                                       *restriction->RestrictREPOWithCPBasedOnTerm_.Ref(index, nullptr));
+        ReadMaxValueForSettlementCurrencyLines(
+            section, counterparties[4 + index].prefix, counterparties[4 + index].lines,
+            *restriction->RestrictMaxValueForSettlementCurrency_.Ref(index, nullptr));
+    }
+    ReadMaxSettleDateByAssetType(section, maxSettleDates, restriction->MaxSettleDateByAssetType_);
+#define TEMPLATE_LIMITS(reader, prefix, list) reader(ini, section, prefix, list);
+#include "model/TemplateLimitFamilies.def"
 }
 
 } // namespace scrivel

@@ -60,6 +60,7 @@ TDEPositionPriceCurrencyItem::TDEPositionPriceCurrencyItem()
 TProhibitedCPAndSettlementCurrency::TProhibitedCPAndSettlementCurrency()
 {
     MakeSorted(list, false);
+    MakeSorted(values, false);
 }
 
 TRestrictREPOOperationsBasedOnTerm::TRestrictREPOOperationsBasedOnTerm()

@@ -294,9 +294,10 @@ struct TSecuritySideTermAndClassCodes
 struct TProhibitedCPAndSettlementCurrency
 {
     TProhibitedCPAndSettlementCurrency();
-    AnsiString first;
-    AnsiString second;
-    vcl::TStringList list;
+    AnsiString first;        // counterparty
+    AnsiString second;       // settlement currency
+    vcl::TStringList list;   // classes
+    vcl::TStringList values; // instruments, empty for all of them
 };
 
 struct TRestrictREPOOperationsBasedOnTerm
@@ -306,6 +307,7 @@ struct TRestrictREPOOperationsBasedOnTerm
     AnsiString second;
     AnsiString third;
     vcl::TStringList list;
+    int term = -1; // the longest REPO term, -1 when not set
 };
 
 struct TRestrictMaxValueForSettlementCurrency
@@ -313,7 +315,8 @@ struct TRestrictMaxValueForSettlementCurrency
     TRestrictMaxValueForSettlementCurrency();
     AnsiString text;
     vcl::TStringList list;
-    int side = 0;
+    int side = 0;     // 0 buy, 1 sell, 2 both
+    AnsiString value; // the maximum, empty when not set
 };
 
 // ---------------------------------------------------- code and tag lists

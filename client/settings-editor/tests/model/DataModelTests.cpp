@@ -146,7 +146,7 @@ TEST_F(DataModelTest, ClearReleasesWhatTheModelOwns)
     AddRecord(options.CommissionWriteOffCurrency.items, new TDECommissionWriteOffCurrencyItem());
     options.MultiCurrInstrClasses.Add("TQBR");
     options.CheckPriceBoard.Add("A=1");
-    AddRecord(*options.SecurityRestricted.Ref(1, nullptr), new TAllowedSecurity());
+    AddRecord(*options.SecurityRestricted.Ref(1, nullptr), new TSecuritySideTermAndClassCodes());
     AddRecord(options.ClientMargins, new TDEClientMargin());
     options.Clear();
     EXPECT_TRUE(options.SecurityWeight.empty());

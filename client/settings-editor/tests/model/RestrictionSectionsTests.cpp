@@ -43,5 +43,73 @@ TEST_F(RestrictionSectionsTest, TheTemplatesKeysAsATable)
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(RestrictionSectionsTest, TheTemplatesRestrictionFamilies)
+{
+    auto ini =
+        IniOf({"[clR1_restriction_template]", "Clients=C1", "SecurityRestricted_SBER,B=TQBR",
+               "Soft_SecurityRestricted_GAZP=<ALL>", "ProhibitREPOByFirstPartSideAndTerm_SBER,S,7=EQRP",
+               "Soft_ProhibitREPOByFirstPartSideAndTerm_ABCDEFGHIJKLMNOP,S,5=TQBR",
+               "ProhibitedCPAndSettlementCurrency_CP_F1_SettlementCurrency_USD_ClassList_CETS=",
+               "RestrictREPOWithCPBasedOnTerm_CP_F1_SettlementCurrency_SUR_FaceValueCurrency_USD_ClassList_EQRP=x",
+               "Soft_RestrictREPOWithCPBasedOnTerm_CP_F2_SettlementCurrency_SUR_FaceValueCurrency_USD_ClassList_EQRP=3",
+               "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_CETS_Side_<ALL>=100",
+               "MaxSettleDateByAssetType_ClassList_CETS_AssetType_SPOT_Side_S=2"});
+    TOwnedList<TDEClientRestriction> list;
+    ReadRestrictionTemplateSection(list, "R1", "clR1_restriction_template", *ini);
+    ASSERT_EQ(list.size(), 1u);
+    TDEClientRestriction& r = *list[0];
+    ASSERT_EQ(r.SecurityRestricted_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.SecurityRestricted_.Ref(0, nullptr))[0]->side, 'B');
+    ASSERT_EQ(r.SecurityRestricted_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.SecurityRestricted_.Ref(1, nullptr))[0]->classes, "<ALL>");
+    ASSERT_EQ(r.ProhibitREPOByFirstPartSideAndTerm_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.ProhibitREPOByFirstPartSideAndTerm_.Ref(0, nullptr))[0]->term, 7);
+    ASSERT_EQ(r.ProhibitREPOByFirstPartSideAndTerm_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.ProhibitREPOByFirstPartSideAndTerm_.Ref(1, nullptr))[0]->security, "ABCDEFGHIJKL");
+    ASSERT_EQ(r.ProhibitedCPAndSettlementCurrency_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.ProhibitedCPAndSettlementCurrency_.Ref(0, nullptr))[0]->first, "F1");
+    EXPECT_TRUE(r.RestrictREPOWithCPBasedOnTerm_.Ref(0, nullptr)->empty());
+    ASSERT_EQ(r.RestrictREPOWithCPBasedOnTerm_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.RestrictREPOWithCPBasedOnTerm_.Ref(1, nullptr))[0]->term, 3);
+    ASSERT_EQ(r.RestrictMaxValueForSettlementCurrency_.Ref(0, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.RestrictMaxValueForSettlementCurrency_.Ref(0, nullptr))[0]->side, 2);
+    ASSERT_EQ(r.MaxSettleDateByAssetType_.size(), 1u);
+    EXPECT_EQ(r.MaxSettleDateByAssetType_[0]->side, 2);
+    EXPECT_EQ(r.MaxSettleDateByAssetType_[0]->days, 2);
+    EXPECT_EQ(Reports(), LineReport("clR1_restriction_template",
+                                    "RestrictREPOWithCPBasedOnTerm_CP_F1_SettlementCurrency_SUR_FaceValueCurrency_USD_"
+                                    "ClassList_EQRP=x") +
+                             " | " + LineReport("clR1_restriction_template", "ABCDEFGHIJKLMNOP,S,5=TQBR"));
+}
+
+TEST_F(RestrictionSectionsTest, TheTemplatesLimitFamilies)
+{
+    auto ini =
+        IniOf({"[clR1_restriction_template]", "Clients=C1", "OrderMaxValue_A_Time_10:00=1", "OrderMaxValue_B_Time_xx=2",
+               "OrderMaxValue_C=3", "OrderMinValue_A=4,USD", "MaxOrderQuantity_A_Interval_5=6", "MinOrderQuantity_A=7",
+               "MaxPositionLimit_SBER=8,9", "PriceLimitByTime_A=1.5", "RestOrdVolumeByAvgTurnover_A=1,2",
+               "Soft_RestOrdVolumeByAvgTurnover_B=3,4"});
+    TOwnedList<TDEClientRestriction> list;
+    ReadRestrictionTemplateSection(list, "R1", "clR1_restriction_template", *ini);
+    ASSERT_EQ(list.size(), 1u);
+    TDEClientRestriction& r = *list[0];
+    ASSERT_EQ(r.OrderMaxValue_.size(), 2u);
+    EXPECT_EQ(Lines(r.OrderMaxValue_[0]->classes) + Lines(r.OrderMaxValue_[1]->classes), "AC");
+    ASSERT_EQ(r.OrderMinValue_.size(), 1u);
+    EXPECT_EQ(r.OrderMinValue_[0]->currency, "USD");
+    ASSERT_EQ(r.MaxOrderQuantity_.size(), 1u);
+    EXPECT_EQ(r.MaxOrderQuantity_[0]->interval, 5);
+    ASSERT_EQ(r.MinOrderQuantity_.size(), 1u);
+    EXPECT_EQ(r.MinOrderQuantity_[0]->quantity, 7);
+    ASSERT_EQ(r.MaxPositionLimit_.size(), 1u);
+    EXPECT_EQ(r.MaxPositionLimit_[0]->shortLimit, 9);
+    ASSERT_EQ(r.PriceLimitByTime_.size(), 1u);
+    EXPECT_EQ(r.PriceLimitByTime_[0]->deviation, 1.5);
+    ASSERT_EQ(r.RestOrdVolumeByAvgTurnover_.Ref(0, nullptr)->size(), 1u);
+    ASSERT_EQ(r.RestOrdVolumeByAvgTurnover_.Ref(1, nullptr)->size(), 1u);
+    EXPECT_EQ((*r.RestOrdVolumeByAvgTurnover_.Ref(1, nullptr))[0]->second, 4);
+    EXPECT_EQ(Reports(), LineReport("clR1_restriction_template", "OrderMaxValue_B_Time_xx=2"));
+}
+
 } // namespace
 } // namespace scrivel::testing
