@@ -29,6 +29,27 @@ bool HasKey(const AnsiString& line)
     return at != AnsiString::npos && at > 0;
 }
 
+// Each line of the section with its key and value (cut at the first "=");
+// the first line without a key is reported, and every such line skipped.
+template <typename Use>
+void ForEachKeyedLine(TMemIniFile& ini, const AnsiString& section, Use use)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    TFirstErrorReport report(section);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        if (!HasKey(line))
+        {
+            report.Report(line);
+            continue;
+        }
+        const std::size_t at = line.find('=');
+        use(line.substr(0, at), line.substr(at + 1));
+    }
+}
+
 TSubBrokerData* FindOrAddSubBroker(TOwnedList<TSubBrokerData>& list, const AnsiString& code)
 {
     const AnsiString wanted = code.substr(0, 20);
@@ -58,23 +79,13 @@ void ReadSubBrokerFlags(TOwnedList<TSubBrokerData>& list, TMemIniFile& ini, cons
 void ReadSecurityWeights(TOwnedList<TSecurityWeight>& list, TMemIniFile& ini)
 {
     const AnsiString section = "SecurityWeight";
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        const AnsiString& line = lines.Strings(i);
-        if (!HasKey(line))
-        {
-            report.Report(line);
-            continue;
-        }
-        const std::size_t at = line.find('=');
         std::array<double, 50> values;
         values.fill(-1);
-        SplitCommaToFloats(values.data(), 49, Trim(line.substr(at + 1)), -1);
+        SplitCommaToFloats(values.data(), 49, Trim(value), -1);
         auto* weight = AddRecord(list, new TSecurityWeight());
-        weight->code = Trim(line.substr(0, at)).substr(0, 20);
+        weight->code = Trim(key).substr(0, 20);
         weight->longWeight = std::abs(values[0] + 1) < kTiny ? 1 : values[0];
         weight->shortWeight = std::abs(values[1] + 1) < kTiny ? 1 : values[1];
         weight->longVolume = values[2] <= -kTiny ? -1 : values[2];
@@ -89,7 +100,7 @@ void ReadSecurityWeights(TOwnedList<TSecurityWeight>& list, TMemIniFile& ini)
         {
             weight->shortWeight = 1;
         }
-    }
+    });
     SortSecurityWeights(list);
 }
 
@@ -99,20 +110,10 @@ void ReadSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list, double& minRate
     const AnsiString section = "SecurityDiscounts";
     minRateLong = 0;
     minRateShort = 0;
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& lineKey, const AnsiString& lineValue)
     {
-        const AnsiString& line = lines.Strings(i);
-        if (!HasKey(line))
-        {
-            report.Report(line);
-            continue;
-        }
-        const std::size_t at = line.find('=');
-        const AnsiString key = Trim(line.substr(0, at)).substr(0, 30);
-        const AnsiString value = Trim(line.substr(at + 1));
+        const AnsiString key = Trim(lineKey).substr(0, 30);
+        const AnsiString value = Trim(lineValue);
         TStringList pieces;
         SplitToStringList(pieces, value, ",|", false);
         std::array<double, 50> reals;
@@ -125,7 +126,7 @@ void ReadSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list, double& minRate
             {
                 (lower == "mindiscratelong" ? minRateLong : minRateShort) = reals[0];
             }
-            continue;
+            return;
         }
         auto* record = AddRecord(list, new TSecurityDiscounts());
         record->code = key;
@@ -148,7 +149,7 @@ void ReadSecurityDiscounts(TOwnedList<TSecurityDiscounts>& list, double& minRate
         {
             record->DMinLong = 1;
         }
-    }
+    });
     SortRecords(list, CompareDiscountCodes);
 }
 
@@ -185,39 +186,15 @@ void ReadSubBrokers(TOwnedList<TSubBrokerData>& list, TMemIniFile& ini)
 {
     const AnsiString section = "SubBrokers";
     list.clear();
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        if (!HasKey(line))
-        {
-            report.Report(line);
-            continue;
-        }
-        const std::size_t at = line.find('=');
-        AddRecord(list, NewSubBrokerData(line.substr(0, at)))->clients = line.substr(at + 1);
-    }
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+                     { AddRecord(list, NewSubBrokerData(key))->clients = value; });
 }
 
 void ReadSubBrokerGlobals(TOwnedList<TSubBrokerData>& list, TMemIniFile& ini)
 {
     const AnsiString section = "SubBrokerGlobals";
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        if (!HasKey(line))
-        {
-            report.Report(line);
-            continue;
-        }
-        const std::size_t at = line.find('=');
-        FindOrAddSubBroker(list, line.substr(0, at))->globalTemplate = line.substr(at + 1);
-    }
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+                     { FindOrAddSubBroker(list, key)->globalTemplate = value; });
 }
 
 void ReadSubBrokerNoGlobals(TOwnedList<TSubBrokerData>& list, TMemIniFile& ini)
