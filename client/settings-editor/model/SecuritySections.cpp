@@ -129,6 +129,19 @@ void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedLis
     ReadAllowedSecurityLines(byClass, bySecurity, lines, false, false, validateClasses, section);
 }
 
+void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section,
+                                    bool emptyMeansAll, TMemIniFile& ini)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    ReadAllowedSecurityLines(&list, nullptr, lines, emptyMeansAll, false, false, section);
+}
+
+void ReadTagListSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section, TMemIniFile& ini)
+{
+    ReadSecurityRestrictionSection(list, section, false, ini);
+}
+
 void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const TStrings& lines)
 {
     for (int i = 0; i < lines.Count(); ++i)

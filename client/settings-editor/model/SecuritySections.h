@@ -24,6 +24,13 @@ void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<
                               const AnsiString& section);
 void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
                                 const AnsiString& section, bool validateClasses, TMemIniFile& ini);
+// Class lists of one section read as allowed-security lines, without a side
+// and with every class kept: the tag lists ("CrossTradeRetry",
+// "GrossLimitNoRefundClasses") and the security restrictions, where an
+// empty list may mean every security.
+void ReadTagListSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section, TMemIniFile& ini);
+void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section,
+                                    bool emptyMeansAll, TMemIniFile& ini);
 
 // class[,settle codes][_SIDE_B|S][_TERM_days]=partners or <ALL>; lines that
 // do not read are skipped without a report.

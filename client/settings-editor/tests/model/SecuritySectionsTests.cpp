@@ -58,6 +58,40 @@ TEST_F(SecuritySectionsTest, AllowedSecurityLinesAsATable)
     }
 }
 
+// The tag lists and the security restrictions read their sections' class
+// lines; only a restriction that asks for it reads an empty list as every
+// security.
+TEST_F(SecuritySectionsTest, TagListsAndSecurityRestrictionsReadTheirSections)
+{
+    struct Case
+    {
+        const char* section;
+        bool restriction;
+        bool emptyMeansAll;
+        const char* expected;
+    };
+    const auto ini = IniOf({"[CrossTradeRetry]", "TQBR=SBER, GAZP", "SPBFUT=", "[AllowMarketSellBoardShort]",
+                            "TQBR=", "TQTF=FXUS", "[InstrumentsWithoutCurrencyRisk]", "TQBR=SBER"});
+    for (const Case& c : {Case{"CrossTradeRetry", false, false, "SPBFUT:0: | TQBR:0:SBER, GAZP"},
+                          Case{"AllowMarketSellBoardShort", true, true, "TQBR:0:<ALL> | TQTF:0:FXUS"},
+                          Case{"AllowMarketSellBoardShort", true, false, "TQBR:0: | TQTF:0:FXUS"},
+                          Case{"InstrumentsWithoutCurrencyRisk", true, false, "TQBR:0:SBER"},
+                          Case{"ClientBuyMarketOrderInstruments", true, true, ""}})
+    {
+        TOwnedList<TAllowedSecurity> list;
+        if (c.restriction)
+        {
+            ReadSecurityRestrictionSection(list, c.section, c.emptyMeansAll, *ini);
+        }
+        else
+        {
+            ReadTagListSection(list, c.section, *ini);
+        }
+        EXPECT_EQ(Records(list), c.expected) << c.section << " " << c.emptyMeansAll;
+    }
+    EXPECT_EQ(Reports(), "");
+}
+
 TEST_F(SecuritySectionsTest, PartnersAndSettleCodesAsATable)
 {
     struct Case
