@@ -150,6 +150,24 @@ int ComparePriceLimitsByTime(const TPriceLimitByTime* a, const TPriceLimitByTime
     return a->end == b->end ? 0 : (a->end < b->end ? -1 : 1);
 }
 
+// A key of classes, instruments and an optional period after "_TIME_" (the
+// whole day without one); a period that does not read reports the line.
+bool CutTimedKey(const TPrefixedLine& item, const AnsiString& section, AnsiString& classes, AnsiString& instruments,
+                 TDateTime& start, TDateTime& end)
+{
+    AnsiString period;
+    bool timed = false;
+    CutLimitKey(item.key, "_TIME_", classes, instruments, period, timed);
+    start = 0;
+    end = kDayEnd;
+    if (timed && !ReadPeriod(period, start, end))
+    {
+        ReportSectionError(section, item.line);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ReadOrderValueLimits(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
@@ -160,14 +178,8 @@ void ReadOrderValueLimits(TMemIniFile& ini, const AnsiString& section, const Ans
         auto row = std::make_unique<TOrderValueLimit>();
         AnsiString classes;
         AnsiString instruments;
-        AnsiString period;
-        bool timed = false;
-        CutLimitKey(item.key, "_TIME_", classes, instruments, period, timed);
-        row->start = 0;
-        row->end = kDayEnd;
-        if (timed && !ReadPeriod(period, row->start, row->end))
+        if (!CutTimedKey(item, section, classes, instruments, row->start, row->end))
         {
-            ReportSectionError(section, item.line);
             continue;
         }
         SplitToStringList(row->classes, classes, ",", true);
@@ -270,14 +282,8 @@ void ReadPriceLimitByTime(TMemIniFile& ini, const AnsiString& section, const Ans
         auto row = std::make_unique<TPriceLimitByTime>();
         AnsiString classes;
         AnsiString instruments;
-        AnsiString period;
-        bool timed = false;
-        CutLimitKey(item.key, "_TIME_", classes, instruments, period, timed);
-        row->start = 0;
-        row->end = kDayEnd;
-        if (timed && !ReadPeriod(period, row->start, row->end))
+        if (!CutTimedKey(item, section, classes, instruments, row->start, row->end))
         {
-            ReportSectionError(section, item.line);
             continue;
         }
         TStringList items;

@@ -22,6 +22,26 @@ void FillSortedItems(TStringList& list, const AnsiString& value)
     SplitToStringList(list, StringReplace(value, " ", "", rfReplaceAll), ",", true);
 }
 
+// Each line of the section split at its "=" (see SplitKeyValue); a line
+// that does not split is reported and skipped.
+template <typename Use>
+void ForEachKeyValue(TMemIniFile& ini, const AnsiString& section, Use use)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        AnsiString key;
+        AnsiString value;
+        if (!SplitKeyValue(lines.Strings(i), key, value))
+        {
+            ReportSectionError(section, lines.Strings(i));
+            continue;
+        }
+        use(key, value);
+    }
+}
+
 } // namespace
 
 const TStringList& KnownSingleKeys()
@@ -213,21 +233,12 @@ void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const
 void ReadCounterpartyLimits(TMemIniFile& ini, const AnsiString& section, TOwnedList<TThreeStringsStruct>& list)
 {
     list.clear();
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyValue(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!SplitKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         const std::size_t comma = value.find(',');
         AddRecord(list, new TThreeStringsStruct{key, Trim(value.substr(0, comma)),
                                                 comma == AnsiString::npos ? AnsiString() : value.substr(comma + 1)});
-    }
+    });
     SortThreeStrings(list);
 }
 
@@ -250,27 +261,18 @@ void ReadNonCompBidShares(TMemIniFile& ini, const AnsiString& section, TOwnedLis
 {
     list.clear();
     excludedAccounts.clear();
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyValue(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!SplitKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         if (UpperCase(key) == "EXCLUDEDTRDACCS")
         {
             excludedAccounts = NormalizeSortedList(value, true);
-            continue;
+            return;
         }
         const std::size_t comma = key.find(',');
         const AnsiString rest = comma == AnsiString::npos ? AnsiString() : key.substr(comma + 1);
         AddRecord(list, new TThreeStringsStruct{AnsiUpperCase(Trim(key.substr(0, comma))),
                                                 NormalizeSortedListCase(rest, false, true), value});
-    }
+    });
     SortThreeStrings(list);
 }
 
@@ -296,22 +298,13 @@ void ReadSettleCodesWithoutLimiting(TMemIniFile& ini, const AnsiString& section,
                                     TOwnedList<TDEStringToStringList>& list)
 {
     list.clear();
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyValue(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!SplitKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         auto* record = AddRecord(list, new TDEStringToStringList());
         record->key = key;
         SetupStrings(record->values, TStringsRule::Sorted);
         FillSortedItems(record->values, value);
-    }
+    });
     SortStringToStringList(list);
 }
 
