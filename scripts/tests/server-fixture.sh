@@ -94,6 +94,16 @@ setup_run() {
 # listens and its main module has read the users: the listener takes
 # connections as soon as the instance starts, but log-ons are refused until
 # the module has opened its database.
+# The port's dealer libraries "A" and "B" for the dealer-library module,
+# each "<name>.ini" beside the list, in $RUN/prog/dealerlibs ($LIBS).
+dealer_libraries() {
+    LIBS=$RUN/prog/dealerlibs
+    mkdir -p "$LIBS"
+    printf '[Zeta]\nB=2\nA=1\n' >"$LIBS/a.ini"
+    printf '[alpha]\nK=v\n' >"$LIBS/b.ini"
+    printf '[dealer-library]\nA=dealerlibs/a.lib\nB=dealerlibs/b.lib\n' >"$RUN/prog/mivo.ini"
+}
+
 start_server() {
     rm -f "$RUN/prog/hestor.log"
     (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &

@@ -42,12 +42,8 @@ INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, IN
     (7004, 'OFF', 'Off', 'Off', '', 0, 'y', 1, 0, 0, 0);
 SQL
 
-# The port's libraries: "A" and "B", each "<name>.ini" beside the list.
-LIBS=$RUN/prog/dealerlibs
-mkdir -p "$LIBS"
-printf '[Zeta]\nB=2\nA=1\n' > "$LIBS/a.ini"
-printf '[alpha]\nK=v\n' > "$LIBS/b.ini"
-printf '[dealer-library]\nA=dealerlibs/a.lib\nB=dealerlibs/b.lib\n' > "$RUN/prog/mivo.ini"
+# The port's libraries: "A" and "B".
+dealer_libraries
 
 start_server || exit 1
 # The dealer-library module serves the port a moment after its last line.

@@ -50,12 +50,8 @@ INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, S
 VALUES (9003, 1, 'viewer', '$viewer_password', now());
 SQL
 
-# The port's libraries: "A" and "B", each "<name>.ini" beside the list.
-LIBS=$RUN/prog/dealerlibs
-mkdir -p "$LIBS"
-printf '[Zeta]\nB=2\nA=1\n' > "$LIBS/a.ini"
-printf '[alpha]\nK=v\n' > "$LIBS/b.ini"
-printf '[dealer-library]\nA=dealerlibs/a.lib\nB=dealerlibs/b.lib\n' > "$RUN/prog/mivo.ini"
+# The port's libraries: "A" and "B".
+dealer_libraries
 
 start_server || exit 1
 # The dealer-library module serves the port a moment after its last line.
