@@ -123,6 +123,7 @@ void TformDealerLibs::OpenLibrary(bool viewOnly)
     TformDealerEdit* window = CreateEditorWindow(Application);
     if (window == nullptr)
     {
+        ShowMessage(Text(TextId::EditorWindowMissing));
         return;
     }
     EditorWindowScope windowScope;

@@ -260,6 +260,8 @@ TEST_F(DealerLibsTest, WithoutAMainWindowClassNothingIsFetchedOrHeld)
     // A class under the main window's name that is no main window.
     vcl::RegisterComponentClass(kEditorWindowClass,
                                 [](vcl::TComponent* owner) -> vcl::TComponent* { return new vcl::TPanel(owner); });
+    // The person is told why Open does nothing.
+    ExpectMessageBox(IDOK, "", Cp1251("Окно редактирования настроек недоступно в этой версии библиотеки."));
     Run({vcl::testing::Click("bBtnOK")});
     EXPECT_EQ(host->CallCount("FindDL"), 0);
     EXPECT_TRUE(host->held.empty());
