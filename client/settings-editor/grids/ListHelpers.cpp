@@ -88,9 +88,9 @@ bool CodeCharacter(char c)
 void FillMinOrderQuantityGrid(TStringGrid& grid, const TOwnedList<TMinOrderQuantityInSetTime>* list)
 {
     PrepareGridRows(grid, CountOf(list));
-    SetGridTitles(grid, {Text(TextId::TitleClass), Text(TextId::TitleInstruments),
-                         Text(TextId::GridsTitleOrderQuantity), Text(TextId::TitleInterval),
-                         Text(TextId::GridsTitleOrdersQuantity)});
+    SetGridTitles(grid,
+                  {Text(TextId::TitleClass), Text(TextId::TitleInstruments), Text(TextId::GridsTitleOrderQuantity),
+                   Text(TextId::TitleInterval), Text(TextId::GridsTitleOrdersQuantity)});
     for (int i = 0; i < CountOf(list); ++i)
     {
         const TMinOrderQuantityInSetTime& r = *(*list)[static_cast<std::size_t>(i)];
@@ -242,7 +242,7 @@ int CompareFirstString(const TTwoStringsItem* a, const TTwoStringsItem* b)
 }
 
 TRestOrdVolumeByAvgTurnover* FindEntryByClassesAndText(const TOwnedList<TRestOrdVolumeByAvgTurnover>& list,
-                                                        const AnsiString& classes, const AnsiString& items)
+                                                       const AnsiString& classes, const AnsiString& items)
 {
     if (classes.empty() && items.empty())
     {

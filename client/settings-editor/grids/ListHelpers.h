@@ -92,7 +92,7 @@ int CompareFirstString(const TTwoStringsItem* a, const TTwoStringsItem* b);
 // The first record whose classes and instruments are the given comma lists,
 // case ignored; null when none, or when both lists are empty.
 TRestOrdVolumeByAvgTurnover* FindEntryByClassesAndText(const TOwnedList<TRestOrdVolumeByAvgTurnover>& list,
-                                                        const AnsiString& classes, const AnsiString& items);
+                                                       const AnsiString& classes, const AnsiString& items);
 
 // The given client codes out of the client list of the client template and
 // of the commission-scale template of exactly that code.

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "dialogs/ChoiceDialogs.h"
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "model/ListOrderings.h"
@@ -69,8 +70,7 @@ AnsiString FillIn(const AnsiString& pattern, const AnsiString& first, const Ansi
 
 // The memo shows the current row's list afresh once the panel asked for it;
 // without a current data row it is greyed.
-void RefreshListMemo(bool& refreshMemo, TMemo& memo, const TStringGrid& grid,
-                     const TOwnedList<TAllowedSecurity>& list)
+void RefreshListMemo(bool& refreshMemo, TMemo& memo, const TStringGrid& grid, const TOwnedList<TAllowedSecurity>& list)
 {
     if (!refreshMemo)
     {
@@ -316,14 +316,34 @@ bool CheckClassInstrumentShareGrid(TStringGrid& grid)
             {
                 continue;
             }
-            ShowMessage(instrument.empty() ? FillIn(Text(TextId::GridsDuplicateClass), classCode)
-                                           : FillIn(Text(TextId::GridsDuplicateClassInstrument), classCode, instrument));
+            ShowMessage(instrument.empty()
+                            ? FillIn(Text(TextId::GridsDuplicateClass), classCode)
+                            : FillIn(Text(TextId::GridsDuplicateClassInstrument), classCode, instrument));
             grid.FocusCell(0, row);
             grid.SetFocus();
             return false;
         } while (!rest.empty());
     }
     return true;
+}
+
+AnsiString AskClassOrGroup(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)
+{
+    const int choice = AskChoice(Text(TextId::GridsAddElementCaption), Text(TextId::GridsAddElementPrompt),
+                                 Text(TextId::GridsChoiceClass) + "\r" + Text(TextId::GridsChoiceGroup));
+    if (choice == 0)
+    {
+        return SelectClassCode();
+    }
+    if (choice == 1)
+    {
+        const int group = SelectGroupOfInstruments(TformDealerEdit::Instance(), groups);
+        if (group >= 0 && group < RecordCount(groups))
+        {
+            return groups[static_cast<std::size_t>(group)]->code;
+        }
+    }
+    return {};
 }
 
 } // namespace scrivel

@@ -7,6 +7,7 @@
 // leaves the model as it was.
 #pragma once
 
+#include "model/DealerEditorTypes.h"
 #include "model/SectionRecords.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Grids.h"
@@ -40,8 +41,8 @@ int FindOverlappingRestriction(const TOwnedList<TAllowedSecurity>* list);
 bool HasOverlappingRestriction(const TOwnedList<TAllowedSecurity>* list, int index);
 // The restricted securities panel: refreshMemo as above; no two entries
 // may overlap.
-bool CheckRestrictSecurityDuplicates(bool& refreshMemo, vcl::TMemo& memo, vcl::TStringGrid& grid,
-                                     vcl::TTreeNode* node, const TOwnedList<TAllowedSecurity>& list);
+bool CheckRestrictSecurityDuplicates(bool& refreshMemo, vcl::TMemo& memo, vcl::TStringGrid& grid, vcl::TTreeNode* node,
+                                     const TOwnedList<TAllowedSecurity>& list);
 
 // A board-tag grid (board, class list) taken back into tags, sorted by
 // board, only when every filled row has a list of known classes and no
@@ -57,5 +58,11 @@ bool CheckCounterpartyLimitsGrid(vcl::TStringGrid& grid);
 // row's instruments (column 1) rewritten sorted and each once, as if typed;
 // no class and instrument pair twice. The grid's Tag is 1 while it runs.
 bool CheckClassInstrumentShareGrid(vcl::TStringGrid& grid);
+
+// The Add buttons of the class-commission grids ask whether a class or a
+// group of instruments is added: a class through the host's class picker,
+// a group through the picker of the groups. The code or the group's name;
+// empty when the question or the picker was cancelled.
+AnsiString AskClassOrGroup(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups);
 
 } // namespace scrivel

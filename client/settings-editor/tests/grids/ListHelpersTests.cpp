@@ -215,9 +215,9 @@ TEST_F(ListHelperTest, SoftModeNodesAndGroupCodes)
         const char* code;
         bool valid;
     };
-    for (const Code& c : {Code{"", true}, Code{"ABCDEFGHIJKL", true}, Code{"ABCDEFGHIJKLM", false},
-                          Code{"Group_1", true}, Code{"GR 1", false}, Code{"GR,1", false}, Code{"GR=1", false},
-                          Code{"ГР1", false}, Code{"GR\r", false}})
+    for (const Code& c :
+         {Code{"", true}, Code{"ABCDEFGHIJKL", true}, Code{"ABCDEFGHIJKLM", false}, Code{"Group_1", true},
+          Code{"GR 1", false}, Code{"GR,1", false}, Code{"GR=1", false}, Code{"ГР1", false}, Code{"GR\r", false}})
     {
         EXPECT_EQ(IsValidGroupCode(Cp1251(c.code)), c.valid) << c.code;
     }
@@ -282,8 +282,8 @@ TEST_F(ListHelperTest, EntriesByClassesAndInstrumentsIgnoreCase)
 TEST_F(ListHelperTest, NamesOfTheListsHoldingAValue)
 {
     TOwnedList<TCodeList> tags;
-    for (const auto& [code, classes] : {std::pair{"T1", "TQBR,TQTF"}, std::pair{"T2", "SPBFUT"},
-                                        std::pair{"T3", "TQBR"}})
+    for (const auto& [code, classes] :
+         {std::pair{"T1", "TQBR,TQTF"}, std::pair{"T2", "SPBFUT"}, std::pair{"T3", "TQBR"}})
     {
         tags.push_back(std::make_unique<TCodeList>());
         tags.back()->code = code;

@@ -5,10 +5,12 @@
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
+#include "dialogs/ChoiceDialogs.h"
 #include "grids/PanelChecks.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
 #include "vcl/Forms.h"
+#include "vcl/testing/FormKit.h"
 #include "win32ui/Presenter.h"
 #include "win32ui/testing/TestKit.h"
 
@@ -113,8 +115,8 @@ protected:
     }
     bool NodeSelected() const { return window->treeOptions->Selected() == node; }
 
-    static std::unique_ptr<TAllowedSecurity> Entry(const char* code, const char* accounts = "",
-                                                   TDateTime from = 0, TDateTime to = 1439.0 / 1440)
+    static std::unique_ptr<TAllowedSecurity> Entry(const char* code, const char* accounts = "", TDateTime from = 0,
+                                                   TDateTime to = 1439.0 / 1440)
     {
         auto entry = std::make_unique<TAllowedSecurity>();
         entry->classCode = code;
@@ -161,9 +163,9 @@ TEST_F(PanelCheckTest, AllowedSecuritiesNeedKnownClassesAndNoRepeatedValue)
         grid->SetEditorMode(false);
         bool refresh = false;
         const bool accepted = *c.message == '\0';
-        EXPECT_EQ(Run([&] { return CheckAllowedSecuritiesPanel(refresh, *memo, *grid, c.allowAll, node, list); },
-                      accepted),
-                  Cp1251(c.message))
+        EXPECT_EQ(
+            Run([&] { return CheckAllowedSecuritiesPanel(refresh, *memo, *grid, c.allowAll, node, list); }, accepted),
+            Cp1251(c.message))
             << c.message;
         if (!accepted)
         {
@@ -216,12 +218,9 @@ TEST_F(PanelCheckTest, RestrictionsOverlapOnOneSecurityPeriodAndMeetingAccounts)
     const TDateTime day = 1439.0 / 1440;
     const TDateTime noon = 0.5;
     const Case cases[] = {
-        {"SBER", "A, B", day, "SBER", "B,C", day, true},
-        {"SBER", "A,B", day, "SBER", "C", day, false},
-        {"SBER", "A", day, "SBER", "", day, false},
-        {"SBER", "", day, "SBER", "A", day, false},
-        {"SBER", "", day, "SBER", " ", day, true},
-        {"SBER", "", day, "SBER", "", noon, false},
+        {"SBER", "A, B", day, "SBER", "B,C", day, true}, {"SBER", "A,B", day, "SBER", "C", day, false},
+        {"SBER", "A", day, "SBER", "", day, false},      {"SBER", "", day, "SBER", "A", day, false},
+        {"SBER", "", day, "SBER", " ", day, true},       {"SBER", "", day, "SBER", "", noon, false},
         {"SBER", "", day, "GAZP", "", day, false},
     };
     for (const Case& c : cases)
@@ -376,7 +375,8 @@ TEST_F(PanelCheckTest, BidSharesRefuseARepeatedClassAndInstrument)
         int row;
     };
     const Case cases[] = {
-        {{{"TQBR", "SBER,GAZP", "10"}, {"TQBR", "LKOH, SBER", "5"}}, "Дублирование класса и инструмента: TQBR, SBER",
+        {{{"TQBR", "SBER,GAZP", "10"}, {"TQBR", "LKOH, SBER", "5"}},
+         "Дублирование класса и инструмента: TQBR, SBER",
          2},
         {{{"TQBR", "", "10"}, {"SPBFUT", "", "5"}, {"TQBR", " ", "5"}}, "Дублирование класса: TQBR", 3},
         {{{"TQBR", "SBER, SBER,sber", "10"}, {"SPBFUT", "SBER", "5"}}, "", 0},
@@ -406,6 +406,67 @@ TEST_F(PanelCheckTest, BidSharesRefuseARepeatedClassAndInstrument)
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(typed[0], "1:1=sber,SBER");
     EXPECT_EQ(recorder.tagSeen, 1);
+}
+
+TEST_F(PanelCheckTest, AClassOrAGroupIsAskedThenPicked)
+{
+    using vcl::testing::Click;
+    using win32ui::testing::RunModal;
+    TOwnedList<TDEGroupsOfInstrumentsItem> groups;
+    for (const char* code : {"BLUE", "SECOND"})
+    {
+        groups.push_back(std::make_unique<TDEGroupsOfInstrumentsItem>());
+        groups.back()->code = code;
+    }
+    AnsiString answer = "old";
+    const auto ask = [&]
+    {
+        answer = AskClassOrGroup(groups);
+        return INT_PTR(0);
+    };
+    const auto question = [](HWND modal)
+    {
+        auto* form = dynamic_cast<TformAskChoice*>(TControl::FromHandle(modal));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Caption(), Cp1251("Добавление нового элемента"));
+        EXPECT_EQ(form->lblText->Caption(), Cp1251("Выберите тип добавляемого элемента"));
+        auto* second = dynamic_cast<TButton*>(form->FindComponent("btnChoice1"));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->Caption(), Cp1251("Группа"));
+    };
+
+    // A class: the host's class picker.
+    host->classChoice = "SPBFUT";
+    RunModal(ask, {question, Click("btnChoice0")});
+    EXPECT_EQ(answer, "SPBFUT");
+    host->classChoice = "";
+    RunModal(ask, {Click("btnChoice0")});
+    EXPECT_EQ(answer, "");
+
+    // A group: the picker of the groups, owned by the main window.
+    const auto secondGroup = [&](HWND modal)
+    {
+        auto* picker = dynamic_cast<TformInputClassOrGroup*>(TControl::FromHandle(modal));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->Owner(), window);
+        EXPECT_EQ(picker->Caption(), Cp1251("Выберите группу"));
+        EXPECT_EQ(picker->strGrdGroups->Cells(0, 0), Cp1251("Группа"));
+        EXPECT_EQ(picker->strGrdGroups->Row(), 1);
+        // The picker asked while it is open gives nothing.
+        EXPECT_EQ(SelectGroupOfInstruments(window, groups), -1);
+        picker->strGrdGroups->FocusCell(0, 2);
+    };
+    RunModal(ask, {Click("btnChoice1"), secondGroup, Click("bBtnSelect")});
+    EXPECT_EQ(answer, "SECOND");
+    RunModal(ask, {Click("btnChoice1"), Click("bBtnCancel")});
+    EXPECT_EQ(answer, "");
+    // Without groups nothing can be picked.
+    const TOwnedList<TDEGroupsOfInstrumentsItem> none;
+    EXPECT_EQ(RunModal([&] { return INT_PTR(SelectGroupOfInstruments(window, none)); }, {Click("bBtnSelect")}), -1);
+
+    // The question closed by its border icon answers nothing.
+    RunModal(ask, {[](HWND modal) { PostMessageA(modal, WM_CLOSE, 0, 0); }});
+    EXPECT_EQ(answer, "");
 }
 
 } // namespace
