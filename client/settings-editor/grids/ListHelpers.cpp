@@ -75,10 +75,11 @@ AnsiString ClassesAndItemsText(const TStrings& classes, const TStrings& items)
     return UpperCase(classes.CommaText() + "\r\n" + items.Text());
 }
 
-bool CodeCharacter(char c)
+// The characters of a group code, as its input box's key filter takes
+// them: Latin letters of either case, digits and "-".
+bool GroupCodeCharacter(char c)
 {
-    // Backspace and Enter pass the key filter but stand in no code.
-    return static_cast<unsigned char>(c) >= ' ' && FilterUpperCodeKey(c, false) != 0;
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
 }
 
 } // namespace
@@ -324,7 +325,7 @@ int SoftModeNodeIndex(int nodeIndex, int softMode)
 
 bool IsValidGroupCode(const AnsiString& code)
 {
-    return code.size() <= 12 && std::all_of(code.begin(), code.end(), CodeCharacter);
+    return code.size() <= 12 && std::all_of(code.begin(), code.end(), GroupCodeCharacter);
 }
 
 } // namespace scrivel

@@ -109,8 +109,8 @@ AnsiString ListNamesContaining(const TOwnedList<TCodeList>& list, const AnsiStri
 // their soft twins 31, 32, 33 and 34 in soft mode 1, -1 in another mode;
 // 0 for any other node.
 int SoftModeNodeIndex(int nodeIndex, int softMode);
-// At most 12 characters, each a code character (digits, Latin letters and
-// "_"); an empty code is valid.
+// At most 12 characters, each one the group-code input takes (Latin
+// letters of either case, digits, "-"); an empty code is valid.
 bool IsValidGroupCode(const AnsiString& code);
 
 } // namespace scrivel

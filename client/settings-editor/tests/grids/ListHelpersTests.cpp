@@ -216,7 +216,7 @@ TEST_F(ListHelperTest, SoftModeNodesAndGroupCodes)
         bool valid;
     };
     for (const Code& c :
-         {Code{"", true}, Code{"ABCDEFGHIJKL", true}, Code{"ABCDEFGHIJKLM", false}, Code{"Group_1", true},
+         {Code{"", true}, Code{"ABCDEFGHIJKL", true}, Code{"ABCDEFGHIJKLM", false}, Code{"Group-1", true}, Code{"GR_1", false},
           Code{"GR 1", false}, Code{"GR,1", false}, Code{"GR=1", false}, Code{"ГР1", false}, Code{"GR\r", false}})
     {
         EXPECT_EQ(IsValidGroupCode(Cp1251(c.code)), c.valid) << c.code;

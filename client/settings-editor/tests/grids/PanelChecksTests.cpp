@@ -408,6 +408,40 @@ TEST_F(PanelCheckTest, BidSharesRefuseARepeatedClassAndInstrument)
     EXPECT_EQ(recorder.tagSeen, 1);
 }
 
+TEST_F(PanelCheckTest, TheEnglishBuildRefusesInItsOwnWords)
+{
+    SetBuildLanguage(kEnglish);
+    TOwnedList<TAllowedSecurity> list;
+    list.push_back(Entry("XX"));
+    list.push_back(Entry("SBER", "A"));
+    list.push_back(Entry("SBER", "A"));
+    Rows({{"XX"}});
+    bool refresh = false;
+    EXPECT_EQ(Run([&] { return CheckAllowedSecuritiesPanel(refresh, *memo, *grid, true, node, list); }, false),
+              "The specified class doesn't exist: XX");
+    EXPECT_EQ(Run([&] { return CheckRestrictSecurityDuplicates(refresh, *memo, *grid, node, list); }, false),
+              "Duplicated restrictions for: SBER");
+    grid->SetEditorMode(false);
+
+    TOwnedList<TBoardTag> tags;
+    Rows({{"B1", "TQBR,XX"}});
+    EXPECT_EQ(Run([&] { return CheckBoardTagPanel(*grid, node, tags); }, false),
+              "Invalid class \"XX\" in the list: TQBR,XX");
+    grid->SetEditorMode(false);
+    Rows({{"B1", ""}});
+    EXPECT_EQ(Run([&] { return CheckBoardTagPanel(*grid, node, tags); }, false), "The class list is not specified");
+    grid->SetEditorMode(false);
+
+    Rows({{"F1", "X", "1"}, {"F1", "Y", "2"}});
+    EXPECT_EQ(Run([&] { return CheckCounterpartyLimitsGrid(*grid); }, false),
+              "The firm code F1 is set for more than one table row. Duplicate firm code is not allowed");
+    Rows({{"TQBR", "SBER", "1"}, {"TQBR", "SBER", "2"}});
+    EXPECT_EQ(Run([&] { return CheckClassInstrumentShareGrid(*grid); }, false),
+              "Class and instrument are duplicated: TQBR, SBER");
+    Rows({{"TQBR", "", "1"}, {"TQBR", "", "2"}});
+    EXPECT_EQ(Run([&] { return CheckClassInstrumentShareGrid(*grid); }, false), "Class TQBR is duplicated");
+}
+
 TEST_F(PanelCheckTest, AClassOrAGroupIsAskedThenPicked)
 {
     using vcl::testing::Click;
