@@ -22,6 +22,20 @@ AnsiString LineName(const AnsiString& line)
     return at == AnsiString::npos ? line : line.substr(0, at);
 }
 
+// No text makes a line of its own: a CR or LF inside a section name, key or
+// value is written as a blank.
+AnsiString OneLine(AnsiString text)
+{
+    for (char& c : text)
+    {
+        if (c == '\r' || c == '\n')
+        {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 bool KeepsFileOrder(const AnsiString& section)
 {
     return StrStartsWith("changefutclientcodes_", section, true);
@@ -179,18 +193,18 @@ AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& 
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    TStringListEx* lines = FindOrAddSection(section);
-    const int at = FindKeyLine(*lines, key);
+    TStringListEx* lines = FindOrAddSection(OneLine(section));
+    const int at = FindKeyLine(*lines, OneLine(key));
     if (at >= 0)
     {
         lines->Delete(at);
     }
-    lines->Add(key + "=" + value);
+    lines->Add(OneLine(key) + "=" + OneLine(value));
 }
 
 void TMemIniFile::AddValue(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    FindOrAddSection(section)->Add(key + "=" + value);
+    FindOrAddSection(OneLine(section))->Add(OneLine(key) + "=" + OneLine(value));
 }
 
 void TMemIniFile::AddFloat(const AnsiString& section, const AnsiString& key, double value)
