@@ -50,8 +50,6 @@ bool KeepsFileOrder(const AnsiString& section)
 
 TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName)
 {
-    sections_.SetSorted(true);
-    sections_.SetDuplicates(dupIgnore);
     TStringList lines;
     if (!fileName.empty() && FileExists(fileName))
     {
@@ -82,7 +80,7 @@ TStringListEx* TMemIniFile::NewLineList(const AnsiString& name)
     return lines;
 }
 
-void TMemIniFile::ForgetCache()
+void TMemIniFile::ForgetCache() const
 {
     cachedName_.clear();
     cachedIndex_ = -1;
@@ -95,6 +93,30 @@ void TMemIniFile::Clear()
         delete Lines(i);
     }
     sections_.Clear();
+    byName_.clear();
+    ordered_ = true;
+    ForgetCache();
+}
+
+void TMemIniFile::IndexSections() const
+{
+    byName_.clear();
+    for (int i = 0; i < sections_.Count(); ++i)
+    {
+        byName_.emplace(AnsiUpperCase(sections_.Strings(i)), i);
+    }
+}
+
+void TMemIniFile::SortSections() const
+{
+    if (ordered_)
+    {
+        return;
+    }
+    // The names differ once case-folded, so the order is total.
+    sections_.Sort();
+    IndexSections();
+    ordered_ = true;
     ForgetCache();
 }
 
@@ -104,11 +126,8 @@ int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
     {
         return cachedIndex_;
     }
-    int index = 0;
-    if (!sections_.Find(name, index))
-    {
-        index = -1;
-    }
+    const auto found = byName_.find(AnsiUpperCase(name));
+    const int index = found == byName_.end() ? -1 : found->second;
     if (!keepCache)
     {
         cachedName_ = name;
@@ -125,7 +144,12 @@ TStringListEx* TMemIniFile::FindOrAddSection(const AnsiString& name)
         return Lines(index);
     }
     TStringListEx* lines = NewLineList(name);
-    sections_.AddObject(name, lines);
+    const int added = sections_.AddObject(name, lines);
+    byName_.emplace(AnsiUpperCase(name), added);
+    if (added > 0 && AnsiCompareText(sections_.Strings(added - 1), name) > 0)
+    {
+        ordered_ = false;
+    }
     ForgetCache();
     return lines;
 }
@@ -230,6 +254,8 @@ void TMemIniFile::ReadSection(const AnsiString& section, TStrings& strings)
 void TMemIniFile::ReadSections(TStrings& strings)
 {
     strings.Clear();
+    SortSections();
+    ForgetCache();
     for (int i = 0; i < sections_.Count(); ++i)
     {
         strings.Add(sections_.Strings(i));
@@ -268,6 +294,7 @@ void TMemIniFile::EraseSection(const AnsiString& section)
     }
     delete Lines(index);
     sections_.Delete(index);
+    IndexSections();
     ForgetCache();
 }
 
@@ -289,6 +316,7 @@ void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& key)
 void TMemIniFile::BuildLines(TStrings& strings) const
 {
     strings.Clear();
+    SortSections();
     for (int i = 0; i < sections_.Count(); ++i)
     {
         strings.Add("[" + sections_.Strings(i) + "]");

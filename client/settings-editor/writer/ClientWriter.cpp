@@ -1,6 +1,7 @@
 // Steps 5 and 6: the users and their pre-trade sections, the client
 // substitution codes, then every client's and template's sections.
 #include <algorithm>
+#include <unordered_map>
 
 #include "model/ClassCommissions.h"
 #include "model/ClientIndex.h"
@@ -306,11 +307,27 @@ void WriteTemplateHeader(TMemIniFile& ini, const AnsiString& section, const TDEC
 void WriteMarginLimitKinds(TMemIniFile& ini, const std::unique_ptr<TFastDEClientMarginLimitKind>& index,
                            const TOwnedList<TDEClientMargin>& bases, bool templates)
 {
+    if (!index)
+    {
+        return;
+    }
+    // The base entries by code, found once: a library of many clients is
+    // written in one pass.
+    std::unordered_map<AnsiString, const TDEClientMargin*> baseOf;
+    baseOf.reserve(bases.size());
+    for (const auto& margin : bases)
+    {
+        if (margin->LimitKind == 0)
+        {
+            baseOf.emplace(margin->Code.str(), margin.get());
+        }
+    }
     ForEachItem<TFastDEClientMarginLimitKind, TMarginLimitKindEntry>(
         index,
         [&](const TMarginLimitKindEntry& entry)
         {
-            const TDEClientMargin* base = FindMarginIn(bases, entry.code, 0);
+            const auto found = baseOf.find(entry.code);
+            const TDEClientMargin* base = found == baseOf.end() ? nullptr : found->second;
             std::unique_ptr<TDEClientMargin> fallback;
             if (!base)
             {
