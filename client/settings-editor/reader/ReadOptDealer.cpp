@@ -968,7 +968,7 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
              TStringList lines;
              file.ReadSectionValues("AllowedPartnersAndSettleCodes", lines);
              dealer.AllowedPartnersAndSettleCodes.clear();
-             ReadPartnersAndSettleCodes(dealer.AllowedPartnersAndSettleCodes, lines);
+             ReadPartnersAndSettleCodes(dealer.AllowedPartnersAndSettleCodes, lines, "AllowedPartnersAndSettleCodes");
          });
     for (const int index : {0, 1})
     {
@@ -979,7 +979,7 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
                  file.ReadSectionValues(section, lines);
                  auto& list = *dealer.ProhibitedPartnersAndSettleCodes.Ref(index, nullptr);
                  list.clear();
-                 ReadPartnersAndSettleCodes(list, lines);
+                 ReadPartnersAndSettleCodes(list, lines, section);
              });
     }
     Step("MinOrderQuantityInSetTime", [&]
@@ -1068,30 +1068,6 @@ bool ReadOptDealer(TMemIniFileEx& file, TOptDealer& dealer, AnsiString& limitKin
     bool accepted = true;
     Step("", [&] { accepted = AcceptLoadErrors(libraryName); });
     return accepted;
-}
-
-const TStringListEx& TemplateGeneralKeys()
-{
-    static const TStringListEx* keys = []
-    {
-        auto* list = NewSortedStringListEx(true).release();
-#define TEMPLATE_GENERAL_KEY(name) list->Add(UpperCase(#name));
-#include "reader/KnownKeys.def"
-        return list;
-    }();
-    return *keys;
-}
-
-const TStringListEx& ClientNonSecurityKeys()
-{
-    static const TStringListEx* keys = []
-    {
-        auto* list = NewSortedStringListEx(true).release();
-#define CLIENT_LINE_KEY(name) list->Add(UpperCase(#name));
-#include "reader/KnownKeys.def"
-        return list;
-    }();
-    return *keys;
 }
 
 } // namespace scrivel

@@ -30,9 +30,4 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer);
 // a comma separator). The fallback for an empty text or none.
 double ReadSettingsNumber(TMemIniFile& file, const AnsiString& section, const AnsiString& key, double fallback);
 
-// The known-key tables the template readers consult, upper-cased, sorted
-// and case-sensitive; built once.
-const TStringListEx& TemplateGeneralKeys();
-const TStringListEx& ClientNonSecurityKeys();
-
 } // namespace scrivel
