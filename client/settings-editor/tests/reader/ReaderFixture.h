@@ -80,6 +80,16 @@ protected:
         EndLoadingMode();
         return *dealer_;
     }
+    // The same for a file on disk.
+    TOptDealer& ReadFile(const std::string& path)
+    {
+        file_ = std::make_unique<TMemIniFileEx>(path);
+        dealer_ = std::make_unique<TOptDealer>();
+        BeginLoadingMode();
+        ReadAllSections(*file_, *dealer_, limitKinds_);
+        EndLoadingMode();
+        return *dealer_;
+    }
     // The load of a file that gives no rows: no window may show.
     bool Load(const std::vector<std::string>& lines)
     {
