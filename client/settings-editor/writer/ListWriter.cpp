@@ -324,6 +324,14 @@ void WriteCodeLists(TMemIniFile& ini, const AnsiString& section, const TOwnedLis
     }
 }
 
+void WriteClassTexts(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TAllowedSecurity>& list)
+{
+    for (const auto& entry : list)
+    {
+        ini.WriteString(section, entry->classCode, entry->list);
+    }
+}
+
 void WriteLinesAsKeysNonEmpty(TMemIniFile& ini, const AnsiString& section, const TStrings& lines)
 {
     for (int i = 0; i < lines.Count(); ++i)
@@ -530,11 +538,11 @@ void WriteLimitsAndPortfolio(TMemIniFile& ini, const TOptDealer& d)
     WriteSettleCodesWithoutLimiting("SettleCodesWithoutLimiting", d.SettleCodesWithoutLimiting, ini);
     WriteMaxSettleDateByAssetType("MaxSettleDateByAssetType", "", d.MaxSettleDateByAssetType, ini);
 
-    WriteCodeLists(ini, "CrossTradeRetry", d.CrossTradeRetrySection, "");
+    WriteClassTexts(ini, "CrossTradeRetry", d.CrossTradeRetrySection);
     WriteTags(ini, "InstrumentsWithoutCurrencyRisk", d.InstrumentsWithoutCurrencyRisk);
     WritePositionPriceCurrency("PositionPriceCurrency", d.FillPosPriceCurrForSecExclBonds, d.FillPosPriceCurrForBonds,
                                ini, d.PositionPriceCurrency);
-    WriteCodeLists(ini, "GrossLimitNoRefundClasses", d.GrossLimitNoRefundClasses, "");
+    WriteClassTexts(ini, "GrossLimitNoRefundClasses", d.GrossLimitNoRefundClasses);
     WriteCorrelations("AddCorrelation", "", d.AddCorrelation, true, ini, nullptr);
     WriteLinesAsKeys(ini, "CurrBoards", "", d.CurrBoards);
 
