@@ -435,6 +435,8 @@ void ReadFutFirmSections(TMemIniFile& ini, TOwnedList<TFutFirmEntry>& list)
     if (!firm.empty())
     {
         auto entry = NewFutFirmEntry(firm);
+        // The firm of the main section: the writer gives it that section back.
+        entry->flag = true;
         ReadFutClientCodes(main, entry->codes, ini);
         list.push_back(std::move(entry));
     }

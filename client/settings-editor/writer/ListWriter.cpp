@@ -465,6 +465,21 @@ void WriteProhibitions(TMemIniFile& ini, const TOptDealer& d)
                                   ini);
     }
     WriteLinesAsKeysNonEmpty(ini, "ClientsPifProhibited", d.ClientsPifProhibited);
+    // The main section only while the feature is on; the firms' own sections
+    // always, each keeping its lines in the order written.
+    for (const auto& firm : d.ChangeFutClientCodesSection)
+    {
+        if (firm->flag)
+        {
+            if (d.ChangeFutClientCodes && !Blank(firm->code))
+            {
+                ini.WriteString("ChangeFutClientCodes", "Firm", firm->code);
+                WriteFutClientCodesIndex(ini, "ChangeFutClientCodes", firm->codes);
+            }
+            continue;
+        }
+        WriteFutClientCodesIndex(ini, ("ChangeFutClientCodes_" + firm->code).substr(0, 33), firm->codes);
+    }
     for (const int index : {0, 1})
     {
         const AnsiString section = AnsiString(index ? "Soft_" : "") + "RestOrdVolumeByAvgTurnover";

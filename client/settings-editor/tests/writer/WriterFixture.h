@@ -19,6 +19,22 @@ namespace scrivel::testing
 
 using TModelSetup = std::function<void(TOptDealer&)>;
 
+// The written file as its CR LF text.
+inline std::string WrittenFile(const TOptDealer& model, const vcl::TStrings* classes = nullptr)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    WriteOptDealer(file, model, classes ? *classes : none);
+    vcl::TStringList lines;
+    file.BuildLines(lines);
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        text += lines.Strings(i) + "\r\n";
+    }
+    return text;
+}
+
 class WriterTest : public EditorTest
 {
 protected:
@@ -46,17 +62,7 @@ protected:
     // The written file as its CR LF text.
     static std::string Written(const TOptDealer& model, const vcl::TStrings* classes = nullptr)
     {
-        TMemIniFileEx file("");
-        vcl::TStringList none;
-        WriteOptDealer(file, model, classes ? *classes : none);
-        vcl::TStringList lines;
-        file.BuildLines(lines);
-        std::string text;
-        for (int i = 0; i < lines.Count(); ++i)
-        {
-            text += lines.Strings(i) + "\r\n";
-        }
-        return text;
+        return WrittenFile(model, classes);
     }
 
     // One section's lines joined by "|", empty when it is not written.
