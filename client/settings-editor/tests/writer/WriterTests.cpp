@@ -65,6 +65,20 @@ T& Append(TOwnedList<T>& list)
     return *list.back();
 }
 
+// The main firm F1 with one code, the firm F2 with two.
+void AddFutFirms(TOptDealer& d)
+{
+    for (const char* firm : {"F1", "F2"})
+    {
+        auto entry = NewFutFirmEntry(firm);
+        entry->flag = std::string(firm) == "F1";
+        d.ChangeFutClientCodesSection.push_back(std::move(entry));
+    }
+    d.ChangeFutClientCodesSection[0]->codes.AddSorted(new TRTSClientCode("C1", "A1"));
+    d.ChangeFutClientCodesSection[1]->codes.AddSorted(new TRTSClientCode("C3", "A3"));
+    d.ChangeFutClientCodesSection[1]->codes.AddSorted(new TRTSClientCode("C2", "A2"));
+}
+
 class WriterLayoutTest : public WriterTest
 {
 };
@@ -517,6 +531,16 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
 {
     RunSectionCases({
         {"UseTotalBalance without boards", [](TOptDealer&) {}, "AddZadolgBoards", "UseTotalBalance=0"},
+        {"the main firm of derivatives codes while the feature is off", AddFutFirms, "ChangeFutClientCodes", ""},
+        {"the main firm of derivatives codes while the feature is on",
+         [](TOptDealer& d)
+         {
+             AddFutFirms(d);
+             d.ChangeFutClientCodes = true;
+         },
+         "ChangeFutClientCodes", "C1=A1|Firm=F1"},
+        {"a firm's derivatives codes in their order while the feature is off", AddFutFirms,
+         "ChangeFutClientCodes_F2", "C2=A2|C3=A3"},
         {"ChangeClientCodes of two parts and of one",
          [](TOptDealer& d)
          {
