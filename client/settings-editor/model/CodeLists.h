@@ -52,7 +52,7 @@ struct TFutFirmEntry
 {
     explicit TFutFirmEntry(const AnsiString& firm);
     AnsiString code; // up to 12 characters
-    bool flag = false;
+    bool flag = false; // the firm of the section "ChangeFutClientCodes" itself
     TFastDEClientFutTrdAcc codes;
 };
 

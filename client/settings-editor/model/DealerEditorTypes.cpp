@@ -1,5 +1,7 @@
 #include "model/DealerEditorTypes.h"
 
+#include "model/CodeLists.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -159,6 +161,7 @@ void TOptDealer::Clear()
 #include "model/FirmLists.def"
     CommissionWriteOffCurrency.items.clear();
     ChangeClientCodes.clear();
+    ChangeFutClientCodesSection.clear();
     CreditPriceLimit.clear();
     CreditSecPriceLimit.clear();
     for (const int index : {0, 1})

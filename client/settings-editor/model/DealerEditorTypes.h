@@ -273,6 +273,8 @@ struct TTranoutTag
 
 // ---------------------------------------------------------------- TDEClient
 
+struct TFutFirmEntry;
+
 class TDEClient : public vcl::TObject
 {
 public:
@@ -561,6 +563,9 @@ public:
     bool FillPosPriceCurrForSecExclBonds = false;
     bool FillPosPriceCurrForBonds = false;
     TFloodControl FloodControlRecord;
+    // "ChangeFutClientCodes" and each "ChangeFutClientCodes_" + firm: the
+    // derivatives client codes by firm, sorted by firm code.
+    TOwnedList<TFutFirmEntry> ChangeFutClientCodesSection;
 
     // Clients and templates by code.
     std::unique_ptr<TFastDEClientGeneral> FastClientGeneral;

@@ -275,10 +275,14 @@ void ReadOrderVolumeByTurnover(TMemIniFile& ini, const AnsiString& section, cons
 }
 
 void ReadPriceLimitByTime(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
-                          TOwnedList<TPriceLimitByTime>& list)
+                          TOwnedList<TPriceLimitByTime>& list, bool skipReferencePrices)
 {
     for (const TPrefixedLine& item : PrefixedLines(ini, section, prefix))
     {
+        if (skipReferencePrices && StartsNoCase(item.key, "ReferencePrice_"))
+        {
+            continue;
+        }
         auto row = std::make_unique<TPriceLimitByTime>();
         AnsiString classes;
         AnsiString instruments;

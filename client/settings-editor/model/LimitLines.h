@@ -33,8 +33,9 @@ void ReadOrderVolumeByTurnover(TMemIniFile& ini, const AnsiString& section, cons
 // Keys as the order-value limits', value deviation [, centre [, reject]]:
 // the deviation -1 when empty or no number, the centre "LAST" when empty,
 // the reject flag false when not given. Sorted by classes, instruments and
-// period; a time that does not read reports its line.
+// period; a time that does not read reports its line. With
+// skipReferencePrices the "ReferencePrice_" keys are left to their reader.
 void ReadPriceLimitByTime(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
-                          TOwnedList<TPriceLimitByTime>& list);
+                          TOwnedList<TPriceLimitByTime>& list, bool skipReferencePrices = false);
 
 } // namespace scrivel

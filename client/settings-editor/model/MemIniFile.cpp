@@ -22,6 +22,20 @@ AnsiString LineName(const AnsiString& line)
     return at == AnsiString::npos ? line : line.substr(0, at);
 }
 
+// No text makes a line of its own: a CR or LF inside a section name, key or
+// value is written as a blank.
+AnsiString OneLine(AnsiString text)
+{
+    for (char& c : text)
+    {
+        if (c == '\r' || c == '\n')
+        {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 bool KeepsFileOrder(const AnsiString& section)
 {
     return StrStartsWith("changefutclientcodes_", section, true);
@@ -36,8 +50,6 @@ bool KeepsFileOrder(const AnsiString& section)
 
 TMemIniFile::TMemIniFile(const AnsiString& fileName) : TCustomIniFile(fileName)
 {
-    sections_.SetSorted(true);
-    sections_.SetDuplicates(dupIgnore);
     TStringList lines;
     if (!fileName.empty() && FileExists(fileName))
     {
@@ -68,7 +80,7 @@ TStringListEx* TMemIniFile::NewLineList(const AnsiString& name)
     return lines;
 }
 
-void TMemIniFile::ForgetCache()
+void TMemIniFile::ForgetCache() const
 {
     cachedName_.clear();
     cachedIndex_ = -1;
@@ -81,6 +93,30 @@ void TMemIniFile::Clear()
         delete Lines(i);
     }
     sections_.Clear();
+    byName_.clear();
+    ordered_ = true;
+    ForgetCache();
+}
+
+void TMemIniFile::IndexSections() const
+{
+    byName_.clear();
+    for (int i = 0; i < sections_.Count(); ++i)
+    {
+        byName_.emplace(AnsiUpperCase(sections_.Strings(i)), i);
+    }
+}
+
+void TMemIniFile::SortSections() const
+{
+    if (ordered_)
+    {
+        return;
+    }
+    // The names differ once case-folded, so the order is total.
+    sections_.Sort();
+    IndexSections();
+    ordered_ = true;
     ForgetCache();
 }
 
@@ -90,11 +126,8 @@ int TMemIniFile::LookupSection(const AnsiString& name, bool keepCache)
     {
         return cachedIndex_;
     }
-    int index = 0;
-    if (!sections_.Find(name, index))
-    {
-        index = -1;
-    }
+    const auto found = byName_.find(AnsiUpperCase(name));
+    const int index = found == byName_.end() ? -1 : found->second;
     if (!keepCache)
     {
         cachedName_ = name;
@@ -111,7 +144,12 @@ TStringListEx* TMemIniFile::FindOrAddSection(const AnsiString& name)
         return Lines(index);
     }
     TStringListEx* lines = NewLineList(name);
-    sections_.AddObject(name, lines);
+    const int added = sections_.AddObject(name, lines);
+    byName_.emplace(AnsiUpperCase(name), added);
+    if (added > 0 && AnsiCompareText(sections_.Strings(added - 1), name) > 0)
+    {
+        ordered_ = false;
+    }
     ForgetCache();
     return lines;
 }
@@ -179,18 +217,18 @@ AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& 
 
 void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    TStringListEx* lines = FindOrAddSection(section);
-    const int at = FindKeyLine(*lines, key);
+    TStringListEx* lines = FindOrAddSection(OneLine(section));
+    const int at = FindKeyLine(*lines, OneLine(key));
     if (at >= 0)
     {
         lines->Delete(at);
     }
-    lines->Add(key + "=" + value);
+    lines->Add(OneLine(key) + "=" + OneLine(value));
 }
 
 void TMemIniFile::AddValue(const AnsiString& section, const AnsiString& key, const AnsiString& value)
 {
-    FindOrAddSection(section)->Add(key + "=" + value);
+    FindOrAddSection(OneLine(section))->Add(OneLine(key) + "=" + OneLine(value));
 }
 
 void TMemIniFile::AddFloat(const AnsiString& section, const AnsiString& key, double value)
@@ -216,6 +254,8 @@ void TMemIniFile::ReadSection(const AnsiString& section, TStrings& strings)
 void TMemIniFile::ReadSections(TStrings& strings)
 {
     strings.Clear();
+    SortSections();
+    ForgetCache();
     for (int i = 0; i < sections_.Count(); ++i)
     {
         strings.Add(sections_.Strings(i));
@@ -254,6 +294,7 @@ void TMemIniFile::EraseSection(const AnsiString& section)
     }
     delete Lines(index);
     sections_.Delete(index);
+    IndexSections();
     ForgetCache();
 }
 
@@ -275,6 +316,7 @@ void TMemIniFile::DeleteKey(const AnsiString& section, const AnsiString& key)
 void TMemIniFile::BuildLines(TStrings& strings) const
 {
     strings.Clear();
+    SortSections();
     for (int i = 0; i < sections_.Count(); ++i)
     {
         strings.Add("[" + sections_.Strings(i) + "]");

@@ -6,6 +6,8 @@
 // trimmed at the first "=".
 #pragma once
 
+#include <unordered_map>
+
 #include "model/MivoListUtils.h"
 #include "vcl/IniFiles.h"
 
@@ -45,7 +47,7 @@ public:
     void Clear();
 
     // The section's index, the one-entry cache first; keepCache leaves the
-    // cache as it was.
+    // cache as it was. An index holds until a section is added or erased.
     int LookupSection(const AnsiString& name, bool keepCache);
 
 private:
@@ -53,11 +55,18 @@ private:
     TStringListEx* FindOrAddSection(const AnsiString& name);
     static TStringListEx* NewLineList(const AnsiString& name);
     static int FindKeyLine(const TStringListEx& lines, const AnsiString& key);
-    void ForgetCache();
+    void ForgetCache() const;
+    // Sections are found by their case-folded name and added at the end; the
+    // list is put in name order only when the order is asked for, so that
+    // writing a file of many sections costs no insertion in the middle.
+    void SortSections() const;
+    void IndexSections() const;
 
-    TStringListEx sections_;
-    AnsiString cachedName_;
-    int cachedIndex_ = -1;
+    mutable TStringListEx sections_;
+    mutable std::unordered_map<AnsiString, int> byName_;
+    mutable bool ordered_ = true;
+    mutable AnsiString cachedName_;
+    mutable int cachedIndex_ = -1;
 };
 
 // The editor's settings file object.

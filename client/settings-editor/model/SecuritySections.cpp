@@ -49,15 +49,22 @@ const TStringList& KnownSingleKeys()
     static const TStringList* keys = []
     {
         auto* list = new TStringList();
-        SetupStrings(*list, TStringsRule::Sorted);
-        for (const char* key : {"ignorelimitsecurity", "minmargin", "prevpricepercent", "currpricepercent",
-                                "lastpricepercent", "rstrnmbuy", "allowedsettlecodes", "prohibitedsettlecodes",
-                                "allowedpartners", "prohibitedpartners", "ignoretransfercheck", "transferboard",
-                                "classeswitht0writingoff", "negreposecpartaccountclasses", "mainmarginclasses",
-                                "instrumentswithoutcurrencyrisk", "transfermoneyboard", "classeswithouttscommission"})
-        {
-            list->Add(UpperCase(key));
-        }
+        SetupStrings(*list, TStringsRule::SortedCase);
+#define CLIENT_LINE_KEY(name) list->Add(UpperCase(#name));
+#include "model/KnownKeys.def"
+        return list;
+    }();
+    return *keys;
+}
+
+const TStringList& TemplateGeneralKeys()
+{
+    static const TStringList* keys = []
+    {
+        auto* list = new TStringList();
+        SetupStrings(*list, TStringsRule::SortedCase);
+#define TEMPLATE_GENERAL_KEY(name) list->Add(UpperCase(#name));
+#include "model/KnownKeys.def"
         return list;
     }();
     return *keys;
@@ -162,14 +169,23 @@ void ReadTagListSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& se
     ReadSecurityRestrictionSection(list, section, false, ini);
 }
 
-void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const TStrings& lines)
+void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const TStrings& lines,
+                                const AnsiString& section)
 {
+    const auto skip = [&section](const AnsiString& line)
+    {
+        if (!section.empty())
+        {
+            ReportSectionError(section, line);
+        }
+    };
     for (int i = 0; i < lines.Count(); ++i)
     {
         AnsiString key;
         AnsiString value;
         if (!SplitKeyValue(lines.Strings(i), key, value) || value.empty())
         {
+            skip(lines.Strings(i));
             continue;
         }
         auto record = std::make_unique<TPartnersAndSettleCodes>();
@@ -193,6 +209,7 @@ void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const
         }
         if (record->partners.Count() == 0)
         {
+            skip(lines.Strings(i));
             continue;
         }
         const std::size_t term = key.find("_TERM_");
@@ -202,6 +219,7 @@ void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const
         SplitToStringList(items, Trim(key.substr(0, head)), ",", false);
         if (items.Count() == 0 || Trim(items.Strings(0)).empty())
         {
+            skip(lines.Strings(i));
             continue;
         }
         record->classCode = items.Strings(0);

@@ -14,6 +14,8 @@ namespace scrivel
 // The single keys that sections of allowed-security lines may also hold,
 // in capitals, sorted; their lines are no security lines.
 const vcl::TStringList& KnownSingleKeys();
+// The general keys of a template section, in capitals, sorted.
+const vcl::TStringList& TemplateGeneralKeys();
 
 // byClass or bySecurity may be null (those lines are then not read). With
 // allWhenEmpty an empty list reads "<ALL>"; withSide reads "classes,B" or
@@ -33,8 +35,10 @@ void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const An
                                     bool emptyMeansAll, TMemIniFile& ini);
 
 // class[,settle codes][_SIDE_B|S][_TERM_days]=partners or <ALL>; lines that
-// do not read are skipped without a report.
-void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const vcl::TStrings& lines);
+// do not read are skipped, each reported as a bad line of the section when
+// one is given.
+void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const vcl::TStrings& lines,
+                                const AnsiString& section = {});
 
 void ReadCounterpartyLimits(TMemIniFile& ini, const AnsiString& section, TOwnedList<TThreeStringsStruct>& list);
 // key=first[,rest]; the comma stays for an empty rest unless

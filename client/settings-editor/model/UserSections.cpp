@@ -5,6 +5,7 @@
 #include "model/ClassCommissions.h"
 #include "model/CodeLists.h"
 #include "model/InstrumentSets.h"
+#include "model/LimitLines.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 
@@ -264,6 +265,7 @@ void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMe
     ReadFloodControl(section, flood, ini);
     user.FloodControl = flood.count;
     user.FloodControlEnabled = flood.on;
+    ReadOrderQuantityLimits(ini, section, "FloodControlByInstrument_", user.FloodControlByInstrument);
     ReadUserSecurityLines(user.Security, securityLines, section, true, "SECURITY");
     ReadUserSecurityLines(user.RestSecurity, restSecurityLines, section, true, "RESTSECURITY");
     users.push_back(std::move(user));

@@ -1,0 +1,304 @@
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ReaderFixture.h"
+#include "model/ClientIndex.h"
+#include "model/CodeLists.h"
+#include "model/Indexes.h"
+#include "model/MarginLimitKinds.h"
+#include "reader/SectionReaders.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+std::string N(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string Join(const vcl::TStrings& list)
+{
+    return Lines(list);
+}
+
+using Getter = std::function<std::string(const TOptDealer&)>;
+
+struct ValueCase
+{
+    std::vector<std::string> lines;
+    Getter value;
+    std::string expected;
+    std::string rows; // the load-error rows, " | " between them
+};
+
+class ReadOptDealerTest : public ReaderTest
+{
+protected:
+    void Check(const std::vector<ValueCase>& cases)
+    {
+        for (const ValueCase& c : cases)
+        {
+            std::string file;
+            for (const std::string& line : c.lines)
+            {
+                file += line + "\\n";
+            }
+            const TOptDealer& dealer = Read(c.lines);
+            EXPECT_EQ(c.value(dealer), c.expected) << file;
+            EXPECT_EQ(Rows(), c.rows) << file;
+        }
+    }
+};
+
+TEST_F(ReadOptDealerTest, AnEmptyFileGivesTheDefaultsAndShowsNoWindow)
+{
+    ASSERT_TRUE(Load({}));
+    const TOptDealer& d = Dealer();
+    EXPECT_EQ(d.BaseCurrency, "RUB");
+    EXPECT_EQ(d.CurrencyClassesWithCCYData, "IMEXDA");
+    EXPECT_EQ(d.UseDiscountsType, 3);
+    EXPECT_EQ(d.TS, 0.0105);
+    EXPECT_EQ(d.Broker, 0.5);
+    EXPECT_EQ(d.MaxSecurityAssetPercent, 100);
+    EXPECT_EQ(d.ThresMarginCoeff, 100);
+    EXPECT_EQ(d.MDPlusMinMarginCalcRate, 0.5);
+    EXPECT_EQ(d.CurrPricePercent, -500);
+    EXPECT_EQ(d.LastPricePercent, -500);
+    EXPECT_EQ(d.ClearingTime, -1);
+    EXPECT_EQ(d.LimitKinds, "0");
+    EXPECT_EQ(d.DetailedDebugLogSize, 50);
+    EXPECT_EQ(d.FloodControlOnDuplicateTransactionsInterval, 1);
+    EXPECT_EQ(LimitKinds(), "0, 1, 2");
+    EXPECT_FALSE(Errors().Visible());
+    EXPECT_EQ(Rows(), "");
+}
+
+TEST_F(ReadOptDealerTest, GeneralValuesReadByTheirRules)
+{
+    const auto g = [](std::initializer_list<std::string> lines)
+    {
+        std::vector<std::string> file{"[GENERAL]"};
+        file.insert(file.end(), lines);
+        return file;
+    };
+    const Getter debugLog = [](const TOptDealer& d)
+    { return std::to_string(d.DetailedDebugLog) + "," + std::to_string(d.DetailedDebugLogSize); };
+    const Getter duplicates = [](const TOptDealer& d)
+    {
+        return std::to_string(d.FloodControlOnDuplicateTransactions) + "," +
+               std::to_string(d.FloodControlOnDuplicateTransactionsInterval);
+    };
+    const Getter negative = [](const TOptDealer& d)
+    { return std::to_string(d.NegativeMoneyToShort) + "," + d.NegativeMoneyToShortClasses; };
+    const Getter kinds = [](const TOptDealer& d) { return d.LimitKinds; };
+    const Getter orderMax = [](const TOptDealer& d) { return N(d.OrderMaxValue) + "," + d.OrderMaxValueCurrency.str(); };
+    Check({
+        {g({"UseDiscountsType=-5"}), [](const TOptDealer& d) { return std::to_string(d.UseDiscountsType); }, "3", ""},
+        {g({"UseDiscountsType=1"}), [](const TOptDealer& d) { return std::to_string(d.UseDiscountsType); }, "1", ""},
+        {g({"MDPlusMinMarginCalcRate=0.129"}), [](const TOptDealer& d) { return N(d.MDPlusMinMarginCalcRate); },
+         "0.12", ""},
+        {g({"DetailedDebugLog=3"}), debugLog, "1,50", ""},
+        {g({"DetailedDebugLog="}), debugLog, "0,50", ""},
+        {g({"DetailedDebugLog=0,20"}), debugLog, "0,20", ""},
+        {g({"DetailedDebugLog=3,x"}), debugLog, "1,50", LineRow("GENERAL", "3,x")},
+        {g({"DetailedDebugLog=x"}), debugLog, "0,50", LineRow("GENERAL", "x")},
+        {g({"FloodControlOnDuplicateTransactions=5"}), duplicates, "5,1", ""},
+        {g({"FloodControlOnDuplicateTransactions=0,10"}), duplicates, "0,1", ""},
+        {g({"FloodControlOnDuplicateTransactions=4,0"}), duplicates, "4,1", ""},
+        {g({"FloodControlOnDuplicateTransactions=4,9"}), duplicates, "4,9", ""},
+        {g({"NegativeMoneyToShort=2,TQBR"}), negative, "2,TQBR", ""},
+        {g({"NegativeMoneyToShort=x"}), negative, "0,", ""},
+        {g({"NegativeMoneyToShort=-3,TQBR"}), negative, "0,TQBR", ""},
+        {g({"LimitKinds=2,0,1"}), kinds, "0,1,2", ""},
+        {g({"LimitKinds=0,1,1"}), kinds, "", ""},
+        {g({"LimitKinds=0,x,3"}), kinds, "0,3", ""},
+        {g({}), kinds, "0", ""},
+        {g({"OrderMaxValue=100.5,USD"}), orderMax, "100.5,USD", ""},
+        {g({"OrderMaxValue=abc"}), orderMax, "0,", ""},
+        {g({"Repo2Comment=123456789012345678901234"}), [](const TOptDealer& d) { return d.Repo2Comment; },
+         "12345678901234567890", ""},
+        {g({"AddSubClientDelimiter=  /x"}), [](const TOptDealer& d) { return d.AddSubClientDelimiter; }, "/", ""},
+        {g({"PropClientLimitBoard=ABCDEF"}), [](const TOptDealer& d) { return d.PropClientLimitBoard; }, "ABCD", ""},
+        {g({"AllowedISINPrefix=US*, RU*, US*"}), [](const TOptDealer& d) { return d.AllowedISINPrefix; },
+         "RU*, US*", ""},
+        {g({"MultiCurrInstrClasses=tqbr, ,spbfut"}), [](const TOptDealer& d) { return Join(d.MultiCurrInstrClasses); },
+         "SPBFUT|TQBR", ""},
+        {g({"AutoRecalcClasses=tqbr,tqtf"}), [](const TOptDealer& d) { return Join(d.AutoRecalcClasses); },
+         "TQBR|TQTF", ""},
+        {g({"IgnoreCheckLimits=b, a"}), [](const TOptDealer& d) { return Join(d.IgnoreCheckLimits); }, "b|a", ""},
+        {g({"FloodControl,25=1"}),
+         [](const TOptDealer& d) { return std::to_string(d.FloodControl) + "," + std::to_string(d.FloodControlEnabled); },
+         "25,1", ""},
+        {g({"CheckUser=7"}), [](const TOptDealer& d) { return std::to_string(d.CheckUser); }, "1", ""},
+        {g({"CheckUser=yes", "EmptyClientAllowed=x"}),
+         [](const TOptDealer& d) { return std::to_string(d.CheckUser) + std::to_string(d.EmptyClientAllowed); }, "01",
+         ""},
+        {g({"MinMargin=0,5"}), [](const TOptDealer& d) { return N(d.MinMargin); }, "0.5", ""},
+        {g({"VolatilityChangeScenarios=20,30"}),
+         [](const TOptDealer& d) { return N(d.VolatilityChangeScenarios1) + "," + N(d.VolatilityChangeScenarios2); },
+         "20,30", ""},
+        {g({"BaseDiscCoeff=0.1,,0.3"}),
+         [](const TOptDealer& d)
+         { return N(d.BaseDiscCoeff1) + "," + N(d.BaseDiscCoeff2) + "," + N(d.BaseDiscCoeff3); },
+         "0.1,-1,0.3", ""},
+    });
+}
+
+TEST_F(ReadOptDealerTest, FirmWideValuesReadByTheirRules)
+{
+    const Getter shortCheck = [](const TOptDealer& d) { return N(d.CurrPricePercent); };
+    Check({
+        {{"[ShortCheck]", "CurrPricePercent=-300"}, shortCheck, "-500", ""},
+        {{"[ShortCheck]", "CurrPricePercent=-150"}, shortCheck, "-1", ""},
+        {{"[ShortCheck]", "CurrPricePercent=-200"}, shortCheck, "-200", ""},
+        {{"[ShortCheck]", "CurrPricePercent=5"}, shortCheck, "5", ""},
+        {{"[COMMISSION]", "TS=0,02"}, [](const TOptDealer& d) { return N(d.TS); }, "0.02", ""},
+        {{"[COMMISSION]", "TS=1,2,3"}, [](const TOptDealer& d) { return N(d.TS); }, "0.0105", ""},
+        {{"[COMMISSION]", "RepoBroker=5", "RepoBroker_7=1"}, [](const TOptDealer& d) { return N(d.RepoBroker); },
+         "0", ""},
+        {{"[COMMISSION]", "RepoBroker=5"}, [](const TOptDealer& d) { return N(d.RepoBroker); }, "5", ""},
+        {{"[COMMISSION]", "IncludeAccruedInt=1"},
+         [](const TOptDealer& d) { return Join(d.IncludeAccruedInt) + "," + std::to_string(d.IncludeAccruedIntAll); },
+         "<ALL>,1", ""},
+        {{"[COMMISSION]", "IncludeAccruedInt=0"},
+         [](const TOptDealer& d) { return Join(d.IncludeAccruedInt) + "," + std::to_string(d.IncludeAccruedIntAll); },
+         ",0", ""},
+        {{"[COMMISSION]", "IncludeAccruedInt=tqbr, eqob"},
+         [](const TOptDealer& d) { return Join(d.IncludeAccruedInt) + "," + std::to_string(d.IncludeAccruedIntAll); },
+         "EQOB|TQBR,0", ""},
+        {{"[ClearingSchedule]", "ClearingTime=10:15:30"}, [](const TOptDealer& d) { return N(d.ClearingTime * 1440); },
+         "615", ""},
+        {{"[ClearingSchedule]", "ClearingTime=late"}, [](const TOptDealer& d) { return N(d.ClearingTime); }, "-1", ""},
+        {{"[SecPriceLimit]", "MIDDLE=BIDOFFER"}, [](const TOptDealer& d) { return std::to_string(d.GetSecPriceLimit_MIDDLE(0, -9)); },
+         "6", ""},
+        {{"[CurrBoardsCommission]", "TSCommission=B2, B1", "TQBR=1", "TQTF=1"},
+         [](const TOptDealer& d) { return Join(d.TSCommission) + "/" + Join(d.CurrBoardsCommission); },
+         "B1|B2/TQBR|TQTF", ""},
+        {{"[PortfolioRiskConfig]", "A=1", "portfoliovaluemode=2", "Z=3"},
+         [](const TOptDealer& d) { return Join(d.PortfolioRiskConfig) + "/" + std::to_string(d.PortfolioValueMode); },
+         "A=1|Z=3/2", ""},
+        {{"[IgnoreChecks]", "Clients=C2 C1,,C3"}, [](const TOptDealer& d) { return d.IgnoreChecksClients; },
+         "C2, C1, C3", ""},
+        {{"[BrokerQuoteBoard]", "TQTF=", "TQBR="}, [](const TOptDealer& d) { return Join(d.BrokerQuoteBoard); },
+         "TQBR|TQTF", ""},
+        {{"[PriceLimitByTime]", "ReferencePrice_SBER=250.5,LAST", "TQBR=5"},
+         [](const TOptDealer& d)
+         {
+             return std::to_string(d.ReferencePrice.size()) + ":" + d.ReferencePrice[0]->instrument + "," +
+                    N(d.ReferencePrice[0]->price) + "," + d.ReferencePrice[0]->kind + "/" +
+                    std::to_string(d.PriceLimitByTime.size());
+         },
+         "1:SBER,250.5,LAST/1", ""},
+        {{"[FloodControlByInstrument]", "TQBR_Instr_SBER_Interval_10=5"},
+         [](const TOptDealer& d)
+         {
+             return std::to_string(d.FloodControlByInstrument.size()) + ":" +
+                    std::to_string(d.FloodControlByInstrument[0]->interval) + "," +
+                    std::to_string(d.FloodControlByInstrument[0]->quantity);
+         },
+         "1:10,5", ""},
+    });
+}
+
+TEST_F(ReadOptDealerTest, TheSectionWalkFindsClientsTemplatesAndUsers)
+{
+    const TOptDealer& d = Read({"[u12x]", "A=1", "[u7y]", "A=1", "[clientlag]", "C1=1", "[clC1_margin_limitkind_2]",
+                                "LimitKinds=2", "[pretrade_5]", "C1,TAG,100.5,RUB=1", "[u-1]",
+                                "[clABCDEFGHIJKLM]", "Commission=1", "[clC2]", "CommissionType=1"});
+    // The sections of no client come first in the walk.
+    EXPECT_EQ(Rows(), Cp1251("Обнаружена секция с недопустимым именем: ") + "u12x | " +
+                          Cp1251("Обнаружена секция с недопустимым именем: ") + "u7y | " +
+                          Cp1251("Обнаружена секция с недопустимым именем: ") + "clABCDEFGHIJKLM");
+    EXPECT_EQ(d.FastClientGeneral->FindByCode("ientlag"), nullptr);
+    EXPECT_NE(d.FastClientGeneral->FindByCode("C2"), nullptr);
+    EXPECT_EQ(d.FastClientGeneral->FindByCode("ABCDEFGHIJKL"), nullptr);
+    const TMarginLimitKindEntry* entry = d.FastClientMarginLimitKind->Find("C1", 1);
+    ASSERT_NE(entry, nullptr);
+    // The section's record, and the kind 1 the library's kinds add.
+    std::string kinds;
+    for (int i = 0; i < entry->rows.Count(); ++i)
+    {
+        const TDEClientMargin* record = EntryRecord<TDEClientMargin>(*entry, i);
+        kinds += std::to_string(record->LimitKind) + ":" + record->LimitKinds + " ";
+    }
+    EXPECT_EQ(kinds, "2:2 1: ");
+    EXPECT_EQ(LimitKinds(), "0, 1, 2");
+    ASSERT_EQ(d.Users.size(), 1u);
+    EXPECT_EQ(d.Users[0].UserId, 5);
+    EXPECT_EQ(d.Users[0].UserName, "User5 First Middle");
+    EXPECT_EQ(d.DefaultUser.UserId, 0);
+}
+
+TEST_F(ReadOptDealerTest, AClientCodeListedByTwoTemplatesStaysInTheFirst)
+{
+    const TOptDealer& d =
+        Read({"[clT1_client_template]", "Clients=A, B", "[clT2_client_template]", "Clients=B, C"});
+    EXPECT_EQ(Join(*d.FastTemplateGeneral->FindByCode("T1")->Clients), "A|B");
+    EXPECT_EQ(Join(*d.FastTemplateGeneral->FindByCode("T2")->Clients), "C");
+    EXPECT_EQ(Rows(), Cp1251("В шаблонах обнаружены повторяющиеся коды клиентов. Все повторы удалены. Список "
+                             "удалённых кодов: B"));
+}
+
+TEST_F(ReadOptDealerTest, AUserUnknownToTheHostIsDroppedWithARow)
+{
+    const TOptDealer& d = Read({"[u7]", "LimitPrefix=P", "[u99]", "LimitPrefix=Q"});
+    ASSERT_EQ(d.Users.size(), 1u);
+    EXPECT_EQ(d.Users[0].UserId, 7);
+    EXPECT_EQ(Rows(), Cp1251("Не найдены данные по пользователю ") + "99");
+}
+
+TEST_F(ReadOptDealerTest, OneBadLineShowsOneNumberedRowAndTheAnswerDecides)
+{
+    struct Case
+    {
+        LANGID language;
+        win32ui::testing::Step close;
+        bool result;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {kRussian, vcl::testing::Click("bBtnClose"), true, "Некорректные данные в настройках фирмы W1"},
+        {kRussian, vcl::testing::Click("bBtnAbort"), false, "Некорректные данные в настройках фирмы W1"},
+        {kEnglish, vcl::testing::Click("bBtnClose"), true, "Incorrect data in firm W1 settings"},
+    };
+    for (const Case& c : cases)
+    {
+        UseLanguage(c.language);
+        const bool result = LoadAnswering({"[GENERAL]", "DetailedDebugLog=3,x"}, c.close,
+                                          Inspect<TformErrorsOnLoading>(
+                                              [&c](TformErrorsOnLoading& form)
+                                              {
+                                                  EXPECT_EQ(form.Caption(), Cp1251(c.caption));
+                                                  EXPECT_EQ(form.StringGridErrors->RowCount(), 2);
+                                                  EXPECT_EQ(form.StringGridErrors->Cells(0, 1), "1");
+                                              }));
+        EXPECT_EQ(result, c.result) << c.caption;
+        EXPECT_EQ(Dealer().DetailedDebugLog, 1);
+    }
+}
+
+TEST_F(ReadOptDealerTest, ChangeFutClientCodesEntriesByFirm)
+{
+    const TOptDealer& d = Read({"[ChangeFutClientCodes]", "Firm=F0", "A=1", "[ChangeFutClientCodes_F2]", "B=2",
+                                "[ChangeFutClientCodes_ABCDEFGHIJKLM]", "C=3"});
+    ASSERT_EQ(d.ChangeFutClientCodesSection.size(), 3u);
+    EXPECT_EQ(d.ChangeFutClientCodesSection[0]->code, "ABCDEFGHIJKL");
+    EXPECT_EQ(d.ChangeFutClientCodesSection[0]->codes.GetCount(), 0);
+    EXPECT_EQ(d.ChangeFutClientCodesSection[1]->code, "F0");
+    EXPECT_EQ(d.ChangeFutClientCodesSection[1]->codes.GetCount(), 1);
+    EXPECT_EQ(d.ChangeFutClientCodesSection[2]->code, "F2");
+    EXPECT_EQ(Rows(), LineRow("ChangeFutClientCodes_ABCDEFGHIJKLM", "ABCDEFGHIJKLM"));
+
+    const TOptDealer& noFirm = Read({"[ChangeFutClientCodes]", "A=1"});
+    EXPECT_TRUE(noFirm.ChangeFutClientCodesSection.empty());
+    EXPECT_EQ(Rows(), LineRow("ChangeFutClientCodes", "A=1"));
+}
+
+} // namespace
+} // namespace scrivel::testing

@@ -1,0 +1,143 @@
+// The fixture of the whole-file reader's cases: a recording host that knows
+// the classes TQBR, TQTF and SPBFUT and the users 5, 7 and 12, the
+// load-errors window of an opened library, and files built from the lines
+// of the case.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingHost.h"
+#include "ScrivelFixture.h"
+#include "dialogs/DialogFixture.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+
+namespace scrivel::testing
+{
+
+// The file's lines (UTF-8 here, code page 1251 in the file), "[name]"
+// lines starting sections.
+inline std::unique_ptr<TMemIniFileEx> FileOf(const std::vector<std::string>& lines)
+{
+    auto ini = std::make_unique<TMemIniFileEx>("");
+    vcl::TStringList text;
+    for (const std::string& line : lines)
+    {
+        text.Add(Cp1251(line.c_str()));
+    }
+    ini->ParseLines(text);
+    return ini;
+}
+
+class ReaderTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        UsePointSeparator();
+        host_ = std::make_unique<RecordingHost>();
+        int id = 1;
+        for (const char* code : {"TQBR", "TQTF", "SPBFUT"})
+        {
+            host_->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+        }
+        for (const int user : {5, 7, 12})
+        {
+            host_->users.push_back(UserInfo(user, "First", "Middle", "User" + std::to_string(user)));
+        }
+        host_->RegisterAll();
+        int rights = 0;
+        ASSERT_TRUE(ResolveHostCallbacks(rights));
+        std::vector<TDEClassRecord> list;
+        LoadClassList(list);
+        errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
+    }
+    void TearDown() override
+    {
+        EndLoadingMode();
+        errors_.reset();
+        host_.reset();
+        DialogTest::TearDown();
+    }
+
+    // Every step of the load in the loading mode, without the window; the
+    // rows are then read with Rows().
+    TOptDealer& Read(const std::vector<std::string>& lines)
+    {
+        file_ = FileOf(lines);
+        dealer_ = std::make_unique<TOptDealer>();
+        BeginLoadingMode();
+        ReadAllSections(*file_, *dealer_, limitKinds_);
+        EndLoadingMode();
+        return *dealer_;
+    }
+    // The same for a file on disk.
+    TOptDealer& ReadFile(const std::string& path)
+    {
+        file_ = std::make_unique<TMemIniFileEx>(path);
+        dealer_ = std::make_unique<TOptDealer>();
+        BeginLoadingMode();
+        ReadAllSections(*file_, *dealer_, limitKinds_);
+        EndLoadingMode();
+        return *dealer_;
+    }
+    // The load of a file that gives no rows: no window may show.
+    bool Load(const std::vector<std::string>& lines)
+    {
+        file_ = FileOf(lines);
+        dealer_ = std::make_unique<TOptDealer>();
+        return ReadOptDealer(*file_, *dealer_, limitKinds_, "W1");
+    }
+    // The load with the window answered by close; inspect sees it first.
+    bool LoadAnswering(const std::vector<std::string>& lines, win32ui::testing::Step close,
+                       win32ui::testing::Step inspect)
+    {
+        file_ = FileOf(lines);
+        dealer_ = std::make_unique<TOptDealer>();
+        bool result = false;
+        RunModal([&] { return INT_PTR(result = ReadOptDealer(*file_, *dealer_, limitKinds_, "W1")); },
+                 {std::move(inspect), std::move(close)});
+        return result;
+    }
+
+    // The rows' messages, the line feeds of a message taken out, joined by
+    // " | ".
+    static std::string Rows()
+    {
+        std::string joined;
+        for (const TLoadErrorRow& row : LoadErrorRows())
+        {
+            std::string text = row.text;
+            std::erase(text, '\n');
+            joined += (joined.empty() ? "" : " | ") + text;
+        }
+        return joined;
+    }
+    // The report of a bad line, as a row shows it.
+    static std::string LineRow(const std::string& section, const std::string& line)
+    {
+        return Cp1251("Ошибка при чтении секции ") + section + " " + Cp1251("в строке: ") + line;
+    }
+
+    TformErrorsOnLoading& Errors() { return *errors_; }
+    TOptDealer& Dealer() { return *dealer_; }
+    const AnsiString& LimitKinds() const { return limitKinds_; }
+
+private:
+    std::unique_ptr<RecordingHost> host_;
+    std::unique_ptr<TformErrorsOnLoading> errors_;
+    std::unique_ptr<TMemIniFileEx> file_;
+    std::unique_ptr<TOptDealer> dealer_;
+    AnsiString limitKinds_;
+};
+
+} // namespace scrivel::testing

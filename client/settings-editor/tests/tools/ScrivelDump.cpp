@@ -1,0 +1,108 @@
+// scrivel_dump FILE [--classes=A,B,...] [--users=1,2,...]: reads a dealer
+// library's settings file as the editor reads it and prints the model's
+// canonical dump with the load-error rows. The host knows the classes and
+// users given (by default the tests' TQBR, TQTF, SPBFUT and 5, 7, 12).
+// For tests and benchmarks: the golden dumps under tests/fixtures/ are its
+// output.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ModelDump.h"
+#include "RecordingHost.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "vcl/Forms.h"
+
+namespace
+{
+
+std::vector<std::string> Items(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (from <= text.size())
+    {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!item.empty())
+        {
+            items.push_back(item);
+        }
+        if (comma == std::string::npos)
+        {
+            break;
+        }
+        from = comma + 1;
+    }
+    return items;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace scrivel;
+    std::string path;
+    std::string classes = "TQBR,TQTF,SPBFUT";
+    std::string users = "5,7,12";
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument.starts_with("--classes="))
+        {
+            classes = argument.substr(10);
+        }
+        else if (argument.starts_with("--users="))
+        {
+            users = argument.substr(8);
+        }
+        else
+        {
+            path = argument;
+        }
+    }
+    if (path.empty())
+    {
+        std::cerr << "usage: scrivel_dump FILE [--classes=A,B] [--users=1,2]\n";
+        return 2;
+    }
+    testing::RecordingHost host;
+    int id = 1;
+    for (const std::string& code : Items(classes))
+    {
+        host.classesEx.push_back(testing::ClassInfoEx(id++, code, code, code));
+    }
+    for (const std::string& user : Items(users))
+    {
+        host.users.push_back(testing::UserInfo(std::stoi(user), "First", "Middle", "User" + user));
+    }
+    host.RegisterAll();
+    int rights = 0;
+    if (!ResolveHostCallbacks(rights))
+    {
+        std::cerr << "the host's callbacks did not resolve\n";
+        return 1;
+    }
+    std::vector<TDEClassRecord> list;
+    LoadClassList(list);
+    TformErrorsOnLoading errors(vcl::Application);
+    TMemIniFileEx file(path);
+    TOptDealer dealer;
+    AnsiString limitKinds;
+    BeginLoadingMode();
+    ReadAllSections(file, dealer, limitKinds);
+    EndLoadingMode();
+    std::vector<std::string> rows;
+    for (const TLoadErrorRow& row : LoadErrorRows())
+    {
+        rows.push_back(row.text);
+    }
+    std::cout << testing::DumpModel(dealer, limitKinds) << testing::DumpRows(rows);
+    return 0;
+}

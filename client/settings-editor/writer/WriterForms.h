@@ -1,0 +1,72 @@
+// The value forms every section writer shares: numbers with the point and
+// the 1e-13 tolerance, absent numbers, joined lists and times of day.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/ListOrderings.h"
+#include "model/MemIniFile.h"
+#include "model/SectionIo.h"
+#include "model/TextUtils.h"
+#include "vcl/Classes.h"
+#include "vcl/SysUtils.h"
+
+namespace scrivel::writer
+{
+
+using vcl::AnsiString;
+
+constexpr double kTolerance = 1e-13;
+
+// Within the tolerance of the value.
+inline bool Near(double value, double reference)
+{
+    return std::fabs(value - reference) < kTolerance;
+}
+// An absent number: held negative, at or below -1e-13.
+inline bool Absent(double value)
+{
+    return value <= -kTolerance;
+}
+inline bool Above(double value, double bound)
+{
+    return value > bound + kTolerance;
+}
+inline AnsiString Num(double value)
+{
+    return NumberText(value);
+}
+inline AnsiString Int(std::int64_t value)
+{
+    return vcl::IntToStr(value);
+}
+inline AnsiString Flag(bool value)
+{
+    return value ? "1" : "0";
+}
+inline bool Blank(const AnsiString& text)
+{
+    return vcl::Trim(text).empty();
+}
+inline AnsiString Joined(const vcl::TStrings& list, const AnsiString& separator)
+{
+    return JoinedList(list, separator);
+}
+// "hh:nn" of a time of day (a fraction of a day).
+AnsiString TimeText(vcl::TDateTime time);
+// Whether a period is the whole day: 00:00 to 23:59, each within a second.
+bool IsWholeDay(vcl::TDateTime start, vcl::TDateTime end);
+// "_INSTR_" + the instruments joined with "," unless they are none or
+// "<ALL>".
+AnsiString InstrumentsPart(const vcl::TStrings& instruments);
+
+// Each line of the list as a key with an empty value.
+void WriteLinesAsKeys(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
+                      const vcl::TStrings& lines);
+// Lines split at the first "=", both sides trimmed; a line without "="
+// becomes a key with an empty value unless dropLinesWithoutValue.
+void WriteNameValueLines(TMemIniFile& ini, const AnsiString& section, const vcl::TStrings& lines,
+                         bool dropLinesWithoutValue);
+
+} // namespace scrivel::writer
