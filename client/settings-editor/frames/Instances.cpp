@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -83,6 +84,9 @@ TGridFrame* CreateFrameInstance(const TFrameInstance& instance, TComponent* owne
 
 void RegisterFrameClasses()
 {
+    RegisterComponentClass<TfrmClassesWithAllSecurs>("TfrmClassesWithAllSecurs");
+    RegisterComponentClass<TfrmClassesSideTermWithAllSecurs>("TfrmClassesSideTermWithAllSecurs");
+    RegisterComponentClass<TfrmClassesWithSecurs>("TfrmClassesWithSecurs");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

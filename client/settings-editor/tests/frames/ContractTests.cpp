@@ -5,6 +5,7 @@
 
 #include "FrameFixture.h"
 #include "model/ListOrderings.h"
+#include "vcl/ExtCtrls.h"
 
 using win32ui::testing::ExpectMessageBox;
 
@@ -240,6 +241,17 @@ TEST_F(InstanceTableTest, EveryInstanceIsMadeOfItsClassWithItsTexts)
             EXPECT_EQ(frame->ClassKeys, row.classKeys);
             EXPECT_EQ(frame->AllAllowed, row.allAllowed);
             EXPECT_EQ(frame->GroupsAllowed, row.groupsAllowed);
+            if (const AnsiString radio = row.RadioTexts(); !radio.empty())
+            {
+                const AnsiString caption = radio.substr(0, radio.find('|'));
+                const AnsiString last = radio.substr(radio.rfind('|') + 1);
+                bool found = false;
+                for (int i = 0; i < frame->ComponentCount(); ++i)
+                    if (auto* group = dynamic_cast<vcl::TRadioGroup*>(frame->Components(i)))
+                        found = found || (group->Caption() == caption && group->Items().Count() == 2 &&
+                                          group->Items().Strings(1) == last);
+                EXPECT_TRUE(found) << "radio texts " << radio;
+            }
             if (row.Caption().empty())
                 continue;
             bool shown = false;

@@ -18,6 +18,9 @@ VCL_FIELD(frmTranoutTag)
 VCL_FIELD(frmMaxPositionLimit)
 VCL_FIELD(frmMarketToLimitOrderPricePercent)
 VCL_FIELD(frmFutComisOnBase)
+VCL_FIELD(frmCrossTradeRetry)
+VCL_FIELD(frmProhibitREPOByFirstPartSideAndTerm)
+VCL_FIELD(frmAllowedSecur)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

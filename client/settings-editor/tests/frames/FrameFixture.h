@@ -13,6 +13,7 @@
 #include "../dialogs/DialogFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
+#include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
@@ -36,6 +37,9 @@ public:
     TfrmMaxPositionLimit* frmMaxPositionLimit = nullptr;
     TfrmMarketToLimitOrderPricePercent* frmMarketToLimitOrderPricePercent = nullptr;
     TfrmTableSecurityAndValue* frmFutComisOnBase = nullptr;
+    TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
+    TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
+    TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
 };
 
 class FrameTest : public DialogTest
