@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/FrameSetHelpers.h"
 #include "frames/InstrumentValueFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -92,6 +93,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");
     RegisterComponentClass<TfrmTranoutTag>("TfrmTranoutTag");
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
+    RegisterFrameSetClasses();
 }
 
 } // namespace scrivel
