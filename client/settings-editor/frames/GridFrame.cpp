@@ -174,6 +174,10 @@ void TGridFrame::GridKeyDown(WORD& key, TShiftState shift)
     case TDeleteKey::AlwaysConsumed:
         break;
     case TDeleteKey::NoModifierConsumed:
+        if (Modified(shift))
+            return;
+        break;
+    case TDeleteKey::NoModifierUnlessEditorHoldsText:
         if (Modified(shift) || EditorHoldsText())
             return;
         break;

@@ -54,13 +54,14 @@ enum class TInsertKey
 // Delete: click Delete unless the editor is open and the checked cell holds
 // a trimmed text that is neither empty nor the default; only while the
 // editor is closed; always, the key consumed; only without a modifier, the
-// key consumed, and staying with an open editor on a non-empty cell.
+// key consumed; the same, staying with an open editor on a non-empty cell.
 enum class TDeleteKey
 {
     UnlessEditorHoldsText,
     EditorClosed,
     AlwaysConsumed,
     NoModifierConsumed,
+    NoModifierUnlessEditorHoldsText,
 };
 
 struct TFrameKeyRules

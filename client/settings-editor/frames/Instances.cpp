@@ -5,6 +5,7 @@
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
 
@@ -88,6 +89,13 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmClassesWithAllSecurs>("TfrmClassesWithAllSecurs");
     RegisterComponentClass<TfrmClassesSideTermWithAllSecurs>("TfrmClassesSideTermWithAllSecurs");
     RegisterComponentClass<TfrmClassesWithSecurs>("TfrmClassesWithSecurs");
+    RegisterComponentClass<TfrmTagWithMemo>("TfrmTagWithMemo");
+    RegisterComponentClass<TfrmTagWithEdit>("TfrmTagWithEdit");
+    RegisterComponentClass<TfrmUserBoardList>("TfrmUserBoardList");
+    RegisterComponentClass<TfrmClientBWList>("TfrmClientBWList");
+    RegisterComponentClass<TfrmClassesWithVarMarginCalc>("TfrmClassesWithVarMarginCalc");
+    RegisterComponentClass<TfrmTableTwoClientCodes>("TfrmTableTwoClientCodes");
+    RegisterComponentClass<TfrmTicketJoin>("TfrmTicketJoin");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

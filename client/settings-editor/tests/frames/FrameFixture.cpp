@@ -21,6 +21,8 @@ VCL_FIELD(frmFutComisOnBase)
 VCL_FIELD(frmCrossTradeRetry)
 VCL_FIELD(frmProhibitREPOByFirstPartSideAndTerm)
 VCL_FIELD(frmAllowedSecur)
+VCL_FIELD(frmInfoGlobals)
+VCL_FIELD(frmAddCommonSecTrdAcc)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -17,6 +17,7 @@
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/TagFrames.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
@@ -40,6 +41,8 @@ public:
     TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
     TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
     TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
+    TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
+    TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
 };
 
 class FrameTest : public DialogTest
