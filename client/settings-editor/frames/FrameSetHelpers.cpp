@@ -1,6 +1,7 @@
 #include "frames/FrameSetHelpers.h"
 
 #include "frames/GroupsOfInstriments.h"
+#include "frames/SetsOfInstruments.h"
 
 using namespace vcl;
 
@@ -27,6 +28,7 @@ void SetGridOption(TStringGrid& grid, TGridOption option, bool on)
 void RegisterFrameSetClasses()
 {
     RegisterComponentClass<TfrmGroupsOfInstriments>("TfrmGroupsOfInstriments");
+    RegisterComponentClass<TfrmSetsOfInstruments>("TfrmSetsOfInstruments");
 }
 
 } // namespace scrivel

@@ -17,6 +17,7 @@ VCL_PUBLISH_BEGIN(TFrameSetTestForm)
 VCL_FIELD(edtAway)
 VCL_FIELD(frmGroupsOfInstrimentsGlobal)
 VCL_FIELD(frmGroupsOfInstrimentsInTP)
+VCL_FIELD(frmGlobalSetsOfInstruments)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -10,6 +10,7 @@
 #include "../frames/FrameFixture.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/SetsOfInstruments.h"
 
 namespace scrivel::testing
 {
@@ -23,6 +24,7 @@ public:
     vcl::TEdit* edtAway = nullptr;
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
+    TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
 };
 
 class FrameSetTest : public FrameTest
