@@ -49,6 +49,7 @@ void TRecordingEditorWindow::Install()
     Groups().clear();
     Made() = 0;
     Alive() = 0;
+    SelectedNodes().clear();
 }
 
 std::vector<EditSession>& TRecordingEditorWindow::Sessions()
@@ -118,6 +119,21 @@ bool TRecordingEditorWindow::EditLibrary(const AnsiString& path, const AnsiStrin
     session.fileLeft = std::filesystem::exists(path, ignored);
     Sessions().push_back(session);
     return session.accepted;
+}
+
+std::vector<int>& TRecordingEditorWindow::SelectedNodes()
+{
+    static std::vector<int> nodes;
+    return nodes;
+}
+
+void TRecordingEditorWindow::SelectOptionNode(vcl::TTreeNode* node)
+{
+    if (node != nullptr)
+    {
+        SelectedNodes().push_back(node->AbsoluteIndex());
+    }
+    TformDealerEdit::SelectOptionNode(node);
 }
 
 bool TRecordingEditorWindow::GroupOfInstrumentsExists(const AnsiString& name) const

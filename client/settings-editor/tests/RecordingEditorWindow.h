@@ -54,6 +54,8 @@ public:
     static std::set<std::string>& Groups();
     static int& Made();
     static int& Alive();
+    // The option-tree nodes the frames selected, by absolute index.
+    static std::vector<int>& SelectedNodes();
 
     bool EditLibrary(const AnsiString& path, const AnsiString& name, int index, bool held, bool viewOnly) override;
     bool GroupOfInstrumentsExists(const AnsiString& name) const override;
@@ -61,6 +63,7 @@ public:
                                         AnsiString& message) override;
     bool ComplexInstrumentTypeChangeCheck(const AnsiString& code, const std::optional<AnsiString>& newCode,
                                           AnsiString& message) override;
+    void SelectOptionNode(vcl::TTreeNode* node) override;
 };
 
 } // namespace scrivel::testing

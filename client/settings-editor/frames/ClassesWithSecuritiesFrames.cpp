@@ -1,0 +1,121 @@
+#include "frames/ClassesWithSecuritiesFrames.h"
+
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kClassesWithAllSecursRows[] = {
+#include "frames/ClassesWithAllSecurs.def"
+};
+const FormRow kClassesSideTermRows[] = {
+#include "frames/ClassesSideTermWithAllSecurs.def"
+};
+const FormRow kClassesWithSecursRows[] = {
+#include "frames/ClassesWithSecurs.def"
+};
+
+} // namespace
+
+TClassesMemoFrame::TClassesMemoFrame(TComponent* owner) : TGridFrame(owner)
+{
+}
+
+void TClassesMemoFrame::Bind(const TFrameKeyRules& keys)
+{
+    BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel);
+    SetKeyRules(keys);
+    if (rGrpSecType != nullptr)
+        rGrpSecType->SetItemIndex(1);
+}
+
+void TClassesMemoFrame::strGrdClassesEnter(TObject*)
+{
+    // Codes are chosen through Add, never typed into the grid.
+    strGrdClasses->SetOptions(strGrdClasses->Options() & ~static_cast<TGridOptions>(goEditing));
+}
+
+void TClassesMemoFrame::strGrdClassesKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TClassesMemoFrame::SetInstanceRadioTexts(const AnsiString& texts)
+{
+    if (texts.empty() || rGrpSecType == nullptr)
+        return;
+    TStringList parts;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t bar = texts.find('|', start);
+        parts.Add(texts.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
+        if (bar == AnsiString::npos)
+            break;
+        start = bar + 1;
+    }
+    const int index = rGrpSecType->ItemIndex();
+    rGrpSecType->SetCaption(parts.Count() > 0 ? parts.Strings(0) : AnsiString());
+    rGrpSecType->Items().Clear();
+    for (int i = 1; i < parts.Count(); ++i)
+        rGrpSecType->Items().Add(parts.Strings(i));
+    rGrpSecType->ItemsChanged();
+    rGrpSecType->SetItemIndex(index);
+}
+
+VCL_PUBLISH_BEGIN(TfrmClassesWithAllSecurs)
+VCL_FIELD(bBtnClassDel)
+VCL_FIELD(bBtnClassAdd)
+VCL_FIELD(strGrdClasses)
+VCL_FIELD(memSecurs)
+VCL_FIELD(rGrpSecType)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdClassesEnter)
+VCL_HANDLER(strGrdClassesKeyDown)
+VCL_PUBLISH_END()
+
+TfrmClassesWithAllSecurs::TfrmClassesWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
+{
+    LoadFrame(Definition("ClassesWithAllSecurs.def", kClassesWithAllSecursRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+}
+
+VCL_PUBLISH_BEGIN(TfrmClassesSideTermWithAllSecurs)
+VCL_FIELD(strGrdClasses)
+VCL_FIELD(bBtnClassAdd)
+VCL_FIELD(bBtnClassDel)
+VCL_FIELD(memSecurs)
+VCL_FIELD(rGrpSecType)
+VCL_FIELD(rGrpSide)
+VCL_FIELD(lblTermTitle)
+VCL_FIELD(edtTerm)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdClassesEnter)
+VCL_HANDLER(strGrdClassesKeyDown)
+VCL_PUBLISH_END()
+
+TfrmClassesSideTermWithAllSecurs::TfrmClassesSideTermWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
+{
+    LoadFrame(Definition("ClassesSideTermWithAllSecurs.def", kClassesSideTermRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+}
+
+VCL_PUBLISH_BEGIN(TfrmClassesWithSecurs)
+VCL_FIELD(strGrdClasses)
+VCL_FIELD(bBtnClassAdd)
+VCL_FIELD(bBtnClassDel)
+VCL_FIELD(memSecurs)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdClassesEnter)
+VCL_HANDLER(strGrdClassesKeyDown)
+VCL_PUBLISH_END()
+
+TfrmClassesWithSecurs::TfrmClassesWithSecurs(TComponent* owner) : TClassesMemoFrame(owner)
+{
+    LoadFrame(Definition("ClassesWithSecurs.def", kClassesWithSecursRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::AlwaysConsumed, -1, ""});
+}
+
+} // namespace scrivel

@@ -1,0 +1,34 @@
+#include "frames/FrameSetHelpers.h"
+
+#include "frames/GroupsOfInstriments.h"
+#include "frames/SetsOfInstruments.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+AnsiString WithArgument(const AnsiString& text, const AnsiString& value, const char* marker)
+{
+    const AnsiString mark = marker;
+    const std::size_t at = text.find(mark);
+    if (at == AnsiString::npos)
+        return text;
+    AnsiString result = text;
+    result.replace(at, mark.size(), value);
+    return result;
+}
+
+void SetGridOption(TStringGrid& grid, TGridOption option, bool on)
+{
+    const auto flag = static_cast<TGridOptions>(option);
+    grid.SetOptions(on ? grid.Options() | flag : grid.Options() & ~flag);
+}
+
+void RegisterFrameSetClasses()
+{
+    RegisterComponentClass<TfrmGroupsOfInstriments>("TfrmGroupsOfInstriments");
+    RegisterComponentClass<TfrmSetsOfInstruments>("TfrmSetsOfInstruments");
+}
+
+} // namespace scrivel

@@ -1,0 +1,333 @@
+#include "frames/GridFrame.h"
+
+#include <cstdint>
+
+#include "dialogs/Dialogs.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+
+void SetGridEditing(TStringGrid& grid, bool on)
+{
+    grid.SetOptions(on ? grid.Options() | goEditing : grid.Options() & ~static_cast<TGridOptions>(goEditing));
+}
+
+bool Modified(TShiftState shift)
+{
+    return (shift & (ssShift | ssAlt | ssCtrl)) != 0;
+}
+
+} // namespace
+
+int CellInteger(const TStringGrid& grid, int col, int row)
+{
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(grid.Objects(col, row)));
+}
+
+void SetCellInteger(TStringGrid& grid, int col, int row, int value)
+{
+    grid.SetObjects(col, row, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(value)));
+}
+
+char FilterShortTextKey(char key, const AnsiString& text)
+{
+    if (key == kBackspace || key == kEnter)
+        return key;
+    return text.size() < 4 ? key : '\0';
+}
+
+TGridFrame::TGridFrame(TComponent* owner) : TFrame(owner)
+{
+}
+
+TGridFrame::~TGridFrame() = default;
+
+void TGridFrame::Refill()
+{
+}
+
+void TGridFrame::ClearForm(bool enabled)
+{
+    if (grid_ != nullptr)
+    {
+        grid_->SetEditorMode(false);
+        grid_->SetFixedRows(0);
+        grid_->SetRowCount(1);
+    }
+    EnableEditing(enabled);
+}
+
+void TGridFrame::SetInstanceCaption(const AnsiString&)
+{
+}
+
+void TGridFrame::SetInstanceRadioTexts(const AnsiString&)
+{
+}
+
+void TGridFrame::BindControls(TStringGrid* grid, TButton* add, TButton* del)
+{
+    grid_ = grid;
+    add_ = add;
+    del_ = del;
+}
+
+bool TGridFrame::BeginBinding(TTreeNode* node)
+{
+    OptionNode = node;
+    Selecting = false;
+    if (SkipRefill)
+    {
+        SkipRefill = false;
+        return false;
+    }
+    return true;
+}
+
+void TGridFrame::MarkChanged()
+{
+    if (Changed != nullptr)
+        *Changed = true;
+}
+
+void TGridFrame::EnterGrid()
+{
+    if (grid_ != nullptr)
+        UpdateGridEditOption(*grid_);
+}
+
+bool TGridFrame::EditorHoldsText() const
+{
+    if (grid_ == nullptr || !grid_->EditorMode())
+        return false;
+    const int col = keys_.checkedCol < 0 ? grid_->Col() : keys_.checkedCol;
+    AnsiString text = grid_->Cells(col, grid_->Row());
+    if (col == grid_->Col() && grid_->InplaceEditor() != nullptr)
+        text = grid_->InplaceEditor()->Text();
+    text = Trim(text);
+    return !text.empty() && text != keys_.defaultValue;
+}
+
+void TGridFrame::GridKeyDown(WORD& key, TShiftState shift)
+{
+    if (grid_ == nullptr)
+        return;
+    // The open editor's Enter and Escape are the frame's (its key-press
+    // handler): the grid's own handling is kept from them once taken.
+    if ((key == VK_RETURN || key == VK_ESCAPE) && grid_->EditorMode())
+    {
+        char typed = key == VK_RETURN ? '\r' : '\x1b';
+        grid_->OnKeyPress(grid_, typed);
+        if (typed == '\0')
+        {
+            key = 0;
+            swallowedChar_ = true;
+        }
+        return;
+    }
+    if (ReadOnly)
+        return;
+    if (key == VK_INSERT)
+    {
+        switch (keys_.insert)
+        {
+        case TInsertKey::Always:
+            break;
+        case TInsertKey::EditorClosed:
+            if (grid_->EditorMode())
+                return;
+            break;
+        case TInsertKey::NoModifierConsumed:
+            if (Modified(shift))
+                return;
+            break;
+        }
+        if (add_ != nullptr)
+            add_->Click();
+        if (keys_.insert == TInsertKey::NoModifierConsumed)
+            key = 0;
+        return;
+    }
+    if (key != VK_DELETE)
+        return;
+    switch (keys_.del)
+    {
+    case TDeleteKey::UnlessEditorHoldsText:
+        if (EditorHoldsText())
+            return;
+        break;
+    case TDeleteKey::EditorClosed:
+        if (grid_->EditorMode())
+            return;
+        break;
+    case TDeleteKey::AlwaysConsumed:
+        break;
+    case TDeleteKey::NoModifierConsumed:
+        if (Modified(shift))
+            return;
+        break;
+    case TDeleteKey::NoModifierUnlessEditorHoldsText:
+        if (Modified(shift) || EditorHoldsText())
+            return;
+        break;
+    }
+    // The key's work is done by the button: an open editor must not also
+    // take it to the row that moved up into the deleted one's place.
+    key = 0;
+    if (del_ != nullptr)
+        del_->Click();
+}
+
+bool TGridFrame::SwallowedByKeyDown(char& key)
+{
+    const bool swallowed = swallowedChar_ && (key == '\r' || key == '\x1b');
+    swallowedChar_ = false;
+    if (swallowed)
+        key = '\0';
+    return swallowed;
+}
+
+void TGridFrame::WhileSelecting(const std::function<void()>& f)
+{
+    const bool was = Selecting;
+    Selecting = true;
+    f();
+    Selecting = was;
+}
+
+void TGridFrame::CheckRowLeave(bool& canSelect, const std::function<bool()>& check)
+{
+    if (!canSelect || Selecting)
+        return;
+    bool passed = true;
+    WhileSelecting([&] { passed = check(); });
+    if (!passed)
+        canSelect = false;
+}
+
+void TGridFrame::SelectOwnNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (OptionNode == nullptr || window == nullptr)
+        return;
+    SkipRefill = true;
+    window->SelectOptionNode(OptionNode);
+}
+
+void TGridFrame::ReportAtCell(const AnsiString& message, int col, int row, bool once)
+{
+    SelectOwnNode();
+    if (once)
+        ShowMessageOnce(message);
+    else
+        ShowMessage(message);
+    if (grid_ == nullptr)
+        return;
+    WhileSelecting(
+        [&]
+        {
+            if (grid_->CanFocus())
+                grid_->SetFocus();
+            SelectGridCell(*grid_, col, row);
+            SetGridEditing(*grid_, true);
+            grid_->SetEditorMode(true);
+        });
+}
+
+void TGridFrame::ShowTitleRow(std::initializer_list<AnsiString> titles, const AnsiString& placeholder)
+{
+    ShowTitleRow(std::vector<AnsiString>(titles), placeholder);
+}
+
+void TGridFrame::ShowTitleRow(const std::vector<AnsiString>& titles, const AnsiString& placeholder)
+{
+    if (grid_ == nullptr)
+        return;
+    const bool rows = grid_->RowCount() > 1;
+    for (int col = 0; col < grid_->ColCount(); ++col)
+    {
+        const AnsiString title = col < static_cast<int>(titles.size()) ? titles[static_cast<std::size_t>(col)] : "";
+        grid_->SetCells(col, 0, !rows && !placeholder.empty() ? (col == 0 ? placeholder : AnsiString()) : title);
+    }
+    if (rows && grid_->FixedRows() == 0)
+        grid_->SetFixedRows(1);
+    if (!rows && grid_->FixedRows() != 0)
+        grid_->SetFixedRows(0);
+}
+
+bool TGridFrame::DeleteRowAsked(const AnsiString& question)
+{
+    if (grid_ == nullptr || grid_->Row() < 1 || grid_->Row() >= grid_->RowCount())
+        return false;
+    if (ConfirmYesNo(question) != IDYES)
+        return false;
+    grid_->SetEditorMode(false);
+    bool deleted = false;
+    WhileSelecting(
+        [&]
+        {
+            DeleteSelectedGridRow(*grid_, del_, {}, {});
+            deleted = true;
+        });
+    return deleted;
+}
+
+void TGridFrame::EnableEditing(bool enabled)
+{
+    if (grid_ != nullptr)
+        grid_->SetEnabled(enabled);
+    if (add_ != nullptr)
+        add_->SetEnabled(enabled && !ReadOnly);
+    if (del_ != nullptr)
+        del_->SetEnabled(enabled && !ReadOnly);
+}
+
+void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemIndex)
+{
+    if (grid_ == nullptr || ComboShown || row < 1)
+        return;
+    ComboShown = true;
+    combo.Hide();
+    ShowComboInGridCell(combo, *grid_, col, row, itemIndex < 0 ? 0 : itemIndex);
+}
+
+void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
+{
+    if (grid_ == nullptr)
+        return;
+    const int col = grid_->Col();
+    const int row = grid_->Row();
+    if (row >= 1 && combo.ItemIndex() >= 0)
+    {
+        SetCellInteger(*grid_, col, row, storedValue);
+        grid_->SetCells(col, row, combo.Text());
+        grid_->OnSetEditText(grid_, col, row, combo.Text());
+    }
+    HideCombo(combo);
+}
+
+void TGridFrame::HideCombo(TComboBox& combo)
+{
+    combo.Hide();
+    ComboShown = false;
+    if (grid_ != nullptr && grid_->CanFocus())
+        grid_->SetFocus();
+}
+
+bool TGridFrame::ConfirmAllClasses()
+{
+    return ConfirmYesNo(Text(TextId::FramesAllClassesQuestion)) == IDYES;
+}
+
+} // namespace scrivel

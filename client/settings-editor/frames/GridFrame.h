@@ -1,0 +1,203 @@
+// The grid frames: reusable panels that the main window places on its pages,
+// each bound to one setting of the open library's data model. TGridFrame
+// holds what every frame class shares, once:
+//
+// - the binding: Refill and ClearForm of every class, the skip-refill rule
+//   of the self-bound frames (BeginBinding), the option-tree node a frame
+//   selects on a failed check;
+// - the per-instance flags (selecting, skip-refill, combo shown, read-only,
+//   the owner's changed flag, the owner's check callback, the variant flags
+//   "<ALL>" allowed, groups allowed and class keys);
+// - the Insert and Delete keys (which cell decides whether Delete stays in
+//   an open editor, and its default value "0" or "T"), entering the grid,
+//   the row being left (the check runs only while the move is still
+//   allowed, never while the frame moves the selection itself), the report
+//   of a failure (node, message, the offending cell with its editor open),
+//   the combo over a cell and the "all classes" question.
+//
+// A frame class derives from TGridFrame, loads its rows (controls in
+// declaration order, captions in both builds) in its constructor, hands its
+// grid and buttons to BindControls and sets its key rules; it overrides only
+// what differs. The four binding styles:
+// - host-bound: the frame gives layout, OnEnter and OnKeyDown; the main
+//   window fills the grid and handles the rest per instance;
+// - list-filled: Fill, row checks on OnSelectCell, Add and Delete on the
+//   grid; the main window reads the grid back on exit and calls ResortTable;
+// - self-bound: the frame keeps its data (SetDataAndRefill, FillClassTable)
+//   and changes it, cell by cell (write-through) or by rebuilding the list
+//   from the grid when it passes (list-rebuilding);
+// - single record: SetData / GetData over edits, no grid.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+using vcl::AnsiString;
+
+// Insert: click Add always; only while the editor is closed; only without
+// Shift (or another modifier), the key consumed after.
+enum class TInsertKey
+{
+    Always,
+    EditorClosed,
+    NoModifierConsumed,
+};
+
+// Delete: click Delete unless the editor is open and the checked cell holds
+// a trimmed text that is neither empty nor the default; only while the
+// editor is closed; always, the key consumed; only without a modifier, the
+// key consumed; the same, staying with an open editor on a non-empty cell.
+enum class TDeleteKey
+{
+    UnlessEditorHoldsText,
+    EditorClosed,
+    AlwaysConsumed,
+    NoModifierConsumed,
+    NoModifierUnlessEditorHoldsText,
+};
+
+struct TFrameKeyRules
+{
+    TInsertKey insert = TInsertKey::Always;
+    TDeleteKey del = TDeleteKey::UnlessEditorHoldsText;
+    // The cell of the current row that decides; -1 the current cell.
+    int checkedCol = -1;
+    // The value that counts as empty ("0" for values, "T" for limit kinds).
+    const char* defaultValue = "";
+};
+
+// The owner's check before a key is renamed (newKey) or deleted (none):
+// true when the change may go on; message may carry its reason.
+using TFrameChangeCheck =
+    std::function<bool(const AnsiString& key, const std::optional<AnsiString>& newKey, AnsiString& message)>;
+
+class TGridFrame : public vcl::TFrame
+{
+public:
+    explicit TGridFrame(vcl::TComponent* owner);
+    ~TGridFrame() override;
+
+    // ---------------------------------------------------------- binding
+    // Rebuilds the grid from the kept data (classes without data of their
+    // own show their empty state).
+    virtual void Refill();
+    // The grid's empty state; the grid, Add and Delete enabled or not.
+    virtual void ClearForm(bool enabled);
+    // The frame's caption, where the class has one, and an instance's radio
+    // texts ("caption|item|item", empty: the class's own).
+    virtual void SetInstanceCaption(const AnsiString& caption);
+    virtual void SetInstanceRadioTexts(const AnsiString& texts);
+
+    vcl::TStringGrid* Grid() const { return grid_; }
+    vcl::TButton* AddButton() const { return add_; }
+    vcl::TButton* DeleteButton() const { return del_; }
+
+    // ---------------------------------------------------------- flags
+    // Set while the frame moves the selection itself: every move passes.
+    bool Selecting = false;
+    // Set just before the frame selects its own node after a failure, so
+    // that the rebinding the selection causes keeps the grid.
+    bool SkipRefill = false;
+    bool ComboShown = false;
+    bool ReadOnly = false;
+    // The owner's changed flag (none: not kept).
+    bool* Changed = nullptr;
+    TFrameChangeCheck ChangeCheck;
+    // The node of the main window's option tree whose page holds the frame.
+    vcl::TTreeNode* OptionNode = nullptr;
+    // Variants by instance.
+    bool AllAllowed = false;
+    bool GroupsAllowed = false;
+    bool ClassKeys = true;
+
+protected:
+    // The grid and buttons the shared mechanics use (either button may be
+    // null), and the class's key rules.
+    void BindControls(vcl::TStringGrid* grid, vcl::TButton* add, vcl::TButton* del);
+    void SetKeyRules(const TFrameKeyRules& rules) { keys_ = rules; }
+
+    // Self-bound binding: keeps the node and clears the selecting flag;
+    // false when the skip-refill flag was set (it is cleared): the grid
+    // stays as it is.
+    bool BeginBinding(vcl::TTreeNode* node);
+    void MarkChanged();
+
+    // OnEnter of the grid: editing on only when the grid has data rows.
+    void EnterGrid();
+    // OnKeyDown of the grid: Insert and Delete by the key rules.
+    void GridKeyDown(WORD& key, vcl::TShiftState shift);
+    // OnKeyPress first: the Enter or Escape character of a key GridKeyDown
+    // already gave the key-press handler is dropped (true).
+    bool SwallowedByKeyDown(char& key);
+    // Whether the checked cell keeps a Delete in the open editor.
+    bool EditorHoldsText() const;
+
+    // OnSelectCell: the row check runs only when the move is still allowed
+    // and the frame is not moving the selection itself; check answers
+    // whether the rows pass (a failing check has shown its message and
+    // selected the cell). Runs under the selecting flag.
+    void CheckRowLeave(bool& canSelect, const std::function<bool()>& check);
+    // Runs f with the selecting flag set (restored after).
+    void WhileSelecting(const std::function<void()>& f);
+    // A failed check: the frame's node selected (the skip-refill flag set
+    // first), the message (ShowMessageOnce when once), the grid focused,
+    // the cell selected and its editor opened.
+    void ReportAtCell(const AnsiString& message, int col, int row, bool once = false);
+    // The node selected after a failure, as ReportAtCell does first.
+    void SelectOwnNode();
+
+    // The grid's single row of the empty state: the placeholder in column
+    // 0 (or the titles), not fixed; with rows, row 0 the fixed title row.
+    void ShowTitleRow(std::initializer_list<AnsiString> titles, const AnsiString& placeholder);
+    void ShowTitleRow(const std::vector<AnsiString>& titles, const AnsiString& placeholder);
+    // Asks the question and deletes the current data row on Yes; the focus
+    // visits the Delete button and comes back. True when deleted.
+    bool DeleteRowAsked(const AnsiString& question);
+    // The grid, Add and Delete enabled or not (read-only keeps the
+    // buttons off).
+    void EnableEditing(bool enabled);
+
+    // ---------------------------------------------------- combo over a cell
+    // Places the combo over the cell (one pixel in, one pixel larger),
+    // preselected with the item (item 0 when beyond the items), shown,
+    // brought to the front and focused; the combo-shown flag is set.
+    void ShowComboOverCell(vcl::TComboBox& combo, int col, int row, int itemIndex);
+    // The chosen item into the current cell (text, and the stored value in
+    // the cell's integer), the combo hidden, the grid focused.
+    void ComboChosen(vcl::TComboBox& combo, int storedValue);
+    void HideCombo(vcl::TComboBox& combo);
+
+    // ------------------------------------------------ the "<ALL>" choice
+    // The question before a class list becomes "all classes": true on Yes.
+    static bool ConfirmAllClasses();
+
+private:
+    vcl::TStringGrid* grid_ = nullptr;
+    vcl::TButton* add_ = nullptr;
+    vcl::TButton* del_ = nullptr;
+    TFrameKeyRules keys_;
+    bool swallowedChar_ = false;
+};
+
+// The cell's integer, and the integer as a cell object.
+int CellInteger(const vcl::TStringGrid& grid, int col, int row);
+void SetCellInteger(vcl::TStringGrid& grid, int col, int row, int value);
+
+// The short text of the reference price's currency: a key is accepted only
+// while the text is shorter than 4 characters; Backspace and Enter always
+// pass, so a full cell can be corrected.
+char FilterShortTextKey(char key, const AnsiString& text);
+
+// The frame classes by their names, for the rows of the forms that place
+// them (the main window's and the tests').
+void RegisterFrameClasses();
+
+} // namespace scrivel

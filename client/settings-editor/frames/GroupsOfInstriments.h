@@ -1,0 +1,79 @@
+// The named groups of instruments (also the types of complex instruments):
+// a self-bound frame whose grid holds the names and whose radio groups and
+// memos show and edit the class and instrument filters of the selected
+// group. Editable with the owner's check callback, or read-only where a
+// group is only chosen.
+#pragma once
+
+#include "frames/GridFrame.h"
+#include "model/DealerEditorTypes.h"
+#include "model/SectionRecords.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+
+namespace scrivel
+{
+
+using TGroupsOfInstruments = TOwnedList<TDEGroupsOfInstrumentsItem>;
+
+class TfrmGroupsOfInstriments : public TGridFrame
+{
+public:
+    explicit TfrmGroupsOfInstriments(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TStringGrid* strGrdGroups = nullptr;
+    vcl::TBitBtn* bBtnAdd = nullptr;
+    vcl::TBitBtn* bBtnDel = nullptr;
+    vcl::TRadioGroup* rGrpClasses = nullptr;
+    vcl::TMemo* memClasses = nullptr;
+    vcl::TRadioGroup* rGrpInstruments = nullptr;
+    vcl::TMemo* memInstruments = nullptr;
+
+    // The name column's title, the groups (none: the frame disabled), the
+    // read-only flag and the owner's check (may be empty).
+    void SetDataAndRefill(const AnsiString& title, TGroupsOfInstruments* list, bool readOnly, TFrameChangeCheck check);
+    void ClearForm(bool enabled) override;
+    void Refill() override;
+    void ShowGroupDetails(int index);
+    void CommitGroupName();
+    // The first group whose name is a class code or not a group code, with
+    // its message; -1 when every name passes.
+    int CheckGroupNames(AnsiString& message) const;
+    // The first group whose filters take both entries and the names of all
+    // such groups joined with ", "; -1 when none.
+    int FindGroupsWithPair(const AnsiString& classEntry, const AnsiString& instrumentEntry, AnsiString& names) const;
+
+    TGroupsOfInstruments* Groups() const { return list_; }
+
+    void strGrdGroupsClick(vcl::TObject* sender);
+    void strGrdGroupsExit(vcl::TObject* sender);
+    void strGrdGroupsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdGroupsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdGroupsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnAddClick(vcl::TObject* sender);
+    void bBtnDelClick(vcl::TObject* sender);
+    void rGrpClassesClick(vcl::TObject* sender);
+    void rGrpInstrumentsClick(vcl::TObject* sender);
+    void memClassesExit(vcl::TObject* sender);
+    void memClassesKeyPress(vcl::TObject* sender, char& key);
+    void memInstrumentsExit(vcl::TObject* sender);
+    void memInstrumentsKeyPress(vcl::TObject* sender, char& key);
+    void FrameExit(vcl::TObject* sender);
+
+private:
+    TDEGroupsOfInstrumentsItem* CurrentGroup() const;
+    void SortAndSelect(const TDEGroupsOfInstrumentsItem* group);
+    void FilterClicked(vcl::TRadioGroup& radio, vcl::TMemo& memo, bool classes);
+    void StoreMemo(vcl::TMemo& memo, bool classes);
+    void Report(const AnsiString& message, int index, vcl::TWinControl* focus);
+    void DeleteGroup(int index);
+    void GroupKeyPress(char& key);
+
+    TGroupsOfInstruments* list_ = nullptr;
+    AnsiString title_;
+    bool showing_ = false;
+    bool swallowChar_ = false;
+};
+
+} // namespace scrivel

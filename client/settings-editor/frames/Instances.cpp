@@ -1,0 +1,107 @@
+#include "frames/Instances.h"
+
+#include <vector>
+
+#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/TagFrames.h"
+#include "resources/Texts.h"
+#include "windows.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+AnsiString FromUtf8(const char* utf8)
+{
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, units.data(), wide);
+    const int size = WideCharToMultiByte(1251, 0, units.data(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    AnsiString bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(size) - 1);
+    return bytes;
+}
+
+} // namespace
+
+AnsiString TFrameInstance::Caption() const
+{
+    return FromUtf8(RussianBuild() ? captionRu : captionEn);
+}
+
+AnsiString TFrameInstance::RadioTexts() const
+{
+    return FromUtf8(RussianBuild() ? radioRu : radioEn);
+}
+
+const std::vector<TFrameInstance>& FrameInstances()
+{
+    static const std::vector<TFrameInstance> rows = {
+#define FRAME_INSTANCE(name, cls, captionRu, captionEn, radioRu, radioEn, tag, classKeys, allAllowed, groupsAllowed) \
+    {#name, #cls, captionRu, captionEn, radioRu, radioEn, tag, classKeys, allAllowed, groupsAllowed},
+#include "frames/Instances.def"
+    };
+    return rows;
+}
+
+const TFrameInstance* FindFrameInstance(const AnsiString& name)
+{
+    for (const TFrameInstance& row : FrameInstances())
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance)
+{
+    frame.SetName(instance.name);
+    frame.SetTag(instance.tag);
+    frame.ClassKeys = instance.classKeys;
+    frame.AllAllowed = instance.allAllowed;
+    frame.GroupsAllowed = instance.groupsAllowed;
+    frame.SetInstanceCaption(instance.Caption());
+    frame.SetInstanceRadioTexts(instance.RadioTexts());
+}
+
+TGridFrame* CreateFrameInstance(const TFrameInstance& instance, TComponent* owner)
+{
+    TComponent* made = CreateComponentOfClass(instance.className, owner);
+    auto* frame = dynamic_cast<TGridFrame*>(made);
+    if (frame == nullptr)
+    {
+        delete made;
+        return nullptr;
+    }
+    ApplyFrameInstance(*frame, instance);
+    return frame;
+}
+
+void RegisterFrameClasses()
+{
+    RegisterComponentClass<TfrmClassesWithAllSecurs>("TfrmClassesWithAllSecurs");
+    RegisterComponentClass<TfrmClassesSideTermWithAllSecurs>("TfrmClassesSideTermWithAllSecurs");
+    RegisterComponentClass<TfrmClassesWithSecurs>("TfrmClassesWithSecurs");
+    RegisterComponentClass<TfrmTagWithMemo>("TfrmTagWithMemo");
+    RegisterComponentClass<TfrmTagWithEdit>("TfrmTagWithEdit");
+    RegisterComponentClass<TfrmUserBoardList>("TfrmUserBoardList");
+    RegisterComponentClass<TfrmClientBWList>("TfrmClientBWList");
+    RegisterComponentClass<TfrmClassesWithVarMarginCalc>("TfrmClassesWithVarMarginCalc");
+    RegisterComponentClass<TfrmTableTwoClientCodes>("TfrmTableTwoClientCodes");
+    RegisterComponentClass<TfrmTicketJoin>("TfrmTicketJoin");
+    RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
+    RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
+    RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");
+    RegisterComponentClass<TfrmTranoutTag>("TfrmTranoutTag");
+    RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
+    RegisterFrameSetClasses();
+}
+
+} // namespace scrivel

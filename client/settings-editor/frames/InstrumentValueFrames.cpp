@@ -1,0 +1,602 @@
+#include "frames/InstrumentValueFrames.h"
+
+#include <algorithm>
+
+#include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
+#include "utils/DealerEditorUtils.h"
+#include "model/ListOrderings.h"
+#include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+
+const FormRow kReferencePriceRows[] = {
+#include "frames/ReferencePrice.def"
+};
+const FormRow kMaxPositionLimitRows[] = {
+#include "frames/MaxPositionLimit.def"
+};
+const FormRow kMarketToLimitRows[] = {
+#include "frames/MarketToLimitOrderPricePercent.def"
+};
+const FormRow kTranoutTagRows[] = {
+#include "frames/TranoutTag.def"
+};
+const FormRow kSecurityAndValueRows[] = {
+#include "frames/TableSecurityAndValue.def"
+};
+
+// A value below -1e-13 is not set: an empty cell.
+AnsiString ValueText(double value, bool hideNegative)
+{
+    return hideNegative && value < -1e-13 ? AnsiString() : FloatToStr(value);
+}
+
+AnsiString LimitText(std::int64_t value)
+{
+    return value < 0 ? AnsiString() : IntToStr(value);
+}
+
+int NextRow(const TStringGrid& grid)
+{
+    return grid.Row() < grid.RowCount() - 1 ? grid.Row() + 1 : grid.Row();
+}
+
+// Enter in an open editor: consumed, the editor closed, one row down in the
+// same column.
+bool EnterMovesDown(TStringGrid& grid, char& key)
+{
+    if (key != kEnter || !grid.EditorMode())
+        return false;
+    key = '\0';
+    grid.SetEditorMode(false);
+    SelectGridCell(grid, grid.Col(), NextRow(grid));
+    return true;
+}
+
+// The text the typed key goes into: the open editor's.
+AnsiString EditedText(const TStringGrid& grid)
+{
+    if (grid.EditorMode() && grid.InplaceEditor() != nullptr)
+        return grid.InplaceEditor()->Text();
+    return grid.Cells(grid.Col(), grid.Row());
+}
+
+// The current cell's text, through the open editor so its events run.
+void SetEditedText(TStringGrid& grid, const AnsiString& text)
+{
+    if (grid.EditorMode() && grid.InplaceEditor() != nullptr)
+        grid.InplaceEditor()->SetText(text);
+    else
+        grid.SetCells(grid.Col(), grid.Row(), text);
+}
+
+// Keeps the record shown in the selected row selected after the list was
+// sorted and shown again.
+template <class T, class Sort, class Show>
+void ResortKeepingSelection(TStringGrid& grid, TOwnedList<T>& list, Sort sort, Show show)
+{
+    if (list.empty())
+        return;
+    const int row = grid.Row();
+    const T* followed = row >= 1 && row <= static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
+    sort(list);
+    show();
+    if (followed == nullptr)
+        return;
+    const int index = IndexOfRecord(list, followed);
+    if (index >= 0 && index + 1 != grid.Row())
+        SelectGridCell(grid, grid.Col(), index + 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------- shared base
+
+TInstrumentValueFrame::TInstrumentValueFrame(TComponent* owner) : TGridFrame(owner)
+{
+}
+
+void TInstrumentValueFrame::Bind(const TFrameKeyRules& keys)
+{
+    BindControls(strGrid, bBtnAdd, bBtnDel);
+    SetKeyRules(keys);
+}
+
+AnsiString TInstrumentValueFrame::Placeholder() const
+{
+    return Text(TextId::FramesNoInstruments);
+}
+
+AnsiString TInstrumentValueFrame::DeleteQuestion() const
+{
+    return Text(TextId::FramesDeleteInstrument);
+}
+
+void TInstrumentValueFrame::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        lblTitle->SetCaption(caption);
+}
+
+void TInstrumentValueFrame::PrepareRows(int count)
+{
+    strGrid->SetEditorMode(false);
+    strGrid->SetFixedRows(0);
+    strGrid->SetRowCount(count + 1);
+    for (int row = 0; row <= count; ++row)
+        for (int col = 0; col < strGrid->ColCount(); ++col)
+        {
+            strGrid->SetCells(col, row, "");
+            strGrid->SetObjects(col, row, nullptr);
+        }
+    ShowTitleRow(Titles(), count == 0 ? Placeholder() : AnsiString());
+    UpdateGridEditOption(*strGrid);
+}
+
+void TInstrumentValueFrame::strGridEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TInstrumentValueFrame::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrid;
+    if (SwallowedByKeyDown(key) || key == '\t' || EnterMovesDown(grid, key))
+        return;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    if (key == kEscape)
+    {
+        if (!grid.EditorMode() || row < 1)
+            return;
+        if (Trim(grid.Cells(0, row)).empty())
+        {
+            key = '\0';
+            grid.SetEditorMode(false);
+            if (EscapeAsksDelete())
+                bBtnDel->Click();
+            else
+                WhileSelecting([&] { DeleteGridRow(grid, row); });
+            return;
+        }
+        if (EscapeEmpties(col))
+        {
+            SetEditedText(grid, "");
+            key = '\0';
+        }
+        return;
+    }
+    // What is typed on an editable data cell goes into its editor.
+    if (row < 1 || (!grid.EditorMode() && (grid.Options() & goEditing) == 0))
+        return;
+    const char filtered = FilterKey(col, key, EditedText(grid));
+    if (filtered == '\0' && key != '\0')
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+void TInstrumentValueFrame::strGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (row == strGrid->Row())
+        return;
+    CheckRowLeave(canSelect, [this] { return CheckRows(false); });
+}
+
+void TInstrumentValueFrame::bBtnAddClick(TObject*)
+{
+    bool passed = true;
+    WhileSelecting([&] { passed = CheckRows(true); });
+    if (!passed)
+        return;
+    WhileSelecting(
+        [&]
+        {
+            strGrid->SetEditorMode(false);
+            const int row = InsertGridRowSorted(*strGrid, "", 0);
+            ShowTitleRow(Titles(), AnsiString());
+            FillNewRow(row);
+            FocusGridCell(*strGrid, 0, row);
+        });
+}
+
+void TInstrumentValueFrame::bBtnDelClick(TObject*)
+{
+    if (DeleteRowAsked(DeleteQuestion()) && strGrid->RowCount() <= 1)
+        AfterLastDeleted();
+}
+
+// ------------------------------------------------------ reference price
+
+VCL_PUBLISH_BEGIN(TfrmReferencePrice)
+VCL_FIELD(lblTitle)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(strGrid)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmReferencePrice::TfrmReferencePrice(TComponent* owner) : TInstrumentValueFrame(owner)
+{
+    LoadFrame(Definition("ReferencePrice.def", kReferencePriceRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+    Fill(nullptr);
+}
+
+std::vector<AnsiString> TfrmReferencePrice::Titles() const
+{
+    return {Text(TextId::FramesTitleInstrument), Text(TextId::FramesTitlePrice), Text(TextId::FramesTitleCurrency)};
+}
+
+void TfrmReferencePrice::Fill(const TOwnedList<TReferencePrice>* list)
+{
+    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
+    PrepareRows(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const TReferencePrice& item = *(*list)[static_cast<std::size_t>(i)];
+        strGrid->SetCells(0, i + 1, item.instrument);
+        strGrid->SetCells(1, i + 1, ValueText(item.price, true));
+        strGrid->SetCells(2, i + 1, item.kind);
+    }
+}
+
+void TfrmReferencePrice::ResortTable(TOwnedList<TReferencePrice>& list)
+{
+    ResortKeepingSelection(*strGrid, list, [](auto& l) { SortReferencePrices(l); }, [&] { Fill(&list); });
+}
+
+bool TfrmReferencePrice::CheckRows(bool forAdd)
+{
+    if (!CheckGridFloatColumn(*strGrid, 1, Text(TextId::FramesBadParameter), 1e50, -1e50))
+        return false;
+    return forAdd || CheckGridTextColumn(*strGrid, 2, 12, false);
+}
+
+char TfrmReferencePrice::FilterKey(int col, char key, const AnsiString& text) const
+{
+    switch (col)
+    {
+    case 1:
+        return FilterFloatKey(key, text);
+    case 2:
+        return FilterShortTextKey(key, text);
+    default:
+        return key;
+    }
+}
+
+void TfrmReferencePrice::FillNewRow(int row)
+{
+    strGrid->SetCells(1, row, "0");
+}
+
+// ------------------------------------------------------ position limits
+
+VCL_PUBLISH_BEGIN(TfrmMaxPositionLimit)
+VCL_FIELD(lblTitle)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(strGrid)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmMaxPositionLimit::TfrmMaxPositionLimit(TComponent* owner) : TInstrumentValueFrame(owner)
+{
+    LoadFrame(Definition("MaxPositionLimit.def", kMaxPositionLimitRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+    Fill(nullptr);
+}
+
+std::vector<AnsiString> TfrmMaxPositionLimit::Titles() const
+{
+    return {Text(TextId::FramesTitleInstruments), Text(TextId::FramesTitleLongLimit),
+            Text(TextId::FramesTitleShortLimit)};
+}
+
+void TfrmMaxPositionLimit::Fill(const TOwnedList<TMaxPositionLimit>* list)
+{
+    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
+    PrepareRows(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const TMaxPositionLimit& item = *(*list)[static_cast<std::size_t>(i)];
+        strGrid->SetCells(0, i + 1, JoinStrings(item.instruments, true));
+        strGrid->SetCells(1, i + 1, LimitText(item.longLimit));
+        strGrid->SetCells(2, i + 1, LimitText(item.shortLimit));
+    }
+}
+
+bool TfrmMaxPositionLimit::CheckRows(bool)
+{
+    return CheckGridInt64Column(*strGrid, 1, Text(TextId::FramesBadLongLimit)) &&
+           CheckGridInt64Column(*strGrid, 2, Text(TextId::FramesBadShortLimit));
+}
+
+char TfrmMaxPositionLimit::FilterKey(int col, char key, const AnsiString&) const
+{
+    if (col != 1 && col != 2)
+        return key;
+    const int caret = strGrid->InplaceEditor() != nullptr ? strGrid->InplaceEditor()->SelStart() : 0;
+    return FilterIntegerKeyMinus(key, caret, false);
+}
+
+AnsiString TfrmMaxPositionLimit::DeleteQuestion() const
+{
+    return Text(TextId::FramesDeleteInstruments);
+}
+
+// ----------------------------------------------- market-to-limit percents
+
+VCL_PUBLISH_BEGIN(TfrmMarketToLimitOrderPricePercent)
+VCL_FIELD(lblTitle)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(strGrid)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmMarketToLimitOrderPricePercent::TfrmMarketToLimitOrderPricePercent(TComponent* owner)
+    : TInstrumentValueFrame(owner)
+{
+    LoadFrame(Definition("MarketToLimitOrderPricePercent.def", kMarketToLimitRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
+    KeyTitle = Text(TextId::FramesTitleInstrument);
+    PlaceholderText = Text(TextId::FramesNoInstruments);
+    FirstValueTitle = Text(TextId::FramesTitleBuyPercent);
+    SecondValueTitle = Text(TextId::FramesTitleSellPercent);
+    Fill(nullptr);
+}
+
+std::vector<AnsiString> TfrmMarketToLimitOrderPricePercent::Titles() const
+{
+    return {KeyTitle, FirstValueTitle, SecondValueTitle};
+}
+
+void TfrmMarketToLimitOrderPricePercent::Fill(const TOwnedList<TMarketToLimitOrderPricePercent>* list)
+{
+    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
+    PrepareRows(count);
+    if (count == 0)
+        strGrid->SetCells(0, 0, PlaceholderText);
+    for (int i = 0; i < count; ++i)
+    {
+        const TMarketToLimitOrderPricePercent& item = *(*list)[static_cast<std::size_t>(i)];
+        strGrid->SetCells(0, i + 1, item.instrument);
+        strGrid->SetCells(1, i + 1, ValueText(item.percent1, HideNegativeFirst));
+        strGrid->SetCells(2, i + 1, ValueText(item.percent2, HideNegativeSecond));
+    }
+}
+
+void TfrmMarketToLimitOrderPricePercent::ResortTable(TOwnedList<TMarketToLimitOrderPricePercent>& list)
+{
+    ResortKeepingSelection(*strGrid, list, [](auto& l) { SortMarketToLimitPercents(l); }, [&] { Fill(&list); });
+}
+
+bool TfrmMarketToLimitOrderPricePercent::CheckRows(bool)
+{
+    const AnsiString message = Text(TextId::FramesBadParameter);
+    return CheckGridFloatColumn(*strGrid, 1, message, 1e50, -1e50) &&
+           CheckGridFloatColumn(*strGrid, 2, message, 1e50, -1e50);
+}
+
+char TfrmMarketToLimitOrderPricePercent::FilterKey(int col, char key, const AnsiString& text) const
+{
+    return col == 1 || col == 2 ? FilterFloatKey(key, text) : key;
+}
+
+// --------------------------------------------------- non-trade tags
+
+VCL_PUBLISH_BEGIN(TfrmTranoutTag)
+VCL_FIELD(lblTitle)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(strGrid)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmTranoutTag::TfrmTranoutTag(TComponent* owner) : TInstrumentValueFrame(owner)
+{
+    LoadFrame(Definition("TranoutTag.def", kTranoutTagRows), Published());
+    Bind({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
+    lblTitle->SetCaption(Text(TextId::FramesTranoutTitle));
+    bBtnAdd->SetCaption(Text(TextId::FramesButtonAdd));
+    bBtnDel->SetCaption(Text(TextId::FramesButtonDelete));
+    KeyTitle = Text(TextId::FramesTitleInstrument);
+    PlaceholderText = Text(TextId::FramesNoInstruments);
+    FirstValueTitle = Text(TextId::FramesTitleSettleTag);
+    SecondValueTitle = Text(TextId::FramesTitleCurrency);
+    Fill(nullptr);
+}
+
+std::vector<AnsiString> TfrmTranoutTag::Titles() const
+{
+    return {KeyTitle, FirstValueTitle, SecondValueTitle};
+}
+
+void TfrmTranoutTag::Fill(const TOwnedList<TTranoutTag>* list)
+{
+    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
+    PrepareRows(count);
+    if (count == 0)
+        strGrid->SetCells(0, 0, PlaceholderText);
+    for (int i = 0; i < count; ++i)
+    {
+        const TTranoutTag& item = *(*list)[static_cast<std::size_t>(i)];
+        strGrid->SetCells(0, i + 1, item.code);
+        strGrid->SetCells(1, i + 1, item.tag);
+        strGrid->SetCells(2, i + 1, item.currency);
+    }
+}
+
+void TfrmTranoutTag::ResortTable(TOwnedList<TTranoutTag>& list)
+{
+    ResortKeepingSelection(
+        *strGrid, list,
+        [](auto& l) { SortRecords(l, [](const TTranoutTag* a, const TTranoutTag* b)
+                                  { return AnsiCompareStr(a->code, b->code); }); },
+        [&] { Fill(&list); });
+}
+
+bool TfrmTranoutTag::CheckRows(bool)
+{
+    return CheckGridTextColumn(*strGrid, 0, 12, false) && CheckGridTextColumn(*strGrid, 1, 4, false) &&
+           CheckGridTextColumn(*strGrid, 2, 12, false);
+}
+
+char TfrmTranoutTag::FilterKey(int col, char key, const AnsiString& text) const
+{
+    return col == 2 ? FilterCode12Key(key, text) : key;
+}
+
+void TfrmTranoutTag::AfterLastDeleted()
+{
+    ShowTitleRow(Titles(), PlaceholderText);
+}
+
+// --------------------------------------------------- security and value
+
+VCL_PUBLISH_BEGIN(TfrmTableSecurityAndValue)
+VCL_FIELD(lblCaption)
+VCL_FIELD(strGrid)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(bBtnDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmTableSecurityAndValue::TfrmTableSecurityAndValue(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("TableSecurityAndValue.def", kSecurityAndValueRows), Published());
+    BindControls(strGrid, bBtnAdd, bBtnDel);
+    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, "0"});
+}
+
+void TfrmTableSecurityAndValue::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        lblCaption->SetCaption(caption);
+}
+
+void TfrmTableSecurityAndValue::strGridEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TfrmTableSecurityAndValue::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TfrmTableSecurityAndValue::strGridKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrid;
+    if (SwallowedByKeyDown(key) || key == '\t' || EnterMovesDown(grid, key))
+        return;
+    if (key == kEscape)
+    {
+        if (grid.EditorMode() && grid.Row() >= 1)
+        {
+            SetEditedText(grid, grid.Col() == 1 ? "0" : "");
+            key = '\0';
+        }
+        return;
+    }
+    if (grid.Row() >= 1 && grid.Col() == 1 && (grid.EditorMode() || (grid.Options() & goEditing) != 0))
+    {
+        const char filtered = FilterFloatKeyGrid(key, EditedText(grid));
+        if (filtered == '\0' && key != '\0')
+            MessageBeep(MB_OK);
+        key = filtered;
+    }
+}
+
+void TfrmTableSecurityAndValue::strGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (row == strGrid->Row())
+        return;
+    CheckRowLeave(canSelect, [this] { return CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); });
+}
+
+void TfrmTableSecurityAndValue::bBtnAddClick(TObject*)
+{
+    bool passed = true;
+    WhileSelecting([&] { passed = CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); });
+    if (!passed)
+        return;
+    AnsiString code;
+    InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewInstrumentPrompt), "", true, code);
+    if (Trim(code).empty())
+        return;
+    WhileSelecting(
+        [&]
+        {
+            strGrid->SetEditorMode(false);
+            const int row = InsertGridRowSorted(*strGrid, Trim(code), 0);
+            ShowTitleRow({Text(TextId::FramesTitleBaseAsset), Text(TextId::FramesTitleCommissionRub)}, "");
+            strGrid->SetCells(1, row, "0");
+            FocusGridCell(*strGrid, 1, row);
+        });
+}
+
+void TfrmTableSecurityAndValue::bBtnDelClick(TObject*)
+{
+    if (!DeleteRowAsked(Text(TextId::FramesDeleteInstrument)))
+        return;
+    if (strGrid->RowCount() <= 1)
+    {
+        strGrid->SetCells(0, 0, Text(TextId::FramesNoActives));
+        strGrid->SetCells(1, 0, "");
+    }
+    else
+    {
+        strGrid->SetFixedRows(1);
+        strGrid->SetFixedCols(0);
+    }
+}
+
+} // namespace scrivel

@@ -1,0 +1,130 @@
+// The small host-bound frames of tags, board lists, client and class memos,
+// code pairs and common tickers. Their own code is entering the grid and
+// the Insert and Delete keys; the code-pair and ticket frames also keep
+// their rows sorted and (tickets) add and delete rows. Filling, storing
+// and checking are the main window's.
+#pragma once
+
+#include "frames/GridFrame.h"
+#include "vcl/Buttons.h"
+
+namespace scrivel
+{
+
+// The tag frames: a list of tags and the selected tag's list.
+class TTagListFrame : public TGridFrame
+{
+public:
+    vcl::TStringGrid* strGrdTagBoards = nullptr;
+    vcl::TBitBtn* bBtnTagBoardsAdd = nullptr;
+    vcl::TBitBtn* bBtnTagBoardsDel = nullptr;
+
+    void strGrdTagBoardsEnter(vcl::TObject* sender);
+    void strGrdTagBoardsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+
+protected:
+    explicit TTagListFrame(vcl::TComponent* owner);
+    void Bind();
+};
+
+class TfrmTagWithMemo : public TTagListFrame
+{
+public:
+    explicit TfrmTagWithMemo(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+    vcl::TMemo* memParam = nullptr;
+};
+
+class TfrmTagWithEdit : public TTagListFrame
+{
+public:
+    explicit TfrmTagWithEdit(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+    vcl::TEdit* edtParam = nullptr;
+};
+
+class TfrmUserBoardList : public TGridFrame
+{
+public:
+    explicit TfrmUserBoardList(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TBitBtn* bBtnBoardListDel = nullptr;
+    vcl::TBitBtn* bBtnBoardListAdd = nullptr;
+    vcl::TStringGrid* strGrdBoardList = nullptr;
+    vcl::TMemo* memBoardList = nullptr;
+
+    // Editing on outside column 0 only: the board is chosen through Add.
+    void strGrdBoardListEnter(vcl::TObject* sender);
+    void strGrdBoardListKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+};
+
+// No code of its own: the main window binds the memo and the radio buttons.
+class TfrmClientBWList : public TGridFrame
+{
+public:
+    explicit TfrmClientBWList(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TMemo* memClientList = nullptr;
+    vcl::TRadioButton* rBtnBlack = nullptr;
+    vcl::TRadioButton* rBtnWhite = nullptr;
+    vcl::TLabel* TableTitle = nullptr;
+
+    void SetInstanceCaption(const AnsiString& caption) override;
+};
+
+class TfrmClassesWithVarMarginCalc : public TGridFrame
+{
+public:
+    explicit TfrmClassesWithVarMarginCalc(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TLabel* lbClassesWithVarMarginCalc = nullptr;
+    vcl::TMemo* mmClassesWithVarMarginCalc = nullptr;
+
+    // The code-list keys: digits, Latin letters made upper case, '_', '-',
+    // '<', '>', blank, Backspace and Enter; ',' and '.' become ','.
+    void mmClassesWithVarMarginCalcKeyPress(vcl::TObject* sender, char& key);
+
+    void SetInstanceCaption(const AnsiString& caption) override;
+};
+
+class TfrmTableTwoClientCodes : public TGridFrame
+{
+public:
+    explicit TfrmTableTwoClientCodes(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TStringGrid* strClientCodes = nullptr;
+    vcl::TBitBtn* bBtnClientCodeAdd = nullptr;
+    vcl::TBitBtn* bBtnClientCodeDel = nullptr;
+
+    void strClientCodesEnter(vcl::TObject* sender);
+    void strClientCodesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strClientCodesKeyPress(vcl::TObject* sender, char& key);
+    // Leaving a row (or the last row's second column) sorts the pairs by
+    // the first code; when the target pair moved, its new row is selected
+    // instead.
+    void strClientCodesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+};
+
+class TfrmTicketJoin : public TGridFrame
+{
+public:
+    explicit TfrmTicketJoin(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TStringGrid* strTickets = nullptr;
+    vcl::TBitBtn* bBtnAdd = nullptr;
+    vcl::TBitBtn* bBtnDel = nullptr;
+
+    void strTicketsEnter(vcl::TObject* sender);
+    void strTicketsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strTicketsKeyPress(vcl::TObject* sender, char& key);
+    void strTicketsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnAddClick(vcl::TObject* sender);
+    void bBtnDelClick(vcl::TObject* sender);
+};
+
+} // namespace scrivel

@@ -1,0 +1,122 @@
+#include "FrameFixture.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+const vcl::FormRow kFrameTestFormRows[] = {
+#include "FrameTestForm.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TFrameTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(frmReferencePrice)
+VCL_FIELD(frmTranoutTag)
+VCL_FIELD(frmMaxPositionLimit)
+VCL_FIELD(frmMarketToLimitOrderPricePercent)
+VCL_FIELD(frmFutComisOnBase)
+VCL_FIELD(frmCrossTradeRetry)
+VCL_FIELD(frmProhibitREPOByFirstPartSideAndTerm)
+VCL_FIELD(frmAllowedSecur)
+VCL_FIELD(frmInfoGlobals)
+VCL_FIELD(frmAddCommonSecTrdAcc)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TFrameTestForm::TFrameTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("FrameTestForm.def", kFrameTestFormRows), Published());
+}
+
+void FrameTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    int id = 1;
+    for (const char* code : {"C1", "C2", "EQBR"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> classes;
+    LoadClassList(classes);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    form = std::make_unique<TFrameTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::TearDown()
+{
+    form.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+std::vector<std::string> FrameTest::Rows(const vcl::TStringGrid& grid)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+    {
+        std::string text;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            text += (c ? "|" : "") + grid.Cells(c, r);
+        if (r == 0)
+            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+namespace
+{
+
+HWND KeyTarget(vcl::TStringGrid& grid)
+{
+    if (grid.EditorMode() && grid.InplaceEditor() != nullptr)
+        return grid.InplaceEditor()->Handle();
+    return grid.Handle();
+}
+
+} // namespace
+
+void FrameTest::Press(vcl::TStringGrid& grid, UINT vk)
+{
+    win32ui::input::PressKey(KeyTarget(grid), vk);
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::Type(vcl::TStringGrid& grid, const std::string& text)
+{
+    win32ui::input::Type(KeyTarget(grid), text);
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::Edit(vcl::TStringGrid& grid, int col, int row)
+{
+    if (grid.CanFocus())
+        grid.SetFocus();
+    grid.FocusCell(col, row);
+    grid.SetEditorMode(true);
+    win32ui::testing::PumpMessages();
+}
+
+std::string FrameTest::EditorText(const vcl::TStringGrid& grid)
+{
+    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : "<closed>";
+}
+
+vcl::TTreeNode* FrameTest::Node(int i)
+{
+    return TformDealerEdit::Instance()->treeOptions->Items().Item(i);
+}
+
+} // namespace scrivel::testing

@@ -1,0 +1,72 @@
+// The fixture of the frames' tests: a recording host whose classes are C1,
+// C2 and EQBR (loaded as an opening of a library loads them), the recording
+// main window with its option tree (the nodes the frames select are
+// recorded), the frame classes registered and a test form holding one frame
+// of each class beside an edit, shown, so that focus moves run the exit
+// chain. Message boxes are answered with ExpectMessageBox.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../dialogs/DialogFixture.h"
+#include "RecordingEditorWindow.h"
+#include "RecordingHost.h"
+#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/GridFrame.h"
+#include "frames/Instances.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/TagFrames.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/Input.h"
+
+namespace scrivel::testing
+{
+
+class TFrameTestForm : public vcl::TForm
+{
+public:
+    explicit TFrameTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtOther = nullptr;
+    TfrmReferencePrice* frmReferencePrice = nullptr;
+    TfrmTranoutTag* frmTranoutTag = nullptr;
+    TfrmMaxPositionLimit* frmMaxPositionLimit = nullptr;
+    TfrmMarketToLimitOrderPricePercent* frmMarketToLimitOrderPricePercent = nullptr;
+    TfrmTableSecurityAndValue* frmFutComisOnBase = nullptr;
+    TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
+    TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
+    TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
+    TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
+    TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
+};
+
+class FrameTest : public DialogTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The grid's data rows, one "a|b|c" text per row; the title row first
+    // as "[...]" when fixed, "(...)" when not.
+    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
+    // Keys and text as a person gives them: to the grid, or to its open
+    // in-place editor when there is one.
+    static void Press(vcl::TStringGrid& grid, UINT vk);
+    static void Type(vcl::TStringGrid& grid, const std::string& text);
+    // Selects the cell and opens its editor.
+    static void Edit(vcl::TStringGrid& grid, int col, int row);
+    static std::string EditorText(const vcl::TStringGrid& grid);
+    // The option tree's node i, bound to a frame as its page's node.
+    static vcl::TTreeNode* Node(int i);
+    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
+
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TFrameTestForm> form;
+};
+
+} // namespace scrivel::testing

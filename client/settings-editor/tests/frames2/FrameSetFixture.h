@@ -1,0 +1,43 @@
+// The fixture of the tests of the group, set, client-code, restriction,
+// REPO commission and key-to-list frames: the frames' fixture (recording
+// host with classes C1, C2 and EQBR, the recording main window, scripted
+// message boxes) and a form holding one frame of each of these classes
+// beside an edit, shown, so that leaving a frame runs its exit check.
+#pragma once
+
+#include <memory>
+
+#include "../frames/FrameFixture.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/GroupsOfInstriments.h"
+#include "frames/SetsOfInstruments.h"
+
+namespace scrivel::testing
+{
+
+class TFrameSetTestForm : public vcl::TForm
+{
+public:
+    explicit TFrameSetTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtAway = nullptr;
+    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
+    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
+    TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
+};
+
+class FrameSetTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Focus to the edit beside the frames: the frame left runs its exit.
+    void Leave();
+    static void ClickOn(vcl::TWinControl& control);
+
+    std::unique_ptr<TFrameSetTestForm> sets;
+};
+
+} // namespace scrivel::testing

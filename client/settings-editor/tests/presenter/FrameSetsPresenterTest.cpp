@@ -1,0 +1,109 @@
+// The frames of sets and groups of instruments under the presenter: the
+// sets frame with two sets and the composition of the first, the groups
+// frame with a group whose classes are listed.
+#include <memory>
+
+#include "PresenterFixture.h"
+#include "VclFixture.h"
+#include "frames/GroupsOfInstriments.h"
+#include "frames/SetsOfInstruments.h"
+#include "model/RecordList.h"
+#include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "win32ui/SystemSettings.h"
+
+namespace
+{
+
+using vcl::testing::Cp1251;
+
+class FrameSetsPresenterTest : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        win32ui::SetRegionalSetting("sDecimal", ".");
+    }
+    void TearDown() override
+    {
+        scrivel::SetBuildLanguage(scrivel::kRussian);
+        vcl::SetTextLanguage(1049);
+        PresenterTest::TearDown();
+    }
+    template <class Frame>
+    Frame* Place(vcl::TForm& form, int width, int height)
+    {
+        form.SetBounds(60, 60, width + 16, height + 16);
+        form.SetClientWidth(width + 16);
+        form.SetClientHeight(height + 16);
+        auto* frame = new Frame(&form);
+        frame->SetParent(&form);
+        frame->SetBounds(8, 8, width, height);
+        return frame;
+    }
+};
+
+TEST_F(FrameSetsPresenterTest, TheSetsFrameWithTwoSets)
+{
+    scrivel::TSetsOfInstrumentsList sets;
+    const struct
+    {
+        const char* name;
+        const char* base;
+        int netting;
+        double threshold;
+        std::vector<std::pair<const char*, double>> instruments;
+    } rows[] = {
+        {"BlueChips", "IMOEX", 2, 25, {{"GAZP", 0.5}, {"LKOH", 0.75}, {"SBER", 1}}},
+        {"Futures", "RTSI", 1, -1, {}},
+    };
+    for (const auto& row : rows)
+    {
+        auto set = std::make_unique<scrivel::TSetsOfInstruments>();
+        set->name = row.name;
+        set->BaseIndicator = row.base;
+        set->NettingType = row.netting;
+        set->ThresMarginCoeff = row.threshold;
+        set->VolatilityChangeScenarios1 = 15;
+        for (const auto& [code, rate] : row.instruments)
+        {
+            auto item = std::make_unique<scrivel::TSetsOfInstrumentsSettings>();
+            item->instrument = code;
+            item->relativeRiskRate = rate;
+            item->dependencyTrend = rate < 0.6;
+            scrivel::AddRecord(set->rows, std::move(item));
+        }
+        scrivel::AddRecord(sets, std::move(set));
+    }
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetCaption(Cp1251("Множества с зависимыми ценами"));
+    auto* frame = Place<scrivel::TfrmSetsOfInstruments>(*form, 770, 340);
+    frame->SetDataAndRefill(&sets, false, nullptr);
+    form->Show();
+    Pump();
+    EXPECT_EQ(frame->strGrdInstruments->RowCount(), 4);
+    Shot(form->Handle(), "sets-of-instruments");
+}
+
+TEST_F(FrameSetsPresenterTest, TheGroupsFrameWithListedClasses)
+{
+    scrivel::TGroupsOfInstruments groups;
+    for (const char* code : {"BLUECHIPS", "BONDS"})
+    {
+        auto group = std::make_unique<scrivel::TDEGroupsOfInstrumentsItem>();
+        group->code = code;
+        group->allInstruments = true;
+        scrivel::SplitToStringList(group->classes, "EQBR, TQBR", ",", true);
+        scrivel::AddRecord(groups, std::move(group));
+    }
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetCaption(Cp1251("Группы инструментов и классов"));
+    auto* frame = Place<scrivel::TfrmGroupsOfInstriments>(*form, 520, 300);
+    frame->SetDataAndRefill(Cp1251("Группа"), &groups, false, {});
+    form->Show();
+    Pump();
+    Shot(form->Handle(), "groups-of-instruments");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The routines of the lists of codes that carry a second list (a class and
+// its allowed securities, a security and its classes, with a side and a
+// term), shown as a one-column grid beside a memo and an all-or-list radio
+// group. The caller (a page of the main window, or a dialog) owns the list
+// and its changed flag; the grid shows record r - 1 in data row r. Every
+// check reports its first failure through ShowMessage, puts the user on the
+// grid and answers false.
+#pragma once
+
+#include <memory>
+
+#include "frames/ClassesWithSecuritiesFrames.h"
+#include "model/SectionRecords.h"
+#include "vcl/ComCtrls.h"
+
+namespace scrivel
+{
+
+using TAllowedSecurityList = TOwnedList<TAllowedSecurity>;
+using TSideTermList = TOwnedList<TSecuritySideTermAndClassCodes>;
+
+// ---------------------------------------------------- sorting and refilling
+
+// Sorts by class code and trading account, writes column 0, one fixed row
+// while there are records, and selects column 0 of the followed record's
+// row (none: the current row's record; row 1 when it is gone); the editor
+// closes.
+void ResortSecurityGrid(vcl::TStringGrid& grid, TAllowedSecurityList& list, const TAllowedSecurity* follow);
+void ResortSideTermGrid(vcl::TStringGrid& grid, TSideTermList& list, const TSecuritySideTermAndClassCodes* follow);
+// Column 0 of the side-term records in list order, selecting the followed
+// record's row (none: row 1).
+void FillInstrumentsGrid(vcl::TStringGrid& grid, const TSideTermList& list,
+                         const TSecuritySideTermAndClassCodes* follow);
+// Drops the records whose code is blank and writes column 0 again, keeping
+// the current record selected (row 1 when it was dropped).
+void RefillCodeGridAfterEdit(vcl::TStringGrid& grid, TAllowedSecurityList& list);
+void TagsGridExit(vcl::TStringGrid& grid, TOwnedList<TBoardTag>& list);
+// The strings become the column-0 texts of the data rows (made when
+// absent); the grid is written again from them with the title "Классы".
+void GridColumnToStrings(vcl::TStringGrid& grid, std::unique_ptr<vcl::TStringList>& strings);
+
+// --------------------------------------------------------- adding, deleting
+
+// Asks a code (a security through the input box, else the host's class
+// picker, or the new-class dialog when newClass), adds a record with the
+// flag 1 and selects it, the radio group on "list" and the memo emptied and
+// focused: 1. An empty code, or a code already listed when repeats are not
+// allowed (that row is selected), answers 0.
+int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo,
+                          vcl::TRadioGroup* radio, bool askSecurity, bool newClass, bool repeatsAllowed);
+// After Yes, removes the current row's record; the first data row is
+// selected when the deleted row was row 1 or 2, else the row above. 1 when
+// deleted.
+int DeleteGridListItem(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TWinControl* deleteButton);
+bool ClassesSideTermAdd(TSideTermList& list, TfrmClassesSideTermWithAllSecurs& frame);
+int ClassesWithAllSecursAdd(TSideTermList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup& listRadio,
+                            vcl::TRadioGroup& sideRadio);
+bool ClassesSideTermDelete(TSideTermList& list, TfrmClassesSideTermWithAllSecurs& frame);
+bool ClassesWithAllSecursDelete(TSideTermList& list, TClassesMemoFrame& frame);
+
+// -------------------------------------------- entering rows and storing
+
+// The grid's select-cell event for the row being entered: with the changed
+// flag set it is cleared and the list re-sorted following that row's
+// record; the record of the current row is then shown (memo, radio group,
+// the optional flag radio group).
+void ClassesWithSecuritiesSelectRow(TClassesMemoFrame& frame, TAllowedSecurityList& list, int row, bool maySelect,
+                                    bool& changed, vcl::TRadioGroup* secondRadio);
+void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row,
+                              bool maySelect, bool& changed);
+void ClassesWithAllSecursSelectRow(TClassesMemoFrame& frame, TSideTermList& list, int row, bool maySelect,
+                                   bool& changed, vcl::TRadioGroup& sideRadio);
+// With a data row current: the flag set; the first item empties and
+// disables the memo, the second enables it.
+void ClassesWithSecuritiesRadioClick(TClassesMemoFrame& frame, bool& changed);
+void ClassesSideTermRadioClick(TfrmClassesSideTermWithAllSecurs& frame, bool& changed);
+void RadioMemoEnable(vcl::TRadioGroup& radio, vcl::TMemo& memo);
+// When asked and a data row is current: "<ALL>" for the first item, the
+// memo's text for the second.
+void ClassesWithSecuritiesStoreRow(TClassesMemoFrame& frame, bool store, TAllowedSecurityList& list);
+// The classes become "<ALL>" (first item) or empty (second item).
+void ClassesSideTermStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
+void ClassesWithAllSecursStoreRadio(TClassesMemoFrame& frame, bool store, TSideTermList& list);
+// "<ALL>" for the first item, the memo normalised for the second.
+void RadioMemoToList(AnsiString& text, const vcl::TRadioGroup& radio, const vcl::TMemo& memo);
+// Row below 1: the memo emptied and disabled; else the record's list as one
+// line.
+void ShowRowInstruments(int row, vcl::TMemo& memo, const TAllowedSecurityList& list);
+
+// ----------------------------------------------------------------- checks
+
+// Before the page is left: unknown classes (rows that are classes),
+// repeated codes, empty lists. With a tree, the page's node is selected on
+// a failure. True when the list passed.
+bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed,
+                                vcl::TTreeView* tree, bool rowsAreSecurities, int nodeIndex);
+bool ClassesWithSecuritiesCheckSecurities(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed);
+bool ClassesSideTermCheck(TClassesMemoFrame& frame, TSideTermList& list, bool& changed);
+bool ClassesWithAllSecursCheck(TClassesMemoFrame& frame, vcl::TRadioGroup& radio, TSideTermList& list,
+                               bool& changed);
+
+} // namespace scrivel
