@@ -11,6 +11,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/english-locales.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 checked=0
+built=()
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 regions_line=$(grep -m1 '^english_regions=(' "$ROOT/scripts/install-deps.sh")
@@ -42,8 +43,19 @@ for region in "${english_regions[@]}"; do
     fi
     date_text=$(LC_ALL=$name.UTF-8 TZ=UTC date -d "@$stamp" +%x 2>&1)
     [[ $date_text == "$gb_date" ]] || fail "$name.UTF-8 writes the date as \"$date_text\", en_GB as \"$gb_date\""
-    messages=$(localedef -i "$definition" -f UTF-8 "$WORK/$name.UTF-8" 2>&1)
-    status=$?
+    # Each definition builds in the background: a build takes seconds, and
+    # several side by side keep the check short on a busy machine.
+    (
+        localedef -i "$definition" -f UTF-8 "$WORK/$name.UTF-8" >"$WORK/$name.messages" 2>&1
+        echo $? >"$WORK/$name.status"
+    ) &
+    built+=("$name")
+done
+wait
+for name in "${built[@]}"; do
+    definition=/usr/local/share/i18n/locales/$name
+    status=$(cat "$WORK/$name.status")
+    messages=$(cat "$WORK/$name.messages")
     ((status == 0)) || fail "localedef of $definition failed ($status)"
     [[ -z $messages ]] || fail "localedef of $definition says: $messages"
 done
