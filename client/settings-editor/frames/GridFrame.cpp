@@ -325,6 +325,30 @@ void TGridFrame::HideCombo(TComboBox& combo)
         grid_->SetFocus();
 }
 
+void TGridFrame::ApplyRadioTexts(TRadioGroup& radio, const AnsiString& texts)
+{
+    if (texts.empty())
+        return;
+    std::vector<AnsiString> parts;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t bar = texts.find('|', start);
+        parts.push_back(texts.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
+        if (bar == AnsiString::npos)
+            break;
+        start = bar + 1;
+    }
+    radio.SetCaption(parts[0]);
+    if (parts.size() < 2)
+        return;
+    const int index = radio.ItemIndex();
+    radio.Items().Clear();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        radio.Items().Add(parts[i]);
+    radio.ItemsChanged();
+    radio.SetItemIndex(index);
+}
+
 bool TGridFrame::ConfirmAllClasses()
 {
     return ConfirmYesNo(Text(TextId::FramesAllClassesQuestion)) == IDYES;

@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -174,6 +175,10 @@ protected:
     // the cell's integer), the combo hidden, the grid focused.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
     void HideCombo(vcl::TComboBox& combo);
+
+    // An instance's radio texts, "caption|item|item": the caption alone
+    // when there is no item; nothing for an empty text.
+    static void ApplyRadioTexts(vcl::TRadioGroup& radio, const AnsiString& texts);
 
     // ------------------------------------------------ the "<ALL>" choice
     // The question before a class list becomes "all classes": true on Yes.

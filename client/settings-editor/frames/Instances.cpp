@@ -4,6 +4,7 @@
 
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -95,6 +96,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmClassesWithVarMarginCalc>("TfrmClassesWithVarMarginCalc");
     RegisterComponentClass<TfrmTableTwoClientCodes>("TfrmTableTwoClientCodes");
     RegisterComponentClass<TfrmTicketJoin>("TfrmTicketJoin");
+    RegisterComponentClass<TfrmPartnersAndSettleCodes>("TfrmPartnersAndSettleCodes");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

@@ -23,6 +23,7 @@ VCL_FIELD(frmProhibitREPOByFirstPartSideAndTerm)
 VCL_FIELD(frmAllowedSecur)
 VCL_FIELD(frmInfoGlobals)
 VCL_FIELD(frmAddCommonSecTrdAcc)
+VCL_FIELD(frmProhibitedPartnersAndSettleCodes)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -13,10 +13,12 @@
 #include "../dialogs/DialogFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
+#include "ScrivelFixture.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TagFrames.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
@@ -43,6 +45,7 @@ public:
     TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
     TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
+    TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
 };
 
 class FrameTest : public DialogTest
