@@ -4,6 +4,7 @@
 
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
@@ -97,6 +98,8 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmTableTwoClientCodes>("TfrmTableTwoClientCodes");
     RegisterComponentClass<TfrmTicketJoin>("TfrmTicketJoin");
     RegisterComponentClass<TfrmPartnersAndSettleCodes>("TfrmPartnersAndSettleCodes");
+    RegisterComponentClass<TfrmLimitKindAndClasses>("TfrmLimitKindAndClasses");
+    RegisterComponentClass<TfrmLimitKindAndClassesAndSettleCodes>("TfrmLimitKindAndClassesAndSettleCodes");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

@@ -24,6 +24,8 @@ VCL_FIELD(frmAllowedSecur)
 VCL_FIELD(frmInfoGlobals)
 VCL_FIELD(frmAddCommonSecTrdAcc)
 VCL_FIELD(frmProhibitedPartnersAndSettleCodes)
+VCL_FIELD(frmClassToLimitKind)
+VCL_FIELD(frmSettleCodeToLimitKind)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

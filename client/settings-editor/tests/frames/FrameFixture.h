@@ -18,6 +18,7 @@
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TagFrames.h"
 #include "shell/EditorWindow.h"
@@ -46,6 +47,8 @@ public:
     TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
     TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
+    TfrmLimitKindAndClassesAndSettleCodes* frmSettleCodeToLimitKind = nullptr;
 };
 
 class FrameTest : public DialogTest
