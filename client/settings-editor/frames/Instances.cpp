@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
@@ -100,6 +101,8 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmPartnersAndSettleCodes>("TfrmPartnersAndSettleCodes");
     RegisterComponentClass<TfrmLimitKindAndClasses>("TfrmLimitKindAndClasses");
     RegisterComponentClass<TfrmLimitKindAndClassesAndSettleCodes>("TfrmLimitKindAndClassesAndSettleCodes");
+    RegisterComponentClass<TfrmCommissionCurrency>("TfrmCommissionCurrency");
+    RegisterComponentClass<TfrmCommissionWriteOffCurrency>("TfrmCommissionWriteOffCurrency");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

@@ -25,6 +25,8 @@ VCL_FIELD(frmInfoGlobals)
 VCL_FIELD(frmAddCommonSecTrdAcc)
 VCL_FIELD(frmProhibitedPartnersAndSettleCodes)
 VCL_FIELD(frmClassToLimitKind)
+VCL_FIELD(frmCommissionSettingsCurrency)
+VCL_FIELD(frmGlobalCommissionWriteOffCurrency)
 VCL_FIELD(frmSettleCodeToLimitKind)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()

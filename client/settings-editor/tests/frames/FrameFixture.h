@@ -15,6 +15,7 @@
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
@@ -48,6 +49,8 @@ public:
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
     TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
     TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
+    TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
+    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
     TfrmLimitKindAndClassesAndSettleCodes* frmSettleCodeToLimitKind = nullptr;
 };
 
