@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/CommissionCurrencyFrames.h"
 #include "frames/InstrumentValueFrames.h"
@@ -103,6 +104,8 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmLimitKindAndClassesAndSettleCodes>("TfrmLimitKindAndClassesAndSettleCodes");
     RegisterComponentClass<TfrmCommissionCurrency>("TfrmCommissionCurrency");
     RegisterComponentClass<TfrmCommissionWriteOffCurrency>("TfrmCommissionWriteOffCurrency");
+    RegisterComponentClass<TFrameClassesWithDifferentCurrencies>("TFrameClassesWithDifferentCurrencies");
+    RegisterComponentClass<TFrameClassesTableWithAllRadioButton>("TFrameClassesTableWithAllRadioButton");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

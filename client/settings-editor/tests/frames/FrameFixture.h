@@ -14,6 +14,7 @@
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
+#include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/CommissionCurrencyFrames.h"
 #include "frames/GridFrame.h"
@@ -49,6 +50,8 @@ public:
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
     TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
     TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
+    TFrameClassesWithDifferentCurrencies* frmClassesWithDifferentCurrencies = nullptr;
+    TFrameClassesTableWithAllRadioButton* frmClassesWithACICommission = nullptr;
     TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
     TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
     TfrmLimitKindAndClassesAndSettleCodes* frmSettleCodeToLimitKind = nullptr;
