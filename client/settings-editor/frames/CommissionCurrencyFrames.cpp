@@ -86,7 +86,7 @@ TfrmCommissionCurrency::TfrmCommissionCurrency(TComponent* owner) : TGridFrame(o
     LoadFrame(Definition("CommissionCurrency.def", kCommissionCurrencyRows), Published());
     BindControls(strGrdCommissionCurrency, bBtnCommissionCurrencyAdd, bBtnCommissionCurrencyDel);
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
-    strGrdCommissionCurrency->SetColWidths(1, 320);
+    strGrdCommissionCurrency->SetColWidths(1, 300);
 }
 
 void TfrmCommissionCurrency::SetInstanceCaption(const AnsiString& caption)
@@ -288,7 +288,7 @@ TfrmCommissionWriteOffCurrency::TfrmCommissionWriteOffCurrency(TComponent* owner
     bBtnDel->SetCaption(Text(TextId::FramesButtonDelete));
     for (TextId id : {TextId::FramesCommTypeTotal, TextId::FramesCommTypeTS, TextId::FramesCommTypeBroker})
         CBoxCommType->Items().Add(Text(id));
-    strGrid->SetColWidths(2, 266);
+    strGrid->SetColWidths(2, 240);
     Refill();
 }
 
@@ -598,9 +598,14 @@ void TfrmCommissionWriteOffCurrency::CBoxCommTypeKeyPress(TObject*, char& key)
     GridComboKeyPress(*CBoxCommType, key);
 }
 
-void TfrmCommissionWriteOffCurrency::strGridMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+void TfrmCommissionWriteOffCurrency::strGridMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)
 {
-    if (strGrid->Col() == 1 && strGrid->Row() >= 1)
+    // A click on the current type cell shows its combo again; a click
+    // elsewhere selects that cell as usual.
+    int col = -1;
+    int row = -1;
+    if (strGrid->Col() == 1 && strGrid->Row() >= 1 && strGrid->MouseToCell(x, y, col, row) && col == 1 &&
+        row == strGrid->Row())
         SelectGridCell(*strGrid, 1, strGrid->Row());
 }
 

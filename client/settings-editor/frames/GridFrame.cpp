@@ -81,6 +81,17 @@ void TGridFrame::BindControls(TStringGrid* grid, TButton* add, TButton* del)
     grid_ = grid;
     add_ = add;
     del_ = del;
+    if (grid_ != nullptr)
+    {
+        // A grid made with a fixed column keeps its first current column
+        // and left column after the rows take the fixed column away.
+        WhileSelecting(
+            [&]
+            {
+                grid_->SetLeftCol(0);
+                grid_->FocusCell(0, grid_->Row());
+            });
+    }
 }
 
 bool TGridFrame::BeginBinding(TTreeNode* node)
@@ -299,12 +310,15 @@ void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemI
         return;
     ComboShown = true;
     combo.Hide();
+    // Preselecting raises the combo's OnChange: that is no choice.
+    placingCombo_ = true;
     ShowComboInGridCell(combo, *grid_, col, row, itemIndex < 0 ? 0 : itemIndex);
+    placingCombo_ = false;
 }
 
 void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
 {
-    if (grid_ == nullptr)
+    if (grid_ == nullptr || placingCombo_)
         return;
     const int col = grid_->Col();
     const int row = grid_->Row();

@@ -172,7 +172,8 @@ protected:
     // brought to the front and focused; the combo-shown flag is set.
     void ShowComboOverCell(vcl::TComboBox& combo, int col, int row, int itemIndex);
     // The chosen item into the current cell (text, and the stored value in
-    // the cell's integer), the combo hidden, the grid focused.
+    // the cell's integer), the combo hidden, the grid focused; nothing while
+    // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
     void HideCombo(vcl::TComboBox& combo);
 
@@ -190,6 +191,7 @@ private:
     vcl::TButton* del_ = nullptr;
     TFrameKeyRules keys_;
     bool swallowedChar_ = false;
+    bool placingCombo_ = false;
 };
 
 // The cell's integer, and the integer as a cell object.

@@ -157,9 +157,13 @@ TEST_F(CommissionCurrencyTest, TwoRowsOfOneCurrencyAndTypeAreReportedWithTheLate
     EXPECT_EQ(writeOff->strGrid->Row(), 2);
     EXPECT_EQ(writeOff->strGrid->Col(), 0);
     EXPECT_EQ(SelectedNodes(), std::vector<int>{1});
-    // The combo over the type cell chooses the type.
+    // The combo over the type cell chooses the type; placing it changes
+    // no row.
     writeOff->strGrid->SetFocus();
+    writeOff->strGrid->FocusCell(0, 1);
     writeOff->strGrid->FocusCell(1, 2);
+    EXPECT_EQ(record.items[0]->kind, 1);
+    EXPECT_EQ(record.items[0]->code, "USD");
     ASSERT_TRUE(writeOff->CBoxCommType->Visible());
     EXPECT_EQ(writeOff->CBoxCommType->ItemIndex(), 1);
     writeOff->CBoxCommType->SetItemIndex(2);
