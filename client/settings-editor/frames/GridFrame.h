@@ -96,6 +96,9 @@ public:
     // texts ("caption|item|item", empty: the class's own).
     virtual void SetInstanceCaption(const AnsiString& caption);
     virtual void SetInstanceRadioTexts(const AnsiString& texts);
+    // An instance's Tag: the frame's own, unless the class gives it to a
+    // control that chooses the variant.
+    virtual void SetInstanceTag(int tag) { SetTag(tag); }
 
     vcl::TStringGrid* Grid() const { return grid_; }
     vcl::TButton* AddButton() const { return add_; }

@@ -5,6 +5,7 @@
 #include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/CommissionCurrencyFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
@@ -66,7 +67,7 @@ const TFrameInstance* FindFrameInstance(const AnsiString& name)
 void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance)
 {
     frame.SetName(instance.name);
-    frame.SetTag(instance.tag);
+    frame.SetInstanceTag(instance.tag);
     frame.ClassKeys = instance.classKeys;
     frame.AllAllowed = instance.allAllowed;
     frame.GroupsAllowed = instance.groupsAllowed;
@@ -106,6 +107,11 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmCommissionWriteOffCurrency>("TfrmCommissionWriteOffCurrency");
     RegisterComponentClass<TFrameClassesWithDifferentCurrencies>("TFrameClassesWithDifferentCurrencies");
     RegisterComponentClass<TFrameClassesTableWithAllRadioButton>("TFrameClassesTableWithAllRadioButton");
+    RegisterComponentClass<TfrmMiddlePrice>("TfrmMiddlePrice");
+    RegisterComponentClass<TfrmAddCorrelation>("TfrmAddCorrelation");
+    RegisterComponentClass<TfrmFloodControlOnClients>("TfrmFloodControlOnClients");
+    RegisterComponentClass<TfrmPreTrade>("TfrmPreTrade");
+    RegisterComponentClass<TfrmFloodControlOrders>("TfrmFloodControlOrders");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");
