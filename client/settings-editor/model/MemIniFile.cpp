@@ -1,10 +1,15 @@
 #include "model/MemIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/SectionRules.h"
 #include "utils/DealerEditorUtils.h"
@@ -131,6 +136,11 @@ int TMemIniFile::FindKeyLine(const TStringListEx& lines, const AnsiString& key)
 void TMemIniFile::ParseLines(const TStrings& lines)
 {
     Clear();
+    // The sections in the order met, each name once whatever its case; they
+    // join the sorted list together at the end, so that a file whose
+    // sections are out of order reads as fast as a sorted one.
+    std::vector<std::pair<AnsiString, std::unique_ptr<TStringListEx>>> staged;
+    std::unordered_map<std::string, std::size_t> stagedByName;
     TStringListEx* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i)
     {
@@ -148,7 +158,13 @@ void TMemIniFile::ParseLines(const TStrings& lines)
         {
             // A header met again keeps its first spelling and its lines;
             // what follows joins them.
-            current = FindOrAddSection(line.substr(1, line.size() - 2));
+            const AnsiString name = line.substr(1, line.size() - 2);
+            const auto [at, added] = stagedByName.emplace(AnsiUpperCase(name), staged.size());
+            if (added)
+            {
+                staged.emplace_back(name, std::unique_ptr<TStringListEx>(NewLineList(name)));
+            }
+            current = staged[at->second].second.get();
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -158,6 +174,23 @@ void TMemIniFile::ParseLines(const TStrings& lines)
         }
         current->Add(TrimRight(line.substr(0, equals)) + "=" + TrimLeft(line.substr(equals + 1)));
     }
+    std::stable_sort(staged.begin(), staged.end(),
+                     [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; });
+    for (auto& [name, sectionLines] : staged)
+    {
+        int index = 0;
+        if (sections_.Find(name, index))
+        {
+            // Names the list takes for one: the later lines join the first.
+            for (int i = 0; i < sectionLines->Count(); ++i)
+            {
+                Lines(index)->Add(sectionLines->Strings(i));
+            }
+            continue;
+        }
+        sections_.AddObject(name, sectionLines.release());
+    }
+    ForgetCache();
 }
 
 AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& key, const AnsiString& fallback)
