@@ -86,6 +86,7 @@ void TMemIniFile::Clear()
         delete Lines(i);
     }
     sections_.Clear();
+    cutLines_.clear();
     ForgetCache();
 }
 
@@ -142,9 +143,17 @@ void TMemIniFile::ParseLines(const TStrings& lines)
     std::vector<std::pair<AnsiString, std::unique_ptr<TStringListEx>>> staged;
     std::unordered_map<std::string, std::size_t> stagedByName;
     TStringListEx* current = nullptr;
+    AnsiString currentName;
     for (int i = 0; i < lines.Count(); ++i)
     {
-        AnsiString line = Trim(lines.Strings(i));
+        AnsiString line = lines.Strings(i);
+        const std::size_t nul = line.find('\0');
+        if (nul != AnsiString::npos)
+        {
+            cutLines_.push_back({currentName, line});
+            line.resize(nul);
+        }
+        line = Trim(line);
         const std::size_t comment = line.find(';');
         if (comment != AnsiString::npos)
         {
@@ -165,6 +174,7 @@ void TMemIniFile::ParseLines(const TStrings& lines)
                 staged.emplace_back(name, std::unique_ptr<TStringListEx>(NewLineList(name)));
             }
             current = staged[at->second].second.get();
+            currentName = staged[at->second].first;
             continue;
         }
         const std::size_t equals = line.find('=');

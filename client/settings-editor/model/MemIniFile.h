@@ -6,6 +6,8 @@
 // trimmed at the first "=".
 #pragma once
 
+#include <vector>
+
 #include "model/MivoListUtils.h"
 #include "vcl/IniFiles.h"
 
@@ -40,8 +42,17 @@ public:
     // over it; a write error raises EFCreateError and leaves the old file.
     void UpdateFile() override;
 
-    // The file's lines into sections; what came before is dropped.
+    // The file's lines into sections; what came before is dropped. A line
+    // holding a NUL byte is read up to it.
     void ParseLines(const vcl::TStrings& lines);
+    // The lines read only up to a NUL byte: the section met before each
+    // (empty before the first) and the whole line as the file held it.
+    struct TCutLine
+    {
+        AnsiString section;
+        AnsiString line;
+    };
+    const std::vector<TCutLine>& CutLines() const { return cutLines_; }
     void Clear();
 
     // The section's index, the one-entry cache first; keepCache leaves the
@@ -56,6 +67,7 @@ private:
     void ForgetCache();
 
     TStringListEx sections_;
+    std::vector<TCutLine> cutLines_;
     AnsiString cachedName_;
     int cachedIndex_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "reader/ReadOptDealer.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
@@ -1100,6 +1101,13 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     dealer.Clear();
     dealer.SetDefaults();
     limitKinds.clear();
+    // What a NUL byte cut off a line would be lost unseen.
+    for (const TMemIniFile::TCutLine& cut : file.CutLines())
+    {
+        AnsiString shown = cut.line;
+        std::replace(shown.begin(), shown.end(), '\0', ' ');
+        ReportSectionError(cut.section, shown);
+    }
     Step(kGeneral, [&] { ReadGeneralSection(file, dealer); });
     ReadFirmSectionsBeforeWalk(file, dealer);
     ReadClientAndUserSections(file, dealer, limitKinds);
