@@ -86,7 +86,7 @@ void TMemIniFile::Clear()
         delete Lines(i);
     }
     sections_.Clear();
-    cutLines_.clear();
+    nulLines_.clear();
     ForgetCache();
 }
 
@@ -146,14 +146,11 @@ void TMemIniFile::ParseLines(const TStrings& lines)
     AnsiString currentName;
     for (int i = 0; i < lines.Count(); ++i)
     {
-        AnsiString line = lines.Strings(i);
-        const std::size_t nul = line.find('\0');
-        if (nul != AnsiString::npos)
+        AnsiString line = Trim(lines.Strings(i));
+        if (line.find('\0') != AnsiString::npos)
         {
-            cutLines_.push_back({currentName, line});
-            line.resize(nul);
+            nulLines_.push_back({currentName, lines.Strings(i)});
         }
-        line = Trim(line);
         const std::size_t comment = line.find(';');
         if (comment != AnsiString::npos)
         {

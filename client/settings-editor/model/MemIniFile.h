@@ -42,17 +42,17 @@ public:
     // over it; a write error raises EFCreateError and leaves the old file.
     void UpdateFile() override;
 
-    // The file's lines into sections; what came before is dropped. A line
-    // holding a NUL byte is read up to it.
+    // The file's lines into sections; what came before is dropped.
     void ParseLines(const vcl::TStrings& lines);
-    // The lines read only up to a NUL byte: the section met before each
-    // (empty before the first) and the whole line as the file held it.
-    struct TCutLine
+    // The lines that hold a NUL byte (kept in them), for the reader to tell:
+    // the section met before each (empty before the first) and the line as
+    // the file held it.
+    struct TNulLine
     {
         AnsiString section;
         AnsiString line;
     };
-    const std::vector<TCutLine>& CutLines() const { return cutLines_; }
+    const std::vector<TNulLine>& NulLines() const { return nulLines_; }
     void Clear();
 
     // The section's index, the one-entry cache first; keepCache leaves the
@@ -67,7 +67,7 @@ private:
     void ForgetCache();
 
     TStringListEx sections_;
-    std::vector<TCutLine> cutLines_;
+    std::vector<TNulLine> nulLines_;
     AnsiString cachedName_;
     int cachedIndex_ = -1;
 };

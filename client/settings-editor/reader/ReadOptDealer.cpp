@@ -1101,12 +1101,13 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     dealer.Clear();
     dealer.SetDefaults();
     limitKinds.clear();
-    // What a NUL byte cut off a line would be lost unseen.
-    for (const TMemIniFile::TCutLine& cut : file.CutLines())
+    // A NUL byte in a line is told (shown as a blank): a reader would take
+    // the line only as far as its text reads.
+    for (const TMemIniFile::TNulLine& nul : file.NulLines())
     {
-        AnsiString shown = cut.line;
+        AnsiString shown = nul.line;
         std::replace(shown.begin(), shown.end(), '\0', ' ');
-        ReportSectionError(cut.section, shown);
+        ReportSectionError(nul.section, shown);
     }
     Step(kGeneral, [&] { ReadGeneralSection(file, dealer); });
     ReadFirmSectionsBeforeWalk(file, dealer);

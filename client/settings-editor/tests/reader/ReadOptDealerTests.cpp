@@ -301,7 +301,7 @@ TEST_F(ReadOptDealerTest, ChangeFutClientCodesEntriesByFirm)
     EXPECT_EQ(Rows(), LineRow("ChangeFutClientCodes", "A=1"));
 }
 
-TEST_F(ReadOptDealerTest, ALineWithANulByteReadsUpToItAndTellsTheRest)
+TEST_F(ReadOptDealerTest, ALineWithANulByteIsToldAndTheOtherLinesRead)
 {
     const std::string path = win32ui::testing::TestFolder() + "/DLFile.tmp";
     {
@@ -310,7 +310,8 @@ TEST_F(ReadOptDealerTest, ALineWithANulByteReadsUpToItAndTellsTheRest)
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     const TOptDealer& d = ReadFile(path);
-    EXPECT_TRUE(d.CheckUser);
+    // The flag's text is no number with the byte in it.
+    EXPECT_FALSE(d.CheckUser);
     EXPECT_EQ(d.BaseCurrency, "USD");
     EXPECT_EQ(Rows(), LineRow("GENERAL", "CheckUser=1 junk"));
 }
