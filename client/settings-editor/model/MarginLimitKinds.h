@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "model/Indexes.h"
 #include "model/LimitKinds.h"
@@ -130,6 +132,16 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
 {
     vcl::TStringList items;
     CommaItems(kindSet, items);
+    // The first base record of each code, found by its code: a library
+    // holds a great many.
+    std::unordered_map<std::string, const TMargin*> baseOf;
+    for (const auto& record : bases)
+    {
+        if (record->LimitKind == 0)
+        {
+            baseOf.emplace(AnsiString(record->Code), record.get());
+        }
+    }
     for (int i = 0; i < index.GetCount(); ++i)
     {
         auto* entry = static_cast<TMarginLimitKindEntry*>(index.GetItem(i));
@@ -137,8 +149,13 @@ void SyncMarginLimitKinds(TOwnedList<TMargin>& bases, TFastDEClientMarginLimitKi
         {
             continue;
         }
-        const TMargin* base = FindOrAddMarginIn(bases, entry->code, 0, static_cast<const TMargin*>(nullptr), newRecord);
-        margin_kinds::FillEntry(*entry, *base, items, newRecord);
+        auto found = baseOf.find(entry->code);
+        if (found == baseOf.end())
+        {
+            bases.push_back(newRecord(entry->code, 0, nullptr));
+            found = baseOf.emplace(entry->code, bases.back().get()).first;
+        }
+        margin_kinds::FillEntry(*entry, *found->second, items, newRecord);
     }
     for (std::size_t i = 0; i < bases.size(); ++i)
     {

@@ -94,6 +94,7 @@ void TMemIniFile::Clear()
     }
     sections_.Clear();
     byName_.clear();
+    nulLines_.clear();
     ordered_ = true;
     ForgetCache();
 }
@@ -170,9 +171,14 @@ void TMemIniFile::ParseLines(const TStrings& lines)
 {
     Clear();
     TStringListEx* current = nullptr;
+    AnsiString currentName;
     for (int i = 0; i < lines.Count(); ++i)
     {
         AnsiString line = Trim(lines.Strings(i));
+        if (line.find('\0') != AnsiString::npos)
+        {
+            nulLines_.push_back({currentName, lines.Strings(i)});
+        }
         const std::size_t comment = line.find(';');
         if (comment != AnsiString::npos)
         {
@@ -187,6 +193,9 @@ void TMemIniFile::ParseLines(const TStrings& lines)
             // A header met again keeps its first spelling and its lines;
             // what follows joins them.
             current = FindOrAddSection(line.substr(1, line.size() - 2));
+            // The name as first spelt: sections are not reordered while
+            // the file is read.
+            currentName = sections_.Strings(LookupSection(line.substr(1, line.size() - 2), true));
             continue;
         }
         const std::size_t equals = line.find('=');

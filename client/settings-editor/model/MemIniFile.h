@@ -7,6 +7,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "model/MivoListUtils.h"
 #include "vcl/IniFiles.h"
@@ -44,6 +45,15 @@ public:
 
     // The file's lines into sections; what came before is dropped.
     void ParseLines(const vcl::TStrings& lines);
+    // The lines that hold a NUL byte (kept in them), for the reader to tell:
+    // the section met before each (empty before the first) and the line as
+    // the file held it.
+    struct TNulLine
+    {
+        AnsiString section;
+        AnsiString line;
+    };
+    const std::vector<TNulLine>& NulLines() const { return nulLines_; }
     void Clear();
 
     // The section's index, the one-entry cache first; keepCache leaves the
@@ -64,6 +74,7 @@ private:
 
     mutable TStringListEx sections_;
     mutable std::unordered_map<AnsiString, int> byName_;
+    std::vector<TNulLine> nulLines_;
     mutable bool ordered_ = true;
     mutable AnsiString cachedName_;
     mutable int cachedIndex_ = -1;

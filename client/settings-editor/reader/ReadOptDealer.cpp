@@ -1,9 +1,11 @@
 #include "reader/ReadOptDealer.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "dialogs/Dialogs.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -290,7 +292,7 @@ private:
         {
             if (CodeBefore(name, before("_margin"), code))
             {
-                ReadMarginSection(dealer_.ClientMargins, code, name, file_, nullptr, 0);
+                ReadBaseMargin(dealer_.ClientMargins, clientBases_, code, name);
                 FindOrAddMarginLimitKind(code, 1, *dealer_.FastClientMarginLimitKind);
             }
         }
@@ -298,8 +300,7 @@ private:
         {
             if (CodeBefore(name, marginKind, code))
             {
-                ReadMarginLimitKindSection(dealer_.ClientMargins, *dealer_.FastClientMarginLimitKind, code, file_, 1,
-                                           name, ModelMarginRecord(), ReadLimitKindRecord);
+                ReadKindMargin(dealer_.ClientMargins, clientBases_, *dealer_.FastClientMarginLimitKind, 1, code, name);
             }
         }
         else if (lower.ends_with("_client_template"))
@@ -320,7 +321,7 @@ private:
         {
             if (CodeBefore(name, before("_margin_template"), code))
             {
-                ReadMarginSection(dealer_.TemplateMargins, code, name, file_, nullptr, 0);
+                ReadBaseMargin(dealer_.TemplateMargins, templateBases_, code, name);
                 FindOrAddMarginLimitKind(code, 2, *dealer_.FastTemplateMarginLimitKind);
             }
         }
@@ -328,8 +329,8 @@ private:
         {
             if (CodeBefore(name, templateKind, code))
             {
-                ReadMarginLimitKindSection(dealer_.TemplateMargins, *dealer_.FastTemplateMarginLimitKind, code, file_,
-                                           2, name, ModelMarginRecord(), ReadLimitKindRecord);
+                ReadKindMargin(dealer_.TemplateMargins, templateBases_, *dealer_.FastTemplateMarginLimitKind, 2, code,
+                               name);
             }
         }
         else if (lower.ends_with("_restriction_template"))
@@ -343,6 +344,45 @@ private:
         {
             ReadOtherClientSection(name, lower);
         }
+    }
+
+    using TBases = std::unordered_map<std::string, TDEClientMargin*>;
+
+    // The code's base record (limit kind 0), found by its code and made at
+    // the end of the list when missing.
+    static TDEClientMargin& BaseOf(TOwnedList<TDEClientMargin>& list, TBases& bases, const AnsiString& code)
+    {
+        TDEClientMargin*& base = bases[EntryCode(code)];
+        if (!base)
+        {
+            base = AddRecord(list, NewClientMargin(code, 0));
+        }
+        return *base;
+    }
+
+    // A margin section with lines into the code's base record.
+    void ReadBaseMargin(TOwnedList<TDEClientMargin>& list, TBases& bases, const AnsiString& code,
+                        const AnsiString& name)
+    {
+        if (file_.SectionExists(name))
+        {
+            ReadLimitKindRecord(BaseOf(list, bases, code), file_, name);
+        }
+    }
+
+    // A "_limitkind_" + n section (n above 0) into the record of kind n in
+    // the code's entry, made from the base record when new.
+    void ReadKindMargin(TOwnedList<TDEClientMargin>& list, TBases& bases, TFastDEClientMarginLimitKind& index,
+                        std::uint8_t owner, const AnsiString& code, const AnsiString& name)
+    {
+        const int kind = LimitKindFromKey(name);
+        if (kind <= 0)
+        {
+            return;
+        }
+        TMarginLimitKindEntry* entry = index.FindOrAdd(code, owner);
+        const TDEClientMargin& base = BaseOf(list, bases, code);
+        ReadLimitKindRecord(*FindOrAddEntryRecord(*entry, kind, base, ModelMarginRecord()), file_, name);
     }
 
     // Volume-based commissions and sets of instruments; a section of
@@ -384,6 +424,8 @@ private:
 
     TMemIniFile& file_;
     TOptDealer& dealer_;
+    TBases clientBases_;
+    TBases templateBases_;
 };
 
 std::vector<int> PretradeUsers(const TOptDealer& dealer, bool floodControls)
@@ -607,6 +649,12 @@ void ReadClientAndUserSections(TMemIniFile& file, TOptDealer& dealer, AnsiString
     for (const AnsiString& name : ordered)
     {
         Step(name, [&] { walk.Read(name); });
+    }
+    // The margin records by code, "<GENERAL>" first.
+    for (TOwnedList<TDEClientMargin>* margins : {&dealer.ClientMargins, &dealer.TemplateMargins})
+    {
+        SortRecords(*margins, [](const TDEClientMargin* a, const TDEClientMargin* b)
+                    { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); });
     }
 
     Step("", [&] { DeduplicateTemplateClients(dealer); });
@@ -1053,6 +1101,14 @@ void ReadAllSections(TMemIniFile& file, TOptDealer& dealer, AnsiString& limitKin
     dealer.Clear();
     dealer.SetDefaults();
     limitKinds.clear();
+    // A NUL byte in a line is told (shown as a blank): a reader would take
+    // the line only as far as its text reads.
+    for (const TMemIniFile::TNulLine& nul : file.NulLines())
+    {
+        AnsiString shown = nul.line;
+        std::replace(shown.begin(), shown.end(), '\0', ' ');
+        ReportSectionError(nul.section, shown);
+    }
     Step(kGeneral, [&] { ReadGeneralSection(file, dealer); });
     ReadFirmSectionsBeforeWalk(file, dealer);
     ReadClientAndUserSections(file, dealer, limitKinds);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -298,6 +299,32 @@ TEST_F(ReadOptDealerTest, ChangeFutClientCodesEntriesByFirm)
     const TOptDealer& noFirm = Read({"[ChangeFutClientCodes]", "A=1"});
     EXPECT_TRUE(noFirm.ChangeFutClientCodesSection.empty());
     EXPECT_EQ(Rows(), LineRow("ChangeFutClientCodes", "A=1"));
+}
+
+TEST_F(ReadOptDealerTest, ALineWithANulByteIsToldAndTheOtherLinesRead)
+{
+    const std::string path = win32ui::testing::TestFolder() + "/DLFile.tmp";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string text = std::string("[GENERAL]\r\nCheckUser=1") + '\0' + "junk\r\nBaseCurrency=USD\r\n";
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const TOptDealer& d = ReadFile(path);
+    // The flag's text is no number with the byte in it.
+    EXPECT_FALSE(d.CheckUser);
+    EXPECT_EQ(d.BaseCurrency, "USD");
+    EXPECT_EQ(Rows(), LineRow("GENERAL", "CheckUser=1 junk"));
+}
+
+TEST_F(ReadOptDealerTest, NumbersReadWithAPointUnderACommaSeparator)
+{
+    win32ui::SetRegionalSetting("sDecimal", ",");
+    vcl::ResetFormatSettings();
+    const TOptDealer& d = Read({"[GENERAL]", "MinMargin=1.5", "[COMMISSION]", "TS=0.02", "Broker=0,25"});
+    EXPECT_EQ(d.MinMargin, 1.5);
+    EXPECT_EQ(d.TS, 0.02);
+    EXPECT_EQ(d.Broker, 0.25);
+    EXPECT_EQ(Rows(), "");
 }
 
 } // namespace

@@ -203,9 +203,20 @@ TEST_F(SectionReadersTest, LimitsCounterpartiesAndRestrictions)
          [](const TOptDealer& d) { return std::to_string(d.AllowedPartnersAndSettleCodes.size()); }, "1",
          LineRow("AllowedPartnersAndSettleCodes", ",01=P2") + " | " +
              LineRow("AllowedPartnersAndSettleCodes", "TQBR=")},
-        {{"[MaxSettleDateByAssetType]", "ClassList_TQBR_Side_S_AssetType_BOND=3"},
+        {{"[MaxSettleDateByAssetType]", "ClassList_TQBR, TQTF_AssetType_SPOT_Side_S=3"},
+         [](const TOptDealer& d)
+         {
+             const auto& row = *d.MaxSettleDateByAssetType.at(0);
+             return Lines(row.classes) + "," + std::to_string(row.assetType) + "," + std::to_string(row.side) + "," +
+                    std::to_string(row.days);
+         },
+         "TQBR|TQTF,1,2,3", ""},
+        {{"[MaxSettleDateByAssetType]", "ClassList_TQBR_AssetType_SPOT_Side_X=3"},
          [](const TOptDealer& d) { return std::to_string(d.MaxSettleDateByAssetType.size()); }, "0",
-         LineRow("MaxSettleDateByAssetType", "ClassList_TQBR_Side_S_AssetType_BOND=3")},
+         LineRow("MaxSettleDateByAssetType", "ClassList_TQBR_AssetType_SPOT_Side_X=3")},
+        {{"[MaxSettleDateByAssetType]", "ClassList_TQBR_Side_S_AssetType_SPOT=3"},
+         [](const TOptDealer& d) { return std::to_string(d.MaxSettleDateByAssetType.size()); }, "0",
+         LineRow("MaxSettleDateByAssetType", "ClassList_TQBR_Side_S_AssetType_SPOT=3")},
         {{"[RestOrdVolumeByAvgTurnover]", "BasePeriod=20", "TQBR=1,2,CODE", "TQBR_Instr_SBER=x"},
          [](const TOptDealer& d)
          {
