@@ -6,6 +6,7 @@
 // byte, with their case.
 #pragma once
 
+#include "Protocol/RequestVocabulary.h"
 #include "windows.h"
 
 #include <array>
@@ -23,24 +24,24 @@ inline constexpr int EMPTY_ROW_ID = 0x7FFFFC17;
 inline constexpr const char* MAIN_DATABASE = "MIVO";
 inline constexpr const char* DEALER_LIBRARY = "TESSARY";
 
-// Server tables.
-inline constexpr const char* TABLE_USERS = "MIVO.USERS";
-inline constexpr const char* TABLE_ORGANIZATIONS = "MIVO.ORGANIZATIONS";
-inline constexpr const char* TABLE_ACTIVE_USERS = "MIVO.ACTIVE_USERS";
-inline constexpr const char* TABLE_CALENDARS = "CALENDARS";
-inline constexpr const char* TABLE_FIRMS = "FIRMS";
-inline constexpr const char* TABLE_GROUP_CLASSES = "GROUP_CLASSES";
-inline constexpr const char* TABLE_SECURITY_TAGS = "SECURITY_TAGS";
-inline constexpr const char* TABLE_ROLE_PERM = "ROLE_PERM";
-inline constexpr const char* TABLE_USER_2AUTH_PROVIDERS = "MIVO.USER_2AUTH_PROVIDERS";
-inline constexpr const char* TABLE_MIVO_2AUTH_PROVIDERS = "MIVO.MIVO_2AUTH_PROVIDERS";
+// Server tables (the main module's are the shared vocabulary's).
+inline constexpr const char* TABLE_USERS = Requests::Tables::USERS;
+inline constexpr const char* TABLE_ORGANIZATIONS = Requests::Tables::ORGANIZATIONS;
+inline constexpr const char* TABLE_ACTIVE_USERS = Requests::Tables::ACTIVE_USERS;
+inline constexpr const char* TABLE_CALENDARS = Requests::Tables::CALENDARS;
+inline constexpr const char* TABLE_FIRMS = Requests::Tables::FIRMS;
+inline constexpr const char* TABLE_GROUP_CLASSES = Requests::Tables::GROUP_CLASSES;
+inline constexpr const char* TABLE_SECURITY_TAGS = Requests::Tables::SECURITY_TAGS;
+inline constexpr const char* TABLE_ROLE_PERM = Requests::Tables::ROLE_PERM;
+inline constexpr const char* TABLE_USER_2AUTH_PROVIDERS = Requests::Tables::USER_2AUTH_PROVIDERS;
+inline constexpr const char* TABLE_MIVO_2AUTH_PROVIDERS = Requests::Tables::MIVO_2AUTH_PROVIDERS;
 inline constexpr const char* TABLE_EXPIRED_USERS = "EXPIRED_USERS";
 inline constexpr const char* TABLE_AUDIT_LOG = "AUDIT:AUDIT_LOG";
 inline constexpr const char* TABLE_AUDIT_LOG_SHORT = "AUDIT:AUDIT_LOG_SHORT";
 inline constexpr const char* TABLE_SUBBROKERS = "SUBBROKERS";
 
 // The function of the server's pushed change notice.
-inline constexpr const char* FUNCTION_TABLE_CHANGED = "TableChanged";
+inline constexpr const char* FUNCTION_TABLE_CHANGED = Requests::TableChanged;
 
 // Keys and keywords of the rights import.
 inline constexpr const char* KEY_IMPORT = "IMPORT";

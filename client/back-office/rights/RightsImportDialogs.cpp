@@ -12,6 +12,7 @@
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestInfo.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "commctrl.h"
 #include "richedit.h"
 
@@ -42,7 +43,7 @@ enum : unsigned
 };
 
 constexpr const char* DATABASE = "MIVO";
-constexpr const char* FUNCTION = "CommandOnTable";
+constexpr const char* FUNCTION = Requests::CommandOnTable;
 
 // The reading's questions, answered by the plug-in's catalogs.
 class PluginLookups : public ImportLookups
