@@ -1,0 +1,138 @@
+#include "dialogs/ChoiceDialogs.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "resources/Texts.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kAskChoiceRows[] = {
+#include "dialogs/AskChoice.def"
+};
+const FormRow kSelectGroupRows[] = {
+#include "dialogs/SelectGroup.def"
+};
+
+// The modal results of the answer buttons: clear of the standard ones.
+constexpr int kFirstAnswerResult = 100;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 8;
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TformAskChoice)
+VCL_FIELD(lblText)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TformAskChoice::TformAskChoice(TComponent* owner) : TForm(owner)
+{
+    LoadForm(Definition("AskChoice.def", kAskChoiceRows), Published());
+}
+
+void TformAskChoice::Arrange(const AnsiString& text, const AnsiString& buttons)
+{
+    lblText->SetCaption(text);
+    std::size_t start = 0;
+    std::vector<AnsiString> captions;
+    while (start <= buttons.size())
+    {
+        std::size_t end = buttons.find('\r', start);
+        if (end == AnsiString::npos)
+        {
+            end = buttons.size();
+        }
+        captions.push_back(buttons.substr(start, end - start));
+        start = end + 1;
+    }
+    count_ = static_cast<int>(captions.size());
+    int left = lblText->Left();
+    const int top = lblText->Top() + lblText->Height() + 16;
+    for (int i = 0; i < count_; ++i)
+    {
+        auto* button = new TButton(this);
+        button->SetName("btnChoice" + IntToStr(i));
+        button->SetParent(this);
+        button->SetCaption(captions[static_cast<std::size_t>(i)]);
+        button->SetModalResult(kFirstAnswerResult + i);
+        button->SetBounds(left, top, kButtonWidth, kButtonHeight);
+        button->SetDefault(i == 0);
+        left += kButtonWidth + kButtonGap;
+    }
+    lblText->SetWidth(std::max(lblText->Width(), left - kButtonGap - lblText->Left()));
+    FitFormToControls(*this, 12, false);
+}
+
+int TformAskChoice::Answer() const
+{
+    const int answer = ModalResult() - kFirstAnswerResult;
+    return answer >= 0 && answer < count_ ? answer : -1;
+}
+
+int AskChoice(const AnsiString& title, const AnsiString& text, const AnsiString& buttons)
+{
+    auto form = std::make_unique<TformAskChoice>(Application);
+    form->SetCaption(title);
+    form->Arrange(text, buttons);
+    form->ShowModal();
+    return form->Answer();
+}
+
+VCL_PUBLISH_BEGIN(TformInputClassOrGroup)
+VCL_FIELD(strGrdGroups)
+VCL_FIELD(bBtnSelect)
+VCL_FIELD(bBtnCancel)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TformInputClassOrGroup::TformInputClassOrGroup(TComponent* owner) : TForm(owner)
+{
+    LoadForm(Definition("SelectGroup.def", kSelectGroupRows), Published());
+}
+
+void TformInputClassOrGroup::Fill(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)
+{
+    TStringGrid& grid = *strGrdGroups;
+    const int count = static_cast<int>(groups.size());
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(count > 0 ? 1 : 0);
+    grid.SetCells(0, 0, Text(TextId::GridsChoiceGroup));
+    for (int i = 0; i < count; ++i)
+    {
+        grid.SetCells(0, i + 1, groups[static_cast<std::size_t>(i)]->code);
+    }
+    grid.FocusCell(0, count > 0 ? 1 : 0);
+}
+
+int SelectGroupOfInstruments(TCustomForm* window, const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)
+{
+    static bool open = false;
+    if (open)
+    {
+        return -1;
+    }
+    open = true;
+    struct TClosed
+    {
+        ~TClosed() { open = false; }
+    } closed;
+    auto form =
+        std::make_unique<TformInputClassOrGroup>(window != nullptr ? static_cast<TComponent*>(window) : Application);
+    form->Fill(groups);
+    if (form->ShowModal() != mrOk)
+    {
+        return -1;
+    }
+    const int index = form->strGrdGroups->Row() - 1;
+    return index >= 0 && index < static_cast<int>(groups.size()) ? index : -1;
+}
+
+} // namespace scrivel
