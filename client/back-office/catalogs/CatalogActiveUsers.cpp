@@ -2,7 +2,7 @@
 
 #include "CatalogMivoUsers.h"
 #include "DlgActiveUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 

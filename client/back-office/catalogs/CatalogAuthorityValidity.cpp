@@ -1,7 +1,7 @@
 #include "CatalogAuthorityValidity.h"
 
 #include "AuthorityUpdater.h"
-#include "Link.h"
+#include "kit/Link.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestCounter.h"

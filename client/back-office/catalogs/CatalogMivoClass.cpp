@@ -3,7 +3,7 @@
 #include "CatalogGroupClasses.h"
 #include "ClassGroupsLink.h"
 #include "DlgMivoClass.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 
 #include "Protocol/RequestVocabulary.h"

@@ -4,9 +4,9 @@
 #include "DlgUserFilters.h"
 #include "ExportUsers.h" // exports
 
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "UserFilterRequests.h"
 #include "UserListLoader.h"
 #include "Vocabulary.h"

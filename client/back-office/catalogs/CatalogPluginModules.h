@@ -15,7 +15,7 @@
 // Window thread only; the two request filters are rebuilt on every use.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/ReferenceRecords.h"

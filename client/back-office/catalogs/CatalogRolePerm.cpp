@@ -1,7 +1,7 @@
 #include "CatalogRolePerm.h"
 
 #include "DlgRolePerm.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 

@@ -12,7 +12,7 @@
 // own, read one after the other.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/ReferenceRecords.h"

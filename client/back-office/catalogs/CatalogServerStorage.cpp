@@ -1,6 +1,6 @@
 #include "CatalogServerStorage.h"
 
-#include "Link.h"
+#include "kit/Link.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"

@@ -7,7 +7,7 @@
 // Window thread only; the save waits for the role's reply.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "UserRolesModel.h"
 
 #include "Protocol/RequestVocabulary.h"

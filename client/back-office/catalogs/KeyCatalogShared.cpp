@@ -2,7 +2,7 @@
 
 #include "CatalogAuthorityValidity.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"

@@ -14,7 +14,7 @@
 // the authorities waits (at most 60000 ms).
 #pragma once
 
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -1,7 +1,7 @@
 #include "PluginMivo.h"
 
-#include "Link.h"
-#include "Text.h"
+#include "kit/Link.h"
+#include "kit/Text.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"

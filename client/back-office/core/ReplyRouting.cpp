@@ -7,8 +7,8 @@
 
 #include "PluginMivo.h"
 #include "SettingsEditor.h"
-#include "Subscriber.h"
-#include "Text.h"
+#include "kit/Subscriber.h"
+#include "kit/Text.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/Dlg.h"

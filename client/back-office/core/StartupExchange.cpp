@@ -3,8 +3,8 @@
 // data and the user-rights commands.
 #include "PluginMivo.h"
 
-#include "Link.h"
-#include "Text.h"
+#include "kit/Link.h"
+#include "kit/Text.h"
 
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/MyRolePerms.h"

@@ -1,12 +1,13 @@
 // The words the plug-in speaks to the server and to itself: table names,
 // request keys, option keys, the certificate providers, the log-on result
 // texts, the export page choices and the identifier of a row the server has
-// not stored yet. All are constants fixed at compile time, so no order of
+// not stored yet (with the kit's words, kit/Vocabulary.h). All are constants fixed at compile time, so no order of
 // load-time initialisation can see one unset. Names are compared byte for
 // byte, with their case.
 #pragma once
 
 #include "Protocol/RequestVocabulary.h"
+#include "kit/Vocabulary.h"
 #include "windows.h"
 
 #include <array>
@@ -15,11 +16,6 @@
 
 namespace korrin
 {
-// The identifier of a record the server has not stored yet (the placeholder
-// rows of the catalogs, new roles, the fixed placeholder user): the largest
-// int less 1000.
-inline constexpr int EMPTY_ROW_ID = 0x7FFFFC17;
-
 // The targets of the plug-in's requests.
 inline constexpr const char* MAIN_DATABASE = "MIVO";
 inline constexpr const char* DEALER_LIBRARY = "TESSARY";
@@ -138,24 +134,5 @@ struct ExportPageChoice
     int control;
 };
 inline constexpr ExportPageChoice EXPORT_PAGE_CHOICES[] = {{1, 40613, 4033}, {2, 40614, 4034}, {3, 40615, 4035}};
-
-// The plug-in's module: its texts, menus and dialogs load from here.
-HINSTANCE PluginModule();
-// Text id of the plug-in's string table in the thread's language; empty
-// when there is none.
-std::string Text(unsigned id);
-
-// The process-wide placeholder record of a catalog's record class: all
-// fields empty, the identifier EMPTY_ROW_ID, set through the member given.
-template <class Record, class Id>
-const Record& EmptyRow(Id Record::*identifier)
-{
-    static const Record row = [identifier]
-    {
-        Record r{};
-        r.*identifier = static_cast<Id>(EMPTY_ROW_ID);
-        return r;
-    }();
-    return row;
-}
 } // namespace korrin
+

@@ -1,6 +1,6 @@
 #include "DlgMivo2AuthProviders.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include "velcore/MyRolePerms.h"

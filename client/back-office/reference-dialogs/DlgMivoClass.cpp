@@ -268,9 +268,9 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 #include "CatalogMivoClass.h"
 #include "DlgSelectSecClass.h"
 #include "DlgTagEditor.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/MyRolePerms.h"

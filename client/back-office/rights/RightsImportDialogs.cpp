@@ -2,7 +2,7 @@
 
 #include "CatalogMivoClass.h"
 #include "CatalogMivoUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"

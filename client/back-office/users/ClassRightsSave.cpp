@@ -2,10 +2,10 @@
 
 #include "DlgClassesListPermError.h"
 #include "DlgUser.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PermsEditor.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "UserCardRules.h"
 #include "Vocabulary.h"
 

@@ -1,9 +1,9 @@
 #include "DlgEditUserAndOrganization.h"
 
 #include "DlgSelectOrganization.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 #include "Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"

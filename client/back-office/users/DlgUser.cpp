@@ -8,10 +8,10 @@
 
 #include "AuthorityUpdater.h"
 #include "CatalogMivoUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "SecurityPage.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "UserCardRules.h"
 #include "Vocabulary.h"
 // ---- perms ----

@@ -3,10 +3,10 @@
 #include "CatalogAuthorityValidity.h"
 #include "CatalogVENDLE.h"
 #include "DlgUser.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "SecurityDialogs.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"

@@ -21,7 +21,7 @@
 // blocks it for at most SEND_TIMEOUT_MS.
 #pragma once
 
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgCatalog.h"
