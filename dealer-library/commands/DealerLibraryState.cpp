@@ -5,6 +5,7 @@
 #include "Alert.h"
 #include "FileUtils.h"
 #include "ModuleInterface.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Win32Linux.h"
 
 #include <ravek/events.h>
@@ -116,7 +117,7 @@ int AskRights(int user, int port, const std::string& host)
     request << name;
     // The main module reads the request from its first field.
     request.set_begin();
-    if (!MainModuleExecute("GetTable", request, user, port, host))
+    if (!MainModuleExecute(Requests::GetTable, request, user, port, host))
         return 0;
     try
     {

@@ -4,6 +4,7 @@
 
 #include "Alert.h"
 #include "FileUtils.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <ravek/events.h>
 
@@ -204,7 +205,7 @@ int CExecDealerAPI::MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL
     // The payload is the request of a table read of the main database
     // module, not a packed record.
     CAlert alert(payload.data(), static_cast<unsigned>(payload.size()));
-    if (!MainModuleExecute("GetTable", alert, user, port, host))
+    if (!MainModuleExecute(Requests::GetTable, alert, user, port, host))
         return NO_COMMAND;
     alert.set_begin();
     int count = 0;

@@ -9,6 +9,7 @@
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "ModuleInterface.h"
+#include "Protocol/RequestVocabulary.h"
 #include "ServerCallbacks.h"
 #include "Utils/StringUtils.h"
 #include "Win32Linux.h"
@@ -127,7 +128,7 @@ extern "C"
         }
         const int kind = MainModule::WhoIsIt(user, port);
         using Library::Utils::StringNoCaseEq;
-        if (StringNoCaseEq(function, "Init"))
+        if (StringNoCaseEq(function, Requests::Init))
             return UserInit(alert, user, kind, *state, port, host);
         if (StringNoCaseEq(function, "GetDLList"))
             return GetDLList(alert, user, *state);

@@ -25,6 +25,7 @@
 
 #include "Alert.h"
 #include "DomainObject.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <list>
 #include <memory>
@@ -41,7 +42,7 @@ public:
         _DELETE = 3, // a row was removed (a user disconnected); key only
     };
 
-    static constexpr const char* FunctionName = "TableChanged";
+    static constexpr const char* FunctionName = Requests::TableChanged;
     static constexpr int _UNDEFINED_REQUEST = 0;
     static constexpr int _NO_ERROR = 0;
     // A kind-1 wrapper is compressed only when it is larger than this.

@@ -1,5 +1,6 @@
 // The catalog base's defaults and the reply writers: see ICatalog.h.
 #include "ICatalog.h"
+#include "Protocol/RequestVocabulary.h"
 
 namespace
 {
@@ -10,31 +11,31 @@ constexpr int kNotSupported = 4;
 
 bool ICatalog::GetTableImpl(CAlert& reply, const std::string&, int, const std::string&, CAlert&)
 {
-    CreateCommonError(reply, "GetTable");
+    CreateCommonError(reply, Requests::GetTable);
     return false;
 }
 
 bool ICatalog::InsertIntoTableImpl(CAlert&, CAlert& reply, const std::string&)
 {
-    CreateCommonError(reply, "InsertIntoTable");
+    CreateCommonError(reply, Requests::InsertIntoTable);
     return false;
 }
 
 bool ICatalog::UpdateTableImpl(CAlert&, CAlert& reply, const std::string&)
 {
-    CreateCommonError(reply, "UpdateTable");
+    CreateCommonError(reply, Requests::UpdateTable);
     return false;
 }
 
 bool ICatalog::ReplaceTableImpl(CAlert&, CAlert& reply, const std::string&)
 {
-    CreateCommonError(reply, "ReplaceTable");
+    CreateCommonError(reply, Requests::ReplaceTable);
     return false;
 }
 
 bool ICatalog::DeleteFromTableImpl(CAlert& payload, const std::string&)
 {
-    CreateCommonError(payload, "DeleteFromTable");
+    CreateCommonError(payload, Requests::DeleteFromTable);
     return false;
 }
 
@@ -47,7 +48,7 @@ bool ICatalog::CommandOnTableImpl(const std::string& commandName, const std::str
 void ICatalog::CreateCommonError(CAlert& reply, const std::string& name)
 {
     reply.clear();
-    reply << std::string("GetTable") << std::string() << kNotSupported
+    reply << std::string(Requests::GetTable) << std::string() << kNotSupported
           << std::string("Command [" + name + "] is not supported");
 }
 

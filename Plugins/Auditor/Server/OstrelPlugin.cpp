@@ -6,6 +6,7 @@
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "PasswordsStorage.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Utils/StringUtils.h"
 
 #include <ravek/events.h>
@@ -268,7 +269,7 @@ int OstrelPlugin::GetTable(CAlert& payload, int userId)
             record >> filterParams;
     }
     std::string connectionName;
-    ICatalog* catalog = PrepareTableRequest(payload, "GetTable", tableName, userId, connectionName);
+    ICatalog* catalog = PrepareTableRequest(payload, Requests::GetTable, tableName, userId, connectionName);
     if (catalog == nullptr)
         return 0;
     return catalog->GetTableImpl(payload, connectionName, forced, filterName, filterParams) ? 1 : 0;
@@ -280,7 +281,7 @@ int OstrelPlugin::CommandOnTable(CAlert& payload, const std::string&, int userId
     std::string commandName;
     ExtractHeader(payload, tableName, commandName);
     std::string connectionName;
-    ICatalog* catalog = PrepareTableRequest(payload, "CommandOnTable", tableName, userId, connectionName);
+    ICatalog* catalog = PrepareTableRequest(payload, Requests::CommandOnTable, tableName, userId, connectionName);
     if (catalog == nullptr)
         return 0;
     return catalog->CommandOnTableImpl(commandName, connectionName, payload, payload) ? 1 : 0;

@@ -11,6 +11,7 @@
 
 #include "ModuleInterface.h"
 #include "ODBC.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Utils/StringUtils.h"
 #include "Win32Linux.h"
 
@@ -95,17 +96,17 @@ extern "C"
         if (!plugin || !plugin->IsInitialized())
             return 0;
         using Library::Utils::StringNoCaseEq;
-        if (StringNoCaseEq(function, "Init"))
+        if (StringNoCaseEq(function, Requests::Init))
             return plugin->Init(data, userId, address);
-        if (StringNoCaseEq(function, "CheckBase"))
+        if (StringNoCaseEq(function, Requests::CheckBase))
             return plugin->CheckBase(data);
-        if (StringNoCaseEq(function, "GetTable"))
+        if (StringNoCaseEq(function, Requests::GetTable))
             return plugin->GetTable(data, userId);
-        if (StringNoCaseEq(function, "InsertIntoTable") || StringNoCaseEq(function, "UpdateTable") ||
-            StringNoCaseEq(function, "ReplaceTable") || StringNoCaseEq(function, "DeleteFromTable") ||
-            StringNoCaseEq(function, "GetReport"))
+        if (StringNoCaseEq(function, Requests::InsertIntoTable) || StringNoCaseEq(function, Requests::UpdateTable) ||
+            StringNoCaseEq(function, Requests::ReplaceTable) || StringNoCaseEq(function, Requests::DeleteFromTable) ||
+            StringNoCaseEq(function, Requests::GetReport))
             return plugin->NotSupported(data, function);
-        if (StringNoCaseEq(function, "CommandOnTable"))
+        if (StringNoCaseEq(function, Requests::CommandOnTable))
             return plugin->CommandOnTable(data, function, userId);
         OstrelPlugin::CreateCommonError(data, std::string(), function, "Unknown type of request", 3);
         return 0;

@@ -9,6 +9,8 @@
 // they exist before any entry point of the module runs.
 #pragma once
 
+#include "Protocol/RequestVocabulary.h"
+
 namespace PCORE
 {
 // Database version (major.minor) the module accepts; the newest row of
@@ -17,17 +19,17 @@ inline constexpr char MIVO_DB_VERSION[] = "16.0";
 // The lowest script number of that row the module accepts.
 inline constexpr unsigned MIVO_DB_SCRIPT_NUM = 195;
 
-// Function names of requests.
-inline constexpr char GMA_FUNCTION_INIT[] = "Init";
-inline constexpr char GMA_FUNCTION_CHECK_BASE[] = "CheckBase";
-inline constexpr char GMA_FUNCTION_GET_OPTIONS[] = "GetOptions";
-inline constexpr char GMA_FUNCTION_GET_TABLE[] = "GetTable";
-inline constexpr char GMA_FUNCTION_INSERT_INTO_TABLE[] = "InsertIntoTable";
-inline constexpr char GMA_FUNCTION_UPDATE_TABLE[] = "UpdateTable";
-inline constexpr char GMA_FUNCTION_REPLACE_TABLE[] = "ReplaceTable";
-inline constexpr char GMA_FUNCTION_DELETE_FROM_TABLE[] = "DeleteFromTable";
-inline constexpr char GMA_FUNCTION_COMMAND_ON_TABLE[] = "CommandOnTable";
-inline constexpr char GMA_FUNCTION_GET_REPORT[] = "GetReport";
+// Function names of requests (the words the clients share).
+inline constexpr auto& GMA_FUNCTION_INIT = Requests::Init;
+inline constexpr auto& GMA_FUNCTION_CHECK_BASE = Requests::CheckBase;
+inline constexpr auto& GMA_FUNCTION_GET_OPTIONS = Requests::GetOptions;
+inline constexpr auto& GMA_FUNCTION_GET_TABLE = Requests::GetTable;
+inline constexpr auto& GMA_FUNCTION_INSERT_INTO_TABLE = Requests::InsertIntoTable;
+inline constexpr auto& GMA_FUNCTION_UPDATE_TABLE = Requests::UpdateTable;
+inline constexpr auto& GMA_FUNCTION_REPLACE_TABLE = Requests::ReplaceTable;
+inline constexpr auto& GMA_FUNCTION_DELETE_FROM_TABLE = Requests::DeleteFromTable;
+inline constexpr auto& GMA_FUNCTION_COMMAND_ON_TABLE = Requests::CommandOnTable;
+inline constexpr auto& GMA_FUNCTION_GET_REPORT = Requests::GetReport;
 
 // Keys of request and reply fields.
 inline constexpr char TABLEOPS_FN_TABLENAME[] = "TABLENAME";
@@ -68,11 +70,11 @@ inline constexpr char KA[] = "KA";
 // The nested alert of report parameters of a "GetReport" request.
 inline constexpr char REPORT_PARAMS[] = "REPORTPARAMS";
 
-// Logical table names (LogicalTables.def).
+// Logical table names (MainTables.def, shared with the clients).
 namespace Mivo
 {
-#define MIVO_TABLE(suffix, name, operations) inline constexpr char TBL_##suffix[] = name;
-#include "LogicalTables.def"
+#define MIVO_TABLE(suffix, name, operations) inline constexpr auto& TBL_##suffix = Requests::Tables::suffix;
+#include "MainTables.def"
 #undef MIVO_TABLE
 } // namespace Mivo
 

@@ -13,7 +13,7 @@
 // the window but its address.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "LogPaging.h"
 #include "PluginAuditor.h"
 

@@ -7,7 +7,7 @@
 #include "LogTexts.h"
 #include "PluginAuditor.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/PluginDescriptors.h"

@@ -14,7 +14,7 @@
 #include "Domain/CInfoAuditActionDef.h"
 #include "Domain/CInfoAuditLog.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include <cstdint>
 #include <memory>

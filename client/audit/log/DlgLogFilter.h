@@ -9,7 +9,7 @@
 #include "Domain/CInfoAuditActionDef.h"
 #include "Domain/CInfoAuditLogFilter.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "velcore/DlgFilters.h"
 

@@ -2,7 +2,7 @@
 
 #include "AuditorVocabulary.h"
 #include "CatalogLog.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "LogPaging.h"
 #include "LogTexts.h"
 #include "PluginAuditor.h"

@@ -4,6 +4,7 @@
 // classes' constants (Domain/CInfoAuditLog.h and its neighbours).
 #pragma once
 
+#include "Protocol/RequestVocabulary.h"
 #include "windows.h"
 
 #include <string>
@@ -29,7 +30,7 @@ inline constexpr int INTERNAL_RIGHTS = 8;
 
 // The key of a request object that keeps the filter name of its table read.
 inline constexpr const char* KEY_FILTER = "FILTER";
-inline constexpr const char* FUNCTION_COMMAND = "CommandOnTable";
+inline constexpr const char* FUNCTION_COMMAND = Requests::CommandOnTable;
 inline constexpr const char* EVENT_DATA_CHANGED = "DataChanged";
 inline constexpr const char* ACTION_DEALLIB_CHANGE = "SRV_USER_BO_DEALLIB_CHANGE";
 // The plug-in's database target until the program names another.

@@ -5,7 +5,7 @@
 // fill.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "velcore/GlobalInfo.h"
 

@@ -6,7 +6,7 @@
 
 #include "CatalogActionDef.h"
 #include "PluginAuditor.h"
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/PluginModule.h"

@@ -2,13 +2,14 @@
 
 #include "CatalogMivoUsers.h"
 #include "DlgActiveUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
 #include "Domain/AlertForm.h"
 #include "Domain/AlertVisitors.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestCounter.h"
 
@@ -384,12 +385,12 @@ bool CCatalogActiveUsers::GetRoleUsers(std::vector<int>& users)
     if (!m_globalInfo || !m_request || !m_globalInfo->Connected())
         return false;
     m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction("GetTable");
+    m_request->SetFunction(Requests::GetTable);
     m_request->SetData(nullptr);
     CAlert body;
     body << Pair(korrin::catalog::PARAM_TABLENAME, m_tableName) << Pair("FILTER", std::string(FILTER_ROLE_USERS));
     CAlert alert;
-    alert << m_globalInfo->GetDataBaseName() << std::string("GetTable") << m_request->GetRequestID() << body;
+    alert << m_globalInfo->GetDataBaseName() << std::string(Requests::GetTable) << m_request->GetRequestID() << body;
     void* reply = nullptr;
     std::int32_t size = 0;
     if (!korrin::link::SendRecv(alert, korrin::catalog::SEND_TIMEOUT_MS, &reply, &size) || reply == nullptr)

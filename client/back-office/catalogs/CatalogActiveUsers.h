@@ -6,7 +6,7 @@
 // GetRoleUsers blocks it for at most one minute.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Domain/CInfoActiveUser.h"
 #include "Domain/CInfoUser.h"

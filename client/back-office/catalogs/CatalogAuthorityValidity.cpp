@@ -1,13 +1,14 @@
 #include "CatalogAuthorityValidity.h"
 
 #include "AuthorityUpdater.h"
-#include "Link.h"
+#include "kit/Link.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Times.h"
 
 #include <limits>
@@ -15,7 +16,7 @@
 namespace
 {
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
-constexpr const char* FUNCTION = "CommandOnTable";
+constexpr const char* FUNCTION = Requests::CommandOnTable;
 
 CAlert TextPair(const char* name, const std::string& value)
 {

@@ -6,7 +6,7 @@
 // type 42. Window thread only; reading blocks it for at most 60000 ms.
 #pragma once
 
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "velcore/ReferenceRecords.h"
 

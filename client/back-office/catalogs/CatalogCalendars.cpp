@@ -3,7 +3,7 @@
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
 #include "DlgCalendars.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgFilterCalendars.h"
 #include "PluginMivo.h"
 

@@ -7,7 +7,7 @@
 // server.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"

@@ -3,7 +3,7 @@
 // organisation. The plainest members of the reference catalog family.
 #pragma once
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/ReferenceRecords.h"
 

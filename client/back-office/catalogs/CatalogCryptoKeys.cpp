@@ -5,7 +5,7 @@
 
 #include "CommandSwitch.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"

@@ -1,7 +1,7 @@
 #include "CatalogDataSources.h"
 
 #include "DlgDataSource.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestCounter.h"

@@ -9,7 +9,7 @@
 // Window thread only; no request of this catalog waits.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -8,8 +8,8 @@
 // Window thread only; the sends are synchronous.
 #pragma once
 
-#include "CatalogTemplate.h"
-#include "RowvaneControl.h"
+#include "kit/CatalogTemplate.h"
+#include "kit/RowvaneControl.h"
 
 #include "Domain/CInfoFirm.h"
 

@@ -8,7 +8,7 @@
 // Window thread only; the sends are synchronous.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"

@@ -3,9 +3,10 @@
 #include "CatalogGroupClasses.h"
 #include "ClassGroupsLink.h"
 #include "DlgMivoClass.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/PluginZNT.h"
 #include "velcore/RequestInfo.h"
 #include "velcore/VlkClasses.h"
@@ -203,14 +204,14 @@ bool CCatalogMivoClass::QueryLinks(const char* filter, int parameter, CAlert& ro
     CPluginZNT* plugin = PluginOf(m_globalInfo);
     if (plugin == nullptr)
         return false;
-    CRequestInfo request(CATALOG_TYPE, korrin::MAIN_DATABASE, "GetTable", TABLE_LINKS, nullptr);
+    CRequestInfo request(CATALOG_TYPE, korrin::MAIN_DATABASE, Requests::GetTable, TABLE_LINKS, nullptr);
     CAlert parameters;
     parameters << parameter;
     CAlert data;
     data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_LINKS)) << Pair("FILTERPARAMS", parameters)
          << Pair("FILTER", std::string(filter));
     CAlert alert;
-    alert << std::string(korrin::MAIN_DATABASE) << std::string("GetTable") << request.GetRequestID() << data;
+    alert << std::string(korrin::MAIN_DATABASE) << std::string(Requests::GetTable) << request.GetRequestID() << data;
     const unsigned number = static_cast<unsigned>(request.GetRequestID());
     m_globalInfo->RegisterAlert(&request);
     void* reply = nullptr;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ClassGroupsLink.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 #include "ReplyRouting.h"
 
 #include "velcore/ReferenceRecords.h"

@@ -3,7 +3,7 @@
 // without a window for the plug-in's market lookups.
 #pragma once
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/ReferenceRecords.h"
 

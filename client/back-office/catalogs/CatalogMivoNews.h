@@ -3,7 +3,7 @@
 // next to each other.
 #pragma once
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -4,7 +4,7 @@
 // use to keep codes unique.
 #pragma once
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "Domain/CInfoOrg.h"
 

@@ -4,7 +4,7 @@
 // names current.
 #pragma once
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -4,9 +4,9 @@
 #include "DlgUserFilters.h"
 #include "ExportUsers.h" // exports
 
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "UserFilterRequests.h"
 #include "UserListLoader.h"
 #include "Vocabulary.h"
@@ -22,6 +22,7 @@
 
 #include "Domain/AlertForm.h"
 #include "Domain/AlertVisitors.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <arpa/inet.h>
 
@@ -181,7 +182,7 @@ CCatalogMivoUsers::CCatalogMivoUsers(CGlobalInfo* globalInfo, int lookupOnly)
                                                   [this](int32_t id) { RequestPage(id); });
     const std::string database = globalInfo != nullptr ? globalInfo->GetDataBaseName() : std::string();
     m_filterRequest =
-        std::make_unique<CRequestInfo>(FILTER_CATALOG_TYPE, database, "CommandOnTable", TABLE_NAME, Sender());
+        std::make_unique<CRequestInfo>(FILTER_CATALOG_TYPE, database, Requests::CommandOnTable, TABLE_NAME, Sender());
     m_requestFilter.name = FILTER_USERS;
     UserListLoader::Instance().SetGlobalInfo(globalInfo);
     if (m_globalInfo != nullptr)
@@ -998,7 +999,7 @@ void CCatalogMivoUsers::ApplyFilter(const korrin::UserFilterParams& filter)
     CAlert body;
     body << table << command << data;
     CAlert alert;
-    alert << m_globalInfo->GetDataBaseName() << std::string("CommandOnTable") << m_filterNumber << body;
+    alert << m_globalInfo->GetDataBaseName() << std::string(Requests::CommandOnTable) << m_filterNumber << body;
     m_globalInfo->RegisterAlert(m_filterRequest.get());
     m_filterWaiting = true;
     if (!korrin::link::SendAlert(alert))

@@ -20,7 +20,7 @@
 // thread.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "DlgPaginator.h"
 #include "FileStorage.h"
 #include "ReplyRouting.h"

@@ -1,8 +1,8 @@
 #include "CatalogPluginModules.h"
 
 #include "DlgMivoModules.h"
-#include "RowvaneControl.h"
-#include "Text.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestCounter.h"

@@ -15,8 +15,9 @@
 // Window thread only; the two request filters are rebuilt on every use.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/ReferenceRecords.h"
 
 #include <set>
@@ -28,7 +29,7 @@ public:
     static constexpr const char* TABLE_NAME = "USER_PP";
     static constexpr const char* TABLE_MODULES = "PLUGINS";
     static constexpr const char* TABLE_PERMISSIONS = "PLUGIN_PERMS";
-    static constexpr const char* FUNCTION_REPLACE = "ReplaceTable";
+    static constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
     static constexpr int TYPE_PERMISSIONS = 31;
     static constexpr int TYPE_USER_VALUES = 32;
     // The identifier unsaved records carry; their rows go with any user.

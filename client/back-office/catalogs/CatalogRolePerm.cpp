@@ -1,12 +1,13 @@
 #include "CatalogRolePerm.h"
 
 #include "DlgRolePerm.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
 #include "Domain/AlertForm.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginZNT.h"
 #include "velcore/RequestCounter.h"
@@ -215,7 +216,7 @@ CAlert RolesPermsRequestAlert(const std::string& database, int number, const std
     body << Pair(PARAM_TABLENAME, std::string(CCatalogRolePerm::TABLE_PERMS_INFO)) << Pair("FORCED", 1)
          << Pair("FILTER", std::string(FILTER_ROLE_IDS)) << Pair("FILTERPARAMS", params);
     CAlert alert;
-    alert << database << std::string("GetTable") << number << body;
+    alert << database << std::string(Requests::GetTable) << number << body;
     return alert;
 }
 
@@ -306,7 +307,7 @@ RolesPermsAnswer RequestRolesPermsInfo(CGlobalInfo* globalInfo, const std::set<i
     }
     if (globalInfo == nullptr || !globalInfo->Connected())
         return {};
-    CRequestInfo request(CCatalogRolePerm::CATALOG_TYPE, korrin::MAIN_DATABASE, "GetTable",
+    CRequestInfo request(CCatalogRolePerm::CATALOG_TYPE, korrin::MAIN_DATABASE, Requests::GetTable,
                          CCatalogRolePerm::TABLE_PERMS_INFO, nullptr);
     request.SetRequestID(GetUniqueRequestNumber());
     const CAlert alert = RolesPermsRequestAlert(korrin::MAIN_DATABASE, request.GetRequestID(), roleIds);

@@ -10,7 +10,7 @@
 // for at most one minute.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Domain/CInfoRolePerm.h"
 

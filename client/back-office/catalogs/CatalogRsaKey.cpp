@@ -3,7 +3,7 @@
 #include "CatalogCryptoKeys.h"
 #include "CatalogMivoUsers.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/RequestCounter.h"

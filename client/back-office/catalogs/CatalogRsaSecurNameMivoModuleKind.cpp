@@ -1,7 +1,7 @@
 #include "CatalogRsaSecurNameMivoModuleKind.h"
 
 #include "CatalogCryptoKeys.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/KeyRecords.h"
 #include "velcore/ListHelpers.h"

@@ -1,6 +1,6 @@
 #include "CatalogRsaSecurNameWebMivoModuleKind.h"
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/GlobalInfo.h"
 

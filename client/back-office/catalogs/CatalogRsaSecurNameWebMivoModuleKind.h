@@ -5,7 +5,7 @@
 // only.
 #pragma once
 
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "velcore/KeyRecords.h"
 #include "velcore/PluginTypes.h"

@@ -1,8 +1,8 @@
 #include "CatalogSecurityTags.h"
 
-#include "DlgEditComposite.h"
-#include "RowvaneControl.h"
-#include "Text.h"
+#include "kit/DlgEditComposite.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Text.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 // Window thread only.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
 #include "Domain/CInfoSecurityTag.h"
 

@@ -4,8 +4,8 @@
 #include "CatalogMivoUsers.h"
 #include "DlgSendingMessages.h"
 #include "PluginMivo.h"
-#include "RowvaneControl.h"
-#include "Text.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginTables.h"

@@ -12,8 +12,9 @@
 // own, read one after the other.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/ReferenceRecords.h"
 
 #include <map>
@@ -23,8 +24,8 @@ class CCatalogSendingMessages : public CCatalogPlugin<34>
 {
 public:
     static constexpr const char* TABLE_NAME = "CLIENTS_OF";
-    static constexpr const char* FUNCTION_REPLACE = "ReplaceTable";
-    static constexpr const char* FUNCTION_COMMAND = "CommandOnTable";
+    static constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
+    static constexpr const char* FUNCTION_COMMAND = Requests::CommandOnTable;
     static constexpr const char* COMMAND_EXCHANGE_ALL = "EXCHANGE_ALL";
     static constexpr int PERM_ID = 102;
     // The identifier unsaved records carry.

@@ -1,6 +1,6 @@
 #include "CatalogServerStorage.h"
 
-#include "Link.h"
+#include "kit/Link.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
@@ -8,6 +8,7 @@
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Times.h"
 
 #include <climits>
@@ -17,8 +18,8 @@
 
 namespace
 {
-constexpr const char* FUNCTION_COMMAND = "CommandOnTable";
-constexpr const char* FUNCTION_READ = "GetTable";
+constexpr const char* FUNCTION_COMMAND = Requests::CommandOnTable;
+constexpr const char* FUNCTION_READ = Requests::GetTable;
 constexpr const char* KEY_COMMAND = "COMMAND";
 
 template <class Value>

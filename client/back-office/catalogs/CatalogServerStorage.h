@@ -6,7 +6,7 @@
 // Window thread only; nothing here waits for the server.
 #pragma once
 
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "velcore/KeyRecords.h"
 

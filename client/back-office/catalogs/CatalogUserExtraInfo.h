@@ -3,7 +3,7 @@
 // thread only; the read blocks it until the reply or the time-out.
 #pragma once
 
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "velcore/PluginTypes.h"
 #include "velcore/UserRecords.h"

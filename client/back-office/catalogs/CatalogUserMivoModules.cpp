@@ -1,6 +1,6 @@
 #include "CatalogUserMivoModules.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 std::string CCatalogUserMivoModules::GetCatalogTitle()
 {

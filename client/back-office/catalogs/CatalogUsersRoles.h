@@ -7,9 +7,10 @@
 // Window thread only; the save waits for the role's reply.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "UserRolesModel.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/RoleRecords.h"
 
 #include <map>
@@ -23,7 +24,7 @@ public:
     static constexpr const char* TABLE_USER_ROLES = "USER_ROLES";
     static constexpr const char* TABLE_ROLE_CLASSES = "ROLE_CLASSES";
     static constexpr const char* TABLE_ROLE_PERMS = "ROLE_PERMS";
-    static constexpr const char* FUNCTION_REPLACE = "ReplaceTable";
+    static constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
     static constexpr int NEW_ROLE_ID = 0x7FFFFC17;
     static constexpr unsigned TEXT_TITLE = 40062;
     static constexpr unsigned TEXT_COLUMN_NAME = 25433;

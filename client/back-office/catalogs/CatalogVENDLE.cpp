@@ -1,5 +1,6 @@
 #include "CatalogVENDLE.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/MyRolePerms.h"
 
 #include <stdexcept>
@@ -9,7 +10,7 @@ namespace
 constexpr unsigned TEXT_ALL = 25342;
 constexpr unsigned TEXT_PERMISSION_REMOVED = 340;
 constexpr unsigned TEXT_TARVEL_ADMINISTRATOR = 2123;
-constexpr const char* FUNCTION_REPLACE = "ReplaceTable";
+constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
 // The server entry that stands for every access server.
 constexpr int ALL_SERVERS = 0;
 constexpr int NO_SERVER = -1;

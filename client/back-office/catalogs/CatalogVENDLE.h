@@ -5,7 +5,7 @@
 // replaces the administrator's whole record.
 #pragma once
 
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "Domain/CInfoVendle.h"
 

@@ -1,7 +1,7 @@
 #include "CatalogVerbaKey.h"
 
 #include "CatalogCryptoKeys.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/RequestCounter.h"

@@ -1,6 +1,6 @@
 #include "FileStorage.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "Alert.h"

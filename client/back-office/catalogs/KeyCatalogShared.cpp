@@ -2,11 +2,12 @@
 
 #include "CatalogAuthorityValidity.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "Times.h"
 
 #include <cstdint>
@@ -163,7 +164,8 @@ bool IsDatedModify(const IRequestInfo& request, int catalogType)
     if (request.GetCatalogType() != catalogType)
         return false;
     const std::string function = request.GetFunction();
-    return function == catalog::FUNCTION_INSERT || function == catalog::FUNCTION_UPDATE || function == "ReplaceTable";
+    return function == catalog::FUNCTION_INSERT || function == catalog::FUNCTION_UPDATE ||
+           function == Requests::ReplaceTable;
 }
 
 void ExtendAuthority(CGlobalInfo* globalInfo, AuthorityRule rule, const FILETIME& from, int userId)

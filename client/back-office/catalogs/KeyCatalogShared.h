@@ -14,7 +14,7 @@
 // Threads: the client program's window thread only.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "ReplyRouting.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "CatalogMivoUsers.h"
 #include "CatalogRolePerm.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
@@ -10,6 +10,7 @@
 
 #include "Alert.h"
 #include "Domain/CInfoRolePerm.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <windows.h>
 
@@ -349,7 +350,7 @@ void FindUsersByFilter(const std::string& databaseName, const std::string& text,
     body << Pair("TABLENAME", std::string(kTable)) << Pair("FORCED", 0) << Pair("FILTER", std::string(kFilter))
          << Pair("FILTERPARAMS", selector) << Pair("DATA", conditions);
     CAlert request;
-    request << databaseName << std::string("GetTable") << GetUniqueRequestNumber() << body;
+    request << databaseName << std::string(Requests::GetTable) << GetUniqueRequestNumber() << body;
 
     void* replyBytes = nullptr;
     std::int32_t replySize = 0;

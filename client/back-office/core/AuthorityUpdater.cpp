@@ -1,6 +1,6 @@
 #include "AuthorityUpdater.h"
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 

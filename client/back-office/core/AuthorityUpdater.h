@@ -14,10 +14,11 @@
 // the authorities waits (at most 60000 ms).
 #pragma once
 
-#include "WindowlessCatalog.h"
+#include "kit/WindowlessCatalog.h"
 
 #include "Domain/CInfoUser.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/PluginTypes.h"
 #include "velcore/RequestInfo.h"
 
@@ -36,7 +37,7 @@ inline constexpr int AUTHORITY_USERS_TYPE = 9;
 inline constexpr int AUTHORITY_MCP_TYPE = 22;
 inline constexpr int AUTHORITY_VALIDITY_TYPE = 42;
 inline constexpr const char* TABLE_USER_MCP = "USER_MCP";
-inline constexpr const char* FUNCTION_REPLACE = "ReplaceTable";
+inline constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
 inline constexpr int AUTHORITY_REPLACE_TIMEOUT_MS = 60000;
 
 class CAuthorityValidityUpdater : public CWindowlessCatalog

@@ -19,7 +19,7 @@
 #include "CatalogUserMivoModules.h"
 #include "CatalogVENDLE.h"
 #include "DlgExportData.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"

@@ -30,7 +30,7 @@
 #include "DlgTransactions.h"
 #include "PluginMivo.h"
 #include "RightsImportDialogs.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/MyRolePerms.h"

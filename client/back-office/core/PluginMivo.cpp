@@ -1,7 +1,7 @@
 #include "PluginMivo.h"
 
-#include "Link.h"
-#include "Text.h"
+#include "kit/Link.h"
+#include "kit/Text.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"
@@ -11,6 +11,7 @@
 #include "Alert.h"
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <cstdio>
 #include <vector>
@@ -122,7 +123,7 @@ void CPluginMivo::SendDealerLibraryInit(LCID locale)
     CAlert body;
     body << GetFileVersion(folder + exeName, Library::FileUtils::VERSION_NUMBER_3) << static_cast<int>(locale) << list;
     CAlert request;
-    request << m_dealerLibraryKey << "Init" << GetUniqueRequestNumber() << body;
+    request << m_dealerLibraryKey << Requests::Init << GetUniqueRequestNumber() << body;
     void* reply = nullptr;
     std::int32_t replySize = 0;
     // A failed send leaves the editor command as the base set it.

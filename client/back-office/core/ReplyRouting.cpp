@@ -7,8 +7,8 @@
 
 #include "PluginMivo.h"
 #include "SettingsEditor.h"
-#include "Subscriber.h"
-#include "Text.h"
+#include "kit/Subscriber.h"
+#include "kit/Text.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/Dlg.h"
@@ -19,6 +19,7 @@
 #include "Domain/AlertForm.h"
 #include "Domain/CInfoRolePerm.h"
 #include "Domain/ChangeNotification.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <strings.h>
 
@@ -59,7 +60,8 @@ bool Same(const std::string& a, const char* b)
 
 bool IsModifyFunction(const std::string& function)
 {
-    for (const char* name : {"UpdateTable", "InsertIntoTable", "DeleteFromTable", "ReplaceTable"})
+    for (const char* name :
+         {Requests::UpdateTable, Requests::InsertIntoTable, Requests::DeleteFromTable, Requests::ReplaceTable})
         if (Same(function, name))
             return true;
     return false;
@@ -153,7 +155,7 @@ bool CPluginMivo::ParseAlert(char* data, int length, int* result)
 
     const bool fromDealerLibrary = strcasecmp(target.c_str(), m_dealerLibraryKey.c_str()) == 0;
     const bool ownExactly = target == GetDataBaseName();
-    const bool isInit = Same(function, "Init");
+    const bool isInit = Same(function, Requests::Init);
     if (isInit && errorFlag == 1)
     {
         if (fromDealerLibrary)
@@ -378,13 +380,14 @@ bool CPluginMivo::OnTableModifyReply(int number, CAlert* body, int* result)
     const std::string function = merged->GetFunction();
     if (IsModifyFunction(function))
     {
-        if (!Same(function, "DeleteFromTable") &&
+        if (!Same(function, Requests::DeleteFromTable) &&
             (type == CATALOG_RSA_KEYS || type == CATALOG_CRYPTO_KEYS || type == CATALOG_USERS))
         {
             CAlert data = FromStart(whole);
             ForwardReplyToCatalogs(*merged, data);
         }
-        if (type == CATALOG_CLASS_GROUPS && (Same(function, "UpdateTable") || Same(function, "InsertIntoTable")) &&
+        if (type == CATALOG_CLASS_GROUPS &&
+            (Same(function, Requests::UpdateTable) || Same(function, Requests::InsertIntoTable)) &&
             merged->GetData() != nullptr)
         {
             std::vector<int> ids;
@@ -395,7 +398,7 @@ bool CPluginMivo::OnTableModifyReply(int number, CAlert* body, int* result)
         }
         UpdateCatalogInfo(merged.get());
     }
-    else if (Same(function, "CommandOnTable"))
+    else if (Same(function, Requests::CommandOnTable))
     {
         switch (type)
         {
@@ -534,7 +537,7 @@ void CPluginMivo::UpdateCatalogInfo(const IRequestInfo* request)
                 if (type == CATALOG_USERS)
                 {
                     catalog->OnModifyReply(request);
-                    if (Same(function, "DeleteFromTable"))
+                    if (Same(function, Requests::DeleteFromTable))
                         erasing = catalog;
                 }
                 if (IUsersCatalogRouting* users = UsersRouting(catalog))

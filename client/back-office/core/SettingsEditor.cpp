@@ -2,9 +2,9 @@
 
 #include "DlgSelectSecClass.h"
 #include "DlgSelectUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/MyRolePerms.h"

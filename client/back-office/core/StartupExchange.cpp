@@ -3,8 +3,8 @@
 // data and the user-rights commands.
 #include "PluginMivo.h"
 
-#include "Link.h"
-#include "Text.h"
+#include "kit/Link.h"
+#include "kit/Text.h"
 
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/MyRolePerms.h"
@@ -12,6 +12,7 @@
 #include "velcore/TarvelException.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -245,13 +246,13 @@ bool CPluginMivo::IsCommandEnabled(int pluginMenuId)
 
 void CPluginMivo::GetOptions()
 {
-    CRequestInfo request(CATALOG_OPTIONS, GetDataBaseName(), "GetOptions", "", this);
+    CRequestInfo request(CATALOG_OPTIONS, GetDataBaseName(), Requests::GetOptions, "", this);
     RegisterAlert(&request);
     const int number = request.GetRequestID();
     CAlert names;
     names << "MivoOptions";
     CAlert alert;
-    alert << GetDataBaseName() << "GetOptions" << number << names;
+    alert << GetDataBaseName() << Requests::GetOptions << number << names;
     void* reply = nullptr;
     std::int32_t replySize = 0;
     if (korrin::link::SendRecv(alert, SYNC_TIMEOUT_MS, &reply, &replySize))
@@ -344,7 +345,8 @@ bool CPluginMivo::OnGetOptions(int number, CAlert* body)
 
 void CPluginMivo::RequestSubbrokers()
 {
-    CRequestInfo request(CATALOG_SUBBROKERS, korrin::MAIN_DATABASE, "CommandOnTable", korrin::TABLE_SUBBROKERS, this);
+    CRequestInfo request(CATALOG_SUBBROKERS, korrin::MAIN_DATABASE, Requests::CommandOnTable, korrin::TABLE_SUBBROKERS,
+                         this);
     RegisterAlert(&request);
     CAlert table;
     table << "TABLENAME" << korrin::TABLE_SUBBROKERS;
@@ -356,7 +358,7 @@ void CPluginMivo::RequestSubbrokers()
     CAlert parameters;
     parameters << table << command << empty;
     CAlert alert;
-    alert << korrin::MAIN_DATABASE << "CommandOnTable" << request.GetRequestID() << parameters;
+    alert << korrin::MAIN_DATABASE << Requests::CommandOnTable << request.GetRequestID() << parameters;
     if (!korrin::link::SendAlert(alert))
         UnRegisterAlert(static_cast<unsigned>(request.GetRequestID()));
 }
@@ -422,8 +424,8 @@ bool CPluginMivo::FindSubbrokerCodes(std::vector<std::string>& codes, const std:
 
 int CPluginMivo::SendUserRightsCommand(const std::string& command, int userId)
 {
-    CDomainRequestInfo request(CATALOG_USER_COMMANDS, korrin::MAIN_DATABASE, "CommandOnTable", korrin::TABLE_USERS,
-                               this);
+    CDomainRequestInfo request(CATALOG_USER_COMMANDS, korrin::MAIN_DATABASE, Requests::CommandOnTable,
+                               korrin::TABLE_USERS, this);
     CAlert table;
     table << "TABLENAME" << korrin::TABLE_USERS;
     CAlert word;
@@ -436,7 +438,7 @@ int CPluginMivo::SendUserRightsCommand(const std::string& command, int userId)
     CAlert parameters;
     parameters << table << word << dataPair;
     CAlert alert;
-    alert << GetDataBaseName() << "CommandOnTable" << request.GetRequestID() << parameters;
+    alert << GetDataBaseName() << Requests::CommandOnTable << request.GetRequestID() << parameters;
     void* reply = nullptr;
     std::int32_t replySize = 0;
     if (!korrin::link::SendRecv(alert, SYNC_TIMEOUT_MS, &reply, &replySize))

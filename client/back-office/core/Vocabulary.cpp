@@ -60,14 +60,5 @@ std::string LogonResultText(int code)
     const unsigned id = LogonResultTextId(code);
     return id == 0 ? std::string() : Text(id);
 }
-
-HINSTANCE PluginModule()
-{
-    return win32ui::ModuleOf(reinterpret_cast<const void*>(&PluginModule));
-}
-
-std::string Text(unsigned id)
-{
-    return LoadStringLang(PluginModule(), static_cast<int>(id));
-}
 } // namespace korrin
+

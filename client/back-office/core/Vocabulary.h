@@ -1,11 +1,13 @@
 // The words the plug-in speaks to the server and to itself: table names,
 // request keys, option keys, the certificate providers, the log-on result
 // texts, the export page choices and the identifier of a row the server has
-// not stored yet. All are constants fixed at compile time, so no order of
+// not stored yet (with the kit's words, kit/Vocabulary.h). All are constants fixed at compile time, so no order of
 // load-time initialisation can see one unset. Names are compared byte for
 // byte, with their case.
 #pragma once
 
+#include "Protocol/RequestVocabulary.h"
+#include "kit/Vocabulary.h"
 #include "windows.h"
 
 #include <array>
@@ -14,33 +16,28 @@
 
 namespace korrin
 {
-// The identifier of a record the server has not stored yet (the placeholder
-// rows of the catalogs, new roles, the fixed placeholder user): the largest
-// int less 1000.
-inline constexpr int EMPTY_ROW_ID = 0x7FFFFC17;
-
 // The targets of the plug-in's requests.
 inline constexpr const char* MAIN_DATABASE = "MIVO";
 inline constexpr const char* DEALER_LIBRARY = "TESSARY";
 
-// Server tables.
-inline constexpr const char* TABLE_USERS = "MIVO.USERS";
-inline constexpr const char* TABLE_ORGANIZATIONS = "MIVO.ORGANIZATIONS";
-inline constexpr const char* TABLE_ACTIVE_USERS = "MIVO.ACTIVE_USERS";
-inline constexpr const char* TABLE_CALENDARS = "CALENDARS";
-inline constexpr const char* TABLE_FIRMS = "FIRMS";
-inline constexpr const char* TABLE_GROUP_CLASSES = "GROUP_CLASSES";
-inline constexpr const char* TABLE_SECURITY_TAGS = "SECURITY_TAGS";
-inline constexpr const char* TABLE_ROLE_PERM = "ROLE_PERM";
-inline constexpr const char* TABLE_USER_2AUTH_PROVIDERS = "MIVO.USER_2AUTH_PROVIDERS";
-inline constexpr const char* TABLE_MIVO_2AUTH_PROVIDERS = "MIVO.MIVO_2AUTH_PROVIDERS";
+// Server tables (the main module's are the shared vocabulary's).
+inline constexpr const char* TABLE_USERS = Requests::Tables::USERS;
+inline constexpr const char* TABLE_ORGANIZATIONS = Requests::Tables::ORGANIZATIONS;
+inline constexpr const char* TABLE_ACTIVE_USERS = Requests::Tables::ACTIVE_USERS;
+inline constexpr const char* TABLE_CALENDARS = Requests::Tables::CALENDARS;
+inline constexpr const char* TABLE_FIRMS = Requests::Tables::FIRMS;
+inline constexpr const char* TABLE_GROUP_CLASSES = Requests::Tables::GROUP_CLASSES;
+inline constexpr const char* TABLE_SECURITY_TAGS = Requests::Tables::SECURITY_TAGS;
+inline constexpr const char* TABLE_ROLE_PERM = Requests::Tables::ROLE_PERM;
+inline constexpr const char* TABLE_USER_2AUTH_PROVIDERS = Requests::Tables::USER_2AUTH_PROVIDERS;
+inline constexpr const char* TABLE_MIVO_2AUTH_PROVIDERS = Requests::Tables::MIVO_2AUTH_PROVIDERS;
 inline constexpr const char* TABLE_EXPIRED_USERS = "EXPIRED_USERS";
 inline constexpr const char* TABLE_AUDIT_LOG = "AUDIT:AUDIT_LOG";
 inline constexpr const char* TABLE_AUDIT_LOG_SHORT = "AUDIT:AUDIT_LOG_SHORT";
 inline constexpr const char* TABLE_SUBBROKERS = "SUBBROKERS";
 
 // The function of the server's pushed change notice.
-inline constexpr const char* FUNCTION_TABLE_CHANGED = "TableChanged";
+inline constexpr const char* FUNCTION_TABLE_CHANGED = Requests::TableChanged;
 
 // Keys and keywords of the rights import.
 inline constexpr const char* KEY_IMPORT = "IMPORT";
@@ -137,24 +134,5 @@ struct ExportPageChoice
     int control;
 };
 inline constexpr ExportPageChoice EXPORT_PAGE_CHOICES[] = {{1, 40613, 4033}, {2, 40614, 4034}, {3, 40615, 4035}};
-
-// The plug-in's module: its texts, menus and dialogs load from here.
-HINSTANCE PluginModule();
-// Text id of the plug-in's string table in the thread's language; empty
-// when there is none.
-std::string Text(unsigned id);
-
-// The process-wide placeholder record of a catalog's record class: all
-// fields empty, the identifier EMPTY_ROW_ID, set through the member given.
-template <class Record, class Id>
-const Record& EmptyRow(Id Record::*identifier)
-{
-    static const Record row = [identifier]
-    {
-        Record r{};
-        r.*identifier = static_cast<Id>(EMPTY_ROW_ID);
-        return r;
-    }();
-    return row;
-}
 } // namespace korrin
+

@@ -2,7 +2,7 @@
 
 #include "CatalogCache.h"
 #include "PluginMivo.h"
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 #include "Vocabulary.h"
 
 #include "Domain/ChangeNotification.h"

@@ -1,6 +1,6 @@
 #include "DlgMivo2AuthProviders.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include "velcore/MyRolePerms.h"
@@ -8,6 +8,7 @@
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <rowvane.h>
 #include <windows.h>
@@ -25,7 +26,7 @@ constexpr unsigned kTextSelectPlatform = 2069;
 constexpr unsigned kTextSave = 50188;
 constexpr unsigned kTextCancel = 50189;
 constexpr unsigned kTextApplication = 2009;
-constexpr const char* kFunctionReplace = "ReplaceTable";
+constexpr const char* kFunctionReplace = Requests::ReplaceTable;
 // Without a kind, or with "Not used", a scenario means nothing.
 bool HasScenario(const Provider& row)
 {

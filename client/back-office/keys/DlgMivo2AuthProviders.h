@@ -11,7 +11,7 @@
 // 60000 ms.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "ComboBoxContainer.h"
 
 #include "velcore/Dlg.h"

@@ -1,7 +1,7 @@
 #include "DlgRsaKey.h"
 
 #include "DlgCryptoKey.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgSelectUsers.h"
 #include "DlgVerbaKey.h"
 #include "PluginMivo.h"

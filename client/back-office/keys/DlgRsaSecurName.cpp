@@ -3,7 +3,7 @@
 #include "CatalogCryptoKeys.h"
 #include "CatalogRsaSecurNameMivoModuleKind.h"
 #include "DlgCryptoKey.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "FileStorage.h"
 #include "KeyCatalogShared.h"
 #include "KeyPanelChecks.h"

@@ -2,7 +2,7 @@
 
 #include "ExportTrans.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/Crypto.h"

@@ -1,7 +1,7 @@
 #include "DlgVerbaKey.h"
 
 #include "DlgCryptoKey.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "KeyFiles.h"
 #include "PluginMivo.h"
 #include "UserKeySets.h"

@@ -1,6 +1,6 @@
 #include "KeyFiles.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "IniFile.h"
 

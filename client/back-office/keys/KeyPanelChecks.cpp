@@ -1,6 +1,6 @@
 #include "KeyPanelChecks.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include <cstdlib>
 #include <strings.h>

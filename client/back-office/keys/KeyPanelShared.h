@@ -4,7 +4,7 @@
 // folder last used for its kind. Window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/DlgCatalog.h"
 #include "velcore/ExportToFile.h"

@@ -1,6 +1,6 @@
 #include "RsaKeyChecks.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "KeyPanelChecks.h"
 
 #include <cstdlib>

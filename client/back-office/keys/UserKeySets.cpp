@@ -1,6 +1,6 @@
 #include "UserKeySets.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "KeyPanelChecks.h"
 
 #include "velcore/Helpers.h"

@@ -1,8 +1,8 @@
 #include "DlgCalendarLinks.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgLink.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "rowvane.h"
 

@@ -10,7 +10,7 @@
 // Window thread only.
 #pragma once
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/Dlg.h"

@@ -14,9 +14,9 @@
 // Window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "HelpStaticControl.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "Domain/CInfoCalendar.h"
 

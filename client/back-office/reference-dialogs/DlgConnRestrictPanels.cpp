@@ -2,12 +2,12 @@
 #include "DlgConnRestrictPanels.h"
 
 #include "CatalogConnRestrict.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgReferencePanel.h"
 #include "DlgSelectOrganization.h"
 #include "DlgSelectUsers.h"
 #include "PluginMivo.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "UserFilterParams.h"
 #include "Vocabulary.h"
 

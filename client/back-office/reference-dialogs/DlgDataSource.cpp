@@ -3,8 +3,8 @@
 #include "DlgChangePassword.h"
 #include "PluginMivo.h"
 
-#include "DlgEditBase.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"

@@ -7,7 +7,7 @@
 // Window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "Domain/CInfoFirm.h"
 

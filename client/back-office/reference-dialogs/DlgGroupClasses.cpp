@@ -2,7 +2,7 @@
 
 #include "CatalogGroupClasses.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "velcore/ListHelpers.h"
 

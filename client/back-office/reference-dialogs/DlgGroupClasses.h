@@ -13,7 +13,7 @@
 #pragma once
 
 #include "DlgCalendarLinks.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
 

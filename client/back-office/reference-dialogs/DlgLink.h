@@ -6,7 +6,7 @@
 // Window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"

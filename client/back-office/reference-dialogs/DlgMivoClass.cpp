@@ -1,5 +1,6 @@
 #include "DlgMivoClass.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/VlkClasses.h"
 
 #include <algorithm>
@@ -267,9 +268,9 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 #include "CatalogMivoClass.h"
 #include "DlgSelectSecClass.h"
 #include "DlgTagEditor.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/MyRolePerms.h"
@@ -1002,7 +1003,7 @@ bool CDlgMivoClass::SaveLinks(int classId)
     CPluginZNT* plugin = PluginOf(m_globalInfo);
     if (plugin == nullptr)
         return false;
-    CRequestInfo request(CCatalogMivoClass::CATALOG_TYPE, korrin::MAIN_DATABASE, "UpdateTable",
+    CRequestInfo request(CCatalogMivoClass::CATALOG_TYPE, korrin::MAIN_DATABASE, Requests::UpdateTable,
                          CCatalogMivoClass::TABLE_LINKS, nullptr);
     CAlert links;
     m_currentLinks.ToAlert(links);
@@ -1011,7 +1012,7 @@ bool CDlgMivoClass::SaveLinks(int classId)
     data << korrin::refcat::Pair(korrin::catalog::PARAM_TABLENAME, std::string(CCatalogMivoClass::TABLE_LINKS))
          << korrin::refcat::Pair(korrin::catalog::PARAM_NEWROW, links);
     CAlert alert;
-    alert << std::string(korrin::MAIN_DATABASE) << std::string("UpdateTable") << request.GetRequestID() << data;
+    alert << std::string(korrin::MAIN_DATABASE) << std::string(Requests::UpdateTable) << request.GetRequestID() << data;
     const unsigned number = static_cast<unsigned>(request.GetRequestID());
     m_globalInfo->RegisterAlert(&request);
     void* reply = nullptr;

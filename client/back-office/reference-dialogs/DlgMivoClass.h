@@ -11,7 +11,7 @@
 // Window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -1,6 +1,6 @@
 #include "DlgMivoModules.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "afx.h"

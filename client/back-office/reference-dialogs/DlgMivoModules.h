@@ -4,7 +4,7 @@
 // the catalog sends the record when Save runs. Threads: the window thread.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/DlgCatalog.h"
 #include "velcore/ListHelpers.h"

@@ -13,7 +13,7 @@
 // Threads: the window thread only; message boxes are modal.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "Vocabulary.h"
 
 #include "velcore/DlgCatalog.h"

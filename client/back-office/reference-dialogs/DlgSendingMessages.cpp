@@ -1,10 +1,10 @@
 #include "DlgSendingMessages.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgSelectOrganization.h"
 #include "DlgSelectUsers.h"
 #include "PickerSearch.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 

@@ -1,6 +1,6 @@
 #include "DlgTagEditor.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/PluginModule.h"

@@ -2,7 +2,7 @@
 
 #include "CatalogVENDLE.h"
 #include "PickerSearch.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "PluginMivo.h"
 #include "UserFilterParams.h"
 #include "Vocabulary.h"

@@ -8,7 +8,7 @@
 // Window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/DlgCatalog.h"
 

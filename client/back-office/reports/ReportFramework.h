@@ -8,7 +8,7 @@
 #pragma once
 
 #include "PluginMivo.h"
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 
 #include "velcore/ReportRecords.h"
 

@@ -3,6 +3,7 @@
 #include "ReportKinds.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <strings.h>
 
@@ -27,7 +28,7 @@ bool CPluginMivo::CheckAllertForError(char* data, int length)
             std::string function;
             int errorFlag = 0;
             alert >> database >> function >> number >> errorFlag;
-            refusedReport = errorFlag == 1 && strcasecmp(function.c_str(), "GetReport") == 0;
+            refusedReport = errorFlag == 1 && strcasecmp(function.c_str(), Requests::GetReport) == 0;
         }
     }
     catch (const std::exception&)

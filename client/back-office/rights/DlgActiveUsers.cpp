@@ -1,6 +1,6 @@
 #include "DlgActiveUsers.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgSelectUsers.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"

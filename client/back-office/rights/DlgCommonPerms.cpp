@@ -2,12 +2,12 @@
 
 #include "DlgRolePerm.h"
 #include "DlgSelectNewsAgencies.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
-#include "CatalogTemplate.h"
-#include "ReferenceCatalog.h"
+#include "kit/CatalogTemplate.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/PluginZNT.h"
 #include "velcore/RequestInfo.h"

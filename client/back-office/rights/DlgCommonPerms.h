@@ -7,6 +7,7 @@
 // Window thread only.
 #pragma once
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/Dlg.h"
 #include "velcore/UserRecords.h"
 
@@ -21,7 +22,7 @@ namespace korrin::rights
 {
 inline constexpr int CATALOG_TYPE_NEWS_PERMS = 14;
 inline constexpr const char* TABLE_NEWS_PERMS = "USER_NA";
-inline constexpr const char* FUNCTION_REPLACE = "ReplaceTable";
+inline constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
 inline constexpr COLORREF LABEL_COLOUR = RGB(32, 64, 128);
 
 // A "ReplaceTable" of the data through the connection, waiting; true when

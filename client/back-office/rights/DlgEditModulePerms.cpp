@@ -1,7 +1,7 @@
 #include "DlgEditModulePerms.h"
 
 #include "DlgMivoModules.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "DlgSelectUsers.h"
 #include "DlgShowError.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 #include "Vocabulary.h"
 
 #include "velcore/Helpers.h"

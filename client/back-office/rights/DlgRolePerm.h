@@ -15,7 +15,7 @@
 #pragma once
 
 #include "DlgCommonPerms.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "PermsByClasses.h"
 
 #include "CatalogCacheTypes.h"

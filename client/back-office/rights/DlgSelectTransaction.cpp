@@ -5,7 +5,7 @@
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "ReportParamDialogs.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/ExportToFile.h"

@@ -3,7 +3,7 @@
 #include "CatalogCache.h"
 #include "CatalogMivoUsers.h"
 #include "CatalogUsersRoles.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgSelectUsers.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"

@@ -4,8 +4,8 @@
 
 #include "DlgSelectUsers.h"
 #include "PluginMivo.h"
-#include "RowvaneControl.h"
-#include "Text.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"

@@ -2,7 +2,7 @@
 
 #include "CatalogMivoClass.h"
 #include "CatalogMivoUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
@@ -12,6 +12,7 @@
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestInfo.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "commctrl.h"
 #include "richedit.h"
 
@@ -42,7 +43,7 @@ enum : unsigned
 };
 
 constexpr const char* DATABASE = "MIVO";
-constexpr const char* FUNCTION = "CommandOnTable";
+constexpr const char* FUNCTION = Requests::CommandOnTable;
 
 // The reading's questions, answered by the plug-in's catalogs.
 class PluginLookups : public ImportLookups

@@ -11,7 +11,7 @@
 // Window thread only.
 #pragma once
 
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 
 #include "velcore/UserPerm.h"
 

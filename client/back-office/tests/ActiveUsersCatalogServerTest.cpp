@@ -10,7 +10,7 @@
 
 #include "CatalogActiveUsers.h"
 #include "DlgActiveUsers.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/MyRolePerms.h"
 

@@ -4,7 +4,7 @@
 #include "KorrinTestSupport.h"
 
 #include "DlgEditModulePerms.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>

@@ -4,7 +4,7 @@
 // plug-in with a host window for the catalog's table window.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "KorrinTestSupport.h"
 
 #include "Domain/CInfoFirm.h"

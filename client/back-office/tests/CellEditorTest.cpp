@@ -1,6 +1,6 @@
 // The in-place cell editors on the window model: a real list over a host
 // window, an editor panel below it, keys posted as a person presses them.
-#include "CellEditor.h"
+#include "kit/CellEditor.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

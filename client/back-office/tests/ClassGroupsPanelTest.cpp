@@ -9,7 +9,7 @@
 #include "DlgMivoClass.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "Domain/AlertVisitors.h"
 

@@ -6,7 +6,7 @@
 // script the tests are skipped.
 #include "CatalogConnRestrict.h"
 #include "DlgConnRestrictPanels.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "ImportServerSupport.h"
 
 #include <win32ui/Presenter.h>

@@ -10,7 +10,7 @@
 #include "CatalogConnRestrict.h"
 #include "CatalogMivoOrganization.h"
 #include "CatalogMivoUsers.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "PluginMivo.h"
 
 #include <gtest/gtest.h>

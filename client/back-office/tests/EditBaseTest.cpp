@@ -6,7 +6,7 @@
 #include "KorrinTestSupport.h"
 
 #include "CatalogFirms.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgFirms.h"
 
 #include "velcore/MyRolePerms.h"

@@ -8,7 +8,7 @@
 #include "CatalogMivoNews.h"
 
 #include "Domain/ChangeNotification.h"
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 #include "ZAlert.h"
 
 #include "commctrl.h"

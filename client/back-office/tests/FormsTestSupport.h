@@ -9,8 +9,8 @@
 
 #include "velcore/VlkClasses.h"
 
-#include "CellEditor.h"
-#include "RowvaneControl.h"
+#include "kit/CellEditor.h"
+#include "kit/RowvaneControl.h"
 #include "rowvane.h"
 #include "rowvane/ListView.h"
 

@@ -1,7 +1,7 @@
 // The delegate hub: delivery by name, handles given back (also from inside
 // their own notice), argument packs of the wrong type, and what the hub
 // keeps for a name whose subscribers left.
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 
 #include <gtest/gtest.h>
 

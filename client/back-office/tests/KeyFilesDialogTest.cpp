@@ -5,7 +5,7 @@
 // holds.
 #include "KeyPanelsTestSupport.h"
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "DlgRsaKey.h"
 #include "DlgVerbaKey.h"
 

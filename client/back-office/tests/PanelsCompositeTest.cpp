@@ -3,7 +3,7 @@
 // order, languages, the "View" title, controls found in parts), and a
 // composite with tabs that keeps the selected page across configurations.
 #include "CatalogTemplateTestSupport.h"
-#include "DlgEditComposite.h"
+#include "kit/DlgEditComposite.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -3,7 +3,7 @@
 // forms, and the replies as the server sends them.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "KorrinTestSupport.h"
 #include "ReplyRouting.h"
 

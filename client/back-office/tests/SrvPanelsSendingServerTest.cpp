@@ -7,7 +7,7 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgSendingMessages.h"
 
 #include "PluginMivo.h"

@@ -8,7 +8,7 @@
 #include "PanelServerSupport.h"
 
 #include "DlgDataSource.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "PluginMivo.h"
 #include "ServerTestSupport.h"

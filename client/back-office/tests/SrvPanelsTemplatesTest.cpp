@@ -4,7 +4,7 @@
 #include "KorrinTestSupport.h"
 
 #include "DlgDataSource.h"
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 #include "DlgSendingMessages.h"
 #include "DlgVENDLE.h"
 

@@ -1,6 +1,6 @@
 // The tint of a refused field: the colour rules over pixel buffers, and the
 // painter over a control that prints itself into a memory bitmap.
-#include "InvalidPaint.h"
+#include "kit/InvalidPaint.h"
 
 #include <commctrl.h>
 

@@ -2,7 +2,7 @@
 // firms catalog shown in its host, rows dragged by mouse input posted to
 // that list, the targets selected through the table.
 #include "CatalogTemplateTestSupport.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include <win32ui/testing/TestKit.h>

@@ -3,7 +3,7 @@
 // list as a person's input arrives (the cursor moved first, so the message
 // carries its position), and what the person would see read back from the
 // list: its selection, its cells' images, the cursor, the drag label.
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include "win32ui/Resources.h"

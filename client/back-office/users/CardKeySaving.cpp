@@ -5,6 +5,7 @@
 
 #include "velcore/RequestInfo.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "Times.h"
 
 #include <cstdio>
@@ -230,9 +231,9 @@ CAlert CryptoKeyAlert(const std::string& database, int number, const CInfoCrypto
 {
     CAlert params;
     params << Pair("TABLENAME", std::string("CRYPTO_KEY"));
-    const bool insert = function == "InsertIntoTable";
-    const bool update = function == "UpdateTable";
-    if (update || function == "DeleteFromTable")
+    const bool insert = function == Requests::InsertIntoTable;
+    const bool update = function == Requests::UpdateTable;
+    if (update || function == Requests::DeleteFromTable)
         params << Pair("KEYROW", UserHashKey(key));
     if (insert || update)
     {
@@ -257,20 +258,20 @@ CAlert VerbaKeyAlert(const std::string& database, int number, const CInfoVerbaKe
 {
     CAlert params;
     params << Pair("TABLENAME", std::string("VERBA_KEY"));
-    if (function == "InsertIntoTable")
+    if (function == Requests::InsertIntoTable)
     {
         CAlert row;
         row << Pair("USER_ID", cardUser) << Pair("VERBA_KEY_ID", key.m_verbaKeyId)
             << Pair("DISABLED", FlagText(key.m_disabled));
         params << Pair("NEWROW", row);
     }
-    else if (function == "UpdateTable")
+    else if (function == Requests::UpdateTable)
     {
         CAlert row;
         row << Pair("DISABLED", FlagText(key.m_disabled));
         params << Pair("KEYROW", UserVerbaKey(key)) << Pair("NEWROW", row);
     }
-    else if (function == "DeleteFromTable")
+    else if (function == Requests::DeleteFromTable)
         params << Pair("KEYROW", UserVerbaKey(key));
     return Envelope(database, function, number, params);
 }
@@ -279,7 +280,7 @@ CAlert RsaKeyAlert(const std::string& database, int number, const CInfoRsaKey& k
 {
     CAlert params;
     params << Pair("TABLENAME", std::string("RSA_KEY"));
-    if (function == "InsertIntoTable" || function == "UpdateTable")
+    if (function == Requests::InsertIntoTable || function == Requests::UpdateTable)
     {
         CAlert row;
         row << Pair("USER_ID", key.m_userId) << Pair("PERSON_ID", key.m_personId) << Pair("RSA_KEY_ID", key.m_rsaKeyId)
@@ -288,7 +289,7 @@ CAlert RsaKeyAlert(const std::string& database, int number, const CInfoRsaKey& k
             << Pair("KEY_DISABLED", YesNo(key.m_keyDisabled));
         params << Pair("NEWROW", row);
     }
-    if (function == "UpdateTable" || function == "DeleteFromTable")
+    if (function == Requests::UpdateTable || function == Requests::DeleteFromTable)
     {
         CAlert keyRow;
         keyRow << Pair("KEY_ID", key.m_keyId);
@@ -302,14 +303,14 @@ CAlert RsaSecurNameAlert(const std::string& database, int number, CInfoRsaSecurN
 {
     if (login.m_userId == EMPTY_ROW_KEY)
     {
-        function = "InsertIntoTable";
+        function = Requests::InsertIntoTable;
         login.m_userId = userId;
     }
     else
-        function = login.m_rsaUserName.empty() ? "DeleteFromTable" : "UpdateTable";
+        function = login.m_rsaUserName.empty() ? Requests::DeleteFromTable : Requests::UpdateTable;
     CAlert params;
     params << Pair("TABLENAME", std::string("RSA_SECUR_NAME"));
-    if (function != "DeleteFromTable")
+    if (function != Requests::DeleteFromTable)
     {
         // Only the digest travels; the server keeps its own salted form.
         std::string digest;
@@ -320,12 +321,12 @@ CAlert RsaSecurNameAlert(const std::string& database, int number, CInfoRsaSecurN
                 digest = hashed;
         }
         CAlert row;
-        if (function == "InsertIntoTable")
+        if (function == Requests::InsertIntoTable)
             row << Pair("USER_ID", login.m_userId) << Pair("KIND", static_cast<int>(login.m_kind));
         row << Pair("RSA_USER_NAME", login.m_rsaUserName) << Pair("PASSWORD", digest)
             << Pair("VALIDITY_TERM", login.m_validityTerm) << Pair("FLAGS", login.m_flags);
         params << Pair("NEWROW", row);
-        if (function == "UpdateTable")
+        if (function == Requests::UpdateTable)
             params << Pair("KEYROW", UserKindKey(login));
     }
     else

@@ -14,6 +14,7 @@
 
 #include "Alert.h"
 #include "Domain/CInfoUser.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <functional>
 #include <map>
@@ -61,13 +62,13 @@ std::vector<std::pair<std::string, Record>> DiffKeys(const std::map<std::string,
     {
         auto found = loaded.find(key);
         if (found == loaded.end())
-            changes.emplace_back("InsertIntoTable", record);
+            changes.emplace_back(Requests::InsertIntoTable, record);
         else if (found->second != record)
-            changes.emplace_back("UpdateTable", record);
+            changes.emplace_back(Requests::UpdateTable, record);
     }
     for (const auto& [key, record] : loaded)
         if (working.count(key) == 0)
-            changes.emplace_back("DeleteFromTable", record);
+            changes.emplace_back(Requests::DeleteFromTable, record);
     return changes;
 }
 

@@ -2,13 +2,14 @@
 
 #include "DlgClassesListPermError.h"
 #include "DlgUser.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PermsEditor.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "UserCardRules.h"
 #include "Vocabulary.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestInfo.h"
 
@@ -77,7 +78,7 @@ CAlert ReplaceTableAlert(const std::string& database, int number, const char* ta
     CAlert params;
     params << Pair("TABLENAME", std::string(table)) << Pair("NEWROW", rows) << Pair("KEYROW", key);
     CAlert alert;
-    alert << database << std::string("ReplaceTable") << number << params;
+    alert << database << std::string(Requests::ReplaceTable) << number << params;
     return alert;
 }
 
@@ -250,11 +251,11 @@ bool CDlgUser::RequestTemplates()
     // Read waiting: a command answered later would arrive among the users
     // catalog's own filter commands, and whoever waits for "the" command
     // reply there would take the card's instead.
-    CRequestInfo request(TYPE_USER_TEMPLATES, Database(), "CommandOnTable", "USER_TEMPLATES", this);
+    CRequestInfo request(TYPE_USER_TEMPLATES, Database(), Requests::CommandOnTable, "USER_TEMPLATES", this);
     CAlert params;
     params << Pair("TABLENAME", std::string("USER_TEMPLATES")) << Pair("COMMAND", std::string("READ"));
     CAlert alert;
-    alert << Database() << std::string("CommandOnTable") << request.GetRequestID() << params;
+    alert << Database() << std::string(Requests::CommandOnTable) << request.GetRequestID() << params;
     const unsigned number = static_cast<unsigned>(request.GetRequestID());
     m_globalInfo->RegisterAlert(&request);
     void* reply = nullptr;
@@ -390,7 +391,7 @@ void CDlgUser::RefillRightsEditor()
 
 int CDlgUser::SendClassRightsStep(int type, const char* table, const CAlert& rows)
 {
-    CRequestInfo request(type, Database(), "ReplaceTable", table, this);
+    CRequestInfo request(type, Database(), Requests::ReplaceTable, table, this);
     CAlert alert = ReplaceTableAlert(Database(), request.GetRequestID(), table, rows, EditedId());
     if (m_globalInfo == nullptr)
         return 0;

@@ -1,11 +1,12 @@
 #include "DlgEditUserAndOrganization.h"
 
 #include "DlgSelectOrganization.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 #include "Vocabulary.h"
 
+#include "Protocol/RequestVocabulary.h"
 #include "velcore/RequestCounter.h"
 
 #include <cstdio>
@@ -37,7 +38,7 @@ CAlert UniquenessRequest(const std::string& database, int number, const Mivo::CI
     body << Pair("TABLENAME", std::string("PERSONS")) << Pair("FILTER", std::string("CheckUniqueness"))
          << Pair("FILTERPARAMS", params);
     CAlert alert;
-    alert << database << std::string("GetTable") << static_cast<std::int32_t>(number) << body;
+    alert << database << std::string(Requests::GetTable) << static_cast<std::int32_t>(number) << body;
     return alert;
 }
 

@@ -8,10 +8,10 @@
 
 #include "AuthorityUpdater.h"
 #include "CatalogMivoUsers.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "SecurityPage.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "UserCardRules.h"
 #include "Vocabulary.h"
 // ---- perms ----
@@ -28,6 +28,7 @@
 #include "Domain/AlertForm.h"
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoOrg.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <commctrl.h>
 #include <rowvane.h> // ---- common ----
@@ -2295,7 +2296,7 @@ void CDlgUser::SaveUser()
         if (m_record == m_user && m_masterUid == m_masterUidOrig)
             return;
     }
-    const char* function = insert ? "InsertIntoTable" : "UpdateTable";
+    const char* function = insert ? Requests::InsertIntoTable : Requests::UpdateTable;
     CRequestInfo request(TYPE_USERS, Database(), function, korrin::TABLE_USERS, this);
     request.SetData(&m_record);
     CAlert row = AlertOf(m_record);
@@ -2416,7 +2417,7 @@ void CDlgUser::SaveUserExtra()
     if (IsInsertMode(nullptr) || m_userExtra == m_userExtraOrig)
         return;
     m_userExtra.m_userId = EditedId();
-    CRequestInfo request(TYPE_USER_EI, Database(), "UpdateTable", "USER_EI", nullptr);
+    CRequestInfo request(TYPE_USER_EI, Database(), Requests::UpdateTable, "USER_EI", nullptr);
     if (!SendAsync(m_globalInfo, request,
                    UserExtraAlert(Database(), request.GetRequestID(), m_userExtra, m_userExtra.m_userId)))
         ShowError(LastLinkError());
@@ -2427,7 +2428,7 @@ void CDlgUser::SaveSendMsg()
     if (m_sendMsg == m_sendMsgOrig)
         return;
     m_sendMsg.m_client = EditedId();
-    CRequestInfo request(TYPE_CLIENTS_OF, Database(), "ReplaceTable", "CLIENTS_OF", this);
+    CRequestInfo request(TYPE_CLIENTS_OF, Database(), Requests::ReplaceTable, "CLIENTS_OF", this);
     request.SetData(&m_sendMsg);
     if (!SendAsync(m_globalInfo, request, SendMsgAlert(Database(), request.GetRequestID(), m_sendMsg)))
         ShowError(LastLinkError());
@@ -2440,7 +2441,7 @@ void CDlgUser::SaveNewsPerm()
         m_newsPerm = CInfoUserPermNews();
     if (m_newsPerm == m_newsPermOrig)
         return;
-    CRequestInfo request(TYPE_USER_NA, Database(), "ReplaceTable", "USER_NA", nullptr);
+    CRequestInfo request(TYPE_USER_NA, Database(), Requests::ReplaceTable, "USER_NA", nullptr);
     if (!SendAsync(m_globalInfo, request, NewsPermAlert(Database(), request.GetRequestID(), m_newsPerm, EditedId())))
         MessageBoxA(m_hWnd, korrin::Text(TEXT_NEWS_SAVE_FAILED).c_str(), korrin::Text(TEXT_ERROR).c_str(),
                     MB_OK | MB_ICONERROR);
@@ -2477,7 +2478,7 @@ void CDlgUser::SaveMarketsPerm()
 {
     if (m_marketsPerm == m_marketsPermOrig)
         return;
-    CRequestInfo request(TYPE_USER_MP, Database(), "ReplaceTable", "USER_MP", nullptr);
+    CRequestInfo request(TYPE_USER_MP, Database(), Requests::ReplaceTable, "USER_MP", nullptr);
     if (!SendAsync(m_globalInfo, request,
                    MarketsPermAlert(Database(), request.GetRequestID(), m_marketsPerm, EditedId())))
         ShowError(LastLinkError());
@@ -2496,7 +2497,7 @@ void CDlgUser::SaveMsgGroup()
 {
     if (m_msgGroup == m_msgGroupOrig)
         return;
-    CRequestInfo request(TYPE_MSG_GROUP, Database(), "UpdateTable", "MSG_GROUP", nullptr);
+    CRequestInfo request(TYPE_MSG_GROUP, Database(), Requests::UpdateTable, "MSG_GROUP", nullptr);
     if (!SendAsync(m_globalInfo, request, MsgGroupAlert(Database(), request.GetRequestID(), m_msgGroup, EditedId())))
         ShowError(LastLinkError());
 }
@@ -2528,13 +2529,13 @@ void CDlgUser::SaveModules()
                 rows << permRow;
             }
         }
-    CRequestInfo request(TYPE_MODULES, Database(), "ReplaceTable", "USER_PP", this);
+    CRequestInfo request(TYPE_MODULES, Database(), Requests::ReplaceTable, "USER_PP", this);
     CAlert key;
     key << Pair("USER_ID", user);
     CAlert params;
     params << Pair("KEYROW", key) << Pair("TABLENAME", std::string("USER_PP")) << Pair("NEWROW", rows);
     CAlert alert;
-    alert << Database() << std::string("ReplaceTable") << request.GetRequestID() << params;
+    alert << Database() << std::string(Requests::ReplaceTable) << request.GetRequestID() << params;
     SendRecvSync(alert, request);
 }
 
@@ -2542,7 +2543,7 @@ void CDlgUser::SaveTradeRoles()
 {
     if (m_tradeRoles.Roles() == m_tradeRolesOrig)
         return;
-    CRequestInfo request(TYPE_TRADE_ROLES, Database(), "ReplaceTable", "TRADE_ROLES", nullptr);
+    CRequestInfo request(TYPE_TRADE_ROLES, Database(), Requests::ReplaceTable, "TRADE_ROLES", nullptr);
     if (!SendAsync(m_globalInfo, request,
                    TradeRolesAlert(Database(), request.GetRequestID(), m_tradeRoles.Roles(), EditedId())))
         ShowError(LastLinkError());
@@ -2552,7 +2553,7 @@ void CDlgUser::SaveMasterUid()
 {
     if (m_masterUid == m_masterUidOrig)
         return;
-    CRequestInfo request(TYPE_PARENTS, Database(), "ReplaceTable", "PARENTS", nullptr);
+    CRequestInfo request(TYPE_PARENTS, Database(), Requests::ReplaceTable, "PARENTS", nullptr);
     if (SendAsync(m_globalInfo, request, MasterUidAlert(Database(), request.GetRequestID(), m_masterUid, EditedId())))
     {
         if (!m_masterUid.IsNull())
@@ -2570,7 +2571,7 @@ void CDlgUser::SavePerson()
     if (m_record.Person == m_user.Person)
         return;
     const Mivo::CInfoPerson& person = m_record.Person;
-    CRequestInfo request(5, Database(), "UpdateTable", "PERSONS", this);
+    CRequestInfo request(5, Database(), Requests::UpdateTable, "PERSONS", this);
     CAlert row;
     row << Pair("ORG_ID", person.OrgId) << Pair("PERSON_LAST_NAME", std::string(person.Name.LastName))
         << Pair("PERSON_FIRST_NAME", std::string(person.Name.FirstName))
@@ -2580,7 +2581,7 @@ void CDlgUser::SavePerson()
     CAlert params;
     params << Pair("TABLENAME", std::string("PERSONS")) << Pair("NEWROW", row) << Pair("KEYROW", key);
     CAlert alert;
-    alert << Database() << std::string("UpdateTable") << request.GetRequestID() << params;
+    alert << Database() << std::string(Requests::UpdateTable) << request.GetRequestID() << params;
     if (!SendAsync(m_globalInfo, request, alert))
         ShowError(LastLinkError());
 }

@@ -1,7 +1,7 @@
 #include "DlgUserFilters.h"
 
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/Catalog.h"

@@ -4,7 +4,7 @@
 #include "DlgUser.h"
 #include "PermsEditor.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "Domain/CInfoFirm.h"

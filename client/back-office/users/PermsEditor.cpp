@@ -3,7 +3,7 @@
 #include "CatalogSecurityTags.h"
 #include "PermFormSet.h"
 #include "PluginMivo.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"

@@ -3,10 +3,10 @@
 #include "CatalogAuthorityValidity.h"
 #include "CatalogVENDLE.h"
 #include "DlgUser.h"
-#include "Link.h"
+#include "kit/Link.h"
 #include "PluginMivo.h"
 #include "SecurityDialogs.h"
-#include "Text.h"
+#include "kit/Text.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
@@ -16,6 +16,7 @@
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Times.h"
 
 #include <commctrl.h>
@@ -1141,7 +1142,8 @@ bool CSecurityPage::SaveTwoFactor()
     const Mivo::CInfoUser* user = User();
     if (user == nullptr || !m_twoFactor.Changed())
         return true;
-    CRequestInfo request(TYPE_USER_2AUTH_PROVIDERS, MAIN_DATABASE, "ReplaceTable", TABLE_USER_2AUTH_PROVIDERS, &m_card);
+    CRequestInfo request(TYPE_USER_2AUTH_PROVIDERS, MAIN_DATABASE, Requests::ReplaceTable, TABLE_USER_2AUTH_PROVIDERS,
+                         &m_card);
     CAlert alert = m_twoFactor.SaveAlert(request.GetRequestID(), user->UserId);
     const int application = SelectedApplication();
     if (const Mivo::CInfoUser2AuthProvider* entry = m_twoFactor.App(application))

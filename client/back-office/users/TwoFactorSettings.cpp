@@ -4,6 +4,7 @@
 #include "Vocabulary.h"
 
 #include "Domain/AlertVisitors.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <algorithm>
 #include <exception>
@@ -259,7 +260,7 @@ CAlert CTwoFactorSettings::SaveAlert(int number, int userId) const
          << Pair("FILTER", std::string(Mivo::CInfoUser2AuthProvider::FILTER_USERID))
          << Pair("FILTERPARAMS", filterParams);
     CAlert alert;
-    alert << std::string(MAIN_DATABASE) << std::string("ReplaceTable") << number << data;
+    alert << std::string(MAIN_DATABASE) << std::string(Requests::ReplaceTable) << number << data;
     return alert;
 }
 

@@ -4,6 +4,7 @@
 #include "velcore/RequestInfo.h"
 
 #include "Domain/AlertForm.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -141,7 +142,7 @@ CAlert BuildUserRowRequest(IRequestInfo& request, const std::string& database, c
 {
     CAlert params;
     params << Pair("TABLENAME", request.GetTableName()) << Pair("NEWROW", newRow);
-    if (request.GetFunction() == "UpdateTable")
+    if (request.GetFunction() == Requests::UpdateTable)
         params << Pair("KEYROW", UserKey(userId));
     request.SetRequestID(GetUniqueRequestNumber());
     return Envelope(database, request.GetFunction(), request.GetRequestID(), params);
@@ -153,7 +154,7 @@ CAlert UserExtraAlert(const std::string& database, int number, const CInfoUserEx
     row << Pair("PHONE", extra.m_phone) << Pair("SMS", extra.m_sms) << Pair("EMAIL", extra.m_email);
     CAlert params;
     params << Pair("TABLENAME", std::string("USER_EI")) << Pair("NEWROW", row) << Pair("KEYROW", UserKey(userId));
-    return Envelope(database, "UpdateTable", number, params);
+    return Envelope(database, Requests::UpdateTable, number, params);
 }
 
 CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg& send)
@@ -168,7 +169,7 @@ CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg&
     CAlert params;
     params << Pair("KEYROW", key) << Pair("OPTIONS", options) << Pair("TABLENAME", std::string("CLIENTS_OF"))
            << Pair("NEWROW", row);
-    return Envelope(database, "ReplaceTable", number, params);
+    return Envelope(database, Requests::ReplaceTable, number, params);
 }
 
 CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPermNews& news, int userId)
@@ -178,7 +179,7 @@ CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPer
         row << Pair("NEWS_AGENCY_CODE", agency);
     CAlert params;
     params << Pair("TABLENAME", std::string("USER_NA")) << Pair("NEWROW", row) << Pair("KEYROW", UserKey(userId));
-    return Envelope(database, "ReplaceTable", number, params);
+    return Envelope(database, Requests::ReplaceTable, number, params);
 }
 
 std::string JoinAddresses(const CInfoAddressIP& addresses)
@@ -201,14 +202,14 @@ CAlert AddressIpAlert(const std::string& database, int number, const CInfoAddres
     CAlert params;
     if (loadedEmpty && !workingEmpty)
     {
-        function = "InsertIntoTable";
+        function = Requests::InsertIntoTable;
         CAlert row;
         row << Pair("IP_ADDRESS", JoinAddresses(working)) << Pair("USER_ID", userId);
         params << Pair("TABLENAME", std::string("USER_IP")) << Pair("NEWROW", row);
     }
     else
     {
-        function = !loadedEmpty && workingEmpty ? "DeleteFromTable" : "UpdateTable";
+        function = !loadedEmpty && workingEmpty ? Requests::DeleteFromTable : Requests::UpdateTable;
         CAlert row;
         row << Pair("IP_ADDRESS", workingEmpty ? std::string() : JoinAddresses(working));
         params << Pair("KEYROW", UserKey(userId)) << Pair("TABLENAME", std::string("USER_IP")) << Pair("NEWROW", row);
@@ -220,16 +221,16 @@ CAlert Mivo2AuthAlert(const std::string& database, int number, const CInfoMivo2A
                       const CInfoMivo2Auth& working, int userId, std::string& function)
 {
     if (loaded.m_uid == EMPTY_ROW_KEY || loaded.m_uid == -1)
-        function = "InsertIntoTable";
+        function = Requests::InsertIntoTable;
     else if (working.m_uid == -1)
-        function = "DeleteFromTable";
+        function = Requests::DeleteFromTable;
     else
-        function = "UpdateTable";
+        function = Requests::UpdateTable;
     CAlert params;
     params << Pair("TABLENAME", std::string("USER_2AUTH"));
-    if (function != "DeleteFromTable")
+    if (function != Requests::DeleteFromTable)
     {
-        const bool insert = function == "InsertIntoTable";
+        const bool insert = function == Requests::InsertIntoTable;
         CAlert row;
         if (insert)
             row << Pair("USER_ID", userId);
@@ -240,7 +241,7 @@ CAlert Mivo2AuthAlert(const std::string& database, int number, const CInfoMivo2A
             << Pair("CODEWORD", working.m_codeWord);
         params << Pair("NEWROW", row);
     }
-    if (function != "InsertIntoTable")
+    if (function != Requests::InsertIntoTable)
         params << Pair("KEYROW", UserKey(userId));
     return Envelope(database, function, number, params);
 }
@@ -257,7 +258,7 @@ CAlert MarketsPermAlert(const std::string& database, int number, const CInfoMark
     }
     CAlert params;
     params << Pair("TABLENAME", std::string("USER_MP")) << Pair("NEWROW", rows) << Pair("KEYROW", UserKey(userId));
-    return Envelope(database, "ReplaceTable", number, params);
+    return Envelope(database, Requests::ReplaceTable, number, params);
 }
 
 CAlert MsgGroupAlert(const std::string& database, int number, const std::string& group, int userId)
@@ -266,7 +267,7 @@ CAlert MsgGroupAlert(const std::string& database, int number, const std::string&
     row << Pair("MSG_GROUP", group);
     CAlert params;
     params << Pair("TABLENAME", std::string("MSG_GROUP")) << Pair("NEWROW", row) << Pair("KEYROW", UserKey(userId));
-    return Envelope(database, "UpdateTable", number, params);
+    return Envelope(database, Requests::UpdateTable, number, params);
 }
 
 CAlert TradeRolesAlert(const std::string& database, int number, const std::set<int>& roles, int userId)
@@ -279,7 +280,7 @@ CAlert TradeRolesAlert(const std::string& database, int number, const std::set<i
     key << userId;
     CAlert params;
     params << Pair("TABLENAME", std::string("TRADE_ROLES")) << Pair("NEWROW", row) << Pair("KEYROW", key);
-    return Envelope(database, "ReplaceTable", number, params);
+    return Envelope(database, Requests::ReplaceTable, number, params);
 }
 
 CAlert MasterUidAlert(const std::string& database, int number, const TNullableValue<int>& master, int userId)
@@ -290,6 +291,6 @@ CAlert MasterUidAlert(const std::string& database, int number, const TNullableVa
     key << userId;
     CAlert params;
     params << Pair("TABLENAME", std::string("PARENTS")) << Pair("NEWROW", row) << Pair("KEYROW", key);
-    return Envelope(database, "ReplaceTable", number, params);
+    return Envelope(database, Requests::ReplaceTable, number, params);
 }
 } // namespace korrin::card

@@ -23,6 +23,7 @@
 #include <rowvane.h>
 
 #include "IniFile.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -507,8 +508,8 @@ void CCatalog::AfterUpdateInfo(const IRequestInfo* request, const void* row)
     const bool own = from != nullptr &&
                      (from == static_cast<const ICatalog*>(this) || from == static_cast<const ICatalogWindow*>(this) ||
                       (m_dlgEdit && from == static_cast<const CDlg*>(m_dlgEdit)));
-    const bool update = function == "UpdateTable" || function == "ReplaceTable";
-    const bool insert = function == "InsertIntoTable";
+    const bool update = function == Requests::UpdateTable || function == Requests::ReplaceTable;
+    const bool insert = function == Requests::InsertIntoTable;
     if (update || insert)
     {
         UpdateObject(row, update ? UPDATE_OPERATION_UPDATE : UPDATE_OPERATION_INSERT);
@@ -533,7 +534,7 @@ void CCatalog::AfterUpdateInfo(const IRequestInfo* request, const void* row)
             m_dlgEdit->SetInfo(row, false);
         return;
     }
-    if (function == "DeleteFromTable" && m_dlgEdit)
+    if (function == Requests::DeleteFromTable && m_dlgEdit)
         m_dlgEdit->SetInfo(SelectedObject(), false);
 }
 
@@ -699,7 +700,7 @@ _COLUMN_PARAM* CCatalog::Columns()
 void CCatalog::DlgOnSave(const void* row, bool insert)
 {
     if (IRequestInfo* request = GetCatalogReqInfo())
-        request->SetFunction(insert ? "InsertIntoTable" : "UpdateTable");
+        request->SetFunction(insert ? Requests::InsertIntoTable : Requests::UpdateTable);
     try
     {
         SendAlert(row);

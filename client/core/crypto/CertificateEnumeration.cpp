@@ -9,6 +9,7 @@
 #include "../plugin/Connection.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Utils/StringUtils.h"
 #include "win32ui/Resources.h"
 
@@ -108,8 +109,7 @@ std::vector<CInfoCryptoKey> CCrypto::EnumCertInFileByServer(const std::string& f
     CAlert data;
     data << dataField << command;
     CAlert request;
-    request << "MIVO"
-            << "CommandOnTable" << GetUniqueRequestNumber() << data;
+    request << "MIVO" << Requests::CommandOnTable << GetUniqueRequestNumber() << data;
 
     CAlert answer;
     if (!velcore::connection::SendRecvAlert(request, ENUMERATE_TIMEOUT_MS, answer))

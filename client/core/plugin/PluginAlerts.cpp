@@ -16,6 +16,7 @@
 #include "velcore/TarvelException.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <strings.h>
 
@@ -53,7 +54,8 @@ std::string Lower(std::string text)
 
 bool IsModifyFunction(const std::string& function)
 {
-    for (const char* name : {"UpdateTable", "InsertIntoTable", "DeleteFromTable", "ReplaceTable"})
+    for (const char* name :
+         {Requests::UpdateTable, Requests::InsertIntoTable, Requests::DeleteFromTable, Requests::ReplaceTable})
         if (strcasecmp(function.c_str(), name) == 0)
             return true;
     return false;
@@ -107,16 +109,16 @@ void Drop(const CPluginZNT* plugin)
 
 void CPluginZNT::InitMapFunctionHandlers()
 {
-    AddFunctionHandler("Init", &CPluginZNT::OnInitWrapper);
-    AddFunctionHandler("CheckBase", &CPluginZNT::OnCheckBaseWrapper);
-    AddFunctionHandler("InsertIntoTable", &CPluginZNT::OnTableModifyReplyWrapper);
-    AddFunctionHandler("UpdateTable", &CPluginZNT::OnTableModifyReplyWrapper);
-    AddFunctionHandler("ReplaceTable", &CPluginZNT::OnTableModifyReplyWrapper);
-    AddFunctionHandler("DeleteFromTable", &CPluginZNT::OnTableModifyReplyWrapper);
-    AddFunctionHandler("CommandOnTable", &CPluginZNT::OnCommandOnTableWrapper);
-    AddFunctionHandler("GetTable", &CPluginZNT::OnGetCatalogWrapper);
-    AddFunctionHandler("GetReport", &CPluginZNT::OnGetReportWrapper);
-    AddFunctionHandler("GetOptions", &CPluginZNT::OnGetOptionsWrapper);
+    AddFunctionHandler(Requests::Init, &CPluginZNT::OnInitWrapper);
+    AddFunctionHandler(Requests::CheckBase, &CPluginZNT::OnCheckBaseWrapper);
+    AddFunctionHandler(Requests::InsertIntoTable, &CPluginZNT::OnTableModifyReplyWrapper);
+    AddFunctionHandler(Requests::UpdateTable, &CPluginZNT::OnTableModifyReplyWrapper);
+    AddFunctionHandler(Requests::ReplaceTable, &CPluginZNT::OnTableModifyReplyWrapper);
+    AddFunctionHandler(Requests::DeleteFromTable, &CPluginZNT::OnTableModifyReplyWrapper);
+    AddFunctionHandler(Requests::CommandOnTable, &CPluginZNT::OnCommandOnTableWrapper);
+    AddFunctionHandler(Requests::GetTable, &CPluginZNT::OnGetCatalogWrapper);
+    AddFunctionHandler(Requests::GetReport, &CPluginZNT::OnGetReportWrapper);
+    AddFunctionHandler(Requests::GetOptions, &CPluginZNT::OnGetOptionsWrapper);
 }
 
 bool CPluginZNT::AddFunctionHandler(const std::string& function, FunctionHandler handler)
@@ -287,7 +289,7 @@ bool CPluginZNT::CheckAllertForError(char* data, int length)
     }
     if (errorFlag != 1)
         return true;
-    if (strcasecmp(function.c_str(), "Init") == 0)
+    if (strcasecmp(function.c_str(), Requests::Init) == 0)
     {
         DoUnloadAndDisconnect();
         return false;
@@ -452,7 +454,7 @@ bool CPluginZNT::QueryCatalog(IRequestInfo* request, bool synchronous, const _CA
     if (!m_connected || !request || request->GetCatalogType() == NEVER_FETCHED_CATALOG_TYPE)
         return false;
     request->SetRequestID(GetUniqueRequestNumber());
-    request->SetFunction("GetTable");
+    request->SetFunction(Requests::GetTable);
 
     CAlert body;
     body << Pair("TABLENAME", request->GetTableName()) << Pair("FORCED", forced);
@@ -494,7 +496,7 @@ bool CPluginZNT::QueryReport(CReportInfo* report, CAlert* parameters)
 {
     if (!report)
         return false;
-    velcore::reports::SetFunction(report, "GetReport");
+    velcore::reports::SetFunction(report, Requests::GetReport);
     CAlert body;
     body << Pair("REPORTNAME", velcore::reports::Name(report));
     if (parameters)
@@ -502,7 +504,7 @@ bool CPluginZNT::QueryReport(CReportInfo* report, CAlert* parameters)
     else
         body << CAlert();
     CAlert alert;
-    alert << GetDataBaseName() << "GetReport" << velcore::reports::RequestNumber(report) << body;
+    alert << GetDataBaseName() << Requests::GetReport << velcore::reports::RequestNumber(report) << body;
     velcore::connection::SendAlert(alert.get_data(), static_cast<std::int32_t>(alert.get_size()));
     return true;
 }
@@ -584,7 +586,7 @@ void CPluginZNT::ShowError(CAlert* body)
     if (m_suppressedErrors.count(code))
         return;
     const std::string text =
-        requestType == "GetReport"
+        requestType == Requests::GetReport
             ? velcore::FormatText(ERROR_TEXT_LIMIT, velcore::CoreText(TEXT_REPORT_ERROR).c_str(), code,
                                   errorText.c_str(), requestType.c_str())
             : velcore::FormatText(ERROR_TEXT_LIMIT, velcore::CoreText(TEXT_REQUEST_ERROR).c_str(), code,
@@ -600,7 +602,7 @@ bool CPluginZNT::IsError(const IRequestInfo* request, std::string& text)
     text.clear();
     if (!request || request->GetSuccess() != 0)
         return false;
-    text = velcore::CoreText(request->GetFunction() == "CommandOnTable" ? TEXT_COMMAND_ERROR : TEXT_SAVE_ERROR);
+    text = velcore::CoreText(request->GetFunction() == Requests::CommandOnTable ? TEXT_COMMAND_ERROR : TEXT_SAVE_ERROR);
     text += "\n";
     text += request->GetTableName();
     text += ": ";

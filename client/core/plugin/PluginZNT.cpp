@@ -17,6 +17,7 @@
 
 #include "Alert.h"
 #include "FileUtils.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <commctrl.h>
 
@@ -262,12 +263,12 @@ bool CPluginZNT::OnChangeLocale()
 
 bool CPluginZNT::CheckDatabase()
 {
-    CRequestInfo request(CHECK_BASE_CATALOG_TYPE, GetDataBaseName(), "CheckBase", "", this);
+    CRequestInfo request(CHECK_BASE_CATALOG_TYPE, GetDataBaseName(), Requests::CheckBase, "", this);
     RegisterAlert(&request);
     const int number = request.GetRequestID();
     CAlert alert;
     CAlert body;
-    alert << GetDataBaseName() << "CheckBase" << number << body;
+    alert << GetDataBaseName() << Requests::CheckBase << number << body;
     bool result = false;
     void* reply = nullptr;
     std::int32_t replySize = 0;
@@ -356,7 +357,7 @@ bool CPluginZNT::SendInitRequest()
     CAlert body;
     body << m_exeVersion << static_cast<int>(GetThreadLocale()) << list;
     CAlert request;
-    request << GetDataBaseName() << "Init" << GetUniqueRequestNumber() << body;
+    request << GetDataBaseName() << Requests::Init << GetUniqueRequestNumber() << body;
 
     void* reply = nullptr;
     std::int32_t replySize = 0;

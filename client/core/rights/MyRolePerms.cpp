@@ -7,6 +7,7 @@
 #include "../plugin/Connection.h"
 
 #include "Alert.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <climits>
 #include <cstdlib>
@@ -70,8 +71,7 @@ void MyRolePerms::RequestServer()
     CAlert data;
     data << tableName;
     CAlert request;
-    request << "MIVO"
-            << "GetTable" << GetUniqueRequestNumber() << data;
+    request << "MIVO" << Requests::GetTable << GetUniqueRequestNumber() << data;
 
     CAlert answer;
     if (velcore::connection::SendRecvAlert(request, MY_ROLE_TIMEOUT_MS, answer))

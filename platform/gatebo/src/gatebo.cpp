@@ -3,6 +3,7 @@
 
 #include "Alert.h"
 #include "IniFile.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Utils/StringUtils.h"
 
 #include <map>
@@ -71,7 +72,7 @@ extern "C"
             if (g_instances.count({moduleName, port}) == 0)
                 return 0;
         }
-        if (Library::Utils::StringNoCaseEq(function, "CheckBase"))
+        if (Library::Utils::StringNoCaseEq(function, Requests::CheckBase))
         {
             alert.clear();
             alert << 1 << std::string() << 1 << std::string();

@@ -51,11 +51,9 @@ public:
     }
 
 protected:
-    void Paint(QPainter& p) override
+    void Paint(QPainter& p, const RECT& client) override
     {
         const QPalette& pal = widget_->palette();
-        RECT client{};
-        GetClientRect(hwnd_, &client);
         p.fillRect(QRect(0, 0, client.right, client.bottom), pal.base());
         vcl::GridReader r(hwnd_);
         if (r.Valid())
@@ -192,7 +190,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Peer> MakeGridPeer(HWND hwnd)
+std::unique_ptr<Peer> MakeGridPeer(HWND hwnd, Kind)
 {
     return std::make_unique<GridPeer>(hwnd);
 }

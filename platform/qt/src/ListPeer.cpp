@@ -251,7 +251,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd)
+std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd, Kind)
 {
     return std::make_unique<ListPeer>(hwnd);
 }

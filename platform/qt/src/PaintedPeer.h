@@ -3,59 +3,21 @@
 // class library's grid.
 #pragma once
 
-#include <functional>
-
 #include "Peers.h"
 
 namespace qtpresenter
 {
 
-// A widget whose drawing is its peer's; the peer paints in the model's
-// client coordinates.
-class Canvas : public QWidget
-{
-public:
-    Canvas(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        paint_(p);
-    }
-
-private:
-    std::function<void(QPainter&)> paint_;
-};
-
 class PaintedPeer : public Peer
 {
 public:
     using Peer::Peer;
-    void Build(QWidget* parent) override
-    {
-        auto* canvas = new Canvas(parent,
-                                  [this](QPainter& p)
-                                  {
-                                      const QPoint offset = ClientOffset(hwnd_);
-                                      DrawFrame(p);
-                                      p.translate(offset);
-                                      p.setFont(widget_->font());
-                                      Paint(p);
-                                  });
-        Adopt(canvas);
-    }
-    void Refresh() override
-    {
-        if (widget_ != nullptr)
-        {
-            widget_->setFont(FontOf(hwnd_));
-            widget_->update();
-        }
-    }
+    void Build(QWidget* parent) override;
+    void Refresh() override;
 
 protected:
-    virtual void Paint(QPainter& p) = 0;
+    // Draws the window's client area, client being its rectangle.
+    virtual void Paint(QPainter& p, const RECT& client) = 0;
     // A style option for this peer's widget over a rectangle of it.
     template <class O>
     O Option(const QRect& rect) const
@@ -65,19 +27,25 @@ protected:
         o.rect = rect;
         return o;
     }
-    void DrawFrame(QPainter& p)
-    {
-        const DWORD ex = ExStyleOf(hwnd_);
-        if ((ex & WS_EX_CLIENTEDGE) || (StyleOf(hwnd_) & WS_BORDER))
-        {
-            QStyleOptionFrame o;
-            o.initFrom(widget_);
-            o.lineWidth = 1;
-            o.state |= QStyle::State_Sunken;
-            widget_->style()->drawPrimitive(QStyle::PE_Frame, &o, &p, widget_);
-        }
-    }
     QStyle* Style() const { return widget_->style(); }
+
+private:
+    void DrawFrame(QPainter& p);
 };
+
+// The painted peers of the common controls and the tick control, one row
+// of PaintedPeers.def each; MakePaintedPeer makes the one of a kind.
+#define PAINTED_PEER(kind, name, wheel)                                                                                \
+    class name final : public PaintedPeer                                                                              \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using PaintedPeer::PaintedPeer;                                                                                \
+        bool TakesWheel() const override { return wheel; }                                                             \
+                                                                                                                       \
+    protected:                                                                                                         \
+        void Paint(QPainter& p, const RECT& client) override;                                                          \
+    };
+#include "PaintedPeers.def"
+#undef PAINTED_PEER
 
 } // namespace qtpresenter

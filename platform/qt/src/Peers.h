@@ -15,29 +15,13 @@
 namespace qtpresenter
 {
 
-// The kinds of peer; PeerClasses.def names the classes of each.
+// The kinds of peer; PeerClasses.def names the classes of each, and
+// PeerKinds.def the factory that makes a peer of each kind.
 enum class Kind
 {
-    Window, // top-level windows, dialogs and any class without a peer of its own
-    Button,
-    Static,
-    Edit,
-    ListBox,
-    ComboBox,
-    Progress,
-    Tab,
-    Tree,
-    ListView,
-    Header,
-    DateTime,
-    UpDown,
-    StatusBar,
-    Toolbar,
-    Tooltip,
-    MultiList,
-    Tick,
-    Grid,
-    Custom, // a class whose peer a library of its own registered
+#define PEER_KIND(k, factory) k,
+#include "PeerKinds.def"
+#undef PEER_KIND
 };
 
 // The kind of peer a window of this class gets.
@@ -74,6 +58,15 @@ std::string HeaderItemText(HWND header, int index, HDITEMA& item);
 // The model's client origin within the window rectangle (its non-client
 // border), in pixels.
 QPoint ClientOffset(HWND hwnd);
+
+// A model rectangle as a Qt one.
+QRect ToQt(const RECT& r);
+// Gives a widget the colours its parent answered (the platform's where it
+// left them), backRole being the role its background fills.
+void ApplyColors(QWidget* w, const CtlColors& c, QPalette::ColorRole backRole);
+// What an owner-drawn control draws for itself: WM_DRAWITEM to its parent
+// on a memory bitmap of its size, read back as a picture.
+QImage DrawOwnerItem(HWND hwnd, UINT ctlType, UINT itemState);
 
 class Peer
 {
@@ -115,11 +108,14 @@ protected:
 };
 
 std::unique_ptr<Peer> MakePeer(HWND hwnd, Kind kind);
-// The peers of the common controls and the list and tick controls.
-std::unique_ptr<Peer> MakeCommonPeer(HWND hwnd, Kind kind);
-std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd);
-// The class library's string grid, over its read view.
-std::unique_ptr<Peer> MakeGridPeer(HWND hwnd);
+// The factory of each kind (the painted peers share one), and the two a
+// window of no class of its own gets: a top-level one, or a plain area
+// that shows its children.
+#define PEER_KIND(k, factory) std::unique_ptr<Peer> factory(HWND hwnd, Kind kind);
+#include "PeerKinds.def"
+#undef PEER_KIND
+std::unique_ptr<Peer> MakeTopPeer(HWND hwnd, Kind kind);
+std::unique_ptr<Peer> MakeContainerPeer(HWND hwnd, Kind kind);
 
 // Peers that live in libraries of their own (built only where their Qt
 // module is found): the library registers its classes when it is loaded,

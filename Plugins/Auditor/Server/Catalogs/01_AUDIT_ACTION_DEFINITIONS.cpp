@@ -5,6 +5,7 @@
 
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoAuditActionDef.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Utils/StringUtils.h"
 
 #include <ravek/events.h>
@@ -69,7 +70,7 @@ bool Cat01_AUDIT_ACTION_DEFINITIONS::GetTableImpl(CAlert& reply, const std::stri
     std::string error;
     if (command.QueryFailed(command.Open(connectionName), error, kSourceFile, 31))
     {
-        OstrelPlugin::CreateCommonError(reply, table, "GetTable", error, 255);
+        OstrelPlugin::CreateCommonError(reply, table, Requests::GetTable, error, 255);
         return false;
     }
     // The driver leaves the buffers of a null column as they were: only
@@ -104,7 +105,7 @@ bool Cat01_AUDIT_ACTION_DEFINITIONS::GetTableImpl(CAlert& reply, const std::stri
     {
         const std::string diagnostics = command.GetError();
         devent(0, "Error MoveNext: %d. %s", static_cast<int>(rc), diagnostics.c_str());
-        OstrelPlugin::CreateCommonError(reply, table, "GetTable", diagnostics, 255);
+        OstrelPlugin::CreateCommonError(reply, table, Requests::GetTable, diagnostics, 255);
         return false;
     }
     reply << std::string(table) << forced << count << byLanguage << rows << CAlert();

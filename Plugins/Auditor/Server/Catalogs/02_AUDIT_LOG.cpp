@@ -4,6 +4,7 @@
 #include "OstrelPlugin.h"
 
 #include "Domain/AlertVisitors.h"
+#include "Protocol/RequestVocabulary.h"
 #include "Utils/StringUtils.h"
 
 #include <ravek/events.h>
@@ -456,8 +457,8 @@ bool Cat02_AUDIT_LOG::GetTableImpl(CAlert& reply, const std::string& connectionN
         return GetLogPage(reply, connectionName, forced, filterParams);
     if (filterName == Maudit::CInfoAuditLogFilter::GET_LOG_COUNT_FILTER)
         return GetLogCount(reply, connectionName, forced, filterParams);
-    CreateCommonError(reply,
-                      Format("%s %s with filter '%s'", "GetTable", CInfoAuditLogShort::TABLE_NAME, filterName.c_str()));
+    CreateCommonError(reply, Format("%s %s with filter '%s'", Requests::GetTable, CInfoAuditLogShort::TABLE_NAME,
+                                    filterName.c_str()));
     return false;
 }
 

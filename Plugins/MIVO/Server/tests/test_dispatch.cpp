@@ -23,7 +23,7 @@ std::map<std::string, TableRow> LogicalTables()
 {
     std::map<std::string, TableRow> tables;
 #define MIVO_TABLE(suffix, name, operations) tables[#suffix] = {name, operations};
-#include "LogicalTables.def"
+#include "MainTables.def"
 #undef MIVO_TABLE
     return tables;
 }

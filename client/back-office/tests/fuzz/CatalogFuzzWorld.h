@@ -4,7 +4,7 @@
 // destroyed (the window model's state of the thread goes first at exit).
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 #include "PluginMivo.h"
 
 #include "velcore/PluginModule.h"

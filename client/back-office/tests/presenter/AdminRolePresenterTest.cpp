@@ -9,7 +9,7 @@
 #include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 #include "PresenterFixture.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "velcore/RequestInfo.h"
 

@@ -12,7 +12,7 @@
 #include "KorrinTestSupport.h"
 #include "PresenterFixture.h"
 #include "velcore/CatalogLayout.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include <rowvane.h>
 

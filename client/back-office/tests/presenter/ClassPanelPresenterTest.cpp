@@ -9,7 +9,7 @@
 #include "DlgMivoClass.h"
 #include "KorrinTestSupport.h"
 #include "PluginFrameSupport.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

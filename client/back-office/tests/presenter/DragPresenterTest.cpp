@@ -4,7 +4,7 @@
 // while the mouse moves, the translucent label with the row's text follows
 // it; the release drops the row there. A screenshot is taken during the drag.
 #include "PresenterFixture.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include <rowvane.h>

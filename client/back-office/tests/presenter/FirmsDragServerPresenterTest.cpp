@@ -10,7 +10,7 @@
 #include "PresenterFixture.h"
 
 #include "CatalogFirms.h"
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include <rowvane.h>
 

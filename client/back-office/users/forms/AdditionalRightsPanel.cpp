@@ -1,6 +1,6 @@
 #include "BaseForm.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 #include "Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"

@@ -23,8 +23,8 @@
 // a reply.
 #pragma once
 
-#include "CatalogTemplate.h"
-#include "Vocabulary.h"
+#include "kit/CatalogTemplate.h"
+#include "kit/Vocabulary.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/RequestCounter.h"

@@ -1,6 +1,6 @@
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 #include "velcore/WndTable.h"
 
 #include "afx.h"

@@ -16,7 +16,7 @@
 // live as children of the panel's window. Threads: the window thread only.
 #pragma once
 
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/Helpers.h"

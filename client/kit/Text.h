@@ -3,7 +3,7 @@
 // characters first.
 #pragma once
 
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 
 #include <windows.h>
 

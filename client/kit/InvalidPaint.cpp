@@ -1,4 +1,4 @@
-#include "InvalidPaint.h"
+#include "kit/InvalidPaint.h"
 
 #include <commctrl.h>
 

@@ -21,7 +21,7 @@
 // blocks it for at most SEND_TIMEOUT_MS.
 #pragma once
 
-#include "Subscriber.h"
+#include "kit/Subscriber.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgCatalog.h"
@@ -35,6 +35,7 @@
 #include "Domain/AlertVisitors.h"
 #include "Domain/ChangeNotification.h"
 #include "Domain/DomainObject.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <functional>
 #include <map>
@@ -49,9 +50,9 @@
 namespace korrin::catalog
 {
 // Request functions the templates send and apply.
-inline constexpr const char* FUNCTION_INSERT = "InsertIntoTable";
-inline constexpr const char* FUNCTION_UPDATE = "UpdateTable";
-inline constexpr const char* FUNCTION_DELETE = "DeleteFromTable";
+inline constexpr const char* FUNCTION_INSERT = Requests::InsertIntoTable;
+inline constexpr const char* FUNCTION_UPDATE = Requests::UpdateTable;
+inline constexpr const char* FUNCTION_DELETE = Requests::DeleteFromTable;
 // Parameter names of a modify request.
 inline constexpr const char* PARAM_TABLENAME = "TABLENAME";
 inline constexpr const char* PARAM_NEWROW = "NEWROW";

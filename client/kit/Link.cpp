@@ -1,4 +1,4 @@
-#include "Link.h"
+#include "kit/Link.h"
 
 #include "Alert.h"
 

@@ -1,9 +1,9 @@
 // The parts of the edit panel base that do not depend on the record class:
 // the marks' own paint, the number and date readings, the texts.
-#include "DlgEditBase.h"
+#include "kit/DlgEditBase.h"
 
-#include "InvalidPaint.h"
-#include "Vocabulary.h"
+#include "kit/InvalidPaint.h"
+#include "kit/Vocabulary.h"
 
 #include <cerrno>
 #include <clocale>

@@ -1,6 +1,6 @@
-#include "CellEditor.h"
+#include "kit/CellEditor.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

@@ -1,6 +1,6 @@
-#include "DragAndDrop.h"
+#include "kit/DragAndDrop.h"
 
-#include "RowvaneControl.h"
+#include "kit/RowvaneControl.h"
 
 #include "win32ui/Resources.h"
 

@@ -1,11 +1,11 @@
 // What the catalog templates share whatever their type arguments: the
 // request alerts, the synchronous modify exchange, the questions, the
 // redraw guard and the N-independent part of CCatalogPlugin.
-#include "CatalogTemplate.h"
+#include "kit/CatalogTemplate.h"
 
-#include "Link.h"
-#include "Text.h"
-#include "Vocabulary.h"
+#include "kit/Link.h"
+#include "kit/Text.h"
+#include "kit/Vocabulary.h"
 
 #include "velcore/PluginInterface.h"
 #include "velcore/RequestCounter.h"

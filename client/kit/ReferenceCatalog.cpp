@@ -1,6 +1,6 @@
 // The helpers every reference catalog shares: the bounded questions, the
 // yes-or-no box, the cells and the name parts of the replies.
-#include "ReferenceCatalog.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "Domain/FixedText.h"
 

@@ -1,6 +1,6 @@
-#include "DlgEditComposite.h"
+#include "kit/DlgEditComposite.h"
 
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 
 #include "afx.h"
 

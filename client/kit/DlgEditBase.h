@@ -21,8 +21,8 @@
 // Threads: the window thread only; the rule's message boxes are modal.
 #pragma once
 
-#include "CatalogTemplate.h"
-#include "InvalidPaint.h"
+#include "kit/CatalogTemplate.h"
+#include "kit/InvalidPaint.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgCatalog.h"

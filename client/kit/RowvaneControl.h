@@ -14,8 +14,8 @@
 
 #include <windows.h>
 
-#include "CellEditor.h"
-#include "DragAndDrop.h"
+#include "kit/CellEditor.h"
+#include "kit/DragAndDrop.h"
 #include "rowvane.h"
 #include "velcore/ListHelpers.h"
 

@@ -1,0 +1,147 @@
+// The peer of a button: push, check with three states, radio, group or
+// owner-drawn, as its style says.
+#include "Peers.h"
+
+#include "PictureWidget.h"
+#include "qtpresenter/Peers.h"
+
+namespace qtpresenter
+{
+namespace
+{
+
+enum class ButtonShape
+{
+    Push,
+    Check,
+    Radio,
+    Group,
+    OwnerDraw
+};
+
+ButtonShape ShapeOf(DWORD style)
+{
+    switch (style & BS_TYPEMASK)
+    {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+        return (style & BS_PUSHLIKE) ? ButtonShape::Push : ButtonShape::Check;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return (style & BS_PUSHLIKE) ? ButtonShape::Push : ButtonShape::Radio;
+    case BS_GROUPBOX:
+        return ButtonShape::Group;
+    case BS_OWNERDRAW:
+        return ButtonShape::OwnerDraw;
+    default:
+        return ButtonShape::Push;
+    }
+}
+
+class ButtonPeer : public Peer
+{
+public:
+    using Peer::Peer;
+    void Build(QWidget* parent) override
+    {
+        shape_ = ShapeOf(StyleOf(hwnd_));
+        switch (shape_)
+        {
+        case ButtonShape::Push:
+            widget = new QPushButton(parent);
+            break;
+        case ButtonShape::Check:
+            widget = new QCheckBox(parent);
+            break;
+        case ButtonShape::Radio:
+        {
+            auto* radio = new QRadioButton(parent);
+            // The model groups radio buttons; Qt must not.
+            radio->setAutoExclusive(false);
+            widget = radio;
+            break;
+        }
+        case ButtonShape::Group:
+            widget = new QGroupBox(parent);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+        case ButtonShape::OwnerDraw:
+            widget = new PictureWidget(parent);
+            break;
+        }
+        Adopt(widget);
+    }
+    bool NeedsRebuild() const override { return ShapeOf(StyleOf(hwnd_)) != shape_; }
+    void Refresh() override
+    {
+        if (widget == nullptr)
+            return;
+        const std::string text = TextOf(hwnd_);
+        const DWORD style = StyleOf(hwnd_);
+        const auto check = SendMessageA(hwnd_, BM_GETCHECK, 0, 0);
+        const auto state = SendMessageA(hwnd_, BM_GETSTATE, 0, 0);
+        if (auto* b = qobject_cast<QAbstractButton*>(widget))
+        {
+            b->setText(FromAnsi(text));
+            b->setDown((state & BST_PUSHED) != 0);
+        }
+        if (auto* push = qobject_cast<QPushButton*>(widget))
+        {
+            // A push button asks for its colours as a button does at home.
+            ApplyColors(push, AskColors(hwnd_, WM_CTLCOLORBTN), QPalette::Button);
+            push->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            if (style & BS_PUSHLIKE)
+            {
+                push->setCheckable(true);
+                push->setChecked(check == BST_CHECKED);
+            }
+        }
+        else if (auto* box = qobject_cast<QCheckBox*>(widget))
+        {
+            const DWORD type = style & BS_TYPEMASK;
+            box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            box->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                               : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                            : Qt::Unchecked);
+            if (style & BS_LEFTTEXT)
+                box->setLayoutDirection(Qt::RightToLeft);
+            ApplyColors(box, AskColors(hwnd_, WM_CTLCOLORSTATIC), QPalette::Window);
+        }
+        else if (auto* radio = qobject_cast<QRadioButton*>(widget))
+        {
+            radio->setChecked(check == BST_CHECKED);
+            ApplyColors(radio, AskColors(hwnd_, WM_CTLCOLORSTATIC), QPalette::Window);
+        }
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        {
+            group->setTitle(PlainLabel(text));
+            ApplyColors(group, AskColors(hwnd_, WM_CTLCOLORSTATIC), QPalette::Window);
+        }
+        else if (auto* picture = dynamic_cast<PictureWidget*>(widget.data()))
+        {
+            UINT itemState = 0;
+            if (state & BST_PUSHED)
+                itemState |= ODS_SELECTED;
+            if (GetFocus() == hwnd_)
+                itemState |= ODS_FOCUS;
+            if (!IsWindowEnabled(hwnd_))
+                itemState |= ODS_DISABLED;
+            picture->SetImage(DrawOwnerItem(hwnd_, ODT_BUTTON, itemState));
+        }
+    }
+
+private:
+    QPointer<QWidget>& widget = widget_;
+    ButtonShape shape_ = ButtonShape::Push;
+};
+
+} // namespace
+
+std::unique_ptr<Peer> MakeButtonPeer(HWND hwnd, Kind kind)
+{
+    return std::make_unique<ButtonPeer>(hwnd, kind);
+}
+
+} // namespace qtpresenter
