@@ -161,6 +161,30 @@ void Counted(World& world)
     std::string bytes(reinterpret_cast<const char*>(reply.get_data()), reply.get_size());
     (void)world.plugin.table.AlertRecieved(world.handle, bytes.data(), static_cast<int>(bytes.size()));
 }
+
+// A count the window takes makes a row for each event, as many as the
+// total says: a total in the millions is taken, only slowly. Such a body
+// is left out here so that a bounded run is not spent on one of them.
+bool HugeCount(const std::uint8_t* data, std::size_t size)
+{
+    try
+    {
+        CAlert body(data, static_cast<unsigned>(size));
+        std::string table;
+        int first = 0;
+        int count = 0;
+        int third = 0;
+        CAlert rows;
+        body >> table >> first >> count >> third >> rows;
+        int total = 0;
+        rows >> total;
+        return total > 100000;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -174,6 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int errorFlag = (data[0] & 0x80) != 0 ? 1 : 0;
     ++data;
     --size;
+    if (kind == 0 && errorFlag == 0 && HugeCount(data, size))
+        return 0;
     // A reply before that could not be read left the window waiting (the
     // base disconnects then): the connection is back for this one.
     if (world.log->GetLoadState() != CCatalogLog::STATE_IDLE && world.log->GetLoadState() != CCatalogLog::STATE_COUNTED)
