@@ -97,7 +97,7 @@ CCatalogLog::CCatalogLog(CAuditorPluginInfo* info) : Base(info, CATALOG_LOG, nul
 
 CCatalogLog::~CCatalogLog()
 {
-    ShowStatusText(std::string());
+    ClearOwnStatusText();
     InterruptExports();
     m_tasks.clear();
     ClearRows();
@@ -540,6 +540,21 @@ void CCatalogLog::SetLoadState(int state, int request)
         pane->SetRequestAllowed(state == STATE_IDLE || state == STATE_COUNTED);
         pane->EnableControls();
     }
+}
+
+void CCatalogLog::WndTableDestroy()
+{
+    // The object itself lives on until the plug-in ends; its text must not
+    // outlive its window.
+    ClearOwnStatusText();
+    Base::WndTableDestroy();
+}
+
+void CCatalogLog::ClearOwnStatusText()
+{
+    // A window that shows no text of its own leaves the line alone.
+    if (!m_statusText.empty())
+        ShowStatusText(std::string());
 }
 
 void CCatalogLog::ShowStatusText(const std::string& text)

@@ -96,6 +96,8 @@ public:
     bool ProcessMessage(MSG* message) override;
     void OnConnectionEvent(int connected) override;
     int OnCloseApp() override;
+    // The window's tab closed: the status line no longer speaks of it.
+    void WndTableDestroy() override;
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void Fill() override;
     std::string GetCatalogTitle() override;
@@ -152,6 +154,8 @@ protected:
 
     void SetLoadState(int state, int request = -1);
     void ShowStatusText(const std::string& text);
+    // Empties the status line when it shows this window's text.
+    void ClearOwnStatusText();
     void ClearRows();
     void RequestPage(int row);
     void OnExportFinished(std::uint32_t taskNumber);

@@ -234,9 +234,10 @@ std::vector<DetailsRow> BuildParameterRows(const CInfoAuditActionDef& definition
             DetailsRow row;
             const std::string* oldKind = ValueOf(&entry, PARAM_KIND);
             const std::string* newKind = ValueOf(following, PARAM_KIND);
+            const bool isKind = index == PARAM_KIND;
             auto text = [&](const std::string& value, const std::string* kind, bool raw)
             {
-                if (index == PARAM_KIND)
+                if (isKind)
                     return KindText(value);
                 return raw || kind == nullptr ? value : SubtypeText(*kind, value);
             };

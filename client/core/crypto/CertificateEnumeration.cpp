@@ -118,6 +118,12 @@ std::vector<CInfoCryptoKey> CCrypto::EnumCertInFileByServer(const std::string& f
         return keys;
     }
 
+    return ReadEnumeratedCertificates(answer, error);
+}
+
+std::vector<CInfoCryptoKey> CCrypto::ReadEnumeratedCertificates(CAlert& answer, std::string& error)
+{
+    std::vector<CInfoCryptoKey> keys;
     try
     {
         std::string target;

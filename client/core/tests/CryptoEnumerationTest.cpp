@@ -1,5 +1,7 @@
 #include "velcore/Crypto.h"
 
+#include "Alert.h"
+
 #include "Win32Linux.h"
 #include "win32ui/winuser.h"
 
@@ -8,6 +10,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -40,4 +44,63 @@ TEST(EnumCertInFileByServer, AFileThatCannotBeReadIsToldAndNothingIsSent)
     EXPECT_NE(error.find("/no/such/file.pem"), std::string::npos);
 }
 
+} // namespace
+
+namespace
+{
+// The server's answer to an enumeration with the given certificates: each
+// the row the server's provider writes (a placeholder, the number, issuer,
+// subject, the two texts, then the two dates as low and high halves).
+CAlert EnumerationAnswer(int errorFlag, const std::vector<std::string>& issuers)
+{
+    CAlert list;
+    if (errorFlag != 0)
+        list << "The file holds no certificate";
+    int number = 0;
+    for (const std::string& issuer : issuers)
+        list << 0 << std::to_string(++number) << issuer << "CN=Subject" << "text one" << "text two" << 1 << 2 << 3 << 4;
+    CAlert body;
+    body << list;
+    CAlert answer;
+    answer << "MIVO" << "CommandOnTable" << 7 << errorFlag << body;
+    return answer;
+}
+
+CAlert Received(const CAlert& sent, unsigned cut = 0)
+{
+    return CAlert(reinterpret_cast<const unsigned char*>(sent.get_data()), sent.get_size() - cut);
+}
+
+TEST(ReadEnumeratedCertificates, AWholeAnswerListsEveryCertificateInItsOrder)
+{
+    CAlert answer = Received(EnumerationAnswer(0, {"CN=A/Email=a@example.org/O=X", "CN=B"}));
+    std::string error;
+    const auto keys = CCrypto::ReadEnumeratedCertificates(answer, error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].m_number, "1");
+    EXPECT_EQ(keys[0].m_email, "a@example.org");
+    EXPECT_EQ(keys[1].m_issuer, "CN=B");
+    EXPECT_EQ(keys[1].m_beginDate.dwLowDateTime, 1u);
+    EXPECT_EQ(keys[1].m_endDate.dwHighDateTime, 4u);
+}
+
+TEST(ReadEnumeratedCertificates, ARefusalOrACutAnswerGivesNoHalfList)
+{
+    std::string error;
+    CAlert refusal = Received(EnumerationAnswer(1, {}));
+    EXPECT_TRUE(CCrypto::ReadEnumeratedCertificates(refusal, error).empty());
+    EXPECT_EQ(error, "The file holds no certificate");
+
+    // Every cut of a two-certificate answer inside its second row.
+    const CAlert whole = EnumerationAnswer(0, {"CN=A", "CN=B"});
+    for (unsigned cut = 1; cut < 40; ++cut)
+    {
+        SCOPED_TRACE(cut);
+        error.clear();
+        CAlert answer = Received(whole, cut);
+        EXPECT_TRUE(CCrypto::ReadEnumeratedCertificates(answer, error).empty());
+        EXPECT_NE(error, "");
+    }
+}
 } // namespace

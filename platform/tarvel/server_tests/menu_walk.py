@@ -518,7 +518,8 @@ def add_organisation():
 
 def audit_lists(name):
     """The audit log, opened with both plug-ins loaded: its search text
-    typed, Request, and the organisation's row is listed."""
+    typed, Request, and the organisation's row is listed; the count in the
+    status line goes when its tab closes."""
     step = "audit log"
     before = A.fresh()
     why = A.command(AUDIT_LOG)
@@ -561,9 +562,19 @@ def audit_lists(name):
         A.close_dialogs(len(before.dialogs()))
     else:
         print("audit log: %s" % [r for r in listed.rows[MAIN_LIST] if name in r][0][:160])
+    # The count the log found is in the status line's last part while its
+    # tab is open, and goes with the tab.
     tabs = A.fresh()
+    counted = A.wait_for(lambda s: ": " in s.status.get(2, ""), 10)
+    if counted is None:
+        fail("%s: the status line's last part shows no count of the log" % step)
     if not A.close_tab(len(tabs.tabs)):
         fail("%s: its tab did not close" % step)
+        return
+    if A.wait_for(lambda s: not s.status.get(2), 5) is None:
+        shown = A.fresh()
+        fail("%s: its tab closed, the status line's last part still reads %r" %
+             (step, shown.status.get(2) if shown else "?"))
 
 
 def workbook_cells(path):

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class CAlert;
+
 // The list control's records (rowvane.h).
 union tagROWVANE_NUMBER;
 struct _SORTFIELD;
@@ -105,6 +107,10 @@ public:
     // reply, of the server's refusal, or of a file that cannot be read.
     static std::vector<CInfoCryptoKey> EnumCertInFileByServer(const std::string& file, _CRYPTO_TYPE type,
                                                               std::string& error);
+    // The certificates of the server's answer to an enumeration, as
+    // EnumCertInFileByServer gives them; a refusal or an answer that cannot
+    // be read whole gives none and tells why in error.
+    static std::vector<CInfoCryptoKey> ReadEnumeratedCertificates(CAlert& answer, std::string& error);
 
     // The cells and the order of the key-list control, whose rows' data
     // are key records.
