@@ -1,4 +1,4 @@
-// The settings writer on libraries of 100,000 and 300,000 clients: each
+// The settings writer on libraries of 10,000, 100,000 and 300,000 clients: each
 // client with its general settings, a list of allowed securities, a base
 // margin record and a limit-kind record that differs from it, a credit lag;
 // 1,000 templates of 50 clients each. WriteOptDealer into an empty file

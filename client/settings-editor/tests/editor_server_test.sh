@@ -62,6 +62,7 @@ run_phase() {
     VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=$login \
         VELCORE_SERVER_PASSWORD_FILE=$password_file EDITOR_E2E_PHASE=$phase \
         EDITOR_E2E_LIBS=$LIBS EDITOR_E2E_LOG=$RUN/prog/hestor.log EDITOR_E2E_WORK=$WORK \
+        EDITOR_E2E_FIXTURE=$ROOT/client/settings-editor/tests/fixtures/every-section.ini \
         "$TESTS" --gtest_filter='EditorEndToEnd.*' 2>&1
 }
 
@@ -99,6 +100,9 @@ status=$?
 phase edit administrator "$RUN/admin/password"
 grep -q '^A=7' "$LIBS/a.ini" || fail "the server's file of A does not hold the edit: $(cat "$LIBS/a.ini")"
 phase take second "$RUN/second-password"
+# The writer's file of a library with a section of every kind, stored and
+# fetched again, reads back to a model that writes the same file.
+phase roundtrip administrator "$RUN/admin/password"
 
 # The port without libraries.
 stop_server

@@ -10,14 +10,24 @@
 //   EDITOR_E2E_PHASE=held   the first asks to edit "A" while it is held
 //   EDITOR_E2E_PHASE=edit   the first edits "A" and saves, then cancels
 //   EDITOR_E2E_PHASE=take   the second may take "A" again
+//   EDITOR_E2E_PHASE=roundtrip  the writer's file of the fixture library
+//                           (EDITOR_E2E_FIXTURE) stored as "A" and fetched
+//                           again, twice: the second time it reads back to a
+//                           model that writes the bytes it was stored with
 //   EDITOR_E2E_PHASE=empty  the port offers no libraries
 #include "KorrinTestSupport.h"
 #include "ServerTestSupport.h"
 #include "SettingsEditor.h"
 
 #include "RecordingEditorWindow.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
 #include "shell/DealerLibs.h"
 #include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "writer/WriteOptDealer.h"
 #include "vcl/testing/FormKit.h"
 #include "velcore/MyRolePerms.h"
 #include "win32ui/Input.h"
@@ -57,6 +67,35 @@ bool LogHas(const std::string& text)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// The settings text read as a load reads it (its rows collected, no box)
+// and written again by the editor's writer, with the host's classes.
+std::string ReadAndWrite(const std::string& text)
+{
+    std::vector<scrivel::TDEClassRecord> classes;
+    scrivel::LoadClassList(classes);
+    scrivel::TMemIniFileEx file("");
+    vcl::TStringList lines;
+    lines.SetText(text);
+    file.ParseLines(lines);
+    scrivel::TOptDealer dealer;
+    vcl::AnsiString limitKinds;
+    scrivel::TformErrorsOnLoading errors(vcl::Application);
+    scrivel::BeginLoadingMode();
+    scrivel::ReadAllSections(file, dealer, limitKinds);
+    scrivel::EndLoadingMode();
+    scrivel::TMemIniFileEx out("");
+    vcl::TStringList codes;
+    for (const auto& record : classes)
+        codes.Add(record.Code);
+    scrivel::WriteOptDealer(out, dealer, codes);
+    vcl::TStringList built;
+    out.BuildLines(built);
+    std::string written;
+    for (int i = 0; i < built.Count(); ++i)
+        written += built.Strings(i) + "\r\n";
+    return written;
 }
 
 TformDealerLibs* Chooser(HWND modal)
@@ -243,6 +282,31 @@ TEST_F(EditorEndToEnd, Phase)
         EXPECT_FALSE(sessions[1].accepted);
         EXPECT_EQ(sessions[1].file.find("A=7") != std::string::npos, true) << sessions[1].file;
         EXPECT_TRUE(LogHas("library name[A]cancel[1]size[0]."));
+    }
+    else if (phase == "roundtrip")
+    {
+        // Held for editing as an editing session holds it, stored, fetched.
+        const auto storeAndFetch = [](const std::string& text)
+        {
+            char path[DL_PATH_BUFFER] = {};
+            int readOnly = 0;
+            EXPECT_EQ(korrin::editor::FindDL("A", path, &readOnly), 1);
+            EXPECT_EQ(readOnly, 0) << "the library was free";
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+            EXPECT_EQ(korrin::editor::SaveDL("A", path), 1);
+            readOnly = 1;
+            EXPECT_EQ(korrin::editor::FindDL("A", path, &readOnly), 1);
+            const std::string fetched = ReadFile(path);
+            std::filesystem::remove(path);
+            return fetched;
+        };
+        // The server keeps a library in its own form (one line of a repeated
+        // key, the main firm's derivatives codes under the firm's name): the
+        // editor's file of a library it has stored is stored as it stands.
+        const std::string first = ReadAndWrite(ReadFile(Env("EDITOR_E2E_FIXTURE")));
+        const std::string stored = ReadAndWrite(storeAndFetch(first));
+        ASSERT_NE(stored.find("[clC1_Margin_LimitKind_3]"), std::string::npos) << stored;
+        EXPECT_EQ(ReadAndWrite(storeAndFetch(stored)), stored);
     }
     else if (phase == "empty")
     {
