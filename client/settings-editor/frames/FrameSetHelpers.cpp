@@ -1,5 +1,6 @@
 #include "frames/FrameSetHelpers.h"
 
+#include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
 #include "frames/SetsOfInstruments.h"
 
@@ -29,6 +30,8 @@ void RegisterFrameSetClasses()
 {
     RegisterComponentClass<TfrmGroupsOfInstriments>("TfrmGroupsOfInstriments");
     RegisterComponentClass<TfrmSetsOfInstruments>("TfrmSetsOfInstruments");
+    RegisterComponentClass<TfrmTableFutClientCodes>("TfrmTableFutClientCodes");
+    RegisterComponentClass<TfrmClientToSomeText>("TfrmClientToSomeText");
 }
 
 } // namespace scrivel

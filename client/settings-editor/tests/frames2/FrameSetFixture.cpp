@@ -18,6 +18,8 @@ VCL_FIELD(edtAway)
 VCL_FIELD(frmGroupsOfInstrimentsGlobal)
 VCL_FIELD(frmGroupsOfInstrimentsInTP)
 VCL_FIELD(frmGlobalSetsOfInstruments)
+VCL_FIELD(frmRTSClientCodes)
+VCL_FIELD(frmComplexFIApprovedClientsGlobal)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../frames/FrameFixture.h"
+#include "frames/ClientCodeFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/GroupsOfInstriments.h"
 #include "frames/SetsOfInstruments.h"
@@ -25,6 +26,8 @@ public:
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
     TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
+    TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
+    TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
 };
 
 class FrameSetTest : public FrameTest
