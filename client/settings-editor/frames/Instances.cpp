@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/LimitKindFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -96,6 +100,13 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmClassesWithVarMarginCalc>("TfrmClassesWithVarMarginCalc");
     RegisterComponentClass<TfrmTableTwoClientCodes>("TfrmTableTwoClientCodes");
     RegisterComponentClass<TfrmTicketJoin>("TfrmTicketJoin");
+    RegisterComponentClass<TfrmPartnersAndSettleCodes>("TfrmPartnersAndSettleCodes");
+    RegisterComponentClass<TfrmLimitKindAndClasses>("TfrmLimitKindAndClasses");
+    RegisterComponentClass<TfrmLimitKindAndClassesAndSettleCodes>("TfrmLimitKindAndClassesAndSettleCodes");
+    RegisterComponentClass<TfrmCommissionCurrency>("TfrmCommissionCurrency");
+    RegisterComponentClass<TfrmCommissionWriteOffCurrency>("TfrmCommissionWriteOffCurrency");
+    RegisterComponentClass<TFrameClassesWithDifferentCurrencies>("TFrameClassesWithDifferentCurrencies");
+    RegisterComponentClass<TFrameClassesTableWithAllRadioButton>("TFrameClassesTableWithAllRadioButton");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

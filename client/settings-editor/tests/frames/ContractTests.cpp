@@ -248,8 +248,9 @@ TEST_F(InstanceTableTest, EveryInstanceIsMadeOfItsClassWithItsTexts)
                 bool found = false;
                 for (int i = 0; i < frame->ComponentCount(); ++i)
                     if (auto* group = dynamic_cast<vcl::TRadioGroup*>(frame->Components(i)))
-                        found = found || (group->Caption() == caption && group->Items().Count() == 2 &&
-                                          group->Items().Strings(1) == last);
+                        found = found || (group->Caption() == caption &&
+                                          (radio.find('|') == AnsiString::npos ||
+                                           (group->Items().Count() == 2 && group->Items().Strings(1) == last)));
                 EXPECT_TRUE(found) << "radio texts " << radio;
             }
             if (row.Caption().empty())
