@@ -2,6 +2,7 @@
 
 #include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/MaxSettleDateByAssetType.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
@@ -37,6 +38,7 @@ void RegisterFrameSetClasses()
     RegisterComponentClass<TfrmRestrictREPOOperationsBasedOnTerm>("TfrmRestrictREPOOperationsBasedOnTerm");
     RegisterComponentClass<TfrmRestrictMaximumOrderValueForSettlementCurrency>(
         "TfrmRestrictMaximumOrderValueForSettlementCurrency");
+    RegisterComponentClass<TfrmMaxSettleDateByAssetType>("TfrmMaxSettleDateByAssetType");
 }
 
 } // namespace scrivel

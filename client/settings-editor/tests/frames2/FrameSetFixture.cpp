@@ -23,6 +23,7 @@ VCL_FIELD(frmComplexFIApprovedClientsGlobal)
 VCL_FIELD(frmGlobalRestrictionsBySettlementCurrency)
 VCL_FIELD(frmGlobalRestrictMaximumOrderValueForSettlementCurrency)
 VCL_FIELD(frmGlobalRestrictREPOOperationsBasedOnTerm)
+VCL_FIELD(frmMaxSettleDateByAssetTypeGlobal)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

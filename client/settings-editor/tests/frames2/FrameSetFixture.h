@@ -11,6 +11,7 @@
 #include "frames/ClientCodeFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/MaxSettleDateByAssetType.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
@@ -33,6 +34,7 @@ public:
     TfrmRestrictMaximumOrderValueForSettlementCurrency* frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
         nullptr;
     TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
+    TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
 };
 
 class FrameSetTest : public FrameTest
