@@ -1,6 +1,9 @@
 #include "frames/FrameSetHelpers.h"
 
+#include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/MaxSettleDateByAssetType.h"
+#include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
 using namespace vcl;
@@ -29,6 +32,13 @@ void RegisterFrameSetClasses()
 {
     RegisterComponentClass<TfrmGroupsOfInstriments>("TfrmGroupsOfInstriments");
     RegisterComponentClass<TfrmSetsOfInstruments>("TfrmSetsOfInstruments");
+    RegisterComponentClass<TfrmTableFutClientCodes>("TfrmTableFutClientCodes");
+    RegisterComponentClass<TfrmClientToSomeText>("TfrmClientToSomeText");
+    RegisterComponentClass<TfrmRestrictionsBySettlementCurrency>("TfrmRestrictionsBySettlementCurrency");
+    RegisterComponentClass<TfrmRestrictREPOOperationsBasedOnTerm>("TfrmRestrictREPOOperationsBasedOnTerm");
+    RegisterComponentClass<TfrmRestrictMaximumOrderValueForSettlementCurrency>(
+        "TfrmRestrictMaximumOrderValueForSettlementCurrency");
+    RegisterComponentClass<TfrmMaxSettleDateByAssetType>("TfrmMaxSettleDateByAssetType");
 }
 
 } // namespace scrivel

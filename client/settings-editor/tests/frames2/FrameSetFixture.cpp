@@ -18,6 +18,12 @@ VCL_FIELD(edtAway)
 VCL_FIELD(frmGroupsOfInstrimentsGlobal)
 VCL_FIELD(frmGroupsOfInstrimentsInTP)
 VCL_FIELD(frmGlobalSetsOfInstruments)
+VCL_FIELD(frmRTSClientCodes)
+VCL_FIELD(frmComplexFIApprovedClientsGlobal)
+VCL_FIELD(frmGlobalRestrictionsBySettlementCurrency)
+VCL_FIELD(frmGlobalRestrictMaximumOrderValueForSettlementCurrency)
+VCL_FIELD(frmGlobalRestrictREPOOperationsBasedOnTerm)
+VCL_FIELD(frmMaxSettleDateByAssetTypeGlobal)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -8,8 +8,11 @@
 #include <memory>
 
 #include "../frames/FrameFixture.h"
+#include "frames/ClientCodeFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/MaxSettleDateByAssetType.h"
+#include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
 namespace scrivel::testing
@@ -25,6 +28,13 @@ public:
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
     TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
+    TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
+    TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
+    TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
+    TfrmRestrictMaximumOrderValueForSettlementCurrency* frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
+        nullptr;
+    TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
+    TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
 };
 
 class FrameSetTest : public FrameTest
