@@ -5,6 +5,7 @@
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/TableWith3Cols.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -101,6 +102,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");
     RegisterComponentClass<TfrmTranoutTag>("TfrmTranoutTag");
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
+    RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
 }
 
