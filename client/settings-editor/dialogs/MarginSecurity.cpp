@@ -93,6 +93,21 @@ bool CodeKey(char key)
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
 }
 
+// The frame's grid (of the one code column) and memo take its whole
+// height, the buttons below the grid.
+void FitFrameHeight(TfrmClassesWithAllSecurs& frame)
+{
+    frame.strGrdClasses->SetColCount(1);
+    frame.strGrdClasses->SetLeftCol(0);
+    const int height = frame.Height();
+    TBitBtn* buttons[] = {frame.bBtnClassAdd, frame.bBtnClassDel};
+    const int buttonHeight = frame.bBtnClassAdd->Height();
+    frame.strGrdClasses->SetHeight(height - buttonHeight - 6);
+    for (TBitBtn* button : buttons)
+        button->SetTop(height - buttonHeight);
+    frame.memSecurs->SetHeight(height - frame.memSecurs->Top());
+}
+
 } // namespace
 
 VCL_PUBLISH_BEGIN(TformDealerEditMarginSecurity)
@@ -129,6 +144,8 @@ TformDealerEditMarginSecurity::TformDealerEditMarginSecurity(TComponent* owner)
                                          Text(TextId::Step2ClassesByList));
     BindFrame(*frmClasses, 0);
     BindFrame(*frmSecurities, 1);
+    for (TfrmClassesWithAllSecurs* frame : {frmClasses, frmSecurities})
+        FitFrameHeight(*frame);
 }
 
 TformDealerEditMarginSecurity::~TformDealerEditMarginSecurity()

@@ -84,6 +84,8 @@ void TfrmTableWith3Cols::Refill()
             }
             if (count > 0)
                 sGrid->SetFixedRows(1);
+            // The three columns fit the grid: all of them in view.
+            sGrid->SetLeftCol(0);
         });
 }
 

@@ -116,7 +116,7 @@ TEST_F(MarginSecurityTest, TheListsOfTheCodeKindAndTabAreShownUnderTheirTitles)
                   TformDealerEditMarginSecurity& form = Dialog(modal);
                   form.strGrdClients->FocusCell(0, 2); // C1, limit kind 0
                   win32ui::testing::PumpMessages();
-                  EXPECT_EQ(Codes(*form.frmClasses->strGrdClasses),
+                  EXPECT_EQ(Rows(*form.frmClasses->strGrdClasses),
                             (std::vector<std::string>{Cp1251("[Класс]"), "C1"}));
                   EXPECT_EQ(Codes(*form.frmSecurities->strGrdClasses),
                             (std::vector<std::string>{Cp1251("[Инструменты]"), "SBER"}));
