@@ -2,6 +2,7 @@
 
 #include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
 using namespace vcl;
@@ -32,6 +33,10 @@ void RegisterFrameSetClasses()
     RegisterComponentClass<TfrmSetsOfInstruments>("TfrmSetsOfInstruments");
     RegisterComponentClass<TfrmTableFutClientCodes>("TfrmTableFutClientCodes");
     RegisterComponentClass<TfrmClientToSomeText>("TfrmClientToSomeText");
+    RegisterComponentClass<TfrmRestrictionsBySettlementCurrency>("TfrmRestrictionsBySettlementCurrency");
+    RegisterComponentClass<TfrmRestrictREPOOperationsBasedOnTerm>("TfrmRestrictREPOOperationsBasedOnTerm");
+    RegisterComponentClass<TfrmRestrictMaximumOrderValueForSettlementCurrency>(
+        "TfrmRestrictMaximumOrderValueForSettlementCurrency");
 }
 
 } // namespace scrivel

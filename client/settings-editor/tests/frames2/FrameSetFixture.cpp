@@ -20,6 +20,9 @@ VCL_FIELD(frmGroupsOfInstrimentsInTP)
 VCL_FIELD(frmGlobalSetsOfInstruments)
 VCL_FIELD(frmRTSClientCodes)
 VCL_FIELD(frmComplexFIApprovedClientsGlobal)
+VCL_FIELD(frmGlobalRestrictionsBySettlementCurrency)
+VCL_FIELD(frmGlobalRestrictMaximumOrderValueForSettlementCurrency)
+VCL_FIELD(frmGlobalRestrictREPOOperationsBasedOnTerm)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

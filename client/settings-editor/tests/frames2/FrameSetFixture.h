@@ -11,6 +11,7 @@
 #include "frames/ClientCodeFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/GroupsOfInstriments.h"
+#include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
 namespace scrivel::testing
@@ -28,6 +29,10 @@ public:
     TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
     TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
     TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
+    TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
+    TfrmRestrictMaximumOrderValueForSettlementCurrency* frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
+        nullptr;
+    TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
 };
 
 class FrameSetTest : public FrameTest

@@ -1,0 +1,106 @@
+// The settings editor's frame of derivatives client codes over a firm with
+// 200,000 codes: a keystroke in its filter (the window of 50 rows refilled
+// from the whole map) for a text that many codes hold, one that a single
+// code holds and one that none holds, and the check of the whole map when
+// the frame is left. The frame sits on a form of its own; nothing is shown.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "frames/ClientCodeFrames.h"
+#include "shell/HostCallbacks.h"
+#include "vcl/Forms.h"
+
+namespace
+{
+constexpr int kCodes = 200000;
+
+// A host that answers every callback with nothing but its delimiter: the
+// checks of codes and accounts ask for it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define BENCH_HOST_STUB(name, result, parameters)                                                                      \
+    result Stub##name parameters                                                                                       \
+    {                                                                                                                  \
+        return {};                                                                                                     \
+    }
+DL_HOST_CALLBACKS(BENCH_HOST_STUB)
+#undef BENCH_HOST_STUB
+#pragma GCC diagnostic pop
+char Delimiter()
+{
+    return ';';
+}
+
+void RegisterHost()
+{
+    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Delimiter), "GetCharDelimiter");
+#define BENCH_HOST_REGISTER(name, result, parameters)                                                                  \
+    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Stub##name), #name);
+    DL_HOST_CALLBACKS(BENCH_HOST_REGISTER)
+#undef BENCH_HOST_REGISTER
+    int rights = 0;
+    scrivel::ResolveHostCallbacks(rights);
+}
+
+struct Frame
+{
+    Frame()
+    {
+        RegisterHost();
+        for (int n = 0; n < kCodes; ++n)
+        {
+            char code[16];
+            char account[16];
+            std::snprintf(code, sizeof code, "K%06d", n);
+            std::snprintf(account, sizeof account, "SPBFUT%05d", n % 50000);
+            map.AddSorted(new scrivel::TRTSClientCode(code, account));
+        }
+        form = std::make_unique<vcl::TForm>(vcl::Application);
+        frame = new scrivel::TfrmTableFutClientCodes(form.get());
+        frame->SetParent(form.get());
+        frame->SetDataAndRefill(&map, nullptr, &changed);
+    }
+    ~Frame() { form.reset(); }
+    scrivel::TFastDEClientFutTrdAcc map{1000003};
+    bool changed = false;
+    std::unique_ptr<vcl::TForm> form;
+    scrivel::TfrmTableFutClientCodes* frame = nullptr;
+};
+
+Frame& Shared()
+{
+    static Frame frame;
+    return frame;
+}
+
+void BM_FilterKeystroke(benchmark::State& state, const char* text)
+{
+    Frame& f = Shared();
+    bool flip = false;
+    for (auto _ : state)
+    {
+        // Each keystroke changes the text: the edit refills only on a change.
+        f.frame->edtCCFilter->SetText(flip ? vcl::AnsiString(text) : vcl::AnsiString(text) + " ");
+        flip = !flip;
+        benchmark::DoNotOptimize(f.frame->strGrdClientCodes->RowCount());
+    }
+}
+
+void BM_ExitCheck(benchmark::State& state)
+{
+    Frame& f = Shared();
+    f.frame->edtCCFilter->SetText("");
+    for (auto _ : state)
+        f.frame->FrameExit(f.frame);
+    state.SetItemsProcessed(state.iterations() * kCodes);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_FilterKeystroke, many_codes, "K1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterKeystroke, one_code, "K199999")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterKeystroke, no_code, "ZZZ")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
