@@ -45,24 +45,8 @@ void TClassesMemoFrame::strGrdClassesKeyDown(TObject*, WORD& key, TShiftState sh
 
 void TClassesMemoFrame::SetInstanceRadioTexts(const AnsiString& texts)
 {
-    if (texts.empty() || rGrpSecType == nullptr)
-        return;
-    TStringList parts;
-    for (std::size_t start = 0;;)
-    {
-        const std::size_t bar = texts.find('|', start);
-        parts.Add(texts.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
-        if (bar == AnsiString::npos)
-            break;
-        start = bar + 1;
-    }
-    const int index = rGrpSecType->ItemIndex();
-    rGrpSecType->SetCaption(parts.Count() > 0 ? parts.Strings(0) : AnsiString());
-    rGrpSecType->Items().Clear();
-    for (int i = 1; i < parts.Count(); ++i)
-        rGrpSecType->Items().Add(parts.Strings(i));
-    rGrpSecType->ItemsChanged();
-    rGrpSecType->SetItemIndex(index);
+    if (rGrpSecType != nullptr)
+        ApplyRadioTexts(*rGrpSecType, texts);
 }
 
 VCL_PUBLISH_BEGIN(TfrmClassesWithAllSecurs)

@@ -81,6 +81,17 @@ void TGridFrame::BindControls(TStringGrid* grid, TButton* add, TButton* del)
     grid_ = grid;
     add_ = add;
     del_ = del;
+    if (grid_ != nullptr)
+    {
+        // A grid made with a fixed column keeps its first current column
+        // and left column after the rows take the fixed column away.
+        WhileSelecting(
+            [&]
+            {
+                grid_->SetLeftCol(0);
+                grid_->FocusCell(0, grid_->Row());
+            });
+    }
 }
 
 bool TGridFrame::BeginBinding(TTreeNode* node)
@@ -299,12 +310,15 @@ void TGridFrame::ShowComboOverCell(TComboBox& combo, int col, int row, int itemI
         return;
     ComboShown = true;
     combo.Hide();
+    // Preselecting raises the combo's OnChange: that is no choice.
+    placingCombo_ = true;
     ShowComboInGridCell(combo, *grid_, col, row, itemIndex < 0 ? 0 : itemIndex);
+    placingCombo_ = false;
 }
 
 void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
 {
-    if (grid_ == nullptr)
+    if (grid_ == nullptr || placingCombo_)
         return;
     const int col = grid_->Col();
     const int row = grid_->Row();
@@ -323,6 +337,30 @@ void TGridFrame::HideCombo(TComboBox& combo)
     ComboShown = false;
     if (grid_ != nullptr && grid_->CanFocus())
         grid_->SetFocus();
+}
+
+void TGridFrame::ApplyRadioTexts(TRadioGroup& radio, const AnsiString& texts)
+{
+    if (texts.empty())
+        return;
+    std::vector<AnsiString> parts;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t bar = texts.find('|', start);
+        parts.push_back(texts.substr(start, bar == AnsiString::npos ? AnsiString::npos : bar - start));
+        if (bar == AnsiString::npos)
+            break;
+        start = bar + 1;
+    }
+    radio.SetCaption(parts[0]);
+    if (parts.size() < 2)
+        return;
+    const int index = radio.ItemIndex();
+    radio.Items().Clear();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        radio.Items().Add(parts[i]);
+    radio.ItemsChanged();
+    radio.SetItemIndex(index);
 }
 
 bool TGridFrame::ConfirmAllClasses()

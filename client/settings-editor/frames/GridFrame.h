@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -95,6 +96,9 @@ public:
     // texts ("caption|item|item", empty: the class's own).
     virtual void SetInstanceCaption(const AnsiString& caption);
     virtual void SetInstanceRadioTexts(const AnsiString& texts);
+    // An instance's Tag: the frame's own, unless the class gives it to a
+    // control that chooses the variant.
+    virtual void SetInstanceTag(int tag) { SetTag(tag); }
 
     vcl::TStringGrid* Grid() const { return grid_; }
     vcl::TButton* AddButton() const { return add_; }
@@ -171,9 +175,14 @@ protected:
     // brought to the front and focused; the combo-shown flag is set.
     void ShowComboOverCell(vcl::TComboBox& combo, int col, int row, int itemIndex);
     // The chosen item into the current cell (text, and the stored value in
-    // the cell's integer), the combo hidden, the grid focused.
+    // the cell's integer), the combo hidden, the grid focused; nothing while
+    // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
     void HideCombo(vcl::TComboBox& combo);
+
+    // An instance's radio texts, "caption|item|item": the caption alone
+    // when there is no item; nothing for an empty text.
+    static void ApplyRadioTexts(vcl::TRadioGroup& radio, const AnsiString& texts);
 
     // ------------------------------------------------ the "<ALL>" choice
     // The question before a class list becomes "all classes": true on Yes.
@@ -185,6 +194,7 @@ private:
     vcl::TButton* del_ = nullptr;
     TFrameKeyRules keys_;
     bool swallowedChar_ = false;
+    bool placingCombo_ = false;
 };
 
 // The cell's integer, and the integer as a cell object.

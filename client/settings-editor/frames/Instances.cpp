@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/LimitKindFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TableWith3Cols.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
@@ -64,7 +69,7 @@ const TFrameInstance* FindFrameInstance(const AnsiString& name)
 void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance)
 {
     frame.SetName(instance.name);
-    frame.SetTag(instance.tag);
+    frame.SetInstanceTag(instance.tag);
     frame.ClassKeys = instance.classKeys;
     frame.AllAllowed = instance.allAllowed;
     frame.GroupsAllowed = instance.groupsAllowed;
@@ -97,6 +102,18 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmClassesWithVarMarginCalc>("TfrmClassesWithVarMarginCalc");
     RegisterComponentClass<TfrmTableTwoClientCodes>("TfrmTableTwoClientCodes");
     RegisterComponentClass<TfrmTicketJoin>("TfrmTicketJoin");
+    RegisterComponentClass<TfrmPartnersAndSettleCodes>("TfrmPartnersAndSettleCodes");
+    RegisterComponentClass<TfrmLimitKindAndClasses>("TfrmLimitKindAndClasses");
+    RegisterComponentClass<TfrmLimitKindAndClassesAndSettleCodes>("TfrmLimitKindAndClassesAndSettleCodes");
+    RegisterComponentClass<TfrmCommissionCurrency>("TfrmCommissionCurrency");
+    RegisterComponentClass<TfrmCommissionWriteOffCurrency>("TfrmCommissionWriteOffCurrency");
+    RegisterComponentClass<TFrameClassesWithDifferentCurrencies>("TFrameClassesWithDifferentCurrencies");
+    RegisterComponentClass<TFrameClassesTableWithAllRadioButton>("TFrameClassesTableWithAllRadioButton");
+    RegisterComponentClass<TfrmMiddlePrice>("TfrmMiddlePrice");
+    RegisterComponentClass<TfrmAddCorrelation>("TfrmAddCorrelation");
+    RegisterComponentClass<TfrmFloodControlOnClients>("TfrmFloodControlOnClients");
+    RegisterComponentClass<TfrmPreTrade>("TfrmPreTrade");
+    RegisterComponentClass<TfrmFloodControlOrders>("TfrmFloodControlOrders");
     RegisterComponentClass<TfrmReferencePrice>("TfrmReferencePrice");
     RegisterComponentClass<TfrmMaxPositionLimit>("TfrmMaxPositionLimit");
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");

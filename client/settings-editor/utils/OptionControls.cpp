@@ -375,6 +375,11 @@ void ShowMessageOnce(const AnsiString& text)
     ShowMessage(text);
 }
 
+bool MessageOnceOpen()
+{
+    return messageOpen;
+}
+
 void FlushKeyboardMessages()
 {
     MSG msg;

@@ -67,6 +67,8 @@ bool CheckIsinPrefixes(vcl::TMemo& memo, AnsiString& text);
 
 // ShowMessage, unless a message of this guard is open already.
 void ShowMessageOnce(const AnsiString& text);
+// Whether a message of ShowMessageOnce is open.
+bool MessageOnceOpen();
 void FlushKeyboardMessages();
 void FlushMouseMessages();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "model/ListOrderings.h"
 #include "vcl/ExtCtrls.h"
 
@@ -237,7 +238,10 @@ TEST_F(InstanceTableTest, EveryInstanceIsMadeOfItsClassWithItsTexts)
             std::unique_ptr<TGridFrame> frame(CreateFrameInstance(row, form.get()));
             ASSERT_NE(frame, nullptr) << row.className << " is not registered";
             EXPECT_EQ(frame->Name(), row.name);
-            EXPECT_EQ(frame->Tag(), row.tag);
+            if (auto* middle = dynamic_cast<TfrmMiddlePrice*>(frame.get()))
+                EXPECT_EQ(middle->cBoxPriceType->Tag(), row.tag);
+            else
+                EXPECT_EQ(frame->Tag(), row.tag);
             EXPECT_EQ(frame->ClassKeys, row.classKeys);
             EXPECT_EQ(frame->AllAllowed, row.allAllowed);
             EXPECT_EQ(frame->GroupsAllowed, row.groupsAllowed);
@@ -248,16 +252,17 @@ TEST_F(InstanceTableTest, EveryInstanceIsMadeOfItsClassWithItsTexts)
                 bool found = false;
                 for (int i = 0; i < frame->ComponentCount(); ++i)
                     if (auto* group = dynamic_cast<vcl::TRadioGroup*>(frame->Components(i)))
-                        found = found || (group->Caption() == caption && group->Items().Count() == 2 &&
-                                          group->Items().Strings(1) == last);
+                        found = found || (group->Caption() == caption &&
+                                          (radio.find('|') == AnsiString::npos ||
+                                           (group->Items().Count() == 2 && group->Items().Strings(1) == last)));
                 EXPECT_TRUE(found) << "radio texts " << radio;
             }
             if (row.Caption().empty())
                 continue;
             bool shown = false;
             for (int i = 0; i < frame->ComponentCount(); ++i)
-                if (auto* label = dynamic_cast<vcl::TLabel*>(frame->Components(i)))
-                    shown = shown || label->Caption() == row.Caption();
+                if (auto* control = dynamic_cast<vcl::TControl*>(frame->Components(i)))
+                    shown = shown || control->Caption() == row.Caption();
             EXPECT_TRUE(shown) << "caption " << row.Caption();
         }
     }

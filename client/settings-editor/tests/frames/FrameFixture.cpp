@@ -23,6 +23,13 @@ VCL_FIELD(frmProhibitREPOByFirstPartSideAndTerm)
 VCL_FIELD(frmAllowedSecur)
 VCL_FIELD(frmInfoGlobals)
 VCL_FIELD(frmAddCommonSecTrdAcc)
+VCL_FIELD(frmProhibitedPartnersAndSettleCodes)
+VCL_FIELD(frmClassToLimitKind)
+VCL_FIELD(frmClassesWithDifferentCurrencies)
+VCL_FIELD(frmClassesWithACICommission)
+VCL_FIELD(frmCommissionSettingsCurrency)
+VCL_FIELD(frmGlobalCommissionWriteOffCurrency)
+VCL_FIELD(frmSettleCodeToLimitKind)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -13,10 +13,15 @@
 #include "../dialogs/DialogFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
+#include "ScrivelFixture.h"
+#include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/LimitKindFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TagFrames.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
@@ -43,6 +48,13 @@ public:
     TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
     TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
+    TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
+    TFrameClassesWithDifferentCurrencies* frmClassesWithDifferentCurrencies = nullptr;
+    TFrameClassesTableWithAllRadioButton* frmClassesWithACICommission = nullptr;
+    TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
+    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
+    TfrmLimitKindAndClassesAndSettleCodes* frmSettleCodeToLimitKind = nullptr;
 };
 
 class FrameTest : public DialogTest

@@ -1,0 +1,551 @@
+#include "frames/EnumeratedColumnFrames.h"
+
+#include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
+#include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kMiddlePriceRows[] = {
+#include "frames/MiddlePrice.def"
+};
+const FormRow kAddCorrelationRows[] = {
+#include "frames/AddCorrelation.def"
+};
+const FormRow kFloodControlOnClientsRows[] = {
+#include "frames/FloodControlOnClients.def"
+};
+const FormRow kPreTradeRows[] = {
+#include "frames/PreTrade.def"
+};
+const FormRow kFloodControlOrdersRows[] = {
+#include "frames/FloodControlOrders.def"
+};
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+
+bool LeavesRow(const TStringGrid& grid, int row)
+{
+    return row != grid.Row();
+}
+
+void Beeped(char& key, char filtered)
+{
+    if (filtered == '\0' && key != '\0')
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ price limits
+
+int PriceTypeItemOfValue(int value, int comboTag)
+{
+    return comboTag == 1 && value > 5 ? value - 1 : value;
+}
+
+int PriceTypeValueOfItem(int item, int comboTag)
+{
+    return comboTag == 1 && item >= 6 ? item + 1 : item;
+}
+
+VCL_PUBLISH_BEGIN(TfrmMiddlePrice)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(cBoxPriceType)
+VCL_FIELD(strGrid)
+VCL_FIELD(lblTitle)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(strGridClick)
+VCL_HANDLER(cBoxPriceTypeChange)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmMiddlePrice::TfrmMiddlePrice(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("MiddlePrice.def", kMiddlePriceRows), Published());
+    BindControls(strGrid, bBtnAdd, bBtnDel);
+    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+    ClassKeys = true;
+    FillPriceTypes();
+}
+
+void TfrmMiddlePrice::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        lblTitle->SetCaption(caption);
+}
+
+void TfrmMiddlePrice::SetInstanceTag(int tag)
+{
+    cBoxPriceType->SetTag(tag);
+    ClassKeys = tag != 1;
+    FillPriceTypes();
+}
+
+void TfrmMiddlePrice::FillPriceTypes()
+{
+    TStrings& items = cBoxPriceType->Items();
+    items.Clear();
+    for (TextId id : {TextId::PriceTypeDefault, TextId::PriceTypeWeighted, TextId::PriceTypeLast, TextId::PriceTypeOpen,
+                      TextId::PriceTypeMarket, TextId::PriceTypeClose, TextId::PriceTypeTheoretical,
+                      TextId::PriceTypeBidOffer})
+    {
+        if (cBoxPriceType->Tag() == 1 && id == TextId::PriceTypeTheoretical)
+            continue;
+        items.Add(Text(id));
+    }
+}
+
+void TfrmMiddlePrice::ShowPriceTypeCombo(int col, int row)
+{
+    if (ComboShown || col != 2 || row < 1 || row >= strGrid->RowCount())
+        return;
+    ShowComboOverCell(*cBoxPriceType, col, row,
+                      PriceTypeItemOfValue(CellInteger(*strGrid, col, row), cBoxPriceType->Tag()));
+}
+
+void TfrmMiddlePrice::strGridEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TfrmMiddlePrice::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TfrmMiddlePrice::strGridKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    WhileSelecting([&] { ValueGridKeyPress(*strGrid, key); });
+}
+
+void TfrmMiddlePrice::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    if (LeavesRow(*strGrid, row))
+        CheckRowLeave(canSelect, [this] { return CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); });
+    if (canSelect)
+        ShowPriceTypeCombo(col, row);
+}
+
+void TfrmMiddlePrice::strGridClick(TObject*)
+{
+    ShowPriceTypeCombo(strGrid->Col(), strGrid->Row());
+}
+
+void TfrmMiddlePrice::cBoxPriceTypeChange(TObject*)
+{
+    if (!ComboShown)
+        return;
+    ComboChosen(*cBoxPriceType, PriceTypeValueOfItem(cBoxPriceType->ItemIndex(), cBoxPriceType->Tag()));
+}
+
+void TfrmMiddlePrice::bBtnAddClick(TObject*)
+{
+    if (Trim(KeyToAdd).empty() || ReadOnly)
+        return;
+    WhileSelecting(
+        [&]
+        {
+            strGrid->SetEditorMode(false);
+            AddPriceDeviationRow(*strGrid, KeyToAdd, ClassKeys);
+        });
+    KeyToAdd.clear();
+}
+
+void TfrmMiddlePrice::bBtnDelClick(TObject*)
+{
+    WhileSelecting([&] { DeleteSelectedGridRow(*strGrid, bBtnDel, {}, {}); });
+}
+
+// ------------------------------------------------------------ correlations
+
+VCL_PUBLISH_BEGIN(TfrmAddCorrelation)
+VCL_FIELD(strGrdAddCorrelation)
+VCL_FIELD(cBoxAddCorrEdit)
+VCL_FIELD(bBtnAddCorrelationAdd)
+VCL_FIELD(bBtnAddCorrelationDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdAddCorrelationEnter)
+VCL_HANDLER(strGrdAddCorrelationKeyPress)
+VCL_HANDLER(strGrdAddCorrelationSelectCell)
+VCL_HANDLER(cBoxAddCorrEditChange)
+VCL_HANDLER(cBoxAddCorrEditExit)
+VCL_HANDLER(bBtnAddCorrelationAddClick)
+VCL_HANDLER(bBtnAddCorrelationDelClick)
+VCL_PUBLISH_END()
+
+TfrmAddCorrelation::TfrmAddCorrelation(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("AddCorrelation.def", kAddCorrelationRows), Published());
+    BindControls(strGrdAddCorrelation, bBtnAddCorrelationAdd, bBtnAddCorrelationDel);
+}
+
+void TfrmAddCorrelation::strGrdAddCorrelationEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TfrmAddCorrelation::strGrdAddCorrelationKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdAddCorrelation;
+    if (SwallowedByKeyDown(key))
+        return;
+    const int col = grid.Col();
+    const int row = grid.Row();
+    if (key == kEnter && grid.EditorMode())
+    {
+        key = '\0';
+        grid.SetEditorMode(false);
+        WhileSelecting(
+            [&]
+            {
+                if (col < grid.ColCount() - 1)
+                    SelectGridCell(grid, col + 1, row);
+                else
+                    SelectGridCell(grid, 0, row < grid.RowCount() - 1 ? row + 1 : row);
+            });
+        return;
+    }
+    if (key == kEscape && grid.EditorMode() && row >= 1)
+    {
+        key = '\0';
+        if (Trim(grid.Cells(0, row)).empty())
+        {
+            grid.SetEditorMode(false);
+            WhileSelecting([&] { DeleteGridRow(grid, row); });
+        }
+        else if (col != 2 && grid.InplaceEditor() != nullptr)
+            grid.InplaceEditor()->SetText("");
+        return;
+    }
+    if (row < 1)
+        return;
+    // The program is chosen in the combo only.
+    if (col == 2)
+        Beeped(key, '\0');
+    else if (col == 4 || col == 5)
+        Beeped(key, FilterFloatKeyGrid(key, grid.EditorMode() && grid.InplaceEditor() != nullptr
+                                                ? grid.InplaceEditor()->Text()
+                                                : grid.Cells(col, row)));
+}
+
+void TfrmAddCorrelation::strGrdAddCorrelationSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdAddCorrelation;
+    if (LeavesRow(grid, row))
+        CheckRowLeave(canSelect,
+                      [&] { return CheckGridPercentColumn(grid, 4, 1e50, -1e50) && CheckGridPercentColumn(grid, 5, 1e50, -1e50); });
+    if (!canSelect || row < 1)
+        return;
+    if (col == 2)
+    {
+        grid.SetOptions(grid.Options() & ~static_cast<TGridOptions>(goEditing));
+        ShowComboOverCell(*cBoxAddCorrEdit, col, row, CellInteger(grid, col, row) == 1 ? 0 : 1);
+    }
+    else
+        grid.SetOptions(grid.Options() | goEditing);
+}
+
+void TfrmAddCorrelation::cBoxAddCorrEditChange(TObject*)
+{
+    if (!ComboShown)
+        return;
+    ComboChosen(*cBoxAddCorrEdit, 1 - cBoxAddCorrEdit->ItemIndex());
+}
+
+void TfrmAddCorrelation::cBoxAddCorrEditExit(TObject*)
+{
+    if (ComboShown && cBoxAddCorrEdit->Visible())
+        ComboChosen(*cBoxAddCorrEdit, 1 - cBoxAddCorrEdit->ItemIndex());
+}
+
+void TfrmAddCorrelation::bBtnAddCorrelationAddClick(TObject*)
+{
+    if (ReadOnly)
+        return;
+    TStringGrid& grid = *strGrdAddCorrelation;
+    WhileSelecting(
+        [&]
+        {
+            grid.SetEditorMode(false);
+            const int row = grid.RowCount();
+            grid.SetRowCount(row + 1);
+            grid.SetFixedRows(1);
+            SetCorrelationTitles(grid);
+            for (int col = 0; col < grid.ColCount(); ++col)
+            {
+                grid.SetCells(col, row, col >= 3 ? "0" : "");
+                grid.SetObjects(col, row, nullptr);
+            }
+            grid.SetCells(2, row, "OPEN");
+            SetCellInteger(grid, 2, row, 1);
+            FocusGridCell(grid, 0, row);
+        });
+    MarkChanged();
+}
+
+void TfrmAddCorrelation::bBtnAddCorrelationDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdAddCorrelation;
+    if (grid.Row() < 1 || grid.RowCount() < 2)
+        return;
+    if (DeleteRowAsked(Text(TextId::FramesDeleteCorrelation)))
+        MarkChanged();
+}
+
+// --------------------------------------------------- flood control by client
+
+VCL_PUBLISH_BEGIN(TfrmFloodControlOnClients)
+VCL_FIELD(strGrid)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(cBoxProgramType)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridClick)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(cBoxProgramTypeChange)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmFloodControlOnClients::TfrmFloodControlOnClients(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("FloodControlOnClients.def", kFloodControlOnClientsRows), Published());
+    BindControls(strGrid, bBtnAdd, bBtnDel);
+    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    cBoxProgramType->Items().Clear();
+    cBoxProgramType->Items().Add(Text(TextId::FramesNotControl));
+    cBoxProgramType->Items().Add(Text(TextId::FramesControl));
+}
+
+void TfrmFloodControlOnClients::ShowProgramCombo(int col, int row)
+{
+    if (ComboShown || col != 4 || row < 1 || row >= strGrid->RowCount())
+        return;
+    ShowComboOverCell(*cBoxProgramType, col, row, CellInteger(*strGrid, col, row));
+}
+
+void TfrmFloodControlOnClients::strGridEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TfrmFloodControlOnClients::strGridClick(TObject*)
+{
+    ShowProgramCombo(strGrid->Col(), strGrid->Row());
+}
+
+void TfrmFloodControlOnClients::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TfrmFloodControlOnClients::strGridKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    WhileSelecting([&] { IntegerColumnsGridKeyPress(*strGrid, key); });
+}
+
+void TfrmFloodControlOnClients::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    if (LeavesRow(*strGrid, row))
+        CheckRowLeave(canSelect,
+                      [this]
+                      {
+                          return CheckGridTextColumn(*strGrid, 0, 12, true) && CheckGridAmountColumn(*strGrid, 1) &&
+                                 CheckGridAmountColumn(*strGrid, 2) && CheckGridAmountColumn(*strGrid, 3);
+                      });
+    if (canSelect)
+        ShowProgramCombo(col, row);
+}
+
+void TfrmFloodControlOnClients::cBoxProgramTypeChange(TObject*)
+{
+    if (ComboShown)
+        ComboChosen(*cBoxProgramType, cBoxProgramType->ItemIndex());
+}
+
+void TfrmFloodControlOnClients::bBtnAddClick(TObject*)
+{
+    if (ReadOnly)
+        return;
+    AnsiString code;
+    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewClientPrompt), "",
+                    ClientCodeDelimiter(), code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    WhileSelecting(
+        [&]
+        {
+            strGrid->SetEditorMode(false);
+            AddFloodControlClientRow(*strGrid, code);
+        });
+    MarkChanged();
+}
+
+void TfrmFloodControlOnClients::bBtnDelClick(TObject*)
+{
+    WhileSelecting([&] { DeleteSelectedGridRow(*strGrid, bBtnDel, {}, {}); });
+    MarkChanged();
+}
+
+// --------------------------------------------------------------- pre-trade
+
+VCL_PUBLISH_BEGIN(TfrmPreTrade)
+VCL_FIELD(lblTitle)
+VCL_FIELD(strGrid)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(cBoxPriceType)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridClick)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(cBoxLotModeChange)
+VCL_PUBLISH_END()
+
+TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("PreTrade.def", kPreTradeRows), Published());
+    BindControls(strGrid, bBtnAdd, bBtnDel);
+    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+}
+
+void TfrmPreTrade::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        lblTitle->SetCaption(caption);
+}
+
+void TfrmPreTrade::ShowLotModeCombo(int col, int row)
+{
+    if (ComboShown || col != 4 || row < 1 || row >= strGrid->RowCount())
+        return;
+    ShowComboOverCell(*cBoxPriceType, col, row, CellInteger(*strGrid, col, row));
+}
+
+void TfrmPreTrade::strGridEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TfrmPreTrade::strGridClick(TObject*)
+{
+    ShowLotModeCombo(strGrid->Col(), strGrid->Row());
+}
+
+void TfrmPreTrade::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TfrmPreTrade::strGridKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    WhileSelecting([&] { PreTradeGridKeyPress(*strGrid, key); });
+}
+
+void TfrmPreTrade::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    if (LeavesRow(*strGrid, row))
+        CheckRowLeave(canSelect,
+                      [this]
+                      {
+                          return CheckGridTextColumn(*strGrid, 0, 12, false) &&
+                                 CheckGridTextColumn(*strGrid, 1, 4, false) && CheckGridAmountColumn(*strGrid, 2) &&
+                                 CheckGridTextColumn(*strGrid, 3, 12, false);
+                      });
+    if (canSelect)
+        ShowLotModeCombo(col, row);
+}
+
+void TfrmPreTrade::cBoxLotModeChange(TObject*)
+{
+    if (ComboShown)
+        ComboChosen(*cBoxPriceType, cBoxPriceType->ItemIndex());
+}
+
+// ---------------------------------------------------- flood-control record
+
+VCL_PUBLISH_BEGIN(TfrmFloodControlOrders)
+VCL_FIELD(grpFloodControl)
+VCL_FIELD(Label1)
+VCL_FIELD(Label2)
+VCL_FIELD(edtCount)
+VCL_FIELD(cBoxEnabled)
+VCL_HANDLER_LIST
+VCL_HANDLER(edtCountKeyPress)
+VCL_PUBLISH_END()
+
+TfrmFloodControlOrders::TfrmFloodControlOrders(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("FloodControlOrders.def", kFloodControlOrdersRows), Published());
+    cBoxEnabled->SetItemIndex(0);
+}
+
+void TfrmFloodControlOrders::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        grpFloodControl->SetCaption(caption);
+}
+
+void TfrmFloodControlOrders::SetData(const TFloodControl& record)
+{
+    edtCount->SetText(record.count < 0 ? AnsiString() : IntToStr(record.count));
+    cBoxEnabled->SetItemIndex(record.on ? 1 : 0);
+}
+
+void TfrmFloodControlOrders::GetData(TFloodControl& record) const
+{
+    const AnsiString text = Trim(edtCount->Text());
+    record.on = false;
+    if (text.empty())
+    {
+        record.count = -1;
+        return;
+    }
+    int count = 0;
+    if (!TryStrToInt(text, count))
+    {
+        record.count = -2;
+        return;
+    }
+    record.count = count;
+    record.on = cBoxEnabled->ItemIndex() == 1;
+}
+
+void TfrmFloodControlOrders::edtCountKeyPress(TObject*, char& key)
+{
+    const auto c = static_cast<unsigned char>(key);
+    if ((key >= '0' && key <= '9') || c < 0x20)
+        return;
+    Beeped(key, '\0');
+}
+
+} // namespace scrivel

@@ -1,0 +1,198 @@
+#include "utils/FrameChecks.h"
+
+#include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
+#include "model/LimitKinds.h"
+#include "model/ListOrderings.h"
+#include "model/SectionRules.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+void SelectPageNode(TTreeView* tree, int nodeIndex)
+{
+    if (tree == nullptr || nodeIndex < 0)
+        return;
+    TTreeNode* node = tree->Items().Item(nodeIndex);
+    if (node == nullptr)
+        return;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window != nullptr && window->treeOptions == tree)
+        window->SelectOptionNode(node);
+    else
+        tree->SetSelected(node);
+}
+
+// Where a failing column check left the user: the page in front, the grid
+// focused with its editor open.
+bool KeepOnPage(TLimitKindFrame& frame, TTreeView* tree, int nodeIndex)
+{
+    SelectPageNode(tree, nodeIndex);
+    if (frame.strGrid->CanFocus())
+        frame.strGrid->SetFocus();
+    frame.strGrid->SetEditorMode(true);
+    return false;
+}
+
+bool TakeTo(TLimitKindFrame& frame, int col, int row, const AnsiString& message, TTreeView* tree, int nodeIndex)
+{
+    ShowMessage(message);
+    frame.Selecting = true;
+    frame.strGrid->FocusCell(col, row);
+    frame.Selecting = false;
+    return KeepOnPage(frame, tree, nodeIndex);
+}
+
+// The row's limit kind when it is one whole number of 0 or more.
+bool OneLimitKind(const AnsiString& cell, int& kind)
+{
+    const AnsiString normal = NormalizeLimitKindList(cell);
+    return !normal.empty() && normal.find(',') == AnsiString::npos && TryStrToInt(normal, kind) && kind >= 0;
+}
+
+bool Skipped(const TStringGrid& grid, int row, int lastListCol)
+{
+    const AnsiString kind = Trim(grid.Cells(0, row));
+    if (kind.empty() || kind == "T")
+        return true;
+    for (int col = 1; col <= lastListCol; ++col)
+        if (Trim(grid.Cells(col, row)).empty())
+            return true;
+    return false;
+}
+
+// Column 0 on leaving the frame: a cell holding "T" alone is a row whose
+// kind was never typed, which the reading drops, not a bad kind.
+bool CheckLimitKindColumn(TLimitKindFrame& frame)
+{
+    TStringGrid& grid = *frame.strGrid;
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        const AnsiString cell = Trim(grid.Cells(0, row));
+        if (cell.empty() || cell == "T" || IsValidLimitKindList(cell, 1000))
+            continue;
+        ShowMessage(Text(TextId::BadLimitKind) + grid.Cells(0, row));
+        frame.Selecting = true;
+        grid.FocusCell(0, row);
+        frame.Selecting = false;
+        return false;
+    }
+    return true;
+}
+
+enum class TRowsForm
+{
+    Classes,
+    Instruments,
+    SettleCodes,
+};
+
+template <class Record>
+bool ReadRows(TLimitKindFrame& frame, TRowsForm form, TOwnedList<Record>& built, const AnsiString& allowedKinds,
+              bool skipAllowed, TTreeView* tree, int nodeIndex,
+              const std::function<void(Record&, const TStringGrid&, int)>& lists)
+{
+    TStringGrid& grid = *frame.strGrid;
+    const int lastListCol = form == TRowsForm::SettleCodes ? 2 : form == TRowsForm::Classes ? 1 : 0;
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        if (Skipped(grid, row, lastListCol))
+            continue;
+        int kind = -1;
+        bool allowed = OneLimitKind(grid.Cells(0, row), kind);
+        if (allowed && form == TRowsForm::Instruments && !skipAllowed)
+            allowed = IsInCommaList(IntToStr(kind), allowedKinds);
+        if (!allowed)
+            return TakeTo(frame, 0, row, Text(TextId::BadLimitKind) + grid.Cells(0, row), tree, nodeIndex);
+        const AnsiString classes = grid.Cells(1, row).substr(0, 2000);
+        if (form != TRowsForm::Instruments)
+        {
+            const AnsiString unknown = FindUnknownClass(classes, false);
+            if (!unknown.empty())
+                return TakeTo(frame, 1, row, StringReplace(Text(TextId::FramesClassUnknown), "%1", unknown,
+                                                          rfReplaceAll),
+                              tree, nodeIndex);
+        }
+        auto record = std::make_unique<Record>();
+        record->limitKind = kind;
+        lists(*record, grid, row);
+        built.push_back(std::move(record));
+    }
+    return true;
+}
+
+} // namespace
+
+bool LimitKindClassesFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list, TTreeView* tree,
+                                int nodeIndex)
+{
+    TStringGrid& grid = *frame.strGrid;
+    if (!CheckLimitKindColumn(frame) || !CheckGridClassColumn(grid, 1, true, false, ClassExists))
+        return KeepOnPage(frame, tree, nodeIndex);
+    TOwnedList<TLimitKindClasses> built;
+    if (!ReadRows<TLimitKindClasses>(frame, TRowsForm::Classes, built, "", true, tree, nodeIndex,
+                                     [](TLimitKindClasses& r, const TStringGrid& g, int row)
+                                     { CommaTextToStrings(g.Cells(1, row).substr(0, 2000), r.classes, false); }))
+        return false;
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)
+        return TakeTo(frame, 0, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated), tree, nodeIndex);
+    list = std::move(built);
+    SortLimitKindClasses(list);
+    FillLimitKindGrid(list, grid, Text(TextId::TitleClasses));
+    return true;
+}
+
+bool LimitKindClassesSettleCodesFrameCheck(TfrmLimitKindAndClassesAndSettleCodes& frame,
+                                           TOwnedList<TLimitKindSettleCodes>& list, TTreeView* tree, int nodeIndex)
+{
+    TStringGrid& grid = *frame.strGrid;
+    if (!CheckLimitKindColumn(frame) || !CheckGridClassColumn(grid, 1, true, false, ClassExists))
+        return KeepOnPage(frame, tree, nodeIndex);
+    TOwnedList<TLimitKindSettleCodes> built;
+    if (!ReadRows<TLimitKindSettleCodes>(
+            frame, TRowsForm::SettleCodes, built, "", true, tree, nodeIndex,
+            [](TLimitKindSettleCodes& r, const TStringGrid& g, int row)
+            {
+                CommaTextToStrings(g.Cells(1, row).substr(0, 2000), r.classes, false);
+                CommaTextToStrings(g.Cells(2, row).substr(0, 2000), r.settleCodes, false);
+            }))
+        return false;
+    if (const int repeated = FindDuplicatePairInGrid(grid, 0, 1); repeated >= 1)
+        return TakeTo(frame, 0, repeated,
+                      Text(TextId::DuplicateValue) + grid.Cells(0, repeated) + ", " + grid.Cells(1, repeated), tree,
+                      nodeIndex);
+    list = std::move(built);
+    SortLimitKindClassesSettleCodes(list);
+    FillLimitKindClassesGrid(list, grid);
+    return true;
+}
+
+bool LimitKindInstrumentsFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list,
+                                    const AnsiString& allowedKinds, bool skipAllowed, TTreeView* tree, int nodeIndex)
+{
+    TStringGrid& grid = *frame.strGrid;
+    if (!CheckLimitKindColumn(frame))
+        return KeepOnPage(frame, tree, nodeIndex);
+    TOwnedList<TLimitKindClasses> built;
+    if (!ReadRows<TLimitKindClasses>(frame, TRowsForm::Instruments, built, allowedKinds, skipAllowed, tree, nodeIndex,
+                                     [](TLimitKindClasses& r, const TStringGrid& g, int row)
+                                     { CommaTextToStrings(g.Cells(1, row).substr(0, 2000), r.classes, false); }))
+        return false;
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)
+        return TakeTo(frame, 0, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated), tree, nodeIndex);
+    list = std::move(built);
+    SortLimitKindClasses(list);
+    FillLimitKindGrid(list, grid, Text(TextId::TitleInstruments));
+    return true;
+}
+
+} // namespace scrivel
