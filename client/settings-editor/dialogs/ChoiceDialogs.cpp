@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "frames/Instances.h"
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"
 
@@ -87,7 +88,7 @@ int AskChoice(const AnsiString& title, const AnsiString& text, const AnsiString&
 }
 
 VCL_PUBLISH_BEGIN(TformInputClassOrGroup)
-VCL_FIELD(strGrdGroups)
+VCL_FIELD(frmGroupsOfInstrimentsSelectGroup)
 VCL_FIELD(bBtnSelect)
 VCL_FIELD(bBtnCancel)
 VCL_HANDLER_LIST
@@ -95,21 +96,18 @@ VCL_PUBLISH_END()
 
 TformInputClassOrGroup::TformInputClassOrGroup(TComponent* owner) : TForm(owner)
 {
+    RegisterFrameClasses();
     LoadForm(Definition("SelectGroup.def", kSelectGroupRows), Published());
+    if (const TFrameInstance* instance = FindFrameInstance("frmGroupsOfInstrimentsSelectGroup"))
+        ApplyFrameInstance(*frmGroupsOfInstrimentsSelectGroup, *instance);
+    strGrdGroups = frmGroupsOfInstrimentsSelectGroup->strGrdGroups;
 }
 
 void TformInputClassOrGroup::Fill(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)
 {
-    TStringGrid& grid = *strGrdGroups;
-    const int count = static_cast<int>(groups.size());
-    grid.SetRowCount(count + 1);
-    grid.SetFixedRows(count > 0 ? 1 : 0);
-    grid.SetCells(0, 0, Text(TextId::GridsChoiceGroup));
-    for (int i = 0; i < count; ++i)
-    {
-        grid.SetCells(0, i + 1, groups[static_cast<std::size_t>(i)]->code);
-    }
-    grid.FocusCell(0, count > 0 ? 1 : 0);
+    // Read-only: the frame shows the groups and never changes them.
+    frmGroupsOfInstrimentsSelectGroup->SetDataAndRefill(
+        Text(TextId::GridsChoiceGroup), const_cast<TOwnedList<TDEGroupsOfInstrumentsItem>*>(&groups), true, {});
 }
 
 int SelectGroupOfInstruments(TCustomForm* window, const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)

@@ -2,6 +2,7 @@
 // and the picker of a group of instruments of the open library.
 #pragma once
 
+#include "frames/GroupsOfInstriments.h"
 #include "model/DealerEditorTypes.h"
 #include "model/RecordList.h"
 #include "vcl/Forms.h"
@@ -39,11 +40,13 @@ public:
     explicit TformInputClassOrGroup(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
+    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsSelectGroup = nullptr;
+    // The frame's grid of the group names.
     vcl::TStringGrid* strGrdGroups = nullptr;
     vcl::TButton* bBtnSelect = nullptr;
     vcl::TButton* bBtnCancel = nullptr;
 
-    // The groups' codes under their title, the first one current.
+    // The groups bound read-only under their title, without a check.
     void Fill(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups);
 };
 

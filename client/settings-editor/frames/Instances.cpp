@@ -10,6 +10,7 @@
 #include "frames/InstrumentValueFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/TableWith3Cols.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -118,6 +119,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmMarketToLimitOrderPricePercent>("TfrmMarketToLimitOrderPricePercent");
     RegisterComponentClass<TfrmTranoutTag>("TfrmTranoutTag");
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
+    RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
 }
 

@@ -1,0 +1,56 @@
+// The self-bound frame of rows of three texts (counterparty limits, the
+// non-competitive bid share restriction): every typed cell goes straight
+// into its record, new rows go to the end unsorted, and the list is sorted
+// when the frame is left with rows the owner's check accepts.
+#pragma once
+
+#include <functional>
+
+#include "frames/GridFrame.h"
+#include "model/SectionRecords.h"
+#include "vcl/Buttons.h"
+
+namespace scrivel
+{
+
+// Whether the grid's rows are acceptable (a rejecting check has said why).
+using TThreeColsCheck = std::function<bool(vcl::TStringGrid& grid)>;
+
+class TfrmTableWith3Cols : public TGridFrame
+{
+public:
+    explicit TfrmTableWith3Cols(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TLabel* lblCaption = nullptr;
+    vcl::TStringGrid* sGrid = nullptr;
+    vcl::TBitBtn* bBtnAdd = nullptr;
+    vcl::TBitBtn* bBtnDel = nullptr;
+
+    // The list (owned by the data model, may be null), the three column
+    // titles (copied) and the owner's check (may be empty).
+    void SetDataAndRefill(TOwnedList<TThreeStringsStruct>* list, const TThreeStringsStruct& titles,
+                          TThreeColsCheck check);
+    void Refill() override;
+    // A copy of the row into the sorted list, its row's second column
+    // selected with the editor open.
+    void AddItem(const TThreeStringsStruct& item);
+    void SetInstanceCaption(const AnsiString& caption) override;
+
+    void bBtnAddClick(vcl::TObject* sender);
+    void bBtnDelClick(vcl::TObject* sender);
+    void sGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void sGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void FrameExit(vcl::TObject* sender);
+
+private:
+    bool RowsAccepted();
+    // The frame's own moves: the grid's tag is 1 meanwhile.
+    void OwnMove(const std::function<void()>& f);
+
+    TOwnedList<TThreeStringsStruct>* list_ = nullptr;
+    TThreeStringsStruct titles_;
+    TThreeColsCheck check_;
+};
+
+} // namespace scrivel
