@@ -26,13 +26,19 @@ public:
     void UseTestResources() { m_instance = TestModule(); }
 };
 
+// The plug-in library's folder in the build tree. Defined in
+// KorrinServerSupport.cpp, compiled into each test program that includes
+// this header: the sources that include it name no folder of the clone, so
+// they compile the same in every clone and the compiler cache finds them.
+std::string KorrinLibraryFolder();
+
 // The start as the program "hestor" makes it with the plug-in's own folder
 // (the library's), talking to the server. Without the settings editor
 // beside the library the dealer-library module refuses its version: that
 // box is expected here.
 inline TestMivo::Launch ServerLaunch(int programHandle, HWND window = nullptr)
 {
-    const std::string folder = std::filesystem::path(KORRIN_LIBRARY).parent_path().string();
+    const std::string folder = KorrinLibraryFolder();
     if (!std::filesystem::exists(std::filesystem::path(folder) / "libscrivelin.so"))
     {
         // In the thread's language: its words are checked in English.

@@ -9,10 +9,21 @@
 # gets master user 43 through "Select..." and the rights of user 44 through
 # "Import...".
 #
-#   card_server_test.sh BIN_DIR TEST_PROGRAM
+#   card_server_test.sh BIN_DIR TEST_PROGRAM [GROUP]
+#
+# GROUP "card" runs the test of user 42's card, "select-import" the one of
+# user 45, each on a server and database of its own, so that the two run side
+# by side; without it both run, on one server.
 set -uo pipefail
 BIN=$1
 TESTS=$2
+GROUP=${3:-}
+case $GROUP in
+    '') filter='UserCardServer.*' passed="[  PASSED  ] 2 tests." ;;
+    card) filter='UserCardServer.User42IsReadSavedAndCleared' passed="[  PASSED  ] 1 test." ;;
+    select-import) filter='UserCardServer.SelectAndImportTakeOtherUsersFoundOnTheServer' passed="[  PASSED  ] 1 test." ;;
+    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
+esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
@@ -48,24 +59,35 @@ INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (44, 92
 INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) VALUES (44, 920, 'F1', '');
 SQL
 
-card_run_phase card CARD_SERVER_PHASE=card 'UserCardServer.*' "[  PASSED  ] 2 tests."
+card_run_phase card CARD_SERVER_PHASE=card "$filter" "$passed"
 
-addresses=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_IP_ADDRESS WHERE USER_ID = 42;")
-[[ $addresses == "0" ]] || fail "dbo.USER_IP_ADDRESS still holds $addresses rows of user 42"
-link=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 42;")
-[[ $link == "0" ]] || fail "user 42 still has a master user ($link links)"
-master=$(psql_db "$DB" <<<"SELECT MASTER_USER_ID FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 45;")
-[[ $master == "43" ]] || fail "user 45's master user is '$master', not 43"
-news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE, ',') FROM dbo.USER_NA_PERM WHERE USER_ID = 45;")
-[[ $news == "AN" ]] || fail "user 45 reads the agencies '$news', not the imported AN"
-mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
-[[ $mode == "tv" ]] || fail "dbo.USER_SECC_PERM holds '$mode' for user 45 on class 920, not the imported 'tv'"
-firm=$(psql_db "$DB" <<<"SELECT FIRM_ID FROM dbo.USER_SECC_FIRM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
-[[ $firm == "F1" ]] || fail "dbo.USER_SECC_FIRM holds '$firm' for user 45 on class 920, not the imported F1"
-source_mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 44 AND SECURITY_CLASS_ID = 920;")
-[[ $source_mode == "vt" ]] || fail "the source's rights changed: '$source_mode'"
-extra=$(psql_db "$DB" <<<"SELECT EMAIL FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 42;")
-[[ $extra == "petrov@north.example" ]] || fail "dbo.USER_EXTRA_INFO changed: '$extra'"
+# User 42's card: its addresses and master user gone, the rest kept.
+check_card() {
+    addresses=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_IP_ADDRESS WHERE USER_ID = 42;")
+    [[ $addresses == "0" ]] || fail "dbo.USER_IP_ADDRESS still holds $addresses rows of user 42"
+    link=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 42;")
+    [[ $link == "0" ]] || fail "user 42 still has a master user ($link links)"
+    extra=$(psql_db "$DB" <<<"SELECT EMAIL FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 42;")
+    [[ $extra == "petrov@north.example" ]] || fail "dbo.USER_EXTRA_INFO changed: '$extra'"
+}
+
+# User 45: the master user selected and the rights imported from user 44.
+check_select_import() {
+    master=$(psql_db "$DB" <<<"SELECT MASTER_USER_ID FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 45;")
+    [[ $master == "43" ]] || fail "user 45's master user is '$master', not 43"
+    news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE, ',') FROM dbo.USER_NA_PERM WHERE USER_ID = 45;")
+    [[ $news == "AN" ]] || fail "user 45 reads the agencies '$news', not the imported AN"
+    mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
+    [[ $mode == "tv" ]] || fail "dbo.USER_SECC_PERM holds '$mode' for user 45 on class 920, not the imported 'tv'"
+    firm=$(psql_db "$DB" <<<"SELECT FIRM_ID FROM dbo.USER_SECC_FIRM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
+    [[ $firm == "F1" ]] || fail "dbo.USER_SECC_FIRM holds '$firm' for user 45 on class 920, not the imported F1"
+    source_mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 44 AND SECURITY_CLASS_ID = 920;")
+    [[ $source_mode == "vt" ]] || fail "the source's rights changed: '$source_mode'"
+}
+
+for group in ${GROUP:-card select-import}; do
+    "check_${group//-/_}"
+done
 
 if ((failures)); then
     echo "user card on the server: $failures failed"

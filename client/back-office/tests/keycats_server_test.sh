@@ -5,10 +5,19 @@
 # rules on, and the KeyCatsServer tests of the plug-in's test program, one
 # phase at a time, with the tables checked in PostgreSQL after each.
 #
-#   keycats_server_test.sh BIN_DIR TEST_PROGRAM
+#   keycats_server_test.sh BIN_DIR TEST_PROGRAM [GROUP]
+#
+# GROUP (certificates, product-keys or verba-logins) runs the phases of those
+# catalogs only, on a server and database of its own, so that the groups run
+# side by side; without it every group runs, one after another.
 set -uo pipefail
 BIN=$1
 TESTS=$2
+GROUP=${3:-}
+case $GROUP in
+    '' | certificates | product-keys | verba-logins) ;;
+    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
+esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
 fixture_begin korrin-keycats
@@ -60,11 +69,14 @@ start_server || exit 1
 # The module marks itself ready a moment after its last line.
 sleep 1
 
+# phase PHASE TEST: the program runs only the phase's test, since each test
+# of the fixture connects to the server before it sees the phase is not its
+# own.
 phase() {
-    local name=$1 out status
+    local name=$1 test=$2 out status
     out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
         VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KEYCATS_SERVER_PHASE=$name \
-        "$TESTS" --gtest_filter='KeyCatsServer.*' 2>&1)
+        "$TESTS" --gtest_filter="KeyCatsServer.$test" 2>&1)
     status=$?
     ((status == 0)) || { fail "phase $name failed: $out
 $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
@@ -72,45 +84,56 @@ $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
 }
 end_date() { psql_db "$DB" <<<"SELECT to_char(END_DATE, 'YYYY-MM-DD') FROM dbo.USERS WHERE USER_ID = $1;"; }
 
-phase list
+# The certificate keys: CryptoPro and KA.
+group_certificates() {
+    phase list EachProvidersCatalogListsItsOwnKeys
 
-phase cryptopro-insert
-row=$(psql_db "$DB" <<<"SELECT CRYPTO_TYPE || ':' || (ASSIGN_DATE IS NOT NULL) FROM dbo.CRYPTO_PRO_KEY
-    WHERE USER_ID = 5002 AND HASH_SUM = 'anna1';")
-[[ $row == "cryptopro:true" ]] || fail "the saved CryptoPro key of 5002 is '$row'"
-moved=$(end_date 5002)
-[[ $moved == 2030-06-30 ]] || fail "user 5002's END_DATE is '$moved', not two years past the key's 2028-06-30"
+    phase cryptopro-insert ASavedCryptoProKeyMovesItsOwnersEndDate
+    row=$(psql_db "$DB" <<<"SELECT CRYPTO_TYPE || ':' || (ASSIGN_DATE IS NOT NULL) FROM dbo.CRYPTO_PRO_KEY
+        WHERE USER_ID = 5002 AND HASH_SUM = 'anna1';")
+    [[ $row == "cryptopro:true" ]] || fail "the saved CryptoPro key of 5002 is '$row'"
+    moved=$(end_date 5002)
+    [[ $moved == 2030-06-30 ]] || fail "user 5002's END_DATE is '$moved', not two years past the key's 2028-06-30"
 
-phase ka-and-refused
-subject=$(psql_db "$DB" <<<"SELECT CERTIFICATE_SUBJECT FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5003 AND HASH_SUM = 'ka2';")
-[[ $subject == 4344 ]] || fail "the KA serial number CD is stored as '$subject', not 4344"
-for user in 5001 5003; do
-    kept=$(end_date $user)
-    [[ $kept == 2030-01-31 ]] || fail "user $user's END_DATE moved to '$kept'"
+    phase ka-and-refused AKaKeyAndARefusedKeyMoveNothing
+    subject=$(psql_db "$DB" <<<"SELECT CERTIFICATE_SUBJECT FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5003 AND HASH_SUM = 'ka2';")
+    [[ $subject == 4344 ]] || fail "the KA serial number CD is stored as '$subject', not 4344"
+    for user in 5001 5003; do
+        kept=$(end_date $user)
+        [[ $kept == 2030-01-31 ]] || fail "user $user's END_DATE moved to '$kept'"
+    done
+
+    phase cryptopro-delete DeletingTheSeededCryptoProKey
+    left=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5001;")
+    [[ $left == 0 ]] || fail "the deleted key of 5001 is still there ($left rows)"
+}
+
+group_product_keys() {
+    phase product-key AProductKeyIsDeletedByTheServersRowNumber
+    key=$(psql_db "$DB" <<<"SELECT PERSON_ID || ':' || KEY_SECRET || ':' || KEY_BITS FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-1';")
+    [[ $key == "8104:n:2048" ]] || fail "the product key PK-1 is '$key' (a mark '?' must go as n)"
+    moved=$(end_date 5004)
+    [[ $moved == 2026-02-13 ]] || fail "user 5004's END_DATE is '$moved', not ten days past the key's creation"
+    phase product-key-delete TheProductKeyIsDeleted
+    left=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-1';")
+    [[ $left == 0 ]] || fail "the deleted product key is still there ($left rows)"
+}
+
+group_verba_logins() {
+    phase verba VerbaKeysOfTheSameTextKeyAreTwoKeys
+    marks=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || VERBA_KEY_ID || ':' || DISABLED, ',' ORDER BY USER_ID)
+        FROM dbo.VERBA_KEY;")
+    [[ $marks == "5001:23:y,50012:3:n" ]] || fail "the Verba keys are '$marks'"
+
+    phase logins DeletingADesktopLoginLeavesTheWebLogin
+    logins=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || KIND || ':' || RSA_USER_NAME, ',' ORDER BY USER_ID, KIND)
+        FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID IN (5005, 5006);")
+    [[ $logins == "5005:1:JDOE,5006:0:desk.5006" ]] || fail "the logins are '$logins'"
+}
+
+for group in ${GROUP:-certificates product-keys verba-logins}; do
+    "group_${group//-/_}"
 done
-
-phase cryptopro-delete
-left=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5001;")
-[[ $left == 0 ]] || fail "the deleted key of 5001 is still there ($left rows)"
-
-phase product-key
-key=$(psql_db "$DB" <<<"SELECT PERSON_ID || ':' || KEY_SECRET || ':' || KEY_BITS FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-1';")
-[[ $key == "8104:n:2048" ]] || fail "the product key PK-1 is '$key' (a mark '?' must go as n)"
-moved=$(end_date 5004)
-[[ $moved == 2026-02-13 ]] || fail "user 5004's END_DATE is '$moved', not ten days past the key's creation"
-phase product-key-delete
-left=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-1';")
-[[ $left == 0 ]] || fail "the deleted product key is still there ($left rows)"
-
-phase verba
-marks=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || VERBA_KEY_ID || ':' || DISABLED, ',' ORDER BY USER_ID)
-    FROM dbo.VERBA_KEY;")
-[[ $marks == "5001:23:y,50012:3:n" ]] || fail "the Verba keys are '$marks'"
-
-phase logins
-logins=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || KIND || ':' || RSA_USER_NAME, ',' ORDER BY USER_ID, KIND)
-    FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID IN (5005, 5006);")
-[[ $logins == "5005:1:JDOE,5006:0:desk.5006" ]] || fail "the logins are '$logins'"
 
 if ((failures)); then
     echo "key and login catalogs on the server: $failures failed"

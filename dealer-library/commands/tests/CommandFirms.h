@@ -43,15 +43,11 @@ std::vector<unsigned char> P(const R& record)
     return payload;
 }
 
-// A library of the hub case table's fixtures.
-inline std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(HUB_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(in.good() || in.eof()) << name;
-    return text.str();
-}
+// A library of the hub case table's fixtures. Defined in CommandFirms.cpp,
+// the one source that names this clone's folder: the sources that include
+// this header compile the same in every clone, and the compiler cache finds
+// them.
+std::string Fixture(const std::string& name);
 
 // A payload as readable text, so that a failed comparison shows its keys.
 inline std::string Dump(const std::vector<unsigned char>& payload)

@@ -401,7 +401,7 @@ TEST(HubCases, AnEngineQueryIsNotAskedWithWhatItCannotRead)
 // The probe's cases in shards of consecutive cases, each shard a test of its
 // own, so that the test runner spreads them over the machine beside the
 // other tests; together the shards run every case of the table.
-constexpr int kProbeShards = 8;
+constexpr int kProbeShards = 16;
 
 class EveryCaseThroughTheProbe : public testing::TestWithParam<int>
 {

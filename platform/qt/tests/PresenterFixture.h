@@ -21,6 +21,12 @@
 namespace qtpresenter::testing
 {
 
+// The folder of the test program's screenshots, in the build tree. Defined in
+// Screenshots.cpp, compiled into each presenter test program with its own
+// folder: the sources that include this header name no folder of the clone,
+// so they compile the same in every clone and the compiler cache finds them.
+std::string ScreenshotsFolder();
+
 class PresenterTest : public win32ui::testing::ModelTest
 {
 protected:
@@ -77,7 +83,7 @@ protected:
     {
         // Appended piece by piece: g++ 12 at -O2 warns falsely on a chain of
         // operator+ that starts from a literal.
-        std::string path = QTPRESENTER_SCREENSHOTS;
+        std::string path = ScreenshotsFolder();
         path.append("/").append(name).append(".png");
         EXPECT_TRUE(SaveScreenshot(top, path)) << path;
         ExpectLayout(top, name);

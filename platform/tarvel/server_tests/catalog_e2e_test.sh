@@ -6,10 +6,26 @@
 # the program's test (its windows offscreen under the presenter) logging on
 # with the run folder's Tarvel.ini and the administrator's password.
 #
-#   catalog_e2e_test.sh BIN_DIR TEST_PROGRAM
+#   catalog_e2e_test.sh BIN_DIR TEST_PROGRAM [GROUP]
+#
+# GROUP runs one part on a server and database of its own, so that the parts
+# run side by side: "news", "settings-menu", "both-plugins" or "reconnect"
+# one test of the program, "xserver" the program on a real X server; without
+# it every part runs, on one server.
 set -uo pipefail
 BIN=$1
 TESTS=$2
+GROUP=${3:-}
+case $GROUP in
+    '') filter='TarvelCatalog.*' passed="[  PASSED  ] 4 tests." ;;
+    news) filter='TarvelCatalog.TheFirstAdministratorOpensTheNewsAgenciesOfTheServer' ;;
+    settings-menu) filter='TarvelCatalog.TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMenu' ;;
+    both-plugins) filter='TarvelCatalog.WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAuditFilter' ;;
+    reconnect) filter='TarvelCatalog.DisconnectThenConnectLogsOnAgainAndFillsTheOpenCatalog' ;;
+    xserver) filter='' ;;
+    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
+esac
+[[ -z $GROUP || $GROUP == xserver ]] || passed="[  PASSED  ] 1 test."
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
 fixture_begin tarvel-catalog
@@ -50,12 +66,14 @@ for lib in "$BIN"/lib*.so*; do
     ln -s "$lib" "$CLIENT/$(basename "$lib")"
 done
 
-out=$(QT_QPA_PLATFORM=offscreen TARVEL_E2E_RUN=$RUN TARVEL_E2E_PROGRAM=$CLIENT TARVEL_E2E_AGENCIES=$agencies \
-    "$TESTS" --gtest_filter='TarvelCatalog.*' 2>&1)
-status=$?
-((status == 0)) || fail "the test failed: $out
+if [[ -n $filter ]]; then
+    out=$(QT_QPA_PLATFORM=offscreen TARVEL_E2E_RUN=$RUN TARVEL_E2E_PROGRAM=$CLIENT TARVEL_E2E_AGENCIES=$agencies \
+        "$TESTS" --gtest_filter="$filter" 2>&1)
+    status=$?
+    ((status == 0)) || fail "the test failed: $out
 $(grep -a -i 'error\|fail\|version\|User\[' "$RUN/prog/hestor.log" | tail -30)"
-[[ $out == *"[  PASSED  ] 4 tests."* ]] || fail "the end-to-end tests did not all run: $out"
+    [[ $out == *"$passed"* ]] || fail "the end-to-end tests did not all run: $out"
+fi
 
 # The program itself on a real X server (when Xvfb and xdotool are here):
 # log on with real key events, open a window of each plug-in from its menu,
@@ -164,7 +182,9 @@ $(tail -40 "$WORK/tarvel-x.log")"
     wait "$xvfb" 2>/dev/null
     unset DISPLAY
 }
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+if [[ -n $GROUP && $GROUP != xserver ]]; then
+    :
+elif command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     xvfb_check
 else
     echo "Xvfb or xdotool is missing; the X server check is skipped"

@@ -113,8 +113,8 @@ class MenuShot : public win32ui::ISystemDialogs
 public:
     MenuShot(HWND frame, const std::string& name) : m_frame(frame)
     {
-        std::filesystem::create_directories(QTPRESENTER_SCREENSHOTS);
-        path = QTPRESENTER_SCREENSHOTS;
+        std::filesystem::create_directories(qtpresenter::testing::ScreenshotsFolder());
+        path = qtpresenter::testing::ScreenshotsFolder();
         path.append("/").append(name).append(".png");
         m_previous = win32ui::GetSystemDialogs();
         win32ui::SetSystemDialogs(this);
