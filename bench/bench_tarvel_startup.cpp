@@ -65,7 +65,7 @@ private:
         std::string size = "1280x1024x24";
         std::string nolisten = "-nolisten";
         std::string tcp = "tcp";
-        char* argv[] = {program.data(), displayfd.data(), fd.data(), screen.data(), zero.data(),
+        char* argv[] = {program.data(), displayfd.data(), fd.data(),  screen.data(), zero.data(),
                         size.data(),    nolisten.data(),  tcp.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -173,8 +173,8 @@ void RunToDialog(benchmark::State& state, const std::string& program, const char
         }
         peakKiB += usage.ru_maxrss;
     }
-    state.counters["peak_MiB"] = benchmark::Counter(static_cast<double>(peakKiB) / 1024.0,
-                                                    benchmark::Counter::kAvgIterations);
+    state.counters["peak_MiB"] =
+        benchmark::Counter(static_cast<double>(peakKiB) / 1024.0, benchmark::Counter::kAvgIterations);
 }
 
 void StartToLogOn(benchmark::State& state)

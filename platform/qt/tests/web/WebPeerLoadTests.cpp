@@ -16,9 +16,9 @@
 #include <fstream>
 #include <string>
 
+#include "msxml/Automation.h"
 #include "qtpresenter/Peers.h"
 #include "qtpresenter/Presenter.h"
-#include "msxml/Automation.h"
 #include "webbrowser/Browser.h"
 #include "win32ui/testing/TestKit.h"
 #include "windows.h"
@@ -78,8 +78,8 @@ TEST_F(WebPeerLoad, TheFirstBrowserWindowBringsThePeerAndTheSharedContexts)
     IWebBrowser2* browser = nullptr;
     HWND control = nullptr;
     const RECT rect{0, 0, 400, 300};
-    ASSERT_EQ(webbrowser::CreateBrowser(CLSID_WebBrowser, top, WS_CHILD | WS_VISIBLE, rect, 1, nullptr,
-                                        nullptr, &browser, &control),
+    ASSERT_EQ(webbrowser::CreateBrowser(CLSID_WebBrowser, top, WS_CHILD | WS_VISIBLE, rect, 1, nullptr, nullptr,
+                                        &browser, &control),
               S_OK);
     qtpresenter::Sync();
     EXPECT_TRUE(WebPeerLoaded());
@@ -104,9 +104,9 @@ TEST_F(WebPeerLoad, TheFirstBrowserWindowBringsThePeerAndTheSharedContexts)
     using WaitForPage = bool (*)(HWND);
     using EvaluateScript = std::string (*)(HWND, const std::string&);
     auto wait = reinterpret_cast<WaitForPage>(dlsym(RTLD_DEFAULT, "_ZN11qtpresenter3web11WaitForPageEP6HWND__"));
-    auto evaluate = reinterpret_cast<EvaluateScript>(dlsym(
-        RTLD_DEFAULT,
-        "_ZN11qtpresenter3web14EvaluateScriptEP6HWND__RKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"));
+    auto evaluate = reinterpret_cast<EvaluateScript>(
+        dlsym(RTLD_DEFAULT,
+              "_ZN11qtpresenter3web14EvaluateScriptEP6HWND__RKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"));
     ASSERT_NE(wait, nullptr);
     ASSERT_NE(evaluate, nullptr);
     ASSERT_TRUE(wait(control));
@@ -116,8 +116,8 @@ TEST_F(WebPeerLoad, TheFirstBrowserWindowBringsThePeerAndTheSharedContexts)
     // A second browser window finds everything in place.
     IWebBrowser2* second = nullptr;
     HWND secondControl = nullptr;
-    ASSERT_EQ(webbrowser::CreateBrowser(CLSID_WebBrowser, top, WS_CHILD | WS_VISIBLE, rect, 2, nullptr,
-                                        nullptr, &second, &secondControl),
+    ASSERT_EQ(webbrowser::CreateBrowser(CLSID_WebBrowser, top, WS_CHILD | WS_VISIBLE, rect, 2, nullptr, nullptr,
+                                        &second, &secondControl),
               S_OK);
     qtpresenter::Sync();
     EXPECT_NE(qtpresenter::PeerOf(secondControl), nullptr);
