@@ -192,6 +192,138 @@ void BM_MemcpyClasses(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyClasses)->Unit(benchmark::kMillisecond);
 
+// The same work as a session does it: the payload and the record of the
+// command before kept and filled again, against memcpy into a buffer kept
+// the same way (target: each within 3 times).
+void BM_PayloadClassesEncodeReused(benchmark::State& state)
+{
+    const auto& record = Classes();
+    std::vector<unsigned char> payload;
+    for (auto _ : state)
+    {
+        DLRecords::WritePayload(record, payload);
+        benchmark::DoNotOptimize(payload.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(ClassesPayload().size()));
+}
+BENCHMARK(BM_PayloadClassesEncodeReused)->Unit(benchmark::kMillisecond);
+
+void BM_PayloadClassesDecodeReused(benchmark::State& state)
+{
+    auto& payload = const_cast<std::vector<unsigned char>&>(ClassesPayload());
+    TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
+    for (auto _ : state)
+    {
+        CDealerAPIPayload::LoadDataForMDeallibAPI(back, payload);
+        benchmark::DoNotOptimize(&back);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+BENCHMARK(BM_PayloadClassesDecodeReused)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyClassesWarm(benchmark::State& state)
+{
+    const auto& payload = ClassesPayload();
+    std::vector<unsigned char> copy(payload.size());
+    for (auto _ : state)
+    {
+        std::memcpy(copy.data(), payload.data(), payload.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+BENCHMARK(BM_MemcpyClassesWarm)->Unit(benchmark::kMillisecond);
+
+// One flat list of 1,000,000 twelve-character codes, the same ways.
+constexpr int kManyCodes = 1000000;
+
+const TDL_StringAndArray& ManyCodes()
+{
+    static const TDL_StringAndArray record = []
+    {
+        TDL_StringAndArray r{};
+        r.firmCode = "MC0001";
+        r.lsStrings.reserve(kManyCodes);
+        char code[16];
+        for (int i = 0; i < kManyCodes; ++i)
+        {
+            std::snprintf(code, sizeof code, "SEC%09d", i);
+            r.lsStrings.emplace_back(code);
+        }
+        return r;
+    }();
+    return record;
+}
+
+const std::vector<unsigned char>& ManyCodesPayload()
+{
+    static const std::vector<unsigned char> payload = []
+    {
+        std::vector<unsigned char> out;
+        DLRecords::WritePayload(ManyCodes(), out);
+        return out;
+    }();
+    return payload;
+}
+
+// Argument 1: the payload or record of the command before is reused.
+void BM_PayloadCodes1MEncode(benchmark::State& state)
+{
+    const auto& record = ManyCodes();
+    std::vector<unsigned char> kept;
+    for (auto _ : state)
+    {
+        std::vector<unsigned char> fresh;
+        std::vector<unsigned char>& payload = state.range(0) != 0 ? kept : fresh;
+        DLRecords::WritePayload(record, payload);
+        benchmark::DoNotOptimize(payload.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(ManyCodesPayload().size()));
+}
+BENCHMARK(BM_PayloadCodes1MEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PayloadCodes1MDecode(benchmark::State& state)
+{
+    auto& payload = const_cast<std::vector<unsigned char>&>(ManyCodesPayload());
+    TDL_StringAndArray kept{};
+    for (auto _ : state)
+    {
+        TDL_StringAndArray fresh{};
+        TDL_StringAndArray& back = state.range(0) != 0 ? kept : fresh;
+        CDealerAPIPayload::LoadDataForMDeallibAPI(back, payload);
+        benchmark::DoNotOptimize(&back);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+BENCHMARK(BM_PayloadCodes1MDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Argument 1: into a buffer kept from the pass before; 0: into a new one.
+void BM_MemcpyCodes1M(benchmark::State& state)
+{
+    const auto& payload = ManyCodesPayload();
+    std::vector<unsigned char> kept(payload.size());
+    for (auto _ : state)
+    {
+        std::unique_ptr<unsigned char[]> fresh;
+        unsigned char* target = kept.data();
+        if (state.range(0) == 0)
+        {
+            fresh.reset(new unsigned char[payload.size()]);
+            target = fresh.get();
+        }
+        std::memcpy(target, payload.data(), payload.size());
+        benchmark::DoNotOptimize(target);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+BENCHMARK(BM_MemcpyCodes1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,15 +1,26 @@
-// The client program's start: bin/tarvel run under Qt's offscreen platform
-// until its log-on dialog is shown and drawn (TARVEL_QUIT_AT_LOGON=1 then
-// cancels it, as a person would, and the program ends). Each iteration is one
-// whole process: loading the program and its libraries, starting Qt, making
-// the main window and the log-on dialog, and ending. Meant for the release
-// build; the mark to beat is 2 s a start.
+// The client program's start: bin/tarvel run until its log-on dialog is
+// shown and drawn (TARVEL_QUIT_AT_LOGON=1 then cancels it, as a person
+// would, and the program ends), beside its anchor, a minimal Qt Widgets
+// program showing a dialog of the same make (bench/tarvel_anchor.cpp). Each
+// iteration is one whole process: loading the program and its libraries,
+// starting Qt, making the windows, and ending. Both run under Qt's
+// offscreen platform and on an X server (an Xvfb of its own on a free
+// display, started once and stopped by its process id at the end); beside
+// the time, each run's peak resident memory. Meant for the release build;
+// run with --benchmark_enable_random_interleaving=true and repetitions so
+// the program and its anchor take turns on a loaded machine.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,9 +30,87 @@ extern char** environ;
 namespace
 {
 
-// The program's environment: this one with no display of any kind and the
-// two settings the run needs.
-std::vector<std::string> ProgramEnvironment()
+// An X server of the benchmark's own, on the display Xvfb finds free.
+class XServer
+{
+public:
+    ~XServer()
+    {
+        if (pid_ > 0)
+        {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // ":N", or empty when no X server could be started.
+    const std::string& Display()
+    {
+        if (!tried_)
+            Start();
+        return display_;
+    }
+
+private:
+    void Start()
+    {
+        tried_ = true;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        std::string fd = std::to_string(fds[1]);
+        std::string program = "Xvfb";
+        std::string displayfd = "-displayfd";
+        std::string screen = "-screen";
+        std::string zero = "0";
+        std::string size = "1280x1024x24";
+        std::string nolisten = "-nolisten";
+        std::string tcp = "tcp";
+        char* argv[] = {program.data(), displayfd.data(), fd.data(),  screen.data(), zero.data(),
+                        size.data(),    nolisten.data(),  tcp.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (spawned != 0)
+        {
+            pid_ = 0;
+            close(fds[0]);
+            return;
+        }
+        // Xvfb writes the display's number once it takes connections.
+        char number[16] = {};
+        std::size_t got = 0;
+        while (got + 1 < sizeof number)
+        {
+            const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+            if (number[got - 1] == '\n')
+                break;
+        }
+        close(fds[0]);
+        const int display = std::atoi(number);
+        if (got > 0 && number[0] >= '0' && number[0] <= '9')
+            display_ = ":" + std::to_string(display);
+    }
+
+    pid_t pid_ = 0;
+    bool tried_ = false;
+    std::string display_;
+};
+
+XServer& Xvfb()
+{
+    static XServer server;
+    return server;
+}
+
+// This process's environment without any display, plus the run's settings.
+std::vector<std::string> ProgramEnvironment(bool onX, const std::string& display)
 {
     static const char* const dropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "TARVEL_QUIT_AT_LOGON="};
     std::vector<std::string> env;
@@ -32,21 +121,41 @@ std::vector<std::string> ProgramEnvironment()
                          [&entry](const char* name) { return entry.rfind(name, 0) == 0; }))
             env.push_back(entry);
     }
-    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    if (onX)
+    {
+        env.push_back("DISPLAY=" + display);
+        env.emplace_back("QT_QPA_PLATFORM=xcb");
+    }
+    else
+    {
+        env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    }
     env.emplace_back("TARVEL_QUIT_AT_LOGON=1");
     return env;
 }
 
-void StartToLogOn(benchmark::State& state)
+// Argument 0: offscreen; 1: on the X server.
+void RunToDialog(benchmark::State& state, const std::string& program, const char* name)
 {
-    const std::string program = TARVEL_PROGRAM;
-    std::vector<std::string> env = ProgramEnvironment();
+    const bool onX = state.range(0) != 0;
+    std::string display;
+    if (onX)
+    {
+        display = Xvfb().Display();
+        if (display.empty())
+        {
+            state.SkipWithError("no X server (Xvfb) could be started");
+            return;
+        }
+    }
+    std::vector<std::string> env = ProgramEnvironment(onX, display);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string name = "tarvel";
-    char* argv[] = {name.data(), nullptr};
+    std::string arg0 = name;
+    char* argv[] = {arg0.data(), nullptr};
+    long peakKiB = 0;
     for (auto _ : state)
     {
         pid_t pid = 0;
@@ -56,14 +165,36 @@ void StartToLogOn(benchmark::State& state)
             break;
         }
         int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         {
-            state.SkipWithError("the program did not end cleanly at its log-on dialog");
+            state.SkipWithError("the program did not end cleanly at its dialog");
             break;
         }
+        peakKiB += usage.ru_maxrss;
     }
+    state.counters["peak_MiB"] =
+        benchmark::Counter(static_cast<double>(peakKiB) / 1024.0, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(StartToLogOn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void StartToLogOn(benchmark::State& state)
+{
+    RunToDialog(state, TARVEL_PROGRAM, "tarvel");
+}
+BENCHMARK(StartToLogOn)->ArgName("x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The anchor: the minimal Qt program to its dialog, the same ways.
+void MinimalQtToDialog(benchmark::State& state)
+{
+    RunToDialog(state, TARVEL_ANCHOR_PROGRAM, "tarvel_anchor");
+}
+BENCHMARK(MinimalQtToDialog)
+    ->ArgName("x")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 } // namespace
 

@@ -18,12 +18,6 @@ namespace
 {
 const char kInvalidSize[] = "Invalid message element size";
 
-// The most storage made ready ahead of the image at once. The vector
-// zero-fills it, so a large image that stops short of its capacity would
-// otherwise have cleared (and, fresh from the system, faulted in) the rest
-// of its block for nothing.
-constexpr std::size_t kAheadAtMost = std::size_t{1} << 16;
-
 // Blocks this large the allocator takes straight from the system and gives
 // back at once when freed, so every page of a new one is faulted in anew
 // as the image is written: in 2 MiB pages that is a few hundred times fewer
@@ -67,34 +61,22 @@ bool has_length(unsigned code) noexcept
     return code == CAlert::FT_STRING || code == CAlert::FT_BINARY || code == CAlert::FT_ALERT;
 }
 
-// The short road of texts and binaries, over the alert's storage, image
-// length and cursor: room already there, the writer at the end and the
-// payload from outside the storage. False when another road is needed.
-inline bool append_sized(std::vector<char>& storage, std::size_t& size, std::uint32_t& pos, const char* src,
-                         CAlert::TFieldType code, std::size_t n) noexcept
-{
-    const std::size_t start = size;
-    const std::size_t end = start + 5 + n;
-    char* const begin = storage.data();
-    const std::less<const char*> before;
-    const bool inside = src && !before(src, begin) && before(src, begin + storage.size());
-    if (pos < start || end > storage.size() || end > UINT32_MAX || inside)
-        return false;
-    char* p = begin + start;
-    p[0] = static_cast<char>(code);
-    const std::uint32_t len = static_cast<std::uint32_t>(n);
-    std::memcpy(p + 1, &len, 4);
-    if (n)
-        std::memcpy(p + 5, src, n);
-    size = end;
-    pos = static_cast<std::uint32_t>(end);
-    return true;
-}
-
 } // namespace
 
 CAlertException::CAlertException(const std::string& text, int code) : std::runtime_error(text), m_code(code)
 {
+}
+
+void Library::ImageStorage::reserve(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    char* block = static_cast<char*>(::operator new(capacity));
+    if (m_size)
+        std::memcpy(block, m_block, m_size);
+    ::operator delete(m_block);
+    m_block = block;
+    m_capacity = capacity;
 }
 
 std::size_t Library::getAlign(std::size_t n) noexcept
@@ -136,7 +118,7 @@ CAlert& CAlert::operator=(CAlert&& other) noexcept
 {
     if (this == &other)
         return *this;
-    std::vector<char> taken;
+    decltype(m_data) taken;
     taken.swap(other.m_data);
     m_data.swap(taken);
     m_size = other.m_size;
@@ -153,10 +135,14 @@ void CAlert::SetData(std::vector<char>&& data)
 {
     if (data.size() > UINT32_MAX)
         throw CAlertException(kInvalidSize);
-    m_data = std::move(data);
-    m_size = m_data.size();
-    if (m_data.capacity() < MinCapacity)
-        m_data.reserve(MinCapacity);
+    // One copy into storage of the image's own kind, sized as received
+    // bytes are.
+    m_size = 0;
+    if (data.empty())
+        grow_to(0);
+    else
+        assign_image(data.data(), data.size());
+    std::vector<char>().swap(data);
     read_count();
 }
 
@@ -195,6 +181,9 @@ void CAlert::reserve_for(std::size_t n)
 
 void CAlert::reallocate(std::size_t capacity)
 {
+    // Only the image moves, not the storage made ready past it.
+    if (m_data.size() > m_size)
+        m_data.resize(m_size);
     if (capacity < kLargeBlock)
     {
         m_data.reserve(capacity);
@@ -202,10 +191,10 @@ void CAlert::reallocate(std::size_t capacity)
     }
     // Reserved empty, the block is not touched yet: the advice reaches its
     // pages before the copy below faults them in.
-    std::vector<char> fresh;
+    decltype(m_data) fresh;
     fresh.reserve(capacity);
     AdviseLargePages(fresh.data(), capacity);
-    fresh.assign(m_data.begin(), m_data.end());
+    fresh.assign(m_data.data(), m_data.size());
     m_data.swap(fresh);
 }
 
@@ -214,7 +203,7 @@ void CAlert::grow_to(std::size_t n)
     if (n == 0)
     {
         // Dropping everything also drops a large buffer.
-        std::vector<char> fresh;
+        decltype(m_data) fresh;
         fresh.reserve(Library::getAlign(0));
         m_data.swap(fresh);
         m_size = 0;
@@ -241,13 +230,9 @@ void CAlert::make_room(std::size_t n)
     if (n <= m_data.size())
         return;
     reserve_for(n);
-    // Storage runs ahead of the image in doubling steps of at most
-    // kAheadAtMost inside the reserved block, so the fields that follow are
-    // copied straight in without touching the vector again, and an alert
-    // does not clear its whole block.
-    const std::size_t ahead =
-        std::max<std::size_t>({n, std::min(2 * m_data.size(), m_data.size() + kAheadAtMost), 256});
-    m_data.resize(std::min(ahead, m_data.capacity()));
+    // The whole reserved block is made ready at once (nothing is cleared),
+    // so the fields that follow are copied straight in until it is full.
+    m_data.resize(m_data.capacity());
 }
 
 void CAlert::assign_image(const char* src, std::size_t n)
@@ -257,8 +242,11 @@ void CAlert::assign_image(const char* src, std::size_t n)
         grow_to(0);
         return;
     }
+    // The old image is dropped before any growth, so it is never copied.
+    m_data.clear();
+    m_size = 0;
     reserve_for(n);
-    m_data.assign(src, src + n);
+    m_data.assign(src, n);
     m_size = n;
 }
 
@@ -389,35 +377,6 @@ void CAlert::append_field(const char* head, unsigned headSize, const char* src, 
         std::memset(p + headSize, 0, n);
     m_size = size + total;
     m_pos = static_cast<std::uint32_t>(m_size);
-}
-
-bool CAlert::set_field(const bool* v)
-{
-    const std::uint16_t value = *v ? 1 : 0;
-    return put_fixed<2>(&value, FT_SHORT);
-}
-
-bool CAlert::set_field(const std::string* v)
-{
-    if (append_sized(m_data, m_size, m_pos, v->data(), FT_STRING, v->size())) [[likely]]
-        return true;
-    return set_field(v->data(), FT_STRING, static_cast<unsigned>(v->size()));
-}
-
-bool CAlert::set_field(const std::vector<unsigned char>* v)
-{
-    const char* src = reinterpret_cast<const char*>(v->data());
-    if (append_sized(m_data, m_size, m_pos, src, FT_BINARY, v->size())) [[likely]]
-        return true;
-    return set_field(src, FT_BINARY, static_cast<unsigned>(v->size()));
-}
-
-bool CAlert::set_field(const CAlert* v)
-{
-    // An alert written into itself takes the long road, which copies it first.
-    if (append_sized(m_data, m_size, m_pos, v->get_data(), FT_ALERT, v->get_size())) [[likely]]
-        return true;
-    return set_field(v->get_data(), FT_ALERT, v->get_size());
 }
 
 CAlert& CAlert::operator<<(const char* v)

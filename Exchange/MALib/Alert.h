@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,59 @@ namespace Library
 // Growth step of byte images and buffers: the smallest of 8,192, 16,384, ...
 // 4,194,304 that is greater than n; 8,388,608 for n of 4,194,304 or more.
 std::size_t getAlign(std::size_t n) noexcept;
+} // namespace Library
+
+namespace Library
+{
+// Storage of byte images: a block of capacity bytes whose first size bytes
+// are in use. Unlike a vector it never clears the bytes it makes ready, and
+// growing moves only the bytes in use, in one copy.
+class ImageStorage
+{
+public:
+    ImageStorage() noexcept = default;
+    ImageStorage(const ImageStorage&) = delete;
+    ImageStorage& operator=(const ImageStorage&) = delete;
+    ~ImageStorage() { ::operator delete(m_block); }
+
+    char* data() noexcept { return m_block; }
+    const char* data() const noexcept { return m_block; }
+    std::size_t size() const noexcept { return m_size; }
+    std::size_t capacity() const noexcept { return m_capacity; }
+    char& operator[](std::size_t i) noexcept { return m_block[i]; }
+    char operator[](std::size_t i) const noexcept { return m_block[i]; }
+    void swap(ImageStorage& other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+    // A block of exactly capacity bytes, the bytes in use copied over; a
+    // capacity not above the present one changes nothing.
+    void reserve(std::size_t capacity);
+    // Bytes in use; new ones are left as they are, within the capacity.
+    void resize(std::size_t n)
+    {
+        if (n > m_capacity)
+            reserve(n);
+        m_size = n;
+    }
+    void clear() noexcept { m_size = 0; }
+    // The bytes in use become a copy of n bytes from outside the block.
+    void assign(const char* src, std::size_t n)
+    {
+        m_size = 0;
+        reserve(n);
+        if (n)
+            std::memcpy(m_block, src, n);
+        m_size = n;
+    }
+
+private:
+    char* m_block = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 } // namespace Library
 
 class CAlert
@@ -116,16 +170,37 @@ public:
     bool set_field(const signed char* v) { return put_fixed<1>(v, FT_BYTE); }
     bool set_field(const short* v) { return put_fixed<2>(v, FT_SHORT); }
     bool set_field(const unsigned short* v) { return put_fixed<2>(v, FT_SHORT); }
-    bool set_field(const bool* v);
+    bool set_field(const bool* v)
+    {
+        const std::uint16_t value = *v ? 1 : 0;
+        return put_fixed<2>(&value, FT_SHORT);
+    }
     bool set_field(const int* v) { return put_fixed<4>(v, FT_INT); }
     bool set_field(const unsigned int* v) { return put_fixed<4>(v, FT_INT); }
     bool set_field(const long* v) { return put_fixed<8>(v, FT_INT64); }
     bool set_field(const long long* v) { return put_fixed<8>(v, FT_INT64); }
     bool set_field(const double* v) { return put_fixed<8>(v, FT_DOUBLE); }
     bool set_field(const float* v) { return put_fixed<4>(v, FT_FLOAT); }
-    bool set_field(const std::string* v);
-    bool set_field(const std::vector<unsigned char>* v);
-    bool set_field(const CAlert* v);
+    bool set_field(const std::string* v)
+    {
+        if (put_sized(v->data(), FT_STRING, v->size())) [[likely]]
+            return true;
+        return set_field(v->data(), FT_STRING, static_cast<unsigned>(v->size()));
+    }
+    bool set_field(const std::vector<unsigned char>* v)
+    {
+        const char* src = reinterpret_cast<const char*>(v->data());
+        if (put_sized(src, FT_BINARY, v->size())) [[likely]]
+            return true;
+        return set_field(src, FT_BINARY, static_cast<unsigned>(v->size()));
+    }
+    bool set_field(const CAlert* v)
+    {
+        // An alert written into itself takes the long road, which copies it first.
+        if (put_sized(v->get_data(), FT_ALERT, v->get_size())) [[likely]]
+            return true;
+        return set_field(v->get_data(), FT_ALERT, v->get_size());
+    }
 
     // ---- reading one field; the count is not changed ----
     // General reader: fixed-size codes copy their payload into data (when
@@ -222,6 +297,8 @@ private:
     bool in_storage(const char* p) const noexcept;
     template <unsigned W>
     bool put_fixed(const void* v, TFieldType code);
+    bool put_sized(const char* src, TFieldType code, std::size_t n) noexcept;
+    static void copy_payload(char* to, const char* src, std::size_t n) noexcept;
     void assign_image(const char* src, std::size_t n);
     void append_field(const char* head, unsigned headSize, const char* src, unsigned n);
     // Reads the type byte and checks it against code.
@@ -242,7 +319,7 @@ private:
 
     // Storage of the image: its first m_size bytes are the image, the rest
     // is reserved room that appending fills without zeroing it first.
-    std::vector<char> m_data;
+    Library::ImageStorage m_data;
     std::size_t m_size = 0;
     std::uint32_t m_pos = 0;
     std::uint32_t m_count = 0;
@@ -269,6 +346,48 @@ inline bool CAlert::put_fixed(const void* v, TFieldType code)
         return true;
     }
     return set_field(value, code, 0);
+}
+
+// Short payloads (most texts and codes) are copied inline in two
+// overlapping moves instead of a call to memcpy.
+inline void CAlert::copy_payload(char* to, const char* src, std::size_t n) noexcept
+{
+    if (n >= 8 && n <= 16)
+    {
+        std::memcpy(to, src, 8);
+        std::memcpy(to + n - 8, src + n - 8, 8);
+    }
+    else if (n >= 4 && n < 8)
+    {
+        std::memcpy(to, src, 4);
+        std::memcpy(to + n - 4, src + n - 4, 4);
+    }
+    else if (n)
+    {
+        std::memcpy(to, src, n);
+    }
+}
+
+// The short road of texts, binaries and nested alerts, inline at the
+// caller: room already there, the writer at the end and the payload from
+// outside the storage. False when another road is needed.
+inline bool CAlert::put_sized(const char* src, TFieldType code, std::size_t n) noexcept
+{
+    const std::size_t start = m_size;
+    const std::size_t end = start + 5 + n;
+    char* const begin = m_data.data();
+    const std::less<const char*> before;
+    const bool inside = src && !before(src, begin) && before(src, begin + m_data.size());
+    if (m_pos < start || end > m_data.size() || end > UINT32_MAX || inside)
+        return false;
+    char* p = begin + start;
+    p[0] = static_cast<char>(code);
+    const std::uint32_t len = static_cast<std::uint32_t>(n);
+    std::memcpy(p + 1, &len, 4);
+    copy_payload(p + 5, src, n);
+    m_size = end;
+    m_pos = static_cast<std::uint32_t>(end);
+    return true;
 }
 
 template <unsigned W>

@@ -641,6 +641,17 @@ TEST(Alert, ResizeZeroFillsNewBytes)
     EXPECT_EQ(hex(a), "010000000307000000000000");
     a.resize(2);
     EXPECT_EQ(hex(a), "0100");
+    // Storage the image gave back still holds its old bytes; growing over
+    // them again reads zeros, also across a move to a larger block.
+    CAlert b;
+    b << 0x11111111 << std::string(40, 'x');
+    b.resize(6);
+    b.resize(20);
+    EXPECT_EQ(hex(b), "020000000311" + std::string(28, '0'));
+    b.resize(4);
+    b.resize(20000);
+    const std::string zeros(20000 - 4, '\0');
+    EXPECT_EQ(std::memcmp(b.get_data() + 4, zeros.data(), zeros.size()), 0);
 }
 
 TEST(Alert, ConstructionFromBytes)

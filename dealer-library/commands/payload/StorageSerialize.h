@@ -222,22 +222,39 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
     if constexpr (std::is_same_v<Source, StorageNamed::InMemStorageSpace::CPackedView>)
     {
         // Read in place, most elements in one step. Every element adds the
-        // working text, so the working text is always the list's last one:
-        // an element without its text repeats that.
-        list.clear();
+        // working text, so the working text is always the last one read: an
+        // element without its text repeats that. The texts a list already
+        // holds (the record of the command before) are written over, so a
+        // list read again allocates nothing; the rest are dropped at the end.
         if (source == nullptr)
         {
+            list.clear();
             return false;
         }
-        return source->VisitTextElements(
+        std::size_t read = 0;
+        auto put = [&list, &read](std::string_view text)
+        {
+            if (read < list.size())
+            {
+                list[read].assign(text);
+            }
+            else
+            {
+                list.emplace_back(text);
+            }
+            ++read;
+        };
+        const bool any = source->VisitTextElements(
             section, key, [&list](std::size_t count) { list.reserve(count); },
-            [&list](const unsigned char* bytes, std::size_t length) { list.emplace_back(TextIn(bytes, length)); },
+            [&put](const unsigned char* bytes, std::size_t length) { put(TextIn(bytes, length)); },
             [&](typename Source::HSSECTION element)
             {
-                STL_string working = list.empty() ? STL_string() : list.back();
+                STL_string working = read == 0 ? STL_string() : list[read - 1];
                 LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
-                list.push_back(std::move(working));
+                put(working);
             });
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
+        return any;
     }
     else
     {

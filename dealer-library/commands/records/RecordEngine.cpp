@@ -81,7 +81,8 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
     };
     // A payload too small is replaced only once its successor is allocated
     // and filled, so running out of memory leaves it as it was; one with room
-    // enough is refilled in place, which allocates nothing.
+    // enough is refilled in place, over its own bytes, which allocates
+    // nothing.
     if (size > payload.capacity())
     {
         std::vector<unsigned char> fresh;
@@ -91,7 +92,6 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
     }
     else
     {
-        payload.clear();
         pack(payload);
     }
 }

@@ -133,14 +133,17 @@ using StorageNamed::InMemStorageSpace::running_ptr;
 
 // The end of the payload the writer appends to. The payload is reserved for
 // the whole packed size first, so appending never reallocates, and every
-// field is written in place. A vector cannot be lengthened without zeroing
-// what it gains, so it is lengthened a slice at a time, the zeroed slice
+// field is written in place. Writing starts at the payload's first byte,
+// over the bytes it already holds (a request refilled with its reply, the
+// payload of the command before): those are written over without being
+// cleared first. A vector cannot be lengthened without zeroing what it
+// gains, so past them it is lengthened a slice at a time, the zeroed slice
 // still in cache for the writes that follow, and cut back to what was
 // written at the end; a large write goes in at once, with nothing zeroed.
 class Appender
 {
 public:
-    explicit Appender(std::vector<unsigned char>& out) noexcept : out(out), used(out.size()) {}
+    explicit Appender(std::vector<unsigned char>& out) noexcept : out(out) {}
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
@@ -297,9 +300,28 @@ inline void PutSection(Appender& cursor, const std::string& text)
     if (unsigned char* at = cursor.Room(size))
     {
         std::memcpy(at, kTextItemHead.bytes, sizeof kTextItemHead.bytes);
-        running_ptr lengthAt(at + sizeof kTextItemHead.bytes, width);
-        StorageNamed::InMemStorageSpace::PutUnsignedCompact(lengthAt, length);
-        std::memcpy(at + sizeof kTextItemHead.bytes + width, text.c_str(), length);
+        unsigned char* const lengthAt = at + sizeof kTextItemHead.bytes;
+        unsigned char* const textAt = lengthAt + width;
+        if (width == 1)
+        {
+            lengthAt[0] = static_cast<unsigned char>(length << fmt::kCompactShift | fmt::kCompactTag1);
+        }
+        else
+        {
+            running_ptr lengthCursor(lengthAt, width);
+            StorageNamed::InMemStorageSpace::PutUnsignedCompact(lengthCursor, length);
+        }
+        // Codes and names, the most of every list, are short: two
+        // overlapping moves copy them (their NUL included) without a call.
+        if (length >= 8 && length <= 16)
+        {
+            std::memcpy(textAt, text.c_str(), 8);
+            std::memcpy(textAt + length - 8, text.c_str() + length - 8, 8);
+        }
+        else
+        {
+            std::memcpy(textAt, text.c_str(), length);
+        }
         cursor.Commit(size);
         return;
     }
@@ -521,8 +543,10 @@ constexpr auto HandOverOf() noexcept -> void (*)(void*, void*)
                   Kind::kKind == FieldKind::DoubleList || Kind::kKind == FieldKind::RecordList)
         return [](void* to, void* from)
         {
+            // The lists trade places: the working element goes on reading
+            // into the storage the kept one had, emptied.
             Member& list = *static_cast<Member*>(from);
-            *static_cast<Member*>(to) = std::move(list);
+            static_cast<Member*>(to)->swap(list);
             list.clear();
         };
     else
@@ -597,28 +621,35 @@ bool LoadElementList(std::vector<T>& list, S* source, typename S::HSSECTION sect
     else
     {
         // One working element, at its start values first, is loaded from
-        // each section in turn and handed to a new element of the list: its
+        // each section in turn and handed to an element of the list: its
         // lists are moved, not copied, so a list of 10,000 classes of 100
-        // codes copies no code a second time.
-        list.clear();
+        // codes copies no code a second time. Every field is handed over,
+        // so the elements a list already holds (the record of the command
+        // before) are taken again, their lists' storage with them, and the
+        // rest are dropped at the end.
         if (source == nullptr)
         {
+            list.clear();
             return false;
         }
         const RecordLayout& layout = LayoutOf<T>();
         T working{};
-        return source->VisitSections(
+        std::size_t read = 0;
+        const bool any = source->VisitSections(
             section, key, [&list](std::size_t count) { list.reserve(count); },
             [&](typename S::HSSECTION element)
             {
                 working.SerializeMap(source, element, false);
-                T& kept = list.emplace_back();
+                T& kept = read < list.size() ? list[read] : list.emplace_back();
+                ++read;
                 for (const FieldSlot& slot : layout.fields)
                 {
                     slot.ops->handOver(reinterpret_cast<unsigned char*>(&kept) + slot.offset,
                                        reinterpret_cast<unsigned char*>(&working) + slot.offset);
                 }
             });
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
+        return any;
     }
 }
 

@@ -5,16 +5,26 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFileInfo>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 #include "qtpresenter/Peers.h"
 #include "win32ui/Input.h"
+
+// Qt GUI's setter of the global share context, the one QGuiApplication
+// calls when told at start to share contexts; exported, but declared only
+// in Qt's private headers.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace qtpresenter
 {
@@ -124,22 +134,68 @@ namespace
 {
 
 // The peers built only where their Qt module is found live in libraries
-// beside this one; each registers its classes when it loads.
-void LoadPeerLibraries()
+// beside this one; each registers its classes when it loads. They are
+// heavy (the browser's brings Qt WebEngine, Quick and Qml), so each is
+// loaded only when the first window of its class gets a peer.
+struct PeerLibrary
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<const void*>(&LoadPeerLibraries), &self) == 0 || self.dli_fname == nullptr)
-        return;
-    const std::string folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath().toStdString();
-    for (const char* name : {"libqtwebpeer.so"})
+    const char* windowClass;
+    const char* file;
+    // Qt WebEngine draws through OpenGL contexts shared with the widgets'.
+    bool sharesGL;
+};
+const PeerLibrary kPeerLibraries[] = {
+    {"BrowserControl", "libqtwebpeer.so", true},
+};
+
+// What Qt makes at start when it is told to share contexts, made now: a
+// global share context and the attribute that says there is one. Qt
+// WebEngine takes it as its own when it loads after the application.
+void ShareGLContexts()
+{
+    if (QOpenGLContext::globalShareContext() == nullptr)
     {
-        const std::string path = folder + "/" + name;
-        if (QFileInfo::exists(QString::fromStdString(path)))
-            dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        // Kept as long as the process, as the application is.
+        auto* context = new QOpenGLContext;
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        context->create();
+        qt_gl_set_global_share_context(context);
+    }
+    // Set after the application, as Qt WebEngine sets it itself when it
+    // starts after one; Qt's warning that it belongs before the application
+    // is about the context made above, so it is left out.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text)
+        {
+            if (type == QtWarningMsg && text.contains(QLatin1String("AA_ShareOpenGLContexts")))
+                return;
+            if (previous != nullptr)
+                previous(type, context, text);
+        });
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(previous);
+}
+
+void LoadPeerLibrary(const std::string& windowClass)
+{
+    static std::vector<const PeerLibrary*> tried;
+    for (const PeerLibrary& library : kPeerLibraries)
+    {
+        if (strcasecmp(library.windowClass, windowClass.c_str()) != 0 ||
+            std::find(tried.begin(), tried.end(), &library) != tried.end())
+            continue;
+        tried.push_back(&library);
+        Dl_info self{};
+        if (dladdr(reinterpret_cast<const void*>(&LoadPeerLibrary), &self) == 0 || self.dli_fname == nullptr)
+            return;
+        const QString folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(library.file);
+        if (!QFileInfo::exists(path))
+            return;
+        if (library.sharesGL)
+            ShareGLContexts();
+        dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
     }
 }
 
@@ -160,15 +216,13 @@ bool Host::Start(const Options& options)
         static char* argv[] = {name, nullptr};
         if (std::getenv("QT_STYLE_OVERRIDE") == nullptr)
             QApplication::setStyle(QStringLiteral("Fusion"));
-        // The browser's drawing peer (Qt WebEngine) shares its contexts;
-        // Qt wants to be told before the application is made.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // No OpenGL at start: the contexts the browser's drawing peer
+        // shares are made when it loads (ShareGLContexts).
         new QApplication(argc, argv);
         QApplication::setFont(DefaultFont());
     }
     else if (QThread::currentThread() != QApplication::instance()->thread())
         return false;
-    LoadPeerLibraries();
     options_ = options;
     threadId_ = static_cast<DWORD>(GetCurrentThreadId());
     dispatcher_ = QAbstractEventDispatcher::instance();
@@ -265,7 +319,9 @@ Peer* Host::Ensure(HWND hwnd)
     // another thread's window waits until that thread pumps).
     if (hwnd == nullptr || !IsWindow(hwnd))
         return nullptr;
-    const Kind kind = KindOfClass(ClassOf(hwnd));
+    const std::string windowClass = ClassOf(hwnd);
+    LoadPeerLibrary(windowClass);
+    const Kind kind = KindOfClass(windowClass);
     // A tooltip shows itself only where the pointer rests; none here.
     if (kind == Kind::Tooltip)
         return nullptr;

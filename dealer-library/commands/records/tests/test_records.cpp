@@ -256,6 +256,56 @@ TEST(Records, ThreeNestedListsRoundTripAndAClassWithoutSettleCodesKeepsItsName)
     EXPECT_EQ(1u, cls->entries.size()) << "EQOB travels with strParam1 alone";
 }
 
+// A session reads each request into the record of the command before and
+// writes each reply over the payload before: what that held, longer or
+// shorter, leaves no trace in either.
+TEST(Records, ReadingAndWritingOverTheCommandBeforeGiveWhatFreshOnesGive)
+{
+    using Nested = TDL_StringWithIntAndArrayOfStringToStringToArrayString;
+    const std::vector<Nested> records = {
+        {"F1", 3, {{"TQBR", {{"S1", {"SBER", "GAZP", "A long security code"}}, {"S2", {}}}}, {"EQOB", {}}}},
+        {"F2", 0, {{"SPBX", {{"S9", {"AAPL"}}}}}},
+        {"F3", 7, {}},
+        {"F4", 1, {{"TQBR", {}}, {"EQOB", {{"S1", {"X", "Y"}}, {"S2", {"Z"}}, {"S3", {}}}}, {"SMAL", {{"S1", {}}}}}},
+    };
+    Nested back{};
+    Bytes payload;
+    for (const Nested& record : records)
+    {
+        SCOPED_TRACE(record.firmCode);
+        const Bytes fresh = Written(record);
+        CDealerAPIPayload::StoreDataForMDealerAPI(const_cast<Nested&>(record), payload);
+        EXPECT_EQ(fresh, payload);
+        CDealerAPIPayload::LoadDataForMDeallibAPI(back, payload);
+        EXPECT_EQ(record, back);
+    }
+    // Flat lists the same way, and a list of element records whose elements
+    // lack keys: the working element, not the old element, fills them in.
+    TDL_StringAndArray codes{"F", {"one", "two", "three", "four"}};
+    for (const std::vector<STL_string>& list :
+         {std::vector<STL_string>{"a", "b"}, std::vector<STL_string>{"c", "d", "e", "f", "g", "h"},
+          std::vector<STL_string>{}})
+    {
+        const TDL_StringAndArray record{"F", list};
+        CDealerAPIPayload::StoreDataForMDealerAPI(const_cast<TDL_StringAndArray&>(record), payload);
+        EXPECT_EQ(Written(record), payload);
+        CDealerAPIPayload::LoadDataForMDeallibAPI(codes, payload);
+        EXPECT_EQ(record, codes);
+    }
+    TDL_StringIntToArrayString kept{"old", {{5, {"O1", "O2"}}, {6, {"O3"}}, {8, {"O4"}}}};
+    Bytes request = Request(
+        [](Storage& s)
+        {
+            CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"C1"}, &s, Element(s, "lsIntToString"),
+                                              "lsStrings");
+            CStorageSerialize::SerializeNative(7, &s, Element(s, "lsIntToString"), "intParam");
+        });
+    CDealerAPIPayload::LoadDataForMDeallibAPI(kept, request);
+    ASSERT_EQ(2u, kept.lsIntToString.size());
+    EXPECT_EQ((TDL_IntToArrayString{0, {"C1"}}), kept.lsIntToString[0]);
+    EXPECT_EQ((TDL_IntToArrayString{7, {}}), kept.lsIntToString[1]);
+}
+
 TEST(Records, StartValuesOtherThanZeroSeedTheWorkingElement)
 {
     EXPECT_EQ(-1.0, TestScaleRate{}.volume);
