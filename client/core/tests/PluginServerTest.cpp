@@ -90,7 +90,9 @@ TEST_F(PluginServer, AConnectionAfterADisconnectionAnnouncesThePluginAgain)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return LogOnsInServerLog(log);
     };
-    const int before = LogOnsInServerLog(log);
+    // The fixture's log-on is written behind its reply too: wait for it, or
+    // it would be counted as the second session's.
+    const int before = logOnsReach(1);
     ASSERT_GT(before, 0);
 
     EXPECT_EQ(plugin.Table().EventNotify(handle, EVENT_NOTIFY_DISCONNECT, 0, 0, 0), 1);

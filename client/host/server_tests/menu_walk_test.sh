@@ -13,8 +13,8 @@
 #   menu_walk_test.sh BIN_DIR SHOTS_DIR [LANGUAGE...]
 #
 # The languages, 1049 and 1033 when none is given, are walked in turn; CTest
-# runs one walk per language, each with its own server and display, side by
-# side.
+# runs three walks per language (WALK_PART=k/3, see menu_walk.py), each with
+# its own server and displays, side by side.
 set -uo pipefail
 BIN=$1
 SHOTS=$2
@@ -27,7 +27,7 @@ for tool in Xvfb xdotool import python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin "tarvel-walk-$(IFS=-; echo "${LANGUAGES[*]}")"
+fixture_begin "tarvel-walk-$(IFS=-; echo "${LANGUAGES[*]}")${WALK_PART:+-part-${WALK_PART%%/*}}"
 setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
     --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" --admin-rights yes 2>&1) ||
     { echo "FAIL: the set-up failed: $setup_out"; exit 1; }

@@ -101,10 +101,17 @@ def parse_menus(paths):
     return items
 
 
-MENUS = parse_menus(MENU_DEFS)
-COMMANDS = {cid: (path, text) for path, text, cid in MENUS}
+ALL_MENUS = parse_menus(MENU_DEFS)
+# WALK_PART=k/n walks every n-th command from the k-th, so that n walks of
+# one language can run side by side; the steps after the walk are shared
+# out among the parts the same way. Without it one walk does everything.
+PART, PARTS = (int(x) for x in os.environ.get("WALK_PART", "0/1").split("/"))
+if not 0 <= PART < PARTS:
+    raise SystemExit("FAIL: WALK_PART must be k/n with 0 <= k < n")
+MENUS = [m for i, m in enumerate(ALL_MENUS) if i % PARTS == PART]
+COMMANDS = {cid: (path, text) for path, text, cid in ALL_MENUS}
 # The program is ready for a person once every plug-in's menu is on its bar.
-PLUGIN_TITLES = {path[0] for path, _, _ in MENUS}
+PLUGIN_TITLES = {path[0] for path, _, _ in ALL_MENUS}
 
 
 class Screen:
@@ -718,13 +725,13 @@ try:
     startup = A.startup_boxes + A.answer_startup_boxes("start-later")
     print("start-up boxes: %s" % (", ".join(startup) or "none"))
     walk_menus()
-    if A.running():
+    if A.running() and PART == 0:
         name = add_organisation()
         if name:
             audit_lists(name)
-    if A.running():
+    if A.running() and PART == 1 % PARTS:
         activity_report()
-    if A.running():
+    if A.running() and PART == 2 % PARTS:
         reconnect()
     # File > Exit ends the program with 0.
     if A.running():
@@ -753,5 +760,5 @@ for f in failures:
 for k in sorted(ours - set(failures)):
     print("GONE: " + k)
 failures = [f for f in failures if f not in known]
-print("menu walk in %s: %d commands, %d failures" % (LANGUAGE, len(rows), len(failures)))
+print("menu walk in %s, part %d of %d: %d commands, %d failures" % (LANGUAGE, PART + 1, PARTS, len(rows), len(failures)))
 sys.exit(1 if failures else 0)

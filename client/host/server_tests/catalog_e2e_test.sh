@@ -86,7 +86,7 @@ xvfb_check() {
     done
     [[ -n $display ]] || { echo "no free X display among :40-:49; the X server check is skipped"; return 0; }
     local xclient=$WORK/xclient shots
-    shots=$(dirname "$TESTS")/../platform/tarvel/screenshots
+    shots=$(dirname "$TESTS")/../client/host/screenshots
     mkdir -p "$xclient" "$shots" "$WORK/xdg"
     cp "$BIN/tarvel" "$xclient/tarvel"
     for lib in "$BIN"/lib*.so*; do
