@@ -29,6 +29,9 @@ const FormRow kSecurityDiscountsRows[] = {
 };
 
 constexpr int kColumns = 10;
+// Wide enough for each column's title in either build, all ten within the
+// frame's width.
+constexpr int kColumnWidths[kColumns] = {70, 58, 58, 72, 78, 58, 58, 88, 84, 110};
 constexpr int kCollateralCol = 8;
 constexpr int kShortCol = 9;
 
@@ -90,6 +93,8 @@ TTFrameSecurityDiscounts::TTFrameSecurityDiscounts(TComponent* owner) : TGridFra
 {
     LoadFrame(Definition("SecurityDiscountsFrame.def", kSecurityDiscountsRows), Published());
     BindControls(strGrdSecurityDiscounts, bBtnSecurityDiscountsAdd, bBtnSecurityDiscountsDel);
+    for (int col = 0; col < kColumns; ++col)
+        strGrdSecurityDiscounts->SetColWidths(col, kColumnWidths[col]);
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
     ClearForm(true);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DiscountFramesFixture.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/Graphics.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -278,6 +279,37 @@ TEST_F(SecurityDiscountsTest, DeleteAndEscapeTakeTheRecordWithTheRow)
     Leave();
     ASSERT_EQ(Codes(), "S3");
     EXPECT_EQ(list[0]->DLong, 0.5);
+}
+
+TEST_F(SecurityDiscountsTest, TheKeysPasteANumberAddAndDeleteOnlyBesideAClosedEditor)
+{
+    list.push_back(Discount("S1"));
+    Bind();
+    grid->SetFocus();
+    ASSERT_TRUE(grid->FocusCell(2, 1));
+    vcl::Clipboard()->SetAsText("0,5");
+    win32ui::input::PressKey(grid->Handle(), 'V', false, true);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(grid->Cells(2, 1), "0.5");
+    // Delete stays in an open editor on a row with its code.
+    Edit(*grid, 3, 1);
+    Press(*grid, VK_DELETE);
+    EXPECT_EQ(list.size(), 1u);
+    grid->SetEditorMode(false);
+    ExpectMessageBox(IDNO, "", Cp1251("Вы действительно хотите удалить данный элемент? (S1)"));
+    Press(*grid, VK_DELETE);
+    RunModal(
+        [&]
+        {
+            Press(*grid, VK_INSERT);
+            return INT_PTR(0);
+        },
+        {vcl::testing::TypeInto("edtValue", "S0"), vcl::testing::Click("btnOk")});
+    ASSERT_EQ(list.size(), 2u);
+    // The row left for the new one was stored first.
+    EXPECT_EQ(list[0]->DShort, 0.5);
+    Leave();
+    EXPECT_EQ(Codes(), "S0 S1");
 }
 
 } // namespace
