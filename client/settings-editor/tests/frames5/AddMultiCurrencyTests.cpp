@@ -204,5 +204,30 @@ TEST_F(AddMultiCurrencyTest, DeleteAsksAndTakesTheRecordAway)
     EXPECT_FALSE(rates->Enabled());
 }
 
+TEST_F(AddMultiCurrencyTest, EscapeOnAnEmptiedCodeTakesItsRecordAway)
+{
+    Main("USD", {{"HKD", 0.5}, {"CNY", 1}});
+    Main("EUR", {{"AED", 2}});
+    Bind();
+    // A replacement: the rows below keep writing into their own records.
+    Edit(*rates, 0, 1);
+    rates->InplaceEditor()->SetText("");
+    Press(*rates, VK_ESCAPE);
+    EXPECT_EQ(Text(), "USD:CNY=1 EUR:AED=2");
+    rates->SetCells(1, 1, "3");
+    frame->strGrdCurrencyDiscontsSetEditText(rates, 1, 1, "3");
+    ClickOn(*rates);
+    EXPECT_EQ(Text(), "USD:CNY=3 EUR:AED=2");
+    // The shown main currency: the right grid follows the one left.
+    Edit(*main, 0, 1);
+    main->InplaceEditor()->SetText("");
+    Press(*main, VK_ESCAPE);
+    EXPECT_EQ(Text(), "EUR:AED=2");
+    EXPECT_EQ(Rows(*rates).back(), "AED|2");
+    ClickOn(*rates);
+    EXPECT_TRUE(frame->CheckPassed());
+    EXPECT_EQ(Text(), "EUR:AED=2");
+}
+
 } // namespace
 } // namespace scrivel::testing
