@@ -166,8 +166,7 @@ void TfrmAddMultiCurrency::RestoreTreeFocus()
     restoring_ = false;
 }
 
-bool TfrmAddMultiCurrency::FindReplacementCurrency(const AnsiString& code, bool skip, int& replacement,
-                                                   int& main) const
+bool TfrmAddMultiCurrency::FindReplacementCurrency(const AnsiString& code, bool skip, int& replacement, int& main) const
 {
     const int skipReplacement = replacement;
     const int skipMain = main;

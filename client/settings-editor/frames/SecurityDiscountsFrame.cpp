@@ -120,11 +120,10 @@ void TTFrameSecurityDiscounts::ClearForm(bool enabled)
             grid.SetFixedRows(0);
             grid.SetRowCount(1);
         });
-    const TextId titles[kColumns] = {TextId::DiscTitleInstrument,   TextId::DiscTitleDLong,
-                                     TextId::DiscTitleDShort,       TextId::DiscTitleDMinLong,
-                                     TextId::DiscTitleDMinShort,    TextId::DiscTitleKLong,
-                                     TextId::DiscTitleKShort,       TextId::DiscTitleRiskCurrency,
-                                     TextId::DiscTitleCollateral,   TextId::DiscTitleShort};
+    const TextId titles[kColumns] = {
+        TextId::DiscTitleInstrument, TextId::DiscTitleDLong, TextId::DiscTitleDShort, TextId::DiscTitleDMinLong,
+        TextId::DiscTitleDMinShort,  TextId::DiscTitleKLong, TextId::DiscTitleKShort, TextId::DiscTitleRiskCurrency,
+        TextId::DiscTitleCollateral, TextId::DiscTitleShort};
     for (int col = 0; col < kColumns; ++col)
     {
         grid.SetCells(col, 0, Text(titles[col]));
@@ -227,8 +226,7 @@ int TTFrameSecurityDiscounts::FindDuplicateCode(const TSecurityDiscountList& lis
     return 0;
 }
 
-void TTFrameSecurityDiscounts::strGrdSecurityDiscountsDrawCell(TObject*, int col, int row, TRect rect,
-                                                               TGridDrawState)
+void TTFrameSecurityDiscounts::strGrdSecurityDiscountsDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
 {
     const TSecurityDiscounts* record = RecordAt(row);
     if (col != kCollateralCol || record == nullptr || record->flagB != 1)

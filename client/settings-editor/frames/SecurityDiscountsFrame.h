@@ -52,8 +52,8 @@ public:
     void strGrdSecurityDiscountsEnter(vcl::TObject* sender);
     void strGrdSecurityDiscountsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdSecurityDiscountsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdSecurityDiscountsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift,
-                                          int x, int y);
+    void strGrdSecurityDiscountsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
+                                          int y);
     void strGrdSecurityDiscountsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGrdSecurityDiscountsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
     void bBtnSecurityDiscountsAddClick(vcl::TObject* sender);

@@ -125,8 +125,8 @@ TEST_F(AddMultiCurrencyTest, TheCheckRefusesBadDiscountsAndRepeatsAndGoesBackToT
     const Case cases[] = {
         {"a discount that is no number", 17, [](auto&, auto& r) { r.SetCells(1, 2, "abc"); },
          "Неверное значение параметра: abc", false, 2},
-        {"a main currency twice", 7, [](auto& m, auto&) { m.SetCells(0, 2, "USD"); }, "Повторение значения: USD",
-         true, 2},
+        {"a main currency twice", 7, [](auto& m, auto&) { m.SetCells(0, 2, "USD"); }, "Повторение значения: USD", true,
+         2},
         {"a replacement of another main currency", 12, [](auto&, auto& r) { r.SetCells(0, 1, "AED"); },
          "Повторение значения: [USD - AED], [EUR - AED]", false, 1},
         {"a replacement twice as typed", 17, [](auto&, auto& r) { r.SetCells(0, 2, "HKD"); },

@@ -34,10 +34,7 @@ protected:
         frame = frames->frmSecurityDiscountsGlobal;
         grid = frame->strGrdSecurityDiscounts;
     }
-    void Bind()
-    {
-        frame->SetDataAndRefill(&list, &kLong, Node(1), &kRel, &kShort);
-    }
+    void Bind() { frame->SetDataAndRefill(&list, &kLong, Node(1), &kRel, &kShort); }
     std::string Codes() const
     {
         std::string codes;
@@ -65,9 +62,9 @@ protected:
 TEST_F(SecurityDiscountsTest, AnEmptyListShowsTheTitlesAloneAndTheCoefficientsInTheirEdits)
 {
     Bind();
-    EXPECT_EQ(Rows(*grid), (std::vector<std::string>{Cp1251(
-                               "(Инструмент|Д long|Д short|Д min long|Д min short|К long|К short|Валюта риска|"
-                               "Обеспечение|Короткая позиция)")}));
+    EXPECT_EQ(Rows(*grid), (std::vector<std::string>{
+                               Cp1251("(Инструмент|Д long|Д short|Д min long|Д min short|К long|К short|Валюта риска|"
+                                      "Обеспечение|Короткая позиция)")}));
     EXPECT_EQ(frame->edtKLong->Text(), "");
     EXPECT_EQ(frame->edtKShort->Text(), "2");
     EXPECT_EQ(frame->edtKRel->Text(), "50");
@@ -167,8 +164,8 @@ TEST_F(SecurityDiscountsTest, ABadRowKeepsTheSelectionAndItsRecordUntilItReads)
     Bind();
     Edit(*grid, 1, 1);
     Type(*grid, "9");
-    ExpectMessageBox(IDOK, "",
-                     Cp1251("Имеются недопустимые значения по бумаге S1\rОшибка: Величина Д long не может превышать 1"));
+    ExpectMessageBox(
+        IDOK, "", Cp1251("Имеются недопустимые значения по бумаге S1\rОшибка: Величина Д long не может превышать 1"));
     EXPECT_FALSE(grid->FocusCell(1, 2));
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(list[0]->DLong, 0.25);

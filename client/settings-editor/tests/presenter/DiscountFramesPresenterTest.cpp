@@ -71,9 +71,9 @@ TEST_F(DiscountFramesPresenter, SecurityDiscountsWithAGreyedCollateralCell)
             const char* currency;
             int collateral, shortPosition;
         };
-        for (const Row& row : {Row{"GAZP", 0.25, 0.3, 0.1, 0.15, 1, 1, "RUB", 1, 0},
-                               Row{"SBER", 0.2, -1, -1, -1, 1.5, 1, "USD", 0, 1},
-                               Row{"YNDX", -1, 0.5, -1, 0.2, 1, 2, "", 0, 0}})
+        for (const Row& row :
+             {Row{"GAZP", 0.25, 0.3, 0.1, 0.15, 1, 1, "RUB", 1, 0}, Row{"SBER", 0.2, -1, -1, -1, 1.5, 1, "USD", 0, 1},
+              Row{"YNDX", -1, 0.5, -1, 0.2, 1, 2, "", 0, 0}})
         {
             auto record = std::make_unique<TSecurityDiscounts>();
             record->code = row.code;
@@ -111,8 +111,8 @@ TEST_F(DiscountFramesPresenter, SecurityDiscountsWithAGreyedCollateralCell)
         EXPECT_EQ(frame.edtKLong->Text(), "1.5");
         EXPECT_EQ(frame.edtKShort->Text(), "");
         Pump();
-        Shot(form->Handle(), language == kRussian ? "scrivel-frames-security-discounts-ru"
-                                                  : "scrivel-frames-security-discounts-en");
+        Shot(form->Handle(),
+             language == kRussian ? "scrivel-frames-security-discounts-ru" : "scrivel-frames-security-discounts-en");
         form.reset();
     }
 }
