@@ -10,6 +10,7 @@
 #include "frames/InstrumentValueFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/SecurityDiscountsFrame.h"
 #include "frames/TableWith3Cols.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
@@ -121,6 +122,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
     RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
+    RegisterDiscountFrameClasses();
 }
 
 } // namespace scrivel

@@ -1,0 +1,85 @@
+// The discounts of single securities used in margin calculation, with the
+// owner's three base coefficients above the grid. Self-bound: a row goes
+// into its record when the selection leaves it; leaving the frame rebuilds
+// the whole list from the grid, and only when every row reads and no code
+// repeats does the bound list take the new records.
+#pragma once
+
+#include "frames/GridFrame.h"
+#include "model/DealerEditorTypes.h"
+#include "model/SectionRecords.h"
+#include "vcl/Buttons.h"
+
+namespace scrivel
+{
+
+using TSecurityDiscountList = TOwnedList<TSecurityDiscounts>;
+
+class TTFrameSecurityDiscounts : public TGridFrame
+{
+public:
+    explicit TTFrameSecurityDiscounts(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TLabel* lblFrameSecurityDisc = nullptr;
+    vcl::TLabel* lblBaseDiscCoeff = nullptr;
+    vcl::TLabel* lblKLong = nullptr;
+    vcl::TEdit* edtKLong = nullptr;
+    vcl::TLabel* lblKShort = nullptr;
+    vcl::TEdit* edtKShort = nullptr;
+    vcl::TLabel* lblKRel = nullptr;
+    vcl::TEdit* edtKRel = nullptr;
+    vcl::TStringGrid* strGrdSecurityDiscounts = nullptr;
+    vcl::TBitBtn* bBtnSecurityDiscountsAdd = nullptr;
+    vcl::TBitBtn* bBtnSecurityDiscountsDel = nullptr;
+    vcl::TComboBox* CBoxShortPos = nullptr;
+    vcl::TComboBox* cBoxCollateral = nullptr;
+
+    // Any of the coefficients may be absent (null): its edit stays empty.
+    void SetDataAndRefill(TSecurityDiscountList* list, double* kLong, vcl::TTreeNode* node, double* kRel,
+                          double* kShort);
+    void Refill() override;
+    void ClearForm(bool enabled) override;
+    // Reads the row and, when it passes, copies it into the row's record;
+    // a failure is shown and the editor opened on the row.
+    bool CheckAndStoreRow(int row);
+    // The position (from 1) of the first record whose code repeats an
+    // earlier one, 0 when none does.
+    static int FindDuplicateCode(const TSecurityDiscountList& list);
+
+    void strGrdSecurityDiscountsDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
+                                         vcl::TGridDrawState state);
+    void strGrdSecurityDiscountsEnter(vcl::TObject* sender);
+    void strGrdSecurityDiscountsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdSecurityDiscountsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdSecurityDiscountsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
+                                          int y);
+    void strGrdSecurityDiscountsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdSecurityDiscountsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnSecurityDiscountsAddClick(vcl::TObject* sender);
+    void bBtnSecurityDiscountsDelClick(vcl::TObject* sender);
+    void CBoxShortPosChange(vcl::TObject* sender);
+    void CBoxShortPosExit(vcl::TObject* sender);
+    void CBoxShortPosKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void CBoxShortPosKeyPress(vcl::TObject* sender, char& key);
+    void edtKoeffExit(vcl::TObject* sender);
+    void edtKeyPress(vcl::TObject* sender, char& key);
+    void FrameExit(vcl::TObject* sender);
+
+private:
+    TSecurityDiscounts* RecordAt(int row) const;
+    void WriteRow(int row, const TSecurityDiscounts& record);
+    double* CoefficientOf(int tag) const;
+    void OpenEditor(int col, int row);
+
+    TSecurityDiscountList* list_ = nullptr;
+    double* kLong_ = nullptr;
+    double* kShort_ = nullptr;
+    double* kRel_ = nullptr;
+};
+
+// Registers the discounts, currency replacement and class-to-list frame
+// classes by name.
+void RegisterDiscountFrameClasses();
+
+} // namespace scrivel

@@ -1,0 +1,47 @@
+// The fixture of the tests of the security discounts, currency replacement
+// and class-to-list frames: the frames' fixture (recording host with
+// classes C1, C2 and EQBR, the recording main window with its option tree
+// grown to the pages these frames name, scripted message boxes) and a form
+// holding one frame of each class beside an edit, shown, so that leaving a
+// frame runs its exit check.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../frames/FrameFixture.h"
+#include "frames/AddMultiCurrencyFrame.h"
+#include "frames/SecurityDiscountsFrame.h"
+#include "frames/StringToStringListFrame.h"
+
+namespace scrivel::testing
+{
+
+class TDiscountFramesTestForm : public vcl::TForm
+{
+public:
+    explicit TDiscountFramesTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtAway = nullptr;
+    TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
+    TfrmAddMultiCurrency* frmCurrencyDiscount = nullptr;
+    TframeStringToStringList* frmSettleCodesWithoutLimiting = nullptr;
+};
+
+class DiscountFramesTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Focus to the edit beside the frames: the frame left runs its exit.
+    void Leave();
+    static void ClickOn(vcl::TWinControl& control);
+    // Clicks the button and answers the code prompt it opens with the code.
+    static void AddThroughPrompt(vcl::TButton& button, const std::string& code);
+
+    std::unique_ptr<TDiscountFramesTestForm> frames;
+};
+
+} // namespace scrivel::testing
