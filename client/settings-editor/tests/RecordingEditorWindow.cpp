@@ -38,6 +38,11 @@ TRecordingEditorWindow::TRecordingEditorWindow(vcl::TComponent* owner) : TformDe
 
 TRecordingEditorWindow::~TRecordingEditorWindow()
 {
+    // A window that goes leaves no handle of its own behind for the next test.
+    if (HostWindowHandle() == Handle())
+    {
+        SetHostWindowHandle(nullptr);
+    }
     --Alive();
 }
 
@@ -96,7 +101,14 @@ bool TRecordingEditorWindow::EditLibrary(const AnsiString& path, const AnsiStrin
     {
         session.libraryBox += (i ? "|" : "") + cBoxLibrary->Items().Strings(i);
     }
-    SetHostWindowHandle(Handle());
+    // The pickers open over this window while the session lasts, and over
+    // the owner they had before it afterwards.
+    struct HostWindowDuringSession
+    {
+        HWND previous = HostWindowHandle();
+        explicit HostWindowDuringSession(HWND window) { SetHostWindowHandle(window); }
+        ~HostWindowDuringSession() { SetHostWindowHandle(previous); }
+    } hostWindow(Handle());
     const std::optional<std::string> edited = Decide() ? Decide()(session) : std::nullopt;
     session.accepted = edited.has_value();
     if (!session.accepted)
