@@ -115,11 +115,14 @@ void BM_LogWindowCountAndPages(benchmark::State& state)
 }
 BENCHMARK(BM_LogWindowCountAndPages)->Arg(5000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Answers each export page with the page's events, 1 KB of blob each.
-Maudit::LogTransport ScriptedExport(int total)
+// Answers each export page with the page's events, 1 KB of blob each. The
+// reply is made with the clock stopped: the server makes it in a process of
+// its own while the client waits (bench_audit_log measures that side).
+Maudit::LogTransport ScriptedExport(int total, benchmark::State& state)
 {
-    return [total](const CAlert& sent, int, CAlert& reply)
+    return [total, &state](const CAlert& sent, int, CAlert& reply)
     {
+        state.PauseTiming();
         CAlert request(sent.get_data(), sent.get_size());
         std::string target;
         std::string function;
@@ -156,6 +159,7 @@ Maudit::LogTransport ScriptedExport(int total)
         whole << target << function << number << 0 << body;
         body.clear();
         reply = CAlert(whole.get_data(), whole.get_size());
+        state.ResumeTiming();
         return true;
     };
 }
@@ -261,7 +265,7 @@ void BM_LogExport(benchmark::State& state)
         args.fileName = file;
         args.rows = total;
         args.definitions = definitions;
-        args.send = ScriptedExport(total);
+        args.send = ScriptedExport(total, state);
         Maudit::ExportLogToXml(task, args);
         if (task.GetStatus() != 1)
             state.SkipWithError(task.GetMessage().c_str());

@@ -502,6 +502,31 @@ void CAlert::get_field(CAlert* v)
     }
 }
 
+CAlert& CAlert::take_last(CAlert& v)
+{
+    if (&v == this)
+        return *this >> v;
+    const unsigned len = read_length_checked(FT_ALERT);
+    const std::size_t from = m_pos;
+    decltype(m_data) storage;
+    storage.swap(m_data);
+    if (len != 0)
+        std::memmove(storage.data(), storage.data() + from, len);
+    storage.resize(len);
+    // v's old storage goes with the block that ends this scope.
+    v.m_data.swap(storage);
+    v.m_size = len;
+    v.m_pos = 0;
+    // An image shorter than a count leaves the target's count as it was.
+    if (len >= 4)
+    {
+        std::memcpy(&v.m_count, v.m_data.data(), 4);
+        v.m_pos = 4;
+    }
+    clear();
+    return *this;
+}
+
 int CAlert::GetStringToCharArray(char* buffer, int size)
 {
     const unsigned len = get_field(nullptr, FT_STRING);

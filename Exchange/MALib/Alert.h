@@ -260,6 +260,12 @@ public:
     CAlert& operator>>(std::string& v) { return counted_get(&v); }
     CAlert& operator>>(std::vector<unsigned char>& v) { return counted_get(&v); }
     CAlert& operator>>(CAlert& v) { return counted_get(&v); }
+    // Reads the next field, a nested alert, into v as >> does, but hands this
+    // image's storage over instead of copying it: the nested image moves to
+    // the front of the block and this alert is left empty, as clear() leaves
+    // it. For the last field a reader needs of a large image, such as the
+    // body of a reply holding a page of records.
+    CAlert& take_last(CAlert& v);
 
     // Reads a text field into buffer (size bytes, zero-terminated), the count
     // minus 1; answers the text length. A text that does not fit with its

@@ -831,6 +831,72 @@ TEST(Alert, NestedAlertReadIntoItsOwnHolder)
     EXPECT_EQ(t, "in");
 }
 
+// take_last gives the nested alert exactly as >> does, whatever the target
+// held before and whatever follows the field, and leaves the holder empty
+// and ready to write again.
+TEST(Alert, TakingTheLastNestedAlertGivesWhatReadingGivesAndEmptiesTheHolder)
+{
+    CAlert inner;
+    inner << 4 << std::string(100000, 'x') << std::string("in");
+    struct Case
+    {
+        const char* name;
+        std::function<void(CAlert&)> after;
+    } cases[] = {
+        {"the last field", [](CAlert&) {}},
+        {"fields after it", [](CAlert& a) { a << 9 << std::string("later"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CAlert holder;
+        holder << std::string("head") << 1;
+        holder << inner;
+        c.after(holder);
+        holder.set_begin();
+        std::string head;
+        int one = 0;
+        holder >> head >> one;
+        CAlert target;
+        target << 5 << 6 << 7;
+        holder.take_last(target);
+        EXPECT_EQ(hex(target), hex(inner));
+        EXPECT_EQ(target.get_fields_count(), 3u);
+        int x = 0;
+        std::string big;
+        std::string tail;
+        target >> x >> big >> tail;
+        EXPECT_EQ(x, 4);
+        EXPECT_EQ(big, std::string(100000, 'x'));
+        EXPECT_EQ(tail, "in");
+        EXPECT_EQ(hex(holder), "00000000");
+        EXPECT_TRUE(holder.empty());
+        holder << 3;
+        EXPECT_EQ(hex(holder), strip("01000000 03 03000000"));
+    }
+}
+
+TEST(Alert, TakingTheLastNestedAlertRefusesWhatReadingRefuses)
+{
+    // Not an alert, and an alert whose length passes the image's end.
+    for (const char* image : {"01000000 03 07000000", "01000000 08 09000000 abcd"})
+    {
+        SCOPED_TRACE(image);
+        CAlert holder = fromHex(image);
+        CAlert target;
+        target << 1;
+        EXPECT_THROW(holder.take_last(target), CAlertException);
+        EXPECT_EQ(hex(target), strip("01000000 03 01000000"));
+    }
+    // A nested image shorter than a count keeps the target's count, as >>.
+    CAlert shortImage = fromHex("01000000 08 02000000 abcd");
+    CAlert target;
+    target << 1 << 2 << 3;
+    shortImage.take_last(target);
+    EXPECT_EQ(hex(target), "abcd");
+    EXPECT_EQ(target.get_fields_count(), 3u);
+}
+
 TEST(Alert, DebugDumpIsNotImplemented)
 {
     CAlert a;

@@ -202,10 +202,10 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
     int number = 0;
     int errorFlag = 0;
     CAlert body;
-    reply >> target >> function >> number >> errorFlag >> body;
-    // A page of the export is large: each image is let go as soon as the
-    // next one is read out of it, so that at most two are held at a time.
-    reply.clear();
+    reply >> target >> function >> number >> errorFlag;
+    // A page of the export is large: each nested image takes over the
+    // storage of the one it lies in, so it is neither copied nor held twice.
+    reply.take_last(body);
     if (errorFlag != 0)
     {
         std::string requestName;
@@ -223,8 +223,7 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
     if (plugin != nullptr && plugin->IsError(&request, error))
         throw CTarvelException(error);
     CAlert result;
-    body >> result;
-    body.clear();
+    body.take_last(result);
     std::string table;
     std::string commandName;
     result >> table >> commandName;
