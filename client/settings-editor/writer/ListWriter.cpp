@@ -164,26 +164,25 @@ void WriteSecurityRestrictions(const AnsiString& section, const AnsiString& pref
 }
 
 void WriteOrderValueLimits(const AnsiString& section, const AnsiString& prefix,
-                           const TOwnedList<TOrderValueLimit>& list, bool withTime, TMemIniFile& ini)
+                           const TOwnedList<TOrderValueLimit>& list, TMemIniFile& ini)
 {
     for (const auto& entry : list)
     {
         ini.WriteString(section,
                         prefix + Joined(entry->classes, ",") + InstrumentsPart(entry->instruments) +
-                            (withTime ? TimePart(entry->start, entry->end) : AnsiString()),
+                            TimePart(entry->start, entry->end),
                         (Absent(entry->value) ? AnsiString() : Num(entry->value)) + ", " + entry->currency.str());
     }
 }
 
 void WriteOrderQuantityLimits(const AnsiString& section, const AnsiString& prefix,
-                              const TOwnedList<TOrderQuantityLimit>& list, bool withInterval, TMemIniFile& ini)
+                              const TOwnedList<TOrderQuantityLimit>& list, TMemIniFile& ini)
 {
     for (const auto& entry : list)
     {
         ini.WriteString(section,
                         prefix + Joined(entry->classes, ",") + InstrumentsPart(entry->instruments) +
-                            (withInterval && entry->interval != 1 ? "_INTERVAL_" + Int(entry->interval)
-                                                                  : AnsiString()),
+                            (entry->interval != 1 ? "_INTERVAL_" + Int(entry->interval) : AnsiString()),
                         IntOrEmpty(entry->quantity));
     }
 }
@@ -540,11 +539,11 @@ void WriteLimitsAndPortfolio(TMemIniFile& ini, const TOptDealer& d)
     WriteLimitKindClassMap("SecurityToLimitKind", "", d.SecurityToLimitKind, ini);
     WriteSettleCodeLimitKinds("SettleCodeToLimitKind", "", d.SettleCodeToLimitKind, ini);
 
-    WriteOrderValueLimits("OrderMaxValue", "", d.OrderMaxValueSection, true, ini);
-    WriteOrderValueLimits("OrderMinValue", "", d.OrderMinValue, false, ini);
-    WriteOrderQuantityLimits("MaxOrderQuantity", "", d.MaxOrderQuantity, false, ini);
-    WriteOrderQuantityLimits("MinOrderQuantity", "", d.MinOrderQuantity, false, ini);
-    WriteOrderQuantityLimits("FloodControlByInstrument", "", d.FloodControlByInstrument, true, ini);
+    WriteOrderValueLimits("OrderMaxValue", "", d.OrderMaxValueSection, ini);
+    WriteOrderValueLimits("OrderMinValue", "", d.OrderMinValue, ini);
+    WriteOrderQuantityLimits("MaxOrderQuantity", "", d.MaxOrderQuantity, ini);
+    WriteOrderQuantityLimits("MinOrderQuantity", "", d.MinOrderQuantity, ini);
+    WriteOrderQuantityLimits("FloodControlByInstrument", "", d.FloodControlByInstrument, ini);
     WritePriceLimitByTime("PriceLimitByTime", "", d.PriceLimitByTime, &d.ReferencePrice, ini);
     WriteMaxPositionLimit("MaxPositionLimit", "", d.MaxPositionLimit, ini);
     WriteCounterpartyLimits("CounterpartyLimits", d.CounterpartyLimits, false, ini);
