@@ -517,16 +517,8 @@ void WriteProhibitions(TMemIniFile& ini, const TOptDealer& d)
         const AnsiString soft = index ? "Soft_" : "";
         WriteCPAndSettlementCurrency(soft + "ProhibitedCPAndSettlementCurrency", "",
                                      *m.ProhibitedCPAndSettlementCurrency.Ref(index, nullptr), ini);
-    }
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
         WriteREPOWithCPBasedOnTerm(soft + "RestrictREPOWithCPBasedOnTerm", "",
                                    *m.RestrictREPOWithCPBasedOnTerm.Ref(index, nullptr), ini);
-    }
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
         WriteMaxValueForSettlementCurrency(soft + "RestrictMaxValueForSettlementCurrency", "",
                                            *m.RestrictMaxValueForSettlementCurrency.Ref(index, nullptr), ini);
     }
