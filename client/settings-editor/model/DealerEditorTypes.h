@@ -364,9 +364,9 @@ public:
 #define MARGIN_STRINGS(key, base)
 #include "model/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
-    // Not set below -1: a written -1 is a value of its own (the firm's
-    // default in a limit-kind section, no rule in a base one), so an absent
-    // key must stay absent.
+    // Not set below -1: a written -1 is a value of its own (the firm's rule
+    // in a limit-kind section, the rule off in a base one), so an absent key
+    // must stay absent.
     int NegativeMoneyToShort = -2;
     AnsiString NegativeMoneyToShortClasses;
     AnsiString IncludeClientsWithLeverage;

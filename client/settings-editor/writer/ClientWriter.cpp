@@ -460,8 +460,9 @@ void WritePreTrade(TMemIniFile& ini, const TOptDealer& d, int userId)
     }
 }
 
-// A user's section; the default user ("u-1") writes its commissions of 0
-// too, which the reader keeps for it alone.
+// A user's section. The default user ("u-1") writes its commissions of 0
+// too: a section of only those would vanish otherwise, and a file without
+// the section reads them as not set.
 void WriteUserSection(TMemIniFile& ini, const AnsiString& section, const TUserDE& user, bool defaultUser)
 {
     if (user.IgnoreNegDealCheck)
