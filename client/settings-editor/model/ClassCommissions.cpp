@@ -507,14 +507,15 @@ void WriteCommissionWriteOffCurrency(const TCommissionWriteOffRecord& record, co
 
 // ---------------------------------------------------------------- users
 
-void WriteTradeCommissionKeys(const AnsiString& section, const TUserDE& user, TMemIniFile& ini)
+void WriteTradeCommissionKeys(const AnsiString& section, const TUserDE& user, TMemIniFile& ini, bool zeroIsSet)
 {
     const AnsiString prefix = user.TradeCommissionFlag ? "Trade" : "";
-    if (user.Commission > 1e-13)
+    const double floor = zeroIsSet ? -1e-13 : 1e-13;
+    if (user.Commission > floor)
     {
         ini.WriteString(section, prefix + "Commission", NumberText(user.Commission));
     }
-    if (user.OblCommission > 1e-13)
+    if (user.OblCommission > floor)
     {
         ini.WriteString(section, prefix + "OblCommission", NumberText(user.OblCommission));
     }

@@ -74,8 +74,10 @@ void WriteCommissionWriteOffCurrency(const TCommissionWriteOffRecord& record, co
 // ---------------------------------------------------------------- users
 
 // "Commission" and "OblCommission" ("Trade" before them with the user's
-// trade flag), each only above 0.
-void WriteTradeCommissionKeys(const AnsiString& section, const TUserDE& user, TMemIniFile& ini);
+// trade flag), each only above 0; with zeroIsSet each unless absent
+// (negative), 0 included: the default user's 0 is a value of its own.
+void WriteTradeCommissionKeys(const AnsiString& section, const TUserDE& user, TMemIniFile& ini,
+                              bool zeroIsSet = false);
 
 // ---------------------------------------------------- class value sections
 

@@ -231,7 +231,7 @@ struct TOrderValueLimit
     vcl::TStringList classes;
     vcl::TStringList instruments;
     vcl::TDateTime start = 0;
-    vcl::TDateTime end = 0;
+    vcl::TDateTime end = 1439.0 / 1440; // a new row holds the whole day
     double value = -1;
     ShortString<12> currency;
 };
@@ -364,7 +364,10 @@ public:
 #define MARGIN_STRINGS(key, base)
 #include "model/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
-    int NegativeMoneyToShort = -1;
+    // Not set below -1: a written -1 is a value of its own (the firm's rule
+    // in a limit-kind section, the rule off in a base one), so an absent key
+    // must stay absent.
+    int NegativeMoneyToShort = -2;
     AnsiString NegativeMoneyToShortClasses;
     AnsiString IncludeClientsWithLeverage;
     bool HasIncludeClientsWithLeverage = false;

@@ -377,10 +377,10 @@ void WriteRestrictionTemplate(TMemIniFile& ini, const TDEClientRestriction& r)
                               hard(t.ProhibitREPOByFirstPartSideAndTerm_), true, ini);
     WriteSecurityRestrictions(section, "Soft_ProhibitREPOByFirstPartSideAndTerm_",
                               soft(t.ProhibitREPOByFirstPartSideAndTerm_), true, ini);
-    WriteOrderValueLimits(section, "OrderMaxValue_", r.OrderMaxValue_, true, ini);
-    WriteOrderValueLimits(section, "OrderMinValue_", r.OrderMinValue_, false, ini);
-    WriteOrderQuantityLimits(section, "MaxOrderQuantity_", r.MaxOrderQuantity_, false, ini);
-    WriteOrderQuantityLimits(section, "MinOrderQuantity_", r.MinOrderQuantity_, false, ini);
+    WriteOrderValueLimits(section, "OrderMaxValue_", r.OrderMaxValue_, ini);
+    WriteOrderValueLimits(section, "OrderMinValue_", r.OrderMinValue_, ini);
+    WriteOrderQuantityLimits(section, "MaxOrderQuantity_", r.MaxOrderQuantity_, ini);
+    WriteOrderQuantityLimits(section, "MinOrderQuantity_", r.MinOrderQuantity_, ini);
     WriteOrderVolumeByTurnover(section, "RestOrdVolumeByAvgTurnover_", hard(t.RestOrdVolumeByAvgTurnover_), ini);
     WriteOrderVolumeByTurnover(section, "Soft_RestOrdVolumeByAvgTurnover_", soft(t.RestOrdVolumeByAvgTurnover_), ini);
     WritePriceLimitByTime(section, "PriceLimitByTime_", r.PriceLimitByTime_, nullptr, ini);
@@ -460,9 +460,11 @@ void WritePreTrade(TMemIniFile& ini, const TOptDealer& d, int userId)
     }
 }
 
-void WriteUserSection(TMemIniFile& ini, const TUserDE& user)
+// A user's section. The default user ("u-1") writes its commissions of 0
+// too: a section of only those would vanish otherwise, and a file without
+// the section reads them as not set.
+void WriteUserSection(TMemIniFile& ini, const AnsiString& section, const TUserDE& user, bool defaultUser)
 {
-    const AnsiString section = "u" + Int(user.UserId);
     if (user.IgnoreNegDealCheck)
     {
         ini.WriteString(section, "IgnoreNegDealCheck", "1");
@@ -470,7 +472,7 @@ void WriteUserSection(TMemIniFile& ini, const TUserDE& user)
     WriteIfNotBlank(ini, section, "LimitPrefix", user.LimitPrefix);
     WriteIfNotBlank(ini, section, "AllowedTrdAcc", user.AllowedTrdAcc);
     WriteIfNotBlank(ini, section, "ProhibedTrdAcc", user.ProhibedTrdAcc);
-    WriteTradeCommissionKeys(section, user, ini);
+    WriteTradeCommissionKeys(section, user, ini, defaultUser);
     const struct
     {
         const char* key;
@@ -489,7 +491,7 @@ void WriteUserSection(TMemIniFile& ini, const TUserDE& user)
     WriteAllowedSecurityLists(user.Security, nullptr, section, false, ini, "_SECURITY", "");
     WriteAllowedSecurityLists(user.RestSecurity, nullptr, section, false, ini, "_RESTSECURITY", "");
     WriteFloodControl(section, TFloodControl{user.FloodControl, user.FloodControlEnabled}, ini);
-    WriteOrderQuantityLimits(section, "FloodControlByInstrument_", user.FloodControlByInstrument, true, ini);
+    WriteOrderQuantityLimits(section, "FloodControlByInstrument_", user.FloodControlByInstrument, ini);
     if (!user.ClassesWithoutOrderCheck.empty())
     {
         AnsiString line;
@@ -545,10 +547,11 @@ void WriteClientPriceLimits(TMemIniFile& ini, const AnsiString& section, const T
 
 void WriteUserSections(TMemIniFile& ini, const TOptDealer& d)
 {
-    WriteTradeCommissionKeys("u-1", d.DefaultUser, ini);
+    // The default user holds what every user holds: one writer for both.
+    WriteUserSection(ini, "u-1", d.DefaultUser, true);
     for (const TUserDE& user : d.Users)
     {
-        WriteUserSection(ini, user);
+        WriteUserSection(ini, "u" + Int(user.UserId), user, false);
     }
     // Pre-trade lines of an id without a user are not written.
     for (const TUserDE& user : d.Users)

@@ -49,143 +49,155 @@ AnsiString SortedJoined(const TStrings& list, const AnsiString& separator)
 void WriteRestrictOptionOrders(const AnsiString& section, const AnsiString& prefix,
                                const TOwnedList<TRestrictOptionOrders>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        const AnsiString date = entry->limitDate < 0 ? AnsiString() : DateToDDMMYYYY(entry->limitDate);
-        ini.WriteString(section, prefix + entry->code.str(),
-                        date + "," + (Absent(entry->strikeDeviation) ? AnsiString() : Num(entry->strikeDeviation)) +
-                            "," + IntOrEmpty(entry->firstTerm) + "," + IntOrEmpty(entry->secondTerm));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TRestrictOptionOrders& entry)
+                     {
+                         const AnsiString date =
+                             entry.limitDate < 0 ? AnsiString() : DateToDDMMYYYY(entry.limitDate);
+                         return TKeyedLine{entry.code.str(),
+                                           date + "," +
+                                               (Absent(entry.strikeDeviation) ? AnsiString()
+                                                                              : Num(entry.strikeDeviation)) +
+                                               "," + IntOrEmpty(entry.firstTerm) + "," + IntOrEmpty(entry.secondTerm)};
+                     });
 }
 
 void WriteMinOrderQuantityInSetTime(const AnsiString& section, const AnsiString& prefix,
                                     const TOwnedList<TMinOrderQuantityInSetTime>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section, prefix + (entry->classCode.str() + ",").substr(0, 21) + entry->security,
-                        Int(entry->quantity) + "," + IntOrEmpty(entry->interval) + "," + IntOrEmpty(entry->count));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TMinOrderQuantityInSetTime& entry)
+                     {
+                         return TKeyedLine{(entry.classCode.str() + ",").substr(0, 21) + entry.security,
+                                           Int(entry.quantity) + "," + IntOrEmpty(entry.interval) + "," +
+                                               IntOrEmpty(entry.count)};
+                     });
 }
 
 void WriteOrderVolumeByTurnover(const AnsiString& section, const AnsiString& prefix,
                                 const TOwnedList<TRestOrdVolumeByAvgTurnover>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section, prefix + Joined(entry->classes, ",") + InstrumentsPart(entry->instruments),
-                        FloatToStrOrEmpty(entry->first) + "," + FloatToStrOrEmpty(entry->second) + "," +
-                            entry->code.str());
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TRestOrdVolumeByAvgTurnover& entry)
+                     {
+                         return TKeyedLine{Joined(entry.classes, ",") + InstrumentsPart(entry.instruments),
+                                           FloatToStrOrEmpty(entry.first) + "," + FloatToStrOrEmpty(entry.second) +
+                                               "," + entry.code.str()};
+                     });
 }
 
 void WritePartnersAndSettleCodes(const AnsiString& section, const AnsiString& prefix,
                                  const TOwnedList<TPartnersAndSettleCodes>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        if (entry->partners.Count() == 0)
-        {
-            continue;
-        }
-        AnsiString key = prefix + entry->classCode.str();
-        const AnsiString settleCodes = SortedJoined(entry->settleCodes, ",");
-        if (!settleCodes.empty() && settleCodes != "<ALL>")
-        {
-            key += "," + settleCodes;
-        }
-        if (entry->side == "B" || entry->side == "S")
-        {
-            key += "_SIDE_" + entry->side;
-        }
-        if (entry->term >= 0)
-        {
-            key += "_TERM_" + Int(entry->term);
-        }
-        ini.WriteString(section, key, SortedJoined(entry->partners, ","));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TPartnersAndSettleCodes& entry) -> std::optional<TKeyedLine>
+                     {
+                         if (entry.partners.Count() == 0)
+                         {
+                             return std::nullopt;
+                         }
+                         AnsiString key = entry.classCode.str();
+                         const AnsiString settleCodes = SortedJoined(entry.settleCodes, ",");
+                         if (!settleCodes.empty() && settleCodes != "<ALL>")
+                         {
+                             key += "," + settleCodes;
+                         }
+                         if (entry.side == "B" || entry.side == "S")
+                         {
+                             key += "_SIDE_" + entry.side;
+                         }
+                         if (entry.term >= 0)
+                         {
+                             key += "_TERM_" + Int(entry.term);
+                         }
+                         return TKeyedLine{key, SortedJoined(entry.partners, ",")};
+                     });
 }
 
 void WriteCPAndSettlementCurrency(const AnsiString& section, const AnsiString& prefix,
                                   const TOwnedList<TProhibitedCPAndSettlementCurrency>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.AddValue(section,
-                     prefix + "CP_" + entry->first + "_SettlementCurrency_" + entry->second + "_ClassList_" +
-                         Joined(entry->list, ", "),
-                     Joined(entry->values, ", "));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+                     [](const TProhibitedCPAndSettlementCurrency& entry)
+                     {
+                         return TKeyedLine{"CP_" + entry.first + "_SettlementCurrency_" + entry.second +
+                                               "_ClassList_" + Joined(entry.list, ", "),
+                                           Joined(entry.values, ", ")};
+                     });
 }
 
 void WriteREPOWithCPBasedOnTerm(const AnsiString& section, const AnsiString& prefix,
                                 const TOwnedList<TRestrictREPOOperationsBasedOnTerm>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.AddValue(section,
-                     prefix + "CP_" + entry->first + "_SettlementCurrency_" + entry->second + "_FaceValueCurrency_" +
-                         entry->third + "_ClassList_" + Joined(entry->list, ", "),
-                     entry->term == -1 ? AnsiString() : Int(entry->term));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+                     [](const TRestrictREPOOperationsBasedOnTerm& entry)
+                     {
+                         return TKeyedLine{"CP_" + entry.first + "_SettlementCurrency_" + entry.second +
+                                               "_FaceValueCurrency_" + entry.third + "_ClassList_" +
+                                               Joined(entry.list, ", "),
+                                           entry.term == -1 ? AnsiString() : Int(entry.term)};
+                     });
 }
 
 void WriteMaxValueForSettlementCurrency(const AnsiString& section, const AnsiString& prefix,
                                         const TOwnedList<TRestrictMaxValueForSettlementCurrency>& list,
                                         TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.AddValue(section,
-                     prefix + "SettlementCurrency_" + entry->text + "_ClassList_" + Joined(entry->list, ", ") +
-                         "_Side_" + SideText(entry->side, "<ALL>"),
-                     entry->value);
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+                     [](const TRestrictMaxValueForSettlementCurrency& entry)
+                     {
+                         return TKeyedLine{"SettlementCurrency_" + entry.text + "_ClassList_" +
+                                               Joined(entry.list, ", ") + "_Side_" + SideText(entry.side, "<ALL>"),
+                                           entry.value};
+                     });
 }
 
 void WriteSecurityRestrictions(const AnsiString& section, const AnsiString& prefix,
                                const TOwnedList<TSecuritySideTermAndClassCodes>& list, bool sideAndTerm,
                                TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        const AnsiString side = Trim(AnsiString(1, static_cast<char>(entry->side ? entry->side : ' ')));
-        AnsiString key = prefix + entry->security;
-        if (sideAndTerm)
-        {
-            key += "," + side + (entry->term >= 0 ? "," + Int(entry->term) : AnsiString(","));
-        }
-        else if (!side.empty())
-        {
-            key += "," + side;
-        }
-        ini.AddValue(section, key, entry->classes);
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Repeating,
+                     [sideAndTerm](const TSecuritySideTermAndClassCodes& entry)
+                     {
+                         const AnsiString side =
+                             Trim(AnsiString(1, static_cast<char>(entry.side ? entry.side : ' ')));
+                         AnsiString key = entry.security;
+                         if (sideAndTerm)
+                         {
+                             key += "," + side + (entry.term >= 0 ? "," + Int(entry.term) : AnsiString(","));
+                         }
+                         else if (!side.empty())
+                         {
+                             key += "," + side;
+                         }
+                         return TKeyedLine{key, entry.classes};
+                     });
 }
 
 void WriteOrderValueLimits(const AnsiString& section, const AnsiString& prefix,
-                           const TOwnedList<TOrderValueLimit>& list, bool withTime, TMemIniFile& ini)
+                           const TOwnedList<TOrderValueLimit>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section,
-                        prefix + Joined(entry->classes, ",") + InstrumentsPart(entry->instruments) +
-                            (withTime ? TimePart(entry->start, entry->end) : AnsiString()),
-                        (Absent(entry->value) ? AnsiString() : Num(entry->value)) + ", " + entry->currency.str());
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TOrderValueLimit& entry)
+                     {
+                         return TKeyedLine{Joined(entry.classes, ",") + InstrumentsPart(entry.instruments) +
+                                               TimePart(entry.start, entry.end),
+                                           (Absent(entry.value) ? AnsiString() : Num(entry.value)) + ", " +
+                                               entry.currency.str()};
+                     });
 }
 
 void WriteOrderQuantityLimits(const AnsiString& section, const AnsiString& prefix,
-                              const TOwnedList<TOrderQuantityLimit>& list, bool withInterval, TMemIniFile& ini)
+                              const TOwnedList<TOrderQuantityLimit>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section,
-                        prefix + Joined(entry->classes, ",") + InstrumentsPart(entry->instruments) +
-                            (withInterval && entry->interval != 1 ? "_INTERVAL_" + Int(entry->interval)
-                                                                  : AnsiString()),
-                        IntOrEmpty(entry->quantity));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TOrderQuantityLimit& entry)
+                     {
+                         return TKeyedLine{Joined(entry.classes, ",") + InstrumentsPart(entry.instruments) +
+                                               (entry.interval != 1 ? "_INTERVAL_" + Int(entry.interval)
+                                                                    : AnsiString()),
+                                           IntOrEmpty(entry.quantity)};
+                     });
 }
 
 void WritePriceLimitByTime(const AnsiString& section, const AnsiString& prefix,
@@ -194,93 +206,103 @@ void WritePriceLimitByTime(const AnsiString& section, const AnsiString& prefix,
 {
     if (references)
     {
-        for (const auto& reference : *references)
-        {
-            if (reference->price >= 0)
-            {
-                ini.WriteString(section, "ReferencePrice_" + reference->instrument,
-                                Num(reference->price) + (reference->kind.empty() ? "" : "," + reference->kind));
-            }
-        }
+        ForEachKeyedLine(ini, section, "ReferencePrice_", *references, TKeyedLines::Replacing,
+                         [](const TReferencePrice& reference) -> std::optional<TKeyedLine>
+                         {
+                             if (reference.price < 0)
+                             {
+                                 return std::nullopt;
+                             }
+                             return TKeyedLine{reference.instrument,
+                                               Num(reference.price) +
+                                                   (reference.kind.empty() ? "" : "," + reference.kind)};
+                         });
     }
-    for (const auto& entry : list)
-    {
-        AnsiString centre = MiddlePriceTypeText(entry->centre);
-        if (centre == "LAST" || centre == "UNKNOWN")
-        {
-            centre.clear();
-        }
-        AnsiString value = Above(entry->deviation, 0) ? Num(entry->deviation) : AnsiString();
-        if (entry->reject)
-        {
-            value += "," + centre + ",1";
-        }
-        else if (!centre.empty())
-        {
-            value += "," + centre;
-        }
-        ini.WriteString(section,
-                        prefix + Joined(entry->classes, ",") + InstrumentsPart(entry->instruments) +
-                            TimePart(entry->start, entry->end),
-                        value);
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TPriceLimitByTime& entry)
+                     {
+                         AnsiString centre = MiddlePriceTypeText(entry.centre);
+                         if (centre == "LAST" || centre == "UNKNOWN")
+                         {
+                             centre.clear();
+                         }
+                         AnsiString value = Above(entry.deviation, 0) ? Num(entry.deviation) : AnsiString();
+                         if (entry.reject)
+                         {
+                             value += "," + centre + ",1";
+                         }
+                         else if (!centre.empty())
+                         {
+                             value += "," + centre;
+                         }
+                         return TKeyedLine{Joined(entry.classes, ",") + InstrumentsPart(entry.instruments) +
+                                               TimePart(entry.start, entry.end),
+                                           value};
+                     });
 }
 
 void WriteMaxPositionLimit(const AnsiString& section, const AnsiString& prefix,
                            const TOwnedList<TMaxPositionLimit>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section, prefix + Joined(entry->instruments, ","),
-                        IntOrEmpty(entry->longLimit) + (entry->shortLimit >= 0 ? "," + Int(entry->shortLimit) : ""));
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TMaxPositionLimit& entry)
+                     {
+                         return TKeyedLine{Joined(entry.instruments, ","),
+                                           IntOrEmpty(entry.longLimit) +
+                                               (entry.shortLimit >= 0 ? "," + Int(entry.shortLimit) : "")};
+                     });
 }
 
 void WriteMaxSettleDateByAssetType(const AnsiString& section, const AnsiString& prefix,
                                    const TOwnedList<TMaxSettleDateByAssetType>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        if (entry->classes.Count() == 0)
-        {
-            continue;
-        }
-        const char* side = entry->side == 1 ? "_Side_B" : entry->side == 2 ? "_Side_S" : "";
-        ini.WriteString(section,
-                        prefix + "ClassList_" + Joined(entry->classes, ",") + "_AssetType_" +
-                            AssetTypeName(entry->assetType) + side,
-                        entry->days > 0 ? Int(entry->days) : AnsiString());
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TMaxSettleDateByAssetType& entry) -> std::optional<TKeyedLine>
+                     {
+                         if (entry.classes.Count() == 0)
+                         {
+                             return std::nullopt;
+                         }
+                         const char* side = entry.side == 1 ? "_Side_B" : entry.side == 2 ? "_Side_S" : "";
+                         return TKeyedLine{"ClassList_" + Joined(entry.classes, ",") + "_AssetType_" +
+                                               AssetTypeName(entry.assetType) + side,
+                                           entry.days > 0 ? Int(entry.days) : AnsiString()};
+                     });
 }
 
 void WriteMarketToLimitOrderPricePercent(const AnsiString& section,
                                          const TOwnedList<TMarketToLimitOrderPricePercent>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section, entry->instrument,
-                        FloatToStrOrEmpty(entry->percent1) + "," + FloatToStrOrEmpty(entry->percent2));
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [](const TMarketToLimitOrderPricePercent& entry)
+                     {
+                         return TKeyedLine{entry.instrument, FloatToStrOrEmpty(entry.percent1) + "," +
+                                                                 FloatToStrOrEmpty(entry.percent2)};
+                     });
 }
 
 void WriteGroupsOfInstruments(const AnsiString& section, const TOwnedList<TDEGroupsOfInstrumentsItem>& list,
                               TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section,
-                        entry->code + "_Classes_" + (entry->allClasses ? AnsiString("<ALL>") : Joined(entry->classes, ",")),
-                        entry->allInstruments ? AnsiString("<ALL>") : Joined(entry->instruments, ", "));
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [](const TDEGroupsOfInstrumentsItem& entry)
+                     {
+                         return TKeyedLine{
+                             entry.code + "_Classes_" +
+                                 (entry.allClasses ? AnsiString("<ALL>") : Joined(entry.classes, ",")),
+                             entry.allInstruments ? AnsiString("<ALL>") : Joined(entry.instruments, ", ")};
+                     });
 }
 
 void WriteTranoutTag(const AnsiString& section, const TOwnedList<TTranoutTag>& list, TMemIniFile& ini)
 {
-    for (const auto& entry : list)
-    {
-        const AnsiString currency = entry->currency;
-        ini.WriteString(section, entry->code, entry->tag.str() + (currency == "SUR" ? AnsiString() : "," + currency));
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [](const TTranoutTag& entry)
+                     {
+                         const AnsiString currency = entry.currency;
+                         return TKeyedLine{entry.code,
+                                           entry.tag.str() + (currency == "SUR" ? AnsiString() : "," + currency)};
+                     });
 }
 
 namespace writer
@@ -290,46 +312,44 @@ namespace
 
 void WritePairs(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TTwoStringsItem>& list)
 {
-    for (const auto& pair : list)
-    {
-        ini.AddValue(section, pair->key, pair->value);
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Repeating,
+                     [](const TTwoStringsItem& pair)
+                     { return TKeyedLine{pair.key, pair.value}; });
 }
 
 void WriteTags(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TBoardTag>& list)
 {
-    for (const auto& tag : list)
-    {
-        ini.WriteString(section, tag->key, tag->value);
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [](const TBoardTag& tag) { return TKeyedLine{tag.key, tag.value}; });
 }
 
 void WriteNormalizedTags(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TBoardTag>& list, bool spaced)
 {
-    for (const auto& tag : list)
-    {
-        ini.WriteString(section, tag->key, NormalizeList(tag->value, spaced));
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [spaced](const TBoardTag& tag)
+                     { return TKeyedLine{tag.key, NormalizeList(tag.value, spaced)}; });
 }
 
+// Lists without codes write no line.
 void WriteCodeLists(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TCodeList>& list,
                     const AnsiString& prefix)
 {
-    for (const auto& entry : list)
-    {
-        if (entry->list.Count())
-        {
-            ini.WriteString(section, prefix + entry->code, Joined(entry->list, ", "));
-        }
-    }
+    ForEachKeyedLine(ini, section, prefix, list, TKeyedLines::Replacing,
+                     [](const TCodeList& entry) -> std::optional<TKeyedLine>
+                     {
+                         if (entry.list.Count() == 0)
+                         {
+                             return std::nullopt;
+                         }
+                         return TKeyedLine{entry.code, Joined(entry.list, ", ")};
+                     });
 }
 
 void WriteClassTexts(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TAllowedSecurity>& list)
 {
-    for (const auto& entry : list)
-    {
-        ini.WriteString(section, entry->classCode, entry->list);
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [](const TAllowedSecurity& entry)
+                     { return TKeyedLine{entry.classCode, entry.list}; });
 }
 
 void WriteLinesAsKeysNonEmpty(TMemIniFile& ini, const AnsiString& section, const TStrings& lines)
@@ -383,15 +403,18 @@ void WriteSubBrokers(TMemIniFile& ini, const TOptDealer& d)
     }
 }
 
+// Securities without accounts write no line.
 void WriteSecurityTrdAccs(TMemIniFile& ini, const AnsiString& section, const TOwnedList<TSecurityTrdAcc>& list)
 {
-    for (const auto& entry : list)
-    {
-        if (entry->accounts.Count())
-        {
-            ini.WriteString(section, entry->code, Joined(entry->accounts, ", "));
-        }
-    }
+    ForEachKeyedLine(ini, section, "", list, TKeyedLines::Replacing,
+                     [](const TSecurityTrdAcc& entry) -> std::optional<TKeyedLine>
+                     {
+                         if (entry.accounts.Count() == 0)
+                         {
+                             return std::nullopt;
+                         }
+                         return TKeyedLine{entry.code, Joined(entry.accounts, ", ")};
+                     });
 }
 
 void WriteBoardsAndAccounts(TMemIniFile& ini, const TOptDealer& d)
@@ -494,25 +517,16 @@ void WriteProhibitions(TMemIniFile& ini, const TOptDealer& d)
         const AnsiString soft = index ? "Soft_" : "";
         WriteCPAndSettlementCurrency(soft + "ProhibitedCPAndSettlementCurrency", "",
                                      *m.ProhibitedCPAndSettlementCurrency.Ref(index, nullptr), ini);
-    }
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
         WriteREPOWithCPBasedOnTerm(soft + "RestrictREPOWithCPBasedOnTerm", "",
                                    *m.RestrictREPOWithCPBasedOnTerm.Ref(index, nullptr), ini);
-    }
-    for (const int index : {0, 1})
-    {
-        const AnsiString soft = index ? "Soft_" : "";
         WriteMaxValueForSettlementCurrency(soft + "RestrictMaxValueForSettlementCurrency", "",
                                            *m.RestrictMaxValueForSettlementCurrency.Ref(index, nullptr), ini);
     }
     if (d.CheckMinClientAssets)
     {
-        for (const auto& entry : d.MinClientAssets)
-        {
-            ini.WriteString("MinClientAssets", entry->code, Num(entry->value));
-        }
+        ForEachKeyedLine(ini, "MinClientAssets", "", d.MinClientAssets, TKeyedLines::Replacing,
+                         [](const TMinClientAssets& entry)
+                         { return TKeyedLine{entry.code, Num(entry.value)}; });
     }
     WriteNormalizedTags(ini, "DiscountsTypeByClasses", d.DiscountsTypeByClasses, true);
 }
@@ -532,19 +546,18 @@ void WriteLimitsAndPortfolio(TMemIniFile& ini, const TOptDealer& d)
     }
     WriteLinesAsKeys(ini, "ClassesWithTradeCurrency", "", d.ClassesWithTradeCurrency);
     WriteLinesAsKeys(ini, "ClientsNoMultiCurrency", "", d.ClientsNoMultiCurrency);
-    for (const auto& lot : d.SecLotBoard)
-    {
-        ini.WriteString("SecLotBoard", lot->key, lot->value);
-    }
+    ForEachKeyedLine(ini, "SecLotBoard", "", d.SecLotBoard, TKeyedLines::Replacing,
+                     [](const TSecLotBoardItem& lot)
+                     { return TKeyedLine{lot.key, lot.value}; });
     WriteLimitKindClassMap("ClassToLimitKind", "", d.ClassToLimitKind, ini);
     WriteLimitKindClassMap("SecurityToLimitKind", "", d.SecurityToLimitKind, ini);
     WriteSettleCodeLimitKinds("SettleCodeToLimitKind", "", d.SettleCodeToLimitKind, ini);
 
-    WriteOrderValueLimits("OrderMaxValue", "", d.OrderMaxValueSection, true, ini);
-    WriteOrderValueLimits("OrderMinValue", "", d.OrderMinValue, false, ini);
-    WriteOrderQuantityLimits("MaxOrderQuantity", "", d.MaxOrderQuantity, false, ini);
-    WriteOrderQuantityLimits("MinOrderQuantity", "", d.MinOrderQuantity, false, ini);
-    WriteOrderQuantityLimits("FloodControlByInstrument", "", d.FloodControlByInstrument, true, ini);
+    WriteOrderValueLimits("OrderMaxValue", "", d.OrderMaxValueSection, ini);
+    WriteOrderValueLimits("OrderMinValue", "", d.OrderMinValue, ini);
+    WriteOrderQuantityLimits("MaxOrderQuantity", "", d.MaxOrderQuantity, ini);
+    WriteOrderQuantityLimits("MinOrderQuantity", "", d.MinOrderQuantity, ini);
+    WriteOrderQuantityLimits("FloodControlByInstrument", "", d.FloodControlByInstrument, ini);
     WritePriceLimitByTime("PriceLimitByTime", "", d.PriceLimitByTime, &d.ReferencePrice, ini);
     WriteMaxPositionLimit("MaxPositionLimit", "", d.MaxPositionLimit, ini);
     WriteCounterpartyLimits("CounterpartyLimits", d.CounterpartyLimits, false, ini);

@@ -49,12 +49,14 @@ void WriteMaxValueForSettlementCurrency(const AnsiString& section, const AnsiStr
 void WriteSecurityRestrictions(const AnsiString& section, const AnsiString& prefix,
                                const TOwnedList<TSecuritySideTermAndClassCodes>& list, bool sideAndTerm,
                                TMemIniFile& ini);
-// withTime: the "_TIME_" part unless the period is the whole day.
+// The "_TIME_" part unless the period is the whole day: the reader keeps
+// the period of every family of these lines.
 void WriteOrderValueLimits(const AnsiString& section, const AnsiString& prefix,
-                           const TOwnedList<TOrderValueLimit>& list, bool withTime, TMemIniFile& ini);
-// withInterval: the "_INTERVAL_" part unless the interval is 1.
+                           const TOwnedList<TOrderValueLimit>& list, TMemIniFile& ini);
+// The "_INTERVAL_" part unless the interval is 1 (what the reader gives
+// for a key without one).
 void WriteOrderQuantityLimits(const AnsiString& section, const AnsiString& prefix,
-                              const TOwnedList<TOrderQuantityLimit>& list, bool withInterval, TMemIniFile& ini);
+                              const TOwnedList<TOrderQuantityLimit>& list, TMemIniFile& ini);
 // references may be null (a template writes none).
 void WritePriceLimitByTime(const AnsiString& section, const AnsiString& prefix,
                            const TOwnedList<TPriceLimitByTime>& list, const TOwnedList<TReferencePrice>* references,

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "model/ListOrderings.h"
 #include "model/MemIniFile.h"
 #include "model/SectionIo.h"
+#include "model/SectionRecords.h"
 #include "model/TextUtils.h"
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
@@ -60,6 +62,48 @@ bool IsWholeDay(vcl::TDateTime start, vcl::TDateTime end);
 // "_INSTR_" + the instruments joined with "," unless they are none or
 // "<ALL>".
 AnsiString InstrumentsPart(const vcl::TStrings& instruments);
+
+// One line of a list section: the key behind the section's prefix, and the
+// value.
+struct TKeyedLine
+{
+    AnsiString key;
+    AnsiString value;
+};
+
+// How a list section's lines are put into the file: a later line of a key
+// replaces the earlier one, or every line is kept (sections whose keys may
+// repeat).
+enum class TKeyedLines
+{
+    Replacing,
+    Repeating,
+};
+
+// One line per entry of the list, in list order: lineOf gives the entry's
+// key (after the prefix) and value as a TKeyedLine, or as an optional one
+// that is empty for an entry that writes no line.
+template <class TEntry, class TLineOf>
+void ForEachKeyedLine(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
+                      const TOwnedList<TEntry>& list, TKeyedLines lines, TLineOf lineOf)
+{
+    for (const auto& entry : list)
+    {
+        const std::optional<TKeyedLine> line = lineOf(*entry);
+        if (!line)
+        {
+            continue;
+        }
+        if (lines == TKeyedLines::Repeating)
+        {
+            ini.AddValue(section, prefix + line->key, line->value);
+        }
+        else
+        {
+            ini.WriteString(section, prefix + line->key, line->value);
+        }
+    }
+}
 
 // Each line of the list as a key with an empty value.
 void WriteLinesAsKeys(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,

@@ -51,9 +51,9 @@ TEST_F(LimitKindModelTest, TheModelsMarginRecordWritesNothingUnsetAndItsLimitKin
     WriteMarginSection(*ini, "clA_Margin_LimitKind_1", false, *base, *kind);
     TStringList lines;
     ini->BuildLines(lines);
-    // A new record's "NegativeMoneyToShort" is -1, which the writer counts
-    // as set (below -1 is not set).
-    EXPECT_EQ(Lines(lines), "[clA_Margin]|NegativeMoneyToShort=-1|");
+    // A new record's "NegativeMoneyToShort" is not set: neither section
+    // has a line.
+    EXPECT_EQ(Lines(lines), "");
     base->GrossLimit = 5;
     kind->GrossLimit = -1;
     WriteMarginSection(*ini, "clA_Margin_LimitKind_1", false, *base, *kind);

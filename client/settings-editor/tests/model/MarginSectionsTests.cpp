@@ -147,11 +147,11 @@ TEST_F(MarginSectionsTest, ASectionReadIsWrittenBackInFullForm)
     TMemIniFileEx out("");
     WriteMarginSection(out, "clC1_margin", true, *list[0], *list[0]);
     EXPECT_EQ(SectionText(out, "clC1_margin"), SectionText(*ini, "clC1_margin"));
-    // A fresh record writes its negative-money rule only (-1 counts as set).
+    // A fresh record writes nothing: its negative-money rule is not set.
     TDEClientMargin fresh;
     TMemIniFileEx empty("");
     WriteMarginSection(empty, "m", true, fresh, fresh);
-    EXPECT_EQ(SectionText(empty, "m"), "NegativeMoneyToShort=-1");
+    EXPECT_EQ(SectionText(empty, "m"), "");
 }
 
 } // namespace

@@ -1,11 +1,15 @@
-// scrivel_dump FILE [--classes=A,B,...] [--users=1,2,...]: reads a dealer
-// library's settings file as the editor reads it and prints the model's
-// canonical dump with the load-error rows. The host knows the classes and
-// users given (by default the tests' TQBR, TQTF, SPBFUT and 5, 7, 12).
-// For tests and benchmarks: the golden dumps under tests/fixtures/ are its
-// output.
+// scrivel_dump FILE [--written] [--classes=A,B,...] [--users=1,2,...]:
+// reads a dealer library's settings file as the editor reads it and prints
+// the model's canonical dump with the load-error rows. With --written the
+// model is first saved as the editor saves it and the saved text read
+// again: the dump and rows are those of the second read, so a setting the
+// save loses shows as a difference from the file's own dump. The host knows
+// the classes and users given (by default the tests' TQBR, TQTF, SPBFUT and
+// 5, 7, 12). For tests and benchmarks: the golden dumps under
+// tests/fixtures/ are its output.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
 #include "vcl/Forms.h"
+#include "writer/WriteOptDealer.h"
 
 namespace
 {
@@ -51,6 +56,7 @@ int main(int argc, char** argv)
     std::string path;
     std::string classes = "TQBR,TQTF,SPBFUT";
     std::string users = "5,7,12";
+    bool written = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
@@ -62,6 +68,10 @@ int main(int argc, char** argv)
         {
             users = argument.substr(8);
         }
+        else if (argument == "--written")
+        {
+            written = true;
+        }
         else
         {
             path = argument;
@@ -69,7 +79,7 @@ int main(int argc, char** argv)
     }
     if (path.empty())
     {
-        std::cerr << "usage: scrivel_dump FILE [--classes=A,B] [--users=1,2]\n";
+        std::cerr << "usage: scrivel_dump FILE [--written] [--classes=A,B] [--users=1,2]\n";
         return 2;
     }
     testing::RecordingHost host;
@@ -93,16 +103,35 @@ int main(int argc, char** argv)
     LoadClassList(list);
     TformErrorsOnLoading errors(vcl::Application);
     TMemIniFileEx file(path);
-    TOptDealer dealer;
+    auto dealer = std::make_unique<TOptDealer>();
     AnsiString limitKinds;
     BeginLoadingMode();
-    ReadAllSections(file, dealer, limitKinds);
+    ReadAllSections(file, *dealer, limitKinds);
     EndLoadingMode();
+    if (written)
+    {
+        vcl::TStringList codes;
+        for (const std::string& code : Items(classes))
+        {
+            codes.Add(code);
+        }
+        TMemIniFileEx saved("");
+        WriteOptDealer(saved, *dealer, codes);
+        vcl::TStringList lines;
+        saved.BuildLines(lines);
+        TMemIniFileEx again("");
+        again.ParseLines(lines);
+        dealer = std::make_unique<TOptDealer>();
+        limitKinds.clear();
+        BeginLoadingMode();
+        ReadAllSections(again, *dealer, limitKinds);
+        EndLoadingMode();
+    }
     std::vector<std::string> rows;
     for (const TLoadErrorRow& row : LoadErrorRows())
     {
         rows.push_back(row.text);
     }
-    std::cout << testing::DumpModel(dealer, limitKinds) << testing::DumpRows(rows);
+    std::cout << testing::DumpModel(*dealer, limitKinds) << testing::DumpRows(rows);
     return 0;
 }

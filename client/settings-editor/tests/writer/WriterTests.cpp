@@ -524,6 +524,65 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
              d.Users.back().LimitPrefix = "  ";
          },
          "u7", "IgnoreTransferCheck=1"},
+        {"a user's commission of 0 is not written",
+         [](TOptDealer& d)
+         {
+             d.Users.push_back(NewUserDE(7, "U"));
+             d.Users.back().Commission = 0;
+             d.Users.back().OblCommission = 0.25;
+         },
+         "u7", "OblCommission=0.25"},
+        {"the default user's prefix and commissions of 0 as the reader gives them",
+         [](TOptDealer& d)
+         {
+             d.DefaultUser.UserId = -1;
+             d.DefaultUser.LimitPrefix = "P0";
+             d.DefaultUser.Commission = 0;
+             d.DefaultUser.OblCommission = 0;
+             d.DefaultUser.OrderMaxValue = 0;
+         },
+         "u-1", "Commission=0|LimitPrefix=P0|OblCommission=0"},
+        {"the default user's trade commission of 0 alone",
+         [](TOptDealer& d)
+         {
+             d.DefaultUser.Commission = 0;
+             d.DefaultUser.TradeCommissionFlag = true;
+         },
+         "u-1", "TradeCommission=0"},
+        {"the default user's other keys as any user's",
+         [](TOptDealer& d)
+         {
+             d.DefaultUser.IgnoreNegDealCheck = true;
+             d.DefaultUser.AllowedTrdAcc = "A1";
+             d.DefaultUser.OrderMaxValue = 500;
+             TOrderQuantityLimit& flood = Append(d.DefaultUser.FloodControlByInstrument);
+             flood.classes.Add("TQBR");
+             flood.interval = 10;
+             flood.quantity = 5;
+         },
+         "u-1", "AllowedTrdAcc=A1|FloodControlByInstrument_TQBR_INTERVAL_10=5|IgnoreNegDealCheck=1|OrderMaxValue=500"},
+        {"a restriction template's quantity intervals and minimum-value periods",
+         [](TOptDealer& d)
+         {
+             d.RestrictionTemplates.push_back(std::unique_ptr<TDEClientRestriction>(NewClientRestriction("R1")));
+             TDEClientRestriction& r = *d.RestrictionTemplates.back();
+             for (auto* list : {&r.MaxOrderQuantity_, &r.MinOrderQuantity_})
+             {
+                 TOrderQuantityLimit& limit = Append(*list);
+                 limit.classes.Add("TQBR");
+                 limit.interval = list == &r.MaxOrderQuantity_ ? 60 : 1;
+                 limit.quantity = 100;
+             }
+             TOrderValueLimit& value = Append(r.OrderMinValue_);
+             value.classes.Add("TQBR");
+             value.start = 10.0 / 24;
+             value.end = (18 * 60 + 45) / 1440.0;
+             value.value = 100;
+             value.currency = "SUR";
+         },
+         "clR1_Restriction_Template",
+         "Clients=|MaxOrderQuantity_TQBR_INTERVAL_60=100|MinOrderQuantity_TQBR=100|"
+         "OrderMinValue_TQBR_TIME_10:00,18:45=100, SUR"},
     });
 }
 
@@ -601,6 +660,39 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
              }
          },
          "FloodControlByInstrument", "A=3|B_INTERVAL_5=3"},
+        {"maximum order quantities keep their intervals",
+         [](TOptDealer& d)
+         {
+             for (const int interval : {1, 60})
+             {
+                 TOrderQuantityLimit& limit = Append(d.MaxOrderQuantity);
+                 limit.classes.Add(interval == 1 ? "A" : "B");
+                 limit.interval = interval;
+                 limit.quantity = 100;
+             }
+         },
+         "MaxOrderQuantity", "A=100|B_INTERVAL_60=100"},
+        {"minimum order quantities keep their intervals",
+         [](TOptDealer& d)
+         {
+             TOrderQuantityLimit& limit = Append(d.MinOrderQuantity);
+             limit.classes.Add("TQBR");
+             limit.instruments.Add("SBER");
+             limit.interval = 5;
+             limit.quantity = -1;
+         },
+         "MinOrderQuantity", "TQBR_INSTR_SBER_INTERVAL_5="},
+        {"minimum order values keep their periods, a new row none",
+         [](TOptDealer& d)
+         {
+             TOrderValueLimit& timed = Append(d.OrderMinValue);
+             timed.classes.Add("TQBR");
+             timed.start = 10.0 / 24;
+             timed.end = (18 * 60 + 45) / 1440.0;
+             timed.value = 10;
+             Append(d.OrderMinValue).classes.Add("EQOB");
+         },
+         "OrderMinValue", "EQOB=, |TQBR_TIME_10:00,18:45=10, "},
         {"an asset type outside the table",
          [](TOptDealer& d)
          {
