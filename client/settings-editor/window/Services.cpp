@@ -9,6 +9,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
 #include "win32ui/winuser.h"
 
 namespace scrivel
@@ -299,6 +300,20 @@ bool CheckComplexInstrumentTypeUse(const TOptDealer* dealer, const AnsiString& c
 bool ConfirmDeleteMatch()
 {
     return ConfirmYesNo(Text(TextId::ServiceDeleteMatch)) == IDYES;
+}
+
+bool SelectClassGroup(TListBox& groups, const AnsiString& code, const std::function<void(int)>& showGroup)
+{
+    for (int i = 0; i < groups.Items().Count(); ++i)
+    {
+        if (groups.Items().Strings(i) != code)
+            continue;
+        groups.SetItemIndex(i);
+        if (showGroup)
+            showGroup(i);
+        return true;
+    }
+    return false;
 }
 
 int FindRepeatedNumber(const std::vector<AnsiString>& texts)

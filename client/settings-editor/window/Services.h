@@ -6,6 +6,7 @@
 // columns (scale amounts, REPO terms), which compares values, not texts.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,8 +14,9 @@
 
 namespace vcl
 {
+class TListBox;
 class TStringGrid;
-}
+} // namespace vcl
 
 namespace scrivel
 {
@@ -40,6 +42,11 @@ bool CheckComplexInstrumentTypeUse(const TOptDealer* dealer, const AnsiString& c
 
 // "Do you really want to delete this match?": true on Yes.
 bool ConfirmDeleteMatch();
+
+// The broker-commission page's group list: selects the item that reads the
+// group code and has the page show that group (showGroup with the item's
+// index). False, with the selection as it was, when no item reads it.
+bool SelectClassGroup(vcl::TListBox& groups, const AnsiString& code, const std::function<void(int)>& showGroup);
 
 // The position of the first text whose number repeats an earlier one's
 // (0 and 0.0 repeat), -1 when none does; a text that is no number repeats

@@ -5,6 +5,7 @@
 #include "utils/DealerEditorUtils.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
 #include "window/Services.h"
 
 namespace scrivel::testing
@@ -358,6 +359,24 @@ TEST_F(ServicesTest, DeleteMatchQuestion)
     EXPECT_TRUE(ConfirmDeleteMatch());
     ExpectMessageBox(IDNO);
     EXPECT_FALSE(ConfirmDeleteMatch());
+}
+
+TEST_F(ServicesTest, SelectClassGroupShowsTheGroupFound)
+{
+    auto form = std::make_unique<vcl::TForm>(nullptr);
+    auto* list = new vcl::TListBox(form.get());
+    list->SetParent(form.get());
+    for (const char* name : {"G1", "G2", "G3"})
+        list->Items().Add(name);
+    list->SetItemIndex(0);
+    std::vector<int> shown;
+    auto show = [&](int index) { shown.push_back(index); };
+    EXPECT_TRUE(SelectClassGroup(*list, "G3", show));
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(shown, std::vector<int>{2});
+    EXPECT_FALSE(SelectClassGroup(*list, "G9", show));
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(shown, std::vector<int>{2});
 }
 
 // Scale amounts and REPO terms repeat as numbers, whatever their text.
