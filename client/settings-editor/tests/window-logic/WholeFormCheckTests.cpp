@@ -432,6 +432,62 @@ TEST_F(WholeFormCheckTest, ComplexInstrumentsQuestion)
     EXPECT_FALSE(CheckWholeForm(model, 0).has_value());
 }
 
+// The rules over what the reader makes of a settings file.
+TEST_F(WholeFormCheckTest, OverALibraryAsRead)
+{
+    struct FileCase
+    {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* message;
+        const char* where;
+    };
+    const std::string clientScale = "В шкале комиссии для клиента с кодом K1 " + kTail;
+    for (const FileCase& c : std::vector<FileCase>{
+             // The reader keeps the templates in code order: 007 comes first.
+             {"template codes 7 and 007",
+              {"[GENERAL]", "UseClientSettingsProfiles=1", "[cl7_Client_Template]", "TemplateDescription=First",
+               "[cl007_Client_Template]", "TemplateDescription=Second"},
+              "Дублирование кода 7 в шаблонах. Значение кода должно быть уникальным среди всех шаблонов одного "
+              "типа.",
+              "node 12 shown strGrdTemplates[7]"},
+             {"leverage 2 and 2.00",
+              {"[clT1_Client_Template]", "IncludeClientsWithLeverage=2", "[clT2_Client_Template]",
+               "IncludeClientsWithLeverage=3,2.00"},
+              "Дублирование значения плеча 2 в шаблонах T1, T2. Удалите дубликаты для продолжения работы.",
+              "node 12 shown strGrdTemplates[T1] leverage 2"},
+             {"client scale of mode 2 from 100",
+              {"[clK1]", "CommissionType=2", "[clK1_CommissionScale]", "100=1", "1000=0.5"},
+              clientScale.c_str(),
+              "node 7 shown"},
+             {"client scale of mode 1 from 100",
+              {"[clK1]", "CommissionType=1", "[clK1_CommissionScale]", "100=1"},
+              nullptr,
+              ""},
+             {"library scale from 0",
+              {"[GENERAL]", "UseCommissionScale=1", "[CommissionScale]", "0=0.2", "1000=0.1"},
+              nullptr,
+              ""},
+             {"asset share 49.99",
+              {"[GENERAL]", "MaxSecurityAssetPercent=49.99"},
+              "Недопустимое значение доли бумаг в обеспечении!\rДопустимые значения: 50% - 100%",
+              "node 22 shown focus edtMaxSecurityAssetPercent"},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        const auto failure = CheckWholeForm(Read(c.lines), 5);
+        if (c.message == nullptr)
+        {
+            EXPECT_FALSE(failure.has_value()) << failure->message;
+            continue;
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->message, Cp1251(c.message));
+        EXPECT_EQ(Where(*failure), c.where);
+    }
+    Fresh();
+}
+
 TEST_F(WholeFormCheckTest, EnglishBuildTexts)
 {
     SetBuildLanguage(kEnglish);
