@@ -7,6 +7,7 @@
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "window/Services.h"
+#include "writer/WriteOptDealer.h"
 
 namespace scrivel::testing
 {
@@ -47,7 +48,7 @@ const char* kRenameG1 =
 const char* kDeleteG1 =
     "Вы действительно хотите удалить группу G1? Группа также будет удалена в тех настройках, где она используется.";
 
-TEST_F(ServicesTest, RenamingAskesOnceAndRenamesEveryPlace)
+TEST_F(ServicesTest, RenamingAsksOnceAndRenamesEveryPlace)
 {
     TOptDealer& model = Model();
     AddClient("K1").ClassCommissions.push_back(Rate("G1"));
@@ -66,6 +67,39 @@ TEST_F(ServicesTest, RenamingAskesOnceAndRenamesEveryPlace)
     // Renamed and sorted again.
     EXPECT_EQ(Codes(k2.ClassCommissions), "TQBR,ZZ");
     EXPECT_EQ(model.BoardCommission[0]->code, "ZZ");
+}
+
+// What the file holds after a rename: the settings written name the new
+// group only.
+TEST_F(ServicesTest, TheRenamedGroupIsWhatTheFileHolds)
+{
+    TOptDealer& model = Model();
+    auto board = std::make_unique<TBoardComisEx>();
+    board->code = "G1";
+    board->value = 0.1;
+    model.BoardCommission.push_back(std::move(board));
+    model.ClassCommissions.push_back(Rate("G1"));
+    model.TSCommission.Add("G1");
+    model.TSCommission.Add("TQBR");
+
+    ExpectMessageBox(IDYES);
+    AnsiString message;
+    ASSERT_TRUE(PropagateGroupChange(&model, "G1", AnsiString("G2"), message));
+    TMemIniFileEx file("");
+    TStringList none;
+    ASSERT_TRUE(WriteOptDealer(file, model, none));
+    struct Section
+    {
+        const char* name;
+        const char* lines;
+    };
+    for (const Section& section : {Section{"BoardCommission", "G2=0.1"}, Section{"COMMISSION", "G2_FIXED=1"},
+                                   Section{"CurrBoardsCommission", "TSCommission=G2,TQBR"}})
+    {
+        TStringList lines;
+        file.ReadSectionValues(section.name, lines);
+        EXPECT_EQ(Lines(lines), section.lines) << section.name;
+    }
 }
 
 // A delete that empties a volume group removes that group and goes on
