@@ -393,6 +393,17 @@ TEST_F(ServicesTest, DeleteMatchQuestion)
     EXPECT_TRUE(ConfirmDeleteMatch());
     ExpectMessageBox(IDNO);
     EXPECT_FALSE(ConfirmDeleteMatch());
+    SetBuildLanguage(kEnglish);
+    ExpectMessageBox(IDYES, "", "Do you really want to delete this match?");
+    EXPECT_TRUE(ConfirmDeleteMatch());
+    // The group question in the English build.
+    TOptDealer& model = Model();
+    model.TSCommission.Add("G1");
+    ExpectMessageBox(IDNO, "",
+                     "Are you sure you want to delete the group G1? The group will also be deleted in the settings "
+                     "where it is used.");
+    AnsiString message;
+    EXPECT_FALSE(PropagateGroupChange(&model, "G1", std::nullopt, message));
 }
 
 TEST_F(ServicesTest, SelectClassGroupShowsTheGroupFound)

@@ -496,6 +496,11 @@ TEST_F(WholeFormCheckTest, EnglishBuildTexts)
     EXPECT_EQ(CheckWholeForm(model, 0)->message,
               "Inadmissible share of securities in assets!\rAllowable values: 50% - 100%");
     model.MaxSecurityAssetPercent = 60;
+    Fill::Client(*this, "K1", 2);
+    Fill::ClientScale(*this, model, "K1", {100});
+    EXPECT_EQ(CheckWholeForm(model, 0)->message, "in the commission scale for a client with codeK1 Missing initial "
+                                                 "value:\rthe first position is for the sum's zero value");
+    model.FastClientComisScale->Clear();
     Fill::Template(*this, "T1", "", "2");
     Fill::Template(*this, "T2", "", "2");
     EXPECT_EQ(CheckWholeForm(model, 0)->message, "The leverage 2 is duplicated in templates T1, T2.\r"
