@@ -82,7 +82,7 @@ protected:
         perDay->SetBounds(8, 40, 560, 260);
         scale = new TfrmRepoCommissionScaleByClasses(sets.get());
         scale->SetParent(sets.get());
-        scale->SetBounds(8, 310, 760, 260);
+        scale->SetBounds(8, 310, 668, 260);
         // Over the frames of the shared form: these two only.
         perDay->BringToFront();
         scale->BringToFront();
