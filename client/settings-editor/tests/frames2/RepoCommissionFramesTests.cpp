@@ -410,6 +410,100 @@ TEST_F(RepoCommissionTest, TypedCellsAreStoredAndARowIsCheckedWhenLeft)
     EXPECT_TRUE(grid.EditorMode());
 }
 
+TEST_F(RepoCommissionTest, GroupsAreAddedDeletedAndLeftOnlyWithKnownDistinctClasses)
+{
+    groups.push_back(ScaleGroup("C1", {{1, {0, 1, 0}}}));
+    groups.push_back(ScaleGroup("C1,C2", {{2, {1, 0, 3}}}));
+    scale->SetDataAndRefill(&groups, false, Node(1));
+    vcl::TStringGrid& grid = *scale->strGrdGroups;
+    // The class held twice is reported, nothing added.
+    ExpectMessageBox(IDOK, "", Cp1251("Дублирование класса: C1"));
+    scale->bBtnGroupsAdd->Click();
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(groups.size(), 2u);
+    EXPECT_EQ(grid.Row(), 2);
+
+    Put(grid, 0, 2, "C2");
+    scale->bBtnGroupsAdd->Click();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_TRUE(grid.EditorMode());
+    EXPECT_EQ(scale->strGrdRates->RowCount(), 1);
+    // With the new group's cell still empty, Add only returns to it.
+    scale->bBtnGroupsAdd->Click();
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(groups.size(), 3u);
+
+    // An unknown class keeps the row.
+    Put(grid, 0, 3, "ZZ");
+    ExpectMessageBox(IDOK, "", Cp1251("Недопустимый класс: ZZ"));
+    Select(grid, 0, 1);
+    EXPECT_EQ(grid.Row(), 3);
+    Put(grid, 0, 3, "<ALL>,ZZ");
+    Select(grid, 0, 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(Rows(*scale->strGrdRates).back(), "1|" + Cp1251("% от суммы РЕПО") + "|1|");
+
+    // Delete asks with the group's text; No keeps it.
+    Select(grid, 0, 2);
+    ExpectMessageBox(IDNO, "", Cp1251("Вы действительно хотите удалить данный элемент? (C2)"));
+    scale->bBtnGroupsDel->Click();
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(groups.size(), 3u);
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный элемент? (C2)"));
+    scale->bBtnGroupsDel->Click();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(JoinStrings(groups[1]->classes, true), "<ALL>, ZZ");
+    EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST_F(RepoCommissionTest, RatesAreAddedOnlyAfterACompleteRowAndSortedByTermWhenThePanelIsLeft)
+{
+    groups.push_back(ScaleGroup("C1", {{30, {0, 1, 0}}}));
+    scale->SetDataAndRefill(&groups, false, Node(1));
+    vcl::TStringGrid& grid = *scale->strGrdRates;
+    scale->bBtnRatesAdd->Click();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(groups[0]->rates.size(), 2u);
+    EXPECT_EQ(Rows(grid).back(), "|" + Cp1251("% от суммы РЕПО") + "||");
+    // The new rate lacks its term: no third one.
+    ExpectMessageBox(IDOK, "", Cp1251("Срок РЕПО не может быть пустым"));
+    scale->bBtnRatesAdd->Click();
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(groups[0]->rates.size(), 2u);
+    const struct
+    {
+        const char* text;
+        int term;
+    } terms[] = {{"12", 12}, {"x", 12}, {" ", -1}, {"7", 7}};
+    for (const auto& t : terms)
+    {
+        SCOPED_TRACE(t.text);
+        Put(grid, 0, 2, t.text);
+        EXPECT_EQ(groups[0]->rates[1]->term, t.term);
+    }
+    Put(grid, 2, 2, "0.5");
+    scale->strGrdGroups->SetFocus();
+    win32ui::testing::PumpMessages();
+    EXPECT_FALSE(scale->RatesError);
+    EXPECT_EQ(groups[0]->rates[0]->term, 7);
+    EXPECT_EQ(Rows(grid)[1], "7|" + Cp1251("% от суммы РЕПО") + "|0.5|");
+
+    // Two rates of one term lock the groups grid when the panel is left.
+    Put(grid, 0, 2, "7");
+    ExpectMessageBox(IDOK, "", Cp1251("Дублирование срока РЕПО"));
+    scale->strGrdGroups->SetFocus();
+    win32ui::testing::PumpMessages();
+    EXPECT_TRUE(scale->RatesError);
+    EXPECT_EQ(grid.Row(), 2);
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный элемент?"));
+    scale->bBtnRatesDel->Click();
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(groups[0]->rates.size(), 1u);
+}
+
 TEST_F(RepoCommissionTest, AReadOnlyScaleSortsOnExitAndChecksNothing)
 {
     groups.push_back(ScaleGroup("C2", {{-1, {0, 0, 0}}}));
