@@ -504,6 +504,31 @@ TEST_F(RepoCommissionTest, RatesAreAddedOnlyAfterACompleteRowAndSortedByTermWhen
     EXPECT_EQ(groups[0]->rates.size(), 1u);
 }
 
+TEST_F(RepoCommissionTest, AReadOnlyPerDayFrameMovesFreelyAndChangesNothing)
+{
+    rates.push_back(PerDayRate("C1", {1, 0, 0}));
+    perDay->SetDataAndRefill(&rates, true, Node(1));
+    vcl::TStringGrid& grid = *perDay->strGrdRates;
+    EXPECT_FALSE(perDay->bBtnAdd->Enabled());
+    EXPECT_FALSE(perDay->bBtnDel->Enabled());
+    grid.SetFocus();
+    win32ui::testing::PumpMessages();
+    win32ui::ClearMessageBoxLog();
+    // The left-out column is reachable, no combo is placed, keys are dropped.
+    Select(grid, 2, 1);
+    EXPECT_EQ(grid.Col(), 2);
+    Select(grid, 1, 1);
+    EXPECT_FALSE(perDay->CBoxRateType->Visible());
+    char key = '5';
+    perDay->strGrdRatesKeyPress(&grid, key);
+    EXPECT_EQ(key, '\0');
+    perDay->bBtnAdd->Click();
+    Leave();
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    EXPECT_EQ(rates.size(), 1u);
+    EXPECT_DOUBLE_EQ(rates[0]->rate.value2, 0);
+}
+
 TEST_F(RepoCommissionTest, AReadOnlyScaleSortsOnExitAndChecksNothing)
 {
     groups.push_back(ScaleGroup("C2", {{-1, {0, 0, 0}}}));
