@@ -270,7 +270,8 @@ void TRepoRateFrame::strGrdRatesSelectCell(TObject*, int col, int row, bool& can
         SetGridOption(grid, goEditing, false);
         grid.SetEditorMode(false);
         if (rate != nullptr)
-            ShowComboOverCell(*CBoxRateType, col, row, rate->rateType < CBoxRateType->Items().Count() ? rate->rateType : 0);
+            ShowComboOverCell(*CBoxRateType, col, row,
+                              rate->rateType < CBoxRateType->Items().Count() ? rate->rateType : 0);
         return;
     }
     if (col >= 2 && rate != nullptr && ColumnUnused(col, rate->rateType))
@@ -652,9 +653,9 @@ void TfrmRepoCommissionScaleByClasses::ShowGroupRates(int row)
     for (int col = 0; col < 4; ++col)
         grid.SetCells(col, 0, ColumnTitle(col));
     HideRateCombo();
-    const TRepoScaleGroup* group =
-        list_ != nullptr && row >= 1 && row <= RecordCount(*list_) ? (*list_)[static_cast<std::size_t>(row - 1)].get()
-                                                                    : nullptr;
+    const TRepoScaleGroup* group = list_ != nullptr && row >= 1 && row <= RecordCount(*list_)
+                                       ? (*list_)[static_cast<std::size_t>(row - 1)].get()
+                                       : nullptr;
     const int count = group != nullptr ? RecordCount(group->rates) : 0;
     grid.SetEnabled(count > 0);
     if (count == 0)
