@@ -3,6 +3,7 @@
 #include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
 #include "frames/MaxSettleDateByAssetType.h"
+#include "frames/RepoCommissionFrames.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
 
@@ -39,6 +40,8 @@ void RegisterFrameSetClasses()
     RegisterComponentClass<TfrmRestrictMaximumOrderValueForSettlementCurrency>(
         "TfrmRestrictMaximumOrderValueForSettlementCurrency");
     RegisterComponentClass<TfrmMaxSettleDateByAssetType>("TfrmMaxSettleDateByAssetType");
+    RegisterComponentClass<TfrmRepoPerDayCommission>("TfrmRepoPerDayCommission");
+    RegisterComponentClass<TfrmRepoCommissionScaleByClasses>("TfrmRepoCommissionScaleByClasses");
 }
 
 } // namespace scrivel
