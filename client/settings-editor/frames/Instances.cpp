@@ -8,6 +8,7 @@
 #include "frames/CommissionCurrencyFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/KeyToListFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TableWith3Cols.h"
@@ -121,6 +122,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
     RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
+    RegisterKeyToListFrameClasses();
 }
 
 } // namespace scrivel
