@@ -277,9 +277,9 @@ const TAllowedSecurity* CurrentSecurity(const TStringGrid& grid, const TAllowedS
 
 } // namespace
 
-void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                          const TAllowedSecurity* follow, TDEClientCompositeItem* entry, TStringGrid& grid,
-                          TAllowedSecurityList& list, bool useCommissionScale, int kind)
+void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale& scale, const TAllowedSecurity* follow,
+                          TDEClientCompositeItem* entry, TStringGrid& grid, TAllowedSecurityList& list,
+                          bool useCommissionScale, int kind)
 {
     CompleteEntry(entry, general, scale, useCommissionScale);
     if (follow == nullptr)
@@ -296,8 +296,7 @@ void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale
 }
 
 void RefillAllowedSecuritiesGrid(TStringGrid& grid, TDEClientCompositeItem* entry, TAllowedSecurityList& list,
-                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                                 bool useCommissionScale)
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale)
 {
     CompleteEntry(entry, general, scale, useCommissionScale);
     const int col = grid.Col();
@@ -312,9 +311,8 @@ void RefillAllowedSecuritiesGrid(TStringGrid& grid, TDEClientCompositeItem* entr
 }
 
 void AllowedSecuritiesGridSelect(TStringGrid& grid, TMemo& memo, TDEClientCompositeItem* entry, bool& changed,
-                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                                 bool useCommissionScale, int row, TAllowedSecurityList& list, bool& canSelect,
-                                 int kind)
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                                 int row, TAllowedSecurityList& list, bool& canSelect, int kind)
 {
     if (changed)
     {
@@ -333,8 +331,8 @@ void AllowedSecuritiesGridSelect(TStringGrid& grid, TMemo& memo, TDEClientCompos
 }
 
 void AllowedSecuritiesGridExit(TStringGrid& grid, TMemo& memo, bool& changed, TDEClientCompositeItem* entry,
-                               TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                               bool useCommissionScale, TAllowedSecurityList& list, int kind)
+                               TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                               TAllowedSecurityList& list, int kind)
 {
     if (!changed)
         return;
@@ -350,8 +348,7 @@ int AddSecurityToGridList(TAllowedSecurityList& list, TStringGrid& grid, TMemo& 
 {
     AnsiString code;
     if (askSecurity)
-        InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "",
-                                 code);
+        InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
     else if (!newClass)
         code = SelectClassCode();
     else if (!InputNewClassCodeOrAll(code))
@@ -754,10 +751,10 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
     if (empty >= 0)
     {
         SelectPageNode(tree, nodeIndex);
-        return FailAtRow(grid, empty + 1,
-                         WithArgument(rowsAreSecurities ? TextId::FramesSecurityEmptyClasses
-                                                        : TextId::FramesClassEmptySecurities,
-                                      list[static_cast<std::size_t>(empty)]->classCode));
+        return FailAtRow(
+            grid, empty + 1,
+            WithArgument(rowsAreSecurities ? TextId::FramesSecurityEmptyClasses : TextId::FramesClassEmptySecurities,
+                         list[static_cast<std::size_t>(empty)]->classCode));
     }
     return true;
 }
@@ -773,9 +770,9 @@ bool ClassesWithSecuritiesCheckSecurities(TClassesMemoFrame& frame, TAllowedSecu
                          Text(TextId::DuplicateValue) + list[static_cast<std::size_t>(repeated)]->classCode);
     const int empty = FindEmptyList(list, [](const TAllowedSecurity& r) { return r.list; });
     if (empty >= 0)
-        return FailAtRow(grid, empty + 1,
-                         WithArgument(TextId::FramesClassEmptySecurities,
-                                      list[static_cast<std::size_t>(empty)]->classCode));
+        return FailAtRow(
+            grid, empty + 1,
+            WithArgument(TextId::FramesClassEmptySecurities, list[static_cast<std::size_t>(empty)]->classCode));
     return true;
 }
 
@@ -793,8 +790,7 @@ bool CheckSideTerms(TClassesMemoFrame& frame, TSideTermList& list, bool& changed
                          Text(TextId::DuplicateValue) + list[static_cast<std::size_t>(repeated)]->security);
     const int empty = FindEmptyList(list, [](const TSecuritySideTermAndClassCodes& r) { return r.classes; });
     if (empty >= 0)
-        return FailAtRow(grid, empty + 1,
-                         WithArgument(emptyText, list[static_cast<std::size_t>(empty)]->security));
+        return FailAtRow(grid, empty + 1, WithArgument(emptyText, list[static_cast<std::size_t>(empty)]->security));
     return true;
 }
 

@@ -49,9 +49,9 @@ void GridColumnToStrings(vcl::TStringGrid& grid, std::unique_ptr<vcl::TStringLis
 
 // Completes the entry, then as ResortSecurityGrid; the title cell names
 // the kind while there are records, else holds its placeholder.
-void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                          const TAllowedSecurity* follow, TDEClientCompositeItem* entry, vcl::TStringGrid& grid,
-                          TAllowedSecurityList& list, bool useCommissionScale, int kind);
+void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale& scale, const TAllowedSecurity* follow,
+                          TDEClientCompositeItem* entry, vcl::TStringGrid& grid, TAllowedSecurityList& list,
+                          bool useCommissionScale, int kind);
 // Completes the entry, drops the records whose code is blank and writes
 // column 0 again, the current record kept selected (row 1 when it was
 // dropped) in the current column.
@@ -63,16 +63,15 @@ void RefillAllowedSecuritiesGrid(vcl::TStringGrid& grid, TDEClientCompositeItem*
 // the grid's own move refused (the refill selected the row); the memo
 // shows the current (or entered) record's instruments, or is emptied and
 // disabled when there is none.
-void AllowedSecuritiesGridSelect(vcl::TStringGrid& grid, vcl::TMemo& memo, TDEClientCompositeItem* entry,
-                                 bool& changed, TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                                 bool useCommissionScale, int row, TAllowedSecurityList& list, bool& canSelect,
-                                 int kind);
+void AllowedSecuritiesGridSelect(vcl::TStringGrid& grid, vcl::TMemo& memo, TDEClientCompositeItem* entry, bool& changed,
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                                 int row, TAllowedSecurityList& list, bool& canSelect, int kind);
 // Leaving the grid: with the changed flag set it is cleared, the list
 // stored and re-sorted following the current record, whose instruments the
 // memo shows (disabled when no data row is current).
 void AllowedSecuritiesGridExit(vcl::TStringGrid& grid, vcl::TMemo& memo, bool& changed, TDEClientCompositeItem* entry,
-                               TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
-                               bool useCommissionScale, TAllowedSecurityList& list, int kind);
+                               TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                               TAllowedSecurityList& list, int kind);
 
 // --------------------------------------------------------- adding, deleting
 
@@ -81,8 +80,8 @@ void AllowedSecuritiesGridExit(vcl::TStringGrid& grid, vcl::TMemo& memo, bool& c
 // flag 1 and selects it, the radio group on "list" and the memo emptied and
 // focused: 1. An empty code, or a code already listed when repeats are not
 // allowed (that row is selected), answers 0.
-int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo,
-                          vcl::TRadioGroup* radio, bool askSecurity, bool newClass, bool repeatsAllowed);
+int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup* radio,
+                          bool askSecurity, bool newClass, bool repeatsAllowed);
 // After Yes, removes the current row's record; the first data row is
 // selected when the deleted row was row 1 or 2, else the row above. 1 when
 // deleted.
@@ -101,8 +100,8 @@ bool ClassesWithAllSecursDelete(TSideTermList& list, TClassesMemoFrame& frame);
 // the optional flag radio group).
 void ClassesWithSecuritiesSelectRow(TClassesMemoFrame& frame, TAllowedSecurityList& list, int row, bool maySelect,
                                     bool& changed, vcl::TRadioGroup* secondRadio);
-void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row,
-                              bool maySelect, bool& changed);
+void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row, bool maySelect,
+                              bool& changed);
 void ClassesWithAllSecursSelectRow(TClassesMemoFrame& frame, TSideTermList& list, int row, bool maySelect,
                                    bool& changed, vcl::TRadioGroup& sideRadio);
 // With a data row current: the flag set; the first item empties and
@@ -131,7 +130,6 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
                                 vcl::TTreeView* tree, bool rowsAreSecurities, int nodeIndex);
 bool ClassesWithSecuritiesCheckSecurities(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed);
 bool ClassesSideTermCheck(TClassesMemoFrame& frame, TSideTermList& list, bool& changed);
-bool ClassesWithAllSecursCheck(TClassesMemoFrame& frame, vcl::TRadioGroup& radio, TSideTermList& list,
-                               bool& changed);
+bool ClassesWithAllSecursCheck(TClassesMemoFrame& frame, vcl::TRadioGroup& radio, TSideTermList& list, bool& changed);
 
 } // namespace scrivel

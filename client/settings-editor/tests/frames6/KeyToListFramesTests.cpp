@@ -152,7 +152,12 @@ TEST_F(KeyToListTest, TheRateGridReplacesTheListOnlyWhenEveryRowPasses)
          kept,
          1,
          3},
-        {"passing rows, sorted as numbers, each class once", {{"10", "C2,C1,c2"}, {"9", "EQBR"}}, {}, "9=EQBR 10=C1, C2", 0, 1},
+        {"passing rows, sorted as numbers, each class once",
+         {{"10", "C2,C1,c2"}, {"9", "EQBR"}},
+         {},
+         "9=EQBR 10=C1, C2",
+         0,
+         1},
     };
     for (const Case& c : cases)
     {
@@ -168,8 +173,8 @@ TEST_F(KeyToListTest, TheRateGridReplacesTheListOnlyWhenEveryRowPasses)
         EXPECT_EQ(Tags(tags), c.list);
         if (c.messages.empty())
         {
-            EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Уровень ставки|Список классов]"), "9|EQBR",
-                                                            "10|C1, C2"}));
+            EXPECT_EQ(Rows(grid),
+                      (std::vector<std::string>{Cp1251("[Уровень ставки|Список классов]"), "9|EQBR", "10|C1, C2"}));
             continue;
         }
         EXPECT_EQ(grid.Col(), c.col);
@@ -253,8 +258,10 @@ TEST_F(KeyToListTest, TheExchangeClassesGridTellsEveryUnknownClassAndRepeats)
         const char* list;
     };
     const Case cases[] = {
-        {"two unknown exchange classes", {{"ZZ", "C1"}, {"C2", "EQBR"}, {"YY", "C2"}},
-         {"Недопустимый код класса ZZ", "Недопустимый код класса YY"}, "C1=C2"},
+        {"two unknown exchange classes",
+         {{"ZZ", "C1"}, {"C2", "EQBR"}, {"YY", "C2"}},
+         {"Недопустимый код класса ZZ", "Недопустимый код класса YY"},
+         "C1=C2"},
         {"a class cell fails first", {{"ZZ", "<ALL>"}}, {"Недопустимый код класса <ALL>"}, "C1=C2"},
         {"a repeated exchange class", {{"C1", "C2"}, {"C1", "EQBR"}}, {"Дублирование класса МБ: C1"}, "C1=C2"},
         {"a class under two exchange classes", {{"C1", "C2"}, {"EQBR", "c2"}}, {"Дублирование класса: c2"}, "C1=C2"},
