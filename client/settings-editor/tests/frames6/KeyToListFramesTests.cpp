@@ -191,6 +191,25 @@ TEST_F(KeyToListTest, TheRateGridReplacesTheListOnlyWhenEveryRowPasses)
     EXPECT_EQ(rates->strGrdCommissionCurrency->Cells(0, 1), "7");
 }
 
+TEST_F(KeyToListTest, TheEnglishBuildTellsTheSameInItsOwnWords)
+{
+    UseLanguage(kEnglish);
+    rates->SetDataAndRefill(&tags, Node(1), false);
+    EXPECT_EQ(rates->lblRiskRateCaption->Caption(), "Market risk rate level by classes");
+    vcl::TStringGrid& grid = *rates->strGrdCommissionCurrency;
+    PutRows(grid, {{"256", "C1"}});
+    ExpectMessageBox(IDOK, "", "Invalid value:  256 (value must be in the range 0 to 255)!");
+    EXPECT_FALSE(rates->ApplyGrid());
+    PutRows(grid, {{"07", "C1"}, {"7", "C2"}});
+    ExpectMessageBox(IDOK, "", "Risk rate level 7 is duplicated");
+    EXPECT_FALSE(rates->ApplyGrid());
+    PutRows(grid, {{"7", "C1"}});
+    EXPECT_TRUE(rates->ApplyGrid());
+    EXPECT_EQ(Rows(grid).front(), "[Risk rate level|List of classes]");
+    exchange->SetDataAndRefill(&tags, Node(2), false);
+    EXPECT_EQ(Rows(*exchange->strGrdClasses).front(), "[MOEX Class|Classes]");
+}
+
 TEST_F(KeyToListTest, AddingALevelAsksForItAndATakenLevelIsOnlySelected)
 {
     AddTag(tags, "7", "C1");
