@@ -8,6 +8,7 @@
 #include "frames/CommissionCurrencyFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/KeyToListFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/SecurityDiscountsFrame.h"
@@ -123,6 +124,7 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
     RegisterDiscountFrameClasses();
+    RegisterKeyToListFrameClasses();
 }
 
 } // namespace scrivel

@@ -37,6 +37,9 @@ VCL_HANDLER(strGrdDataClick)
 VCL_HANDLER(strGrdDataKeyPress)
 VCL_HANDLER(strGrdDataSelectCell)
 VCL_HANDLER(strGrdDataSetEditText)
+VCL_HANDLER(strGrdDataMouseDown)
+VCL_HANDLER(strGrdDataMouseWheel)
+VCL_HANDLER(strGrdDataTopLeftChanged)
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
 VCL_HANDLER(cBoxChange)
@@ -247,14 +250,46 @@ void TfrmMaxSettleDateByAssetType::strGrdDataSelectCell(TObject*, int col, int r
     }
     if (row > RecordCount(*list_))
         return;
-    grid.SetEditorMode(false);
+    ShowCellCombo(col, row);
+}
+
+void TfrmMaxSettleDateByAssetType::ShowCellCombo(int col, int row)
+{
+    strGrdData->SetEditorMode(false);
     const TMaxSettleDateByAssetType& record = *(*list_)[static_cast<std::size_t>(row - 1)];
     for (TComboBox* combo : {cBoxInstrType, cBoxSide})
         combo->Hide();
     ComboShown = false;
     TComboBox& combo = col == 1 ? *cBoxInstrType : *cBoxSide;
     const int value = col == 1 ? record.assetType : record.side;
-    ShowComboOverCell(combo, col, row, value < combo.Items().Count() ? value : 0);
+    ShowComboOverCell(combo, col, row, value >= 0 && value < combo.Items().Count() ? value : 0);
+}
+
+void TfrmMaxSettleDateByAssetType::strGrdDataMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+{
+    // The grid keeps its current cell when it is pressed again, so the
+    // combo of a type or side cell is placed anew here.
+    TStringGrid& grid = *strGrdData;
+    const int col = grid.Col();
+    const int row = grid.Row();
+    if (ReadOnly || list_ == nullptr || (col != 1 && col != 2) || row < 1 || row > RecordCount(*list_))
+        return;
+    if (!(col == 1 ? cBoxInstrType : cBoxSide)->Visible())
+        ShowCellCombo(col, row);
+}
+
+void TfrmMaxSettleDateByAssetType::strGrdDataMouseWheel(TObject*, TShiftState, TPoint, bool& handled)
+{
+    // A turn while a message is up would move the row behind its back.
+    if (messageShown_)
+        handled = true;
+}
+
+void TfrmMaxSettleDateByAssetType::strGrdDataTopLeftChanged(TObject*)
+{
+    // A combo stays where its cell was; scrolling takes it away.
+    HideGridCombos(*strGrdData);
+    ComboShown = cBoxInstrType->Visible() || cBoxSide->Visible();
 }
 
 void TfrmMaxSettleDateByAssetType::strGrdDataSetEditText(TObject*, int col, int row, const AnsiString& value)

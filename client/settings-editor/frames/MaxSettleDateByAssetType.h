@@ -37,6 +37,9 @@ public:
     void strGrdDataKeyPress(vcl::TObject* sender, char& key);
     void strGrdDataSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGrdDataSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void strGrdDataMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void strGrdDataMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
+    void strGrdDataTopLeftChanged(vcl::TObject* sender);
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
     void cBoxChange(vcl::TObject* sender);
@@ -49,6 +52,7 @@ private:
     AnsiString ItemText(const vcl::TComboBox& combo, int value) const;
     AnsiString ClassesText(const TMaxSettleDateByAssetType& record) const;
     void OpenCell(int col, int row);
+    void ShowCellCombo(int col, int row);
     bool UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const;
 
     TMaxSettleDateList* list_ = nullptr;

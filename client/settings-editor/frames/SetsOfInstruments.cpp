@@ -100,6 +100,8 @@ VCL_HANDLER(PanelSetsExit)
 VCL_HANDLER(strGrdInstrumentsClick)
 VCL_HANDLER(strGrdInstrumentsKeyPress)
 VCL_HANDLER(strGrdInstrumentsMouseDown)
+VCL_HANDLER(strGrdSetsMouseWheel)
+VCL_HANDLER(strGrdInstrumentsMouseWheel)
 VCL_HANDLER(strGrdInstrumentsSelectCell)
 VCL_HANDLER(strGrdInstrumentsSetEditText)
 VCL_HANDLER(bBtnInstrumentsAddClick)
@@ -648,6 +650,20 @@ void TfrmSetsOfInstruments::strGrdInstrumentsMouseDown(TObject*, TMouseButton, T
         bool canSelect = true;
         strGrdInstrumentsSelectCell(&grid, 2, grid.Row(), canSelect);
     }
+}
+
+// A turn of the wheel while a check's message is up would move the row
+// under the message; it is dropped until the message is closed.
+void TfrmSetsOfInstruments::strGrdSetsMouseWheel(TObject*, TShiftState, TPoint, bool& handled)
+{
+    if (MessageOnceOpen())
+        handled = true;
+}
+
+void TfrmSetsOfInstruments::strGrdInstrumentsMouseWheel(TObject*, TShiftState, TPoint, bool& handled)
+{
+    if (MessageOnceOpen())
+        handled = true;
 }
 
 void TfrmSetsOfInstruments::strGrdInstrumentsSelectCell(TObject*, int col, int row, bool& canSelect)

@@ -68,6 +68,8 @@ public:
     void PanelSetsExit(vcl::TObject* sender);
     void strGrdInstrumentsClick(vcl::TObject* sender);
     void strGrdInstrumentsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdSetsMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
+    void strGrdInstrumentsMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
     void strGrdInstrumentsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
                                     int y);
     void strGrdInstrumentsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);

@@ -5,6 +5,7 @@
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
+#include "model/ClientIndex.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/SectionRules.h"
@@ -247,6 +248,99 @@ void GridColumnToStrings(TStringGrid& grid, std::unique_ptr<TStringList>& string
     FillCodeListGrid(grid, *strings, Text(TextId::FramesTitleClasses));
 }
 
+// ------------------------------------ a client's or template's securities
+
+namespace
+{
+
+void CompleteEntry(TDEClientCompositeItem* entry, TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
+                   bool useCommissionScale)
+{
+    if (entry != nullptr)
+        CompleteCompositeEntry(*entry, general, scale, true, useCommissionScale);
+}
+
+// The record's instruments in the memo, or the memo emptied and disabled
+// when there is no record.
+void ShowInstrumentsOf(const TAllowedSecurity* record, TMemo& memo)
+{
+    memo.Lines().Clear();
+    memo.SetEnabled(record != nullptr);
+    if (record != nullptr)
+        memo.SetText(NormalizeSortedList(record->list, true));
+}
+
+const TAllowedSecurity* CurrentSecurity(const TStringGrid& grid, const TAllowedSecurityList& list)
+{
+    return DataRowCurrent(grid) ? RecordOfRow(list, grid.Row()) : nullptr;
+}
+
+} // namespace
+
+void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale& scale, const TAllowedSecurity* follow,
+                          TDEClientCompositeItem* entry, TStringGrid& grid, TAllowedSecurityList& list,
+                          bool useCommissionScale, int kind)
+{
+    CompleteEntry(entry, general, scale, useCommissionScale);
+    if (follow == nullptr)
+        follow = RecordOfRow(list, grid.Row());
+    SortAllowedSecurities(list);
+    WriteSecurityRows(grid, list);
+    if (list.empty())
+        grid.SetCells(0, 0, Text(kind == 1 ? TextId::NoClasses : TextId::NoAccounts));
+    else
+        grid.SetCells(0, 0, Text(kind == 1 ? TextId::TitleClass : TextId::TitleTradingAccount));
+    const int index = follow == nullptr ? -1 : IndexOfRecord(list, follow);
+    SelectRow(grid, index >= 0 ? index + 1 : 1);
+    grid.SetEditorMode(false);
+}
+
+void RefillAllowedSecuritiesGrid(TStringGrid& grid, TDEClientCompositeItem* entry, TAllowedSecurityList& list,
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale)
+{
+    CompleteEntry(entry, general, scale, useCommissionScale);
+    const int col = grid.Col();
+    const TAllowedSecurity* current = RecordOfRow(list, grid.Row());
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::unique_ptr<TAllowedSecurity>& r) { return Trim(r->classCode).empty(); }),
+               list.end());
+    WriteSecurityRows(grid, list);
+    const int index = current == nullptr ? -1 : IndexOfRecord(list, current);
+    const int row = std::clamp(index >= 0 ? index + 1 : 1, grid.FixedRows(), grid.RowCount() - 1);
+    grid.FocusCell(std::clamp(col, 0, grid.ColCount() - 1), row);
+}
+
+void AllowedSecuritiesGridSelect(TStringGrid& grid, TMemo& memo, TDEClientCompositeItem* entry, bool& changed,
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                                 int row, TAllowedSecurityList& list, bool& canSelect, int kind)
+{
+    if (changed)
+    {
+        changed = false;
+        if (const TAllowedSecurity* entered = RecordOfRow(list, row); entered != nullptr)
+            StoreAllowedSecurity(general, scale, entered, entry, grid, list, useCommissionScale, kind);
+        // The refill has put the selection where it belongs.
+        canSelect = false;
+        ShowInstrumentsOf(CurrentSecurity(grid, list), memo);
+        return;
+    }
+    if (canSelect && row >= 1 && grid.RowCount() > 1)
+        ShowInstrumentsOf(RecordOfRow(list, row), memo);
+    else
+        ShowInstrumentsOf(nullptr, memo);
+}
+
+void AllowedSecuritiesGridExit(TStringGrid& grid, TMemo& memo, bool& changed, TDEClientCompositeItem* entry,
+                               TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                               TAllowedSecurityList& list, int kind)
+{
+    if (!changed)
+        return;
+    changed = false;
+    StoreAllowedSecurity(general, scale, CurrentSecurity(grid, list), entry, grid, list, useCommissionScale, kind);
+    ShowInstrumentsOf(CurrentSecurity(grid, list), memo);
+}
+
 // --------------------------------------------------------- adding, deleting
 
 int AddSecurityToGridList(TAllowedSecurityList& list, TStringGrid& grid, TMemo& memo, TRadioGroup* radio,
@@ -254,8 +348,7 @@ int AddSecurityToGridList(TAllowedSecurityList& list, TStringGrid& grid, TMemo& 
 {
     AnsiString code;
     if (askSecurity)
-        InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "",
-                                 code);
+        InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
     else if (!newClass)
         code = SelectClassCode();
     else if (!InputNewClassCodeOrAll(code))
@@ -658,10 +751,10 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
     if (empty >= 0)
     {
         SelectPageNode(tree, nodeIndex);
-        return FailAtRow(grid, empty + 1,
-                         WithArgument(rowsAreSecurities ? TextId::FramesSecurityEmptyClasses
-                                                        : TextId::FramesClassEmptySecurities,
-                                      list[static_cast<std::size_t>(empty)]->classCode));
+        return FailAtRow(
+            grid, empty + 1,
+            WithArgument(rowsAreSecurities ? TextId::FramesSecurityEmptyClasses : TextId::FramesClassEmptySecurities,
+                         list[static_cast<std::size_t>(empty)]->classCode));
     }
     return true;
 }
@@ -677,9 +770,9 @@ bool ClassesWithSecuritiesCheckSecurities(TClassesMemoFrame& frame, TAllowedSecu
                          Text(TextId::DuplicateValue) + list[static_cast<std::size_t>(repeated)]->classCode);
     const int empty = FindEmptyList(list, [](const TAllowedSecurity& r) { return r.list; });
     if (empty >= 0)
-        return FailAtRow(grid, empty + 1,
-                         WithArgument(TextId::FramesClassEmptySecurities,
-                                      list[static_cast<std::size_t>(empty)]->classCode));
+        return FailAtRow(
+            grid, empty + 1,
+            WithArgument(TextId::FramesClassEmptySecurities, list[static_cast<std::size_t>(empty)]->classCode));
     return true;
 }
 
@@ -697,8 +790,7 @@ bool CheckSideTerms(TClassesMemoFrame& frame, TSideTermList& list, bool& changed
                          Text(TextId::DuplicateValue) + list[static_cast<std::size_t>(repeated)]->security);
     const int empty = FindEmptyList(list, [](const TSecuritySideTermAndClassCodes& r) { return r.classes; });
     if (empty >= 0)
-        return FailAtRow(grid, empty + 1,
-                         WithArgument(emptyText, list[static_cast<std::size_t>(empty)]->security));
+        return FailAtRow(grid, empty + 1, WithArgument(emptyText, list[static_cast<std::size_t>(empty)]->security));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "model/Indexes.h"
 #include "model/SectionRecords.h"
 #include "vcl/ComCtrls.h"
 
@@ -39,6 +40,39 @@ void TagsGridExit(vcl::TStringGrid& grid, TOwnedList<TBoardTag>& list);
 // absent); the grid is written again from them with the title "Классы".
 void GridColumnToStrings(vcl::TStringGrid& grid, std::unique_ptr<vcl::TStringList>& strings);
 
+// ------------------------------------ a client's or template's securities
+// The list belongs to the entry (a client or template of the composite
+// index); before it is changed the entry gets the settings objects of its
+// own it lacks (kept in the library's two indexes, with the library's
+// commission-scale flag). kind 1: the rows are classes, 0: trading
+// accounts.
+
+// Completes the entry, then as ResortSecurityGrid; the title cell names
+// the kind while there are records, else holds its placeholder.
+void StoreAllowedSecurity(TFastDEClientGeneral& general, TFastDEClientComisScale& scale, const TAllowedSecurity* follow,
+                          TDEClientCompositeItem* entry, vcl::TStringGrid& grid, TAllowedSecurityList& list,
+                          bool useCommissionScale, int kind);
+// Completes the entry, drops the records whose code is blank and writes
+// column 0 again, the current record kept selected (row 1 when it was
+// dropped) in the current column.
+void RefillAllowedSecuritiesGrid(vcl::TStringGrid& grid, TDEClientCompositeItem* entry, TAllowedSecurityList& list,
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale,
+                                 bool useCommissionScale);
+// The grid's select-cell event: with the changed flag set it is cleared,
+// the list stored and re-sorted following the entered row's record, and
+// the grid's own move refused (the refill selected the row); the memo
+// shows the current (or entered) record's instruments, or is emptied and
+// disabled when there is none.
+void AllowedSecuritiesGridSelect(vcl::TStringGrid& grid, vcl::TMemo& memo, TDEClientCompositeItem* entry, bool& changed,
+                                 TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                                 int row, TAllowedSecurityList& list, bool& canSelect, int kind);
+// Leaving the grid: with the changed flag set it is cleared, the list
+// stored and re-sorted following the current record, whose instruments the
+// memo shows (disabled when no data row is current).
+void AllowedSecuritiesGridExit(vcl::TStringGrid& grid, vcl::TMemo& memo, bool& changed, TDEClientCompositeItem* entry,
+                               TFastDEClientGeneral& general, TFastDEClientComisScale& scale, bool useCommissionScale,
+                               TAllowedSecurityList& list, int kind);
+
 // --------------------------------------------------------- adding, deleting
 
 // Asks a code (a security through the input box, else the host's class
@@ -46,8 +80,8 @@ void GridColumnToStrings(vcl::TStringGrid& grid, std::unique_ptr<vcl::TStringLis
 // flag 1 and selects it, the radio group on "list" and the memo emptied and
 // focused: 1. An empty code, or a code already listed when repeats are not
 // allowed (that row is selected), answers 0.
-int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo,
-                          vcl::TRadioGroup* radio, bool askSecurity, bool newClass, bool repeatsAllowed);
+int AddSecurityToGridList(TAllowedSecurityList& list, vcl::TStringGrid& grid, vcl::TMemo& memo, vcl::TRadioGroup* radio,
+                          bool askSecurity, bool newClass, bool repeatsAllowed);
 // After Yes, removes the current row's record; the first data row is
 // selected when the deleted row was row 1 or 2, else the row above. 1 when
 // deleted.
@@ -66,8 +100,8 @@ bool ClassesWithAllSecursDelete(TSideTermList& list, TClassesMemoFrame& frame);
 // the optional flag radio group).
 void ClassesWithSecuritiesSelectRow(TClassesMemoFrame& frame, TAllowedSecurityList& list, int row, bool maySelect,
                                     bool& changed, vcl::TRadioGroup* secondRadio);
-void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row,
-                              bool maySelect, bool& changed);
+void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row, bool maySelect,
+                              bool& changed);
 void ClassesWithAllSecursSelectRow(TClassesMemoFrame& frame, TSideTermList& list, int row, bool maySelect,
                                    bool& changed, vcl::TRadioGroup& sideRadio);
 // With a data row current: the flag set; the first item empties and
@@ -96,7 +130,6 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
                                 vcl::TTreeView* tree, bool rowsAreSecurities, int nodeIndex);
 bool ClassesWithSecuritiesCheckSecurities(TClassesMemoFrame& frame, TAllowedSecurityList& list, bool& changed);
 bool ClassesSideTermCheck(TClassesMemoFrame& frame, TSideTermList& list, bool& changed);
-bool ClassesWithAllSecursCheck(TClassesMemoFrame& frame, vcl::TRadioGroup& radio, TSideTermList& list,
-                               bool& changed);
+bool ClassesWithAllSecursCheck(TClassesMemoFrame& frame, vcl::TRadioGroup& radio, TSideTermList& list, bool& changed);
 
 } // namespace scrivel
