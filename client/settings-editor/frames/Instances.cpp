@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frames/ClassInstrumentFrames.h"
 #include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/FrameSetHelpers.h"
@@ -11,6 +12,7 @@
 #include "frames/LimitKindFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TableWith3Cols.h"
+#include "frames/TableClassesOneColumn.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -121,6 +123,8 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
     RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
+    RegisterComponentClass<TfrmTableClassesOneColumn>("TfrmTableClassesOneColumn");
+    RegisterClassInstrumentFrameClasses();
 }
 
 } // namespace scrivel
