@@ -340,6 +340,13 @@ void TClassInstrumentFrame::CallSelectCell(int col, int row, bool& canSelect)
         grid.OnSelectCell(&grid, col, row, canSelect);
 }
 
+int TClassInstrumentFrame::SortAndRefill(const void* record)
+{
+    SortList();
+    Refill();
+    return record != nullptr ? IndexOf(record) + 1 : 0;
+}
+
 void TClassInstrumentFrame::ResortTable(const void* record, int& row, bool& changed)
 {
     changed = false;
@@ -350,17 +357,16 @@ void TClassInstrumentFrame::ResortTable(const void* record, int& row, bool& chan
     if (record == nullptr && from >= 1 && from <= Count())
         record = Record(from - 1);
     const int col = std::max(grid.Col(), 0);
-    SortList();
-    Refill();
-    const int at = IndexOf(record);
-    if (record == nullptr || at < 0)
+    const int at = SortAndRefill(record);
+    if (at < 1)
         return;
-    // The refill put the cursor back on the first row: the record keeps it.
-    WhileSelecting([&] { SelectGridCell(grid, col, at + 1); });
-    if (at + 1 != from)
+    // The refill may have put the cursor elsewhere: the record keeps it.
+    if (grid.Row() != at || grid.Col() != col)
+        WhileSelecting([&] { SelectGridCell(grid, col, at); });
+    if (at != from)
     {
         changed = true;
-        row = at + 1;
+        row = at;
     }
 }
 
@@ -520,11 +526,10 @@ void TClassInstrumentFrame::strGrdClassesSelectCell(TObject*, int col, int row, 
         }
         if (row >= 1 && row <= Count())
         {
-            const void* record = Record(row - 1);
+            // No selection of its own here: the move under way must win.
             int at = row;
-            bool changed = false;
-            WhileSelecting([&] { ResortTable(record, at, changed); });
-            if (changed)
+            WhileSelecting([&] { at = SortAndRefill(Record(row - 1)); });
+            if (at != row)
             {
                 WhileSelecting([&] { SelectGridCell(grid, col, at); });
                 canSelect = false;

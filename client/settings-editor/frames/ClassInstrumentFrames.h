@@ -199,6 +199,8 @@ protected:
 
     const TClassInstrumentMember& Member() const { return member_; }
     int IndexOf(const void* record) const;
+    // Sorts the list and refills the grid; the record's row (0 for none).
+    int SortAndRefill(const void* record);
     void ShowRecord(int row);
     void CallSelectCell(int col, int row, bool& canSelect);
     // Removes the selected record: the record at the smaller of the row and
