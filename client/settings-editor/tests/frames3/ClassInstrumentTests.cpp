@@ -652,7 +652,9 @@ TEST_F(ClassInstrumentTest, TheTurnoverLimitsReSortOnEveryMoveAndCheckTheirOwnWa
         EXPECT_EQ(LastMessage(), Said(c.message));
         EXPECT_EQ(turnovers.size(), 2u);
         if (c.message != nullptr)
+        {
             EXPECT_TRUE(grid.EditorMode());
+        }
         grid.SetEditorMode(false);
     }
 }
