@@ -71,9 +71,9 @@ std::vector<TMember::TColumn> Columns(const char* spec)
         {"valuation", TClassInstrumentCell::Valuation},
     };
     static const std::map<std::string, TMember::TKeyFilter> filters = {
-        {"none", TMember::TKeyFilter::None},           {"checkfloat", TMember::TKeyFilter::CheckFloat},
-        {"float", TMember::TKeyFilter::Float},         {"floatgrid", TMember::TKeyFilter::FloatGrid},
-        {"code12", TMember::TKeyFilter::Code12},       {"intnominus", TMember::TKeyFilter::IntNoMinus},
+        {"none", TMember::TKeyFilter::None},         {"checkfloat", TMember::TKeyFilter::CheckFloat},
+        {"float", TMember::TKeyFilter::Float},       {"floatgrid", TMember::TKeyFilter::FloatGrid},
+        {"code12", TMember::TKeyFilter::Code12},     {"intnominus", TMember::TKeyFilter::IntNoMinus},
         {"codelist", TMember::TKeyFilter::CodeList},
     };
     static const std::map<std::string, TMember::TAddCheck> checks = {
@@ -224,8 +224,7 @@ void SortPriceLimitsByTime(TOwnedList<TPriceLimitByTimeItem>& list)
 
 void SortClassTwoValuesRows(TOwnedList<TClassTwoValuesItem>& list)
 {
-    SortRecords(list,
-                [](const TClassTwoValuesItem* a, const TClassTwoValuesItem* b)
+    SortRecords(list, [](const TClassTwoValuesItem* a, const TClassTwoValuesItem* b)
                 { return CompareClassesAndInstruments(a->classes, a->instruments, b->classes, b->instruments); });
 }
 
@@ -475,12 +474,12 @@ void TClassInstrumentFrame::strGrdClassesKeyPress(TObject*, char& key)
             return;
         key = '\0';
         WhileSelecting(
-                [&]
-                {
-                    grid.SetCells(col, row, column.reset);
-                    if (grid.InplaceEditor() != nullptr)
-                        grid.InplaceEditor()->SetText(column.reset);
-                });
+            [&]
+            {
+                grid.SetCells(col, row, column.reset);
+                if (grid.InplaceEditor() != nullptr)
+                    grid.InplaceEditor()->SetText(column.reset);
+            });
         return;
     }
     const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(col, row);
@@ -517,8 +516,9 @@ void TClassInstrumentFrame::strGrdClassesSelectCell(TObject*, int col, int row, 
     if (member_.resortOnMove && canSelect)
     {
         bool passed = true;
-        WhileSelecting([&] { passed = CheckGridPercentColumn(grid, 1, 1e50, -1e50) &&
-                                      CheckGridPercentColumn(grid, 2, 1e50, -1e50); });
+        WhileSelecting(
+            [&]
+            { passed = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridPercentColumn(grid, 2, 1e50, -1e50); });
         if (!passed)
         {
             canSelect = false;
@@ -549,7 +549,8 @@ void TClassInstrumentFrame::strGrdClassesSetEditText(TObject*, int col, int row,
         return;
     const TClassInstrumentView view = View(row - 1);
     const AnsiString text = Trim(value);
-    const auto bad = [&] {
+    const auto bad = [&]
+    {
         ShowMessage(Text(TextId::InvalidValue) + value);
         if (Grid()->CanFocus())
             Grid()->SetFocus();
@@ -1064,8 +1065,7 @@ VCL_HANDLER(cBoxPriceTypeChange)
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
-TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner)
-    : TClassInstrumentFrameOf(owner, "TfrmPriceLimitByTime")
+TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner) : TClassInstrumentFrameOf(owner, "TfrmPriceLimitByTime")
 {
     LoadFrame(Definition("PriceLimitByTime.def", kPriceLimitByTimeRows), Published());
     Bind(strGrdClasses);

@@ -131,8 +131,8 @@ AnsiString TfrmTableClassesOneColumn::ObtainCode()
     {
         const AnsiString items = Text(TextId::OneColumnAllRepo) + "\r" + Text(TextId::OneColumnAllRepoCcp) + "\r" +
                                  Text(TextId::OneColumnAllNdmRepoCcp) + "\r" + Text(TextId::OneColumnClassFromList);
-        const int choice = SelectRadioChoice(Text(TextId::GridsAddElementCaption),
-                                             Text(TextId::GridsAddElementPrompt), items, TformDealerEdit::Instance());
+        const int choice = SelectRadioChoice(Text(TextId::GridsAddElementCaption), Text(TextId::GridsAddElementPrompt),
+                                             items, TformDealerEdit::Instance());
         if (choice >= 0 && choice < 3)
             return kRepoSets[choice];
         return choice == 3 ? SelectClassCode() : AnsiString();

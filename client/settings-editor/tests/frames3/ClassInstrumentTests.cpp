@@ -72,10 +72,7 @@ protected:
         if (message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(message));
     }
-    static std::string Said(const char* message)
-    {
-        return message != nullptr ? Cp1251(message) : std::string();
-    }
+    static std::string Said(const char* message) { return message != nullptr ? Cp1251(message) : std::string(); }
 
     TfrmOrderMaxValue* omv = nullptr;
     TfrmClassSecListWithValue* cslv = nullptr;
@@ -308,10 +305,9 @@ TEST_F(ClassInstrumentTest, EveryCellIsWrittenIntoItsRecordAtOnce)
     cslv->SetData(&quantities, true);
     plbt->SetData(&prices);
     two->SetData(&turnovers);
-    for (TClassInstrumentFrame* frame : {static_cast<TClassInstrumentFrame*>(omv),
-                                         static_cast<TClassInstrumentFrame*>(cslv),
-                                         static_cast<TClassInstrumentFrame*>(plbt),
-                                         static_cast<TClassInstrumentFrame*>(two)})
+    for (TClassInstrumentFrame* frame :
+         {static_cast<TClassInstrumentFrame*>(omv), static_cast<TClassInstrumentFrame*>(cslv),
+          static_cast<TClassInstrumentFrame*>(plbt), static_cast<TClassInstrumentFrame*>(two)})
         Show(*frame);
 
     const auto number = [](double v) { return std::string(vcl::FloatToStr(v)); };
@@ -334,10 +330,12 @@ TEST_F(ClassInstrumentTest, EveryCellIsWrittenIntoItsRecordAtOnce)
         {"a currency", omv, 2, " usd456789012345 ", [&] { return std::string(values[0]->currency); }, "usd456789012",
          nullptr},
         {"a quantity", cslv, 1, "5", [&] { return std::string(vcl::IntToStr(quantities[0]->quantity)); }, "5", nullptr},
-        {"a quantity emptied", cslv, 1, " ", [&] { return std::string(vcl::IntToStr(quantities[0]->quantity)); }, "-1", nullptr},
-        {"an interval emptied", cslv, 2, "", [&] { return std::string(vcl::IntToStr(quantities[0]->interval)); }, "1", nullptr},
-        {"an interval that does not read", cslv, 2, "2.5", [&] { return std::string(vcl::IntToStr(quantities[0]->interval)); }, "1",
-         "Неверное значение: 2.5"},
+        {"a quantity emptied", cslv, 1, " ", [&] { return std::string(vcl::IntToStr(quantities[0]->quantity)); }, "-1",
+         nullptr},
+        {"an interval emptied", cslv, 2, "", [&] { return std::string(vcl::IntToStr(quantities[0]->interval)); }, "1",
+         nullptr},
+        {"an interval that does not read", cslv, 2, "2.5",
+         [&] { return std::string(vcl::IntToStr(quantities[0]->interval)); }, "1", "Неверное значение: 2.5"},
         {"a deviation emptied", plbt, 1, "", [&] { return number(prices[0]->deviation); }, "-1", nullptr},
         {"a deviation", plbt, 1, "0.75", [&] { return number(prices[0]->deviation); }, "0.75", nullptr},
         {"a limit", two, 1, "15", [&] { return number(turnovers[0]->first); }, "15", nullptr},
@@ -545,7 +543,7 @@ TEST_F(ClassInstrumentTest, ThePriceCentreAndTheRejectFlagAreChosenInCombos)
     Show(*plbt);
     vcl::TStringGrid& grid = *plbt->strGrdClasses;
     EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Классы|Отклонение|Центр диапазона цен|Отклонять заявку]"),
-                                                     Cp1251("C1||последняя|Нет")}));
+                                                    Cp1251("C1||последняя|Нет")}));
     ASSERT_EQ(plbt->cBoxPlbtMiddle->Items().Count(), 8);
     EXPECT_EQ(plbt->cBoxPlbtMiddle->Items().Strings(0), Cp1251("по умолч."));
     EXPECT_EQ(plbt->cBoxPlbtMiddle->Items().Strings(7), Cp1251("спрос/предл."));
@@ -633,7 +631,10 @@ TEST_F(ClassInstrumentTest, TheTurnoverLimitsReSortOnEveryMoveAndCheckTheirOwnWa
         const char* message;
     };
     const Case cases[] = {
-        {"a class in two records", {"C1", "C2,C1"}, "5", "Данное сочетание класса и инструмента уже существует: \"C1,<ALL>\""},
+        {"a class in two records",
+         {"C1", "C2,C1"},
+         "5",
+         "Данное сочетание класса и инструмента уже существует: \"C1,<ALL>\""},
         {"no limit", {"C1", "C2"}, "", "Допускаются только непустые значения!"},
         {"other classes", {"C1", "C2"}, "5", nullptr},
     };

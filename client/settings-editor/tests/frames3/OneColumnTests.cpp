@@ -142,21 +142,50 @@ TEST_F(OneColumnTest, AddObtainsTheCodeByTheModeAndRefusesARepeat)
     };
     const auto groupPicked = std::vector<win32ui::testing::Step>{Click("btnChoice1"), Click("bBtnSelect")};
     std::vector<Case> cases;
-    cases.push_back({"a class from the picker", frames->frmTransferBoard, "C1", {}, {"[Класс]", "C1"},
-                     "Дублирование класса: C1", 1});
-    cases.push_back({"all REPO classes", frames->frmRepoClassesRestIfRecDateInTerm, "", {Choose(0), Click("btnOk")},
-                     {"[Класс]", "<ALL_REPO>"}, "Дублирование класса: <ALL_REPO>", 1});
-    cases.push_back({"REPO with a central counterparty", frames->frmRepoClassesRestIfRecDateInTerm, "",
-                     {Choose(2), Click("btnOk")}, {"[Класс]", "<ALL_NDM_REPO_CCP>"},
-                     "Дублирование класса: <ALL_NDM_REPO_CCP>", 1});
-    cases.push_back({"a class chosen among the REPO sets", frames->frmRepoClassesRestIfRecDateInTerm, "C2",
-                     {Choose(3), Click("btnOk")}, {"[Класс]", "C2"}, "Дублирование класса: C2", 1});
-    cases.push_back({"the REPO choice cancelled", frames->frmRepoClassesRestIfRecDateInTerm, "C2",
-                     {Click("btnCancel")}, {"(Класс)"}, nullptr, 0});
-    cases.push_back({"a group", frames->frmCurrBoardsCommission, "", groupPicked, {"[Класс]", "G1"},
-                     "Дублирование группы G1", 1});
-    cases.push_back({"a class beside groups", frames->frmCurrBoardsCommission, "C3", {Click("btnChoice0")},
-                     {"[Класс]", "C3"}, "Дублирование класса: C3", 1});
+    cases.push_back({"a class from the picker",
+                     frames->frmTransferBoard,
+                     "C1",
+                     {},
+                     {"[Класс]", "C1"},
+                     "Дублирование класса: C1",
+                     1});
+    cases.push_back({"all REPO classes",
+                     frames->frmRepoClassesRestIfRecDateInTerm,
+                     "",
+                     {Choose(0), Click("btnOk")},
+                     {"[Класс]", "<ALL_REPO>"},
+                     "Дублирование класса: <ALL_REPO>",
+                     1});
+    cases.push_back({"REPO with a central counterparty",
+                     frames->frmRepoClassesRestIfRecDateInTerm,
+                     "",
+                     {Choose(2), Click("btnOk")},
+                     {"[Класс]", "<ALL_NDM_REPO_CCP>"},
+                     "Дублирование класса: <ALL_NDM_REPO_CCP>",
+                     1});
+    cases.push_back({"a class chosen among the REPO sets",
+                     frames->frmRepoClassesRestIfRecDateInTerm,
+                     "C2",
+                     {Choose(3), Click("btnOk")},
+                     {"[Класс]", "C2"},
+                     "Дублирование класса: C2",
+                     1});
+    cases.push_back({"the REPO choice cancelled",
+                     frames->frmRepoClassesRestIfRecDateInTerm,
+                     "C2",
+                     {Click("btnCancel")},
+                     {"(Класс)"},
+                     nullptr,
+                     0});
+    cases.push_back(
+        {"a group", frames->frmCurrBoardsCommission, "", groupPicked, {"[Класс]", "G1"}, "Дублирование группы G1", 1});
+    cases.push_back({"a class beside groups",
+                     frames->frmCurrBoardsCommission,
+                     "C3",
+                     {Click("btnChoice0")},
+                     {"[Класс]", "C3"},
+                     "Дублирование класса: C3",
+                     1});
     cases.push_back({"nothing picked", frames->frmTransferBoard, "", {}, {"(Класс)"}, nullptr, 0});
     for (Case& c : cases)
     {
@@ -176,6 +205,49 @@ TEST_F(OneColumnTest, AddObtainsTheCodeByTheModeAndRefusesARepeat)
         EXPECT_EQ(LastMessage(), c.message != nullptr ? Cp1251(c.message) : std::string());
         EXPECT_EQ(c.frame->strGrdClasses->Row(), c.selected);
         c.frame->SetDataAndRefill(nullptr, nullptr);
+    }
+}
+
+TEST_F(OneColumnTest, TheRepoChoiceOffersItsFourItemsInTheBuildsLanguage)
+{
+    struct Case
+    {
+        LANGID language;
+        const char* caption;
+        const char* prompt;
+        std::vector<const char*> items;
+    };
+    const Case cases[] = {
+        {kRussian,
+         "Добавление нового элемента",
+         "Выберите тип добавляемого элемента",
+         {"Все классы РЕПО", "Все классы безадресного РЕПО с ЦК", "Все классы адресного РЕПО с ЦК",
+          "Выбор класса из списка"}},
+        {kEnglish,
+         "Adding a new element",
+         "Select the type of item to add",
+         {"All REPO classes", "All REPO with CCP classes", "All REPO with CCP Negdeal classes",
+          "Select class from list"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        UseLanguage(c.language);
+        TfrmTableClassesOneColumn& frame = *frames->frmRepoClassesRestIfRecDateInTerm;
+        frame.SetDataAndRefill(nullptr, nullptr);
+        Add(frame, {Inspect<TformRadioChoice>(
+                        [&](TformRadioChoice& f)
+                        {
+                            EXPECT_EQ(f.Caption(), Cp1251(c.caption));
+                            EXPECT_EQ(f.rGrpChoice->Caption(), Cp1251(c.prompt));
+                            ASSERT_EQ(f.rGrpChoice->Items().Count(), 4);
+                            for (int i = 0; i < 4; ++i)
+                                EXPECT_EQ(f.rGrpChoice->Items().Strings(i),
+                                          Cp1251(c.items[static_cast<std::size_t>(i)]));
+                            EXPECT_EQ(f.rGrpChoice->ItemIndex(), 0);
+                        }),
+                    Click("btnOk")});
+        EXPECT_EQ(frame.strGrdClasses->Cells(0, 1), "<ALL_REPO>");
     }
 }
 
@@ -203,9 +275,15 @@ TEST_F(OneColumnTest, TheDeleteQuestionNamesTheRowWhereGroupsMayStand)
     };
     const Case cases[] = {
         {"groups: named, yes", frames->frmCurrBoardsCommission, IDYES, "Удалить класс/группу G1?", {"[Классы]", "C1"}},
-        {"groups: named, no", frames->frmCurrBoardsCommission, IDNO, "Удалить класс/группу G1?",
+        {"groups: named, no",
+         frames->frmCurrBoardsCommission,
+         IDNO,
+         "Удалить класс/группу G1?",
          {"[Классы]", "C1", "G1"}},
-        {"classes only", frames->frmTransferBoard, IDYES, "Вы действительно хотите удалить данный класс?",
+        {"classes only",
+         frames->frmTransferBoard,
+         IDYES,
+         "Вы действительно хотите удалить данный класс?",
          {"[Классы]", "C1"}},
     };
     for (const Case& c : cases)
@@ -243,16 +321,28 @@ TEST_F(OneColumnTest, LeavingChecksEveryCodeByTheMode)
         int row;
     };
     const Case cases[] = {
-        {"a REPO set where only classes stand", frames->frmClassesWithAccDebtTags, {"<ALL_REPO>", "C1"},
-         "Недопустимый код класса <ALL_REPO>", 1},
-        {"REPO sets in the REPO mode", frames->frmRepoClassesRestIfRecDateInTerm,
-         {"<ALL_NDM_REPO_CCP>", "<ALL_REPO>", "<ALL_REPO_CCP>", "C1"}, nullptr, 0},
-        {"a set misspelt", frames->frmRepoClassesRestIfRecDateInTerm, {"<ALL_REPO>", "<ALL_REP>"},
-         "Недопустимый код класса <ALL_REP>", 2},
+        {"a REPO set where only classes stand",
+         frames->frmClassesWithAccDebtTags,
+         {"<ALL_REPO>", "C1"},
+         "Недопустимый код класса <ALL_REPO>",
+         1},
+        {"REPO sets in the REPO mode",
+         frames->frmRepoClassesRestIfRecDateInTerm,
+         {"<ALL_NDM_REPO_CCP>", "<ALL_REPO>", "<ALL_REPO_CCP>", "C1"},
+         nullptr,
+         0},
+        {"a set misspelt",
+         frames->frmRepoClassesRestIfRecDateInTerm,
+         {"<ALL_REPO>", "<ALL_REP>"},
+         "Недопустимый код класса <ALL_REP>",
+         2},
         {"a known group", frames->frmCurrBoardsCommission, {"C2", "G1"}, nullptr, 0},
         {"an unknown group", frames->frmCurrBoardsCommission, {"C2", "G2", "ZZ"}, "Недопустимый код класса G2", 2},
-        {"a group where only classes stand", frames->frmClassesWithAccDebtTags, {"C1", "G1"},
-         "Недопустимый код класса G1", 2},
+        {"a group where only classes stand",
+         frames->frmClassesWithAccDebtTags,
+         {"C1", "G1"},
+         "Недопустимый код класса G1",
+         2},
         {"classes in another case", frames->frmClassesWithAccDebtTags, {"c1", "C3"}, nullptr, 0},
     };
     for (const Case& c : cases)
