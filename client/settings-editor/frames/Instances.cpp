@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frames/ClassInstrumentFrames.h"
 #include "frames/ClassListFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/FrameSetHelpers.h"
@@ -13,6 +14,7 @@
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/SecurityDiscountsFrame.h"
 #include "frames/TableWith3Cols.h"
+#include "frames/TableClassesOneColumn.h"
 #include "frames/TagFrames.h"
 #include "resources/Texts.h"
 #include "windows.h"
@@ -125,6 +127,8 @@ void RegisterFrameClasses()
     RegisterFrameSetClasses();
     RegisterDiscountFrameClasses();
     RegisterKeyToListFrameClasses();
+    RegisterComponentClass<TfrmTableClassesOneColumn>("TfrmTableClassesOneColumn");
+    RegisterClassInstrumentFrameClasses();
 }
 
 } // namespace scrivel

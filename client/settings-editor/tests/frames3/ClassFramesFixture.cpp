@@ -1,0 +1,110 @@
+#include "ClassFramesFixture.h"
+
+#include "win32ui/Input.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+const vcl::FormRow kClassFramesTestFormRows[] = {
+#include "ClassFramesTestForm.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TClassFramesTestForm)
+VCL_FIELD(edtAway)
+VCL_FIELD(frmTransferBoard)
+VCL_FIELD(frmRepoClassesRestIfRecDateInTerm)
+VCL_FIELD(frmCurrBoardsCommission)
+VCL_FIELD(frmClassesWithAccDebtTags)
+VCL_FIELD(frmOrderMaxValue)
+VCL_FIELD(frmFloodControlByInstrument)
+VCL_FIELD(frmPriceLimitByTime)
+VCL_FIELD(frmRestOrdVolumeByAvgTurnover)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TClassFramesTestForm::TClassFramesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("ClassFramesTestForm.def", kClassFramesTestFormRows), Published());
+}
+
+void ClassFramesTest::SetUp()
+{
+    FrameTest::SetUp();
+    host->classesEx.push_back(ClassInfoEx(4, "C3", "C3", "C3"));
+    std::vector<TDEClassRecord> classes;
+    LoadClassList(classes);
+    TRecordingEditorWindow::Groups().insert("G1");
+    groups.push_back(std::make_unique<TDEGroupsOfInstrumentsItem>());
+    groups.back()->code = "G1";
+    frames = std::make_unique<TClassFramesTestForm>(vcl::Application);
+    for (int i = 0; i < frames->ComponentCount(); ++i)
+        if (auto* frame = dynamic_cast<TGridFrame*>(frames->Components(i)))
+        {
+            const TFrameInstance* row = FindFrameInstance(frame->Name());
+            ASSERT_NE(row, nullptr) << frame->Name();
+            ApplyFrameInstance(*frame, *row);
+        }
+    frames->Show();
+    frames->edtAway->SetFocus();
+    win32ui::testing::PumpMessages();
+    ClearMessages();
+}
+
+void ClassFramesTest::TearDown()
+{
+    frames.reset();
+    TRecordingEditorWindow::Groups().clear();
+    FrameTest::TearDown();
+}
+
+void ClassFramesTest::Leave()
+{
+    frames->edtAway->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+std::string ClassFramesTest::LastMessage()
+{
+    const auto log = win32ui::MessageBoxLog();
+    return log.empty() ? std::string() : log.back().text;
+}
+
+void ClassFramesTest::ClearMessages()
+{
+    win32ui::ClearMessageBoxLog();
+}
+
+std::size_t ClassFramesTest::MessageCount()
+{
+    return win32ui::MessageBoxLog().size();
+}
+
+void ClassFramesTest::Put(vcl::TStringGrid& grid, int col, int row, const std::string& text)
+{
+    Edit(grid, col, row);
+    grid.InplaceEditor()->SetText(text);
+    win32ui::testing::PumpMessages();
+}
+
+void ClassFramesTest::Show(TClassInstrumentFrame& frame)
+{
+    frame.Refill();
+    vcl::TStringGrid& grid = *frame.Grid();
+    bool canSelect = true;
+    grid.OnSelectCell(&grid, 0, grid.RowCount() > 1 ? 1 : 0, canSelect);
+    win32ui::testing::PumpMessages();
+}
+
+std::string ClassFramesTest::Joined(const vcl::TStrings& list)
+{
+    std::string text;
+    for (int i = 0; i < list.Count(); ++i)
+        text += (i ? "," : "") + list.Strings(i);
+    return text;
+}
+
+} // namespace scrivel::testing

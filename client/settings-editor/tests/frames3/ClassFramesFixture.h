@@ -1,0 +1,62 @@
+// The fixture of the one-column class lists and the class and instrument
+// restriction frames: the frames' fixture (recording host, recording main
+// window, scripted message boxes) with the host's classes C1, C2 and C3 and
+// one group of instruments, G1 (known to the main window and in the groups
+// list), and a form holding one placement of each mode and class, the
+// placements' rows applied, beside an edit the focus can leave to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../frames/FrameFixture.h"
+#include "frames/ClassInstrumentFrames.h"
+#include "frames/TableClassesOneColumn.h"
+#include "model/DealerEditorTypes.h"
+
+namespace scrivel::testing
+{
+
+class TClassFramesTestForm : public vcl::TForm
+{
+public:
+    explicit TClassFramesTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtAway = nullptr;
+    TfrmTableClassesOneColumn* frmTransferBoard = nullptr;
+    TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;
+    TfrmTableClassesOneColumn* frmCurrBoardsCommission = nullptr;
+    TfrmTableClassesOneColumn* frmClassesWithAccDebtTags = nullptr;
+    TfrmOrderMaxValue* frmOrderMaxValue = nullptr;
+    TfrmClassSecListWithValue* frmFloodControlByInstrument = nullptr;
+    TfrmPriceLimitByTime* frmPriceLimitByTime = nullptr;
+    TfrmTableClassTwoValuesAndClass* frmRestOrdVolumeByAvgTurnover = nullptr;
+};
+
+class ClassFramesTest : public FrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Focus to the edit beside the frames: the frame left runs its exit.
+    void Leave();
+    // The text of the last message box ("" when none was shown since the
+    // last ClearMessages).
+    static std::string LastMessage();
+    static void ClearMessages();
+    static std::size_t MessageCount();
+    // Puts the text into the cell's open editor, as typed.
+    static void Put(vcl::TStringGrid& grid, int col, int row, const std::string& text);
+    // As the main window binds a restriction frame: the grid filled and
+    // its OnSelectCell called for the first data row.
+    static void Show(TClassInstrumentFrame& frame);
+    static std::string Joined(const vcl::TStrings& list);
+
+    std::unique_ptr<TClassFramesTestForm> frames;
+    TOwnedList<TDEGroupsOfInstrumentsItem> groups;
+};
+
+} // namespace scrivel::testing
