@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "frames/ClassListFrames.h"
+#include "frames/ClassValueFrames.h"
+#include "frames/CommissionByClassFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/CommissionCurrencyFrames.h"
@@ -12,6 +14,7 @@
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TableWith3Cols.h"
 #include "frames/TagFrames.h"
+#include "frames/VolumeBasedCommission.h"
 #include "resources/Texts.h"
 #include "windows.h"
 
@@ -121,6 +124,11 @@ void RegisterFrameClasses()
     RegisterComponentClass<TfrmTableSecurityAndValue>("TfrmTableSecurityAndValue");
     RegisterComponentClass<TfrmTableWith3Cols>("TfrmTableWith3Cols");
     RegisterFrameSetClasses();
+    RegisterComponentClass<TfrmTableClassAndValue>("TfrmTableClassAndValue");
+    RegisterComponentClass<TfrmTableClassValueAndCurr>("TfrmTableClassValueAndCurr");
+    RegisterComponentClass<TFrameClassGroupSideValue>("TFrameClassGroupSideValue");
+    RegisterComponentClass<TfrmComisTypeOnClass>("TfrmComisTypeOnClass");
+    RegisterComponentClass<TfrmVolumeBasedCommission>("TfrmVolumeBasedCommission");
 }
 
 } // namespace scrivel
