@@ -4,6 +4,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/Instances.h"
 #include "grids/GridUtils.h"
 #include "grids/PanelChecks.h"
 #include "model/ListOrderings.h"
@@ -448,22 +449,26 @@ void TfrmComisTypeOnClass::SetInstanceCaption(const AnsiString& caption)
 {
     if (!caption.empty())
         lblCaption->SetCaption(caption);
-}
-
-void TfrmComisTypeOnClass::SetInstanceRadioTexts(const AnsiString& texts)
-{
-    const std::size_t bar = texts.find('|');
-    if (bar == AnsiString::npos)
-        return;
-    TStrings& items = cBoxComisTypeOnClass->Items();
-    items.Clear();
-    for (std::size_t start = bar + 1;;)
+    struct TypeRow
     {
-        const std::size_t next = texts.find('|', start);
-        items.Add(texts.substr(start, next == AnsiString::npos ? AnsiString::npos : next - start));
-        if (next == AnsiString::npos)
-            break;
-        start = next + 1;
+        const char* instance;
+        const char* russian;
+        const char* english;
+    };
+    static const TypeRow kTypes[] = {
+#define COMIS_TYPE_ITEM(instance, russian, english) {#instance, russian, english},
+#include "frames/ComisTypeOnClassItems.def"
+    };
+    TStrings& items = cBoxComisTypeOnClass->Items();
+    bool first = true;
+    for (const TypeRow& row : kTypes)
+    {
+        if (Name() != row.instance)
+            continue;
+        if (first)
+            items.Clear();
+        first = false;
+        items.Add(InstanceText(RussianBuild() ? row.russian : row.english));
     }
 }
 

@@ -71,10 +71,9 @@ public:
     vcl::TStringGrid* strGrdComisTypeOnClasses = nullptr;
     vcl::TComboBox* cBoxComisTypeOnClass = nullptr;
 
+    // The caption, and the commission types of the instance of this name
+    // (rows of ComisTypeOnClassItems.def).
     void SetInstanceCaption(const AnsiString& caption) override;
-    // The instance's commission types: "|type|type..." (the caption part is
-    // not used).
-    void SetInstanceRadioTexts(const AnsiString& texts) override;
     // The grid takes the Tag: with a Tag other than 0 every move passes
     // (the main window sets it while it moves the selection itself). The
     // voice-trade instance (Tag 1) has wider columns for its longer types.

@@ -80,6 +80,11 @@ void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance)
     frame.SetInstanceRadioTexts(instance.RadioTexts());
 }
 
+AnsiString InstanceText(const char* utf8)
+{
+    return FromUtf8(utf8);
+}
+
 TGridFrame* CreateFrameInstance(const TFrameInstance& instance, TComponent* owner)
 {
     TComponent* made = CreateComponentOfClass(instance.className, owner);
