@@ -126,7 +126,8 @@ TBoardComisEx* TFrameClassGroupSideValue::RecordOfRow(int row) const
 
 void TFrameClassGroupSideValue::HideSide()
 {
-    HideComboToGrid(*CBoxSide, *strGrdClasses, *this);
+    if (CBoxSide->Visible())
+        HideComboToGrid(*CBoxSide, *strGrdClasses, *this);
     ComboShown = false;
 }
 

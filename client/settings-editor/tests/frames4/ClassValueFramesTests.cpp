@@ -187,6 +187,28 @@ TEST_F(ClassValueTest, KeysInTheValueColumnFollowTheFillType)
     EXPECT_EQ(grid.Cells(1, 1), "0");
 }
 
+TEST_F(ClassValueTest, TheCurrencyFormWalksItsColumnsWithEnterAndEscapeClearsTheCell)
+{
+    const auto list = Lines({{"C1", 1, "USD"}, {"C2", 2, "EUR"}});
+    curr->Fill(&list, 0, "V");
+    vcl::TStringGrid& grid = *curr->strClasses;
+    Put(grid, 1, 1, "5");
+    Press(grid, VK_RETURN);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 1);
+    Put(grid, 2, 1, "RUB");
+    Press(grid, VK_ESCAPE);
+    EXPECT_EQ(grid.Cells(2, 1), "");
+    Press(grid, VK_RETURN);
+    // From the currency to the value of the next row (the class is fixed).
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 2);
+    Put(grid, 1, 2, "7");
+    Press(grid, VK_ESCAPE);
+    EXPECT_EQ(grid.Cells(1, 2), "0");
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|5|", "C2|0|EUR"}));
+}
+
 TEST_F(ClassValueTest, DeletingTheOnlyRowShowsNoClasses)
 {
     const auto list = Lines({{"C1", 1, ""}});
