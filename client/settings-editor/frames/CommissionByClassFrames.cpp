@@ -323,9 +323,11 @@ void TFrameClassGroupSideValue::bBtnAddClick(TObject*)
     MarkChanged();
     Refill();
     int index = -1;
-    BinarySearchList(added, *list_, [](const std::unique_ptr<TBoardComisEx>& item, const TBoardComisEx* key)
-                     { return CompareBoardComis(item.get(), key); },
-                     index);
+    BinarySearchList(
+        added, *list_,
+        [](const std::unique_ptr<TBoardComisEx>& item, const TBoardComisEx* key)
+        { return CompareBoardComis(item.get(), key); },
+        index);
     // Equal rows: the new one stands somewhere among them; find it itself.
     for (int i = 0; i < RecordCount(*list_); ++i)
         if ((*list_)[static_cast<std::size_t>(i)].get() == added)
@@ -497,8 +499,8 @@ void TfrmComisTypeOnClass::strGrdComisTypeOnClassesSelectCell(TObject*, int col,
     if (grid.Tag() != 0 || !canSelect || Selecting)
         return;
     bool passed = true;
-    WhileSelecting([&]
-                   { passed = CheckGridPercentColumn(grid, 2, 1e50, -1e50) && CheckGridPercentColumn(grid, 3, 1e50, -1e50); });
+    WhileSelecting(
+        [&] { passed = CheckGridPercentColumn(grid, 2, 1e50, -1e50) && CheckGridPercentColumn(grid, 3, 1e50, -1e50); });
     const bool visible = col >= grid.LeftCol() && col < grid.LeftCol() + grid.VisibleColCount() &&
                          row >= grid.TopRow() && row < grid.TopRow() + grid.VisibleRowCount();
     if (!passed || !visible)

@@ -235,11 +235,13 @@ void TfrmVolumeBasedCommission::FillRates(int row)
                 const TVolumeCommissionRow& rate = *entry->rows[static_cast<std::size_t>(i)];
                 const int r = i + 1;
                 grid.SetCells(kColVolume, r, TwoDecimals(rate.threshold));
-                grid.SetCells(kColSide, r, rate.side < CBoxSide->Items().Count() ? CBoxSide->Items().Strings(rate.side)
-                                                                                  : IntToStr(rate.side));
+                grid.SetCells(kColSide, r,
+                              rate.side < CBoxSide->Items().Count() ? CBoxSide->Items().Strings(rate.side)
+                                                                    : IntToStr(rate.side));
                 SetCellInteger(grid, kColSide, r, rate.side);
-                grid.SetCells(kColType, r, rate.type < CBoxType->Items().Count() ? CBoxType->Items().Strings(rate.type)
-                                                                                  : IntToStr(rate.type));
+                grid.SetCells(kColType, r,
+                              rate.type < CBoxType->Items().Count() ? CBoxType->Items().Strings(rate.type)
+                                                                    : IntToStr(rate.type));
                 SetCellInteger(grid, kColType, r, rate.type);
                 grid.SetCells(kColPercent, r, FloatToStr(rate.value));
                 grid.SetCells(kColFee, r, FeeText(rate));
@@ -530,8 +532,7 @@ void TfrmVolumeBasedCommission::strGrdCommissionRatesClick(TObject*)
         strGrdCommissionRates->SetEditorMode(false);
 }
 
-void TfrmVolumeBasedCommission::strGrdCommissionRatesDrawCell(TObject*, int col, int row, TRect rect,
-                                                              TGridDrawState)
+void TfrmVolumeBasedCommission::strGrdCommissionRatesDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
 {
     if (col != kColFee || row < 1)
         return;

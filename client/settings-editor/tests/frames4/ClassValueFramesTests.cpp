@@ -86,8 +86,7 @@ TEST_F(ClassValueTest, TheFillShowsValuesByTypeAndTitlesTheColumns)
     // The currency form titles its columns as Add does; the given title
     // stays the frame's value title.
     curr->Fill(&list, 1, Cp1251("Мин. объем"));
-    EXPECT_EQ(Rows(*curr->strClasses),
-              (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C2|-1|", "C1|5|"}));
+    EXPECT_EQ(Rows(*curr->strClasses), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C2|-1|", "C1|5|"}));
     EXPECT_EQ(curr->ValueTitle, Cp1251("Мин. объем"));
     curr->Fill(nullptr, 1, Cp1251("Мин. объем"));
     EXPECT_EQ(Rows(*curr->strClasses), std::vector<std::string>{Cp1251("(<нет классов>|Объем|Валюта)")});
@@ -103,8 +102,8 @@ TEST_F(ClassValueTest, AddingAListedClassSelectsItsRowButTheCurrencyFormAddsASec
     EXPECT_EQ(value->strClasses->Row(), 2);
     host->classChoice = "C2";
     value->bBtnClassCodeAddClick(value->bBtnClassCodeAdd);
-    EXPECT_EQ(Rows(*value->strClasses), (std::vector<std::string>{Cp1251("[Класс|% доп. резерв.]"), "C1|1", "C2|0",
-                                                                   "EQBR|2"}));
+    EXPECT_EQ(Rows(*value->strClasses),
+              (std::vector<std::string>{Cp1251("[Класс|% доп. резерв.]"), "C1|1", "C2|0", "EQBR|2"}));
     EXPECT_EQ(value->strClasses->Row(), 2);
     EXPECT_EQ(EditorText(*value->strClasses), "0");
 
@@ -241,8 +240,13 @@ TEST_F(ClassValueTest, TheExitCheckRebuildsTheListOnlyWhenEveryRowPasses)
     };
     const Case cases[] = {
         {"sorted by class", 0, true, {{"C2", "3"}, {"C1", "5"}}, "", "C1=5 C2=3", 0},
-        {"an empty value is not set where negatives show empty", 2, true, {{"C1", ""}, {"C2", "4"}}, "",
-         "C1=-1 C2=4", 0},
+        {"an empty value is not set where negatives show empty",
+         2,
+         true,
+         {{"C1", ""}, {"C2", "4"}},
+         "",
+         "C1=-1 C2=4",
+         0},
         {"an empty value is refused elsewhere", 0, true, {{"C1", ""}}, "Неверное значение процента: ", "OLD=1", 1},
         {"an unknown class", 0, true, {{"C1", "1"}, {"ZZ", "2"}}, "Кода ZZ не существует", "OLD=1", 2},
         {"a repeated class", 0, true, {{"C1", "1"}, {"C1", "2"}}, "Повторение значения: C1", "OLD=1", 2},
@@ -285,8 +289,7 @@ TEST_F(ClassValueTest, TheExitCheckRebuildsTheListOnlyWhenEveryRowPasses)
     value->strClasses->SetCells(0, 2, "C1");
     value->strClasses->SetCells(1, 2, "3");
     EXPECT_TRUE(ClassValueFrameCheck(*value, list, Tree(), 1, true, 2));
-    EXPECT_EQ(Rows(*value->strClasses),
-              (std::vector<std::string>{Cp1251("[Классы|Мин. кол-во]"), "C1|3", "EQBR|"}));
+    EXPECT_EQ(Rows(*value->strClasses), (std::vector<std::string>{Cp1251("[Классы|Мин. кол-во]"), "C1|3", "EQBR|"}));
 }
 
 TEST_F(ClassValueTest, TheCurrencyCheckKeepsTwelveCharactersOfTheCurrencyAndTheFillTitles)
@@ -303,8 +306,8 @@ TEST_F(ClassValueTest, TheCurrencyCheckKeepsTwelveCharactersOfTheCurrencyAndTheF
     grid.SetCells(2, 2, "USD");
     EXPECT_TRUE(ClassValueCurrFrameCheck(*curr, list, Tree(), 1, true));
     EXPECT_EQ(Listed(list), "C1=20/USD C2=10/ABCDEFGHIJKL");
-    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|20|USD",
-                                                     "C2|10|ABCDEFGHIJKL"}));
+    EXPECT_EQ(Rows(grid),
+              (std::vector<std::string>{Cp1251("[Класс|Объем|Валюта]"), "C1|20|USD", "C2|10|ABCDEFGHIJKL"}));
 
     grid.SetCells(0, 1, "C2");
     ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: C2"));

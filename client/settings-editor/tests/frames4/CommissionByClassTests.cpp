@@ -139,8 +139,8 @@ TEST_F(BoardComisTest, AnEmptyListShowsNoClassesAndAddStillWorks)
         },
         {Click("btnChoice0")});
     EXPECT_EQ(Listed(list), "C2/0=-1");
-    EXPECT_EQ(Rows(*grid), (std::vector<std::string>{Cp1251("[Класс/Группа|Направление|Комиссия, %]"),
-                                                      Cp1251("C2|Не задано|")}));
+    EXPECT_EQ(Rows(*grid),
+              (std::vector<std::string>{Cp1251("[Класс/Группа|Направление|Комиссия, %]"), Cp1251("C2|Не задано|")}));
     EXPECT_TRUE(grid->Enabled());
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_TRUE(grid->EditorMode());
@@ -296,8 +296,7 @@ TEST_F(ComisTypeTest, InstancesTakeTheirTypesCaptionsAndTag)
     const Case cases[] = {
         {"frmGlobalComisTypeOnClass", 7, "Фикс. с мин. знач.", 0, "Комиссия по классам и инструментам"},
         {"frmClientComisTypeOnClass", 6, "Max(сдел., штуку)", 0, "Комиссия по классам и инструментам"},
-        {"frmVoiceCommByClasses", 3, "Max(%;за поручение)", 1,
-         "Комиссия за сделки с голоса по классам и инструментам"},
+        {"frmVoiceCommByClasses", 3, "Max(%;за поручение)", 1, "Комиссия за сделки с голоса по классам и инструментам"},
     };
     for (const Case& c : cases)
     {

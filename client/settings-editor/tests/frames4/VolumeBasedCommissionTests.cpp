@@ -164,8 +164,7 @@ TEST_F(VolumeCommissionTest, ATypedClassListIsRewrittenSortedOrItsUnknownNameRep
     };
     const Case cases[] = {
         {"G1, EQBR,, eqbr ", "", "EQBR, G1"},
-        {"C1, ZZ",
-         "Наименование ZZ не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\"",
+        {"C1, ZZ", "Наименование ZZ не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\"",
          "C1, ZZ"},
         {" , ", "Не задан список классов", " , "},
     };
@@ -287,7 +286,8 @@ TEST_F(VolumeCommissionTest, ReadOnlyDropsEveryKeyAndDisablesTheButtons)
     list.push_back(Entry({"C1"}, {{0, 0, 0, 1, 0}}));
     list.push_back(Entry({"C2"}, {{0, 0, 0, 2, 0}, {10, 0, 0, 3, 0}}));
     Bind(true);
-    for (vcl::TBitBtn* button : {frame->bBtnClassesAdd, frame->bBtnClassesDel, frame->bBtnRatesAdd, frame->bBtnRatesDel})
+    for (vcl::TBitBtn* button :
+         {frame->bBtnClassesAdd, frame->bBtnClassesDel, frame->bBtnRatesAdd, frame->bBtnRatesDel})
         EXPECT_FALSE(button->Enabled());
     Select(*classes, 0, 2);
     EXPECT_EQ(rates->RowCount(), 3);
