@@ -4,6 +4,8 @@
 
 #include "frames/ClassInstrumentFrames.h"
 #include "frames/ClassListFrames.h"
+#include "frames/ClassValueFrames.h"
+#include "frames/CommissionByClassFrames.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/CommissionCurrencyFrames.h"
@@ -16,6 +18,7 @@
 #include "frames/TableWith3Cols.h"
 #include "frames/TableClassesOneColumn.h"
 #include "frames/TagFrames.h"
+#include "frames/VolumeBasedCommission.h"
 #include "resources/Texts.h"
 #include "windows.h"
 
@@ -81,6 +84,11 @@ void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance)
     frame.SetInstanceRadioTexts(instance.RadioTexts());
 }
 
+AnsiString InstanceText(const char* utf8)
+{
+    return FromUtf8(utf8);
+}
+
 TGridFrame* CreateFrameInstance(const TFrameInstance& instance, TComponent* owner)
 {
     TComponent* made = CreateComponentOfClass(instance.className, owner);
@@ -129,6 +137,11 @@ void RegisterFrameClasses()
     RegisterKeyToListFrameClasses();
     RegisterComponentClass<TfrmTableClassesOneColumn>("TfrmTableClassesOneColumn");
     RegisterClassInstrumentFrameClasses();
+    RegisterComponentClass<TfrmTableClassAndValue>("TfrmTableClassAndValue");
+    RegisterComponentClass<TfrmTableClassValueAndCurr>("TfrmTableClassValueAndCurr");
+    RegisterComponentClass<TFrameClassGroupSideValue>("TFrameClassGroupSideValue");
+    RegisterComponentClass<TfrmComisTypeOnClass>("TfrmComisTypeOnClass");
+    RegisterComponentClass<TfrmVolumeBasedCommission>("TfrmVolumeBasedCommission");
 }
 
 } // namespace scrivel

@@ -39,4 +39,7 @@ void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance);
 // null when the class is not registered.
 TGridFrame* CreateFrameInstance(const TFrameInstance& instance, vcl::TComponent* owner);
 
+// A UTF-8 text of an instance table in the build's code page (1251).
+AnsiString InstanceText(const char* utf8);
+
 } // namespace scrivel

@@ -4,6 +4,7 @@
 #include "grids/GridUtils.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
+#include "model/RecordList.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -34,20 +35,21 @@ void SelectPageNode(TTreeView* tree, int nodeIndex)
 
 // Where a failing column check left the user: the page in front, the grid
 // focused with its editor open.
-bool KeepOnPage(TLimitKindFrame& frame, TTreeView* tree, int nodeIndex)
+bool KeepOnPage(TGridFrame& frame, TTreeView* tree, int nodeIndex)
 {
     SelectPageNode(tree, nodeIndex);
-    if (frame.strGrid->CanFocus())
-        frame.strGrid->SetFocus();
-    frame.strGrid->SetEditorMode(true);
+    TStringGrid& grid = *frame.Grid();
+    if (grid.CanFocus())
+        grid.SetFocus();
+    grid.SetEditorMode(true);
     return false;
 }
 
-bool TakeTo(TLimitKindFrame& frame, int col, int row, const AnsiString& message, TTreeView* tree, int nodeIndex)
+bool TakeTo(TGridFrame& frame, int col, int row, const AnsiString& message, TTreeView* tree, int nodeIndex)
 {
     ShowMessage(message);
     frame.Selecting = true;
-    frame.strGrid->FocusCell(col, row);
+    frame.Grid()->FocusCell(col, row);
     frame.Selecting = false;
     return KeepOnPage(frame, tree, nodeIndex);
 }
@@ -130,7 +132,95 @@ bool ReadRows(TLimitKindFrame& frame, TRowsForm form, TOwnedList<Record>& built,
     return true;
 }
 
+// The class-value rows of the grid: rows whose class is blank are skipped;
+// the class must be the host's, the value a number (an empty one is not
+// set where negative values show empty); the currency, where there is a
+// column for it, its first 12 characters. False when a row failed (the
+// user is taken to its value).
+bool ReadClassValueRows(TClassValueFrame& frame, bool emptyIsNotSet, bool currency, TOwnedList<TClassValueLine>& built,
+                        TTreeView* tree, int nodeIndex)
+{
+    TStringGrid& grid = *frame.strClasses;
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        const AnsiString code = Trim(grid.Cells(0, row)).substr(0, 20);
+        if (code.empty())
+            continue;
+        if (!ClassExists(code))
+            return TakeTo(frame, 1, row,
+                          StringReplace(Text(TextId::ClassValueCodeMissing), "%1", grid.Cells(0, row), rfReplaceAll),
+                          tree, nodeIndex);
+        const AnsiString text = Trim(grid.Cells(1, row));
+        double value = -1;
+        if (!(text.empty() && emptyIsNotSet) && !TryStrToFloat(text, value))
+            return TakeTo(frame, 1, row, Text(TextId::BadPercent) + grid.Cells(1, row), tree, nodeIndex);
+        auto record = std::make_unique<TClassValueLine>();
+        record->classes = code;
+        record->value = value;
+        if (currency && grid.ColCount() > 2)
+            record->code = Trim(grid.Cells(2, row)).substr(0, 12);
+        built.push_back(std::move(record));
+    }
+    return true;
+}
+
+bool ClassValueRepeated(TClassValueFrame& frame, TTreeView* tree, int nodeIndex)
+{
+    TStringGrid& grid = *frame.strClasses;
+    const int repeated = FindDuplicateInGridColumn(grid, 0);
+    if (repeated < 1)
+        return false;
+    TakeTo(frame, 1, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated), tree, nodeIndex);
+    return true;
+}
+
+void SortClassValueLines(TOwnedList<TClassValueLine>& list)
+{
+    SortRecords(list, [](const TClassValueLine* a, const TClassValueLine* b)
+                { return CompareStr(a->classes.str(), b->classes.str()); });
+}
+
 } // namespace
+
+bool ClassValueFrameCheck(TfrmTableClassAndValue& frame, TOwnedList<TClassValueLine>& list, TTreeView* tree,
+                          int nodeIndex, bool checkRepeats, int fillMode)
+{
+    TStringGrid& grid = *frame.strClasses;
+    if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50))
+        return KeepOnPage(frame, tree, nodeIndex);
+    TOwnedList<TClassValueLine> built;
+    if (!ReadClassValueRows(frame, frame.EmptyNegative, false, built, tree, nodeIndex))
+        return false;
+    if (checkRepeats && ClassValueRepeated(frame, tree, nodeIndex))
+        return false;
+    list = std::move(built);
+    SortClassValueLines(list);
+    const std::vector<TClassOrInstrumentRow> rows = ClassValueRows(list);
+    const bool was = frame.Selecting;
+    frame.Selecting = true;
+    FillClassOrInstrumentGrid(grid, &rows, false, Text(TextId::TitleCurrency), frame.ValueTitle,
+                              Text(TextId::TitleClasses), fillMode == 2);
+    frame.Selecting = was;
+    return true;
+}
+
+bool ClassValueCurrFrameCheck(TfrmTableClassValueAndCurr& frame, TOwnedList<TClassValueLine>& list, TTreeView* tree,
+                              int nodeIndex, bool checkRepeats)
+{
+    TStringGrid& grid = *frame.strClasses;
+    if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50))
+        return KeepOnPage(frame, tree, nodeIndex);
+    TOwnedList<TClassValueLine> built;
+    if (!ReadClassValueRows(frame, false, true, built, tree, nodeIndex))
+        return false;
+    if (checkRepeats && ClassValueRepeated(frame, tree, nodeIndex))
+        return false;
+    list = std::move(built);
+    SortClassValueLines(list);
+    // Refilled as the fill titles it: the value title stays the frame's.
+    frame.Fill(&list, frame.IntegerValues ? 1 : 0, frame.ValueTitle);
+    return true;
+}
 
 bool LimitKindClassesFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list, TTreeView* tree,
                                 int nodeIndex)

@@ -1,4 +1,4 @@
-// The exit checks of the limit-kind frames: each checks every row of the
+// The exit checks of the class-value and limit-kind frames: each checks every row of the
 // frame's grid, builds a new list from it and, only when nothing failed,
 // replaces the bound list with it, sorts it and fills the grid again. The
 // first failure is reported (ShowMessage) with the user taken to the
@@ -7,6 +7,7 @@
 // left as it was. Each answers whether the grid passed.
 #pragma once
 
+#include "frames/ClassValueFrames.h"
 #include "frames/LimitKindFrames.h"
 #include "model/SectionRecords.h"
 #include "vcl/ComCtrls.h"
@@ -14,6 +15,12 @@
 namespace scrivel
 {
 
+// checkRepeats: a class in two rows is refused; fillMode 2 shows negative
+// values empty after the refill.
+bool ClassValueFrameCheck(TfrmTableClassAndValue& frame, TOwnedList<TClassValueLine>& list, vcl::TTreeView* tree,
+                          int nodeIndex, bool checkRepeats, int fillMode);
+bool ClassValueCurrFrameCheck(TfrmTableClassValueAndCurr& frame, TOwnedList<TClassValueLine>& list,
+                              vcl::TTreeView* tree, int nodeIndex, bool checkRepeats);
 bool LimitKindClassesFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list,
                                 vcl::TTreeView* tree, int nodeIndex);
 bool LimitKindClassesSettleCodesFrameCheck(TfrmLimitKindAndClassesAndSettleCodes& frame,

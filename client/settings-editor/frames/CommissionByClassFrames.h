@@ -1,0 +1,88 @@
+// The commissions that depend on the class (or group of instruments) of a
+// trade:
+// - TFrameClassGroupSideValue, self-bound: rows of a class or group, a side
+//   and a percentage (the exchange's board commissions), each edit stored
+//   in its record at once, checked when the frame is left;
+// - TfrmComisTypeOnClass, host-bound: the main window fills, adds, deletes
+//   and reads back its rows; the frame gives the commission-type combo over
+//   the type column, the checks on moving the selection and the keys.
+#pragma once
+
+#include "frames/GridFrame.h"
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+
+namespace scrivel
+{
+
+class TFrameClassGroupSideValue : public TGridFrame
+{
+public:
+    explicit TFrameClassGroupSideValue(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TLabel* lblCaption = nullptr;
+    vcl::TStringGrid* strGrdClasses = nullptr;
+    vcl::TBitBtn* bBtnAdd = nullptr;
+    vcl::TBitBtn* bBtnDel = nullptr;
+    vcl::TComboBox* CBoxSide = nullptr;
+
+    // The bound list (kept sorted by code, then side) and the groups of
+    // instruments Add may offer; refilled unless the skip-refill flag was
+    // set.
+    void SetDataAndRefill(TOwnedList<TBoardComisEx>* list, const TOwnedList<TDEGroupsOfInstrumentsItem>* groups);
+    void Refill() override;
+    void ClearForm(bool enabled) override;
+    void SetInstanceCaption(const AnsiString& caption) override;
+    // The exit check: the 1-based row of the first failure (reported), 0
+    // when every row passes.
+    int CheckRows();
+
+    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClassesMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void strGrdClassesMouseWheelDown(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
+    void strGrdClassesMouseWheelUp(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
+    void strGrdClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdClassesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnAddClick(vcl::TObject* sender);
+    void bBtnDelClick(vcl::TObject* sender);
+    void CBoxSideChange(vcl::TObject* sender);
+    void CBoxSideExit(vcl::TObject* sender);
+    void CBoxSideKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void CBoxSideKeyPress(vcl::TObject* sender, char& key);
+    void FrameExit(vcl::TObject* sender);
+
+private:
+    TBoardComisEx* RecordOfRow(int row) const;
+    AnsiString SideText(int side) const;
+    void HideSide();
+
+    TOwnedList<TBoardComisEx>* list_ = nullptr;
+    const TOwnedList<TDEGroupsOfInstrumentsItem>* groups_ = nullptr;
+};
+
+class TfrmComisTypeOnClass : public TGridFrame
+{
+public:
+    explicit TfrmComisTypeOnClass(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TLabel* lblCaption = nullptr;
+    vcl::TStringGrid* strGrdComisTypeOnClasses = nullptr;
+    vcl::TComboBox* cBoxComisTypeOnClass = nullptr;
+
+    // The caption, and the commission types of the instance of this name
+    // (rows of ComisTypeOnClassItems.def).
+    void SetInstanceCaption(const AnsiString& caption) override;
+    // The grid takes the Tag: with a Tag other than 0 every move passes
+    // (the main window sets it while it moves the selection itself). The
+    // voice-trade instance (Tag 1) has wider columns for its longer types.
+    void SetInstanceTag(int tag) override;
+
+    void strGrdComisTypeOnClassesEnter(vcl::TObject* sender);
+    void strGrdComisTypeOnClassesKeyPress(vcl::TObject* sender, char& key);
+    void strGrdComisTypeOnClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void cBoxComisTypeOnClassChange(vcl::TObject* sender);
+};
+
+} // namespace scrivel

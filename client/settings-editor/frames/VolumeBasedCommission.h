@@ -1,0 +1,98 @@
+// The commission that depends on the volume of an operation: a self-bound
+// frame over a list of entries, each a set of classes (or groups of
+// instruments) with its own table of rates by volume threshold and side.
+// The left grid lists the entries by their classes, the right one the rate
+// table of the entry selected on the left. Class sets must name known
+// classes or groups and must not overlap; rates are non-negative numbers,
+// no volume and side repeat within an entry, and every entry needs a rate
+// for volume zero. Leaving the frame merges entries with equal tables.
+// The per-order fee of a rate of type "% of volume" is not used: its cell
+// is drawn greyed and cannot be selected.
+#pragma once
+
+#include "frames/GridFrame.h"
+#include "model/SectionRecords.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+
+namespace scrivel
+{
+
+using TVolumeCommissionList = TOwnedList<TVolumeCommissionGroup>;
+
+class TfrmVolumeBasedCommission : public TGridFrame
+{
+public:
+    explicit TfrmVolumeBasedCommission(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TLabel* frmVolumeCommlblCaption = nullptr;
+    vcl::TPanel* PanelCommClasses = nullptr;
+    vcl::TBitBtn* bBtnClassesAdd = nullptr;
+    vcl::TStringGrid* strGrdClasses = nullptr;
+    vcl::TBitBtn* bBtnClassesDel = nullptr;
+    vcl::TPanel* PanelCommRates = nullptr;
+    vcl::TStringGrid* strGrdCommissionRates = nullptr;
+    vcl::TBitBtn* bBtnRatesAdd = nullptr;
+    vcl::TBitBtn* bBtnRatesDel = nullptr;
+    vcl::TComboBox* CBoxType = nullptr;
+    vcl::TComboBox* CBoxSide = nullptr;
+
+    void SetDataAndRefill(TVolumeCommissionList* list, bool readOnly, vcl::TTreeNode* node);
+    void ClearForm(bool enabled) override;
+    void Refill() override;
+    // The rates of the entry of a 1-based classes row.
+    void FillRates(int row);
+
+    // The checks; each answers whether the data passed.
+    bool CheckClassCell();
+    bool CheckDuplicateClasses();
+    bool CheckRateCell();
+    bool CheckRates();
+    // The index of the later of the first two rates with the same volume
+    // and side, -1 when none.
+    static int FindDuplicateRate(const TOwnedList<TVolumeCommissionRow>& rates);
+    // A table with rates starts at volume 0, for both sides when that rate
+    // has one.
+    static bool HasZeroVolumeRate(const TVolumeCommissionGroup& entry);
+
+    void strGrdClassesClick(vcl::TObject* sender);
+    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
+    void bBtnClassesAddClick(vcl::TObject* sender);
+    void bBtnClassesDelClick(vcl::TObject* sender);
+    void PanelCommClassesExit(vcl::TObject* sender);
+    void strGrdCommissionRatesClick(vcl::TObject* sender);
+    void strGrdCommissionRatesDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
+                                       vcl::TGridDrawState state);
+    void strGrdCommissionRatesKeyPress(vcl::TObject* sender, char& key);
+    void strGrdCommissionRatesMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
+                                        int y);
+    void strGrdCommissionRatesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdCommissionRatesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnRatesAddClick(vcl::TObject* sender);
+    void bBtnRatesDelClick(vcl::TObject* sender);
+    void CBoxChange(vcl::TObject* sender);
+    void CBoxExit(vcl::TObject* sender);
+    void CBoxKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void CBoxKeyPress(vcl::TObject* sender, char& key);
+    void PanelCommRatesExit(vcl::TObject* sender);
+    void FrameExit(vcl::TObject* sender);
+
+private:
+    TVolumeCommissionGroup* EntryOfRow(int row) const;
+    TVolumeCommissionGroup* CurrentEntry() const { return EntryOfRow(strGrdClasses->Row()); }
+    TVolumeCommissionRow* RateOfRow(int row) const;
+    void OpenCell(vcl::TStringGrid& grid, int col, int row);
+    void SelectEntry(int row);
+    void ShowRateCombo(vcl::TComboBox& combo, int col, int row, int itemIndex);
+    void HideRateCombo();
+    AnsiString FeeText(const TVolumeCommissionRow& rate) const;
+
+    TVolumeCommissionList* list_ = nullptr;
+    vcl::TComboBox* rateCombo_ = nullptr;
+    bool placing_ = false;
+};
+
+} // namespace scrivel
