@@ -26,7 +26,7 @@ const FormRow kDealerEditorRows[] = {
 #define OPTION_SHEET(name) VCL_ROW(TTabSheet, name, pageOptions, 0, 0, 0, 0, "", "", "TabVisible=0", "")
 #include "window/OptionSheets.def"
 #include "window/DealerEditorSheets.def"
-#define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish)                  \
+#define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish, greyed)          \
     VCL_NODE(treeOptions, parent, kNodePictureOn, russian, english)
 #include "window/OptionNodes.def"
 };
@@ -36,9 +36,9 @@ const FormRow kDealerEditorRows[] = {
 const bool kRegistered = (RegisterEditorWindowClass<TformDealerEditor>(), true);
 
 const TOptionNode kOptionNodes[] = {
-#define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish)                  \
+#define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish, greyed)          \
     TOptionNode{parent,        russian, english, #sheet, TNodeShownWhen::shownWhen, TNodeSetting::set, value,           \
-                hintRussian, hintEnglish},
+                hintRussian, hintEnglish, TNodeShownWhen::greyed},
 #include "window/OptionNodes.def"
 };
 static_assert(sizeof(kOptionNodes) / sizeof(kOptionNodes[0]) == kOptionNodeCount);
@@ -398,14 +398,10 @@ void TformDealerEditor::SetSheetLoader(TTabSheet* sheet, std::function<void()> l
     loaders_.emplace_back(sheet, std::move(loader));
 }
 
-bool TformDealerEditor::NodeShown(int absoluteIndex) const
+bool TformDealerEditor::SwitchOn(TNodeShownWhen when) const
 {
-    if (absoluteIndex < 0 || absoluteIndex >= kOptionNodeCount)
-    {
-        return false;
-    }
     const TOptDealer* dealer = optDealer_.get();
-    switch (kOptionNodes[absoluteIndex].shownWhen)
+    switch (when)
     {
     case TNodeShownWhen::Always:
         return true;
@@ -419,6 +415,11 @@ bool TformDealerEditor::NodeShown(int absoluteIndex) const
     return false;
 }
 
+bool TformDealerEditor::NodeShown(int absoluteIndex) const
+{
+    return absoluteIndex >= 0 && absoluteIndex < kOptionNodeCount && SwitchOn(kOptionNodes[absoluteIndex].shownWhen);
+}
+
 void TformDealerEditor::UpdateNodePictures()
 {
     for (int i = 0; i < kOptionNodeCount; ++i)
@@ -428,7 +429,7 @@ void TformDealerEditor::UpdateNodePictures()
         {
             continue;
         }
-        const int picture = NodeShown(i) ? kNodePictureOn : kNodePictureOff;
+        const int picture = SwitchOn(kOptionNodes[i].greyed) ? kNodePictureOn : kNodePictureOff;
         node->SetImageIndex(picture);
         node->SetSelectedIndex(picture);
     }

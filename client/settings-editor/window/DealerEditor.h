@@ -64,6 +64,7 @@ struct TOptionNode
     int value;
     const char* hintRussian;
     const char* hintEnglish;
+    TNodeShownWhen greyed;
 };
 
 // The nodes by absolute index.
@@ -188,6 +189,7 @@ public:
 
 private:
     void SetEditorCaption();
+    bool SwitchOn(TNodeShownWhen when) const;
     // Shows the page of the selected node (the focus is not moved).
     void ShowSelectedNodePage();
     void NewOptDealer();
