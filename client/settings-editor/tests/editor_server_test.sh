@@ -100,6 +100,26 @@ status=$?
 phase edit administrator "$RUN/admin/password"
 grep -q '^A=7' "$LIBS/a.ini" || fail "the server's file of A does not hold the edit: $(cat "$LIBS/a.ini")"
 phase take second "$RUN/second-password"
+# The editor's own window edits "A" and accepts: the GENERAL section of the
+# server's file holds the change and the audit log has the store; opened
+# again and cancelled, nothing more is stored and the hold is freed.
+audit_changes() {
+    psql_db "$DB" <<<"SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_DEALLIB_CHANGE';"
+}
+changes_before=$(audit_changes)
+phase window administrator "$RUN/admin/password"
+# (Section names are compared without regard to case.)
+sed -n '/^\[[Gg][Ee][Nn][Ee][Rr][Aa][Ll]\]/,/^\[/p' "$LIBS/a.ini" | grep -q '^CheckUser=1' ||
+    fail "the GENERAL section of A does not hold CheckUser=1: $(cat "$LIBS/a.ini")"
+changes_after=$changes_before
+for _ in $(seq 1 100); do
+    changes_after=$(audit_changes)
+    ((changes_after > changes_before)) && break
+    sleep 0.1
+done
+((changes_after == changes_before + 1)) ||
+    fail "one change of A is audited, not $((changes_after - changes_before))"
+phase take second "$RUN/second-password"
 # The writer's file of a library with a section of every kind, stored and
 # fetched again, reads back to a model that writes the same file.
 phase roundtrip administrator "$RUN/admin/password"
