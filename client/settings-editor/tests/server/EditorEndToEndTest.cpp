@@ -18,6 +18,8 @@
 //   EDITOR_E2E_PHASE=window the editor's own window (not the recording
 //                           one) edits "A" and accepts, then opens it again
 //                           and cancels
+//   EDITOR_E2E_PHASE=window-held  the same window while the second holds
+//                           "A": it only views, and OK stores nothing
 #include "KorrinTestSupport.h"
 #include "ServerTestSupport.h"
 #include "SettingsEditor.h"
@@ -231,25 +233,48 @@ TEST_F(EditorEndToEnd, Phase)
         return;
     }
 
+    // The editor window of the library, seen through the VCL surface the
+    // library and this program share.
+    const auto editor = [](HWND modal)
+    {
+        auto* window = dynamic_cast<scrivel::TformDealerEditor*>(vcl::TControl::FromHandle(modal));
+        EXPECT_NE(window, nullptr) << win32ui::testing::WindowTree(modal);
+        return window;
+    };
+    const std::filesystem::path stored = std::filesystem::path(Env("EDITOR_E2E_LIBS")) / "a.ini";
+    // A library the earlier phases left with settings the reader reports:
+    // the load-errors window is answered "OK", keeping them.
+    const Step keepAfterLoadErrors = [](HWND modal)
+    {
+        if (dynamic_cast<scrivel::TformErrorsOnLoading*>(vcl::TControl::FromHandle(modal)) != nullptr)
+            vcl::testing::Click("bBtnClose")(modal);
+    };
+    if (phase == "window-held")
+    {
+        BindEditor(false);
+        win32ui::testing::ExpectMessageBox(IDOK, "",
+                                           "Settings for a firm A being edited by another user!\rEditing not "
+                                           "allowed. Settings will be opened for viewing only.");
+        win32ui::testing::ExpectMessageBox(IDOK, "", "Editing results are ignored!");
+        std::string caption;
+        RunEditor({vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
+                   [&](HWND modal)
+                   {
+                       if (scrivel::TformDealerEditor* window = editor(modal))
+                       {
+                           caption = window->Caption();
+                           ASSERT_NE(window->OptDealer(), nullptr);
+                           window->OptDealer()->CheckUser = !window->OptDealer()->CheckUser;
+                       }
+                   },
+                   vcl::testing::Click("bBtnOK")},
+                  false);
+        EXPECT_EQ(caption, "Viewing the settings of dealer library A (no modifications allowed)");
+        return;
+    }
     if (phase == "window")
     {
         BindEditor(false);
-        // The editor window of the library, seen through the VCL surface the
-        // library and this program share.
-        const auto editor = [](HWND modal)
-        {
-            auto* window = dynamic_cast<scrivel::TformDealerEditor*>(vcl::TControl::FromHandle(modal));
-            EXPECT_NE(window, nullptr) << win32ui::testing::WindowTree(modal);
-            return window;
-        };
-        const std::filesystem::path stored = std::filesystem::path(Env("EDITOR_E2E_LIBS")) / "a.ini";
-        // A library the earlier phases left with settings the reader
-        // reports: the load-errors window is answered "OK", keeping them.
-        const Step keepAfterLoadErrors = [](HWND modal)
-        {
-            if (dynamic_cast<scrivel::TformErrorsOnLoading*>(vcl::TControl::FromHandle(modal)) != nullptr)
-                vcl::testing::Click("bBtnClose")(modal);
-        };
         std::string caption;
         std::string afterAccept;
         bool reloaded = false;
