@@ -38,6 +38,12 @@ TRecordingEditorWindow::TRecordingEditorWindow(vcl::TComponent* owner) : TformDe
 
 TRecordingEditorWindow::~TRecordingEditorWindow()
 {
+    // As the editor's window: the host's pickers are not left over a gone
+    // window.
+    if (HostWindowHandle() == Handle())
+    {
+        SetHostWindowHandle(nullptr);
+    }
     --Alive();
 }
 

@@ -104,6 +104,11 @@ TformDealerEditor::TformDealerEditor(TComponent* owner) : TformDealerEdit(owner)
 
 TformDealerEditor::~TformDealerEditor()
 {
+    // The host's pickers open over no window rather than over a gone one.
+    if (HostWindowHandle() == Handle())
+    {
+        SetHostWindowHandle(nullptr);
+    }
     if (optDealer_ != nullptr)
     {
         optDealer_->Clear();
