@@ -161,6 +161,35 @@ TEST_F(EditorSession, TheCaptionSaysWhetherTheLibraryIsEditedOrOnlyViewed)
     vcl::SetTextLanguage(kRussian);
 }
 
+// A file the reader reports on, given up in the load-errors window, opens
+// no window (or closes it after a change of library) and gives the hold
+// back; kept, it is edited as usual.
+TEST_F(EditorSession, ALibraryGivenUpAfterItsLoadErrorsIsNeverShown)
+{
+    const char* faulty = "[GENERAL]\r\nDetailedDebugLog=3,x\r\n";
+    host->libraryFiles = {{"W1", faulty}, {"W2", faulty}};
+    // The script ends with the load-errors window: an editor window shown
+    // after it would be a modal run left without steps, which fails.
+    EXPECT_FALSE(Open("W1", false, {Click("bBtnAbort")}));
+    EXPECT_EQ(Calls("UnlockDL(W1)"), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    // Kept: the window opens on it; another library given up closes it.
+    host->calls.clear();
+    host->libraryFiles["W1"] = kW1File;
+    EXPECT_FALSE(Open("W1", false,
+                      {Look(
+                           [&](TformDealerEditor& w)
+                           {
+                               ExpectMessageBox(IDNO, "", Cp1251("Вы хотите сохранить изменения"));
+                               w.cBoxLibrary->SetItemIndex(1);
+                           }),
+                       Click("bBtnAbort")}));
+    EXPECT_EQ(Calls("UnlockDL(W1)"), 1);
+    EXPECT_EQ(Calls("UnlockDL(W2)"), 1);
+    EXPECT_EQ(host->CallCount("SaveDL"), 0);
+}
+
 TEST_F(EditorSession, TheChooserOpensTheEditorsOwnWindow)
 {
     RegisterEditorWindowClass<TformDealerEditor>();
