@@ -84,6 +84,25 @@ TEST_F(EditorSession, EachEndHandsOverOrGivesBackAsTheHoldAllows)
     }
 }
 
+TEST_F(EditorSession, EscAndTheSystemMenuEndTheSessionAsCancel)
+{
+    const std::pair<const char*, Step> ends[] = {
+        {"Esc", vcl::testing::PressKey("treeOptions", VK_ESCAPE)},
+        {"the system menu", [](HWND modal) { PostMessageA(modal, WM_CLOSE, 0, 0); }},
+    };
+    for (const auto& [name, end] : ends)
+    {
+        SCOPED_TRACE(name);
+        host->calls.clear();
+        EXPECT_FALSE(Open("W1", false, {end}));
+        EXPECT_EQ(Calls("UnlockDL(W1)"), 1);
+        EXPECT_EQ(host->CallCount("SaveDL"), 0);
+        EXPECT_EQ(TCheckedDealerEditor::Checks(), 0);
+        DestroyEditorWindow();
+        window = nullptr;
+    }
+}
+
 TEST_F(EditorSession, AFailedCheckKeepsTheWindowOpenUntilItPasses)
 {
     TCheckedDealerEditor::Passes() = false;
@@ -143,18 +162,23 @@ TEST_F(EditorSession, TheCaptionSaysWhetherTheLibraryIsEditedOrOnlyViewed)
         SCOPED_TRACE(c.caption);
         SetBuildLanguage(c.build);
         vcl::SetTextLanguage(c.build);
+        const bool russian = c.build == kRussian;
         std::string caption;
-        std::string accept;
+        std::string buttons;
         Open("W1", c.viewOnly,
              {Look(
                   [&](TformDealerEditor& w)
                   {
                       caption = w.Caption();
-                      accept = w.bBtnOK->Caption();
+                      buttons = w.bBtnOK->Caption() + "|" + w.bBtnOK->Hint() + "|" + w.bBtnCancel->Caption() + "|" +
+                                w.bBtnCancel->Hint();
                   }),
               Click("bBtnCancel")});
         EXPECT_EQ(caption, Cp1251(c.caption));
-        EXPECT_EQ(accept, Cp1251(c.build == kRussian ? "Принять" : "Accept"));
+        EXPECT_EQ(buttons, Cp1251(russian ? "Принять|Принять изменения и закрыть окно|Отменить|Отменить изменения и "
+                                            "закрыть окно"
+                                          : "Accept|Accept changes and close the window|Cancel|Cancel the changes "
+                                            "and close the window"));
         DestroyEditorWindow();
         window = nullptr;
     }
