@@ -21,6 +21,9 @@ namespace scrivel
 namespace
 {
 
+// The form's rows, then its sheets, the labels on them and the tree's
+// nodes: a row's parent comes before it.
+// clang-format off
 const FormRow kDealerEditorRows[] = {
 #include "window/DealerEditor.def"
 #define OPTION_SHEET(name) VCL_ROW(TTabSheet, name, pageOptions, 0, 0, 0, 0, "", "", "TabVisible=0", "")
@@ -30,6 +33,7 @@ const FormRow kDealerEditorRows[] = {
     VCL_NODE(treeOptions, parent, kNodePictureOn, russian, english)
 #include "window/OptionNodes.def"
 };
+// clang-format on
 
 // The library registers its window as the main window when it is loaded;
 // a program that loads it may register its own after.
@@ -37,8 +41,16 @@ const bool kRegistered = (RegisterEditorWindowClass<TformDealerEditor>(), true);
 
 const TOptionNode kOptionNodes[] = {
 #define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish, greyed)          \
-    TOptionNode{parent,        russian, english, #sheet, TNodeShownWhen::shownWhen, TNodeSetting::set, value,           \
-                hintRussian, hintEnglish, TNodeShownWhen::greyed},
+    TOptionNode{parent,                                                                                                \
+                russian,                                                                                               \
+                english,                                                                                               \
+                #sheet,                                                                                                \
+                TNodeShownWhen::shownWhen,                                                                             \
+                TNodeSetting::set,                                                                                     \
+                value,                                                                                                 \
+                hintRussian,                                                                                           \
+                hintEnglish,                                                                                           \
+                TNodeShownWhen::greyed},
 #include "window/OptionNodes.def"
 };
 static_assert(sizeof(kOptionNodes) / sizeof(kOptionNodes[0]) == kOptionNodeCount);
@@ -182,8 +194,7 @@ void TformDealerEditor::NewOptDealer()
     optDealer_ = std::make_unique<TOptDealer>();
 }
 
-bool TformDealerEditor::EditLibrary(const AnsiString& path, const AnsiString& name, int index, bool held,
-                                    bool viewOnly)
+bool TformDealerEditor::EditLibrary(const AnsiString& path, const AnsiString& name, int index, bool held, bool viewOnly)
 {
     NewOptDealer();
     SelectedClientCode.clear();

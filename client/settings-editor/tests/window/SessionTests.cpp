@@ -35,13 +35,37 @@ TEST_F(EditorSession, EachEndHandsOverOrGivesBackAsTheHoldAllows)
     const SessionCase cases[] = {
         {"held, cancelled", false, false, "bBtnCancel", 1, {}, false, 0, 1, true},
         {"held, accepted", false, false, "bBtnOK", 1, {}, true, 1, 0, false},
-        {"viewed, accepted", true, false, "bBtnOK", 1, {"Результаты редактирования проигнорированы!"}, true, 0, 0,
+        {"viewed, accepted",
+         true,
+         false,
+         "bBtnOK",
+         1,
+         {"Результаты редактирования проигнорированы!"},
+         true,
+         0,
+         0,
          false},
         {"viewed, cancelled", true, false, "bBtnCancel", 1, {}, false, 0, 0, true},
-        {"held by another, accepted", false, true, "bBtnOK", 1, {"Результаты редактирования проигнорированы!"}, true,
-         0, 0, false},
-        {"held, the upload refused", false, false, "bBtnOK", 0, {"При сохранении настроек возникла ошибка!"}, true, 1,
-         1, false},
+        {"held by another, accepted",
+         false,
+         true,
+         "bBtnOK",
+         1,
+         {"Результаты редактирования проигнорированы!"},
+         true,
+         0,
+         0,
+         false},
+        {"held, the upload refused",
+         false,
+         false,
+         "bBtnOK",
+         0,
+         {"При сохранении настроек возникла ошибка!"},
+         true,
+         1,
+         1,
+         false},
     };
     for (const SessionCase& c : cases)
     {
@@ -107,12 +131,14 @@ TEST_F(EditorSession, AFailedCheckKeepsTheWindowOpenUntilItPasses)
 {
     TCheckedDealerEditor::Passes() = false;
     const bool accepted = Open("W1", false,
-                               {Click("bBtnOK"), Look([](TformDealerEditor& w)
-                                                      {
-                                                          EXPECT_TRUE(IsWindowVisible(w.Handle()));
-                                                          EXPECT_FALSE(w.Accepted());
-                                                          TCheckedDealerEditor::Passes() = true;
-                                                      }),
+                               {Click("bBtnOK"),
+                                Look(
+                                    [](TformDealerEditor& w)
+                                    {
+                                        EXPECT_TRUE(IsWindowVisible(w.Handle()));
+                                        EXPECT_FALSE(w.Accepted());
+                                        TCheckedDealerEditor::Passes() = true;
+                                    }),
                                 Click("bBtnOK")});
     EXPECT_TRUE(accepted);
     EXPECT_EQ(TCheckedDealerEditor::Checks(), 2);
