@@ -32,11 +32,11 @@
 #include "shell/DealerLibs.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
-#include "window/DealerEditor.h"
-#include "writer/WriteOptDealer.h"
 #include "vcl/testing/FormKit.h"
 #include "velcore/MyRolePerms.h"
 #include "win32ui/Input.h"
+#include "window/DealerEditor.h"
+#include "writer/WriteOptDealer.h"
 
 #include <gtest/gtest.h>
 
@@ -290,8 +290,8 @@ TEST_F(EditorEndToEnd, Phase)
                            window->OptDealer()->CheckUser = true;
                        }
                    },
-                   vcl::testing::Click("bBtnOK"),
-                   [&](HWND) { afterAccept = ReadFile(stored); }, vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
+                   vcl::testing::Click("bBtnOK"), [&](HWND) { afterAccept = ReadFile(stored); },
+                   vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
                    [&](HWND modal)
                    {
                        if (scrivel::TformDealerEditor* window = editor(modal))
