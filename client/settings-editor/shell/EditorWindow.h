@@ -39,10 +39,10 @@ public:
     // pickers), shows the window modally and, when it closes: not accepted,
     // clears the model and, when the library was held, gives the hold back;
     // accepted and held, writes the settings file and hands it to the host;
-    // accepted but not held, drops the result with a message. The local
-    // file is deleted in every case. index is the name's position in the
-    // chooser's list (and in cBoxLibrary). Answers whether the editing was
-    // accepted.
+    // accepted but not held, drops the result with a message. An accepted
+    // session deletes the local file; one not accepted leaves it. index is
+    // the name's position in the chooser's list (and in cBoxLibrary).
+    // Answers whether the editing was accepted.
     virtual bool EditLibrary(const AnsiString& path, const AnsiString& name, int index, bool held, bool viewOnly) = 0;
 
     // Whether the open library has a group of instruments of exactly that

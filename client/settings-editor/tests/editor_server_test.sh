@@ -76,30 +76,63 @@ phase() {
 
 phase view viewer "$RUN/viewer-password"
 
-# The holder takes "A" for editing, says so, and gives it back when its
+# A phase of the first administrator while the second holds "A": the
+# holder takes it for editing, says so, and gives it back when its
 # standard input closes.
-mkfifo "$WORK/hold"
-run_phase hold second "$RUN/second-password" <"$WORK/hold" >"$WORK/holder.out" 2>&1 &
-holder=$!
-exec {hold_fd}>"$WORK/hold"
-for _ in $(seq 1 600); do
-    grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
-    kill -0 "$holder" 2>/dev/null || break
-    sleep 0.1
-done
-if grep -q "HOLDING A" "$WORK/holder.out"; then
-    phase held administrator "$RUN/admin/password"
-else
-    fail "the second administrator did not take library A: $(cat "$WORK/holder.out")"
-fi
-exec {hold_fd}>&-
-wait "$holder"
-status=$?
-((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
+phase_while_held() {
+    local holder status
+    rm -f "$WORK/hold"
+    mkfifo "$WORK/hold"
+    run_phase hold second "$RUN/second-password" <"$WORK/hold" >"$WORK/holder.out" 2>&1 &
+    holder=$!
+    exec {hold_fd}>"$WORK/hold"
+    for _ in $(seq 1 600); do
+        grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
+        kill -0 "$holder" 2>/dev/null || break
+        sleep 0.1
+    done
+    if grep -q "HOLDING A" "$WORK/holder.out"; then
+        phase "$1" administrator "$RUN/admin/password"
+    else
+        fail "the second administrator did not take library A: $(cat "$WORK/holder.out")"
+    fi
+    exec {hold_fd}>&-
+    wait "$holder"
+    status=$?
+    ((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
+}
+phase_while_held held
 
 phase edit administrator "$RUN/admin/password"
 grep -q '^A=7' "$LIBS/a.ini" || fail "the server's file of A does not hold the edit: $(cat "$LIBS/a.ini")"
 phase take second "$RUN/second-password"
+# The editor's own window edits "A" and accepts: the GENERAL section of the
+# server's file holds the change and the audit log has the store; opened
+# again and cancelled, nothing more is stored and the hold is freed.
+audit_changes() {
+    psql_db "$DB" <<<"SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_DEALLIB_CHANGE';"
+}
+changes_before=$(audit_changes)
+phase window administrator "$RUN/admin/password"
+# (Section names are compared without regard to case.)
+sed -n '/^\[[Gg][Ee][Nn][Ee][Rr][Aa][Ll]\]/,/^\[/p' "$LIBS/a.ini" | grep -q '^CheckUser=1' ||
+    fail "the GENERAL section of A does not hold CheckUser=1: $(cat "$LIBS/a.ini")"
+changes_after=$changes_before
+for _ in $(seq 1 100); do
+    changes_after=$(audit_changes)
+    ((changes_after > changes_before)) && break
+    sleep 0.1
+done
+((changes_after == changes_before + 1)) ||
+    fail "one change of A is audited, not $((changes_after - changes_before))"
+phase take second "$RUN/second-password"
+# While the second administrator holds "A" the window only views it: OK
+# ends in the message that the results are ignored, and nothing is stored.
+cp "$LIBS/a.ini" "$WORK/a-before-viewing.ini"
+phase_while_held window-held
+cmp -s "$LIBS/a.ini" "$WORK/a-before-viewing.ini" || fail "a session without the hold changed A: $(cat "$LIBS/a.ini")"
+sleep 0.5
+(($(audit_changes) == changes_after)) || fail "a session without the hold was audited as a change"
 # The writer's file of a library with a section of every kind, stored and
 # fetched again, reads back to a model that writes the same file.
 phase roundtrip administrator "$RUN/admin/password"

@@ -389,7 +389,10 @@ LRESULT TTreeView::Notify(NMHDR* header)
         }
         return 0;
     case NM_CLICK:
-        OnClick(this);
+        if (inMouseDown_)
+            clickPending_ = true;
+        else
+            OnClick(this);
         return 0;
     case NM_DBLCLK:
         OnDblClick(this);
@@ -406,6 +409,28 @@ LRESULT TTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         KillTimer(Handle(), kChangeTimer);
         OnChange(this, Selected());
         return 0;
+    }
+    if (msg == WM_LBUTTONDOWN)
+    {
+        // The control tells of the click before it selects the clicked
+        // node; OnClick comes after, when Selected is that node.
+        auto alive = AliveToken();
+        const bool outer = !inMouseDown_;
+        inMouseDown_ = true;
+        clickPending_ = false;
+        const LRESULT result = TWinControl::WndProc(msg, wParam, lParam);
+        if (!*alive)
+            return result;
+        if (outer)
+        {
+            inMouseDown_ = false;
+            if (clickPending_)
+            {
+                clickPending_ = false;
+                OnClick(this);
+            }
+        }
+        return result;
     }
     return TWinControl::WndProc(msg, wParam, lParam);
 }

@@ -181,8 +181,9 @@ int TCustomForm::ShowModal()
         throw Exception("Cannot make a visible window modal");
     auto alive = AliveToken();
     HWND self = Handle();
-    // The thread's other windows wait while the form runs, and come back
-    // also when a handler's exception ends the run.
+    // The thread's other shown windows wait while the form runs, and come
+    // back also when a handler's exception ends the run. A hidden window is
+    // left enabled: one shown later, modal over this form, must take input.
     struct Disabled
     {
         HWND self;
@@ -201,7 +202,7 @@ int TCustomForm::ShowModal()
         [](HWND w, LPARAM p) -> BOOL
         {
             auto* d = reinterpret_cast<Disabled*>(p);
-            if (w != d->self && IsWindowEnabled(w))
+            if (w != d->self && IsWindowVisible(w) && IsWindowEnabled(w))
             {
                 EnableWindow(w, FALSE);
                 d->windows.push_back(w);

@@ -67,6 +67,24 @@ TEST_F(EventTest, FocusLeavingAPanelOnAPageRunsTheExitChainBeforeTheClick)
     EXPECT_TRUE(form->NameEdit->Focused());
 }
 
+// A click's handler finds the clicked node selected, whichever was before.
+struct ClickedNode
+{
+    vcl::TTreeView* tree;
+    std::vector<int> seen;
+    void Click(vcl::TObject*) { seen.push_back(tree->Selected() ? tree->Selected()->AbsoluteIndex() : -1); }
+};
+
+TEST_F(EventTest, ATreeClickSeesTheClickedNodeSelected)
+{
+    ClickedNode clicked{form->Tree, {}};
+    form->Tree->OnClick = vcl::TNotifyEvent(&clicked, &ClickedNode::Click);
+    form->Tree->SetSelected(form->Tree->Items().Item(0));
+    ClickNode(1);
+    ClickNode(0);
+    EXPECT_EQ(clicked.seen, (std::vector<int>{1, 0}));
+}
+
 TEST_F(EventTest, AnExitHandlerThatTakesTheFocusBackKeepsTheClickFromHappening)
 {
     form->keepFocusInPanel = true;

@@ -303,6 +303,46 @@ TEST_F(FormDataTest, AHandlerThatRaisesEndsTheModalRunWithTheOtherWindowsBack)
     EXPECT_TRUE(IsWindowEnabled(other->Handle())) << "the run disabled it and must give it back";
 }
 
+// A form made hidden before a modal run and shown modally from inside it
+// takes its clicks: the run disables the shown windows only.
+TEST_F(FormDataTest, AWindowHiddenWhenAModalRunStartsWorksWhenShownModallyInsideIt)
+{
+    auto shown = std::make_unique<vcl::TForm>(vcl::Application);
+    shown->Show();
+    auto later = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* laterButton = new vcl::TButton(later.get());
+    laterButton->SetParent(later.get());
+    laterButton->SetBounds(8, 8, 75, 25);
+    laterButton->SetModalResult(vcl::mrOk);
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* opener = new vcl::TButton(form.get());
+    opener->SetParent(form.get());
+    opener->SetBounds(8, 8, 75, 25);
+    int laterResult = vcl::mrNone;
+    struct Opener
+    {
+        vcl::TForm* later;
+        vcl::TForm* form;
+        int* result;
+        void Open(vcl::TObject*)
+        {
+            *result = later->ShowModal();
+            form->SetModalResult(vcl::mrCancel);
+        }
+    } handler{later.get(), form.get(), &laterResult};
+    opener->OnClick = vcl::TNotifyEvent(&handler, &Opener::Open);
+    win32ui::testing::RunModal([&] { return form->ShowModal(); },
+                               {[&](HWND)
+                                {
+                                    EXPECT_FALSE(IsWindowEnabled(shown->Handle()));
+                                    EXPECT_TRUE(IsWindowEnabled(later->Handle()));
+                                    win32ui::input::Click(opener->Handle());
+                                },
+                                [&](HWND) { win32ui::input::Click(laterButton->Handle()); }});
+    EXPECT_EQ(laterResult, vcl::mrOk);
+    EXPECT_TRUE(IsWindowEnabled(shown->Handle()));
+}
+
 struct DoubleClicks
 {
     int count = 0;

@@ -15,6 +15,11 @@
 //                           again, twice: the second time it reads back to a
 //                           model that writes the bytes it was stored with
 //   EDITOR_E2E_PHASE=empty  the port offers no libraries
+//   EDITOR_E2E_PHASE=window the editor's own window (not the recording
+//                           one) edits "A" and accepts, then opens it again
+//                           and cancels
+//   EDITOR_E2E_PHASE=window-held  the same window while the second holds
+//                           "A": it only views, and OK stores nothing
 #include "KorrinTestSupport.h"
 #include "ServerTestSupport.h"
 #include "SettingsEditor.h"
@@ -27,13 +32,15 @@
 #include "shell/DealerLibs.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
-#include "writer/WriteOptDealer.h"
 #include "vcl/testing/FormKit.h"
 #include "velcore/MyRolePerms.h"
 #include "win32ui/Input.h"
+#include "window/DealerEditor.h"
+#include "writer/WriteOptDealer.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -131,7 +138,7 @@ protected:
     // its start; the recording main window is the one the chooser makes.
     // The recording window hands its results to the host through this
     // program's own copy of the host services, bound to the same callbacks.
-    void BindEditor()
+    void BindEditor(bool recordingWindow = true)
     {
         const std::filesystem::path folder =
             std::filesystem::path(Env("EDITOR_E2E_WORK")) / ("plugin-" + Env("EDITOR_E2E_PHASE"));
@@ -142,7 +149,10 @@ protected:
         m_temporaryFile = (folder / "temp" / "DLFile.tmp").string();
         ASSERT_TRUE(m_plugin.BindSettingsEditor("libscrivelin.so"));
         ASSERT_TRUE(m_plugin.HasSettingsEditor());
-        TRecordingEditorWindow::Install();
+        // Without the recording window the chooser makes the library's own,
+        // which it registered when it was loaded.
+        if (recordingWindow)
+            TRecordingEditorWindow::Install();
 #define SCRIVEL_REGISTER_HERE(name, result, parameters)                                                                \
     scrivel::RegisterHostCallback(reinterpret_cast<void*>(static_cast<DL_##name##_Callback>(&korrin::editor::name)),   \
                                   #name);
@@ -154,7 +164,7 @@ protected:
     }
 
     // Command 40066 with the steps, the chooser closed at their end.
-    void RunEditor(std::vector<Step> steps)
+    void RunEditor(std::vector<Step> steps, bool temporaryFileGone = true)
     {
         steps.push_back(vcl::testing::Click("bBtnCancel"));
         win32ui::testing::RunModal(
@@ -164,7 +174,10 @@ protected:
                 return 0;
             },
             std::move(steps));
-        EXPECT_FALSE(std::filesystem::exists(m_temporaryFile)) << "the temporary file goes with the editor";
+        if (temporaryFileGone)
+        {
+            EXPECT_FALSE(std::filesystem::exists(m_temporaryFile)) << "the temporary file goes with the editor";
+        }
     }
 
     // Takes "A" for editing as the plug-in's file request does; answers the
@@ -217,6 +230,87 @@ TEST_F(EditorEndToEnd, Phase)
     {
         EXPECT_EQ(TakeA(), 0) << "the first administrator gave the library back";
         GiveABack();
+        return;
+    }
+
+    // The editor window of the library, seen through the VCL surface the
+    // library and this program share.
+    const auto editor = [](HWND modal)
+    {
+        auto* window = dynamic_cast<scrivel::TformDealerEditor*>(vcl::TControl::FromHandle(modal));
+        EXPECT_NE(window, nullptr) << win32ui::testing::WindowTree(modal);
+        return window;
+    };
+    const std::filesystem::path stored = std::filesystem::path(Env("EDITOR_E2E_LIBS")) / "a.ini";
+    // A library the earlier phases left with settings the reader reports:
+    // the load-errors window is answered "OK", keeping them.
+    const Step keepAfterLoadErrors = [](HWND modal)
+    {
+        if (dynamic_cast<scrivel::TformErrorsOnLoading*>(vcl::TControl::FromHandle(modal)) != nullptr)
+            vcl::testing::Click("bBtnClose")(modal);
+    };
+    if (phase == "window-held")
+    {
+        BindEditor(false);
+        win32ui::testing::ExpectMessageBox(IDOK, "",
+                                           "Settings for a firm A being edited by another user!\rEditing not "
+                                           "allowed. Settings will be opened for viewing only.");
+        win32ui::testing::ExpectMessageBox(IDOK, "", "Editing results are ignored!");
+        std::string caption;
+        RunEditor({vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
+                   [&](HWND modal)
+                   {
+                       if (scrivel::TformDealerEditor* window = editor(modal))
+                       {
+                           caption = window->Caption();
+                           ASSERT_NE(window->OptDealer(), nullptr);
+                           window->OptDealer()->CheckUser = !window->OptDealer()->CheckUser;
+                       }
+                   },
+                   vcl::testing::Click("bBtnOK")},
+                  false);
+        EXPECT_EQ(caption, "Viewing the settings of dealer library A (no modifications allowed)");
+        return;
+    }
+    if (phase == "window")
+    {
+        BindEditor(false);
+        std::string caption;
+        std::string afterAccept;
+        bool reloaded = false;
+        RunEditor({vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
+                   [&](HWND modal)
+                   {
+                       if (scrivel::TformDealerEditor* window = editor(modal))
+                       {
+                           caption = window->Caption();
+                           ASSERT_NE(window->OptDealer(), nullptr);
+                           EXPECT_FALSE(window->OptDealer()->CheckUser);
+                           // The general page's "check users" box, ticked.
+                           window->OptDealer()->CheckUser = true;
+                       }
+                   },
+                   vcl::testing::Click("bBtnOK"), [&](HWND) { afterAccept = ReadFile(stored); },
+                   vcl::testing::Click("bBtnOK"), keepAfterLoadErrors,
+                   [&](HWND modal)
+                   {
+                       if (scrivel::TformDealerEditor* window = editor(modal))
+                       {
+                           ASSERT_NE(window->OptDealer(), nullptr);
+                           reloaded = window->OptDealer()->CheckUser;
+                       }
+                   },
+                   vcl::testing::Click("bBtnCancel")},
+                  false);
+        EXPECT_EQ(caption, "Editing dealer library settings A");
+        std::string lowered = afterAccept;
+        for (char& c : lowered)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(lowered.find("[general]"), std::string::npos) << afterAccept;
+        EXPECT_NE(afterAccept.find("CheckUser=1"), std::string::npos) << afterAccept;
+        EXPECT_TRUE(reloaded) << "the second session reads what the first stored";
+        EXPECT_EQ(ReadFile(stored), afterAccept) << "the cancelled session stores nothing";
+        EXPECT_TRUE(LogHas("library name[A]cancel[1]size[0]."));
         return;
     }
 

@@ -91,7 +91,8 @@ using TTVChangingEvent = Delegate<void(TObject* Sender, TTreeNode* Node, bool& A
 
 // A tree view. OnChange follows a change of the selected node by
 // ChangeDelay milliseconds (0: at once), on a timer of the model's clock:
-// a selection that changes again within the delay fires once.
+// a selection that changes again within the delay fires once. A click's
+// OnClick comes after the click has selected its node.
 class TTreeView : public TWinControl
 {
 public:
@@ -131,6 +132,8 @@ private:
     std::unique_ptr<TTreeNodes> items_;
     int changeDelay_ = 0;
     TImageList* images_ = nullptr;
+    bool inMouseDown_ = false;
+    bool clickPending_ = false;
 };
 
 // ---------------------------------------------------------- page control

@@ -1,0 +1,96 @@
+// The editor window under the presenter on a library of the recording
+// host, in both languages: a screenshot of it on the general node for
+// people to look at, its layout checked as drawn, and a click on the tree's
+// peer that brings another sheet to the front in the model.
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "vcl/Controls.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+using qtpresenter::PeerOf;
+
+class DealerEditorPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+};
+
+TEST_F(DealerEditorPresenter, TheWindowOnTheGeneralNodeAndAClickOnTheTree)
+{
+    RegisterEditorWindowClass<TformDealerEditor>();
+    for (const auto& [build, picture] :
+         {std::pair{kRussian, "scrivel-dealer-editor-ru"}, std::pair{kEnglish, "scrivel-dealer-editor-en"}})
+    {
+        const std::string name = picture;
+        SetBuildLanguage(build);
+        vcl::SetTextLanguage(build);
+        RecordingHost host;
+        host.fileFolder = win32ui::testing::TestFolder();
+        host.libraries = {"W1", "W2"};
+        host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckUser=1\r\n"}};
+        host.RegisterAll();
+        int rights = 0;
+        ASSERT_TRUE(ResolveHostCallbacks(rights));
+        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+        ASSERT_NE(window, nullptr);
+        window->cBoxLibrary->Items().Add("W1");
+        window->cBoxLibrary->Items().Add("W2");
+        AnsiString path;
+        bool held = false;
+        FetchDealerLibFile("W1", path, held, false);
+        ASSERT_TRUE(held);
+        bool shot = false;
+        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                     {[&](HWND modal)
+                      {
+                          Pump();
+                          EXPECT_EQ(modal, window->Handle());
+                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabGeneral);
+                          EXPECT_EQ(window->treeOptions->Selected()->AbsoluteIndex(), 0);
+                          Shot(modal, name);
+                          shot = true;
+                          // A person's click on node 1 of the tree's peer.
+                          vcl::TTreeNode* node = window->treeOptions->Items().Item(1);
+                          RECT item{};
+                          ASSERT_TRUE(TreeView_GetItemRect(window->treeOptions->Handle(), node->ItemId(), &item, TRUE));
+                          RECT outer{};
+                          GetWindowRect(window->treeOptions->Handle(), &outer);
+                          POINT origin{0, 0};
+                          ClientToScreen(window->treeOptions->Handle(), &origin);
+                          const QPoint offset(origin.x - outer.left, origin.y - outer.top);
+                          QTest::mouseClick(PeerOf(window->treeOptions->Handle()), Qt::LeftButton, {},
+                                            QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2) +
+                                                offset);
+                          Pump();
+                          EXPECT_EQ(window->treeOptions->Selected()->AbsoluteIndex(), 1);
+                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabOthers);
+                          window->bBtnCancel->Click();
+                      }});
+        EXPECT_TRUE(shot);
+        EXPECT_EQ(host.CallCount("UnlockDL"), 1);
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        EXPECT_TRUE(host.AllHandedBack());
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing

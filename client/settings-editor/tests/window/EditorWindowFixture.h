@@ -1,0 +1,140 @@
+// The editor window's tests: the recording host with the libraries W1 and
+// W2, and the editor's own window registered as the main window, made as
+// the chooser makes it. The whole-form check is the test's: it counts its
+// runs and passes or fails as the case says.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "HostFixture.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "vcl/testing/FormKit.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+
+using win32ui::testing::Step;
+
+class TCheckedDealerEditor : public TformDealerEditor
+{
+public:
+    using TformDealerEditor::TformDealerEditor;
+    static int& Checks()
+    {
+        static int checks = 0;
+        return checks;
+    }
+    static bool& Passes()
+    {
+        static bool passes = true;
+        return passes;
+    }
+    bool CheckWholeForm() override
+    {
+        ++Checks();
+        return Passes();
+    }
+};
+
+inline std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline constexpr char kW1File[] = "[GENERAL]\r\nCheckUser=1\r\n";
+inline constexpr char kW2File[] = "[GENERAL]\r\nCheckClient=1\r\n";
+
+class EditorWindowTest : public HostTest
+{
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        ASSERT_TRUE(ResolveHost());
+        RegisterEditorWindowClass<TCheckedDealerEditor>();
+        TCheckedDealerEditor::Checks() = 0;
+        TCheckedDealerEditor::Passes() = true;
+        host->libraries = {"W1", "W2"};
+        host->libraryFiles = {{"W1", kW1File}, {"W2", kW2File}};
+    }
+    void TearDown() override
+    {
+        window = nullptr;
+        delete ErrorsOnLoadingWindow();
+        HostTest::TearDown();
+    }
+
+    // The window as the chooser makes it, its library box filled.
+    TformDealerEditor* MakeWindow()
+    {
+        window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+        EXPECT_NE(window, nullptr);
+        if (window != nullptr)
+        {
+            window->cBoxLibrary->Items().Clear();
+            for (const std::string& name : host->libraries)
+            {
+                window->cBoxLibrary->Items().Add(name);
+            }
+        }
+        if (ErrorsOnLoadingWindow() == nullptr)
+        {
+            new TformErrorsOnLoading(vcl::Application);
+        }
+        return window;
+    }
+
+    // Opens the library as the chooser does (fetched, held unless viewed
+    // or held by another) and runs its session with the steps; answers
+    // whether the session was accepted.
+    bool Open(const std::string& name, bool viewOnly, std::vector<Step> steps)
+    {
+        if (window == nullptr && MakeWindow() == nullptr)
+        {
+            return false;
+        }
+        AnsiString fetched;
+        bool held = false;
+        FetchDealerLibFile(name, fetched, held, viewOnly);
+        path = fetched;
+        const int index = name == "W1" ? 0 : 1;
+        bool accepted = false;
+        win32ui::testing::RunModal(
+            [&]
+            {
+                accepted = window->EditLibrary(fetched, name, index, held, viewOnly);
+                return 0;
+            },
+            std::move(steps));
+        return accepted;
+    }
+
+    // A step that looks at the open window.
+    Step Look(std::function<void(TformDealerEditor&)> look)
+    {
+        return [this, look](HWND) { look(*window); };
+    }
+
+    int Calls(const std::string& call) const
+    {
+        int count = 0;
+        for (const std::string& made : host->calls)
+        {
+            count += made == call ? 1 : 0;
+        }
+        return count;
+    }
+
+    TformDealerEditor* window = nullptr;
+    std::string path;
+};
+
+} // namespace scrivel::testing

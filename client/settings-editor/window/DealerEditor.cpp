@@ -1,0 +1,602 @@
+#include "window/DealerEditor.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "dialogs/Dialogs.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
+#include "resources/Texts.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
+#include "vcl/Dialogs.h"
+#include "windows.h"
+#include "writer/WriteOptDealer.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+// The form's rows, then its sheets, the labels on them and the tree's
+// nodes: a row's parent comes before it.
+// clang-format off
+const FormRow kDealerEditorRows[] = {
+#include "window/DealerEditor.def"
+#define OPTION_SHEET(name) VCL_ROW(TTabSheet, name, pageOptions, 0, 0, 0, 0, "", "", "TabVisible=0", "")
+#include "window/OptionSheets.def"
+#include "window/DealerEditorSheets.def"
+#define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish, greyed)          \
+    VCL_NODE(treeOptions, parent, kNodePictureOn, russian, english)
+#include "window/OptionNodes.def"
+};
+// clang-format on
+
+// The library registers its window as the main window when it is loaded;
+// a program that loads it may register its own after.
+const bool kRegistered = (RegisterEditorWindowClass<TformDealerEditor>(), true);
+
+const TOptionNode kOptionNodes[] = {
+#define OPTION_NODE(parent, russian, english, sheet, shownWhen, set, value, hintRussian, hintEnglish, greyed)          \
+    TOptionNode{parent,                                                                                                \
+                russian,                                                                                               \
+                english,                                                                                               \
+                #sheet,                                                                                                \
+                TNodeShownWhen::shownWhen,                                                                             \
+                TNodeSetting::set,                                                                                     \
+                value,                                                                                                 \
+                hintRussian,                                                                                           \
+                hintEnglish,                                                                                           \
+                TNodeShownWhen::greyed},
+#include "window/OptionNodes.def"
+};
+static_assert(sizeof(kOptionNodes) / sizeof(kOptionNodes[0]) == kOptionNodeCount);
+
+// A row's UTF-8 text in the build language, as code page 1251.
+AnsiString NodeText(const char* russian, const char* english)
+{
+    const char* utf8 = RussianBuild() ? russian : english;
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, units.data(), wide);
+    const int size = WideCharToMultiByte(1251, 0, units.data(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+    {
+        return {};
+    }
+    AnsiString bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(size) - 1);
+    return bytes;
+}
+
+} // namespace
+
+const std::vector<TOptionNode>& OptionNodes()
+{
+    static const std::vector<TOptionNode> nodes(std::begin(kOptionNodes), std::end(kOptionNodes));
+    return nodes;
+}
+
+VCL_PUBLISH_BEGIN(TformDealerEditor)
+VCL_FIELD(cBoxLibrary)
+VCL_FIELD(treeOptions)
+VCL_FIELD(imgTree)
+VCL_FIELD(pageOptions)
+VCL_FIELD(pnlButtons)
+VCL_FIELD(bBtnOK)
+VCL_FIELD(bBtnCancel)
+#define OPTION_SHEET(name) VCL_FIELD(name)
+#include "window/OptionSheets.def"
+VCL_FIELD(lblNodeDesc1)
+VCL_FIELD(lblNodeDesc2)
+VCL_FIELD(lblMoreOptions)
+VCL_FIELD(lblEmpty)
+VCL_HANDLER_LIST
+VCL_HANDLER(FormCreate)
+VCL_HANDLER(FormActivate)
+VCL_HANDLER(FormMouseMove)
+VCL_HANDLER(FormClose)
+VCL_HANDLER(bBtnOKClick)
+VCL_HANDLER(bBtnCancelClick)
+VCL_HANDLER(cBoxLibraryChange)
+VCL_HANDLER(treeOptionsClick)
+VCL_HANDLER(treeOptionsChange)
+VCL_HANDLER(treeOptionsKeyPress)
+VCL_PUBLISH_END()
+
+TformDealerEditor::TformDealerEditor(TComponent* owner) : TformDealerEdit(owner)
+{
+    (void)kRegistered;
+    LoadForm(Definition("window/DealerEditor.def", kDealerEditorRows), Published());
+}
+
+TformDealerEditor::~TformDealerEditor()
+{
+    // The host's pickers open over no window rather than over a gone one.
+    if (HostWindowHandle() == Handle())
+    {
+        SetHostWindowHandle(nullptr);
+    }
+    if (optDealer_ != nullptr)
+    {
+        optDealer_->Clear();
+    }
+}
+
+TformDealerEditor* TformDealerEditor::Current()
+{
+    return dynamic_cast<TformDealerEditor*>(TformDealerEdit::Instance());
+}
+
+// ------------------------------------------------------------ the events
+
+void TformDealerEditor::FormCreate(TObject*)
+{
+    bBtnOK->SetHint(Text(TextId::EditorAcceptHint));
+    bBtnCancel->SetHint(Text(TextId::EditorCancelHint));
+    MountPages(*this);
+    FitFormToControls(*this, 5, true);
+    treeOptions->FullExpand();
+    templateWorkList_ = std::make_unique<TStringList>();
+}
+
+void TformDealerEditor::FormActivate(TObject*)
+{
+    activatedWidth_ = Width();
+    activatedHeight_ = Height();
+}
+
+void TformDealerEditor::FormMouseMove(TObject*, TShiftState, int, int)
+{
+    // The window keeps the size it had when it came to the front.
+    if (activatedWidth_ > 0 && (Width() != activatedWidth_ || Height() != activatedHeight_))
+    {
+        SetBounds(Left(), Top(), activatedWidth_, activatedHeight_);
+    }
+}
+
+void TformDealerEditor::FormClose(TObject*, TCloseAction&)
+{
+    if (templateWorkList_ != nullptr)
+    {
+        templateWorkList_->Clear();
+    }
+}
+
+void TformDealerEditor::bBtnOKClick(TObject*)
+{
+    if (!CheckWholeForm())
+    {
+        return;
+    }
+    accepted_ = true;
+    SetModalResult(mrOk);
+}
+
+void TformDealerEditor::bBtnCancelClick(TObject*)
+{
+    accepted_ = false;
+    SetModalResult(mrCancel);
+}
+
+// ------------------------------------------------------------ the session
+
+void TformDealerEditor::NewOptDealer()
+{
+    if (optDealer_ != nullptr)
+    {
+        optDealer_->Clear();
+    }
+    optDealer_ = std::make_unique<TOptDealer>();
+}
+
+bool TformDealerEditor::EditLibrary(const AnsiString& path, const AnsiString& name, int index, bool held, bool viewOnly)
+{
+    NewOptDealer();
+    SelectedClientCode.clear();
+    SelectedTemplateCode.clear();
+    ClientLimitKind = "T0";
+    ClientLimitKindNumber = 0;
+    TemplateLimitKind = "T0";
+    TemplateLimitKindNumber = 0;
+    editLocked_ = held;
+    viewOnly_ = viewOnly;
+    accepted_ = false;
+    // The name and path are the session's also when the load fails: the
+    // hold given back below is this library's.
+    libraryName_ = name;
+    settingsFilePath_ = path;
+
+    if (LoadSettingsFile(path, name, index))
+    {
+        ShowGeneralPage();
+        SetEditorCaption();
+        FlushMouseMessages();
+        FlushKeyboardMessages();
+        ShowModal();
+    }
+
+    if (!accepted_)
+    {
+        optDealer_->Clear();
+        if (editLocked_)
+        {
+            UnlockDealerLib(libraryName_);
+        }
+        return false;
+    }
+    if (editLocked_)
+    {
+        if (!SaveSettingsFile() || !SaveDealerLibFile(libraryName_, settingsFilePath_))
+        {
+            ReportFailedSave();
+        }
+    }
+    else
+    {
+        WriteLog(Text(TextId::EditorLogNotLocked));
+        ShowMessage(Text(TextId::EditorResultsIgnored));
+    }
+    try
+    {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(settingsFilePath_), ignored);
+    }
+    catch (const std::exception&)
+    {
+        WriteLog(Text(TextId::EditorLogTemporaryFile));
+    }
+    optDealer_->Clear();
+    optDealer_.reset();
+    return true;
+}
+
+void TformDealerEditor::ReportFailedSave()
+{
+    // The host did not store the file: the person is told, and the hold,
+    // which only a stored file would have ended, is given back.
+    ShowMessage(Text(TextId::EditorSaveError));
+    UnlockDealerLib(libraryName_);
+}
+
+bool TformDealerEditor::LoadSettingsFile(const AnsiString& path, const AnsiString& name, int index)
+{
+    SetHostWindowHandle(Handle());
+    LoadClassList(hostClasses_);
+    templateKind_ = 0;
+    libraryName_ = name;
+    settingsFilePath_ = path;
+    libraryIndex_ = index;
+    if (cBoxLibrary->ItemIndex() != index)
+    {
+        cBoxLibrary->SetItemIndex(index);
+    }
+    // A library without its file would read as empty settings, which OK
+    // would then hand to the host over the library's own.
+    if (path.empty() || !FileExists(path))
+    {
+        ShowMessage(Text(TextId::DealerLibFileMissing));
+        return false;
+    }
+    TMemIniFileEx file(path);
+    return ReadOptDealer(file, *optDealer_, allLimitKinds_, name);
+}
+
+bool TformDealerEditor::SaveSettingsFile()
+{
+    std::error_code error;
+    const std::filesystem::path target(settingsFilePath_);
+    if (std::filesystem::exists(target, error) && !std::filesystem::remove(target, error))
+    {
+        ShowMessage(Text(TextId::EditorWriteError));
+        WriteLog(Text(TextId::EditorLogDeleteFailed));
+        return false;
+    }
+    try
+    {
+        // The old file is gone: the object starts empty.
+        TMemIniFileEx file(settingsFilePath_);
+        TStringList codes;
+        for (const TDEClassRecord& record : hostClasses_)
+        {
+            codes.Add(record.Code);
+        }
+        WriteOptDealer(file, *optDealer_, codes);
+        file.UpdateFile();
+    }
+    catch (const std::exception&)
+    {
+        // A file that could not be written is no file the host may take.
+        ShowMessage(Text(TextId::EditorWriteError));
+        return false;
+    }
+    return true;
+}
+
+bool TformDealerEditor::CheckWholeForm()
+{
+    return RunWholeFormCheck(*this);
+}
+
+void TformDealerEditor::SetEditorCaption()
+{
+    if (editLocked_)
+    {
+        SetCaption(Text(TextId::EditorCaptionEditing) + libraryName_);
+    }
+    else
+    {
+        SetCaption(Text(TextId::EditorCaptionViewing) + libraryName_ + Text(TextId::EditorCaptionViewingEnd));
+    }
+}
+
+void TformDealerEditor::cBoxLibraryChange(TObject*)
+{
+    const int index = cBoxLibrary->ItemIndex();
+    if (index == libraryIndex_ || index < 0)
+    {
+        return;
+    }
+    // The control being left runs its checks first.
+    cBoxLibrary->SetFocus();
+    if (editLocked_)
+    {
+        const int answer = MessageDlg(Text(TextId::EditorSaveQuestion), mtConfirmation, mbYesNoCancel, 0);
+        if (answer == mrYes)
+        {
+            if (!CheckWholeForm())
+            {
+                cBoxLibrary->SetItemIndex(libraryIndex_);
+                return;
+            }
+            if (!SaveSettingsFile() || !SaveDealerLibFile(libraryName_, settingsFilePath_))
+            {
+                ReportFailedSave();
+            }
+        }
+        else if (answer == mrNo)
+        {
+            UnlockDealerLib(libraryName_);
+        }
+        else
+        {
+            cBoxLibrary->SetItemIndex(libraryIndex_);
+            return;
+        }
+    }
+    NewOptDealer();
+    accepted_ = false;
+    const AnsiString name = cBoxLibrary->Items().Strings(index);
+    AnsiString path;
+    bool held = false;
+    FetchDealerLibFile(name, path, held, viewOnly_);
+    if (!viewOnly_ && !held)
+    {
+        ShowMessage(Text(TextId::DealerLibHeldByOther) + name + Text(TextId::DealerLibHeldByOtherEnd));
+    }
+    editLocked_ = held;
+    if (!LoadSettingsFile(path, name, index))
+    {
+        // The session ends here, not accepted, for the library now chosen.
+        SetModalResult(mrCancel);
+        return;
+    }
+    ShowGeneralPage();
+    accepted_ = false;
+    SetEditorCaption();
+}
+
+// ------------------------------------------------------- the option tree
+
+TTabSheet* TformDealerEditor::Sheet(const AnsiString& name) const
+{
+#define OPTION_SHEET(sheet)                                                                                            \
+    if (name == #sheet)                                                                                                \
+        return sheet;
+#include "window/OptionSheets.def"
+    return nullptr;
+}
+
+void TformDealerEditor::SetSheetLoader(TTabSheet* sheet, std::function<void()> loader)
+{
+    for (auto& entry : loaders_)
+    {
+        if (entry.first == sheet)
+        {
+            entry.second = std::move(loader);
+            return;
+        }
+    }
+    loaders_.emplace_back(sheet, std::move(loader));
+}
+
+bool TformDealerEditor::SwitchOn(TNodeShownWhen when) const
+{
+    const TOptDealer* dealer = optDealer_.get();
+    switch (when)
+    {
+    case TNodeShownWhen::Always:
+        return true;
+    case TNodeShownWhen::CheckUser:
+        return dealer != nullptr && dealer->CheckUser;
+    case TNodeShownWhen::ClientOrScale:
+        return dealer != nullptr && (dealer->CheckClient || dealer->UseCommissionScale);
+    case TNodeShownWhen::SoftRestrictions:
+        return dealer != nullptr && dealer->CheckSoftRestrictions;
+    }
+    return false;
+}
+
+bool TformDealerEditor::NodeShown(int absoluteIndex) const
+{
+    return absoluteIndex >= 0 && absoluteIndex < kOptionNodeCount && SwitchOn(kOptionNodes[absoluteIndex].shownWhen);
+}
+
+void TformDealerEditor::UpdateNodePictures()
+{
+    for (int i = 0; i < kOptionNodeCount; ++i)
+    {
+        TTreeNode* node = treeOptions->Items().Item(i);
+        if (node == nullptr)
+        {
+            continue;
+        }
+        const int picture = SwitchOn(kOptionNodes[i].greyed) ? kNodePictureOn : kNodePictureOff;
+        node->SetImageIndex(picture);
+        node->SetSelectedIndex(picture);
+    }
+}
+
+void TformDealerEditor::ShowSelectedNodePage()
+{
+    TTreeNode* node = treeOptions->Selected();
+    if (node == nullptr)
+    {
+        return;
+    }
+    const int index = node->AbsoluteIndex();
+    if (index < 0 || index >= kOptionNodeCount)
+    {
+        return;
+    }
+    const TOptionNode& row = kOptionNodes[index];
+    if (!NodeShown(index))
+    {
+        pageOptions->SetActivePage(tabEmpty);
+        return;
+    }
+    TTabSheet* sheet = Sheet(row.sheet);
+    pageOptions->SetActivePage(sheet);
+    switch (row.setting)
+    {
+    case TNodeSetting::None:
+        break;
+    case TNodeSetting::NodeHint:
+        lblNodeDesc2->SetCaption(NodeText(row.hintRussian, row.hintEnglish));
+        return;
+    case TNodeSetting::NoLoader:
+        return;
+    case TNodeSetting::TemplateKind:
+        templateKind_ = row.value;
+        if (row.value != 2)
+        {
+            templateNodeIndex_ = index;
+        }
+        break;
+    case TNodeSetting::PriceLimitSoftMode:
+        priceLimitSoftMode_ = row.value;
+        break;
+    case TNodeSetting::AllowedSecuritySoftMode:
+        allowedSecuritySoftMode_ = row.value;
+        break;
+    case TNodeSetting::OrdersVolumeSoftMode:
+        ordersVolumeSoftMode_ = row.value;
+        break;
+    case TNodeSetting::AllowedRPCSoftMode:
+        allowedRPCSoftMode_ = row.value;
+        break;
+    }
+    if (optDealer_ == nullptr)
+    {
+        return;
+    }
+    for (const auto& [loaded, loader] : loaders_)
+    {
+        if (loaded == sheet && loader)
+        {
+            loader();
+        }
+    }
+}
+
+void TformDealerEditor::treeOptionsClick(TObject*)
+{
+    // The control being left runs its Exit checks first; one that refuses
+    // selects its own node again, so the page below stays its page.
+    if (!treeOptions->Focused() && treeOptions->CanFocus())
+    {
+        treeOptions->SetFocus();
+    }
+    ShowSelectedNodePage();
+}
+
+void TformDealerEditor::treeOptionsChange(TObject* sender, TTreeNode*)
+{
+    // Arrows in the tree switch pages; a node selected from code while the
+    // focus is elsewhere does not.
+    if (treeOptions->Focused())
+    {
+        treeOptionsClick(sender);
+    }
+}
+
+void TformDealerEditor::treeOptionsKeyPress(TObject* sender, char& key)
+{
+    if (key == '\r')
+    {
+        key = 0;
+        treeOptionsClick(sender);
+    }
+}
+
+void TformDealerEditor::SelectNode(int absoluteIndex)
+{
+    SelectOptionNode(treeOptions->Items().Item(absoluteIndex));
+}
+
+void TformDealerEditor::SelectOptionNode(TTreeNode* node)
+{
+    if (node == nullptr)
+    {
+        return;
+    }
+    treeOptions->SetSelected(node);
+    treeOptionsClick(treeOptions);
+}
+
+void TformDealerEditor::ShowGeneralPage()
+{
+    UpdateNodePictures();
+    treeOptions->SetSelected(treeOptions->Items().Item(0));
+    ShowSelectedNodePage();
+}
+
+// ------------------------------------------------------ the frames' checks
+
+bool TformDealerEditor::GroupOfInstrumentsExists(const AnsiString& name) const
+{
+    if (optDealer_ == nullptr)
+    {
+        return false;
+    }
+    for (const auto& group : optDealer_->GroupsOfInstrumentsAndClasses)
+    {
+        if (group != nullptr && group->code == name)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TformDealerEditor::GroupsOfInstrumentsChangeCheck(const AnsiString& group,
+                                                       const std::optional<AnsiString>& newName, AnsiString& message)
+{
+    return scrivel::GroupsOfInstrumentsChangeCheck(*this, group, newName, message);
+}
+
+bool TformDealerEditor::ComplexInstrumentTypeChangeCheck(const AnsiString& code,
+                                                         const std::optional<AnsiString>& newCode, AnsiString& message)
+{
+    return scrivel::ComplexInstrumentTypeChangeCheck(*this, code, newCode, message);
+}
+
+} // namespace scrivel
+
+// What the libraries' link asks for, so that the window and its
+// registration are taken into them.
+extern "C" __attribute__((visibility("hidden"))) const bool scrivel_editor_window_registered = scrivel::kRegistered;
