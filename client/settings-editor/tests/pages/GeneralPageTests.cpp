@@ -206,6 +206,76 @@ TEST_F(GeneralPageTest, ARepoNoteGreyedByItsSwitchesIsKeptAndShownAgain)
     EXPECT_FALSE(model->CalcTodayRepo);
 }
 
+TEST_F(GeneralPageTest, TheSwitchesTellTheWindowWhatOtherPagesShow)
+{
+    std::vector<std::string> told;
+    links.clientGridEnabled = [&](bool on) { told.push_back(std::string("clients ") + (on ? "on" : "off")); };
+    links.softRestrictionsEnabled = [&](bool on) { told.push_back(std::string("soft ") + (on ? "on" : "off")); };
+    Mount();
+    told.clear();
+    Click(*page->cBoxCheckClient);
+    Click(*page->cBoxUseCommissionScale);
+    Click(*page->cBoxCheckClient);
+    Click(*page->cBoxUseCommissionScale);
+    Click(*page->cBoxDoNotCheckSoftRestrictions);
+    EXPECT_EQ(told, (std::vector<std::string>{"clients on", "clients on", "clients on", "clients off", "soft on"}));
+    EXPECT_TRUE(model->CheckSoftRestrictions);
+}
+
+TEST_F(GeneralPageTest, TheDetailedLogTakesAlwaysOrTheAssetBound)
+{
+    model->DetailedDebugLog = 0;
+    model->DetailedDebugLogSize = 70;
+    Mount();
+    EXPECT_TRUE(page->rbDetailedDebugLog2->Checked());
+    EXPECT_EQ(page->edtDetailedDebugLog->Value(), 70);
+    page->rbDetailedDebugLog1->SetChecked(true);
+    EXPECT_EQ(model->DetailedDebugLog, 1);
+    EXPECT_FALSE(page->edtDetailedDebugLog->Enabled());
+    page->rbDetailedDebugLog2->SetChecked(true);
+    page->edtDetailedDebugLog->SetValue(120);
+    EXPECT_EQ(model->DetailedDebugLog, 0);
+    EXPECT_EQ(model->DetailedDebugLogSize, 120);
+    EXPECT_TRUE(page->edtDetailedDebugLog->Enabled());
+}
+
+TEST_F(GeneralPageTest, TheClassToLimitKindFrameIsCheckedWhenLeft)
+{
+    Mount();
+    ASSERT_NE(page->frmClassToLimitKind, nullptr);
+    vcl::TStringGrid& grid = *page->frmClassToLimitKind->strGrid;
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, 1, "T1");
+    grid.SetCells(1, 1, "C1");
+    Enter(grid);
+    Leave();
+    ASSERT_EQ(model->ClassToLimitKind.size(), 1u);
+    EXPECT_EQ(model->ClassToLimitKind[0]->limitKind, 1);
+
+    SelectedNodes().clear();
+    grid.SetCells(0, 1, "T1x");
+    Enter(grid);
+    ExpectMessageBox(IDOK, "", Cp1251("Неверное значение вида лимита: T1x"));
+    Leave();
+    EXPECT_EQ(SelectedNodes(), std::vector<int>{0});
+    EXPECT_EQ(model->ClassToLimitKind[0]->limitKind, 1);
+    grid.SetCells(0, 1, "T1");
+    Leave();
+}
+
+TEST_F(GeneralPageTest, TheEnglishBuildShowsTheEnglishCaptions)
+{
+    UseLanguage(kEnglish);
+    Mount();
+    EXPECT_EQ(page->gBoxGeneral->Caption(), "General settings of the library");
+    EXPECT_EQ(page->tsPart5->Caption(), "Part 5");
+    EXPECT_EQ(page->cBoxClientWithSlash->Caption(), "Client code may include \"/\"");
+    EXPECT_EQ(page->gBoxBoardComises->Caption(), "Commission settings by trading modes");
+    EXPECT_EQ(page->cBoxComisVoiceInCurr->Items().Strings(1), "by trade");
+    UseLanguage(kRussian);
+}
+
 // ------------------------------------------------------------ value edits
 
 TEST_F(GeneralPageTest, LimitKindsAreStoredAsNumbersAndShownWithTheLetter)
