@@ -85,6 +85,13 @@ void AppendGridRow(TStringGrid& grid, const AnsiString& key, const AnsiString& v
     grid.SetCells(1, row, value);
 }
 
+// The grid's first cell current: its first data cell, or the title when
+// it has no rows.
+void FocusFirstCell(TStringGrid& grid)
+{
+    grid.FocusCell(0, HasDataRows(grid) ? 1 : 0);
+}
+
 } // namespace
 
 struct TSwitchRow
@@ -282,6 +289,16 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
         frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);
     if (frmFutComisOnBase != nullptr)
         frmFutComisOnBase->OnExit = TNotifyEvent(this, &TGeneralPage::frmFutComisOnBaseExit);
+    // The voice-trade values have no key in the settings file: they are shown
+    // greyed at their session values, so that nothing typed there is lost
+    // unseen when the window closes.
+    cBoxComisVoiceInCurr->SetItemIndex(0);
+    for (TControl* control : {static_cast<TControl*>(lblComisExtUserVoiceEquity),
+                              static_cast<TControl*>(edtComisExtUserVoiceEquity),
+                              static_cast<TControl*>(lblComisExtUserVoiceBond),
+                              static_cast<TControl*>(edtComisExtUserVoiceBond),
+                              static_cast<TControl*>(lblComisVoiceInCurr), static_cast<TControl*>(cBoxComisVoiceInCurr)})
+        SetControlEnabled(*control, false, true);
     scaleFromPriceStandIn_ = new TCheckBox(this);
     pgCommonOptions->SetActivePage(tsPart1);
     pcBaseComis->SetActivePage(tsBaseComisGeneral);
@@ -846,6 +863,7 @@ void TGeneralPage::FillRepoScale()
         grid.SetCells(0, static_cast<int>(i) + 1, IntToStr(static_cast<int>(rates[i]->threshold)));
         grid.SetCells(1, static_cast<int>(i) + 1, NumberText(rates[i]->rate));
     }
+    FocusFirstCell(grid);
 }
 
 void TGeneralPage::strGrdRepoBrokerScaleEnter(TObject*)
@@ -978,6 +996,7 @@ void TGeneralPage::FillFuturesCommission()
         grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code);
         grid.SetCells(1, static_cast<int>(i) + 1, NumberText(list[i]->value));
     }
+    FocusFirstCell(grid);
 }
 
 void TGeneralPage::frmFutComisOnBaseExit(TObject*)
@@ -1078,6 +1097,7 @@ void TGeneralPage::FillGeneral(bool reset)
     edtBrokerComisVAT->SetText(ShownNumber(d.VAT));
     edtComisBroker->SetText(ShownNumber(d.Broker));
     FillCommissionScaleGrid(d.CommissionScale, *strGrdComisScale);
+    FocusFirstCell(*strGrdComisScale);
     scaleFromPriceStandIn_->SetChecked(d.CommissionScaleSettings.CommissionScaleFromPrice);
     TCheckBox& fromPrice = links_.scaleFromPrice != nullptr ? *links_.scaleFromPrice : *scaleFromPriceStandIn_;
     ShowCommissionScaleSettings(&d.CommissionScaleSettings, *edtComisScaleMinComis, *edtComisScaleMaxComis, nullptr,
