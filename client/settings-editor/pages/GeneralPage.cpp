@@ -321,8 +321,13 @@ void TGeneralPage::SelectOwnNode()
     if (window == nullptr || window->treeOptions == nullptr)
         return;
     TTreeNode* node = window->treeOptions->Items().Item(kGeneralNode);
-    if (node != nullptr)
-        window->SelectOptionNode(node);
+    if (node == nullptr)
+        return;
+    // The window refills the page of the node it selects: the values being
+    // corrected stay as typed instead.
+    skipRefill_ = true;
+    window->SelectOptionNode(node);
+    skipRefill_ = false;
 }
 
 void TGeneralPage::SetNodePicture(int index, bool on)
@@ -743,6 +748,35 @@ void TGeneralPage::strGrdComisScaleKeyDown(TObject*, WORD& key, TShiftState shif
     if (shift != 0)
         return;
     TStringGrid& grid = *strGrdComisScale;
+    const int row = grid.Row();
+    if (key == VK_RETURN && grid.EditorMode())
+    {
+        // From the amount to its commission, from the commission to the
+        // next row's amount; the last row stays.
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == kAmountCol)
+            grid.FocusCell(kRateCol, row);
+        else if (row + 1 < grid.RowCount())
+            grid.FocusCell(kAmountCol, row + 1);
+        return;
+    }
+    if (key == VK_ESCAPE && grid.EditorMode() && row >= 1)
+    {
+        if (grid.Col() == kAmountCol && Trim(grid.Cells(kAmountCol, row)).empty())
+        {
+            key = 0;
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, row);
+        }
+        else if (grid.Col() == kRateCol)
+        {
+            key = 0;
+            grid.SetEditorMode(false);
+            grid.SetCells(kRateCol, row, "0");
+        }
+        return;
+    }
     if (key == VK_INSERT && !grid.EditorMode())
     {
         key = 0;
@@ -877,6 +911,23 @@ void TGeneralPage::strGrdRepoBrokerScaleKeyDown(TObject*, WORD& key, TShiftState
         return;
     TStringGrid& grid = *strGrdRepoBrokerScale;
     const AnsiString cell = grid.EditorMode() ? Trim(grid.Cells(grid.Col(), grid.Row())) : AnsiString();
+    if (key == VK_RETURN && grid.EditorMode())
+    {
+        // Down one row in the same column; the last row stays.
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Row() + 1 < grid.RowCount())
+            grid.FocusCell(grid.Col(), grid.Row() + 1);
+        return;
+    }
+    if (key == VK_ESCAPE && grid.EditorMode() && grid.Row() >= 1)
+    {
+        // A term is emptied, a rate set back to 0.
+        key = 0;
+        grid.SetEditorMode(false);
+        grid.SetCells(grid.Col(), grid.Row(), grid.Col() == kRateCol ? "0" : "");
+        return;
+    }
     if (key == VK_INSERT && !grid.EditorMode())
     {
         key = 0;
@@ -1044,7 +1095,7 @@ void TGeneralPage::frmFutComisOnBaseExit(TObject*)
 
 void TGeneralPage::FillGeneral(bool reset)
 {
-    if (model_ == nullptr)
+    if (model_ == nullptr || skipRefill_)
         return;
     TOptDealer& d = *model_;
     filling_ = true;

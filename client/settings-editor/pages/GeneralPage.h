@@ -82,6 +82,7 @@ public:
     // The model the page shows and stores into, and the window's links.
     void Bind(TOptDealer& model, const TGeneralPageLinks& links);
     // Shows the model; reset: the general options show their first part.
+    // Not while the page reselects its own node after a refused value.
     void FillGeneral(bool reset);
 
     vcl::TGroupBox* gBoxGeneral = nullptr;
@@ -224,6 +225,7 @@ private:
     TOptDealer* model_ = nullptr;
     TGeneralPageLinks links_;
     bool filling_ = false;
+    bool skipRefill_ = false;
     // Stands in for the broker page's "scale by price" box when the window
     // hands none, so that the model's flag survives a store of the scale.
     vcl::TCheckBox* scaleFromPriceStandIn_ = nullptr;

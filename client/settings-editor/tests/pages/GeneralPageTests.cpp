@@ -637,6 +637,60 @@ TEST_F(ScaleTest, AddAppendsARowAndDeleteAsksFirst)
     EXPECT_EQ(grid.Cells(0, 1), "1000");
 }
 
+TEST_F(ScaleTest, EnterAndEscapeInTheScaleGrids)
+{
+    struct Case
+    {
+        const char* name;
+        bool repo;
+        int col, row;
+        const char* typed;
+        UINT key;
+        int col2, row2;          // the current cell after the key
+        const char* rows;        // the grid's data rows after it
+    };
+    const Case cases[] = {
+        {"amount to its rate", false, 0, 1, "5", VK_RETURN, 1, 1, "5:1 20:2"},
+        {"rate to the next amount", false, 1, 1, "3", VK_RETURN, 0, 2, "10:3 20:2"},
+        {"the last rate stays", false, 1, 2, "4", VK_RETURN, 1, 2, "10:1 20:4"},
+        {"an emptied amount deletes its row", false, 0, 1, "", VK_ESCAPE, -1, -1, "20:2"},
+        {"a rate goes back to 0", false, 1, 2, "9", VK_ESCAPE, 1, 2, "10:1 20:0"},
+        {"a term moves down", true, 0, 1, "6", VK_RETURN, 0, 2, "6:1 20:2"},
+        {"the last term stays", true, 1, 2, "7", VK_RETURN, 1, 2, "10:1 20:7"},
+        {"a term is emptied", true, 0, 2, "5", VK_ESCAPE, 0, 2, "10:1 :2"},
+        {"a rate goes back to 0, REPO", true, 1, 1, "8", VK_ESCAPE, 1, 1, "10:0 20:2"},
+    };
+    page->rGrpRepoComisStyle->SetItemIndex(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vcl::TStringGrid& grid = c.repo ? *page->strGrdRepoBrokerScale : *page->strGrdComisScale;
+        SetRows(grid, {{"10", "1"}, {"20", "2"}});
+        Enter(grid);
+        grid.SetOptions(grid.Options() | vcl::goEditing);
+        grid.FocusCell(c.col, c.row);
+        grid.SetEditorMode(true);
+        win32ui::testing::PumpMessages();
+        ASSERT_NE(grid.InplaceEditor(), nullptr);
+        grid.InplaceEditor()->SetText(c.typed);
+        win32ui::input::PressKey(grid.InplaceEditor()->Handle(), c.key);
+        win32ui::testing::PumpMessages();
+        EXPECT_FALSE(grid.EditorMode());
+        if (c.col2 >= 0)
+        {
+            EXPECT_EQ(grid.Col(), c.col2);
+            EXPECT_EQ(grid.Row(), c.row2);
+        }
+        std::string rows;
+        for (int r = 1; grid.FixedRows() > 0 && r < grid.RowCount(); ++r)
+            rows += (rows.empty() ? "" : " ") + grid.Cells(0, r) + ":" + grid.Cells(1, r);
+        EXPECT_EQ(rows, c.rows);
+        // Back to rows the panels accept.
+        SetRows(grid, {{"10", "1"}});
+        Leave();
+    }
+}
+
 TEST_F(ScaleTest, LeavingTheRepoScaleStoresTermsSortedOrRefusesRepeats)
 {
     page->rGrpRepoComisStyle->SetItemIndex(1);
