@@ -85,6 +85,20 @@ void AppendGridRow(TStringGrid& grid, const AnsiString& key, const AnsiString& v
     grid.SetCells(1, row, value);
 }
 
+// Sets the flag for the scope.
+class TSelecting
+{
+public:
+    explicit TSelecting(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~TSelecting() { flag_ = was_; }
+    TSelecting(const TSelecting&) = delete;
+    TSelecting& operator=(const TSelecting&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 // The grid's first cell current: its first data cell, or the title when
 // it has no rows.
 void FocusFirstCell(TStringGrid& grid)
@@ -232,12 +246,14 @@ VCL_HANDLER(pnlComisScaleExit)
 VCL_HANDLER(strGrdComisScaleEnter)
 VCL_HANDLER(strGrdComisScaleKeyDown)
 VCL_HANDLER(strGrdComisScaleKeyPress)
+VCL_HANDLER(strGrdComisScaleSelectCell)
 VCL_HANDLER(bBtnComisScaleAddClick)
 VCL_HANDLER(bBtnComisScaleDelClick)
 VCL_HANDLER(pnlRepoBrokerScaleExit)
 VCL_HANDLER(strGrdRepoBrokerScaleEnter)
 VCL_HANDLER(strGrdRepoBrokerScaleKeyDown)
 VCL_HANDLER(strGrdRepoBrokerScaleKeyPress)
+VCL_HANDLER(strGrdRepoBrokerScaleSelectCell)
 VCL_HANDLER(bBtnRepoBrokerscaleAddClick)
 VCL_HANDLER(bBtnRepoBrokerscaleDelClick)
 VCL_PUBLISH_END()
@@ -802,8 +818,34 @@ void TGeneralPage::strGrdComisScaleKeyPress(TObject*, char& key)
         key = CheckFloatKey(key, grid.Cells(grid.Col(), grid.Row()));
 }
 
+void TGeneralPage::strGrdComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdComisScale;
+    if (selecting_ || filling_ || !HasDataRows(grid))
+        return;
+    selecting_ = true;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
+    {
+        canSelect = false;
+    }
+    else if (CanLeaveGridRow(grid, canSelect, row))
+    {
+        // The rows by amount; a row that moved keeps the selection.
+        const int left = grid.Row();
+        const int moved = SortGridRowsByNumber(grid, left);
+        if (moved != left)
+        {
+            canSelect = false;
+            grid.FocusCell(col, moved);
+        }
+    }
+    selecting_ = false;
+}
+
 void TGeneralPage::bBtnComisScaleAddClick(TObject*)
 {
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
     TStringGrid& grid = *strGrdComisScale;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
         return;
@@ -827,6 +869,8 @@ void TGeneralPage::bBtnComisScaleDelClick(TObject*)
 
 void TGeneralPage::pnlComisScaleExit(TObject*)
 {
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
     if (model_ == nullptr)
         return;
     TStringGrid& grid = *strGrdComisScale;
@@ -948,8 +992,21 @@ void TGeneralPage::strGrdRepoBrokerScaleKeyPress(TObject*, char& key)
         key = CheckFloatKey(key, grid.Cells(grid.Col(), grid.Row()));
 }
 
+void TGeneralPage::strGrdRepoBrokerScaleSelectCell(TObject*, int, int, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    if (selecting_ || filling_ || !HasDataRows(grid))
+        return;
+    selecting_ = true;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50))
+        canSelect = false;
+    selecting_ = false;
+}
+
 void TGeneralPage::bBtnRepoBrokerscaleAddClick(TObject*)
 {
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
     TStringGrid& grid = *strGrdRepoBrokerScale;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridTermColumn(grid, 0))
         return;
@@ -975,6 +1032,8 @@ void TGeneralPage::bBtnRepoBrokerscaleDelClick(TObject*)
 
 void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
 {
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
     if (model_ == nullptr)
         return;
     TStringGrid& grid = *strGrdRepoBrokerScale;

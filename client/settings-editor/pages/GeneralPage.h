@@ -200,12 +200,14 @@ public:
     void strGrdComisScaleEnter(vcl::TObject* sender);
     void strGrdComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdComisScaleKeyPress(vcl::TObject* sender, char& key);
+    void strGrdComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnComisScaleAddClick(vcl::TObject* sender);
     void bBtnComisScaleDelClick(vcl::TObject* sender);
     void pnlRepoBrokerScaleExit(vcl::TObject* sender);
     void strGrdRepoBrokerScaleEnter(vcl::TObject* sender);
     void strGrdRepoBrokerScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdRepoBrokerScaleKeyPress(vcl::TObject* sender, char& key);
+    void strGrdRepoBrokerScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnRepoBrokerscaleAddClick(vcl::TObject* sender);
     void bBtnRepoBrokerscaleDelClick(vcl::TObject* sender);
     void frmClassToLimitKindExit(vcl::TObject* sender);
@@ -226,6 +228,8 @@ private:
     TGeneralPageLinks links_;
     bool filling_ = false;
     bool skipRefill_ = false;
+    // While the page itself moves a grid's current cell.
+    bool selecting_ = false;
     // Stands in for the broker page's "scale by price" box when the window
     // hands none, so that the model's flag survives a store of the scale.
     vcl::TCheckBox* scaleFromPriceStandIn_ = nullptr;

@@ -691,6 +691,29 @@ TEST_F(ScaleTest, EnterAndEscapeInTheScaleGrids)
     }
 }
 
+TEST_F(ScaleTest, MovingToAnotherRowSortsTheScaleAndABadRateKeepsTheCell)
+{
+    vcl::TStringGrid& grid = *page->strGrdComisScale;
+    SetRows(grid, {{"10", "1"}, {"20", "2"}, {"40", "4"}});
+    Enter(grid);
+    grid.FocusCell(0, 1);
+    grid.SetCells(0, 1, "30");
+    grid.FocusCell(0, 3);
+    EXPECT_EQ(grid.Cells(0, 1), "20");
+    EXPECT_EQ(grid.Cells(0, 2), "30");
+    EXPECT_EQ(grid.Cells(1, 2), "1");
+    EXPECT_EQ(grid.Row(), 2); // the moved row keeps the selection
+
+    grid.SetCells(1, 2, "x");
+    ExpectMessageBox(IDOK, "", Cp1251("Неверное значение процента: x"));
+    grid.FocusCell(0, 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.SetCells(1, 2, "1");
+    Leave();
+    EXPECT_EQ(Scale(model->CommissionScale), "20:2 30:1 40:4");
+}
+
 TEST_F(ScaleTest, LeavingTheRepoScaleStoresTermsSortedOrRefusesRepeats)
 {
     page->rGrpRepoComisStyle->SetItemIndex(1);
