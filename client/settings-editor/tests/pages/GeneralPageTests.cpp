@@ -31,6 +31,53 @@ protected:
 
 // ---------------------------------------------------------------- switches
 
+TEST_F(GeneralPageTest, TheFillShowsTheModelsValues)
+{
+    model->TS = 0.02;
+    model->Broker = 1.5;
+    model->ClientMarketOrderPercent = 12.5;
+    model->CheckMinMargin = true;
+    model->MinMargin = -3;
+    model->LimitKinds = "0,4";
+    model->BrokerRefRestrictedSymbols = "#";
+    model->FloodControlOnDuplicateTransactions = 4;
+    model->FloodControlOnDuplicateTransactionsInterval = 60;
+    model->DetailedDebugLog = 1;
+    model->IncludeAccruedInt.Add("C1");
+    auto limitKind = std::make_unique<TLimitKindClasses>();
+    limitKind->limitKind = 2;
+    limitKind->classes.Add("C2");
+    model->ClassToLimitKind.push_back(std::move(limitKind));
+    auto asset = std::make_unique<TClassValue>();
+    asset->code = "SI";
+    asset->value = 0.7;
+    model->FuturesComission.push_back(std::move(asset));
+    Mount();
+    EXPECT_EQ(page->edtComisTS->Text(), "0.02");
+    EXPECT_EQ(page->edtComisBroker->Text(), "1.5");
+    EXPECT_EQ(page->edtClientMarketOrderPrice->Text(), "12.5");
+    EXPECT_EQ(page->edtMinMagrin->Text(), "-3");
+    EXPECT_EQ(page->edtLimitKinds->Text(), "T0, T4");
+    EXPECT_EQ(page->edtBrokerRefRestrictedSymbols->Text(), "#");
+    EXPECT_EQ(page->edtFloodControlOnDuplicateTransactionsQty->Text(), "4");
+    EXPECT_EQ(page->edtFloodControlOnDuplicateTransactionsInterval->Text(), "60");
+    EXPECT_TRUE(page->rbDetailedDebugLog1->Checked());
+    EXPECT_FALSE(page->edtDetailedDebugLog->Enabled());
+    ASSERT_NE(page->frmClassesWithACICommission, nullptr);
+    EXPECT_EQ(page->frmClassesWithACICommission->strGrdClasses->Cells(0, 1), "C1");
+    ASSERT_NE(page->frmClassToLimitKind, nullptr);
+    EXPECT_EQ(page->frmClassToLimitKind->strGrid->Cells(0, 1), "T2");
+    EXPECT_EQ(page->frmFutComisOnBase->strGrid->Cells(0, 1), "SI");
+    EXPECT_EQ(page->pgCommonOptions->ActivePage(), page->tsPart1);
+
+    // A count below 1 shows both duplicate edits empty.
+    model->FloodControlOnDuplicateTransactions = 0;
+    page->FillGeneral(false);
+    EXPECT_EQ(page->edtFloodControlOnDuplicateTransactionsQty->Text(), "");
+    EXPECT_EQ(page->edtFloodControlOnDuplicateTransactionsInterval->Text(), "");
+}
+
+
 TEST_F(GeneralPageTest, EveryPlainSwitchShowsItsFlagAndStoresItsClick)
 {
     struct Row
