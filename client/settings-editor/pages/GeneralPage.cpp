@@ -309,11 +309,10 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
     // greyed at their session values, so that nothing typed there is lost
     // unseen when the window closes.
     cBoxComisVoiceInCurr->SetItemIndex(0);
-    for (TControl* control : {static_cast<TControl*>(lblComisExtUserVoiceEquity),
-                              static_cast<TControl*>(edtComisExtUserVoiceEquity),
-                              static_cast<TControl*>(lblComisExtUserVoiceBond),
-                              static_cast<TControl*>(edtComisExtUserVoiceBond),
-                              static_cast<TControl*>(lblComisVoiceInCurr), static_cast<TControl*>(cBoxComisVoiceInCurr)})
+    for (TControl* control :
+         {static_cast<TControl*>(lblComisExtUserVoiceEquity), static_cast<TControl*>(edtComisExtUserVoiceEquity),
+          static_cast<TControl*>(lblComisExtUserVoiceBond), static_cast<TControl*>(edtComisExtUserVoiceBond),
+          static_cast<TControl*>(lblComisVoiceInCurr), static_cast<TControl*>(cBoxComisVoiceInCurr)})
         SetControlEnabled(*control, false, true);
     scaleFromPriceStandIn_ = new TCheckBox(this);
     pgCommonOptions->SetActivePage(tsPart1);
@@ -1161,9 +1160,11 @@ void TGeneralPage::FillGeneral(bool reset)
     // 1. The switches, then the rules that depend on more than one of them.
     for (const auto& row : Switches())
         SetBoxFromFill(*(this->*row.box), d.*row.field);
-    for (TSwitchRule rule : {TSwitchRule::CommissionScale, TSwitchRule::CalcUsTrade, TSwitchRule::MinMargin, TSwitchRule::TodayRepo, TSwitchRule::ShortRepo,
-                      TSwitchRule::NettingForReport, TSwitchRule::ClientWithSlash, TSwitchRule::TradeMarginality, TSwitchRule::BaseLimitKind,
-                      TSwitchRule::PositionKeeping, TSwitchRule::SoftRestrictions, TSwitchRule::TradeCommission, TSwitchRule::CheckUser})
+    for (TSwitchRule rule :
+         {TSwitchRule::CommissionScale, TSwitchRule::CalcUsTrade, TSwitchRule::MinMargin, TSwitchRule::TodayRepo,
+          TSwitchRule::ShortRepo, TSwitchRule::NettingForReport, TSwitchRule::ClientWithSlash,
+          TSwitchRule::TradeMarginality, TSwitchRule::BaseLimitKind, TSwitchRule::PositionKeeping,
+          TSwitchRule::SoftRestrictions, TSwitchRule::TradeCommission, TSwitchRule::CheckUser})
         ApplyRule(rule);
     // A short-sale check in force leaves no common limit.
     if (d.Restricted || d.Volume)

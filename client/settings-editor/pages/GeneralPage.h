@@ -18,10 +18,10 @@
 
 #include <functional>
 
+#include "frames/ClassListFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/LimitKindFrames.h"
-#include "frames/ClassListFrames.h"
 #include "model/DealerEditorTypes.h"
 #include "resources/Texts.h"
 #include "vcl/Buttons.h"

@@ -77,7 +77,6 @@ TEST_F(GeneralPageTest, TheFillShowsTheModelsValues)
     EXPECT_EQ(page->edtFloodControlOnDuplicateTransactionsInterval->Text(), "");
 }
 
-
 TEST_F(GeneralPageTest, EveryPlainSwitchShowsItsFlagAndStoresItsClick)
 {
     struct Row
@@ -334,12 +333,9 @@ TEST_F(GeneralPageTest, LimitKindsAreStoredAsNumbersAndShownWithTheLetter)
         const char* shown;
     };
     const Case cases[] = {
-        {"T3, T1", "1,3", "T1, T3"},
-        {"T1, t3,Т2", "1,2,3", "T1, T2, T3"}, // Cyrillic Т
-        {"т10,T0", "0,10", "T0, T10"},
-        {"", "", ""},
-        {"T1, T1", nullptr, nullptr},
-        {"T1, 3", nullptr, nullptr},
+        {"T3, T1", "1,3", "T1, T3"},   {"T1, t3,Т2", "1,2,3", "T1, T2, T3"}, // Cyrillic Т
+        {"т10,T0", "0,10", "T0, T10"}, {"", "", ""},
+        {"T1, T1", nullptr, nullptr},  {"T1, 3", nullptr, nullptr},
         {"T", nullptr, nullptr},
     };
     Mount();
@@ -442,13 +438,12 @@ TEST_F(GeneralPageTest, NumberEditsStoreNumbersAndRefuseTheRest)
         {"Org bad", &TGeneralPage::edtComisOrg, &TOptDealer::Org, "1..2", -99,
          "Недопустимый формат размера комиссии за организацию торговли"},
         {"Clearing", &TGeneralPage::edtComisClearing, &TOptDealer::Clearing, "3", 3, ""},
-        {"VAT bad", &TGeneralPage::edtBrokerComisVAT, &TOptDealer::VAT, "20%", -99,
-         "Недопустимый формат величины НДС"},
+        {"VAT bad", &TGeneralPage::edtBrokerComisVAT, &TOptDealer::VAT, "20%", -99, "Недопустимый формат величины НДС"},
         {"Broker bad", &TGeneralPage::edtComisBroker, &TOptDealer::Broker, "", -99,
          "Недопустимый формат размера комиссии брокера"},
         {"REPO empty is 0", &TGeneralPage::edtComisBrokerRepo, &TOptDealer::RepoBroker, "", 0, ""},
-        {"market order bad", &TGeneralPage::edtClientMarketOrderPrice, &TOptDealer::ClientMarketOrderPercent, "-",
-         -99, "Недопустимый формат размера процента\rдополнительного резервирования при"},
+        {"market order bad", &TGeneralPage::edtClientMarketOrderPrice, &TOptDealer::ClientMarketOrderPercent, "-", -99,
+         "Недопустимый формат размера процента\rдополнительного резервирования при"},
         {"min margin", &TGeneralPage::edtMinMagrin, &TOptDealer::MinMargin, "-1.5", -1.5, ""},
         {"min margin empty", &TGeneralPage::edtMinMagrin, &TOptDealer::MinMargin, "", -1, ""},
     };
@@ -693,8 +688,8 @@ TEST_F(ScaleTest, EnterAndEscapeInTheScaleGrids)
         int col, row;
         const char* typed;
         UINT key;
-        int col2, row2;          // the current cell after the key
-        const char* rows;        // the grid's data rows after it
+        int col2, row2;   // the current cell after the key
+        const char* rows; // the grid's data rows after it
     };
     const Case cases[] = {
         {"amount to its rate", false, 0, 1, "5", VK_RETURN, 1, 1, "5:1 20:2"},
