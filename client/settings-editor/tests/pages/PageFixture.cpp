@@ -1,0 +1,98 @@
+#include "PageFixture.h"
+
+#include "frames/Instances.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/Input.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+const vcl::FormRow kPageTestFormRows[] = {
+#include "PageTestForm.def"
+};
+
+// Brings every tab sheet that holds the control to the front of its page
+// control, so that the control can take the focus.
+void ShowSheetsOf(vcl::TControl& control)
+{
+    for (vcl::TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent())
+    {
+        if (auto* tab = dynamic_cast<vcl::TTabSheet*>(parent); tab != nullptr && tab->PageControl() != nullptr)
+            tab->PageControl()->SetActivePage(tab);
+    }
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TPageTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(sheet)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TPageTestForm::TPageTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("PageTestForm.def", kPageTestFormRows), Published());
+}
+
+void PageTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    int id = 1;
+    for (const char* code : {"C1", "C2", "EQBR"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> classes;
+    LoadClassList(classes);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    model = std::make_unique<TOptDealer>();
+    model->SetDefaults();
+    form = std::make_unique<TPageTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+}
+
+void PageTest::TearDown()
+{
+    form.reset();
+    model.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+void PageTest::Enter(vcl::TWinControl& control)
+{
+    ShowSheetsOf(control);
+    win32ui::testing::PumpMessages();
+    control.SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void PageTest::TypeText(vcl::TWinControl& control, const std::string& cp1251)
+{
+    Enter(control);
+    if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(&control))
+        edit->SetText("");
+    win32ui::input::Type(control.Handle(), cp1251);
+    win32ui::testing::PumpMessages();
+}
+
+void PageTest::Leave()
+{
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+} // namespace scrivel::testing

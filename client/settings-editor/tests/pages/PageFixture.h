@@ -1,0 +1,51 @@
+// The fixture of the page cases: the recording host (classes C1, C2, EQBR),
+// the recording main window (whose option-tree node selections are
+// recorded), the frame classes registered, a settings model with its
+// defaults built in the case, and a test form of its own rows holding the
+// sheet the page is mounted on beside an edit the focus leaves to. Message
+// boxes are answered with ExpectMessageBox.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../dialogs/DialogFixture.h"
+#include "RecordingEditorWindow.h"
+#include "RecordingHost.h"
+#include "model/DealerEditorTypes.h"
+#include "pages/GeneralPage.h"
+#include "vcl/ExtCtrls.h"
+
+namespace scrivel::testing
+{
+
+class TPageTestForm : public vcl::TForm
+{
+public:
+    explicit TPageTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtOther = nullptr;
+    vcl::TPanel* sheet = nullptr;
+};
+
+class PageTest : public DialogTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Focus on the control (its sheet brought to the front first), then
+    // text as a person types it.
+    static void Enter(vcl::TWinControl& control);
+    static void TypeText(vcl::TWinControl& control, const std::string& cp1251);
+    // The focus moves to the form's other edit; the exit chain runs.
+    void Leave();
+    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
+
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TOptDealer> model;
+    std::unique_ptr<TPageTestForm> form;
+};
+
+} // namespace scrivel::testing
