@@ -1,26 +1,146 @@
 // The window's calls into the whole-form check and the frames' change
-// checks. Until those checks are part of the editor every setting passes
-// and every change may go on.
+// checks: the check over the session's model, and the failure shown where
+// the setting is edited.
+#include <algorithm>
+
+#include "dialogs/Dialogs.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
 #include "window/DealerEditor.h"
+#include "window/Services.h"
+#include "window/WholeFormCheck.h"
 
 namespace scrivel
 {
 
-bool RunWholeFormCheck(TformDealerEditor&)
+namespace
 {
-    return true;
+
+// The component of that name anywhere below owner (the pages own their
+// controls, the window owns the pages' sheets); null when none.
+vcl::TComponent* FindNamed(const vcl::TComponent& owner, const AnsiString& name)
+{
+    if (name.empty())
+    {
+        return nullptr;
+    }
+    if (vcl::TComponent* found = owner.FindComponent(name))
+    {
+        return found;
+    }
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+    {
+        if (vcl::TComponent* found = FindNamed(*owner.Components(i), name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
-bool GroupsOfInstrumentsChangeCheck(TformDealerEditor&, const AnsiString&, const std::optional<AnsiString>&,
-                                    AnsiString&)
+void SelectRowReading(vcl::TComponent* list, const AnsiString& text)
 {
-    return true;
+    if (auto* grid = dynamic_cast<vcl::TStringGrid*>(list))
+    {
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        {
+            if (grid->Cells(0, row) == text)
+            {
+                grid->FocusCell(0, row);
+                return;
+            }
+        }
+    }
+    else if (auto* box = dynamic_cast<vcl::TListBox*>(list))
+    {
+        const int index = box->Items().IndexOf(text);
+        if (index >= 0)
+        {
+            box->SetItemIndex(index);
+        }
+    }
 }
 
-bool ComplexInstrumentTypeChangeCheck(TformDealerEditor&, const AnsiString&, const std::optional<AnsiString>&,
-                                      AnsiString&)
+void ShowWholeFormFailure(TformDealerEditor& window, const TWholeFormFailure& failure)
 {
-    return true;
+    if (!failure.message.empty())
+    {
+        ShowMessage(failure.message);
+    }
+    if (failure.showNode && failure.node >= 0)
+    {
+        window.SelectNode(failure.node);
+    }
+    if (auto* pages = dynamic_cast<vcl::TPageControl*>(FindNamed(window, failure.pageControl));
+        pages != nullptr && failure.page >= 0)
+    {
+        pages->SetActivePageIndex(failure.page);
+    }
+    if (!failure.rowText.empty())
+    {
+        SelectRowReading(FindNamed(window, failure.rowGrid), failure.rowText);
+    }
+    // A template's leverage value is positioned on in the list the rule
+    // names, as a row is.
+    if (!failure.leverageValue.empty())
+    {
+        SelectRowReading(FindNamed(window, failure.rowGrid), failure.leverageValue);
+    }
+    auto* control = dynamic_cast<vcl::TWinControl*>(FindNamed(window, failure.control));
+    if (control == nullptr)
+    {
+        return;
+    }
+    if (control->CanFocus())
+    {
+        control->SetFocus();
+    }
+    if (auto* grid = dynamic_cast<vcl::TStringGrid*>(control))
+    {
+        if (failure.row >= 0 && grid->RowCount() > grid->FixedRows())
+        {
+            const int row = std::clamp(failure.row, grid->FixedRows(), grid->RowCount() - 1);
+            grid->FocusCell(0, row);
+        }
+        if (failure.editColumn >= 0 && failure.editColumn < grid->ColCount())
+        {
+            grid->FocusCell(failure.editColumn, grid->Row());
+            grid->SetEditorMode(true);
+        }
+    }
+}
+
+} // namespace
+
+bool RunWholeFormCheck(TformDealerEditor& window)
+{
+    const TOptDealer* dealer = window.OptDealer();
+    if (dealer == nullptr)
+    {
+        return true;
+    }
+    const vcl::TTreeNode* selected = window.treeOptions != nullptr ? window.treeOptions->Selected() : nullptr;
+    const std::optional<TWholeFormFailure> failure =
+        CheckWholeForm(*dealer, selected != nullptr ? selected->AbsoluteIndex() : -1);
+    if (!failure)
+    {
+        return true;
+    }
+    ShowWholeFormFailure(window, *failure);
+    return false;
+}
+
+bool GroupsOfInstrumentsChangeCheck(TformDealerEditor& window, const AnsiString& group,
+                                    const std::optional<AnsiString>& newName, AnsiString& message)
+{
+    return PropagateGroupChange(window.OptDealer(), group, newName, message);
+}
+
+bool ComplexInstrumentTypeChangeCheck(TformDealerEditor& window, const AnsiString& code,
+                                      const std::optional<AnsiString>& newCode, AnsiString& message)
+{
+    return CheckComplexInstrumentTypeUse(window.OptDealer(), code, newCode, message);
 }
 
 } // namespace scrivel

@@ -286,8 +286,10 @@ TEST_F(EditorEndToEnd, Phase)
                            caption = window->Caption();
                            ASSERT_NE(window->OptDealer(), nullptr);
                            EXPECT_FALSE(window->OptDealer()->CheckUser);
-                           // The general page's "check users" box, ticked.
-                           window->OptDealer()->CheckUser = true;
+                           // The general page's "check users" box, ticked
+                           // as a person ticks it.
+                           vcl::testing::Click("cBoxCheckUser")(modal);
+                           EXPECT_TRUE(window->OptDealer()->CheckUser);
                        }
                    },
                    vcl::testing::Click("bBtnOK"), [&](HWND) { afterAccept = ReadFile(stored); },
