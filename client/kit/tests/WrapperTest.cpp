@@ -4,7 +4,7 @@
 // carries its position), and what the person would see read back from the
 // list: its selection, its cells' images, the cursor, the drag label.
 #include "kit/RowvaneControl.h"
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 
 #include "win32ui/Resources.h"
 #include "win32ui/SystemState.h"
