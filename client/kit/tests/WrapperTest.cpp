@@ -152,7 +152,8 @@ protected:
         Fill(*plain, noHeader);
         return *plain;
     }
-    // The drag cursors 552 and 553 come from the plug-in's resources.
+    // The drag cursors 552 and 553 come from the kit's resources, compiled
+    // into the module it is linked into (here the test program).
     DNDRowvaneControl& MakeDnd()
     {
         NewList();
