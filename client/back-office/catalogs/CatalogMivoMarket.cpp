@@ -1,6 +1,7 @@
 #include "CatalogMivoMarket.h"
 
 #include "DlgMarket.h" // refpanels
+#include "Vocabulary.h"
 
 #include "velcore/RequestInfo.h"
 

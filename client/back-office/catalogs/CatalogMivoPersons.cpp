@@ -1,6 +1,7 @@
 #include "CatalogMivoPersons.h"
 
 #include "DlgPerson.h" // refpanels
+#include "Vocabulary.h"
 
 #include "velcore/RequestInfo.h"
 

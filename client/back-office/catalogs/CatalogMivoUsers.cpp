@@ -10,7 +10,7 @@
 #include "UserFilterRequests.h"
 #include "UserListLoader.h"
 #include "Vocabulary.h"
-#include "WndTableEx.h"
+#include "kit/WndTableEx.h"
 
 #include "velcore/DlgFind.h"
 #include "velcore/InlineHelpers.h"
@@ -694,7 +694,8 @@ bool CCatalogMivoUsers::ShowWndCatalog(_SHOW_CATALOG_PARAMS* params, CArchive* a
     if (m_wndTable == nullptr)
     {
         HWND host = m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
-        m_wndTable = new CWndTableEx(this, host, m_pluginCallback, USERS_TOOLBAR, m_globalInfo);
+        m_wndTable =
+            new CWndTableEx(this, host, m_pluginCallback, USERS_TOOLBAR, m_globalInfo, UserListLoader::Instance());
     }
     return CCatalog::ShowWndCatalog(params, archive);
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
+#include "kit/ServerSearch.h"
 #include "DlgPaginator.h"
 #include "FileStorage.h"
 #include "ReplyRouting.h"
@@ -50,9 +51,9 @@ inline constexpr double NO_USER_SORT = 2147483647.0;
 // Table-window messages: the filter panel's "Clear" (resets the search),
 // the unlock after a worker ended, and a store failure met off the owner
 // thread.
-inline constexpr UINT MSG_RESET_SEARCH = 1135;
-inline constexpr UINT MSG_UNLOCK = 1136;
-inline constexpr UINT MSG_STORE_FAILURE = WM_APP + 0x2C5;
+inline constexpr UINT MSG_RESET_SEARCH = korrin::search::MSG_RESET_SEARCH;
+inline constexpr UINT MSG_UNLOCK = korrin::search::MSG_UNLOCK;
+inline constexpr UINT MSG_STORE_FAILURE = korrin::search::MSG_STORE_FAILURE;
 // The filter command's catalog type and word.
 inline constexpr int FILTER_CATALOG_TYPE = 58;
 inline constexpr const char* FILTER_COMMAND = "REQUEST_ADDITIONAL_FILTER";

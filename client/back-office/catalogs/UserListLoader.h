@@ -18,6 +18,8 @@
 // the regular one is back on every way out of the worker.
 #pragma once
 
+#include "kit/ServerSearch.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -34,7 +36,7 @@ inline constexpr const char* TEXT_BUSY = "Processing...";
 inline constexpr const char* TEXT_BUSY_CAPTION = "Please wait";
 } // namespace korrin::loader
 
-class UserListLoader
+class UserListLoader final : public korrin::IServerSearch
 {
 public:
     // Made on first use, ended with the plug-in's library.
@@ -51,17 +53,22 @@ public:
     // "Processing..." and the cached total, nothing changed. Otherwise the
     // cache is emptied, the search stored and a worker started (0).
     int Find(ICatalogWindow* window, const std::string& text, bool exactMatch, bool allColumns, bool lockCatalog);
+    // The users window's find dialog: the catalog stays unlocked.
+    int Find(ICatalogWindow* window, const std::string& text, bool exactMatch, bool allColumns) override
+    {
+        return Find(window, text, exactMatch, allColumns, false);
+    }
     // The next page of found identifiers (the same page when none is left).
-    void NextPage();
+    void NextPage() override;
     // The users catalog turns to the page that holds the user and selects it.
-    void SelectFound(ICatalogWindow* window, int userId);
+    void SelectFound(ICatalogWindow* window, int userId) override;
     // Forgets the search (not a running worker).
     void Reset();
     // A users catalog that goes: the loader stops naming it.
     void Forget(ICatalogWindow* window);
 
     // The cache, for stepping through the matches.
-    std::vector<int32_t> GetFound() const;
+    std::vector<int32_t> GetFound() const override;
     int32_t GetTotal() const;
     bool IsIdle() const { return m_idle.load(); }
     // Waits for a running worker to end (its thread is joined).

@@ -3,7 +3,7 @@
 
 #include "CatalogConnRestrict.h"
 #include "kit/DlgEditBase.h"
-#include "DlgReferencePanel.h"
+#include "kit/DlgReferencePanel.h"
 #include "DlgSelectOrganization.h"
 #include "DlgSelectUsers.h"
 #include "PluginMivo.h"

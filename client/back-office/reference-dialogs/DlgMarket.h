@@ -5,7 +5,7 @@
 // entry of the list (item data 1), dropped again when another market shows.
 #pragma once
 
-#include "DlgReferencePanel.h"
+#include "RefPanelFields.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -5,7 +5,7 @@
 using namespace korrin::refpanel;
 
 CDlgNewsAgency::CDlgNewsAgency(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : TDlgReferencePanel<CInfoNews>(catalog, request, IDD, globalInfo, Panel::NewsAgency)
+    : TDlgReferencePanel<CInfoNews>(catalog, request, IDD, globalInfo, FieldsOf(Panel::NewsAgency))
 {
 }
 

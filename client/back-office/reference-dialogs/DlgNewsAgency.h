@@ -3,7 +3,7 @@
 // (at most 64 characters, required).
 #pragma once
 
-#include "DlgReferencePanel.h"
+#include "RefPanelFields.h"
 
 #include "velcore/ReferenceRecords.h"
 

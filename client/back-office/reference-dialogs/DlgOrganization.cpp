@@ -6,7 +6,7 @@
 using namespace korrin::refpanel;
 
 CDlgOrganization::CDlgOrganization(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : TDlgReferencePanel<Mivo::CInfoOrg>(catalog, request, IDD, globalInfo, Panel::Organization)
+    : TDlgReferencePanel<Mivo::CInfoOrg>(catalog, request, IDD, globalInfo, FieldsOf(Panel::Organization))
 {
 }
 

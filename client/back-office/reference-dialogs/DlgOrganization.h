@@ -4,7 +4,7 @@
 // required.
 #pragma once
 
-#include "DlgReferencePanel.h"
+#include "RefPanelFields.h"
 
 #include "Domain/CInfoOrg.h"
 

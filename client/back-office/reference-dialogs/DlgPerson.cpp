@@ -6,7 +6,7 @@
 using namespace korrin::refpanel;
 
 CDlgPerson::CDlgPerson(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : TDlgReferencePanel<Mivo::CInfoPerson>(catalog, request, IDD, globalInfo, Panel::Person)
+    : TDlgReferencePanel<Mivo::CInfoPerson>(catalog, request, IDD, globalInfo, FieldsOf(Panel::Person))
 {
 }
 

@@ -3,7 +3,7 @@
 // the worker waits, the reset, the wait callback), and the table window's
 // stepping through the matches across pages with the find dialog.
 #include "UsersCatalogTestSupport.h"
-#include "WndTableEx.h"
+#include "kit/WndTableEx.h"
 
 #include "velcore/DlgFind.h"
 

@@ -4,7 +4,7 @@
 // carries its position), and what the person would see read back from the
 // list: its selection, its cells' images, the cursor, the drag label.
 #include "kit/RowvaneControl.h"
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 
 #include "win32ui/Resources.h"
 #include "win32ui/SystemState.h"
@@ -152,7 +152,8 @@ protected:
         Fill(*plain, noHeader);
         return *plain;
     }
-    // The drag cursors 552 and 553 come from the plug-in's resources.
+    // The drag cursors 552 and 553 come from the kit's resources, compiled
+    // into the module it is linked into (here the test program).
     DNDRowvaneControl& MakeDnd()
     {
         NewList();

@@ -3,8 +3,9 @@
 // shows the request's record in a few fields, keeps no working copy and no
 // marks, refuses a save with a message box naming the field by its label,
 // and leaves sending and deleting to its catalog. Each panel gives its
-// fields as rows of RefPanelFields.def and writes only what is its own: how
-// a record is shown, read back, compared and checked.
+// fields as rows (FieldRow, one per edit control; the plug-in keeps them in a
+// table of its own) and writes only what is its own: how a record is shown,
+// read back, compared and checked.
 //
 // The records of these catalogs are plain structures (only the organisation
 // is a domain object), so the save-or-discard rule runs here over the
@@ -14,13 +15,14 @@
 #pragma once
 
 #include "kit/DlgEditBase.h"
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 
 #include "velcore/DlgCatalog.h"
 
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace korrin::refpanel
@@ -37,17 +39,16 @@ enum class Lock
     DISABLE,
 };
 
-enum class Panel
-{
-    Organization,
-    Market,
-    NewsAgency,
-    Person,
-};
-
+// One edit field of a panel.
+//   textLimit: EM_LIMITTEXT set when the panel opens (0: none).
+//   lengthFilter: the length undone on a change that makes the text longer
+//     (0: none); the text limit alone does not stop pasted text.
+//   insertOnly: editable only for a new record (the record's key field).
+//   lock: how a field that may not be edited is kept: READ_ONLY (an edit
+//     stays readable and selectable) or DISABLE (combo boxes and buttons).
+//   label: the label control that names the field in messages (0: none).
 struct FieldRow
 {
-    Panel panel;
     int control;
     int label;
     int textLimit;
@@ -55,9 +56,6 @@ struct FieldRow
     bool insertOnly;
     Lock lock;
 };
-
-// The rows of one panel, in the order of RefPanelFields.def.
-std::vector<FieldRow> FieldsOf(Panel panel);
 
 // The text without leading and trailing characters of codes 1 to 32 and 127.
 std::string Trim(const std::string& text);
@@ -90,8 +88,8 @@ public:
     static constexpr bool DOMAIN_RECORD = std::is_base_of_v<IDomain, T>;
 
     TDlgReferencePanel(CCatalog* catalog, IRequestInfo* request, unsigned long templateId, CGlobalInfo* globalInfo,
-                       korrin::refpanel::Panel panel)
-        : CDlgCatalog(catalog, request, templateId, globalInfo), m_fields(korrin::refpanel::FieldsOf(panel))
+                       std::vector<korrin::refpanel::FieldRow> fields)
+        : CDlgCatalog(catalog, request, templateId, globalInfo), m_fields(std::move(fields))
     {
     }
 

@@ -1,11 +1,11 @@
-#include "WndTableEx.h"
+#include "kit/WndTableEx.h"
 
-#include "CatalogMivoUsers.h"
-#include "UserListLoader.h"
-#include "Vocabulary.h"
+#include "kit/Vocabulary.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"
+
+#include <rowvane.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,8 +19,8 @@ std::string TextOf(const SEARCH_PARAMS& params)
 } // namespace
 
 CWndTableEx::CWndTableEx(ICatalogWindow* owner, HWND parent, TablePluginCallback callback, _TOOLBAR_TYPE toolbarType,
-                         CGlobalInfo* globalInfo)
-    : CWndTable(owner, parent, callback, toolbarType, globalInfo)
+                         CGlobalInfo* globalInfo, korrin::IServerSearch& search)
+    : CWndTable(owner, parent, callback, toolbarType, globalInfo), m_search(search)
 {
 }
 
@@ -101,8 +101,7 @@ void CWndTableEx::RunSearch(const SEARCH_PARAMS& params)
     const std::string text = TextOf(params);
     if (text.empty())
         return;
-    m_foundCount =
-        UserListLoader::Instance().Find(m_owner, text, params.GetMatchWholeWord(), params.GetAllColumns(), false);
+    m_foundCount = m_search.Find(m_owner, text, params.GetMatchWholeWord(), params.GetAllColumns());
     if (m_dlgFind)
         m_dlgFind->ResetAndHideStaticTextControls();
     SetSearchDirty();
@@ -129,8 +128,7 @@ void CWndTableEx::SearchText(const SEARCH_PARAMS& params, BOOL)
 {
     if (!m_dlgFind || params.m_text[0] == '\0')
         return;
-    UserListLoader& loader = UserListLoader::Instance();
-    const std::vector<int32_t> found = loader.GetFound();
+    const std::vector<int32_t> found = m_search.GetFound();
     const int selected = GetSelectedUserId();
     const bool down = params.IsSearchDown();
     if (down)
@@ -177,7 +175,7 @@ void CWndTableEx::SearchText(const SEARCH_PARAMS& params, BOOL)
     else if (m_currentMatch < m_foundCount)
     {
         // The search goes on when the page of matches has arrived.
-        loader.NextPage();
+        m_search.NextPage();
         return;
     }
 
@@ -185,7 +183,7 @@ void CWndTableEx::SearchText(const SEARCH_PARAMS& params, BOOL)
     if (target != NO_SELECTION && IsObjectInTable(row))
         SetSelectedObject(row, 0);
     else if (target != NO_SELECTION)
-        loader.SelectFound(m_owner, target);
+        m_search.SelectFound(m_owner, target);
 
     m_dlgFind->ShowResultMessageInDlg(m_currentMatch, m_foundCount);
     if (m_currentMatch < m_foundCount)
@@ -196,15 +194,15 @@ void CWndTableEx::SearchText(const SEARCH_PARAMS& params, BOOL)
 
 LRESULT CWndTableEx::WndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    // The find dialog's request to search again (after the loader's worker
+    // The find dialog's request to search again (after the search's worker
     // unlocked it) when no host loop took it first.
     if (message == WM_FIND_SEARCH)
     {
         SearchTextBegin();
         return 0;
     }
-    if (message == korrin::users::MSG_RESET_SEARCH || message == korrin::users::MSG_UNLOCK ||
-        message == korrin::users::MSG_STORE_FAILURE)
+    if (message == korrin::search::MSG_RESET_SEARCH || message == korrin::search::MSG_UNLOCK ||
+        message == korrin::search::MSG_STORE_FAILURE)
     {
         if (auto* catalog = dynamic_cast<ICatalog*>(m_owner))
         {
@@ -215,7 +213,7 @@ LRESULT CWndTableEx::WndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
             posted.lParam = lparam;
             catalog->ProcessMessage(&posted);
             // A worker's unlock (wParam 1) also refills, on this thread.
-            if (message == korrin::users::MSG_UNLOCK && wparam == 1)
+            if (message == korrin::search::MSG_UNLOCK && wparam == 1)
                 catalog->Fill();
         }
         return 0;

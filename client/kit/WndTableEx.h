@@ -1,15 +1,17 @@
-// The table window of the users catalog. The list shows one page of the
-// server's user list, so a search among its rows would miss nearly all
-// users: the text typed into the process-wide find dialog goes to the
-// server through the user-list loader, and find-next and find-previous step
-// through the users found, turning the catalog's pages as needed. A row's
-// datum is a user identifier.
+// The table window of a catalog that shows one page of a long server list
+// (the users catalog). A search among its rows would miss nearly all
+// records: the text typed into the process-wide find dialog goes to the
+// server through the plug-in's server search, and find-next and
+// find-previous step through the records found, turning the catalog's pages
+// as needed. A row's datum is a record identifier.
 //
 // It also hands the messages that other threads post to the window (the
 // unlock after a worker ended, a store failure met on a worker) and the
 // filter panel's "Clear" to its catalog, on the window's own thread.
 // Threads: the window thread only.
 #pragma once
+
+#include "kit/ServerSearch.h"
 
 #include "velcore/WndTable.h"
 
@@ -24,8 +26,9 @@ public:
     // How much of a search text the no-matches line shows.
     static constexpr std::size_t SHOWN_TEXT_LENGTH = 14;
 
+    // The search outlives the window.
     CWndTableEx(ICatalogWindow* owner, HWND parent, TablePluginCallback callback, _TOOLBAR_TYPE toolbarType,
-                CGlobalInfo* globalInfo);
+                CGlobalInfo* globalInfo, korrin::IServerSearch& search);
 
     void Subscribe() override;
     void CreateOrShowFindDlg() override;
@@ -45,6 +48,7 @@ public:
 private:
     void RunSearch(const SEARCH_PARAMS& params);
 
+    korrin::IServerSearch& m_search;
     int m_foundCount = 0;
     int m_currentMatch = 0;
 };

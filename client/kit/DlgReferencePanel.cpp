@@ -1,4 +1,4 @@
-#include "DlgReferencePanel.h"
+#include "kit/DlgReferencePanel.h"
 
 #include "velcore/Helpers.h"
 
@@ -8,28 +8,12 @@ namespace korrin::refpanel
 {
 namespace
 {
-const FieldRow FIELD_ROWS[] = {
-#define REF_FIELD(panel, control, label, textLimit, lengthFilter, insertOnly, lock)                                    \
-    {Panel::panel, control, label, textLimit, lengthFilter, insertOnly, Lock::lock},
-#include "RefPanelFields.def"
-#undef REF_FIELD
-};
-
 bool IsTrimmed(char c)
 {
     const auto code = static_cast<unsigned char>(c);
     return (code >= 1 && code <= 32) || code == 127;
 }
 } // namespace
-
-std::vector<FieldRow> FieldsOf(Panel panel)
-{
-    std::vector<FieldRow> rows;
-    for (const FieldRow& row : FIELD_ROWS)
-        if (row.panel == panel)
-            rows.push_back(row);
-    return rows;
-}
 
 std::string Trim(const std::string& text)
 {
