@@ -9,6 +9,7 @@
 #include "grids/ListHelpers.h"
 #include "grids/PanelChecks.h"
 #include "model/CodeLists.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "shell/EditorWindow.h"
@@ -285,10 +286,19 @@ void TOtherOptionsPage::FillBoardTags()
     strGrdBoardTag->OnSelectCell = saved;
 }
 
+bool TOtherOptionsPage::CheckBoardTags()
+{
+    if (model_ == nullptr || checkingTags_)
+        return false;
+    checkingTags_ = true;
+    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, PageNode(), model_->BoardTag);
+    checkingTags_ = false;
+    return passed;
+}
+
 void TOtherOptionsPage::pnlBoardTagExit(TObject*)
 {
-    if (model_ != nullptr)
-        CheckBoardTagPanel(*strGrdBoardTag, PageNode(), model_->BoardTag);
+    CheckBoardTags();
 }
 
 void TOtherOptionsPage::strGrdBoardTagEnter(TObject*)
@@ -357,13 +367,17 @@ void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
 
 void TOtherOptionsPage::strGrdBoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
-    if (canSelect && HasDataRows(*strGrdBoardTag))
-        canSelect = CheckGridClassColumn(*strGrdBoardTag, 1, true, false, ClassExists);
+    if (!canSelect || checkingTags_ || !HasDataRows(*strGrdBoardTag))
+        return;
+    // The check puts the selection on the bad cell itself.
+    checkingTags_ = true;
+    canSelect = CheckGridClassColumn(*strGrdBoardTag, 1, true, false, ClassExists);
+    checkingTags_ = false;
 }
 
 void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)
 {
-    if (model_ == nullptr || !CheckBoardTagPanel(*strGrdBoardTag, PageNode(), model_->BoardTag))
+    if (!CheckBoardTags())
         return;
     if (strGrdBoardTag->EditorMode())
         return;
@@ -516,7 +530,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
         if (code.empty())
             continue;
         double value = 0;
-        if (!TryStrToFloat(Trim(grid.Cells(1, r)), value))
+        if (!ReadNumber(Trim(grid.Cells(1, r)), value))
         {
             ShowMessage(Text(TextId::OthersBadPrice) + grid.Cells(1, r));
             SelectPageNode(PageNode());

@@ -112,6 +112,9 @@ private:
     // The OrderPriceFor entry the instrument grid shows, -1 for none.
     int priceClass_ = -1;
     bool orderPricesChanged_ = false;
+    // A board-tag check is running: the selections it makes are its own.
+    bool checkingTags_ = false;
+    bool CheckBoardTags();
 };
 
 // Makes the other-options page on the sheet (owned by it, filling it),

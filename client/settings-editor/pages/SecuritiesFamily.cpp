@@ -118,6 +118,7 @@ void TSecuritiesFamilyBinding::Fill()
     if (list_ == nullptr)
         return;
     TStringGrid& grid = *frame_.strGrdClasses;
+    moving_ = true;
     FillClassTrdAccGrid(*list_, grid, true);
     const int row = list_->empty() ? 0 : 1;
     grid.FocusCell(0, row);
@@ -129,6 +130,8 @@ void TSecuritiesFamilyBinding::Fill()
         if (frame_.rGrpSecType != nullptr)
             frame_.rGrpSecType->SetEnabled(false);
     }
+    moving_ = false;
+    changed_ = false;
 }
 
 void TSecuritiesFamilyBinding::GridKeyPress(TObject*, char& key)
@@ -164,7 +167,7 @@ void TSecuritiesFamilyBinding::GridKeyPress(TObject*, char& key)
 
 void TSecuritiesFamilyBinding::GridSelectCell(TObject*, int, int row, bool& canSelect)
 {
-    if (list_ == nullptr)
+    if (list_ == nullptr || moving_)
         return;
     // The row being left keeps what the radio group and the memo say.
     ClassesWithSecuritiesStoreRow(frame_, true, *list_);
@@ -193,6 +196,9 @@ void TSecuritiesFamilyBinding::GridExit(TObject*)
 
 void TSecuritiesFamilyBinding::RadioClick(TObject*)
 {
+    // Showing a row sets the radio group: that is no choice of the user's.
+    if (moving_)
+        return;
     ClassesWithSecuritiesRadioClick(frame_, changed_);
 }
 
@@ -240,10 +246,12 @@ void TSecuritiesFamilyBinding::DeleteClick(TObject*)
     list_->erase(list_->begin() + (row - 1));
     WriteBack();
     changed_ = true;
+    moving_ = true;
     FillClassTrdAccGrid(*list_, grid, true);
     const int count = static_cast<int>(list_->size());
     const int next = count == 0 ? 0 : (row <= 2 ? count : row - 1);
     grid.FocusCell(0, next);
+    moving_ = false;
     bool canSelect = true;
     bool unchanged = false;
     ClassesWithSecuritiesSelectRow(frame_, *list_, next, canSelect, unchanged, nullptr);

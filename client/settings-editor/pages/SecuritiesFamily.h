@@ -55,6 +55,8 @@ private:
     TOwnedList<TBoardTag>* pairs_ = nullptr;
     TAllowedSecurityList copy_;
     bool changed_ = false;
+    // The binding moves the selection itself: no row is being left.
+    bool moving_ = false;
 };
 
 // Whether a text typed for the settings file holds the character the file
