@@ -495,9 +495,11 @@ void TClassesPage::strGrdProhibitMarketSellBoardEnter(TObject*)
     SetGridEditable(*strGrdProhibitMarketSellBoard, false);
 }
 
-void TClassesPage::strGrdProhibitMarketSellBoardKeyDown(TObject*, WORD& key, TShiftState)
+void TClassesPage::strGrdProhibitMarketSellBoardKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *strGrdProhibitMarketSellBoard;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdProhibitMarketSellBoardKeyPress(sender, c); }))
+        return;
     if (key == VK_INSERT)
     {
         key = 0;

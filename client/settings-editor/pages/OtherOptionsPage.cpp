@@ -306,9 +306,11 @@ void TOtherOptionsPage::strGrdBoardTagEnter(TObject*)
     SetGridEditable(*strGrdBoardTag, !HasDataRows(*strGrdBoardTag));
 }
 
-void TOtherOptionsPage::strGrdBoardTagKeyDown(TObject*, WORD& key, TShiftState)
+void TOtherOptionsPage::strGrdBoardTagKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *strGrdBoardTag;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdBoardTagKeyPress(sender, c); }))
+        return;
     if (key == VK_INSERT)
     {
         key = 0;
@@ -350,8 +352,8 @@ void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
         }
         else if (grid.Col() == 1)
         {
-            grid.SetCells(1, grid.Row(), "");
             grid.SetEditorMode(false);
+            grid.SetCells(1, grid.Row(), "");
         }
         return;
     }
@@ -557,9 +559,11 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
     ShowOrderPriceClass(priceClass_ + 1);
 }
 
-void TOtherOptionsPage::strGrdOrderPriceForSecursKeyDown(TObject*, WORD& key, TShiftState)
+void TOtherOptionsPage::strGrdOrderPriceForSecursKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdOrderPriceForSecursKeyPress(sender, c); }))
+        return;
     if (key == VK_INSERT)
     {
         key = 0;

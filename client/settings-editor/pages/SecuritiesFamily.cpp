@@ -47,6 +47,18 @@ bool RefuseUnstorableText(const AnsiString& text, TWinControl& control)
     return true;
 }
 
+bool RouteEditorKeyToKeyPress(TStringGrid& grid, WORD& key, const std::function<void(char&)>& keyPress)
+{
+    if (!grid.EditorMode() || (key != VK_RETURN && key != VK_ESCAPE))
+        return false;
+    char c = key == VK_RETURN ? kEnter : kEscape;
+    keyPress(c);
+    if (c != 0)
+        return false;
+    key = 0;
+    return true;
+}
+
 void SelectWindowNode(int index)
 {
     TformDealerEdit* window = TformDealerEdit::Instance();

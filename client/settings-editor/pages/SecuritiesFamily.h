@@ -8,6 +8,7 @@
 // Threads: the window thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "frames/ClassesWithSecuritiesFrames.h"
@@ -63,6 +64,11 @@ private:
 // cannot keep in a value; when it does the reason is shown and the control
 // focused again.
 bool RefuseUnstorableText(const AnsiString& text, vcl::TWinControl& control);
+
+// An open in-place editor acts on Enter and Escape itself, before the
+// grid's key-press handler sees them: they are handed to that handler from
+// the key-down event instead. True when the handler took the key.
+bool RouteEditorKeyToKeyPress(vcl::TStringGrid& grid, WORD& key, const std::function<void(char&)>& keyPress);
 
 // The option tree's node of the open editing window selected (nothing
 // without a window or such a node).

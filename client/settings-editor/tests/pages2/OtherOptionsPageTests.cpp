@@ -4,6 +4,7 @@
 
 #include "PagesFixture.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "win32ui/Input.h"
 
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
@@ -175,6 +176,64 @@ TEST_F(OtherOptionsPageTest, AnAddedTagIsUpperCasedInItsSortedPlace)
     EXPECT_EQ(others->strGrdBoardTag->Row(), 2);
     EXPECT_EQ(others->strGrdBoardTag->Col(), 1);
     EXPECT_TRUE(others->strGrdBoardTag->EditorMode());
+}
+
+TEST_F(OtherOptionsPageTest, BoardTagKeysMoveBetweenTagAndClassesAndUndoAnEmptyRow)
+{
+    AddTag("AA", "C1");
+    AddTag("BB", "C2");
+    others->FillOthers();
+    vcl::TStringGrid& grid = *others->strGrdBoardTag;
+    const auto press = [&](UINT vk)
+    {
+        const HWND target = grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Handle()
+                                                                                 : grid.Handle();
+        win32ui::input::PressKey(target, vk);
+        win32ui::testing::PumpMessages();
+    };
+    const auto edit = [&](int col, int row)
+    {
+        grid.SetFocus();
+        grid.FocusCell(col, row);
+        grid.SetEditorMode(true);
+        win32ui::testing::PumpMessages();
+    };
+    struct Case
+    {
+        const char* name;
+        int col, row;
+        UINT vk;
+        int toCol, toRow;
+    };
+    const Case moves[] = {
+        {"tag to its classes", 0, 1, VK_RETURN, 1, 1},
+        {"classes to the next tag", 1, 1, VK_RETURN, 0, 2},
+        {"the last row stays", 1, 2, VK_RETURN, 1, 2},
+    };
+    for (const Case& c : moves)
+    {
+        SCOPED_TRACE(c.name);
+        edit(c.col, c.row);
+        press(c.vk);
+        EXPECT_EQ(grid.Col(), c.toCol);
+        EXPECT_EQ(grid.Row(), c.toRow);
+        EXPECT_FALSE(grid.EditorMode());
+    }
+    // Typed tags are upper-cased codes.
+    edit(0, 2);
+    grid.InplaceEditor()->SetText("");
+    win32ui::input::Type(grid.InplaceEditor()->Handle(), "cd-1");
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(grid.InplaceEditor()->Text(), "CD1");
+    // Esc empties a class list, and drops a row whose tag is empty.
+    edit(1, 1);
+    press(VK_ESCAPE);
+    EXPECT_EQ(grid.Cells(1, 1), "");
+    SetRows(grid, {{"AA", "C1"}, {"", "C2"}});
+    edit(0, 2);
+    grid.InplaceEditor()->SetText("");
+    press(VK_ESCAPE);
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Тег расчётов|Список классов]"), "AA|C1"}));
 }
 
 TEST_F(OtherOptionsPageTest, DeletingATagAsksFirst)
