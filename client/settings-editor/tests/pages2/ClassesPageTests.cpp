@@ -5,6 +5,7 @@
 
 #include "PagesFixture.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/LimitKindFrames.h"
 
 using win32ui::testing::ExpectMessageBox;
 
@@ -221,6 +222,27 @@ TEST_F(ClassesPageTest, ShortSaleClassesAreEditedInTheirPairList)
     frame->bBtnClassDel->Click();
     ASSERT_EQ(model->ProhibitMarketSellBoardShort.size(), 1u);
     EXPECT_EQ(model->ProhibitMarketSellBoardShort[0]->key, "C1");
+}
+
+TEST_F(ClassesPageTest, SettleCodeLinksAreCheckedWhenTheirFrameIsLeft)
+{
+    ASSERT_NE(classes->frmSettleCodeToLimitKind, nullptr);
+    classes->pcClassesSomeGroup->SetActivePage(classes->tsSettleCodeToLimitKind);
+    vcl::TStringGrid& grid = *classes->frmSettleCodeToLimitKind->strGrid;
+    grid.SetFocus();
+    SetRows(grid, {{"T1", "C1", "S1"}, {"T1", "C1", "S2"}});
+    SelectedNodes().clear();
+    ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: T1, C1"));
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+    EXPECT_TRUE(model->SettleCodeToLimitKind.empty());
+    EXPECT_EQ(SelectedNodes(), std::vector<int>{3});
+    grid.SetCells(1, 2, "C2");
+    grid.SetFocus();
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(model->SettleCodeToLimitKind.size(), 2u);
+    EXPECT_EQ(Lines(model->SettleCodeToLimitKind[1]->settleCodes), "S2");
 }
 
 TEST_F(ClassesPageTest, ThePageShowsBothBuildsTexts)
