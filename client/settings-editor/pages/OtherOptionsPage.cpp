@@ -505,7 +505,7 @@ void TOtherOptionsPage::bBtnPriceOrderForDelClick(TObject*)
 
 void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
 {
-    if (model_ == nullptr || priceClass_ < 0 ||
+    if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
         !model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows.empty())
         return;
     ShowMessage(Text(TextId::OthersNoInstrumentList));
@@ -516,7 +516,7 @@ void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
 
 void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
 {
-    if (model_ == nullptr || priceClass_ < 0)
+    if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()))
         return;
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))

@@ -292,6 +292,29 @@ TEST_F(OtherOptionsPageTest, OrderPricesOfAClassAreCheckedAndSortedWhenLeft)
     EXPECT_EQ(Rows(*others->strGrdOrderPriceForSecurs)[1], "GAZP|2");
 }
 
+TEST_F(OtherOptionsPageTest, DeletingAnOrderPriceClassSelectsTheRowAboveOrTheLast)
+{
+    for (const auto& [deleted, selected] : {std::pair{1, 4}, std::pair{2, 4}, std::pair{4, 3}, std::pair{5, 4}})
+    {
+        SCOPED_TRACE(deleted);
+        model->OrderPriceFor.clear();
+        for (const char* code : {"A1", "A2", "A3", "A4", "A5"})
+        {
+            auto entry = std::make_unique<TOrderPriceFor>();
+            entry->classCode = code;
+            model->OrderPriceFor.push_back(std::move(entry));
+        }
+        others->FillOthers();
+        others->strGrdPriceOrderFor->FocusCell(0, deleted);
+        ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс?"));
+        others->bBtnPriceOrderForDelClick(nullptr);
+        ASSERT_EQ(model->OrderPriceFor.size(), 4u);
+        EXPECT_EQ(others->strGrdPriceOrderFor->Row(), selected);
+        for (const auto& entry : model->OrderPriceFor)
+            EXPECT_NE(entry->classCode, "A" + std::to_string(deleted));
+    }
+}
+
 TEST_F(OtherOptionsPageTest, AClassWithoutSecuritiesIsToldWhenTheOrderPricesAreLeft)
 {
     host->classChoice = "EQBR";
