@@ -116,11 +116,11 @@ AnsiString Joined(const std::vector<AnsiString>& items, const char* separator)
 // The normalised items of a memo's text, in their order.
 void NormalizedItemsInto(const AnsiString& text, TStringList& list)
 {
-    TStringList pieces;
-    SplitToStringList(pieces, NormalizeList(text, false), ",", true);
+    TStringList items;
+    SplitToStringList(items, NormalizeList(text, false), ",", true);
     list.Clear();
-    for (int i = 0; i < pieces.Count(); ++i)
-        list.Add(pieces.Strings(i));
+    for (int i = 0; i < items.Count(); ++i)
+        list.Add(items.Strings(i));
 }
 
 } // namespace

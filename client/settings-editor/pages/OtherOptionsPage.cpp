@@ -253,13 +253,13 @@ void TOtherOptionsPage::memClientsPifProhibitedExit(TObject*)
 {
     if (model_ == nullptr || RefuseUnstorableText(memClientsPifProhibited->Text(), *memClientsPifProhibited))
         return;
-    TStringList pieces;
-    SplitTextToStrings(memClientsPifProhibited->Text(), pieces, true, ',');
+    TStringList items;
+    SplitTextToStrings(memClientsPifProhibited->Text(), items, true, ',');
     model_->ClientsPifProhibited.Clear();
-    for (int i = 0; i < pieces.Count(); ++i)
+    for (int i = 0; i < items.Count(); ++i)
     {
-        if (!Trim(pieces.Strings(i)).empty())
-            model_->ClientsPifProhibited.Add(pieces.Strings(i));
+        if (!Trim(items.Strings(i)).empty())
+            model_->ClientsPifProhibited.Add(items.Strings(i));
     }
     CleanCodeListLines(model_->ClientsPifProhibited);
 }

@@ -110,7 +110,7 @@ TEST_F(OtherOptionsPageTest, ASemicolonIsRefusedAndNothingIsStored)
     EXPECT_EQ(model->GlobalProhibedTrdAcc, "");
 }
 
-TEST_F(OtherOptionsPageTest, CodeAndAccountListsDropEmptyPiecesAndSettings)
+TEST_F(OtherOptionsPageTest, CodeAndAccountListsDropEmptyItemsAndSettings)
 {
     TypeAndLeave(*others->memClientsPifProhibited, "B,A\r\nX=1, ,C");
     EXPECT_EQ(Lines(model->ClientsPifProhibited), "A|B|C");
