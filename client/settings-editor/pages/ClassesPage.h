@@ -1,0 +1,179 @@
+// The classes page: the firm-wide lists of trading classes that switch a
+// rule on or off for those classes, as comma-list memos, one-column class
+// grids, classes-with-securities frames and frames bound to their lists.
+// One frame the editing window places on its classes sheet
+// (MountClassesPage).
+//
+// Every list is stored into the settings model when its control or panel
+// is left (a check box when clicked); a list that fails its check shows
+// one message, is not stored, and the user stays on the offending row.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "model/DealerEditorTypes.h"
+#include "pages/SecuritiesFamily.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+class TfrmLimitKindAndClassesAndSettleCodes;
+class TFrameClassesWithDifferentCurrencies;
+
+// How a one-column class grid is taken over into its list when its panel
+// is left (ClassesPageLists.def).
+enum class TClassGridRule
+{
+    C1, // a repeated class refused; the page refilled
+    C2, // a repeated class refused
+    C3, // every row kept as typed, empty ones too; the grid refilled
+    C4, // as C3 through the grid-column helper
+};
+
+// Takes the grid's data rows into the list by the rule; false (with the
+// message shown, the repeated cell selected and its editor open) when a
+// repeat refused it, the list then as it was.
+bool TakeClassGrid(vcl::TStringGrid& grid, vcl::TStringList& list, TClassGridRule rule);
+
+class TClassesPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 3;
+
+    explicit TClassesPage(vcl::TComponent* owner);
+    ~TClassesPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillClasses();
+
+    vcl::TLabel* lblMainMarginClasses = nullptr;
+    vcl::TMemo* memMainMarginClasses = nullptr;
+    vcl::TLabel* lblAuctionClasses = nullptr;
+    vcl::TMemo* memAuctionClasses = nullptr;
+    vcl::TLabel* lblCheckSecLotFactor = nullptr;
+    vcl::TMemo* memCheckSecLotFactor = nullptr;
+    vcl::TCheckBox* cBoxSkipOnDefaultSettleCode = nullptr;
+    vcl::TMemo* memSkipOnDefaultSettleCodeClasses = nullptr;
+    vcl::TLabel* lblNegDealClasses = nullptr;
+    vcl::TMemo* memNegDealClasses = nullptr;
+    vcl::TPanel* pnlQuantityNotInLotsClasses = nullptr;
+    vcl::TLabel* lblQuantityNotInLotsClasses = nullptr;
+    vcl::TMemo* memQuantityNotInLotsClasses = nullptr;
+    vcl::TLabel* lblCurrBoards = nullptr;
+    vcl::TMemo* memCurrBoards = nullptr;
+    vcl::TPanel* pnlStopOrdersCalcLimitClassesFilter = nullptr;
+    vcl::TLabel* lblStopOrdersCalcLimitClassesFilter = nullptr;
+    vcl::TCheckBox* cBoxStopOrdersCalcLimitClassesFilter = nullptr;
+    vcl::TMemo* memStopOrdersCalcLimitClassesFilter = nullptr;
+    vcl::TPanel* pnlBrokerQuoteBoard = nullptr;
+    vcl::TLabel* lblBrokerQuoteBoard = nullptr;
+    vcl::TPanel* pnlCheckCFIBoard = nullptr;
+    vcl::TLabel* lblCheckCFIBoard = nullptr;
+    vcl::TPanel* pnlIgnoreCheckLimits = nullptr;
+    vcl::TLabel* lblIgnoreCheckLimits = nullptr;
+    vcl::TPageControl* pcClassesSomeGroup = nullptr;
+    vcl::TTabSheet* tsAddMainMarginClasses = nullptr;
+    vcl::TLabel* lblAddMainMarginClasses = nullptr;
+    vcl::TMemo* memAddMainMarginClasses = nullptr;
+    vcl::TTabSheet* tsUseOpenFXRateClasses = nullptr;
+    vcl::TLabel* lblUseOpenFXRateClasses = nullptr;
+    vcl::TMemo* memUseOpenFXRateClasses = nullptr;
+    vcl::TTabSheet* tsTransferBoard = nullptr;
+    vcl::TPanel* pnlTransferBoard = nullptr;
+    vcl::TTabSheet* tsTransferMoneyBoard = nullptr;
+    vcl::TPanel* pnlTransferMoneyBoard = nullptr;
+    vcl::TTabSheet* tsProhibitMarketSellBoard = nullptr;
+    vcl::TPanel* pnlProhibitMarketSellBoard = nullptr;
+    vcl::TStringGrid* strGrdProhibitMarketSellBoard = nullptr;
+    vcl::TBitBtn* bBtnProhibitMarketSellBoardAdd = nullptr;
+    vcl::TBitBtn* bBtnProhibitMarketSellBoardDel = nullptr;
+    vcl::TTabSheet* tsIgnoreTSCommForTrade = nullptr;
+    vcl::TPanel* pnlIgnoreTSCommForTrade = nullptr;
+    vcl::TTabSheet* tsIgnoreMinTSCommForClasses = nullptr;
+    vcl::TPanel* pnlIgnoreMinTSCommForClasses = nullptr;
+    vcl::TTabSheet* tsClassesWithoutLimitKinds = nullptr;
+    vcl::TPanel* pnlClassesWithoutLimitKinds = nullptr;
+    vcl::TTabSheet* tsProhibitStopOrders = nullptr;
+    vcl::TPanel* pnlProhibitStopOrders = nullptr;
+    vcl::TTabSheet* tsTransactionSideEffectMarkClasses = nullptr;
+    vcl::TPanel* pnlTransactionSideEffectMarkClasses = nullptr;
+    vcl::TTabSheet* tsClassesWithoutPartExec = nullptr;
+    vcl::TPanel* pnlClassesWithoutPartExec = nullptr;
+    vcl::TTabSheet* tsClassesWithMarketOrders = nullptr;
+    vcl::TPanel* pnlClassesWithMarketOrders = nullptr;
+    vcl::TTabSheet* tsClassesWithT0WritingOff = nullptr;
+    vcl::TPanel* pnlClassesWithT0WritingOff = nullptr;
+    vcl::TTabSheet* tsOMSClassesWithAutoRecalc = nullptr;
+    vcl::TPanel* pnlOMSClassesWithAutoRecalc = nullptr;
+    vcl::TTabSheet* tsClassesWithIgnoringDelayedUSTrades = nullptr;
+    vcl::TPanel* pnlClassesWithIgnoringDelayedUSTrades = nullptr;
+    vcl::TTabSheet* tsREPOMClassesWithRoundedTotalACI = nullptr;
+    vcl::TPanel* pnlREPOMClassesWithRoundedTotalACI = nullptr;
+    vcl::TTabSheet* tsNegRepoSecPartAccountClasses = nullptr;
+    vcl::TPanel* pnlNegRepoSecPartAccountClasses = nullptr;
+    vcl::TTabSheet* tsDerivativesClassesUsingCommRatesFromTS = nullptr;
+    vcl::TPanel* pnlDerivativesClassesUsingCommRatesFromTS = nullptr;
+    vcl::TTabSheet* tsClassesWithAccDebtTags = nullptr;
+    vcl::TPanel* pnlClassesWithAccDebtTags = nullptr;
+    vcl::TTabSheet* tsCurrBoardsCommission = nullptr;
+    vcl::TTabSheet* tsOrderMinValue = nullptr;
+    vcl::TTabSheet* tsMaxOrderQuantity = nullptr;
+    vcl::TTabSheet* tsMinOrderQuantity = nullptr;
+    vcl::TTabSheet* tsClientMarketOrderPercentByClasses = nullptr;
+    vcl::TTabSheet* tsSettleCodeToLimitKind = nullptr;
+    vcl::TTabSheet* tsClassesWithDifferentCurrencies = nullptr;
+    vcl::TTabSheet* tsProhibitMarketSellBoardShort = nullptr;
+    vcl::TTabSheet* tsAllowMarketSellBoardShort = nullptr;
+    vcl::TTabSheet* tsGrossLimitNoRefundClasses = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmClassesWithAllSecurs* frmProhibitMarketSellBoardShort = nullptr;
+    TfrmClassesWithAllSecurs* frmAllowMarketSellBoardShort = nullptr;
+    TfrmClassesWithAllSecurs* frmGrossLimitNoRefundClasses = nullptr;
+    TfrmLimitKindAndClassesAndSettleCodes* frmSettleCodeToLimitKind = nullptr;
+    TFrameClassesWithDifferentCurrencies* frmClassesWithDifferentCurrencies = nullptr;
+    // Any embedded frame by its instance name; null when not made.
+    TGridFrame* FrameNamed(const std::string& name) const;
+    // The handlers of a classes-with-securities frame by its instance name.
+    TSecuritiesFamilyBinding* Family(const std::string& name) const;
+
+    void ClassMemoExit(vcl::TObject* sender);
+    void cBoxSkipOnDefaultSettleCodeClick(vcl::TObject* sender);
+    void memSkipOnDefaultSettleCodeClassesExit(vcl::TObject* sender);
+    void pnlStopOrdersCalcLimitClassesFilterExit(vcl::TObject* sender);
+    void cBoxStopOrdersCalcLimitClassesFilterClick(vcl::TObject* sender);
+    void ClassGridPanelExit(vcl::TObject* sender);
+    void strGrdProhibitMarketSellBoardEnter(vcl::TObject* sender);
+    void strGrdProhibitMarketSellBoardKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdProhibitMarketSellBoardKeyPress(vcl::TObject* sender, char& key);
+    void bBtnProhibitMarketSellBoardAddClick(vcl::TObject* sender);
+    void bBtnProhibitMarketSellBoardDelClick(vcl::TObject* sender);
+    void frmSettleCodeToLimitKindExit(vcl::TObject* sender);
+
+private:
+    vcl::TStringGrid* GridOf(const char* frame) const;
+    void FillMemos();
+
+    TOptDealer* model_ = nullptr;
+    std::map<std::string, TGridFrame*> frames_;
+    std::map<std::string, std::unique_ptr<TSecuritiesFamilyBinding>> families_;
+};
+
+// Makes the classes page on the sheet (owned by it, filling it), binds it
+// to the model and fills it.
+TClassesPage* MountClassesPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

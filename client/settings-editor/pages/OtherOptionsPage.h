@@ -1,0 +1,124 @@
+// The other-options page: the lists of clients and trading accounts exempt
+// from or barred from checks, the settlement tags of trading modes, the
+// classes whose cross trades may be retried, the order prices by class and
+// instrument, the settle codes without limiting. One frame the editing
+// window places on its other-options sheet (MountOtherOptionsPage).
+//
+// Every control stores into the settings model when it is left (a check
+// box when clicked); a value that fails its check shows one message, is
+// not stored, and the user stays where it was typed, with the page's node
+// of the option tree selected again for the grids.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "pages/SecuritiesFamily.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+
+class TOtherOptionsPage : public vcl::TFrame
+{
+public:
+    // The page's node of the option tree.
+    static constexpr int kNode = 1;
+
+    explicit TOtherOptionsPage(vcl::TComponent* owner);
+    ~TOtherOptionsPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillOthers();
+
+    vcl::TLabel* lblIgnoreCheckClients = nullptr;
+    vcl::TMemo* memIgnoreCheckClients = nullptr;
+    vcl::TLabel* lblGlobalProhibedTrdAcc = nullptr;
+    vcl::TMemo* memGlobalProhibedTrdAcc = nullptr;
+    vcl::TLabel* lblProhibitOrdersClient = nullptr;
+    vcl::TMemo* memProhibitOrdersClient = nullptr;
+    vcl::TLabel* lblProhibitOrdersIgnoreClasses = nullptr;
+    vcl::TMemo* memProhibitOrdersIgnoreClasses = nullptr;
+    vcl::TCheckBox* cBoxProhibitManagerCanClosePos = nullptr;
+    vcl::TLabel* lblClientsPifProhibited = nullptr;
+    vcl::TMemo* memClientsPifProhibited = nullptr;
+    vcl::TLabel* lblTrdAccsWithCashSettlementOnly = nullptr;
+    vcl::TMemo* memTrdAccsWithCashSettlementOnly = nullptr;
+    vcl::TPanel* pnlBoardTag = nullptr;
+    vcl::TLabel* lblBoardTag = nullptr;
+    vcl::TStringGrid* strGrdBoardTag = nullptr;
+    vcl::TBitBtn* bBtnBoardTagAdd = nullptr;
+    vcl::TBitBtn* bBtnBoardTagDel = nullptr;
+    vcl::TGroupBox* gBoxCrossTradeRetry = nullptr;
+    vcl::TGroupBox* gBoxOrderPriceFor = nullptr;
+    vcl::TPanel* pnlOrderPriceFor = nullptr;
+    vcl::TStringGrid* strGrdPriceOrderFor = nullptr;
+    vcl::TBitBtn* bBtnPriceOrderForAdd = nullptr;
+    vcl::TBitBtn* bBtnPriceOrderForDel = nullptr;
+    vcl::TPanel* pnlOrderPriceForSecurs = nullptr;
+    vcl::TLabel* lblOrderPriceForSecurs = nullptr;
+    vcl::TStringGrid* strGrdOrderPriceForSecurs = nullptr;
+    vcl::TBitBtn* bBtnPriceOrderForSecursAdd = nullptr;
+    vcl::TBitBtn* bBtnPriceOrderForSecursDel = nullptr;
+    vcl::TPanel* pnlSettleCodesWithoutLimiting = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
+    TGridFrame* frmSettleCodesWithoutLimiting = nullptr;
+    // The handlers of the cross-trade frame; null without the frame.
+    TSecuritiesFamilyBinding* CrossTradeRetry() { return crossTradeRetry_.get(); }
+
+    void CommaListMemoExit(vcl::TObject* sender);
+    void cBoxProhibitManagerCanClosePosClick(vcl::TObject* sender);
+    void memClientsPifProhibitedExit(vcl::TObject* sender);
+    void memTrdAccsWithCashSettlementOnlyExit(vcl::TObject* sender);
+    void pnlBoardTagExit(vcl::TObject* sender);
+    void strGrdBoardTagEnter(vcl::TObject* sender);
+    void strGrdBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdBoardTagKeyPress(vcl::TObject* sender, char& key);
+    void strGrdBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnBoardTagAddClick(vcl::TObject* sender);
+    void bBtnBoardTagDelClick(vcl::TObject* sender);
+    void pnlOrderPriceForExit(vcl::TObject* sender);
+    void strGrdPriceOrderForKeyPress(vcl::TObject* sender, char& key);
+    void strGrdPriceOrderForSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnPriceOrderForAddClick(vcl::TObject* sender);
+    void bBtnPriceOrderForDelClick(vcl::TObject* sender);
+    void pnlOrderPriceForSecursExit(vcl::TObject* sender);
+    void strGrdOrderPriceForSecursKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdOrderPriceForSecursKeyPress(vcl::TObject* sender, char& key);
+    void bBtnPriceOrderForSecursAddClick(vcl::TObject* sender);
+    void bBtnPriceOrderForSecursDelClick(vcl::TObject* sender);
+
+private:
+    AnsiString* CommaListField(const vcl::TObject* sender) const;
+    void ApplyManagerRule();
+    void FillBoardTags();
+    void FillOrderPriceClasses(int select);
+    void ShowOrderPriceClass(int row);
+
+    TOptDealer* model_ = nullptr;
+    std::unique_ptr<TSecuritiesFamilyBinding> crossTradeRetry_;
+    // The OrderPriceFor entry the instrument grid shows, -1 for none.
+    int priceClass_ = -1;
+    bool orderPricesChanged_ = false;
+    // A board-tag check is running: the selections it makes are its own.
+    bool checkingTags_ = false;
+    bool CheckBoardTags();
+};
+
+// Makes the other-options page on the sheet (owned by it, filling it),
+// binds it to the model and fills it.
+TOtherOptionsPage* MountOtherOptionsPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

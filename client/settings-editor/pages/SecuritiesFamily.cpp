@@ -1,0 +1,283 @@
+#include "pages/SecuritiesFamily.h"
+
+#include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
+#include "model/SectionRules.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+constexpr int kClassCodeLength = 20;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+
+bool DataRowCurrent(const TStringGrid& grid)
+{
+    return grid.FixedRows() > 0 && grid.RowCount() > 1 && grid.Row() >= 1;
+}
+
+bool PassingControlKey(char key)
+{
+    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
+}
+
+bool LetterOrDigit(char key)
+{
+    const unsigned char c = static_cast<unsigned char>(key);
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
+           c == 0xB8;
+}
+
+} // namespace
+
+bool RefuseUnstorableText(const AnsiString& text, TWinControl& control)
+{
+    if (text.find(';') == AnsiString::npos)
+        return false;
+    ShowMessage(Text(TextId::OthersSemicolonNotStored));
+    if (control.CanFocus())
+        control.SetFocus();
+    return true;
+}
+
+bool RouteEditorKeyToKeyPress(TStringGrid& grid, WORD& key, const std::function<void(char&)>& keyPress)
+{
+    if (!grid.EditorMode() || (key != VK_RETURN && key != VK_ESCAPE))
+        return false;
+    char c = key == VK_RETURN ? kEnter : kEscape;
+    keyPress(c);
+    if (c != 0)
+        return false;
+    key = 0;
+    return true;
+}
+
+void SelectWindowNode(int index)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr || index < 0)
+        return;
+    if (TTreeNode* node = window->treeOptions->Items().Item(index))
+        window->SelectOptionNode(node);
+}
+
+TSecuritiesFamilyBinding::TSecuritiesFamilyBinding(TClassesMemoFrame& frame, TextId question, int exitNode)
+    : frame_(frame), question_(question), exitNode_(exitNode)
+{
+    TStringGrid& grid = *frame_.strGrdClasses;
+    grid.OnKeyPress = TKeyPressEvent(this, &TSecuritiesFamilyBinding::GridKeyPress);
+    grid.OnSelectCell = TSelectCellEvent(this, &TSecuritiesFamilyBinding::GridSelectCell);
+    grid.OnSetEditText = TSetEditEvent(this, &TSecuritiesFamilyBinding::GridSetEditText);
+    grid.OnExit = TNotifyEvent(this, &TSecuritiesFamilyBinding::GridExit);
+    if (frame_.rGrpSecType != nullptr)
+    {
+        frame_.rGrpSecType->OnClick = TNotifyEvent(this, &TSecuritiesFamilyBinding::RadioClick);
+        frame_.rGrpSecType->OnExit = TNotifyEvent(this, &TSecuritiesFamilyBinding::RadioExit);
+    }
+    frame_.memSecurs->OnExit = TNotifyEvent(this, &TSecuritiesFamilyBinding::MemoExit);
+    frame_.bBtnClassAdd->OnClick = TNotifyEvent(this, &TSecuritiesFamilyBinding::AddClick);
+    frame_.bBtnClassDel->OnClick = TNotifyEvent(this, &TSecuritiesFamilyBinding::DeleteClick);
+    if (exitNode_ >= 0)
+        frame_.OnExit = TNotifyEvent(this, &TSecuritiesFamilyBinding::FrameExit);
+}
+
+void TSecuritiesFamilyBinding::Bind(TAllowedSecurityList& list)
+{
+    list_ = &list;
+    pairs_ = nullptr;
+}
+
+void TSecuritiesFamilyBinding::Bind(TOwnedList<TBoardTag>& pairs)
+{
+    pairs_ = &pairs;
+    copy_.clear();
+    for (const auto& pair : pairs)
+    {
+        auto record = std::make_unique<TAllowedSecurity>();
+        record->classCode = pair->key;
+        record->list = pair->value;
+        copy_.push_back(std::move(record));
+    }
+    list_ = &copy_;
+}
+
+void TSecuritiesFamilyBinding::WriteBack()
+{
+    if (pairs_ == nullptr)
+        return;
+    pairs_->clear();
+    for (const auto& record : copy_)
+    {
+        auto pair = std::make_unique<TBoardTag>();
+        pair->key = record->classCode;
+        pair->value = record->list;
+        pairs_->push_back(std::move(pair));
+    }
+}
+
+void TSecuritiesFamilyBinding::Fill()
+{
+    if (pairs_ != nullptr)
+        Bind(*pairs_);
+    changed_ = false;
+    if (list_ == nullptr)
+        return;
+    TStringGrid& grid = *frame_.strGrdClasses;
+    moving_ = true;
+    FillClassTrdAccGrid(*list_, grid, true);
+    const int row = list_->empty() ? 0 : 1;
+    grid.FocusCell(0, row);
+    ClassesWithSecuritiesSelectRow(frame_, *list_, row, true, changed_, nullptr);
+    if (list_->empty())
+    {
+        frame_.memSecurs->Lines().Clear();
+        frame_.memSecurs->SetEnabled(false);
+        if (frame_.rGrpSecType != nullptr)
+            frame_.rGrpSecType->SetEnabled(false);
+    }
+    moving_ = false;
+    changed_ = false;
+}
+
+void TSecuritiesFamilyBinding::GridKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *frame_.strGrdClasses;
+    if (key == kEnter)
+    {
+        if (grid.EditorMode())
+            grid.SetEditorMode(false);
+        if (grid.Row() + 1 < grid.RowCount())
+            grid.SetRow(grid.Row() + 1);
+        key = 0;
+        return;
+    }
+    if (key == kEscape)
+    {
+        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
+            Trim(grid.InplaceEditor()->Text()).empty())
+        {
+            key = 0;
+            frame_.bBtnClassDel->Click();
+        }
+        return;
+    }
+    if (LetterOrDigit(key))
+    {
+        changed_ = true;
+        return;
+    }
+    if (!PassingControlKey(key))
+        key = 0;
+}
+
+void TSecuritiesFamilyBinding::GridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (list_ == nullptr || moving_)
+        return;
+    // The row being left keeps what the radio group and the memo say.
+    ClassesWithSecuritiesStoreRow(frame_, true, *list_);
+    ClassesWithSecuritiesSelectRow(frame_, *list_, row, canSelect, changed_, nullptr);
+    WriteBack();
+}
+
+void TSecuritiesFamilyBinding::GridSetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    if (list_ == nullptr || row < 1 || row > static_cast<int>(list_->size()))
+        return;
+    (*list_)[row - 1]->classCode = value.substr(0, kClassCodeLength);
+    WriteBack();
+}
+
+void TSecuritiesFamilyBinding::GridExit(TObject*)
+{
+    if (list_ == nullptr || list_->empty())
+        return;
+    TStringGrid& grid = *frame_.strGrdClasses;
+    const TAllowedSecurity* current =
+        DataRowCurrent(grid) && grid.Row() <= static_cast<int>(list_->size()) ? (*list_)[grid.Row() - 1].get() : nullptr;
+    ResortSecurityGrid(grid, *list_, current);
+    WriteBack();
+}
+
+void TSecuritiesFamilyBinding::RadioClick(TObject*)
+{
+    // Showing a row sets the radio group: that is no choice of the user's.
+    if (moving_)
+        return;
+    ClassesWithSecuritiesRadioClick(frame_, changed_);
+}
+
+void TSecuritiesFamilyBinding::RadioExit(TObject*)
+{
+    if (list_ == nullptr)
+        return;
+    ClassesWithSecuritiesStoreRow(frame_, true, *list_);
+    WriteBack();
+}
+
+void TSecuritiesFamilyBinding::MemoExit(TObject*)
+{
+    changed_ = true;
+    TStringGrid& grid = *frame_.strGrdClasses;
+    if (list_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(list_->size()))
+        return;
+    const AnsiString text = frame_.memSecurs->Text();
+    if (RefuseUnstorableText(text, *frame_.memSecurs))
+        return;
+    (*list_)[grid.Row() - 1]->list = NormalizeSortedList(text, true);
+    WriteBack();
+}
+
+void TSecuritiesFamilyBinding::AddClick(TObject*)
+{
+    if (list_ == nullptr)
+        return;
+    if (AddSecurityToGridList(*list_, *frame_.strGrdClasses, *frame_.memSecurs, frame_.rGrpSecType, false, false,
+                              true) > 0)
+    {
+        changed_ = true;
+        WriteBack();
+    }
+}
+
+void TSecuritiesFamilyBinding::DeleteClick(TObject*)
+{
+    TStringGrid& grid = *frame_.strGrdClasses;
+    if (list_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(list_->size()))
+        return;
+    if (ConfirmYesNo(Text(question_)) != IDYES)
+        return;
+    const int row = grid.Row();
+    list_->erase(list_->begin() + (row - 1));
+    WriteBack();
+    changed_ = true;
+    moving_ = true;
+    FillClassTrdAccGrid(*list_, grid, true);
+    const int count = static_cast<int>(list_->size());
+    const int next = count == 0 ? 0 : (row <= 2 ? count : row - 1);
+    grid.FocusCell(0, next);
+    moving_ = false;
+    bool canSelect = true;
+    bool unchanged = false;
+    ClassesWithSecuritiesSelectRow(frame_, *list_, next, canSelect, unchanged, nullptr);
+}
+
+void TSecuritiesFamilyBinding::FrameExit(TObject*)
+{
+    if (list_ == nullptr)
+        return;
+    ClassesWithSecuritiesStoreRow(frame_, true, *list_);
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    ClassesWithSecuritiesCheck(frame_, *list_, changed_, window != nullptr ? window->treeOptions : nullptr, false,
+                               exitNode_);
+    WriteBack();
+}
+
+} // namespace scrivel

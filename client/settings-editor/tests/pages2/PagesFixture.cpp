@@ -1,0 +1,141 @@
+#include "PagesFixture.h"
+
+#include "frames/Instances.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/Input.h"
+
+namespace scrivel::testing
+{
+
+namespace
+{
+
+const vcl::FormRow kPagesTestFormRows[] = {
+#include "PagesTestForm.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TPagesTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(grdRule)
+VCL_FIELD(pcPages)
+VCL_FIELD(tsOthers)
+VCL_FIELD(tsClasses)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TPagesTestForm::TPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("PagesTestForm.def", kPagesTestFormRows), Published());
+}
+
+void PagesTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    int id = 1;
+    for (const char* code : {"C1", "C2", "EQBR", "SPBFUT"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> known;
+    LoadClassList(known);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    // The recording window's tree reaches the classes node, as the editing
+    // window's does.
+    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
+    while (nodes.Count() <= TClassesPage::kNode)
+        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    model = std::make_unique<TOptDealer>();
+    form = std::make_unique<TPagesTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+}
+
+void PagesTest::TearDown()
+{
+    form.reset();
+    model.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+void PagesTest::Mount()
+{
+    delete others;
+    delete classes;
+    others = MountOtherOptionsPage(form->tsOthers, *model);
+    classes = MountClassesPage(form->tsClasses, *model);
+    win32ui::testing::PumpMessages();
+}
+
+void PagesTest::ShowOthers()
+{
+    form->pcPages->SetActivePage(form->tsOthers);
+    win32ui::testing::PumpMessages();
+}
+
+void PagesTest::ShowClasses()
+{
+    form->pcPages->SetActivePage(form->tsClasses);
+    win32ui::testing::PumpMessages();
+}
+
+void PagesTest::Leave(vcl::TWinControl& control)
+{
+    if (control.CanFocus())
+        control.SetFocus();
+    win32ui::testing::PumpMessages();
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void PagesTest::TypeAndLeave(vcl::TMemo& memo, const std::string& text)
+{
+    memo.SetFocus();
+    memo.SetText(text);
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void PagesTest::ClickOn(vcl::TWinControl& control)
+{
+    win32ui::input::Click(control.Handle());
+    win32ui::testing::PumpMessages();
+}
+
+std::vector<std::string> PagesTest::Rows(const vcl::TStringGrid& grid)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+    {
+        std::string text;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            text += (c ? "|" : "") + grid.Cells(c, r);
+        if (r == 0)
+            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void PagesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
+{
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    if (!rows.empty())
+        grid.SetFixedRows(1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+}
+
+} // namespace scrivel::testing

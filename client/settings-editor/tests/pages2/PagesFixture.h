@@ -1,0 +1,68 @@
+// The fixture of the other-options and classes pages: a recording host
+// whose classes are C1, C2, EQBR and SPBFUT, the recording main window
+// with its option tree (the nodes the pages select are recorded), the
+// frame classes registered and the tests' form, shown, with both pages
+// mounted on a model the test fills. Message boxes are answered with
+// ExpectMessageBox.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../dialogs/DialogFixture.h"
+#include "RecordingEditorWindow.h"
+#include "RecordingHost.h"
+#include "ScrivelFixture.h"
+#include "model/DealerEditorTypes.h"
+#include "pages/ClassesPage.h"
+#include "pages/OtherOptionsPage.h"
+#include "vcl/ComCtrls.h"
+
+namespace scrivel::testing
+{
+
+class TPagesTestForm : public vcl::TForm
+{
+public:
+    explicit TPagesTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtOther = nullptr;
+    vcl::TStringGrid* grdRule = nullptr;
+    vcl::TPageControl* pcPages = nullptr;
+    vcl::TTabSheet* tsOthers = nullptr;
+    vcl::TTabSheet* tsClasses = nullptr;
+};
+
+class PagesTest : public DialogTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The pages made afresh on the model as it is now.
+    void Mount();
+    void ShowOthers();
+    void ShowClasses();
+    // The focus on the control, then away to the edit: its exit chain runs.
+    void Leave(vcl::TWinControl& control);
+    void TypeAndLeave(vcl::TMemo& memo, const std::string& text);
+    // A left click on the control's centre, as a person gives it.
+    static void ClickOn(vcl::TWinControl& control);
+
+    // The grid's rows, one "a|b" text per row; the title row first as
+    // "[...]" when fixed, "(...)" when not.
+    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
+    // Puts the texts into the grid's data rows under a fixed title row.
+    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows);
+    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
+
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TPagesTestForm> form;
+    std::unique_ptr<TOptDealer> model;
+    TOtherOptionsPage* others = nullptr;
+    TClassesPage* classes = nullptr;
+};
+
+} // namespace scrivel::testing
