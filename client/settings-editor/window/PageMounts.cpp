@@ -2,46 +2,88 @@
 // is made. A page mounts its controls and frames on its sheet and gives
 // the sheet its loader (TformDealerEditor::SetSheetLoader); a sheet no page
 // fills yet stays empty.
+#include <memory>
+
+#include "pages/ClassesPage.h"
 #include "pages/GeneralPage.h"
+#include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
 
 namespace scrivel
 {
 
-void MountPages(TformDealerEditor& window)
+namespace
 {
-    // The general page is made on the first showing of its sheet, when a
-    // session's model is there, and bound again whenever a load has made
-    // a new model.
-    struct GeneralSheet
+
+// A page is made on the first showing of its sheet, when a session's model
+// is there; later showings fill it again, bound anew (fresh) when a load
+// has made a new model.
+template <class Page, class Mount, class Refill>
+void MountOnFirstShow(TformDealerEditor& window, vcl::TTabSheet* sheet, Mount mount, Refill refill)
+{
+    struct State
     {
-        TGeneralPage* page = nullptr;
+        Page* page = nullptr;
         const TOptDealer* bound = nullptr;
     };
-    auto sheet = std::make_shared<GeneralSheet>();
-    window.SetSheetLoader(window.tabGeneral,
-                          [&window, sheet]
+    auto state = std::make_shared<State>();
+    window.SetSheetLoader(sheet,
+                          [&window, sheet, state, mount, refill]
                           {
                               TOptDealer* model = window.OptDealer();
                               if (model == nullptr)
                               {
                                   return;
                               }
-                              if (sheet->page == nullptr)
+                              if (state->page == nullptr)
                               {
-                                  sheet->page = MountGeneralPage(window.tabGeneral, *model);
-                              }
-                              else if (sheet->bound != model)
-                              {
-                                  sheet->page->Bind(*model, TGeneralPageLinks{});
-                                  sheet->page->FillGeneral(true);
+                                  state->page = mount(sheet, *model);
                               }
                               else
                               {
-                                  sheet->page->FillGeneral(false);
+                                  refill(*state->page, *model, state->bound != model);
                               }
-                              sheet->bound = model;
+                              state->bound = model;
                           });
+}
+
+} // namespace
+
+void MountPages(TformDealerEditor& window)
+{
+    MountOnFirstShow<TGeneralPage>(
+        window, window.tabGeneral,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountGeneralPage(sheet, model); },
+        [](TGeneralPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model, TGeneralPageLinks{});
+            }
+            page.FillGeneral(fresh);
+        });
+    MountOnFirstShow<TOtherOptionsPage>(
+        window, window.tabOthers,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOtherOptionsPage(sheet, model); },
+        [](TOtherOptionsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillOthers();
+        });
+    MountOnFirstShow<TClassesPage>(
+        window, window.tabClasses,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClassesPage(sheet, model); },
+        [](TClassesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillClasses();
+        });
 }
 
 } // namespace scrivel
