@@ -1,4 +1,5 @@
 #include "pages/GeneralPage.h"
+#include "pages/SecuritiesFamily.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,12 +38,6 @@ constexpr int kLastSoftNode = 34;
 constexpr int kPictureOn = 0;
 constexpr int kPictureOff = 2;
 
-// The settings file keeps a value up to its first ";": a text holding one
-// would be read back cut.
-bool HoldsSemicolon(const AnsiString& text)
-{
-    return text.find(';') != AnsiString::npos;
-}
 
 AnsiString ShownNumber(double value)
 {
@@ -558,12 +553,8 @@ void TGeneralPage::edtBrokerRefRestrictedSymbolsExit(TObject*)
     if (model_ == nullptr)
         return;
     const AnsiString text = Trim(edtBrokerRefRestrictedSymbols->Text());
-    if (HoldsSemicolon(text))
-    {
-        ShowMessage(Text(TextId::PageSemicolonNotStored));
-        edtBrokerRefRestrictedSymbols->SetFocus();
+    if (RefuseUnstorableText(text, *edtBrokerRefRestrictedSymbols))
         return;
-    }
     model_->BrokerRefRestrictedSymbols = text;
 }
 
@@ -572,12 +563,8 @@ void TGeneralPage::edtRepo2CommentExit(TObject*)
     if (model_ == nullptr)
         return;
     const AnsiString text = Trim(edtRepo2Comment->Text()).substr(0, 20);
-    if (HoldsSemicolon(text))
-    {
-        ShowMessage(Text(TextId::PageSemicolonNotStored));
-        edtRepo2Comment->SetFocus();
+    if (RefuseUnstorableText(text, *edtRepo2Comment))
         return;
-    }
     model_->Repo2Comment = text;
 }
 

@@ -41,7 +41,7 @@ bool RefuseUnstorableText(const AnsiString& text, TWinControl& control)
 {
     if (text.find(';') == AnsiString::npos)
         return false;
-    ShowMessage(Text(TextId::OthersSemicolonNotStored));
+    ShowMessage(Text(TextId::PageSemicolonNotStored));
     if (control.CanFocus())
         control.SetFocus();
     return true;
