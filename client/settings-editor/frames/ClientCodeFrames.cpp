@@ -97,13 +97,7 @@ void TfrmTableFutClientCodes::SetDataAndRefill(TFastDEClientFutTrdAcc* list, TTr
 void TfrmTableFutClientCodes::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdClientCodes;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::FrameSetClientCode));
     grid.SetCells(1, 0, Text(TextId::FrameSetFutAccount));
     lblMaxTableSizeText->SetCaption(WithArgument(Text(TextId::FrameSetShowingFirst), IntToStr(kWindowRows)));
@@ -449,13 +443,7 @@ void TfrmClientToSomeText::SetDataAndRefill(TClientToStringList* list, const Ans
 void TfrmClientToSomeText::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdClients;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::FrameSetClientCode));
     grid.SetCells(1, 0, title_);
     EnableEditing(enabled);

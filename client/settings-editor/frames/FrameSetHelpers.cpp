@@ -6,11 +6,31 @@
 #include "frames/RepoCommissionFrames.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
+#include "shell/EditorWindow.h"
 
 using namespace vcl;
 
 namespace scrivel
 {
+
+bool GroupExists(const AnsiString& name)
+{
+    const TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr && window->GroupOfInstrumentsExists(name);
+}
+
+bool FocusLeft(const TWinControl& frame)
+{
+    const HWND focus = GetFocus();
+    return focus != nullptr && focus != frame.Handle() && !IsChild(frame.Handle(), focus);
+}
+
+void HideComboToGrid(TComboBox& combo, TStringGrid& grid, const TWinControl& frame)
+{
+    if (!FocusLeft(frame) && grid.CanFocus())
+        grid.SetFocus();
+    combo.Hide();
+}
 
 AnsiString WithArgument(const AnsiString& text, const AnsiString& value, const char* marker)
 {

@@ -106,6 +106,27 @@ bool TGridFrame::BeginBinding(TTreeNode* node)
     return true;
 }
 
+void TGridFrame::BindReadOnly(bool readOnly, TTreeNode* node)
+{
+    ReadOnly = readOnly;
+    if (BeginBinding(node))
+        Refill();
+}
+
+void TGridFrame::EmptyGrids(std::initializer_list<TStringGrid*> grids)
+{
+    WhileSelecting(
+        [&]
+        {
+            for (TStringGrid* grid : grids)
+            {
+                grid->SetEditorMode(false);
+                grid->SetFixedRows(0);
+                grid->SetRowCount(1);
+            }
+        });
+}
+
 void TGridFrame::MarkChanged()
 {
     if (Changed != nullptr)

@@ -132,6 +132,9 @@ protected:
     // false when the skip-refill flag was set (it is cleared): the grid
     // stays as it is.
     bool BeginBinding(vcl::TTreeNode* node);
+    // The same for a class with a read-only mode: the flag kept, then the
+    // grid refilled unless the skip-refill flag was set.
+    void BindReadOnly(bool readOnly, vcl::TTreeNode* node);
     void MarkChanged();
 
     // OnEnter of the grid: editing on only when the grid has data rows.
@@ -161,6 +164,9 @@ protected:
     // The grid's single row of the empty state: the placeholder in column
     // 0 (or the titles), not fixed; with rows, row 0 the fixed title row.
     void ShowTitleRow(std::initializer_list<AnsiString> titles, const AnsiString& placeholder);
+    // The grids down to their single row, the editor closed and no row
+    // fixed, under the selecting flag; the row's texts are the caller's.
+    void EmptyGrids(std::initializer_list<vcl::TStringGrid*> grids);
     void ShowTitleRow(const std::vector<AnsiString>& titles, const AnsiString& placeholder);
     // Asks the question and deletes the current data row on Yes; the focus
     // visits the Delete button and comes back. True when deleted.

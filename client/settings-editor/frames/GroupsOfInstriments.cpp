@@ -98,13 +98,7 @@ void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, TGroupsO
 void TfrmGroupsOfInstriments::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdGroups;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, title_);
     grid.SetEnabled(enabled);
     const bool on = enabled && !ReadOnly;

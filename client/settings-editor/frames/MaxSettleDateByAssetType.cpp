@@ -59,21 +59,13 @@ TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : 
 void TfrmMaxSettleDateByAssetType::SetDataAndRefill(TMaxSettleDateList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmMaxSettleDateByAssetType::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdData;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     const TextId titles[] = {TextId::FrameSetClasses, TextId::FrameSetInstrumentType, TextId::FrameSetSide,
                              TextId::FrameSetTerm};
     for (int col = 0; col < 4; ++col)

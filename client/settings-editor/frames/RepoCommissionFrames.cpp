@@ -375,21 +375,13 @@ TfrmRepoPerDayCommission::TfrmRepoPerDayCommission(TComponent* owner) : TRepoRat
 void TfrmRepoPerDayCommission::SetDataAndRefill(TRepoPerDayRateList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmRepoPerDayCommission::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::FrameSetClasses));
     for (int col = 1; col < 4; ++col)
         grid.SetCells(col, 0, ColumnTitle(col));
@@ -582,26 +574,15 @@ TfrmRepoCommissionScaleByClasses::TfrmRepoCommissionScaleByClasses(TComponent* o
 void TfrmRepoCommissionScaleByClasses::SetDataAndRefill(TRepoScaleGroupList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
     RatesError = false;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmRepoCommissionScaleByClasses::ClearForm(bool enabled)
 {
     TStringGrid& groups = *strGrdGroups;
     TStringGrid& rates = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            for (TStringGrid* grid : {&groups, &rates})
-            {
-                grid->SetEditorMode(false);
-                grid->SetFixedRows(0);
-                grid->SetRowCount(1);
-            }
-        });
+    EmptyGrids({&groups, &rates});
     groups.SetCells(0, 0, Text(TextId::FrameSetClasses));
     for (int col = 0; col < 4; ++col)
         rates.SetCells(col, 0, ColumnTitle(col));
@@ -643,13 +624,7 @@ void TfrmRepoCommissionScaleByClasses::Refill()
 void TfrmRepoCommissionScaleByClasses::ShowGroupRates(int row)
 {
     TStringGrid& grid = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     for (int col = 0; col < 4; ++col)
         grid.SetCells(col, 0, ColumnTitle(col));
     HideRateCombo();

@@ -283,13 +283,7 @@ AnsiString TRestrictionFrame::CellText(int index, int col)
 void TRestrictionFrame::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdRestrictions;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     for (std::size_t col = 0; col < table_.columns.size(); ++col)
         grid.SetCells(static_cast<int>(col), 0, Text(TitleOf(table_.columns[col])));
     if (sideCombo_ != nullptr)

@@ -113,13 +113,7 @@ void TTFrameSecurityDiscounts::SetDataAndRefill(TSecurityDiscountList* list, dou
 void TTFrameSecurityDiscounts::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdSecurityDiscounts;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     const TextId titles[kColumns] = {
         TextId::DiscTitleInstrument, TextId::DiscTitleDLong, TextId::DiscTitleDShort, TextId::DiscTitleDMinLong,
         TextId::DiscTitleDMinShort,  TextId::DiscTitleKLong, TextId::DiscTitleKShort, TextId::DiscTitleRiskCurrency,

@@ -136,24 +136,13 @@ TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(own
 void TfrmSetsOfInstruments::SetDataAndRefill(TSetsOfInstrumentsList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmSetsOfInstruments::ClearForm(bool enabled)
 {
     frmSetsOfInstrumentsCaption->SetCaption(Text(TextId::FrameSetSetsCaption));
-    WhileSelecting(
-        [&]
-        {
-            for (TStringGrid* grid : {strGrdSets, strGrdInstruments})
-            {
-                grid->SetEditorMode(false);
-                grid->SetFixedRows(0);
-                grid->SetRowCount(1);
-            }
-        });
+    EmptyGrids({strGrdSets, strGrdInstruments});
     strGrdSets->SetCells(0, 0, Text(TextId::FrameSetSetsName));
     strGrdSets->SetCells(1, 0, Text(TextId::FrameSetSetsBaseIndicator));
     strGrdSets->SetCells(2, 0, Text(TextId::FrameSetSetsNetting));

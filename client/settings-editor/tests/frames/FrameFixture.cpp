@@ -121,6 +121,28 @@ std::string FrameTest::EditorText(const vcl::TStringGrid& grid)
     return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : "<closed>";
 }
 
+void FrameTest::Select(vcl::TStringGrid& grid, int col, int row)
+{
+    if (grid.CanFocus())
+        grid.SetFocus();
+    grid.FocusCell(col, row);
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::Put(vcl::TStringGrid& grid, int col, int row, const std::string& text)
+{
+    Edit(grid, col, row);
+    if (grid.InplaceEditor() != nullptr)
+        grid.InplaceEditor()->SetText(text);
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::ClickOn(vcl::TWinControl& control)
+{
+    win32ui::input::Click(control.Handle());
+    win32ui::testing::PumpMessages();
+}
+
 vcl::TTreeNode* FrameTest::Node(int i)
 {
     return TformDealerEdit::Instance()->treeOptions->Items().Item(i);

@@ -77,29 +77,15 @@ void PutRows(vcl::TStringGrid& grid, const std::vector<std::pair<const char*, co
         grid.SetFixedRows(1);
 }
 
-class KeyToListTest : public FrameTest
+class KeyToListTest : public FramesFormTest<TKeyToListTestForm>
 {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        keys = std::make_unique<TKeyToListTestForm>(vcl::Application);
-        keys->Show();
-        keys->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-        rates = keys->frmMarketRiskRate;
-        exchange = keys->frmMOEXCommissionClasses1;
-        prices = keys->frmGlobalPositionPriceCurrency;
-    }
-    void TearDown() override
-    {
-        keys.reset();
-        FrameTest::TearDown();
-    }
-    void Leave()
-    {
-        keys->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
+        FramesFormTest::SetUp();
+        rates = frames->frmMarketRiskRate;
+        exchange = frames->frmMOEXCommissionClasses1;
+        prices = frames->frmGlobalPositionPriceCurrency;
     }
     void Expect(const std::vector<const char*>& messages)
     {
@@ -107,7 +93,6 @@ protected:
             ExpectMessageBox(IDOK, "", Cp1251(text));
     }
 
-    std::unique_ptr<TKeyToListTestForm> keys;
     TFrameDiscountsTypeByClasses* rates = nullptr;
     TfrmMOEXCommissionClasses* exchange = nullptr;
     TFrmPositionPriceCurrency* prices = nullptr;

@@ -68,37 +68,17 @@ void FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>
         grid.SetFixedRows(1);
 }
 
-class ListFramesTest : public FrameTest
+class ListFramesTest : public FramesFormTest<TListFramesTestForm>
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        lists = std::make_unique<TListFramesTestForm>(vcl::Application);
-        lists->Show();
-        lists->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-    }
-    void TearDown() override
-    {
-        lists.reset();
-        FrameTest::TearDown();
-    }
-    void Leave()
-    {
-        lists->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-    }
     static bool Editing(const vcl::TStringGrid& grid) { return (grid.Options() & vcl::goEditing) != 0; }
-
-    std::unique_ptr<TListFramesTestForm> lists;
 };
 
 // ---------------------------------------------------------- board list
 
 TEST_F(ListFramesTest, TheBoardListEditsOnlyOutsideTheBoardColumn)
 {
-    TfrmUserBoardList& frame = *lists->frmUBL;
+    TfrmUserBoardList& frame = *frames->frmUBL;
     vcl::TStringGrid& grid = *frame.strGrdBoardList;
     struct Case
     {
@@ -129,7 +109,7 @@ TEST_F(ListFramesTest, TheBoardListEditsOnlyOutsideTheBoardColumn)
 
 TEST_F(ListFramesTest, TheBoardListsKeysClickTheButtonsAndDeleteStaysInAnEditorBesideABoard)
 {
-    TfrmUserBoardList& frame = *lists->frmUBL;
+    TfrmUserBoardList& frame = *frames->frmUBL;
     vcl::TStringGrid& grid = *frame.strGrdBoardList;
     Clicks clicks;
     clicks.Bind(*frame.bBtnBoardListAdd, *frame.bBtnBoardListDel);
@@ -199,7 +179,7 @@ TEST_F(ListFramesTest, TicketAddInsertsTheCodeInItsPlaceAndOpensTheAccountCell)
 
 TEST_F(ListFramesTest, APreTradeRowIsLeftOnlyWhenItsCellsPass)
 {
-    TfrmPreTrade& frame = *lists->frmUserPreTrade;
+    TfrmPreTrade& frame = *frames->frmUserPreTrade;
     vcl::TStringGrid& grid = *frame.strGrid;
     struct Case
     {
@@ -232,7 +212,7 @@ TEST_F(ListFramesTest, APreTradeRowIsLeftOnlyWhenItsCellsPass)
 
 TEST_F(ListFramesTest, ThePreTradeLotModeIsChosenInTheComboOverItsCell)
 {
-    TfrmPreTrade& frame = *lists->frmUserPreTrade;
+    TfrmPreTrade& frame = *frames->frmUserPreTrade;
     vcl::TStringGrid& grid = *frame.strGrid;
     FillRows(grid, {{"CLIENT1", "TAG1", "1", "RUB", ""}});
     SetCellInteger(grid, 4, 1, 1);
