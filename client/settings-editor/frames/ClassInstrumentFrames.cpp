@@ -642,28 +642,26 @@ void TClassInstrumentFrame::memSecursExit(TObject*)
     MarkChanged();
 }
 
-void TClassInstrumentFrame::edtFromTimeExit(TObject*)
+void TClassInstrumentFrame::StoreTimeEdit(TEdit* edit, double defaultTime, TDateTime* TClassInstrumentView::*field)
 {
     const int index = IndexOf(selected_);
-    if (selected_ == nullptr || index < 0 || edtFromTime == nullptr)
+    if (selected_ == nullptr || index < 0 || edit == nullptr)
         return;
-    const double time = ReadTimeEdit(*edtFromTime, kPeriodStart);
+    const double time = ReadTimeEdit(*edit, defaultTime);
     if (time < 0)
         return;
-    *View(index).start = time;
+    *(View(index).*field) = time;
     MarkChanged();
+}
+
+void TClassInstrumentFrame::edtFromTimeExit(TObject*)
+{
+    StoreTimeEdit(edtFromTime, kPeriodStart, &TClassInstrumentView::start);
 }
 
 void TClassInstrumentFrame::edtToTimeExit(TObject*)
 {
-    const int index = IndexOf(selected_);
-    if (selected_ == nullptr || index < 0 || edtToTime == nullptr)
-        return;
-    const double time = ReadTimeEdit(*edtToTime, kPeriodEnd);
-    if (time < 0)
-        return;
-    *View(index).end = time;
-    MarkChanged();
+    StoreTimeEdit(edtToTime, kPeriodEnd, &TClassInstrumentView::end);
 }
 
 bool TClassInstrumentFrame::RunAddChecks()

@@ -215,6 +215,10 @@ protected:
     const void* selected_ = nullptr;
 
 private:
+    // A period edit left: its time into the selected record's field (an
+    // edit the frame lacks, no selection or an unreadable time: nothing).
+    void StoreTimeEdit(vcl::TEdit* edit, double defaultTime, vcl::TDateTime* TClassInstrumentView::*field);
+
     TClassInstrumentMember member_;
 };
 

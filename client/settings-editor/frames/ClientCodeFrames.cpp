@@ -39,12 +39,6 @@ int CompareCodeThenAccount(const TObject* a, const TObject* b)
     return byCode != 0 ? byCode : CompareStr(x->value, y->value);
 }
 
-void FocusGrid(TStringGrid& grid)
-{
-    if (grid.CanFocus())
-        grid.SetFocus();
-}
-
 } // namespace
 
 // ------------------------------------------------------ the client-code map
@@ -188,15 +182,7 @@ void TfrmTableFutClientCodes::SetFilter(const AnsiString& text)
 
 void TfrmTableFutClientCodes::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdClientCodes;
-    WhileSelecting(
-        [&]
-        {
-            FocusGrid(grid);
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdClientCodes, col, row);
 }
 
 bool TfrmTableFutClientCodes::CheckCurrentRow()
@@ -471,15 +457,7 @@ void TfrmClientToSomeText::Refill()
 
 void TfrmClientToSomeText::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdClients;
-    WhileSelecting(
-        [&]
-        {
-            FocusGrid(grid);
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdClients, col, row);
 }
 
 void TfrmClientToSomeText::SortByCode()

@@ -232,10 +232,7 @@ void TfrmCommissionCurrency::bBtnCommissionCurrencyAddClick(TObject*)
 
 void TfrmCommissionCurrency::bBtnCommissionCurrencyDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdCommissionCurrency;
-    if (list_ == nullptr || grid.Row() < 1 || grid.RowCount() < 2)
-        return;
-    if (DeleteRowAsked(Text(TextId::FramesDeleteCurrency) + grid.Cells(0, grid.Row()) + ")"))
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::FramesDeleteCurrency), ")"))
         MarkChanged();
 }
 

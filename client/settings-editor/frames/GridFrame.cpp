@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dialogs/Dialogs.h"
+#include "frames/FrameSetHelpers.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "utils/GridEditing.h"
@@ -111,6 +112,19 @@ void TGridFrame::BindReadOnly(bool readOnly, TTreeNode* node)
     ReadOnly = readOnly;
     if (BeginBinding(node))
         Refill();
+}
+
+void TGridFrame::OpenGridCell(TStringGrid& grid, int col, int row)
+{
+    WhileSelecting(
+        [&]
+        {
+            if (grid.CanFocus())
+                grid.SetFocus();
+            SelectGridCell(grid, col, row);
+            SetGridOption(grid, goEditing, true);
+            grid.SetEditorMode(true);
+        });
 }
 
 void TGridFrame::EmptyGrids(std::initializer_list<TStringGrid*> grids)
@@ -313,6 +327,13 @@ bool TGridFrame::DeleteRowAsked(const AnsiString& question)
             deleted = true;
         });
     return deleted;
+}
+
+bool TGridFrame::DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after)
+{
+    if (grid_ == nullptr || grid_->Row() < 1 || grid_->RowCount() < 2)
+        return false;
+    return DeleteRowAsked(before + grid_->Cells(0, grid_->Row()) + after);
 }
 
 void TGridFrame::EnableEditing(bool enabled)

@@ -160,6 +160,9 @@ protected:
     void ReportAtCell(const AnsiString& message, int col, int row, bool once = false);
     // The node selected after a failure, as ReportAtCell does first.
     void SelectOwnNode();
+    // The grid focused, the cell selected and its editor opened, under the
+    // selecting flag.
+    void OpenGridCell(vcl::TStringGrid& grid, int col, int row);
 
     // The grid's single row of the empty state: the placeholder in column
     // 0 (or the titles), not fixed; with rows, row 0 the fixed title row.
@@ -171,6 +174,9 @@ protected:
     // Asks the question and deletes the current data row on Yes; the focus
     // visits the Delete button and comes back. True when deleted.
     bool DeleteRowAsked(const AnsiString& question);
+    // The same for a keyed row: with data rows, the question names the
+    // current row's key (column 0) between the two texts.
+    bool DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after);
     // The grid, Add and Delete enabled or not (read-only keeps the
     // buttons off).
     void EnableEditing(bool enabled);

@@ -305,10 +305,7 @@ void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyAddClick(TObject*)
 
 void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdCommissionCurrency;
-    if (list_ == nullptr || grid.Row() < 1 || grid.RowCount() < 2)
-        return;
-    if (DeleteRowAsked(Text(TextId::KeyListDeleteRiskRate) + grid.Cells(0, grid.Row()) + "?"))
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::KeyListDeleteRiskRate), "?"))
         MarkChanged();
 }
 
@@ -413,10 +410,7 @@ void TfrmMOEXCommissionClasses::bBtnAddClick(TObject*)
 
 void TfrmMOEXCommissionClasses::bBtnDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClasses;
-    if (list_ == nullptr || grid.Row() < 1 || grid.RowCount() < 2)
-        return;
-    if (DeleteRowAsked(Text(TextId::KeyListDeleteExchangeClass) + grid.Cells(0, grid.Row()) + ")"))
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::KeyListDeleteExchangeClass), ")"))
         MarkChanged();
 }
 

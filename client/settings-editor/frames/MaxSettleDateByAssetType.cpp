@@ -179,16 +179,7 @@ bool TfrmMaxSettleDateByAssetType::CheckCurrentCell()
 
 void TfrmMaxSettleDateByAssetType::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdData;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdData, col, row);
 }
 
 void TfrmMaxSettleDateByAssetType::strGrdDataClick(TObject*)

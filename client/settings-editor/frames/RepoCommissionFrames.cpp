@@ -105,6 +105,13 @@ TRepoRateFrame::TRepoRateFrame(TComponent* owner) : TGridFrame(owner)
 {
 }
 
+void TRepoRateFrame::SizeRateColumns(int keyWidth)
+{
+    const int widths[] = {keyWidth, 130, 110, 100};
+    for (int col = 0; col < 4; ++col)
+        strGrdRates->SetColWidths(col, widths[col]);
+}
+
 bool TRepoRateFrame::ColumnUnused(int col, int rateType)
 {
     return (col == 2 && rateType == 1) || (col == 3 && rateType == 0);
@@ -159,16 +166,7 @@ int TRepoRateFrame::CheckValueCells(int row, int rateType)
 
 void TRepoRateFrame::OpenRateCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdRates, col, row);
 }
 
 void TRepoRateFrame::ShowRate(int row, const TRepoRateValues& rate)
@@ -337,6 +335,21 @@ void TRepoRateFrame::CBoxRateTypeKeyPress(TObject*, char& key)
     GridComboKeyPress(*CBoxRateType, key);
 }
 
+// The handlers of the rates grid and its combo, published by both classes.
+#define RATE_GRID_HANDLERS                                                                                             \
+    VCL_HANDLER(strGrdRatesClick)                                                                                      \
+    VCL_HANDLER(strGrdRatesDrawCell)                                                                                   \
+    VCL_HANDLER(strGrdRatesKeyPress)                                                                                   \
+    VCL_HANDLER(strGrdRatesMouseDown)                                                                                  \
+    VCL_HANDLER(strGrdRatesMouseWheel)                                                                                 \
+    VCL_HANDLER(strGrdRatesSelectCell)                                                                                 \
+    VCL_HANDLER(strGrdRatesSetEditText)
+#define RATE_COMBO_HANDLERS                                                                                            \
+    VCL_HANDLER(CBoxRateTypeChange)                                                                                    \
+    VCL_HANDLER(CBoxRateTypeExit)                                                                                      \
+    VCL_HANDLER(CBoxRateTypeKeyDown)                                                                                   \
+    VCL_HANDLER(CBoxRateTypeKeyPress)
+
 // ==================================================== rates per day
 
 VCL_PUBLISH_BEGIN(TfrmRepoPerDayCommission)
@@ -346,19 +359,10 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(CBoxRateType)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRatesClick)
-VCL_HANDLER(strGrdRatesDrawCell)
-VCL_HANDLER(strGrdRatesKeyPress)
-VCL_HANDLER(strGrdRatesMouseDown)
-VCL_HANDLER(strGrdRatesMouseWheel)
-VCL_HANDLER(strGrdRatesSelectCell)
-VCL_HANDLER(strGrdRatesSetEditText)
+RATE_GRID_HANDLERS
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(CBoxRateTypeChange)
-VCL_HANDLER(CBoxRateTypeExit)
-VCL_HANDLER(CBoxRateTypeKeyDown)
-VCL_HANDLER(CBoxRateTypeKeyPress)
+RATE_COMBO_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -366,9 +370,7 @@ TfrmRepoPerDayCommission::TfrmRepoPerDayCommission(TComponent* owner) : TRepoRat
 {
     LoadFrame(Definition("RepoPerDayCommission.def", kRepoPerDayRows), Published());
     BindControls(strGrdRates, bBtnAdd, bBtnDel);
-    const int widths[] = {200, 130, 110, 100};
-    for (int col = 0; col < 4; ++col)
-        strGrdRates->SetColWidths(col, widths[col]);
+    SizeRateColumns(200);
     ClearForm(false);
 }
 
@@ -542,19 +544,10 @@ VCL_HANDLER(strGrdGroupsSetEditText)
 VCL_HANDLER(bBtnGroupsAddClick)
 VCL_HANDLER(bBtnGroupsDelClick)
 VCL_HANDLER(PanelRatesExit)
-VCL_HANDLER(strGrdRatesClick)
-VCL_HANDLER(strGrdRatesDrawCell)
-VCL_HANDLER(strGrdRatesKeyPress)
-VCL_HANDLER(strGrdRatesMouseDown)
-VCL_HANDLER(strGrdRatesMouseWheel)
-VCL_HANDLER(strGrdRatesSelectCell)
-VCL_HANDLER(strGrdRatesSetEditText)
+RATE_GRID_HANDLERS
 VCL_HANDLER(bBtnRatesAddClick)
 VCL_HANDLER(bBtnRatesDelClick)
-VCL_HANDLER(CBoxRateTypeChange)
-VCL_HANDLER(CBoxRateTypeExit)
-VCL_HANDLER(CBoxRateTypeKeyDown)
-VCL_HANDLER(CBoxRateTypeKeyPress)
+RATE_COMBO_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -565,9 +558,7 @@ TfrmRepoCommissionScaleByClasses::TfrmRepoCommissionScaleByClasses(TComponent* o
     // grid and its buttons) are the rates grid's; the groups grid is the
     // frame's own.
     BindControls(strGrdRates, bBtnRatesAdd, bBtnRatesDel);
-    const int widths[] = {90, 130, 110, 100};
-    for (int col = 0; col < 4; ++col)
-        strGrdRates->SetColWidths(col, widths[col]);
+    SizeRateColumns(90);
     ClearForm(false);
 }
 
@@ -682,16 +673,7 @@ void TfrmRepoCommissionScaleByClasses::SelectGroupRow(int row)
 
 void TfrmRepoCommissionScaleByClasses::OpenGroupCell(int row)
 {
-    TStringGrid& grid = *strGrdGroups;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, 0, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdGroups, 0, row);
 }
 
 bool TfrmRepoCommissionScaleByClasses::CheckGroupClasses(int index)

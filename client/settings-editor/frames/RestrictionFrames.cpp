@@ -316,16 +316,7 @@ void TRestrictionFrame::Refill()
 
 void TRestrictionFrame::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdRestrictions;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdRestrictions, col, row);
 }
 
 void TRestrictionFrame::ReportCell(const AnsiString& message, int col, int row)

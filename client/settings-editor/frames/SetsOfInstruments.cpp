@@ -267,15 +267,7 @@ void TfrmSetsOfInstruments::ShowSetDetails(int row)
 
 void TfrmSetsOfInstruments::OpenCell(TStringGrid& grid, int col, int row)
 {
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(grid, col, row);
 }
 
 bool TfrmSetsOfInstruments::StoreSetCell()
