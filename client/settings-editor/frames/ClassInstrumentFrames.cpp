@@ -884,31 +884,45 @@ void TClassInstrumentFrame::FrameExit(TObject*)
         WhileSelecting([&] { SelectGridCell(grid, col, row); });
 }
 
+// What the family's classes publish alike: the class grid (named by the
+// class) with its buttons and instrument choice, the period edits of the
+// classes that have them, and their handlers.
+#define CLASS_INSTRUMENT_FIELDS(grid)                                                                                  \
+    VCL_FIELD(lblFrameCaption)                                                                                         \
+    VCL_FIELD(grid)                                                                                                    \
+    VCL_FIELD(bBtnClassAdd)                                                                                            \
+    VCL_FIELD(bBtnClassDel)                                                                                            \
+    VCL_FIELD(rGrpSecType)                                                                                             \
+    VCL_FIELD(memSecurs)
+#define PERIOD_FIELDS                                                                                                  \
+    VCL_FIELD(lblFromTimeCaption)                                                                                      \
+    VCL_FIELD(edtFromTime)                                                                                             \
+    VCL_FIELD(lblToTimeCaption)                                                                                        \
+    VCL_FIELD(edtToTime)
+#define CLASS_INSTRUMENT_GRID_HANDLERS(grid)                                                                           \
+    VCL_HANDLER(grid##Enter)                                                                                           \
+    VCL_HANDLER(grid##KeyDown)                                                                                         \
+    VCL_HANDLER(grid##KeyPress)                                                                                        \
+    VCL_HANDLER(grid##SelectCell)                                                                                      \
+    VCL_HANDLER(grid##SetEditText)
+#define CLASS_INSTRUMENT_HANDLERS                                                                                      \
+    VCL_HANDLER(bBtnClassAddClick)                                                                                     \
+    VCL_HANDLER(bBtnClassDelClick)                                                                                     \
+    VCL_HANDLER(rGrpSecTypeClick)                                                                                      \
+    VCL_HANDLER(memSecursExit)
+#define PERIOD_HANDLERS                                                                                                \
+    VCL_HANDLER(edtFromTimeExit)                                                                                       \
+    VCL_HANDLER(edtToTimeExit)
+
 // --------------------------------------------------------- order values
 
 VCL_PUBLISH_BEGIN(TfrmOrderMaxValue)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
-VCL_FIELD(lblFromTimeCaption)
-VCL_FIELD(edtFromTime)
-VCL_FIELD(lblToTimeCaption)
-VCL_FIELD(edtToTime)
+CLASS_INSTRUMENT_FIELDS(strGrdClasses)
+PERIOD_FIELDS
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
-VCL_HANDLER(edtFromTimeExit)
-VCL_HANDLER(edtToTimeExit)
+CLASS_INSTRUMENT_GRID_HANDLERS(strGrdClasses)
+CLASS_INSTRUMENT_HANDLERS
+PERIOD_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -923,9 +937,7 @@ TfrmOrderMaxValue::TfrmOrderMaxValue(TComponent* owner) : TClassInstrumentFrameO
 
 void TfrmOrderMaxValue::SetData(TOwnedList<TOrderMaxValueItem>* list, bool period)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
     periodFlag_ = period;
     for (TControl* control : {static_cast<TControl*>(lblFromTimeCaption), static_cast<TControl*>(edtFromTime),
                               static_cast<TControl*>(lblToTimeCaption), static_cast<TControl*>(edtToTime)})
@@ -964,22 +976,10 @@ void TfrmOrderMaxValue::InitNew(TOrderMaxValueItem& record)
 // ------------------------------------------------------ quantity limits
 
 VCL_PUBLISH_BEGIN(TfrmClassSecListWithValue)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
+CLASS_INSTRUMENT_FIELDS(strGrdClasses)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
+CLASS_INSTRUMENT_GRID_HANDLERS(strGrdClasses)
+CLASS_INSTRUMENT_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -995,9 +995,7 @@ TfrmClassSecListWithValue::TfrmClassSecListWithValue(TComponent* owner)
 
 void TfrmClassSecListWithValue::SetData(TOwnedList<TClassSecListValueItem>* list, bool interval)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
     WhileSelecting([&] { strGrdClasses->SetColCount(interval ? 3 : 2); });
     lastCol_ = interval ? 2 : 1;
 }
@@ -1034,31 +1032,15 @@ void TfrmClassSecListWithValue::InitNew(TClassSecListValueItem& record)
 // ------------------------------------------------------ prices by time
 
 VCL_PUBLISH_BEGIN(TfrmPriceLimitByTime)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
-VCL_FIELD(lblFromTimeCaption)
-VCL_FIELD(edtFromTime)
-VCL_FIELD(lblToTimeCaption)
-VCL_FIELD(edtToTime)
+CLASS_INSTRUMENT_FIELDS(strGrdClasses)
+PERIOD_FIELDS
 VCL_FIELD(cBoxPlbtMiddle)
 VCL_FIELD(cBoxPlbtReject)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
+CLASS_INSTRUMENT_GRID_HANDLERS(strGrdClasses)
 VCL_HANDLER(strGrdClassesClick)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
-VCL_HANDLER(edtFromTimeExit)
-VCL_HANDLER(edtToTimeExit)
+CLASS_INSTRUMENT_HANDLERS
+PERIOD_HANDLERS
 VCL_HANDLER(cBoxPriceTypeChange)
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
@@ -1077,9 +1059,7 @@ TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner) : TClassInstrument
 
 void TfrmPriceLimitByTime::SetData(TOwnedList<TPriceLimitByTimeItem>* list)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
 }
 
 void TfrmPriceLimitByTime::FillGrid()
@@ -1158,22 +1138,10 @@ void TfrmPriceLimitByTime::cBoxPriceTypeChange(TObject* sender)
 // ------------------------------------------------- volumes by turnover
 
 VCL_PUBLISH_BEGIN(TfrmTableClassTwoValuesAndClass)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
+CLASS_INSTRUMENT_FIELDS(strClasses)
 VCL_HANDLER_LIST
-VCL_HANDLER(strClassesEnter)
-VCL_HANDLER(strClassesKeyDown)
-VCL_HANDLER(strClassesKeyPress)
-VCL_HANDLER(strClassesSelectCell)
-VCL_HANDLER(strClassesSetEditText)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
+CLASS_INSTRUMENT_GRID_HANDLERS(strClasses)
+CLASS_INSTRUMENT_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -1189,9 +1157,7 @@ TfrmTableClassTwoValuesAndClass::TfrmTableClassTwoValuesAndClass(TComponent* own
 
 void TfrmTableClassTwoValuesAndClass::SetData(TOwnedList<TClassTwoValuesItem>* list)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
 }
 
 void TfrmTableClassTwoValuesAndClass::FillGrid()

@@ -243,6 +243,13 @@ protected:
     }
     void RemoveAt(int index) override { list_->erase(list_->begin() + index); }
     virtual void InitNew(R& record) = 0;
+    // The list kept (null: none bound), nothing selected; does not refill.
+    void KeepList(TOwnedList<R>* list)
+    {
+        list_ = list;
+        Selecting = false;
+        selected_ = nullptr;
+    }
 
     TOwnedList<R>* list_ = nullptr;
 };
