@@ -121,12 +121,8 @@ void TFrameClassGroupSideValue::ClearForm(bool enabled)
 
 void TFrameClassGroupSideValue::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdClasses;
     const int count = RecordCount(*list_);
     if (count == 0)

@@ -212,13 +212,9 @@ void TfrmCommissionCurrency::bBtnCommissionCurrencyAddClick(TObject*)
     code = Trim(code).substr(0, 12);
     if (code.empty())
         return;
-    TStringGrid& grid = *strGrdCommissionCurrency;
-    if (const int existing = FindInGridColumn(grid, 0, code); existing >= 1)
-    {
-        ShowMessage(Arg(TextId::FramesCurrencyDuplicated, code));
-        WhileSelecting([&] { SelectGridCell(grid, 0, existing); });
+    if (SelectListedKey(code, Arg(TextId::FramesCurrencyDuplicated, code)))
         return;
-    }
+    TStringGrid& grid = *strGrdCommissionCurrency;
     WhileSelecting(
         [&]
         {

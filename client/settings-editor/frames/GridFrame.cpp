@@ -336,6 +336,24 @@ bool TGridFrame::DeleteKeyRowAsked(const AnsiString& before, const AnsiString& a
     return DeleteRowAsked(before + grid_->Cells(0, grid_->Row()) + after);
 }
 
+bool TGridFrame::SelectListedKey(const AnsiString& key, const AnsiString& message)
+{
+    if (grid_ == nullptr)
+        return false;
+    const int existing = FindInGridColumn(*grid_, 0, key);
+    if (existing < 1)
+        return false;
+    ShowMessage(message);
+    WhileSelecting([&] { SelectGridCell(*grid_, 0, existing); });
+    return true;
+}
+
+bool TGridFrame::StartRefill(bool bound)
+{
+    ClearForm(bound);
+    return bound;
+}
+
 void TGridFrame::EnableEditing(bool enabled)
 {
     if (grid_ != nullptr)

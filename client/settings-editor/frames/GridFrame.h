@@ -177,9 +177,15 @@ protected:
     // The same for a keyed row: with data rows, the question names the
     // current row's key (column 0) between the two texts.
     bool DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after);
+    // Add of a key column 0 already lists: the message shown and that row
+    // selected instead (true).
+    bool SelectListedKey(const AnsiString& key, const AnsiString& message);
     // The grid, Add and Delete enabled or not (read-only keeps the
     // buttons off).
     void EnableEditing(bool enabled);
+    // Refill's start: the empty state, enabled only when there is data to
+    // show; false without it (nothing more to fill).
+    bool StartRefill(bool bound);
 
     // ---------------------------------------------------- combo over a cell
     // Places the combo over the cell (one pixel in, one pixel larger),

@@ -131,12 +131,8 @@ void TfrmGroupsOfInstriments::ClearForm(bool enabled)
 
 void TfrmGroupsOfInstriments::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdGroups;
     const int count = RecordCount(*list_);
     if (count == 0)

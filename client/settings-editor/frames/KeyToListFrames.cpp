@@ -157,13 +157,9 @@ void TKeyToClassesFrame::Replace(TOwnedList<TBoardTag>& built, bool byNumber)
 
 void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& duplicated)
 {
-    TStringGrid& grid = *Grid();
-    if (const int existing = FindInGridColumn(grid, 0, key); existing >= 1)
-    {
-        ShowMessage(duplicated);
-        WhileSelecting([&] { SelectGridCell(grid, 0, existing); });
+    if (SelectListedKey(key, duplicated))
         return;
-    }
+    TStringGrid& grid = *Grid();
     WhileSelecting(
         [&]
         {
@@ -474,12 +470,8 @@ void TFrmPositionPriceCurrency::ClearForm(bool enabled)
 
 void TFrmPositionPriceCurrency::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdInstruments;
     const int count = static_cast<int>(list_->size());
     WhileSelecting(

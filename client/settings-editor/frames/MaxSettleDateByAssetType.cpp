@@ -91,12 +91,8 @@ AnsiString TfrmMaxSettleDateByAssetType::ClassesText(const TMaxSettleDateByAsset
 
 void TfrmMaxSettleDateByAssetType::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     const int count = RecordCount(*list_);
     TStringGrid& grid = *strGrdData;
     if (count == 0)

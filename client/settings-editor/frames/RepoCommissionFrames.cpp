@@ -393,12 +393,8 @@ void TfrmRepoPerDayCommission::ClearForm(bool enabled)
 
 void TfrmRepoPerDayCommission::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdRates;
     const int count = RecordCount(*list_);
     WhileSelecting(
@@ -586,12 +582,8 @@ void TfrmRepoCommissionScaleByClasses::ClearForm(bool enabled)
 
 void TfrmRepoCommissionScaleByClasses::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& groups = *strGrdGroups;
     const int count = RecordCount(*list_);
     if (count == 0)

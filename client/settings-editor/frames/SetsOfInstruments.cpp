@@ -169,12 +169,8 @@ void TfrmSetsOfInstruments::ClearForm(bool enabled)
 
 void TfrmSetsOfInstruments::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     const int count = RecordCount(*list_);
     const bool any = count > 0;
     for (TControl* control :

@@ -153,12 +153,8 @@ void TfrmVolumeBasedCommission::ClearForm(bool enabled)
 
 void TfrmVolumeBasedCommission::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     const int count = RecordCount(*list_);
     if (count == 0)
     {
