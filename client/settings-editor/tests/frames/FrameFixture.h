@@ -78,6 +78,9 @@ protected:
     // The editor opened on the cell with the text typed over its own.
     static void Put(vcl::TStringGrid& grid, int col, int row, const std::string& text);
     static void ClickOn(vcl::TWinControl& control);
+    // The grid's data rows put as typed, the editor closed first; row 0
+    // fixed when there are rows.
+    static void FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows);
     // The option tree's node i, bound to a frame as its page's node.
     static vcl::TTreeNode* Node(int i);
     static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
