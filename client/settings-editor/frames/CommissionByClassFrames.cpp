@@ -346,8 +346,7 @@ void TFrameClassGroupSideValue::CBoxSideExit(TObject*)
 
 void TFrameClassGroupSideValue::CBoxSideKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdClasses, *CBoxSide, key);
-    ComboShown = CBoxSide->Visible();
+    ComboKeyDown(*strGrdClasses, *CBoxSide, key);
 }
 
 void TFrameClassGroupSideValue::CBoxSideKeyPress(TObject*, char& key)

@@ -391,6 +391,26 @@ void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
     HideCombo(combo);
 }
 
+void TGridFrame::ComboKeyDown(TStringGrid& grid, TComboBox& combo, WORD& key)
+{
+    GridComboKeyDown(grid, combo, key);
+    ComboShown = combo.Visible();
+}
+
+bool TGridFrame::DropReadOnlyKey(char& key)
+{
+    if (!ReadOnly)
+        return false;
+    key = '\0';
+    return true;
+}
+
+void TGridFrame::CloseReadOnlyEditor(TStringGrid& grid)
+{
+    if (ReadOnly)
+        grid.SetEditorMode(false);
+}
+
 void TGridFrame::HideCombo(TComboBox& combo)
 {
     combo.Hide();

@@ -197,6 +197,15 @@ protected:
     // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
     void HideCombo(vcl::TComboBox& combo);
+    // OnKeyDown of a combo over a cell of the grid: the key as the grid
+    // combos take it, the combo-shown flag following the combo.
+    void ComboKeyDown(vcl::TStringGrid& grid, vcl::TComboBox& combo, WORD& key);
+
+    // ---------------------------------------------------- read-only
+    // A key typed while read-only is dropped: true.
+    bool DropReadOnlyKey(char& key);
+    // A click on a grid while read-only closes its editor.
+    void CloseReadOnlyEditor(vcl::TStringGrid& grid);
 
     // An instance's radio texts, "caption|item|item": the caption alone
     // when there is no item; nothing for an empty text.

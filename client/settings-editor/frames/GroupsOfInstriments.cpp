@@ -306,8 +306,7 @@ void TfrmGroupsOfInstriments::DeleteGroup(int index)
 
 void TfrmGroupsOfInstriments::strGrdGroupsClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdGroups->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdGroups);
 }
 
 void TfrmGroupsOfInstriments::strGrdGroupsExit(TObject*)

@@ -180,17 +180,13 @@ void TfrmMaxSettleDateByAssetType::OpenCell(int col, int row)
 
 void TfrmMaxSettleDateByAssetType::strGrdDataClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdData->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdData);
 }
 
 void TfrmMaxSettleDateByAssetType::strGrdDataKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     switch (strGrdData->Col())
     {
     case 0:
@@ -363,8 +359,7 @@ void TfrmMaxSettleDateByAssetType::cBoxExit(TObject* sender)
 void TfrmMaxSettleDateByAssetType::cBoxKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     auto* combo = static_cast<TComboBox*>(sender);
-    GridComboKeyDown(*strGrdData, *combo, key);
-    ComboShown = combo->Visible();
+    ComboKeyDown(*strGrdData, *combo, key);
 }
 
 void TfrmMaxSettleDateByAssetType::cBoxKeyPress(TObject* sender, char& key)

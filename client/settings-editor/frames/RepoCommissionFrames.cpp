@@ -186,8 +186,7 @@ void TRepoRateFrame::HideRateCombo()
 
 void TRepoRateFrame::strGrdRatesClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdRates->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdRates);
 }
 
 void TRepoRateFrame::strGrdRatesDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
@@ -204,11 +203,8 @@ void TRepoRateFrame::strGrdRatesDrawCell(TObject*, int col, int row, TRect rect,
 
 void TRepoRateFrame::strGrdRatesKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdRates;
     switch (grid.Col())
     {
@@ -326,8 +322,7 @@ void TRepoRateFrame::CBoxRateTypeExit(TObject*)
 
 void TRepoRateFrame::CBoxRateTypeKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdRates, *CBoxRateType, key);
-    ComboShown = CBoxRateType->Visible();
+    ComboKeyDown(*strGrdRates, *CBoxRateType, key);
 }
 
 void TRepoRateFrame::CBoxRateTypeKeyPress(TObject*, char& key)
@@ -761,8 +756,7 @@ char TfrmRepoCommissionScaleByClasses::FilterKeyCellKey(char key)
 
 void TfrmRepoCommissionScaleByClasses::strGrdGroupsClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdGroups->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdGroups);
 }
 
 void TfrmRepoCommissionScaleByClasses::strGrdGroupsKeyPress(TObject*, char& key)

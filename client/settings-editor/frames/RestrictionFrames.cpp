@@ -785,8 +785,7 @@ void TfrmRestrictMaximumOrderValueForSettlementCurrency::CBoxSideExit(TObject*)
 
 void TfrmRestrictMaximumOrderValueForSettlementCurrency::CBoxSideKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdRestrictions, *CBoxSide, key);
-    ComboShown = CBoxSide->Visible();
+    ComboKeyDown(*strGrdRestrictions, *CBoxSide, key);
 }
 
 void TfrmRestrictMaximumOrderValueForSettlementCurrency::CBoxSideKeyPress(TObject*, char& key)

@@ -344,8 +344,7 @@ void TTFrameSecurityDiscounts::CBoxShortPosExit(TObject* sender)
 void TTFrameSecurityDiscounts::CBoxShortPosKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     auto* combo = static_cast<TComboBox*>(sender);
-    GridComboKeyDown(*strGrdSecurityDiscounts, *combo, key);
-    ComboShown = combo->Visible();
+    ComboKeyDown(*strGrdSecurityDiscounts, *combo, key);
 }
 
 void TTFrameSecurityDiscounts::CBoxShortPosKeyPress(TObject* sender, char& key)

@@ -397,11 +397,8 @@ void TfrmSetsOfInstruments::strGrdSetsClick(TObject*)
 
 void TfrmSetsOfInstruments::strGrdSetsKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdSets;
     const int col = grid.Col();
     if (grid.Row() < 1 || col > 1)
@@ -547,8 +544,7 @@ void TfrmSetsOfInstruments::CBoxNettingTypeExit(TObject*)
 
 void TfrmSetsOfInstruments::CBoxNettingTypeKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdSets, *CBoxNettingType, key);
-    ComboShown = CBoxNettingType->Visible();
+    ComboKeyDown(*strGrdSets, *CBoxNettingType, key);
 }
 
 void TfrmSetsOfInstruments::CBoxNettingTypeKeyPress(TObject*, char& key)
@@ -590,11 +586,8 @@ void TfrmSetsOfInstruments::strGrdInstrumentsClick(TObject*)
 
 void TfrmSetsOfInstruments::strGrdInstrumentsKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdInstruments;
     if (grid.Row() < 1)
         return;

@@ -375,17 +375,13 @@ bool TfrmVolumeBasedCommission::CheckRates()
 
 void TfrmVolumeBasedCommission::strGrdClassesClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdClasses->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdClasses);
 }
 
 void TfrmVolumeBasedCommission::strGrdClassesKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     const char filtered = FilterCodeListKey(key, false);
     if (filtered == '\0' && key != '\0')
         MessageBeep(MB_OK);
@@ -490,8 +486,7 @@ void TfrmVolumeBasedCommission::PanelCommClassesExit(TObject*)
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdCommissionRates->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdCommissionRates);
 }
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
@@ -509,11 +504,8 @@ void TfrmVolumeBasedCommission::strGrdCommissionRatesDrawCell(TObject*, int col,
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdCommissionRates;
     if (grid.Row() < 1)
         return;
