@@ -148,11 +148,6 @@ AnsiString IntegerOrEmpty(int value)
     return value < 0 ? AnsiString() : IntToStr(value);
 }
 
-void SetEditing(TStringGrid& grid, bool on)
-{
-    SetGridOption(grid, goEditing, on);
-}
-
 } // namespace
 
 // ------------------------------------------------------------- times
@@ -733,7 +728,7 @@ void TClassInstrumentFrame::bBtnClassAddClick(TObject*)
         [&]
         {
             SelectGridCell(grid, 0, row);
-            SetEditing(grid, true);
+            SetGridOption(grid, goEditing, true);
             grid.SetEditorMode(true);
         });
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "dialogs/Dialogs.h"
+#include "frames/FrameSetHelpers.h"
 #include "grids/GridUtils.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
@@ -207,9 +208,7 @@ void TfrmCommissionCurrency::bBtnCommissionCurrencyAddClick(TObject*)
 {
     if (list_ == nullptr || ReadOnly || !ApplyGrid())
         return;
-    AnsiString code;
-    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
-    code = Trim(code).substr(0, 12);
+    const AnsiString code = AskNewCurrencyCode();
     if (code.empty())
         return;
     if (SelectListedKey(code, Arg(TextId::FramesCurrencyDuplicated, code)))

@@ -1,17 +1,26 @@
 #include "frames/FrameSetHelpers.h"
 
+#include "dialogs/Dialogs.h"
 #include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
 #include "frames/MaxSettleDateByAssetType.h"
 #include "frames/RepoCommissionFrames.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
+#include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 
 using namespace vcl;
 
 namespace scrivel
 {
+
+AnsiString AskNewCurrencyCode()
+{
+    AnsiString code;
+    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
+    return Trim(code).substr(0, 12);
+}
 
 bool GroupExists(const AnsiString& name)
 {

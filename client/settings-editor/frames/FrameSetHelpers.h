@@ -13,6 +13,9 @@ using vcl::AnsiString;
 // The text with the first marker replaced by the value.
 AnsiString WithArgument(const AnsiString& text, const AnsiString& value, const char* marker = "%1");
 void SetGridOption(vcl::TStringGrid& grid, vcl::TGridOption option, bool on);
+// The code a person gives for a new currency, trimmed and cut to the 12
+// characters a code holds; empty when none was given.
+AnsiString AskNewCurrencyCode();
 // Whether the main window knows the group of instruments.
 bool GroupExists(const AnsiString& name);
 // Whether the focus has gone on to a control outside the frame.
