@@ -227,48 +227,40 @@ void SortClassTwoValuesRows(TOwnedList<TClassTwoValuesItem>& list)
 
 TClassInstrumentView ViewOf(TOrderMaxValueItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.start = &record.start;
-    view.end = &record.end;
-    view.value = &record.value;
-    view.currency = &record.currency;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .start = &record.start,
+            .end = &record.end,
+            .value = &record.value,
+            .currency = &record.currency};
 }
 
 TClassInstrumentView ViewOf(TClassSecListValueItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.quantity = &record.quantity;
-    view.interval = &record.interval;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .quantity = &record.quantity,
+            .interval = &record.interval};
 }
 
 TClassInstrumentView ViewOf(TPriceLimitByTimeItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.start = &record.start;
-    view.end = &record.end;
-    view.deviation = &record.deviation;
-    view.centre = &record.centre;
-    view.reject = &record.reject;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .start = &record.start,
+            .end = &record.end,
+            .deviation = &record.deviation,
+            .centre = &record.centre,
+            .reject = &record.reject};
 }
 
 TClassInstrumentView ViewOf(TClassTwoValuesItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.limit = &record.first;
-    view.warning = &record.second;
-    view.valuation = &record.code;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .limit = &record.first,
+            .warning = &record.second,
+            .valuation = &record.code};
 }
 
 const TClassInstrumentMember& ClassInstrumentMember(const char* className)

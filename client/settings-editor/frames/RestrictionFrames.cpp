@@ -150,33 +150,24 @@ AnsiString SharedClass(const TStringList& a, const TStringList& b)
 
 TRestrictionView ViewOf(TProhibitedCPAndSettlementCurrency& record)
 {
-    TRestrictionView view;
-    view.counterparty = &record.first;
-    view.settleCurrency = &record.second;
-    view.classes = &record.list;
-    view.instruments = &record.values;
-    return view;
+    return {.counterparty = &record.first,
+            .settleCurrency = &record.second,
+            .classes = &record.list,
+            .instruments = &record.values};
 }
 
 TRestrictionView ViewOf(TRestrictREPOOperationsBasedOnTerm& record)
 {
-    TRestrictionView view;
-    view.counterparty = &record.first;
-    view.settleCurrency = &record.second;
-    view.faceCurrency = &record.third;
-    view.classes = &record.list;
-    view.term = &record.term;
-    return view;
+    return {.counterparty = &record.first,
+            .settleCurrency = &record.second,
+            .faceCurrency = &record.third,
+            .classes = &record.list,
+            .term = &record.term};
 }
 
 TRestrictionView ViewOf(TRestrictMaxValueForSettlementCurrency& record)
 {
-    TRestrictionView view;
-    view.currency = &record.text;
-    view.classes = &record.list;
-    view.side = &record.side;
-    view.value = &record.value;
-    return view;
+    return {.currency = &record.text, .classes = &record.list, .side = &record.side, .value = &record.value};
 }
 
 void SetRestrictionDefaults(const TRestrictionView& view)
