@@ -148,11 +148,6 @@ AnsiString IntegerOrEmpty(int value)
     return value < 0 ? AnsiString() : IntToStr(value);
 }
 
-void SetEditing(TStringGrid& grid, bool on)
-{
-    SetGridOption(grid, goEditing, on);
-}
-
 } // namespace
 
 // ------------------------------------------------------------- times
@@ -232,48 +227,40 @@ void SortClassTwoValuesRows(TOwnedList<TClassTwoValuesItem>& list)
 
 TClassInstrumentView ViewOf(TOrderMaxValueItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.start = &record.start;
-    view.end = &record.end;
-    view.value = &record.value;
-    view.currency = &record.currency;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .start = &record.start,
+            .end = &record.end,
+            .value = &record.value,
+            .currency = &record.currency};
 }
 
 TClassInstrumentView ViewOf(TClassSecListValueItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.quantity = &record.quantity;
-    view.interval = &record.interval;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .quantity = &record.quantity,
+            .interval = &record.interval};
 }
 
 TClassInstrumentView ViewOf(TPriceLimitByTimeItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.start = &record.start;
-    view.end = &record.end;
-    view.deviation = &record.deviation;
-    view.centre = &record.centre;
-    view.reject = &record.reject;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .start = &record.start,
+            .end = &record.end,
+            .deviation = &record.deviation,
+            .centre = &record.centre,
+            .reject = &record.reject};
 }
 
 TClassInstrumentView ViewOf(TClassTwoValuesItem& record)
 {
-    TClassInstrumentView view;
-    view.classes = &record.classes;
-    view.instruments = &record.instruments;
-    view.limit = &record.first;
-    view.warning = &record.second;
-    view.valuation = &record.code;
-    return view;
+    return {.classes = &record.classes,
+            .instruments = &record.instruments,
+            .limit = &record.first,
+            .warning = &record.second,
+            .valuation = &record.code};
 }
 
 const TClassInstrumentMember& ClassInstrumentMember(const char* className)
@@ -642,28 +629,26 @@ void TClassInstrumentFrame::memSecursExit(TObject*)
     MarkChanged();
 }
 
-void TClassInstrumentFrame::edtFromTimeExit(TObject*)
+void TClassInstrumentFrame::StoreTimeEdit(TEdit* edit, double defaultTime, TDateTime* TClassInstrumentView::*field)
 {
     const int index = IndexOf(selected_);
-    if (selected_ == nullptr || index < 0 || edtFromTime == nullptr)
+    if (selected_ == nullptr || index < 0 || edit == nullptr)
         return;
-    const double time = ReadTimeEdit(*edtFromTime, kPeriodStart);
+    const double time = ReadTimeEdit(*edit, defaultTime);
     if (time < 0)
         return;
-    *View(index).start = time;
+    *(View(index).*field) = time;
     MarkChanged();
+}
+
+void TClassInstrumentFrame::edtFromTimeExit(TObject*)
+{
+    StoreTimeEdit(edtFromTime, kPeriodStart, &TClassInstrumentView::start);
 }
 
 void TClassInstrumentFrame::edtToTimeExit(TObject*)
 {
-    const int index = IndexOf(selected_);
-    if (selected_ == nullptr || index < 0 || edtToTime == nullptr)
-        return;
-    const double time = ReadTimeEdit(*edtToTime, kPeriodEnd);
-    if (time < 0)
-        return;
-    *View(index).end = time;
-    MarkChanged();
+    StoreTimeEdit(edtToTime, kPeriodEnd, &TClassInstrumentView::end);
 }
 
 bool TClassInstrumentFrame::RunAddChecks()
@@ -735,7 +720,7 @@ void TClassInstrumentFrame::bBtnClassAddClick(TObject*)
         [&]
         {
             SelectGridCell(grid, 0, row);
-            SetEditing(grid, true);
+            SetGridOption(grid, goEditing, true);
             grid.SetEditorMode(true);
         });
 }
@@ -886,31 +871,45 @@ void TClassInstrumentFrame::FrameExit(TObject*)
         WhileSelecting([&] { SelectGridCell(grid, col, row); });
 }
 
+// What the family's classes publish alike: the class grid (named by the
+// class) with its buttons and instrument choice, the period edits of the
+// classes that have them, and their handlers.
+#define CLASS_INSTRUMENT_FIELDS(grid)                                                                                  \
+    VCL_FIELD(lblFrameCaption)                                                                                         \
+    VCL_FIELD(grid)                                                                                                    \
+    VCL_FIELD(bBtnClassAdd)                                                                                            \
+    VCL_FIELD(bBtnClassDel)                                                                                            \
+    VCL_FIELD(rGrpSecType)                                                                                             \
+    VCL_FIELD(memSecurs)
+#define PERIOD_FIELDS                                                                                                  \
+    VCL_FIELD(lblFromTimeCaption)                                                                                      \
+    VCL_FIELD(edtFromTime)                                                                                             \
+    VCL_FIELD(lblToTimeCaption)                                                                                        \
+    VCL_FIELD(edtToTime)
+#define CLASS_INSTRUMENT_GRID_HANDLERS(grid)                                                                           \
+    VCL_HANDLER(grid##Enter)                                                                                           \
+    VCL_HANDLER(grid##KeyDown)                                                                                         \
+    VCL_HANDLER(grid##KeyPress)                                                                                        \
+    VCL_HANDLER(grid##SelectCell)                                                                                      \
+    VCL_HANDLER(grid##SetEditText)
+#define CLASS_INSTRUMENT_HANDLERS                                                                                      \
+    VCL_HANDLER(bBtnClassAddClick)                                                                                     \
+    VCL_HANDLER(bBtnClassDelClick)                                                                                     \
+    VCL_HANDLER(rGrpSecTypeClick)                                                                                      \
+    VCL_HANDLER(memSecursExit)
+#define PERIOD_HANDLERS                                                                                                \
+    VCL_HANDLER(edtFromTimeExit)                                                                                       \
+    VCL_HANDLER(edtToTimeExit)
+
 // --------------------------------------------------------- order values
 
 VCL_PUBLISH_BEGIN(TfrmOrderMaxValue)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
-VCL_FIELD(lblFromTimeCaption)
-VCL_FIELD(edtFromTime)
-VCL_FIELD(lblToTimeCaption)
-VCL_FIELD(edtToTime)
+CLASS_INSTRUMENT_FIELDS(strGrdClasses)
+PERIOD_FIELDS
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
-VCL_HANDLER(edtFromTimeExit)
-VCL_HANDLER(edtToTimeExit)
+CLASS_INSTRUMENT_GRID_HANDLERS(strGrdClasses)
+CLASS_INSTRUMENT_HANDLERS
+PERIOD_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -925,9 +924,7 @@ TfrmOrderMaxValue::TfrmOrderMaxValue(TComponent* owner) : TClassInstrumentFrameO
 
 void TfrmOrderMaxValue::SetData(TOwnedList<TOrderMaxValueItem>* list, bool period)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
     periodFlag_ = period;
     for (TControl* control : {static_cast<TControl*>(lblFromTimeCaption), static_cast<TControl*>(edtFromTime),
                               static_cast<TControl*>(lblToTimeCaption), static_cast<TControl*>(edtToTime)})
@@ -966,22 +963,10 @@ void TfrmOrderMaxValue::InitNew(TOrderMaxValueItem& record)
 // ------------------------------------------------------ quantity limits
 
 VCL_PUBLISH_BEGIN(TfrmClassSecListWithValue)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
+CLASS_INSTRUMENT_FIELDS(strGrdClasses)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
+CLASS_INSTRUMENT_GRID_HANDLERS(strGrdClasses)
+CLASS_INSTRUMENT_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -997,9 +982,7 @@ TfrmClassSecListWithValue::TfrmClassSecListWithValue(TComponent* owner)
 
 void TfrmClassSecListWithValue::SetData(TOwnedList<TClassSecListValueItem>* list, bool interval)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
     WhileSelecting([&] { strGrdClasses->SetColCount(interval ? 3 : 2); });
     lastCol_ = interval ? 2 : 1;
 }
@@ -1036,31 +1019,15 @@ void TfrmClassSecListWithValue::InitNew(TClassSecListValueItem& record)
 // ------------------------------------------------------ prices by time
 
 VCL_PUBLISH_BEGIN(TfrmPriceLimitByTime)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
-VCL_FIELD(lblFromTimeCaption)
-VCL_FIELD(edtFromTime)
-VCL_FIELD(lblToTimeCaption)
-VCL_FIELD(edtToTime)
+CLASS_INSTRUMENT_FIELDS(strGrdClasses)
+PERIOD_FIELDS
 VCL_FIELD(cBoxPlbtMiddle)
 VCL_FIELD(cBoxPlbtReject)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
+CLASS_INSTRUMENT_GRID_HANDLERS(strGrdClasses)
 VCL_HANDLER(strGrdClassesClick)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
-VCL_HANDLER(edtFromTimeExit)
-VCL_HANDLER(edtToTimeExit)
+CLASS_INSTRUMENT_HANDLERS
+PERIOD_HANDLERS
 VCL_HANDLER(cBoxPriceTypeChange)
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
@@ -1079,9 +1046,7 @@ TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner) : TClassInstrument
 
 void TfrmPriceLimitByTime::SetData(TOwnedList<TPriceLimitByTimeItem>* list)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
 }
 
 void TfrmPriceLimitByTime::FillGrid()
@@ -1160,22 +1125,10 @@ void TfrmPriceLimitByTime::cBoxPriceTypeChange(TObject* sender)
 // ------------------------------------------------- volumes by turnover
 
 VCL_PUBLISH_BEGIN(TfrmTableClassTwoValuesAndClass)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
+CLASS_INSTRUMENT_FIELDS(strClasses)
 VCL_HANDLER_LIST
-VCL_HANDLER(strClassesEnter)
-VCL_HANDLER(strClassesKeyDown)
-VCL_HANDLER(strClassesKeyPress)
-VCL_HANDLER(strClassesSelectCell)
-VCL_HANDLER(strClassesSetEditText)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
+CLASS_INSTRUMENT_GRID_HANDLERS(strClasses)
+CLASS_INSTRUMENT_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -1191,9 +1144,7 @@ TfrmTableClassTwoValuesAndClass::TfrmTableClassTwoValuesAndClass(TComponent* own
 
 void TfrmTableClassTwoValuesAndClass::SetData(TOwnedList<TClassTwoValuesItem>* list)
 {
-    list_ = list;
-    Selecting = false;
-    selected_ = nullptr;
+    KeepList(list);
 }
 
 void TfrmTableClassTwoValuesAndClass::FillGrid()

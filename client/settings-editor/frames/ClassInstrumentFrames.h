@@ -215,6 +215,10 @@ protected:
     const void* selected_ = nullptr;
 
 private:
+    // A period edit left: its time into the selected record's field (an
+    // edit the frame lacks, no selection or an unreadable time: nothing).
+    void StoreTimeEdit(vcl::TEdit* edit, double defaultTime, vcl::TDateTime* TClassInstrumentView::*field);
+
     TClassInstrumentMember member_;
 };
 
@@ -239,6 +243,13 @@ protected:
     }
     void RemoveAt(int index) override { list_->erase(list_->begin() + index); }
     virtual void InitNew(R& record) = 0;
+    // The list kept (null: none bound), nothing selected; does not refill.
+    void KeepList(TOwnedList<R>* list)
+    {
+        list_ = list;
+        Selecting = false;
+        selected_ = nullptr;
+    }
 
     TOwnedList<R>* list_ = nullptr;
 };

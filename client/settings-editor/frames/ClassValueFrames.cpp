@@ -210,17 +210,22 @@ void TClassValueFrame::bBtnClassCodeDelClick(TObject*)
 
 // ---------------------------------------------------- one value per class
 
+// The grid and buttons both classes publish, with their handlers; a class
+// adds its own handlers after.
+#define CLASS_VALUE_PUBLISHED                                                                                          \
+    VCL_FIELD(strClasses)                                                                                              \
+    VCL_FIELD(bBtnClassCodeAdd)                                                                                        \
+    VCL_FIELD(bBtnClassCodeDel)                                                                                        \
+    VCL_HANDLER_LIST                                                                                                   \
+    VCL_HANDLER(strClassesEnter)                                                                                       \
+    VCL_HANDLER(strClassesKeyDown)                                                                                     \
+    VCL_HANDLER(strClassesKeyPress)                                                                                    \
+    VCL_HANDLER(strClassesSelectCell)                                                                                  \
+    VCL_HANDLER(bBtnClassCodeAddClick)                                                                                 \
+    VCL_HANDLER(bBtnClassCodeDelClick)
+
 VCL_PUBLISH_BEGIN(TfrmTableClassAndValue)
-VCL_FIELD(strClasses)
-VCL_FIELD(bBtnClassCodeAdd)
-VCL_FIELD(bBtnClassCodeDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strClassesEnter)
-VCL_HANDLER(strClassesKeyDown)
-VCL_HANDLER(strClassesKeyPress)
-VCL_HANDLER(strClassesSelectCell)
-VCL_HANDLER(bBtnClassCodeAddClick)
-VCL_HANDLER(bBtnClassCodeDelClick)
+CLASS_VALUE_PUBLISHED
 VCL_PUBLISH_END()
 
 TfrmTableClassAndValue::TfrmTableClassAndValue(TComponent* owner) : TClassValueFrame(owner)
@@ -253,16 +258,7 @@ AnsiString TfrmTableClassAndValue::DeleteQuestion() const
 // ------------------------------------------- a value and a currency per class
 
 VCL_PUBLISH_BEGIN(TfrmTableClassValueAndCurr)
-VCL_FIELD(strClasses)
-VCL_FIELD(bBtnClassCodeAdd)
-VCL_FIELD(bBtnClassCodeDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strClassesEnter)
-VCL_HANDLER(strClassesKeyDown)
-VCL_HANDLER(strClassesKeyPress)
-VCL_HANDLER(strClassesSelectCell)
-VCL_HANDLER(bBtnClassCodeAddClick)
-VCL_HANDLER(bBtnClassCodeDelClick)
+CLASS_VALUE_PUBLISHED
 VCL_HANDLER(bBtnClassCodeAddEnter)
 VCL_PUBLISH_END()
 

@@ -39,12 +39,6 @@ int CompareCodeThenAccount(const TObject* a, const TObject* b)
     return byCode != 0 ? byCode : CompareStr(x->value, y->value);
 }
 
-void FocusGrid(TStringGrid& grid)
-{
-    if (grid.CanFocus())
-        grid.SetFocus();
-}
-
 } // namespace
 
 // ------------------------------------------------------ the client-code map
@@ -97,13 +91,7 @@ void TfrmTableFutClientCodes::SetDataAndRefill(TFastDEClientFutTrdAcc* list, TTr
 void TfrmTableFutClientCodes::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdClientCodes;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::FrameSetClientCode));
     grid.SetCells(1, 0, Text(TextId::FrameSetFutAccount));
     lblMaxTableSizeText->SetCaption(WithArgument(Text(TextId::FrameSetShowingFirst), IntToStr(kWindowRows)));
@@ -194,15 +182,7 @@ void TfrmTableFutClientCodes::SetFilter(const AnsiString& text)
 
 void TfrmTableFutClientCodes::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdClientCodes;
-    WhileSelecting(
-        [&]
-        {
-            FocusGrid(grid);
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdClientCodes, col, row);
 }
 
 bool TfrmTableFutClientCodes::CheckCurrentRow()
@@ -449,13 +429,7 @@ void TfrmClientToSomeText::SetDataAndRefill(TClientToStringList* list, const Ans
 void TfrmClientToSomeText::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdClients;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::FrameSetClientCode));
     grid.SetCells(1, 0, title_);
     EnableEditing(enabled);
@@ -483,15 +457,7 @@ void TfrmClientToSomeText::Refill()
 
 void TfrmClientToSomeText::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdClients;
-    WhileSelecting(
-        [&]
-        {
-            FocusGrid(grid);
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdClients, col, row);
 }
 
 void TfrmClientToSomeText::SortByCode()

@@ -39,29 +39,6 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
     return a->side - b->side;
 }
 
-bool GroupExists(const AnsiString& name)
-{
-    const TformDealerEdit* window = TformDealerEdit::Instance();
-    return window != nullptr && window->GroupOfInstrumentsExists(name);
-}
-
-// Whether the focus has gone on to a control outside the frame.
-bool FocusLeft(const TWinControl& frame)
-{
-    const HWND focus = GetFocus();
-    return focus != nullptr && focus != frame.Handle() && !IsChild(frame.Handle(), focus);
-}
-
-// A combo over a cell gives the focus to the grid before it hides, so that
-// the keyboard never stays with a hidden control; a focus that has gone
-// on to another control stays there.
-void HideComboToGrid(TComboBox& combo, TStringGrid& grid, const TWinControl& frame)
-{
-    if (!FocusLeft(frame) && grid.CanFocus())
-        grid.SetFocus();
-    combo.Hide();
-}
-
 } // namespace
 
 // ------------------------------------------------------- board commissions
@@ -135,13 +112,7 @@ void TFrameClassGroupSideValue::ClearForm(bool enabled)
 {
     HideSide();
     TStringGrid& grid = *strGrdClasses;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::BoardComisTitleClassGroup));
     grid.SetCells(1, 0, Text(TextId::BoardComisTitleSide));
     grid.SetCells(2, 0, Text(TextId::BoardComisTitleValue));
@@ -150,12 +121,8 @@ void TFrameClassGroupSideValue::ClearForm(bool enabled)
 
 void TFrameClassGroupSideValue::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdClasses;
     const int count = RecordCount(*list_);
     if (count == 0)
@@ -379,8 +346,7 @@ void TFrameClassGroupSideValue::CBoxSideExit(TObject*)
 
 void TFrameClassGroupSideValue::CBoxSideKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdClasses, *CBoxSide, key);
-    ComboShown = CBoxSide->Visible();
+    ComboKeyDown(*strGrdClasses, *CBoxSide, key);
 }
 
 void TFrameClassGroupSideValue::CBoxSideKeyPress(TObject*, char& key)

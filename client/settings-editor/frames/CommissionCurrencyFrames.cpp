@@ -4,6 +4,7 @@
 #include <set>
 
 #include "dialogs/Dialogs.h"
+#include "frames/FrameSetHelpers.h"
 #include "grids/GridUtils.h"
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
@@ -207,18 +208,12 @@ void TfrmCommissionCurrency::bBtnCommissionCurrencyAddClick(TObject*)
 {
     if (list_ == nullptr || ReadOnly || !ApplyGrid())
         return;
-    AnsiString code;
-    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
-    code = Trim(code).substr(0, 12);
+    const AnsiString code = AskNewCurrencyCode();
     if (code.empty())
         return;
-    TStringGrid& grid = *strGrdCommissionCurrency;
-    if (const int existing = FindInGridColumn(grid, 0, code); existing >= 1)
-    {
-        ShowMessage(Arg(TextId::FramesCurrencyDuplicated, code));
-        WhileSelecting([&] { SelectGridCell(grid, 0, existing); });
+    if (SelectListedKey(code, Arg(TextId::FramesCurrencyDuplicated, code)))
         return;
-    }
+    TStringGrid& grid = *strGrdCommissionCurrency;
     WhileSelecting(
         [&]
         {
@@ -232,10 +227,7 @@ void TfrmCommissionCurrency::bBtnCommissionCurrencyAddClick(TObject*)
 
 void TfrmCommissionCurrency::bBtnCommissionCurrencyDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdCommissionCurrency;
-    if (list_ == nullptr || grid.Row() < 1 || grid.RowCount() < 2)
-        return;
-    if (DeleteRowAsked(Text(TextId::FramesDeleteCurrency) + grid.Cells(0, grid.Row()) + ")"))
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::FramesDeleteCurrency), ")"))
         MarkChanged();
 }
 

@@ -1,16 +1,45 @@
 #include "frames/FrameSetHelpers.h"
 
+#include "dialogs/Dialogs.h"
 #include "frames/ClientCodeFrames.h"
 #include "frames/GroupsOfInstriments.h"
 #include "frames/MaxSettleDateByAssetType.h"
 #include "frames/RepoCommissionFrames.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/SetsOfInstruments.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
 
 using namespace vcl;
 
 namespace scrivel
 {
+
+AnsiString AskNewCurrencyCode()
+{
+    AnsiString code;
+    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
+    return Trim(code).substr(0, 12);
+}
+
+bool GroupExists(const AnsiString& name)
+{
+    const TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr && window->GroupOfInstrumentsExists(name);
+}
+
+bool FocusLeft(const TWinControl& frame)
+{
+    const HWND focus = GetFocus();
+    return focus != nullptr && focus != frame.Handle() && !IsChild(frame.Handle(), focus);
+}
+
+void HideComboToGrid(TComboBox& combo, TStringGrid& grid, const TWinControl& frame)
+{
+    if (!FocusLeft(frame) && grid.CanFocus())
+        grid.SetFocus();
+    combo.Hide();
+}
 
 AnsiString WithArgument(const AnsiString& text, const AnsiString& value, const char* marker)
 {

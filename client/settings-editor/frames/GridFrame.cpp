@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dialogs/Dialogs.h"
+#include "frames/FrameSetHelpers.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "utils/GridEditing.h"
@@ -104,6 +105,40 @@ bool TGridFrame::BeginBinding(TTreeNode* node)
         return false;
     }
     return true;
+}
+
+void TGridFrame::BindReadOnly(bool readOnly, TTreeNode* node)
+{
+    ReadOnly = readOnly;
+    if (BeginBinding(node))
+        Refill();
+}
+
+void TGridFrame::OpenGridCell(TStringGrid& grid, int col, int row)
+{
+    WhileSelecting(
+        [&]
+        {
+            if (grid.CanFocus())
+                grid.SetFocus();
+            SelectGridCell(grid, col, row);
+            SetGridOption(grid, goEditing, true);
+            grid.SetEditorMode(true);
+        });
+}
+
+void TGridFrame::EmptyGrids(std::initializer_list<TStringGrid*> grids)
+{
+    WhileSelecting(
+        [&]
+        {
+            for (TStringGrid* grid : grids)
+            {
+                grid->SetEditorMode(false);
+                grid->SetFixedRows(0);
+                grid->SetRowCount(1);
+            }
+        });
 }
 
 void TGridFrame::MarkChanged()
@@ -294,6 +329,31 @@ bool TGridFrame::DeleteRowAsked(const AnsiString& question)
     return deleted;
 }
 
+bool TGridFrame::DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after)
+{
+    if (grid_ == nullptr || grid_->Row() < 1 || grid_->RowCount() < 2)
+        return false;
+    return DeleteRowAsked(before + grid_->Cells(0, grid_->Row()) + after);
+}
+
+bool TGridFrame::SelectListedKey(const AnsiString& key, const AnsiString& message)
+{
+    if (grid_ == nullptr)
+        return false;
+    const int existing = FindInGridColumn(*grid_, 0, key);
+    if (existing < 1)
+        return false;
+    ShowMessage(message);
+    WhileSelecting([&] { SelectGridCell(*grid_, 0, existing); });
+    return true;
+}
+
+bool TGridFrame::StartRefill(bool bound)
+{
+    ClearForm(bound);
+    return bound;
+}
+
 void TGridFrame::EnableEditing(bool enabled)
 {
     if (grid_ != nullptr)
@@ -329,6 +389,26 @@ void TGridFrame::ComboChosen(TComboBox& combo, int storedValue)
         grid_->OnSetEditText(grid_, col, row, combo.Text());
     }
     HideCombo(combo);
+}
+
+void TGridFrame::ComboKeyDown(TStringGrid& grid, TComboBox& combo, WORD& key)
+{
+    GridComboKeyDown(grid, combo, key);
+    ComboShown = combo.Visible();
+}
+
+bool TGridFrame::DropReadOnlyKey(char& key)
+{
+    if (!ReadOnly)
+        return false;
+    key = '\0';
+    return true;
+}
+
+void TGridFrame::CloseReadOnlyEditor(TStringGrid& grid)
+{
+    if (ReadOnly)
+        grid.SetEditorMode(false);
 }
 
 void TGridFrame::HideCombo(TComboBox& combo)

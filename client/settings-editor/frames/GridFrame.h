@@ -132,6 +132,9 @@ protected:
     // false when the skip-refill flag was set (it is cleared): the grid
     // stays as it is.
     bool BeginBinding(vcl::TTreeNode* node);
+    // The same for a class with a read-only mode: the flag kept, then the
+    // grid refilled unless the skip-refill flag was set.
+    void BindReadOnly(bool readOnly, vcl::TTreeNode* node);
     void MarkChanged();
 
     // OnEnter of the grid: editing on only when the grid has data rows.
@@ -157,17 +160,32 @@ protected:
     void ReportAtCell(const AnsiString& message, int col, int row, bool once = false);
     // The node selected after a failure, as ReportAtCell does first.
     void SelectOwnNode();
+    // The grid focused, the cell selected and its editor opened, under the
+    // selecting flag.
+    void OpenGridCell(vcl::TStringGrid& grid, int col, int row);
 
     // The grid's single row of the empty state: the placeholder in column
     // 0 (or the titles), not fixed; with rows, row 0 the fixed title row.
     void ShowTitleRow(std::initializer_list<AnsiString> titles, const AnsiString& placeholder);
+    // The grids down to their single row, the editor closed and no row
+    // fixed, under the selecting flag; the row's texts are the caller's.
+    void EmptyGrids(std::initializer_list<vcl::TStringGrid*> grids);
     void ShowTitleRow(const std::vector<AnsiString>& titles, const AnsiString& placeholder);
     // Asks the question and deletes the current data row on Yes; the focus
     // visits the Delete button and comes back. True when deleted.
     bool DeleteRowAsked(const AnsiString& question);
+    // The same for a keyed row: with data rows, the question names the
+    // current row's key (column 0) between the two texts.
+    bool DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after);
+    // Add of a key column 0 already lists: the message shown and that row
+    // selected instead (true).
+    bool SelectListedKey(const AnsiString& key, const AnsiString& message);
     // The grid, Add and Delete enabled or not (read-only keeps the
     // buttons off).
     void EnableEditing(bool enabled);
+    // Refill's start: the empty state, enabled only when there is data to
+    // show; false without it (nothing more to fill).
+    bool StartRefill(bool bound);
 
     // ---------------------------------------------------- combo over a cell
     // Places the combo over the cell (one pixel in, one pixel larger),
@@ -179,6 +197,15 @@ protected:
     // the combo is being placed.
     void ComboChosen(vcl::TComboBox& combo, int storedValue);
     void HideCombo(vcl::TComboBox& combo);
+    // OnKeyDown of a combo over a cell of the grid: the key as the grid
+    // combos take it, the combo-shown flag following the combo.
+    void ComboKeyDown(vcl::TStringGrid& grid, vcl::TComboBox& combo, WORD& key);
+
+    // ---------------------------------------------------- read-only
+    // A key typed while read-only is dropped: true.
+    bool DropReadOnlyKey(char& key);
+    // A click on a grid while read-only closes its editor.
+    void CloseReadOnlyEditor(vcl::TStringGrid& grid);
 
     // An instance's radio texts, "caption|item|item": the caption alone
     // when there is no item; nothing for an empty text.

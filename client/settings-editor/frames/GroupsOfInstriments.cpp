@@ -98,13 +98,7 @@ void TfrmGroupsOfInstriments::SetDataAndRefill(const AnsiString& title, TGroupsO
 void TfrmGroupsOfInstriments::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdGroups;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, title_);
     grid.SetEnabled(enabled);
     const bool on = enabled && !ReadOnly;
@@ -137,12 +131,8 @@ void TfrmGroupsOfInstriments::ClearForm(bool enabled)
 
 void TfrmGroupsOfInstriments::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdGroups;
     const int count = RecordCount(*list_);
     if (count == 0)
@@ -316,8 +306,7 @@ void TfrmGroupsOfInstriments::DeleteGroup(int index)
 
 void TfrmGroupsOfInstriments::strGrdGroupsClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdGroups->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdGroups);
 }
 
 void TfrmGroupsOfInstriments::strGrdGroupsExit(TObject*)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/Dialogs.h"
+#include "frames/FrameSetHelpers.h"
 #include "grids/ListHelpers.h"
 #include "model/InstrumentSets.h"
 #include "model/ListOrderings.h"
@@ -39,11 +40,6 @@ constexpr char kEnter = '\r';
 AnsiString Arg(TextId id, const AnsiString& argument)
 {
     return StringReplace(Text(id), "%1", argument, rfReplaceAll);
-}
-
-void SetEditing(TStringGrid& grid, bool on)
-{
-    grid.SetOptions(on ? grid.Options() | goEditing : grid.Options() & ~static_cast<TGridOptions>(goEditing));
 }
 
 // The rate levels as numbers; texts that are no numbers sort with every
@@ -157,13 +153,9 @@ void TKeyToClassesFrame::Replace(TOwnedList<TBoardTag>& built, bool byNumber)
 
 void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& duplicated)
 {
-    TStringGrid& grid = *Grid();
-    if (const int existing = FindInGridColumn(grid, 0, key); existing >= 1)
-    {
-        ShowMessage(duplicated);
-        WhileSelecting([&] { SelectGridCell(grid, 0, existing); });
+    if (SelectListedKey(key, duplicated))
         return;
-    }
+    TStringGrid& grid = *Grid();
     WhileSelecting(
         [&]
         {
@@ -283,7 +275,7 @@ void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyKeyPress(TObject*, ch
 void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencySelectCell(TObject*, int, int, bool&)
 {
     if (strGrdCommissionCurrency->RowCount() > 1)
-        SetEditing(*strGrdCommissionCurrency, true);
+        SetGridOption(*strGrdCommissionCurrency, goEditing, true);
 }
 
 void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyAddClick(TObject*)
@@ -305,10 +297,7 @@ void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyAddClick(TObject*)
 
 void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdCommissionCurrency;
-    if (list_ == nullptr || grid.Row() < 1 || grid.RowCount() < 2)
-        return;
-    if (DeleteRowAsked(Text(TextId::KeyListDeleteRiskRate) + grid.Cells(0, grid.Row()) + "?"))
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::KeyListDeleteRiskRate), "?"))
         MarkChanged();
 }
 
@@ -398,7 +387,7 @@ void TfrmMOEXCommissionClasses::strGrdClassesKeyPress(TObject*, char& key)
 void TfrmMOEXCommissionClasses::strGrdClassesSelectCell(TObject*, int col, int, bool&)
 {
     // The exchange class comes from the class picker, never typed.
-    SetEditing(*strGrdClasses, col != 0 && strGrdClasses->RowCount() > 1);
+    SetGridOption(*strGrdClasses, goEditing, col != 0 && strGrdClasses->RowCount() > 1);
 }
 
 void TfrmMOEXCommissionClasses::bBtnAddClick(TObject*)
@@ -413,10 +402,7 @@ void TfrmMOEXCommissionClasses::bBtnAddClick(TObject*)
 
 void TfrmMOEXCommissionClasses::bBtnDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClasses;
-    if (list_ == nullptr || grid.Row() < 1 || grid.RowCount() < 2)
-        return;
-    if (DeleteRowAsked(Text(TextId::KeyListDeleteExchangeClass) + grid.Cells(0, grid.Row()) + ")"))
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::KeyListDeleteExchangeClass), ")"))
         MarkChanged();
 }
 
@@ -480,12 +466,8 @@ void TFrmPositionPriceCurrency::ClearForm(bool enabled)
 
 void TFrmPositionPriceCurrency::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdInstruments;
     const int count = static_cast<int>(list_->size());
     WhileSelecting(
@@ -512,16 +494,7 @@ TDEPositionPriceCurrencyItem* TFrmPositionPriceCurrency::ItemOfRow(int row) cons
 
 void TFrmPositionPriceCurrency::SelectAndEdit(int col, int row)
 {
-    TStringGrid& grid = *strGrdInstruments;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetEditing(grid, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdInstruments, col, row);
 }
 
 bool TFrmPositionPriceCurrency::Fail(const AnsiString& message, int col, int row)
@@ -649,11 +622,11 @@ void TFrmPositionPriceCurrency::strGrdInstrumentsSelectCell(TObject*, int col, i
     if (col == 0)
     {
         grid.SetEditorMode(false);
-        SetEditing(grid, false);
+        SetGridOption(grid, goEditing, false);
     }
     else
     {
-        SetEditing(grid, true);
+        SetGridOption(grid, goEditing, true);
         grid.SetEditorMode(true);
     }
 }
@@ -675,9 +648,7 @@ void TFrmPositionPriceCurrency::bBtnInstrumentsAddClick(TObject*)
 {
     if (list_ == nullptr || ReadOnly || !CheckAll())
         return;
-    AnsiString code;
-    InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewCurrencyPrompt), "", code);
-    code = Trim(code).substr(0, 12);
+    const AnsiString code = AskNewCurrencyCode();
     if (code.empty())
         return;
     TStringGrid& grid = *strGrdInstruments;

@@ -59,21 +59,13 @@ TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : 
 void TfrmMaxSettleDateByAssetType::SetDataAndRefill(TMaxSettleDateList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmMaxSettleDateByAssetType::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdData;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     const TextId titles[] = {TextId::FrameSetClasses, TextId::FrameSetInstrumentType, TextId::FrameSetSide,
                              TextId::FrameSetTerm};
     for (int col = 0; col < 4; ++col)
@@ -99,12 +91,8 @@ AnsiString TfrmMaxSettleDateByAssetType::ClassesText(const TMaxSettleDateByAsset
 
 void TfrmMaxSettleDateByAssetType::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     const int count = RecordCount(*list_);
     TStringGrid& grid = *strGrdData;
     if (count == 0)
@@ -187,31 +175,18 @@ bool TfrmMaxSettleDateByAssetType::CheckCurrentCell()
 
 void TfrmMaxSettleDateByAssetType::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdData;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdData, col, row);
 }
 
 void TfrmMaxSettleDateByAssetType::strGrdDataClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdData->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdData);
 }
 
 void TfrmMaxSettleDateByAssetType::strGrdDataKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     switch (strGrdData->Col())
     {
     case 0:
@@ -384,8 +359,7 @@ void TfrmMaxSettleDateByAssetType::cBoxExit(TObject* sender)
 void TfrmMaxSettleDateByAssetType::cBoxKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     auto* combo = static_cast<TComboBox*>(sender);
-    GridComboKeyDown(*strGrdData, *combo, key);
-    ComboShown = combo->Visible();
+    ComboKeyDown(*strGrdData, *combo, key);
 }
 
 void TfrmMaxSettleDateByAssetType::cBoxKeyPress(TObject* sender, char& key)

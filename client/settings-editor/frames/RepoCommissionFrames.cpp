@@ -105,6 +105,13 @@ TRepoRateFrame::TRepoRateFrame(TComponent* owner) : TGridFrame(owner)
 {
 }
 
+void TRepoRateFrame::SizeRateColumns(int keyWidth)
+{
+    const int widths[] = {keyWidth, 130, 110, 100};
+    for (int col = 0; col < 4; ++col)
+        strGrdRates->SetColWidths(col, widths[col]);
+}
+
 bool TRepoRateFrame::ColumnUnused(int col, int rateType)
 {
     return (col == 2 && rateType == 1) || (col == 3 && rateType == 0);
@@ -159,16 +166,7 @@ int TRepoRateFrame::CheckValueCells(int row, int rateType)
 
 void TRepoRateFrame::OpenRateCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdRates, col, row);
 }
 
 void TRepoRateFrame::ShowRate(int row, const TRepoRateValues& rate)
@@ -188,8 +186,7 @@ void TRepoRateFrame::HideRateCombo()
 
 void TRepoRateFrame::strGrdRatesClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdRates->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdRates);
 }
 
 void TRepoRateFrame::strGrdRatesDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
@@ -206,11 +203,8 @@ void TRepoRateFrame::strGrdRatesDrawCell(TObject*, int col, int row, TRect rect,
 
 void TRepoRateFrame::strGrdRatesKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdRates;
     switch (grid.Col())
     {
@@ -328,14 +322,28 @@ void TRepoRateFrame::CBoxRateTypeExit(TObject*)
 
 void TRepoRateFrame::CBoxRateTypeKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdRates, *CBoxRateType, key);
-    ComboShown = CBoxRateType->Visible();
+    ComboKeyDown(*strGrdRates, *CBoxRateType, key);
 }
 
 void TRepoRateFrame::CBoxRateTypeKeyPress(TObject*, char& key)
 {
     GridComboKeyPress(*CBoxRateType, key);
 }
+
+// The handlers of the rates grid and its combo, published by both classes.
+#define RATE_GRID_HANDLERS                                                                                             \
+    VCL_HANDLER(strGrdRatesClick)                                                                                      \
+    VCL_HANDLER(strGrdRatesDrawCell)                                                                                   \
+    VCL_HANDLER(strGrdRatesKeyPress)                                                                                   \
+    VCL_HANDLER(strGrdRatesMouseDown)                                                                                  \
+    VCL_HANDLER(strGrdRatesMouseWheel)                                                                                 \
+    VCL_HANDLER(strGrdRatesSelectCell)                                                                                 \
+    VCL_HANDLER(strGrdRatesSetEditText)
+#define RATE_COMBO_HANDLERS                                                                                            \
+    VCL_HANDLER(CBoxRateTypeChange)                                                                                    \
+    VCL_HANDLER(CBoxRateTypeExit)                                                                                      \
+    VCL_HANDLER(CBoxRateTypeKeyDown)                                                                                   \
+    VCL_HANDLER(CBoxRateTypeKeyPress)
 
 // ==================================================== rates per day
 
@@ -346,19 +354,10 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(CBoxRateType)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRatesClick)
-VCL_HANDLER(strGrdRatesDrawCell)
-VCL_HANDLER(strGrdRatesKeyPress)
-VCL_HANDLER(strGrdRatesMouseDown)
-VCL_HANDLER(strGrdRatesMouseWheel)
-VCL_HANDLER(strGrdRatesSelectCell)
-VCL_HANDLER(strGrdRatesSetEditText)
+RATE_GRID_HANDLERS
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(CBoxRateTypeChange)
-VCL_HANDLER(CBoxRateTypeExit)
-VCL_HANDLER(CBoxRateTypeKeyDown)
-VCL_HANDLER(CBoxRateTypeKeyPress)
+RATE_COMBO_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -366,30 +365,20 @@ TfrmRepoPerDayCommission::TfrmRepoPerDayCommission(TComponent* owner) : TRepoRat
 {
     LoadFrame(Definition("RepoPerDayCommission.def", kRepoPerDayRows), Published());
     BindControls(strGrdRates, bBtnAdd, bBtnDel);
-    const int widths[] = {200, 130, 110, 100};
-    for (int col = 0; col < 4; ++col)
-        strGrdRates->SetColWidths(col, widths[col]);
+    SizeRateColumns(200);
     ClearForm(false);
 }
 
 void TfrmRepoPerDayCommission::SetDataAndRefill(TRepoPerDayRateList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmRepoPerDayCommission::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     grid.SetCells(0, 0, Text(TextId::FrameSetClasses));
     for (int col = 1; col < 4; ++col)
         grid.SetCells(col, 0, ColumnTitle(col));
@@ -399,12 +388,8 @@ void TfrmRepoPerDayCommission::ClearForm(bool enabled)
 
 void TfrmRepoPerDayCommission::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& grid = *strGrdRates;
     const int count = RecordCount(*list_);
     WhileSelecting(
@@ -550,19 +535,10 @@ VCL_HANDLER(strGrdGroupsSetEditText)
 VCL_HANDLER(bBtnGroupsAddClick)
 VCL_HANDLER(bBtnGroupsDelClick)
 VCL_HANDLER(PanelRatesExit)
-VCL_HANDLER(strGrdRatesClick)
-VCL_HANDLER(strGrdRatesDrawCell)
-VCL_HANDLER(strGrdRatesKeyPress)
-VCL_HANDLER(strGrdRatesMouseDown)
-VCL_HANDLER(strGrdRatesMouseWheel)
-VCL_HANDLER(strGrdRatesSelectCell)
-VCL_HANDLER(strGrdRatesSetEditText)
+RATE_GRID_HANDLERS
 VCL_HANDLER(bBtnRatesAddClick)
 VCL_HANDLER(bBtnRatesDelClick)
-VCL_HANDLER(CBoxRateTypeChange)
-VCL_HANDLER(CBoxRateTypeExit)
-VCL_HANDLER(CBoxRateTypeKeyDown)
-VCL_HANDLER(CBoxRateTypeKeyPress)
+RATE_COMBO_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -573,35 +549,22 @@ TfrmRepoCommissionScaleByClasses::TfrmRepoCommissionScaleByClasses(TComponent* o
     // grid and its buttons) are the rates grid's; the groups grid is the
     // frame's own.
     BindControls(strGrdRates, bBtnRatesAdd, bBtnRatesDel);
-    const int widths[] = {90, 130, 110, 100};
-    for (int col = 0; col < 4; ++col)
-        strGrdRates->SetColWidths(col, widths[col]);
+    SizeRateColumns(90);
     ClearForm(false);
 }
 
 void TfrmRepoCommissionScaleByClasses::SetDataAndRefill(TRepoScaleGroupList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
     RatesError = false;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmRepoCommissionScaleByClasses::ClearForm(bool enabled)
 {
     TStringGrid& groups = *strGrdGroups;
     TStringGrid& rates = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            for (TStringGrid* grid : {&groups, &rates})
-            {
-                grid->SetEditorMode(false);
-                grid->SetFixedRows(0);
-                grid->SetRowCount(1);
-            }
-        });
+    EmptyGrids({&groups, &rates});
     groups.SetCells(0, 0, Text(TextId::FrameSetClasses));
     for (int col = 0; col < 4; ++col)
         rates.SetCells(col, 0, ColumnTitle(col));
@@ -614,12 +577,8 @@ void TfrmRepoCommissionScaleByClasses::ClearForm(bool enabled)
 
 void TfrmRepoCommissionScaleByClasses::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     TStringGrid& groups = *strGrdGroups;
     const int count = RecordCount(*list_);
     if (count == 0)
@@ -643,13 +602,7 @@ void TfrmRepoCommissionScaleByClasses::Refill()
 void TfrmRepoCommissionScaleByClasses::ShowGroupRates(int row)
 {
     TStringGrid& grid = *strGrdRates;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     for (int col = 0; col < 4; ++col)
         grid.SetCells(col, 0, ColumnTitle(col));
     HideRateCombo();
@@ -707,16 +660,7 @@ void TfrmRepoCommissionScaleByClasses::SelectGroupRow(int row)
 
 void TfrmRepoCommissionScaleByClasses::OpenGroupCell(int row)
 {
-    TStringGrid& grid = *strGrdGroups;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, 0, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdGroups, 0, row);
 }
 
 bool TfrmRepoCommissionScaleByClasses::CheckGroupClasses(int index)
@@ -812,8 +756,7 @@ char TfrmRepoCommissionScaleByClasses::FilterKeyCellKey(char key)
 
 void TfrmRepoCommissionScaleByClasses::strGrdGroupsClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdGroups->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdGroups);
 }
 
 void TfrmRepoCommissionScaleByClasses::strGrdGroupsKeyPress(TObject*, char& key)

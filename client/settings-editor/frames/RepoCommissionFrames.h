@@ -60,6 +60,9 @@ protected:
     // Every move passes (the frame moves the selection itself, or shows
     // the rates read-only).
     virtual bool MovesPass() const;
+    // The rates grid's widths: the key column's as given, the type's and
+    // the values' the same in both classes.
+    void SizeRateColumns(int keyWidth);
 
     // The percent and amount cells of a row checked against its type: -1
     // when both pass, else the failing column with its message shown.

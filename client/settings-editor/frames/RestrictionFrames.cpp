@@ -150,33 +150,24 @@ AnsiString SharedClass(const TStringList& a, const TStringList& b)
 
 TRestrictionView ViewOf(TProhibitedCPAndSettlementCurrency& record)
 {
-    TRestrictionView view;
-    view.counterparty = &record.first;
-    view.settleCurrency = &record.second;
-    view.classes = &record.list;
-    view.instruments = &record.values;
-    return view;
+    return {.counterparty = &record.first,
+            .settleCurrency = &record.second,
+            .classes = &record.list,
+            .instruments = &record.values};
 }
 
 TRestrictionView ViewOf(TRestrictREPOOperationsBasedOnTerm& record)
 {
-    TRestrictionView view;
-    view.counterparty = &record.first;
-    view.settleCurrency = &record.second;
-    view.faceCurrency = &record.third;
-    view.classes = &record.list;
-    view.term = &record.term;
-    return view;
+    return {.counterparty = &record.first,
+            .settleCurrency = &record.second,
+            .faceCurrency = &record.third,
+            .classes = &record.list,
+            .term = &record.term};
 }
 
 TRestrictionView ViewOf(TRestrictMaxValueForSettlementCurrency& record)
 {
-    TRestrictionView view;
-    view.currency = &record.text;
-    view.classes = &record.list;
-    view.side = &record.side;
-    view.value = &record.value;
-    return view;
+    return {.currency = &record.text, .classes = &record.list, .side = &record.side, .value = &record.value};
 }
 
 void SetRestrictionDefaults(const TRestrictionView& view)
@@ -283,13 +274,7 @@ AnsiString TRestrictionFrame::CellText(int index, int col)
 void TRestrictionFrame::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdRestrictions;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     for (std::size_t col = 0; col < table_.columns.size(); ++col)
         grid.SetCells(static_cast<int>(col), 0, Text(TitleOf(table_.columns[col])));
     if (sideCombo_ != nullptr)
@@ -322,16 +307,7 @@ void TRestrictionFrame::Refill()
 
 void TRestrictionFrame::OpenCell(int col, int row)
 {
-    TStringGrid& grid = *strGrdRestrictions;
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(*strGrdRestrictions, col, row);
 }
 
 void TRestrictionFrame::ReportCell(const AnsiString& message, int col, int row)
@@ -800,8 +776,7 @@ void TfrmRestrictMaximumOrderValueForSettlementCurrency::CBoxSideExit(TObject*)
 
 void TfrmRestrictMaximumOrderValueForSettlementCurrency::CBoxSideKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdRestrictions, *CBoxSide, key);
-    ComboShown = CBoxSide->Visible();
+    ComboKeyDown(*strGrdRestrictions, *CBoxSide, key);
 }
 
 void TfrmRestrictMaximumOrderValueForSettlementCurrency::CBoxSideKeyPress(TObject*, char& key)

@@ -113,13 +113,7 @@ void TTFrameSecurityDiscounts::SetDataAndRefill(TSecurityDiscountList* list, dou
 void TTFrameSecurityDiscounts::ClearForm(bool enabled)
 {
     TStringGrid& grid = *strGrdSecurityDiscounts;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetEditorMode(false);
-            grid.SetFixedRows(0);
-            grid.SetRowCount(1);
-        });
+    EmptyGrids({&grid});
     const TextId titles[kColumns] = {
         TextId::DiscTitleInstrument, TextId::DiscTitleDLong, TextId::DiscTitleDShort, TextId::DiscTitleDMinLong,
         TextId::DiscTitleDMinShort,  TextId::DiscTitleKLong, TextId::DiscTitleKShort, TextId::DiscTitleRiskCurrency,
@@ -350,8 +344,7 @@ void TTFrameSecurityDiscounts::CBoxShortPosExit(TObject* sender)
 void TTFrameSecurityDiscounts::CBoxShortPosKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     auto* combo = static_cast<TComboBox*>(sender);
-    GridComboKeyDown(*strGrdSecurityDiscounts, *combo, key);
-    ComboShown = combo->Visible();
+    ComboKeyDown(*strGrdSecurityDiscounts, *combo, key);
 }
 
 void TTFrameSecurityDiscounts::CBoxShortPosKeyPress(TObject* sender, char& key)

@@ -136,24 +136,13 @@ TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(own
 void TfrmSetsOfInstruments::SetDataAndRefill(TSetsOfInstrumentsList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 void TfrmSetsOfInstruments::ClearForm(bool enabled)
 {
     frmSetsOfInstrumentsCaption->SetCaption(Text(TextId::FrameSetSetsCaption));
-    WhileSelecting(
-        [&]
-        {
-            for (TStringGrid* grid : {strGrdSets, strGrdInstruments})
-            {
-                grid->SetEditorMode(false);
-                grid->SetFixedRows(0);
-                grid->SetRowCount(1);
-            }
-        });
+    EmptyGrids({strGrdSets, strGrdInstruments});
     strGrdSets->SetCells(0, 0, Text(TextId::FrameSetSetsName));
     strGrdSets->SetCells(1, 0, Text(TextId::FrameSetSetsBaseIndicator));
     strGrdSets->SetCells(2, 0, Text(TextId::FrameSetSetsNetting));
@@ -180,12 +169,8 @@ void TfrmSetsOfInstruments::ClearForm(bool enabled)
 
 void TfrmSetsOfInstruments::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     const int count = RecordCount(*list_);
     const bool any = count > 0;
     for (TControl* control :
@@ -278,15 +263,7 @@ void TfrmSetsOfInstruments::ShowSetDetails(int row)
 
 void TfrmSetsOfInstruments::OpenCell(TStringGrid& grid, int col, int row)
 {
-    WhileSelecting(
-        [&]
-        {
-            if (grid.CanFocus())
-                grid.SetFocus();
-            SelectGridCell(grid, col, row);
-            SetGridOption(grid, goEditing, true);
-            grid.SetEditorMode(true);
-        });
+    OpenGridCell(grid, col, row);
 }
 
 bool TfrmSetsOfInstruments::StoreSetCell()
@@ -420,11 +397,8 @@ void TfrmSetsOfInstruments::strGrdSetsClick(TObject*)
 
 void TfrmSetsOfInstruments::strGrdSetsKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdSets;
     const int col = grid.Col();
     if (grid.Row() < 1 || col > 1)
@@ -570,8 +544,7 @@ void TfrmSetsOfInstruments::CBoxNettingTypeExit(TObject*)
 
 void TfrmSetsOfInstruments::CBoxNettingTypeKeyDown(TObject*, WORD& key, TShiftState)
 {
-    GridComboKeyDown(*strGrdSets, *CBoxNettingType, key);
-    ComboShown = CBoxNettingType->Visible();
+    ComboKeyDown(*strGrdSets, *CBoxNettingType, key);
 }
 
 void TfrmSetsOfInstruments::CBoxNettingTypeKeyPress(TObject*, char& key)
@@ -613,11 +586,8 @@ void TfrmSetsOfInstruments::strGrdInstrumentsClick(TObject*)
 
 void TfrmSetsOfInstruments::strGrdInstrumentsKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdInstruments;
     if (grid.Row() < 1)
         return;

@@ -32,12 +32,6 @@ constexpr int kColType = 2;
 constexpr int kColPercent = 3;
 constexpr int kColFee = 4;
 
-bool GroupExists(const AnsiString& name)
-{
-    const TformDealerEdit* window = TformDealerEdit::Instance();
-    return window != nullptr && window->GroupOfInstrumentsExists(name);
-}
-
 AnsiString TwoDecimals(double value)
 {
     return FormatFloat("0.00", value);
@@ -55,23 +49,6 @@ void MakeClassList(TStringList& list)
     list.SetCaseSensitive(false);
     list.SetDuplicates(dupIgnore);
     list.SetSorted(true);
-}
-
-// Whether the focus has gone on to a control outside the frame.
-bool FocusLeft(const TWinControl& frame)
-{
-    const HWND focus = GetFocus();
-    return focus != nullptr && focus != frame.Handle() && !IsChild(frame.Handle(), focus);
-}
-
-// A combo over a cell gives the focus to its grid before it hides, so that
-// the keyboard never stays with a hidden control; a focus that has gone on
-// to another control stays there.
-void ReleaseFocus(TComboBox& combo, TStringGrid& grid, const TWinControl& frame)
-{
-    if (!FocusLeft(frame) && grid.CanFocus())
-        grid.SetFocus();
-    combo.Hide();
 }
 
 } // namespace
@@ -126,9 +103,7 @@ TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridF
 void TfrmVolumeBasedCommission::SetDataAndRefill(TVolumeCommissionList* list, bool readOnly, TTreeNode* node)
 {
     list_ = list;
-    ReadOnly = readOnly;
-    if (BeginBinding(node))
-        Refill();
+    BindReadOnly(readOnly, node);
 }
 
 TVolumeCommissionGroup* TfrmVolumeBasedCommission::EntryOfRow(int row) const
@@ -155,23 +130,14 @@ void TfrmVolumeBasedCommission::HideRateCombo()
 {
     for (TComboBox* combo : {CBoxSide, CBoxType})
         if (combo->Visible())
-            ReleaseFocus(*combo, *strGrdCommissionRates, *this);
+            HideComboToGrid(*combo, *strGrdCommissionRates, *this);
     rateCombo_ = nullptr;
 }
 
 void TfrmVolumeBasedCommission::ClearForm(bool enabled)
 {
     HideRateCombo();
-    WhileSelecting(
-        [&]
-        {
-            for (TStringGrid* grid : {strGrdClasses, strGrdCommissionRates})
-            {
-                grid->SetEditorMode(false);
-                grid->SetFixedRows(0);
-                grid->SetRowCount(1);
-            }
-        });
+    EmptyGrids({strGrdClasses, strGrdCommissionRates});
     strGrdClasses->SetCells(0, 0, Text(TextId::VolumeCommTitleClasses));
     TStringGrid& rates = *strGrdCommissionRates;
     rates.SetCells(kColVolume, 0, Text(TextId::VolumeCommTitleVolume));
@@ -187,12 +153,8 @@ void TfrmVolumeBasedCommission::ClearForm(bool enabled)
 
 void TfrmVolumeBasedCommission::Refill()
 {
-    if (list_ == nullptr)
-    {
-        ClearForm(false);
+    if (!StartRefill(list_ != nullptr))
         return;
-    }
-    ClearForm(true);
     const int count = RecordCount(*list_);
     if (count == 0)
     {
@@ -413,17 +375,13 @@ bool TfrmVolumeBasedCommission::CheckRates()
 
 void TfrmVolumeBasedCommission::strGrdClassesClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdClasses->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdClasses);
 }
 
 void TfrmVolumeBasedCommission::strGrdClassesKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     const char filtered = FilterCodeListKey(key, false);
     if (filtered == '\0' && key != '\0')
         MessageBeep(MB_OK);
@@ -528,8 +486,7 @@ void TfrmVolumeBasedCommission::PanelCommClassesExit(TObject*)
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesClick(TObject*)
 {
-    if (ReadOnly)
-        strGrdCommissionRates->SetEditorMode(false);
+    CloseReadOnlyEditor(*strGrdCommissionRates);
 }
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState)
@@ -547,11 +504,8 @@ void TfrmVolumeBasedCommission::strGrdCommissionRatesDrawCell(TObject*, int col,
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesKeyPress(TObject*, char& key)
 {
-    if (ReadOnly)
-    {
-        key = '\0';
+    if (DropReadOnlyKey(key))
         return;
-    }
     TStringGrid& grid = *strGrdCommissionRates;
     if (grid.Row() < 1)
         return;
@@ -737,7 +691,7 @@ void TfrmVolumeBasedCommission::CBoxChange(TObject* sender)
         grid.SetCells(col, row, combo->Text());
         strGrdCommissionRatesSetEditText(&grid, col, row, combo->Text());
     }
-    ReleaseFocus(*combo, grid, *this);
+    HideComboToGrid(*combo, grid, *this);
     rateCombo_ = nullptr;
 }
 

@@ -121,6 +121,40 @@ std::string FrameTest::EditorText(const vcl::TStringGrid& grid)
     return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : "<closed>";
 }
 
+void FrameTest::Select(vcl::TStringGrid& grid, int col, int row)
+{
+    if (grid.CanFocus())
+        grid.SetFocus();
+    grid.FocusCell(col, row);
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::Put(vcl::TStringGrid& grid, int col, int row, const std::string& text)
+{
+    Edit(grid, col, row);
+    if (grid.InplaceEditor() != nullptr)
+        grid.InplaceEditor()->SetText(text);
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::ClickOn(vcl::TWinControl& control)
+{
+    win32ui::input::Click(control.Handle());
+    win32ui::testing::PumpMessages();
+}
+
+void FrameTest::FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
+{
+    grid.SetEditorMode(false);
+    grid.SetFixedRows(0);
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+    if (!rows.empty())
+        grid.SetFixedRows(1);
+}
+
 vcl::TTreeNode* FrameTest::Node(int i)
 {
     return TformDealerEdit::Instance()->treeOptions->Items().Item(i);

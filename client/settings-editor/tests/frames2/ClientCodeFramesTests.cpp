@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmRTSClientCodes;
+        frame = frames->frmRTSClientCodes;
         grid = frame->strGrdClientCodes;
     }
     void Add(const std::string& code, const std::string& account) { map.AddSorted(new TRTSClientCode(code, account)); }
@@ -144,7 +144,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmComplexFIApprovedClientsGlobal;
+        frame = frames->frmComplexFIApprovedClientsGlobal;
         grid = frame->strGrdClients;
     }
     TClientToStringList list;

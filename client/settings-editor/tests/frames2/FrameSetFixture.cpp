@@ -1,7 +1,5 @@
 #include "FrameSetFixture.h"
 
-#include "win32ui/Input.h"
-
 namespace scrivel::testing
 {
 namespace
@@ -30,33 +28,6 @@ VCL_PUBLISH_END()
 TFrameSetTestForm::TFrameSetTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 {
     LoadForm(vcl::Definition("FrameSetTestForm.def", kFrameSetTestFormRows), Published());
-}
-
-void FrameSetTest::SetUp()
-{
-    FrameTest::SetUp();
-    sets = std::make_unique<TFrameSetTestForm>(vcl::Application);
-    sets->Show();
-    sets->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
-}
-
-void FrameSetTest::TearDown()
-{
-    sets.reset();
-    FrameTest::TearDown();
-}
-
-void FrameSetTest::Leave()
-{
-    sets->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
-}
-
-void FrameSetTest::ClickOn(vcl::TWinControl& control)
-{
-    win32ui::input::Click(control.Handle());
-    win32ui::testing::PumpMessages();
 }
 
 } // namespace scrivel::testing

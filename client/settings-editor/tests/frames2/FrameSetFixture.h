@@ -37,17 +37,6 @@ public:
     TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
 };
 
-class FrameSetTest : public FrameTest
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Focus to the edit beside the frames: the frame left runs its exit.
-    void Leave();
-    static void ClickOn(vcl::TWinControl& control);
-
-    std::unique_ptr<TFrameSetTestForm> sets;
-};
+using FrameSetTest = FramesFormTest<TFrameSetTestForm>;
 
 } // namespace scrivel::testing

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmGroupsOfInstrimentsGlobal;
+        frame = frames->frmGroupsOfInstrimentsGlobal;
         grid = frame->strGrdGroups;
     }
     void Bind(TFrameChangeCheck check = {}) { frame->SetDataAndRefill(Cp1251("Группа"), &list, false, check); }
@@ -203,7 +203,7 @@ TEST_F(GroupsTest, TheMemosStoreNormalisedListsAndTheRadioGroupsTheAllFlags)
 
 TEST_F(GroupsTest, AReadOnlyInstanceHidesItsButtonsAndStretchesTheGrid)
 {
-    TfrmGroupsOfInstriments& view = *sets->frmGroupsOfInstrimentsInTP;
+    TfrmGroupsOfInstriments& view = *frames->frmGroupsOfInstrimentsInTP;
     list.push_back(Group("G1", "C1", nullptr));
     view.SetDataAndRefill(Cp1251("Группа"), &list, true, {});
     EXPECT_FALSE(view.bBtnAdd->Visible());

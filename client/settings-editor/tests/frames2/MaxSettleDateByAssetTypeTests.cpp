@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmMaxSettleDateByAssetTypeGlobal;
+        frame = frames->frmMaxSettleDateByAssetTypeGlobal;
         grid = frame->strGrdData;
     }
     TMaxSettleDateList list;

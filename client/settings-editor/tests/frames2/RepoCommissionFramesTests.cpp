@@ -77,11 +77,11 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        perDay = new TfrmRepoPerDayCommission(sets.get());
-        perDay->SetParent(sets.get());
+        perDay = new TfrmRepoPerDayCommission(frames.get());
+        perDay->SetParent(frames.get());
         perDay->SetBounds(8, 40, 560, 260);
-        scale = new TfrmRepoCommissionScaleByClasses(sets.get());
-        scale->SetParent(sets.get());
+        scale = new TfrmRepoCommissionScaleByClasses(frames.get());
+        scale->SetParent(frames.get());
         scale->SetBounds(8, 310, 668, 260);
         // Over the frames of the shared form: these two only.
         perDay->BringToFront();

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmGlobalRestrictionsBySettlementCurrency;
+        frame = frames->frmGlobalRestrictionsBySettlementCurrency;
         grid = frame->strGrdRestrictions;
     }
     void Put(vcl::TStringGrid& g, int col, int row, const std::string& text)
@@ -134,7 +134,7 @@ protected:
     void SetUp() override
     {
         RestrictionsTest::SetUp();
-        value = sets->frmGlobalRestrictMaximumOrderValueForSettlementCurrency;
+        value = frames->frmGlobalRestrictMaximumOrderValueForSettlementCurrency;
         auto record = std::make_unique<TRestrictMaxValueForSettlementCurrency>();
         record->text = "RUB";
         record->list.Add("C1");
@@ -181,7 +181,7 @@ TEST_F(MaxValueTest, ARepoTermThatIsNoNumberIsStoredAsNotSet)
     record->list.Add("<ALL>");
     record->term = 30;
     terms.push_back(std::move(record));
-    TfrmRestrictREPOOperationsBasedOnTerm& repo = *sets->frmGlobalRestrictREPOOperationsBasedOnTerm;
+    TfrmRestrictREPOOperationsBasedOnTerm& repo = *frames->frmGlobalRestrictREPOOperationsBasedOnTerm;
     repo.SetDataAndRefill(&terms, Node(1));
     EXPECT_EQ(Rows(*repo.strGrdRestrictions).back(), "CP1||||30");
     Put(*repo.strGrdRestrictions, 4, 1, "");

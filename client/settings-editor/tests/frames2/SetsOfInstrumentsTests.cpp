@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmGlobalSetsOfInstruments;
+        frame = frames->frmGlobalSetsOfInstruments;
         grid = frame->strGrdSets;
         composition = frame->strGrdInstruments;
     }

@@ -33,14 +33,22 @@ TClassFramesTestForm::TClassFramesTestForm(vcl::TComponent* owner) : vcl::TForm(
 
 void ClassFramesTest::SetUp()
 {
-    FrameTest::SetUp();
+    FramesFormTest::SetUp();
+    ClearMessages();
+}
+
+void ClassFramesTest::BeforeForm()
+{
     host->classesEx.push_back(ClassInfoEx(4, "C3", "C3", "C3"));
     std::vector<TDEClassRecord> classes;
     LoadClassList(classes);
     TRecordingEditorWindow::Groups().insert("G1");
     groups.push_back(std::make_unique<TDEGroupsOfInstrumentsItem>());
     groups.back()->code = "G1";
-    frames = std::make_unique<TClassFramesTestForm>(vcl::Application);
+}
+
+void ClassFramesTest::AfterForm()
+{
     for (int i = 0; i < frames->ComponentCount(); ++i)
         if (auto* frame = dynamic_cast<TGridFrame*>(frames->Components(i)))
         {
@@ -48,23 +56,13 @@ void ClassFramesTest::SetUp()
             ASSERT_NE(row, nullptr) << frame->Name();
             ApplyFrameInstance(*frame, *row);
         }
-    frames->Show();
-    frames->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
-    ClearMessages();
 }
 
 void ClassFramesTest::TearDown()
 {
     frames.reset();
     TRecordingEditorWindow::Groups().clear();
-    FrameTest::TearDown();
-}
-
-void ClassFramesTest::Leave()
-{
-    frames->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
+    FramesFormTest::TearDown();
 }
 
 std::string ClassFramesTest::LastMessage()
@@ -81,13 +79,6 @@ void ClassFramesTest::ClearMessages()
 std::size_t ClassFramesTest::MessageCount()
 {
     return win32ui::MessageBoxLog().size();
-}
-
-void ClassFramesTest::Put(vcl::TStringGrid& grid, int col, int row, const std::string& text)
-{
-    Edit(grid, col, row);
-    grid.InplaceEditor()->SetText(text);
-    win32ui::testing::PumpMessages();
 }
 
 void ClassFramesTest::Show(TClassInstrumentFrame& frame)

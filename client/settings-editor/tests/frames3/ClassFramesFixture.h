@@ -35,27 +35,24 @@ public:
     TfrmTableClassTwoValuesAndClass* frmRestOrdVolumeByAvgTurnover = nullptr;
 };
 
-class ClassFramesTest : public FrameTest
+class ClassFramesTest : public FramesFormTest<TClassFramesTestForm>
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void BeforeForm() override;
+    void AfterForm() override;
 
-    // Focus to the edit beside the frames: the frame left runs its exit.
-    void Leave();
     // The text of the last message box ("" when none was shown since the
     // last ClearMessages).
     static std::string LastMessage();
     static void ClearMessages();
     static std::size_t MessageCount();
-    // Puts the text into the cell's open editor, as typed.
-    static void Put(vcl::TStringGrid& grid, int col, int row, const std::string& text);
     // As the main window binds a restriction frame: the grid filled and
     // its OnSelectCell called for the first data row.
     static void Show(TClassInstrumentFrame& frame);
     static std::string Joined(const vcl::TStrings& list);
 
-    std::unique_ptr<TClassFramesTestForm> frames;
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
 };
 

@@ -1,7 +1,5 @@
 #include "CommissionFramesFixture.h"
 
-#include "win32ui/Input.h"
-
 namespace scrivel::testing
 {
 namespace
@@ -28,43 +26,16 @@ TCommissionFramesTestForm::TCommissionFramesTestForm(vcl::TComponent* owner) : v
     LoadForm(vcl::Definition("CommissionFramesTestForm.def", kCommissionFramesTestFormRows), Published());
 }
 
-void CommissionFramesTest::SetUp()
+void CommissionFramesTest::BeforeForm()
 {
-    FrameTest::SetUp();
     TRecordingEditorWindow::Groups() = {"G1"};
-    frames = std::make_unique<TCommissionFramesTestForm>(vcl::Application);
-    frames->Show();
-    frames->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
 }
 
 void CommissionFramesTest::TearDown()
 {
     frames.reset();
     TRecordingEditorWindow::Groups().clear();
-    FrameTest::TearDown();
-}
-
-void CommissionFramesTest::Leave()
-{
-    frames->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
-}
-
-void CommissionFramesTest::Select(vcl::TStringGrid& grid, int col, int row)
-{
-    if (grid.CanFocus())
-        grid.SetFocus();
-    grid.FocusCell(col, row);
-    win32ui::testing::PumpMessages();
-}
-
-void CommissionFramesTest::Put(vcl::TStringGrid& grid, int col, int row, const std::string& text)
-{
-    Edit(grid, col, row);
-    if (grid.InplaceEditor() != nullptr)
-        grid.InplaceEditor()->SetText(text);
-    win32ui::testing::PumpMessages();
+    FramesFormTest::TearDown();
 }
 
 } // namespace scrivel::testing

@@ -29,20 +29,11 @@ public:
     TfrmVolumeBasedCommission* frmVolumeBasedCommission = nullptr;
 };
 
-class CommissionFramesTest : public FrameTest
+class CommissionFramesTest : public FramesFormTest<TCommissionFramesTestForm>
 {
 protected:
-    void SetUp() override;
+    void BeforeForm() override;
     void TearDown() override;
-
-    // Focus to the edit beside the frames: the frame left runs its exit.
-    void Leave();
-    // The cell selected as a person selects it (the frame's checks run).
-    static void Select(vcl::TStringGrid& grid, int col, int row);
-    // The editor opened on the cell with the text typed over its own.
-    static void Put(vcl::TStringGrid& grid, int col, int row, const std::string& text);
-
-    std::unique_ptr<TCommissionFramesTestForm> frames;
 };
 
 } // namespace scrivel::testing

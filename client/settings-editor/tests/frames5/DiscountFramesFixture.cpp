@@ -1,7 +1,6 @@
 #include "DiscountFramesFixture.h"
 
 #include "vcl/testing/FormKit.h"
-#include "win32ui/Input.h"
 
 namespace scrivel::testing
 {
@@ -27,36 +26,13 @@ TDiscountFramesTestForm::TDiscountFramesTestForm(vcl::TComponent* owner) : vcl::
     LoadForm(vcl::Definition("DiscountFramesTestForm.def", kDiscountFramesTestFormRows), Published());
 }
 
-void DiscountFramesTest::SetUp()
+void DiscountFramesTest::BeforeForm()
 {
-    FrameTest::SetUp();
     // The pages the currency replacement frames go back to are nodes 7, 12
     // and 17 of the main window's tree.
     vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
     while (nodes.Count() < 18)
         nodes.Add(nullptr, "N" + std::to_string(nodes.Count()));
-    frames = std::make_unique<TDiscountFramesTestForm>(vcl::Application);
-    frames->Show();
-    frames->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
-}
-
-void DiscountFramesTest::TearDown()
-{
-    frames.reset();
-    FrameTest::TearDown();
-}
-
-void DiscountFramesTest::Leave()
-{
-    frames->edtAway->SetFocus();
-    win32ui::testing::PumpMessages();
-}
-
-void DiscountFramesTest::ClickOn(vcl::TWinControl& control)
-{
-    win32ui::input::Click(control.Handle());
-    win32ui::testing::PumpMessages();
 }
 
 void DiscountFramesTest::AddThroughPrompt(vcl::TButton& button, const std::string& code)

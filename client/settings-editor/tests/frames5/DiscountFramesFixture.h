@@ -29,19 +29,13 @@ public:
     TframeStringToStringList* frmSettleCodesWithoutLimiting = nullptr;
 };
 
-class DiscountFramesTest : public FrameTest
+class DiscountFramesTest : public FramesFormTest<TDiscountFramesTestForm>
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void BeforeForm() override;
 
-    // Focus to the edit beside the frames: the frame left runs its exit.
-    void Leave();
-    static void ClickOn(vcl::TWinControl& control);
     // Clicks the button and answers the code prompt it opens with the code.
     static void AddThroughPrompt(vcl::TButton& button, const std::string& code);
-
-    std::unique_ptr<TDiscountFramesTestForm> frames;
 };
 
 } // namespace scrivel::testing

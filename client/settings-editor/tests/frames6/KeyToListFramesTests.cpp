@@ -62,44 +62,15 @@ void AddTag(TOwnedList<TBoardTag>& list, const char* key, const char* value)
     list.push_back(std::move(tag));
 }
 
-// The data rows of a two-column grid put as typed.
-void PutRows(vcl::TStringGrid& grid, const std::vector<std::pair<const char*, const char*>>& rows)
-{
-    grid.SetEditorMode(false);
-    grid.SetFixedRows(0);
-    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        grid.SetCells(0, static_cast<int>(i) + 1, rows[i].first);
-        grid.SetCells(1, static_cast<int>(i) + 1, rows[i].second);
-    }
-    if (!rows.empty())
-        grid.SetFixedRows(1);
-}
-
-class KeyToListTest : public FrameTest
+class KeyToListTest : public FramesFormTest<TKeyToListTestForm>
 {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        keys = std::make_unique<TKeyToListTestForm>(vcl::Application);
-        keys->Show();
-        keys->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-        rates = keys->frmMarketRiskRate;
-        exchange = keys->frmMOEXCommissionClasses1;
-        prices = keys->frmGlobalPositionPriceCurrency;
-    }
-    void TearDown() override
-    {
-        keys.reset();
-        FrameTest::TearDown();
-    }
-    void Leave()
-    {
-        keys->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
+        FramesFormTest::SetUp();
+        rates = frames->frmMarketRiskRate;
+        exchange = frames->frmMOEXCommissionClasses1;
+        prices = frames->frmGlobalPositionPriceCurrency;
     }
     void Expect(const std::vector<const char*>& messages)
     {
@@ -107,7 +78,6 @@ protected:
             ExpectMessageBox(IDOK, "", Cp1251(text));
     }
 
-    std::unique_ptr<TKeyToListTestForm> keys;
     TFrameDiscountsTypeByClasses* rates = nullptr;
     TfrmMOEXCommissionClasses* exchange = nullptr;
     TFrmPositionPriceCurrency* prices = nullptr;
@@ -121,7 +91,7 @@ TEST_F(KeyToListTest, TheRateGridReplacesTheListOnlyWhenEveryRowPasses)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<const char*, const char*>> rows;
+        std::vector<std::vector<std::string>> rows;
         std::vector<const char*> messages; // none: passes
         const char* list;                  // the bound list afterwards
         int col;
@@ -166,7 +136,7 @@ TEST_F(KeyToListTest, TheRateGridReplacesTheListOnlyWhenEveryRowPasses)
         AddTag(tags, "5", "C2");
         rates->SetDataAndRefill(&tags, Node(1), false);
         vcl::TStringGrid& grid = *rates->strGrdCommissionCurrency;
-        PutRows(grid, c.rows);
+        FillRows(grid, c.rows);
         SelectedNodes().clear();
         Expect(c.messages);
         EXPECT_EQ(rates->ApplyGrid(), c.messages.empty());
@@ -185,7 +155,7 @@ TEST_F(KeyToListTest, TheRateGridReplacesTheListOnlyWhenEveryRowPasses)
     // The levels equal as numbers were written back plain.
     tags.clear();
     rates->SetDataAndRefill(&tags, nullptr, false);
-    PutRows(*rates->strGrdCommissionCurrency, {{"007", "C1"}, {"7", "C2"}});
+    FillRows(*rates->strGrdCommissionCurrency, {{"007", "C1"}, {"7", "C2"}});
     Expect({"Дублирование ставки риска: 7"});
     EXPECT_FALSE(rates->ApplyGrid());
     EXPECT_EQ(rates->strGrdCommissionCurrency->Cells(0, 1), "7");
@@ -197,13 +167,13 @@ TEST_F(KeyToListTest, TheEnglishBuildTellsTheSameInItsOwnWords)
     rates->SetDataAndRefill(&tags, Node(1), false);
     EXPECT_EQ(rates->lblRiskRateCaption->Caption(), "Market risk rate level by classes");
     vcl::TStringGrid& grid = *rates->strGrdCommissionCurrency;
-    PutRows(grid, {{"256", "C1"}});
+    FillRows(grid, {{"256", "C1"}});
     ExpectMessageBox(IDOK, "", "Invalid value:  256 (value must be in the range 0 to 255)!");
     EXPECT_FALSE(rates->ApplyGrid());
-    PutRows(grid, {{"07", "C1"}, {"7", "C2"}});
+    FillRows(grid, {{"07", "C1"}, {"7", "C2"}});
     ExpectMessageBox(IDOK, "", "Risk rate level 7 is duplicated");
     EXPECT_FALSE(rates->ApplyGrid());
-    PutRows(grid, {{"7", "C1"}});
+    FillRows(grid, {{"7", "C1"}});
     EXPECT_TRUE(rates->ApplyGrid());
     EXPECT_EQ(Rows(grid).front(), "[Risk rate level|List of classes]");
     exchange->SetDataAndRefill(&tags, Node(2), false);
@@ -272,7 +242,7 @@ TEST_F(KeyToListTest, TheExchangeClassesGridTellsEveryUnknownClassAndRepeats)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<const char*, const char*>> rows;
+        std::vector<std::vector<std::string>> rows;
         std::vector<const char*> messages;
         const char* list;
     };
@@ -293,7 +263,7 @@ TEST_F(KeyToListTest, TheExchangeClassesGridTellsEveryUnknownClassAndRepeats)
         tags.clear();
         AddTag(tags, "C1", "C2");
         exchange->SetDataAndRefill(&tags, Node(2), false);
-        PutRows(*exchange->strGrdClasses, c.rows);
+        FillRows(*exchange->strGrdClasses, c.rows);
         Expect(c.messages);
         EXPECT_EQ(exchange->ApplyGrid(), c.messages.empty());
         EXPECT_EQ(Tags(tags), c.list);

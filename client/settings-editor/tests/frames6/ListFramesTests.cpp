@@ -56,49 +56,17 @@ struct Clicks : vcl::TObject
     }
 };
 
-void FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
-{
-    grid.SetEditorMode(false);
-    grid.SetFixedRows(0);
-    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
-    if (!rows.empty())
-        grid.SetFixedRows(1);
-}
-
-class ListFramesTest : public FrameTest
+class ListFramesTest : public FramesFormTest<TListFramesTestForm>
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        lists = std::make_unique<TListFramesTestForm>(vcl::Application);
-        lists->Show();
-        lists->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-    }
-    void TearDown() override
-    {
-        lists.reset();
-        FrameTest::TearDown();
-    }
-    void Leave()
-    {
-        lists->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-    }
     static bool Editing(const vcl::TStringGrid& grid) { return (grid.Options() & vcl::goEditing) != 0; }
-
-    std::unique_ptr<TListFramesTestForm> lists;
 };
 
 // ---------------------------------------------------------- board list
 
 TEST_F(ListFramesTest, TheBoardListEditsOnlyOutsideTheBoardColumn)
 {
-    TfrmUserBoardList& frame = *lists->frmUBL;
+    TfrmUserBoardList& frame = *frames->frmUBL;
     vcl::TStringGrid& grid = *frame.strGrdBoardList;
     struct Case
     {
@@ -129,7 +97,7 @@ TEST_F(ListFramesTest, TheBoardListEditsOnlyOutsideTheBoardColumn)
 
 TEST_F(ListFramesTest, TheBoardListsKeysClickTheButtonsAndDeleteStaysInAnEditorBesideABoard)
 {
-    TfrmUserBoardList& frame = *lists->frmUBL;
+    TfrmUserBoardList& frame = *frames->frmUBL;
     vcl::TStringGrid& grid = *frame.strGrdBoardList;
     Clicks clicks;
     clicks.Bind(*frame.bBtnBoardListAdd, *frame.bBtnBoardListDel);
@@ -199,7 +167,7 @@ TEST_F(ListFramesTest, TicketAddInsertsTheCodeInItsPlaceAndOpensTheAccountCell)
 
 TEST_F(ListFramesTest, APreTradeRowIsLeftOnlyWhenItsCellsPass)
 {
-    TfrmPreTrade& frame = *lists->frmUserPreTrade;
+    TfrmPreTrade& frame = *frames->frmUserPreTrade;
     vcl::TStringGrid& grid = *frame.strGrid;
     struct Case
     {
@@ -232,7 +200,7 @@ TEST_F(ListFramesTest, APreTradeRowIsLeftOnlyWhenItsCellsPass)
 
 TEST_F(ListFramesTest, ThePreTradeLotModeIsChosenInTheComboOverItsCell)
 {
-    TfrmPreTrade& frame = *lists->frmUserPreTrade;
+    TfrmPreTrade& frame = *frames->frmUserPreTrade;
     vcl::TStringGrid& grid = *frame.strGrid;
     FillRows(grid, {{"CLIENT1", "TAG1", "1", "RUB", ""}});
     SetCellInteger(grid, 4, 1, 1);

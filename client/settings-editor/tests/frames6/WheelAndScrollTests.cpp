@@ -83,7 +83,7 @@ TEST_F(WheelTest, TheSetsGridsKeepTheirRowWhileAMessageIsUpAndMoveOtherwise)
     list.push_back(Set("A", {"X1", "X2", "X3"}));
     list.push_back(Set("B", {"Y1", "Y2"}));
     list.push_back(Set("C", {"Z1"}));
-    TfrmSetsOfInstruments& frame = *sets->frmGlobalSetsOfInstruments;
+    TfrmSetsOfInstruments& frame = *frames->frmGlobalSetsOfInstruments;
     frame.SetDataAndRefill(&list, false, Node(1));
     for (vcl::TStringGrid* grid : {frame.strGrdSets, frame.strGrdInstruments})
     {
@@ -107,7 +107,7 @@ protected:
     void SetUp() override
     {
         FrameSetTest::SetUp();
-        frame = sets->frmMaxSettleDateByAssetTypeGlobal;
+        frame = frames->frmMaxSettleDateByAssetTypeGlobal;
         grid = frame->strGrdData;
         for (const char* classes : {"C1", "C2", "EQBR", "C1,C2"})
             list.push_back(Restriction(classes, 1, 1));

@@ -3,14 +3,11 @@
 // and the short-position combo open over the first row's cell.
 #include <memory>
 
-#include "PresenterFixture.h"
-#include "VclFixture.h"
+#include "FramePresenterFixture.h"
 #include "frames/GridFrame.h"
 #include "frames/SecurityDiscountsFrame.h"
-#include "resources/Texts.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
-#include "win32ui/SystemSettings.h"
 
 namespace scrivel::testing
 {
@@ -39,20 +36,8 @@ VCL_FIELD(frmSecurityDiscountsGlobal)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
-class DiscountFramesPresenter : public qtpresenter::testing::PresenterTest
+class DiscountFramesPresenter : public FramePresenterTest
 {
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        win32ui::SetRegionalSetting("sDecimal", ".");
-    }
-    void TearDown() override
-    {
-        vcl::SetTextLanguage(1049);
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(DiscountFramesPresenter, SecurityDiscountsWithAGreyedCollateralCell)
@@ -61,8 +46,7 @@ TEST_F(DiscountFramesPresenter, SecurityDiscountsWithAGreyedCollateralCell)
     for (const LANGID language : {kRussian, kEnglish})
     {
         SCOPED_TRACE(language);
-        SetBuildLanguage(language);
-        vcl::SetTextLanguage(language);
+        UseLanguage(language);
         TSecurityDiscountList list;
         struct Row
         {

@@ -3,44 +3,26 @@
 // frame with a group whose classes are listed.
 #include <memory>
 
-#include "PresenterFixture.h"
-#include "VclFixture.h"
+#include "FramePresenterFixture.h"
 #include "frames/GroupsOfInstriments.h"
 #include "frames/SetsOfInstruments.h"
 #include "model/RecordList.h"
 #include "model/TextUtils.h"
-#include "resources/Texts.h"
-#include "win32ui/SystemSettings.h"
 
 namespace
 {
 
 using vcl::testing::Cp1251;
 
-class FrameSetsPresenterTest : public qtpresenter::testing::PresenterTest
+class FrameSetsPresenterTest : public scrivel::testing::FramePresenterTest
 {
 protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        win32ui::SetRegionalSetting("sDecimal", ".");
-    }
-    void TearDown() override
-    {
-        scrivel::SetBuildLanguage(scrivel::kRussian);
-        vcl::SetTextLanguage(1049);
-        PresenterTest::TearDown();
-    }
+    // The frame alone on the form, an 8-pixel margin round it.
     template <class Frame>
-    Frame* Place(vcl::TForm& form, int width, int height)
+    static Frame* Place(vcl::TForm& form, int width, int height)
     {
-        form.SetBounds(60, 60, width + 16, height + 16);
-        form.SetClientWidth(width + 16);
-        form.SetClientHeight(height + 16);
-        auto* frame = new Frame(&form);
-        frame->SetParent(&form);
-        frame->SetBounds(8, 8, width, height);
-        return frame;
+        SizeForm(form, width + 16, height + 16, width + 16, height + 16);
+        return FramePresenterTest::Place<Frame>(form, 8, 8, width, height);
     }
 };
 

@@ -3,36 +3,21 @@
 // shade the value columns their types leave out.
 #include <memory>
 
-#include "PresenterFixture.h"
-#include "VclFixture.h"
+#include "FramePresenterFixture.h"
 #include "frames/RepoCommissionFrames.h"
 #include "frames/SetsOfInstruments.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/TextUtils.h"
-#include "resources/Texts.h"
 #include "vcl/GridView.h"
-#include "win32ui/SystemSettings.h"
 
 namespace
 {
 
 using vcl::testing::Cp1251;
 
-class RepoCommissionPresenterTest : public qtpresenter::testing::PresenterTest
+class RepoCommissionPresenterTest : public scrivel::testing::FramePresenterTest
 {
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        win32ui::SetRegionalSetting("sDecimal", ".");
-    }
-    void TearDown() override
-    {
-        scrivel::SetBuildLanguage(scrivel::kRussian);
-        vcl::SetTextLanguage(1049);
-        PresenterTest::TearDown();
-    }
 };
 
 void AddSets(scrivel::TSetsOfInstrumentsList& sets)
@@ -98,8 +83,7 @@ TEST_F(RepoCommissionPresenterTest, TheSetsAndTheRepoScaleWithShadedCells)
                                          std::pair{scrivel::kEnglish, "repo-commission-and-sets-en"}})
     {
         SCOPED_TRACE(picture);
-        scrivel::SetBuildLanguage(build);
-        vcl::SetTextLanguage(build);
+        UseLanguage(build);
         scrivel::TSetsOfInstrumentsList sets;
         AddSets(sets);
         scrivel::TRepoScaleGroupList groups;
@@ -107,15 +91,9 @@ TEST_F(RepoCommissionPresenterTest, TheSetsAndTheRepoScaleWithShadedCells)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(scrivel::Text(scrivel::TextId::FrameSetSetsCaption));
-        form->SetBounds(60, 60, 800, 640);
-        form->SetClientWidth(786);
-        form->SetClientHeight(624);
-        auto* setsFrame = new scrivel::TfrmSetsOfInstruments(form.get());
-        setsFrame->SetParent(form.get());
-        setsFrame->SetBounds(8, 8, 770, 340);
-        auto* scale = new scrivel::TfrmRepoCommissionScaleByClasses(form.get());
-        scale->SetParent(form.get());
-        scale->SetBounds(8, 356, 668, 260);
+        SizeForm(*form, 800, 640, 786, 624);
+        auto* setsFrame = Place<scrivel::TfrmSetsOfInstruments>(*form, 8, 8, 770, 340);
+        auto* scale = Place<scrivel::TfrmRepoCommissionScaleByClasses>(*form, 8, 356, 668, 260);
         setsFrame->SetDataAndRefill(&sets, false, nullptr);
         scale->SetDataAndRefill(&groups, false, nullptr);
         form->Show();

@@ -3,33 +3,18 @@
 // rates of a percentage of the volume alone have their fee cell greyed.
 #include <memory>
 
-#include "PresenterFixture.h"
-#include "VclFixture.h"
+#include "FramePresenterFixture.h"
 #include "frames/VolumeBasedCommission.h"
 #include "model/RecordList.h"
-#include "resources/Texts.h"
 #include "vcl/GridView.h"
-#include "win32ui/SystemSettings.h"
 
 namespace
 {
 
 using vcl::testing::Cp1251;
 
-class VolumeCommissionPresenterTest : public qtpresenter::testing::PresenterTest
+class VolumeCommissionPresenterTest : public scrivel::testing::FramePresenterTest
 {
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        win32ui::SetRegionalSetting("sDecimal", ".");
-    }
-    void TearDown() override
-    {
-        scrivel::SetBuildLanguage(scrivel::kRussian);
-        vcl::SetTextLanguage(1049);
-        PresenterTest::TearDown();
-    }
 };
 
 std::unique_ptr<scrivel::TVolumeCommissionGroup> Entry(std::initializer_list<const char*> classes)
@@ -56,8 +41,7 @@ TEST_F(VolumeCommissionPresenterTest, TheRateTableWithGreyedFeeCells)
     for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-volume-commission-ru"},
                                          std::pair{scrivel::kEnglish, "scrivel-volume-commission-en"}})
     {
-        scrivel::SetBuildLanguage(build);
-        vcl::SetTextLanguage(build);
+        UseLanguage(build);
         scrivel::TVolumeCommissionList list;
         auto shares = Entry({"TQBR", "TQTF", "BONDS"});
         AddRate(*shares, 0, 0, 0, 0.05, 0);
@@ -71,12 +55,8 @@ TEST_F(VolumeCommissionPresenterTest, TheRateTableWithGreyedFeeCells)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Комиссия от объема") : "Volume-based commission");
-        form->SetBounds(60, 60, 776, 276);
-        form->SetClientWidth(776);
-        form->SetClientHeight(276);
-        auto* frame = new scrivel::TfrmVolumeBasedCommission(form.get());
-        frame->SetParent(form.get());
-        frame->SetBounds(8, 8, 760, 260);
+        SizeForm(*form, 776, 276, 776, 276);
+        auto* frame = Place<scrivel::TfrmVolumeBasedCommission>(*form, 8, 8, 760, 260);
         frame->SetDataAndRefill(&list, false, nullptr);
         form->Show();
         Pump();

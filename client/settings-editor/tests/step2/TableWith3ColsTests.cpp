@@ -46,23 +46,14 @@ TStep2TestForm::TStep2TestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 namespace
 {
 
-class TableWith3ColsTest : public FrameTest
+class TableWith3ColsTest : public FramesFormTest<TStep2TestForm>
 {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        step2 = std::make_unique<TStep2TestForm>(vcl::Application);
-        step2->Show();
-        step2->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-        frame = step2->frmCounterpartyLimits;
+        FramesFormTest::SetUp();
+        frame = frames->frmCounterpartyLimits;
         grid = frame->sGrid;
-    }
-    void TearDown() override
-    {
-        step2.reset();
-        FrameTest::TearDown();
     }
     void Bind(std::vector<TThreeStringsStruct> rows, TThreeColsCheck check = {})
     {
@@ -77,19 +68,8 @@ protected:
             items.push_back(item->first + "|" + item->second + "|" + item->third);
         return items;
     }
-    void Leave()
-    {
-        step2->edtAway->SetFocus();
-        win32ui::testing::PumpMessages();
-    }
-    static void ClickOn(vcl::TWinControl& control)
-    {
-        win32ui::input::Click(control.Handle());
-        win32ui::testing::PumpMessages();
-    }
 
     TOwnedList<TThreeStringsStruct> list;
-    std::unique_ptr<TStep2TestForm> step2;
     TfrmTableWith3Cols* frame = nullptr;
     vcl::TStringGrid* grid = nullptr;
 };

@@ -1,0 +1,55 @@
+// Frames under the presenter: decimals written with a point whatever the
+// regional settings, a case free to switch to the English build, both the
+// build's and the texts' language back to Russian after it, and frames
+// placed on a plain form.
+#pragma once
+
+#include "PresenterFixture.h"
+#include "VclFixture.h"
+#include "resources/Texts.h"
+#include "vcl/Forms.h"
+#include "win32ui/SystemSettings.h"
+
+namespace scrivel::testing
+{
+
+class FramePresenterTest : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        win32ui::SetRegionalSetting("sDecimal", ".");
+    }
+    void TearDown() override
+    {
+        SetBuildLanguage(kRussian);
+        vcl::SetTextLanguage(1049);
+        PresenterTest::TearDown();
+    }
+
+    // The build and the texts in the one language.
+    static void UseLanguage(LANGID language)
+    {
+        SetBuildLanguage(language);
+        vcl::SetTextLanguage(language);
+    }
+    // The form at the screen's corner, its outer and client sizes given.
+    static void SizeForm(vcl::TForm& form, int width, int height, int clientWidth, int clientHeight)
+    {
+        form.SetBounds(60, 60, width, height);
+        form.SetClientWidth(clientWidth);
+        form.SetClientHeight(clientHeight);
+    }
+    // A new frame of the class on the form, at the place given.
+    template <class Frame>
+    static Frame* Place(vcl::TForm& form, int left, int top, int width, int height)
+    {
+        auto* frame = new Frame(&form);
+        frame->SetParent(&form);
+        frame->SetBounds(left, top, width, height);
+        return frame;
+    }
+};
+
+} // namespace scrivel::testing
