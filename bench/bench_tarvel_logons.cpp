@@ -5,7 +5,8 @@
 // starts its plug-ins (their databases checked, the audit module announced,
 // their start-up run) and then ends as by File > Exit
 // (TARVEL_QUIT_WHEN_READY). Each must stay within 1.5 times the first: a
-// log-on never waits for the session before it.
+// log-on never waits for the session before it. Beside the times, the
+// highest peak resident memory of a log-on.
 //
 // Needs a running hestor and a client folder: bench/tarvel_logons.sh lays
 // out both on the tests' database cluster and runs this program with
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ std::string Env(const char* name)
 }
 
 // This environment with no display of any kind and the settings of one
-// log-on.
+// log-on (none for the anchor).
 std::vector<std::string> ProgramEnvironment(const std::string& password)
 {
     static const char* const dropped[] = {
@@ -51,8 +53,11 @@ std::vector<std::string> ProgramEnvironment(const std::string& password)
             env.push_back(entry);
     }
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    env.emplace_back("TARVEL_TEST_LOGON=" + password);
-    env.emplace_back("TARVEL_QUIT_WHEN_READY=1");
+    if (!password.empty())
+    {
+        env.emplace_back("TARVEL_TEST_LOGON=" + password);
+        env.emplace_back("TARVEL_QUIT_WHEN_READY=1");
+    }
     return env;
 }
 
@@ -76,6 +81,7 @@ void LogOnSeries(benchmark::State& state)
     double first = 0;
     double slowest = 0;
     int count = 0;
+    long peakKiB = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -86,13 +92,16 @@ void LogOnSeries(benchmark::State& state)
             break;
         }
         int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        // The log-on's peak resident memory (its VmHWM when it ended).
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         {
             state.SkipWithError("the program did not log on and end cleanly (see tarvel.log beside it)");
             break;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
+        peakKiB = std::max(peakKiB, static_cast<long>(usage.ru_maxrss));
         std::fprintf(stderr, "log-on %d: %.2f s\n", count + 1, seconds);
         if (count++ == 0)
             first = seconds;
@@ -102,8 +111,43 @@ void LogOnSeries(benchmark::State& state)
     state.counters["first_s"] = first;
     state.counters["slowest_later_s"] = slowest;
     state.counters["slowest_to_first"] = first > 0 ? slowest / first : 0;
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
 BENCHMARK(LogOnSeries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The anchor of the log-on's memory: the minimal Qt program of the start-up
+// benchmark (bench/tarvel_anchor.cpp) to its dialog, offscreen as the
+// log-ons run, with its peak resident memory.
+void MinimalQtToDialog(benchmark::State& state)
+{
+    std::vector<std::string> env = ProgramEnvironment("");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string name = "tarvel_anchor";
+    char* argv[] = {name.data(), nullptr};
+    long peakKiB = 0;
+    for (auto _ : state)
+    {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, TARVEL_ANCHOR_PROGRAM, nullptr, nullptr, argv, envp.data()) != 0)
+        {
+            state.SkipWithError("cannot start " TARVEL_ANCHOR_PROGRAM);
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        {
+            state.SkipWithError("the anchor did not end cleanly at its dialog");
+            break;
+        }
+        peakKiB = std::max(peakKiB, static_cast<long>(usage.ru_maxrss));
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+BENCHMARK(MinimalQtToDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 

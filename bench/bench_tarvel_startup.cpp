@@ -4,9 +4,10 @@
 // program showing a dialog of the same make (bench/tarvel_anchor.cpp). Each
 // iteration is one whole process: loading the program and its libraries,
 // starting Qt, making the windows, and ending. Both run under Qt's
-// offscreen platform and on an X server (an Xvfb of its own on a free
-// display, started once and stopped by its process id at the end); beside
-// the time, each run's peak resident memory. Meant for the release build;
+// offscreen platform and on an X server (an Xvfb of its own on the first
+// display without a lock file, 1600x1000 in 24 bits, started once and
+// stopped by its process id at the end); beside the time, each run's peak
+// resident memory. Meant for the release build;
 // run with --benchmark_enable_random_interleaving=true and repetitions so
 // the program and its anchor take turns on a loaded machine.
 #include <benchmark/benchmark.h>
@@ -54,33 +55,52 @@ private:
     void Start()
     {
         tried_ = true;
+        // The first display with no lock file; another may take it between
+        // the look and the start (the machine is shared), then the next.
+        for (int display = kFirstDisplay; display < kFirstDisplay + kDisplaysTried; ++display)
+        {
+            if (access(("/tmp/.X" + std::to_string(display) + "-lock").c_str(), F_OK) == 0)
+                continue;
+            if (StartOn(display))
+            {
+                display_ = ":" + std::to_string(display);
+                return;
+            }
+        }
+    }
+
+    // Xvfb on :display; true once it takes connections.
+    bool StartOn(int display)
+    {
         int fds[2];
         if (pipe(fds) != 0)
-            return;
-        std::string fd = std::to_string(fds[1]);
+            return false;
         std::string program = "Xvfb";
-        std::string displayfd = "-displayfd";
+        std::string name = ":" + std::to_string(display);
         std::string screen = "-screen";
         std::string zero = "0";
-        std::string size = "1280x1024x24";
+        std::string size = "1600x1000x24";
         std::string nolisten = "-nolisten";
         std::string tcp = "tcp";
-        char* argv[] = {program.data(), displayfd.data(), fd.data(),  screen.data(), zero.data(),
-                        size.data(),    nolisten.data(),  tcp.data(), nullptr};
+        std::string displayfd = "-displayfd";
+        std::string fd = std::to_string(fds[1]);
+        char* argv[] = {program.data(),  name.data(), screen.data(),    zero.data(), size.data(),
+                        nolisten.data(), tcp.data(),  displayfd.data(), fd.data(),   nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        pid_t pid = 0;
+        const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (spawned != 0)
         {
-            pid_ = 0;
             close(fds[0]);
-            return;
+            return false;
         }
-        // Xvfb writes the display's number once it takes connections.
+        // Xvfb writes the display's number once it takes connections; the
+        // pipe ends without it when it gave up (the display was taken).
         char number[16] = {};
         std::size_t got = 0;
         while (got + 1 < sizeof number)
@@ -93,11 +113,18 @@ private:
                 break;
         }
         close(fds[0]);
-        const int display = std::atoi(number);
-        if (got > 0 && number[0] >= '0' && number[0] <= '9')
-            display_ = ":" + std::to_string(display);
+        if (got == 0 || std::atoi(number) != display)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            return false;
+        }
+        pid_ = pid;
+        return true;
     }
 
+    static constexpr int kFirstDisplay = 100;
+    static constexpr int kDisplaysTried = 100;
     pid_t pid_ = 0;
     bool tried_ = false;
     std::string display_;
@@ -165,6 +192,7 @@ void RunToDialog(benchmark::State& state, const std::string& program, const char
             break;
         }
         int status = 0;
+        // The child's peak resident memory (its VmHWM when it ended).
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         {
