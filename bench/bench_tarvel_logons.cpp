@@ -1,18 +1,22 @@
 // Ten log-ons in a row of the client program on one server, as a person
 // starts it again and again: each iteration is one whole bin/tarvel process
-// under Qt's offscreen platform with both plug-ins, that shows its log-on
+// with both plug-ins, that shows its log-on
 // dialog, gets the administrator's password (TARVEL_TEST_LOGON), connects,
 // starts its plug-ins (their databases checked, the audit module announced,
 // their start-up run) and then ends as by File > Exit
-// (TARVEL_QUIT_WHEN_READY). Each must stay within 1.5 times the first: a
+// (TARVEL_QUIT_WHEN_READY); offscreen, and on an X server of its own
+// (bench/XServer.h). Each must stay within 1.5 times the first: a
 // log-on never waits for the session before it. Beside the times, the
-// highest peak resident memory of a log-on.
+// highest peak resident memory of a log-on, and the same of the minimal Qt
+// program of the start-up benchmark beside it.
 //
 // Needs a running hestor and a client folder: bench/tarvel_logons.sh lays
 // out both on the tests' database cluster and runs this program with
 //   TARVEL_BENCH_PROGRAM  the folder of tarvel, its libraries and Tarvel.ini
 //   TARVEL_BENCH_PASSWORD the administrator's password file
 #include <benchmark/benchmark.h>
+
+#include "XServer.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -37,9 +41,9 @@ std::string Env(const char* name)
     return value != nullptr ? value : "";
 }
 
-// This environment with no display of any kind and the settings of one
-// log-on (none for the anchor).
-std::vector<std::string> ProgramEnvironment(const std::string& password)
+// This environment with no display but the run's (the X server's, or
+// none: offscreen) and the settings of one log-on (none for the anchor).
+std::vector<std::string> ProgramEnvironment(const std::string& password, const std::string& display)
 {
     static const char* const dropped[] = {
         "DISPLAY=",           "WAYLAND_DISPLAY=",        "QT_QPA_PLATFORM=",   "TARVEL_QUIT_AT_LOGON=",
@@ -52,13 +56,32 @@ std::vector<std::string> ProgramEnvironment(const std::string& password)
                          [&entry](const char* name) { return entry.rfind(name, 0) == 0; }))
             env.push_back(entry);
     }
-    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    if (display.empty())
+        env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    else
+    {
+        env.push_back("DISPLAY=" + display);
+        env.emplace_back("QT_QPA_PLATFORM=xcb");
+    }
     if (!password.empty())
     {
         env.emplace_back("TARVEL_TEST_LOGON=" + password);
         env.emplace_back("TARVEL_QUIT_WHEN_READY=1");
     }
     return env;
+}
+
+// Argument 0: offscreen (display empty); 1: on the X server. False, the
+// run skipped, when no X server could be started.
+bool RunDisplay(benchmark::State& state, std::string& display)
+{
+    display.clear();
+    if (state.range(0) == 0)
+        return true;
+    display = benchx::Xvfb().Display();
+    if (display.empty())
+        state.SkipWithError("no X server (Xvfb) could be started");
+    return !display.empty();
 }
 
 void LogOnSeries(benchmark::State& state)
@@ -70,8 +93,11 @@ void LogOnSeries(benchmark::State& state)
         state.SkipWithError("runs under bench/tarvel_logons.sh (TARVEL_BENCH_PROGRAM, TARVEL_BENCH_PASSWORD)");
         return;
     }
+    std::string display;
+    if (!RunDisplay(state, display))
+        return;
     const std::string program = folder + "/tarvel";
-    std::vector<std::string> env = ProgramEnvironment(password);
+    std::vector<std::string> env = ProgramEnvironment(password, display);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -113,14 +139,17 @@ void LogOnSeries(benchmark::State& state)
     state.counters["slowest_to_first"] = first > 0 ? slowest / first : 0;
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
-BENCHMARK(LogOnSeries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(LogOnSeries)->ArgName("x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The anchor of the log-on's memory: the minimal Qt program of the start-up
-// benchmark (bench/tarvel_anchor.cpp) to its dialog, offscreen as the
-// log-ons run, with its peak resident memory.
+// benchmark (bench/tarvel_anchor.cpp) to its dialog, the same ways as the
+// log-ons, with its peak resident memory.
 void MinimalQtToDialog(benchmark::State& state)
 {
-    std::vector<std::string> env = ProgramEnvironment("");
+    std::string display;
+    if (!RunDisplay(state, display))
+        return;
+    std::vector<std::string> env = ProgramEnvironment("", display);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -147,7 +176,7 @@ void MinimalQtToDialog(benchmark::State& state)
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
-BENCHMARK(MinimalQtToDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(MinimalQtToDialog)->ArgName("x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 
