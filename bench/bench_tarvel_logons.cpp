@@ -176,7 +176,13 @@ void MinimalQtToDialog(benchmark::State& state)
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
-BENCHMARK(MinimalQtToDialog)->ArgName("x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(MinimalQtToDialog)
+    ->ArgName("x")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 } // namespace
 
