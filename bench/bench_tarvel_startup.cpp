@@ -4,12 +4,15 @@
 // program showing a dialog of the same make (bench/tarvel_anchor.cpp). Each
 // iteration is one whole process: loading the program and its libraries,
 // starting Qt, making the windows, and ending. Both run under Qt's
-// offscreen platform and on an X server (an Xvfb of its own on a free
-// display, started once and stopped by its process id at the end); beside
-// the time, each run's peak resident memory. Meant for the release build;
+// offscreen platform and on an X server (an Xvfb of its own on the first
+// display without a lock file, 1600x1000 in 24 bits, started once and
+// stopped by its process id at the end); beside the time, each run's peak
+// resident memory. Meant for the release build;
 // run with --benchmark_enable_random_interleaving=true and repetitions so
 // the program and its anchor take turns on a loaded machine.
 #include <benchmark/benchmark.h>
+
+#include "XServer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,85 +32,6 @@ extern char** environ;
 
 namespace
 {
-
-// An X server of the benchmark's own, on the display Xvfb finds free.
-class XServer
-{
-public:
-    ~XServer()
-    {
-        if (pid_ > 0)
-        {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // ":N", or empty when no X server could be started.
-    const std::string& Display()
-    {
-        if (!tried_)
-            Start();
-        return display_;
-    }
-
-private:
-    void Start()
-    {
-        tried_ = true;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        std::string fd = std::to_string(fds[1]);
-        std::string program = "Xvfb";
-        std::string displayfd = "-displayfd";
-        std::string screen = "-screen";
-        std::string zero = "0";
-        std::string size = "1280x1024x24";
-        std::string nolisten = "-nolisten";
-        std::string tcp = "tcp";
-        char* argv[] = {program.data(), displayfd.data(), fd.data(),  screen.data(), zero.data(),
-                        size.data(),    nolisten.data(),  tcp.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0)
-        {
-            pid_ = 0;
-            close(fds[0]);
-            return;
-        }
-        // Xvfb writes the display's number once it takes connections.
-        char number[16] = {};
-        std::size_t got = 0;
-        while (got + 1 < sizeof number)
-        {
-            const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-            if (number[got - 1] == '\n')
-                break;
-        }
-        close(fds[0]);
-        const int display = std::atoi(number);
-        if (got > 0 && number[0] >= '0' && number[0] <= '9')
-            display_ = ":" + std::to_string(display);
-    }
-
-    pid_t pid_ = 0;
-    bool tried_ = false;
-    std::string display_;
-};
-
-XServer& Xvfb()
-{
-    static XServer server;
-    return server;
-}
 
 // This process's environment without any display, plus the run's settings.
 std::vector<std::string> ProgramEnvironment(bool onX, const std::string& display)
@@ -141,7 +65,7 @@ void RunToDialog(benchmark::State& state, const std::string& program, const char
     std::string display;
     if (onX)
     {
-        display = Xvfb().Display();
+        display = benchx::Xvfb().Display();
         if (display.empty())
         {
             state.SkipWithError("no X server (Xvfb) could be started");
@@ -165,6 +89,7 @@ void RunToDialog(benchmark::State& state, const std::string& program, const char
             break;
         }
         int status = 0;
+        // The child's peak resident memory (its VmHWM when it ended).
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         {
