@@ -286,9 +286,15 @@ TEST_F(EditorEndToEnd, Phase)
                            caption = window->Caption();
                            ASSERT_NE(window->OptDealer(), nullptr);
                            EXPECT_FALSE(window->OptDealer()->CheckUser);
-                           // The general page's "check users" box, ticked
-                           // as a person ticks it.
-                           vcl::testing::Click("cBoxCheckUser")(modal);
+                       }
+                   },
+                   // The general page's "check users" box, ticked as a
+                   // person ticks it.
+                   vcl::testing::Click("cBoxCheckUser"),
+                   [&](HWND modal)
+                   {
+                       if (scrivel::TformDealerEditor* window = editor(modal))
+                       {
                            EXPECT_TRUE(window->OptDealer()->CheckUser);
                        }
                    },
