@@ -396,8 +396,11 @@ def walk_menus():
             if why != "greyed":
                 failures.append("%s %s: %s" % (cid, text, why))
             continue
+        # A busy machine (the walk's parts and other tests side by side) may
+        # take long over a server's answer: waiting costs nothing when the
+        # window comes at once.
         came = A.wait_for(lambda s: len(s.dialogs()) > len(before.dialogs()) or len(s.tabs) > len(before.tabs) or
-                          s.active != before.active, 20)
+                          s.active != before.active, 60)
         if came is None:
             rows.append((cid, " > ".join(path), text, "nothing", "", ""))
             failures.append("%s %s: nothing opened" % (cid, text))
