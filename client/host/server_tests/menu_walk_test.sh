@@ -13,8 +13,8 @@
 #   menu_walk_test.sh BIN_DIR SHOTS_DIR [LANGUAGE...]
 #
 # The languages, 1049 and 1033 when none is given, are walked in turn; CTest
-# runs three walks per language (WALK_PART=k/3, see menu_walk.py), each with
-# its own server and displays, side by side.
+# runs one walk per language, each with its own server and displays, side by
+# side. WALK_PART=k/n walks a part of the commands (see menu_walk.py).
 set -uo pipefail
 BIN=$1
 SHOTS=$2
