@@ -1,4 +1,5 @@
 #include "pages/ClassesPage.h"
+#include "pages/PageFrames.h"
 
 #include <algorithm>
 #include <set>
@@ -37,7 +38,7 @@ bool HasDataRows(const TStringGrid& grid)
 AnsiString EditedText(const TStringGrid& grid)
 {
     return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                 : grid.Cells(grid.Col(), grid.Row());
+                                                                : grid.Cells(grid.Col(), grid.Row());
 }
 
 // How a memo shows and stores its list (ClassesPageLists.def).
@@ -262,27 +263,12 @@ VCL_PUBLISH_END()
 TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("ClassesPage.def", kClassesPageRows), Published());
-    struct Place
-    {
-        const char* instance;
-        const char* place;
-        int left, top, width, height;
-    };
-    static const Place places[] = {
+    // The embedded frames, each from its instance row.
+    static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
 #include "pages/ClassesPageFrames.def"
     };
-    for (const Place& p : places)
-    {
-        const TFrameInstance* row = FindFrameInstance(p.instance);
-        auto* parent = dynamic_cast<TWinControl*>(FindComponent(p.place));
-        TGridFrame* frame = row != nullptr && parent != nullptr ? CreateFrameInstance(*row, this) : nullptr;
-        if (frame == nullptr)
-            continue;
-        frame->SetParent(parent);
-        frame->SetBounds(p.left, p.top, p.width, p.height);
-        frames_[p.instance] = frame;
-    }
+    PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
     struct FamilyRow
     {
         const char* instance;
@@ -291,8 +277,8 @@ TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
         int exitNode;
     };
     static const FamilyRow families[] = {
-        {"frmProhibitMarketSellBoardShort", &TClassesPage::frmProhibitMarketSellBoardShort,
-         TextId::FrameSetDeleteItem, kNode},
+        {"frmProhibitMarketSellBoardShort", &TClassesPage::frmProhibitMarketSellBoardShort, TextId::FrameSetDeleteItem,
+         kNode},
         {"frmAllowMarketSellBoardShort", &TClassesPage::frmAllowMarketSellBoardShort, TextId::FrameSetDeleteItem,
          kNode},
         {"frmGrossLimitNoRefundClasses", &TClassesPage::frmGrossLimitNoRefundClasses, TextId::FramesDeleteClass, -1},
@@ -304,7 +290,8 @@ TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
         if (frame != nullptr)
             families_[f.instance] = std::make_unique<TSecuritiesFamilyBinding>(*frame, f.question, f.exitNode);
     }
-    frmSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(FrameNamed("frmSettleCodeToLimitKind"));
+    frmSettleCodeToLimitKind =
+        dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(FrameNamed("frmSettleCodeToLimitKind"));
     if (frmSettleCodeToLimitKind != nullptr)
         frmSettleCodeToLimitKind->OnExit = TNotifyEvent(this, &TClassesPage::frmSettleCodeToLimitKindExit);
     frmClassesWithDifferentCurrencies =

@@ -1,4 +1,5 @@
 #include "pages/GeneralPage.h"
+#include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
 
 #include <algorithm>
@@ -37,7 +38,6 @@ constexpr int kFirstSoftNode = 30;
 constexpr int kLastSoftNode = 34;
 constexpr int kPictureOn = 0;
 constexpr int kPictureOff = 2;
-
 
 AnsiString ShownNumber(double value)
 {
@@ -257,45 +257,32 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("GeneralPage.def", kGeneralPageRows), Published());
     // The embedded frames, each from its instance row.
-    struct Place
-    {
-        const char* instance;
-        const char* place;
-        int left, top, width, height;
-    };
-    static const Place places[] = {
+    static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
 #include "pages/GeneralPageFrames.def"
     };
-    for (const Place& p : places)
-    {
-        const TFrameInstance* row = FindFrameInstance(p.instance);
-        auto* parent = dynamic_cast<TWinControl*>(FindComponent(p.place));
-        TGridFrame* frame = row != nullptr && parent != nullptr ? CreateFrameInstance(*row, this) : nullptr;
-        if (frame == nullptr)
-            continue;
-        frame->SetParent(parent);
-        frame->SetBounds(p.left, p.top, p.width, p.height);
-        const AnsiString name = p.instance;
-        if (name == "frmGlobalFloodControlOrders")
-            frmGlobalFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
-        else if (name == "frmClassToLimitKind")
-            frmClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-        else if (name == "frmClassesWithACICommission")
-            frmClassesWithACICommission = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
-        else if (name == "frmFutComisOnBase")
-            frmFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
-        else if (name == "frmNettingForREPOUsingReports")
-            frmNettingForREPOUsingReports = frame;
-        else if (name == "frmMOEXCommissionClasses1")
-            frmMOEXCommissionClasses1 = frame;
-        else if (name == "frmBoardComisTS")
-            frmBoardComisTS = frame;
-        else if (name == "frmBoardComisOrg")
-            frmBoardComisOrg = frame;
-        else if (name == "frmBoardComisClearing")
-            frmBoardComisClearing = frame;
-    }
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmGlobalFloodControlOrders")
+                            frmGlobalFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
+                        else if (name == "frmClassToLimitKind")
+                            frmClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClassesWithACICommission")
+                            frmClassesWithACICommission = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
+                        else if (name == "frmFutComisOnBase")
+                            frmFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
+                        else if (name == "frmNettingForREPOUsingReports")
+                            frmNettingForREPOUsingReports = frame;
+                        else if (name == "frmMOEXCommissionClasses1")
+                            frmMOEXCommissionClasses1 = frame;
+                        else if (name == "frmBoardComisTS")
+                            frmBoardComisTS = frame;
+                        else if (name == "frmBoardComisOrg")
+                            frmBoardComisOrg = frame;
+                        else if (name == "frmBoardComisClearing")
+                            frmBoardComisClearing = frame;
+                    });
     if (frmClassToLimitKind != nullptr)
         frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);
     if (frmFutComisOnBase != nullptr)

@@ -1,4 +1,5 @@
 #include "pages/OtherOptionsPage.h"
+#include "pages/PageFrames.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,7 +50,7 @@ bool DataRowCurrent(const TStringGrid& grid)
 AnsiString EditedText(const TStringGrid& grid)
 {
     return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                 : grid.Cells(grid.Col(), grid.Row());
+                                                                : grid.Cells(grid.Col(), grid.Row());
 }
 
 bool PassingControlKey(char key)
@@ -150,33 +151,22 @@ VCL_PUBLISH_END()
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("OtherOptionsPage.def", kOtherOptionsPageRows), Published());
-    struct Place
-    {
-        const char* instance;
-        const char* place;
-        int left, top, width, height;
-    };
-    static const Place places[] = {
+    // The embedded frames, each from its instance row.
+    static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
 #include "pages/OtherOptionsPageFrames.def"
     };
-    for (const Place& p : places)
-    {
-        const TFrameInstance* row = FindFrameInstance(p.instance);
-        auto* parent = dynamic_cast<TWinControl*>(FindComponent(p.place));
-        TGridFrame* frame = row != nullptr && parent != nullptr ? CreateFrameInstance(*row, this) : nullptr;
-        if (frame == nullptr)
-            continue;
-        frame->SetParent(parent);
-        frame->SetBounds(p.left, p.top, p.width, p.height);
-        const AnsiString name = p.instance;
-        if (name == "frmCrossTradeRetry")
-            frmCrossTradeRetry = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-        else if (name == "frmSettleCodesWithoutLimiting")
-            frmSettleCodesWithoutLimiting = frame;
-    }
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmCrossTradeRetry")
+                            frmCrossTradeRetry = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+                        else if (name == "frmSettleCodesWithoutLimiting")
+                            frmSettleCodesWithoutLimiting = frame;
+                    });
     if (frmCrossTradeRetry != nullptr)
-        crossTradeRetry_ = std::make_unique<TSecuritiesFamilyBinding>(*frmCrossTradeRetry, TextId::FramesDeleteClass, -1);
+        crossTradeRetry_ =
+            std::make_unique<TSecuritiesFamilyBinding>(*frmCrossTradeRetry, TextId::FramesDeleteClass, -1);
 }
 
 TOtherOptionsPage::~TOtherOptionsPage() = default;

@@ -1,0 +1,35 @@
+// The grid frames a page embeds: each made from its row of
+// frames/Instances.def and put on the page's control of the given name,
+// at the given bounds. The rows of a page are its <Page>Frames.def.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "frames/GridFrame.h"
+#include "vcl/Forms.h"
+
+namespace scrivel
+{
+
+struct TPageFramePlace
+{
+    const char* instance;
+    const char* place;
+    int left, top, width, height;
+};
+
+// Makes the frames of the places on the page; placed gets each frame made
+// with its instance name. A place whose instance row or parent control is
+// missing stays empty.
+void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace* places, std::size_t count,
+                     const std::function<void(const AnsiString& instance, TGridFrame* frame)>& placed);
+
+template <std::size_t N>
+void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace (&places)[N],
+                     const std::function<void(const AnsiString& instance, TGridFrame* frame)>& placed)
+{
+    PlacePageFrames(page, places, N, placed);
+}
+
+} // namespace scrivel
