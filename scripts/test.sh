@@ -88,6 +88,11 @@ stage "install" bash "$ROOT/scripts/install-deps.sh"
 # project: the keys ignore the clone's folder.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+# Units compiled against a precompiled header are cached only when ccache
+# may take the header's macros and the time macros on trust (no source uses
+# __DATE__ or __TIME__); without it every such unit compiles again, warm or
+# cold.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 
 # The checking builds (sanitized, fuzz, ThreadSanitizer) carry line tables
 # and the functions, inlined ones too (-g1): all that their reports read, and
