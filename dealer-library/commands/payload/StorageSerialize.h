@@ -155,7 +155,7 @@ inline std::string_view CStorageSerialize::TextIn(const unsigned char* bytes, st
     return {reinterpret_cast<const char*>(bytes), nul ? static_cast<std::size_t>(nul - bytes) : length};
 }
 
-inline void CStorageSerialize::AssignText(std::string& to, std::string_view text)
+__attribute__((always_inline)) inline void CStorageSerialize::AssignText(std::string& to, std::string_view text)
 {
     const std::size_t n = text.size();
     if (n > to.capacity())
@@ -261,7 +261,8 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
             return false;
         }
         std::size_t read = 0;
-        auto put = [&list, &read](std::string_view text)
+        // Inline in the reading of a run: it runs once per text.
+        auto put = [&list, &read](std::string_view text) __attribute__((always_inline))
         {
             if (read < list.size())
             {
@@ -275,7 +276,8 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
         };
         const bool any = source->VisitTextElements(
             section, key, [&list](std::size_t count) { list.reserve(count); },
-            [&put](const unsigned char* bytes, std::size_t length) { put(TextIn(bytes, length)); },
+            [&put](const unsigned char* bytes, std::size_t length)
+                __attribute__((always_inline)) { put(TextIn(bytes, length)); },
             [&](typename Source::HSSECTION element)
             {
                 STL_string working = read == 0 ? STL_string() : list[read - 1];
