@@ -460,7 +460,7 @@ void CAlert::get_field(bool* v)
         *v = value != 0;
 }
 
-void CAlert::get_text(std::string* v)
+void CAlert::get_field(std::string* v)
 {
     const unsigned len = read_length_checked(FT_STRING);
     v->assign(m_data.data() + m_pos, len);

@@ -219,11 +219,7 @@ public:
     void get_field(long long* v) { read_fixed<8>(v, FT_INT64); }
     void get_field(double* v) { read_fixed<8>(v, FT_DOUBLE); }
     void get_field(float* v) { read_fixed<4>(v, FT_FLOAT); }
-    void get_field(std::string* v)
-    {
-        if (!take_short_text(v)) [[unlikely]]
-            get_text(v);
-    }
+    void get_field(std::string* v);
     void get_field(std::vector<unsigned char>* v);
     void get_field(CAlert* v);
 
@@ -320,8 +316,6 @@ private:
     std::size_t remaining() const noexcept { return m_pos < m_size ? m_size - m_pos : 0; }
     const char* own_copy(const char* src, std::size_t n, std::vector<char>& copy) const;
     unsigned read_length_checked(TFieldType code);
-    bool take_short_text(std::string* v) noexcept;
-    void get_text(std::string* v);
 
     // Storage of the image: its first m_size bytes are the image, the rest
     // is reserved room that appending fills without zeroing it first.
@@ -393,27 +387,6 @@ inline bool CAlert::put_sized(const char* src, TFieldType code, std::size_t n) n
     copy_payload(p + 5, src, n);
     m_size = end;
     m_pos = static_cast<std::uint32_t>(end);
-    return true;
-}
-
-// The short road of a text read into a string with room for it, inline at
-// the caller: a text field whole within the image. False, nothing read,
-// when another road is needed.
-inline bool CAlert::take_short_text(std::string* v) noexcept
-{
-    const std::size_t pos = m_pos;
-    if (pos >= m_size || m_size - pos < 5)
-        return false;
-    const char* p = m_data.data() + pos;
-    std::uint32_t len = 0;
-    std::memcpy(&len, p + 1, 4);
-    if (p[0] != static_cast<char>(FT_STRING) || len > m_size - pos - 5 || len > v->capacity())
-        return false;
-    // Within the capacity neither moves the text nor allocates.
-    if (v->size() != len)
-        v->resize(len);
-    copy_payload(v->data(), p + 5, len);
-    m_pos = static_cast<std::uint32_t>(pos + 5 + len);
     return true;
 }
 
