@@ -296,6 +296,33 @@ TEST(Alert, FieldWrittenFromItsOwnImage)
     }
 }
 
+// A reader keeps one string for every text of a reply: each text read over
+// the one before, longer or shorter, within its room or past it, comes back
+// whole and nothing of the text before remains; the last text ends the image.
+TEST(Alert, TextsReadIntoOneStringInTurn)
+{
+    const std::size_t lengths[] = {17, 3, 40, 8, 0, 16, 15, 4, 7, 1, 39, 12, 12, 9, 100, 5};
+    std::vector<std::string> texts;
+    CAlert a;
+    for (std::size_t i = 0; i < std::size(lengths); ++i)
+    {
+        std::string text;
+        for (std::size_t k = 0; k < lengths[i]; ++k)
+            text += static_cast<char>('a' + (i + k) % 26);
+        a << text;
+        texts.push_back(text);
+    }
+    CAlert back(a.get_data(), a.get_size());
+    std::string kept = "a text the first read writes over";
+    for (const std::string& text : texts)
+    {
+        back >> kept;
+        EXPECT_EQ(text, kept);
+    }
+    EXPECT_TRUE(back.empty());
+    EXPECT_EQ(0, back.get_field_type());
+}
+
 TEST(Alert, BoolReadsAnyNonZeroAsTrue)
 {
     CAlert a = fromHex("02000000 02 0200 02 0000");

@@ -233,19 +233,8 @@ bool CPackedView::VisitTextElements(HSSECTION section, const char* key, OnCount&
 {
     running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSectionsArray);
     bool any = false;
-    PackedWalk::WalkSectionsArray(cursor, CountsInto(any, onCount),
-                                  [&](running_ptr& element)
-                                  {
-                                      const unsigned char* bytes = nullptr;
-                                      std::size_t length = 0;
-                                      const std::size_t used = PackedWalk::TakeTextElement(element, &bytes, &length);
-                                      if (used != 0)
-                                      {
-                                          onText(bytes, length);
-                                          return used;
-                                      }
-                                      return WithIndexed(element, onElement);
-                                  });
+    PackedWalk::WalkTextSectionsArray(cursor, CountsInto(any, onCount), onText,
+                                      [&](running_ptr& element) { return WithIndexed(element, onElement); });
     return any;
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace StorageNamed::InMemStorageSpace::PackedWalk
@@ -166,6 +167,112 @@ inline std::size_t TakeTextElement(running_ptr& cursor, const unsigned char** by
     return used;
 }
 
+// A run of text elements, each read as TakeTextElement reads it, at most
+// most of them, each handed to onText(bytes, length) in list order; the
+// number read. A list of many short texts is one such run, read here with
+// the head of each element compared in two words and no cursor moved until
+// the run ends. The run stops before an element of another shape, one
+// whose length takes more than a byte or does not fit, and at the deepest
+// level: the caller reads that element as it reads any.
+template <class OnText>
+std::uint64_t TakeTextRun(running_ptr& cursor, std::uint64_t most, OnText&& onText)
+{
+    constexpr std::size_t kKey = sizeof PayloadFormat::kTextListItemKey;
+    // Type and count of the section, the key with its NUL, the value's type
+    // (its kind byte, next, may be any) in two overlapping words.
+    constexpr std::size_t kSame = 2 + kKey + 1;
+    static_assert(kSame > 8 && kSame <= 16, "the head compares in two words");
+    constexpr std::size_t kHead = kSame + 1;
+    if (most == 0 || cursor.broken() || !cursor.can_enter())
+    {
+        return 0;
+    }
+    unsigned char same[kSame] = {PayloadFormat::kTypeSection, 1u << PayloadFormat::kCompactShift | PayloadFormat::kCompactTag1};
+    std::memcpy(same + 2, PayloadFormat::kTextListItemKey, kKey);
+    same[2 + kKey] = PayloadFormat::kTypeValue;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, same, 8);
+    std::memcpy(&high, same + kSame - 8, 8);
+
+    const unsigned char* const first = cursor.position();
+    const unsigned char* const end = first + cursor.left();
+    const unsigned char* at = first;
+    std::uint64_t read = 0;
+    while (read < most && static_cast<std::size_t>(end - at) > kHead)
+    {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, at, 8);
+        std::memcpy(&b, at + kSame - 8, 8);
+        const unsigned char stated = at[kHead];
+        if (a != low || b != high || (stated & PayloadFormat::kCompactTagMask) != PayloadFormat::kCompactTag1)
+        {
+            break;
+        }
+        const std::size_t length = stated >> PayloadFormat::kCompactShift;
+        if (length > static_cast<std::size_t>(end - at) - (kHead + 1))
+        {
+            break;
+        }
+        onText(at + kHead + 1, length);
+        at += kHead + 1 + length;
+        ++read;
+    }
+    cursor.skip(static_cast<std::size_t>(at - first));
+    return read;
+}
+
+// An array of sections that may hold texts: onCount(count) once the count
+// is accepted, then each element in list order either as a text
+// (TakeTextElement), onText(bytes, length), or, for an element of any
+// other shape, onElement(cursor), which reads it and returns the bytes it
+// took. The bytes consumed; 0 when the type byte is not a sections array's.
+template <class OnCount, class OnText, class OnElement>
+std::size_t WalkTextSectionsArray(running_ptr& cursor, OnCount&& onCount, OnText&& onText, OnElement&& onElement)
+{
+    const std::size_t begin = cursor.offset();
+    if (!TakeType(cursor, PayloadFormat::kTypeSectionsArray))
+    {
+        return 0;
+    }
+    std::uint64_t count = 0;
+    if (TakeCount(cursor, PayloadFormat::kMinSectionSize, &count))
+    {
+        onCount(count);
+        for (std::uint64_t i = 0; i < count;)
+        {
+            i += TakeTextRun(cursor, count - i, onText);
+            if (i == count)
+            {
+                break;
+            }
+            const unsigned char* bytes = nullptr;
+            std::size_t length = 0;
+            std::size_t used = TakeTextElement(cursor, &bytes, &length);
+            if (used != 0)
+            {
+                onText(bytes, length);
+            }
+            else
+            {
+                used = onElement(cursor);
+            }
+            // An element that takes no byte would let a damaged count run on.
+            if (used == 0)
+            {
+                cursor.mark_broken();
+            }
+            if (cursor.broken())
+            {
+                break;
+            }
+            ++i;
+        }
+    }
+    return cursor.offset() - begin;
+}
+
 // A value: its kind byte into *kind, then its bytes through TakeBytes. The
 // bytes consumed; 0 when the type byte is not a value's.
 inline std::size_t WalkValue(running_ptr& cursor, std::uint8_t* kind, const unsigned char** bytes,
@@ -274,15 +381,9 @@ std::size_t WalkContainer(running_ptr& cursor, std::uint8_t type, Sink& sink)
     case PayloadFormat::kTypeSection:
         return WalkSection(cursor, sink);
     case PayloadFormat::kTypeSectionsArray:
-        return WalkSectionsArray(
-            cursor, [](std::uint64_t) {},
-            [&sink](running_ptr& element)
-            {
-                const unsigned char* bytes = nullptr;
-                std::size_t length = 0;
-                const std::size_t used = TakeTextElement(element, &bytes, &length);
-                return used != 0 ? used : WalkSection(element, sink);
-            });
+        return WalkTextSectionsArray(
+            cursor, [](std::uint64_t) {}, [](const unsigned char*, std::size_t) {},
+            [&sink](running_ptr& element) { return WalkSection(element, sink); });
     case PayloadFormat::kTypeValuesArray:
         return WalkValuesArray(
             cursor, [](std::uint8_t) {}, [](std::uint64_t) {},

@@ -55,6 +55,8 @@ public:
     // with a leave().
     bool enter() noexcept;
     void leave() noexcept { --m_depth; }
+    // Whether enter() would succeed, without entering.
+    bool can_enter() const noexcept { return m_depth < PayloadFormat::kMaxDepth; }
 
 private:
     // n bytes from one place to the other, one of them the cursor, which

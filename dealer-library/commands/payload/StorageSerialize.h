@@ -91,6 +91,9 @@ private:
     // The text a value holds: its bytes up to the first NUL, or all of them
     // when there is none.
     static std::string_view TextIn(const unsigned char* bytes, std::size_t length) noexcept;
+    // The text written over a string of the record before, in the storage
+    // it has when that is room enough: a list read again allocates nothing.
+    static void AssignText(std::string& to, std::string_view text);
 
     // A sections array under key with one element section per item, each
     // filled by storeOne(item, element section); and the walk back, one
@@ -150,6 +153,32 @@ inline std::string_view CStorageSerialize::TextIn(const unsigned char* bytes, st
     // Writers end every text with a NUL; a value without one is taken whole.
     const unsigned char* nul = StorageNamed::InMemStorageSpace::FindNul(bytes, length);
     return {reinterpret_cast<const char*>(bytes), nul ? static_cast<std::size_t>(nul - bytes) : length};
+}
+
+__attribute__((always_inline)) inline void CStorageSerialize::AssignText(std::string& to, std::string_view text)
+{
+    const std::size_t n = text.size();
+    if (n > to.capacity())
+    {
+        to.assign(text);
+        return;
+    }
+    // Codes of a list read again mostly have the length they had.
+    if (n != to.size())
+    {
+        to.resize(n);
+    }
+    char* const at = to.data();
+    // Short texts, the most of every list, in two overlapping moves.
+    if (n >= 8 && n <= 16)
+    {
+        std::memcpy(at, text.data(), 8);
+        std::memcpy(at + n - 8, text.data() + n - 8, 8);
+    }
+    else if (n != 0)
+    {
+        std::memcpy(at, text.data(), n);
+    }
 }
 
 template <class T, class Source>
@@ -232,11 +261,12 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
             return false;
         }
         std::size_t read = 0;
-        auto put = [&list, &read](std::string_view text)
+        // Inline in the reading of a run: it runs once per text.
+        auto put = [&list, &read](std::string_view text) __attribute__((always_inline))
         {
             if (read < list.size())
             {
-                list[read].assign(text);
+                AssignText(list[read], text);
             }
             else
             {
@@ -246,7 +276,8 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
         };
         const bool any = source->VisitTextElements(
             section, key, [&list](std::size_t count) { list.reserve(count); },
-            [&put](const unsigned char* bytes, std::size_t length) { put(TextIn(bytes, length)); },
+            [&put](const unsigned char* bytes, std::size_t length)
+                __attribute__((always_inline)) { put(TextIn(bytes, length)); },
             [&](typename Source::HSSECTION element)
             {
                 STL_string working = read == 0 ? STL_string() : list[read - 1];

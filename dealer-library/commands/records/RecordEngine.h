@@ -486,9 +486,10 @@ struct FieldOps
     const void* (*elementAt)(const void* field, std::size_t index);
     const RecordLayout& (*elementLayout)();
     // Gives the working element's field to the element kept in a list being
-    // read: a list field is moved (the next element's load empties its
-    // lists first in any case), every other field is copied, because a key
-    // the next section lacks keeps the value it had.
+    // read: a list field trades places with the kept one (the next
+    // element's load gives every list its whole content in any case),
+    // every other field is copied, because a key the next section lacks
+    // keeps the value it had.
     void (*handOver)(void* to, void* from);
 };
 
@@ -544,10 +545,9 @@ constexpr auto HandOverOf() noexcept -> void (*)(void*, void*)
         return [](void* to, void* from)
         {
             // The lists trade places: the working element goes on reading
-            // into the storage the kept one had, emptied.
-            Member& list = *static_cast<Member*>(from);
-            static_cast<Member*>(to)->swap(list);
-            list.clear();
+            // into the storage the kept one had, its texts written over
+            // where they stand rather than made anew.
+            static_cast<Member*>(to)->swap(*static_cast<Member*>(from));
         };
     else
         return [](void* to, void* from) { *static_cast<Member*>(to) = *static_cast<const Member*>(from); };

@@ -318,3 +318,59 @@ TEST(PackedView, NestedCountsAndLengthsPastTheEndAreRefused)
         ++i;
     }
 }
+
+// A long text list is read in runs of elements of the shape writers give
+// them; the runs end at elements of every other shape (a text whose length
+// takes two bytes, an element without its text, one with a second entry)
+// and go on after them, the kind byte of a text is any, and the list reads
+// the same nested down to the deepest level, at it and past it, whole and
+// cut at every length.
+TEST(PackedView, TextRunsEndAtElementsOfOtherShapesAndAtTheNestingLimit)
+{
+    auto text = [](const std::string& bytes, const char* kind = "02")
+    {
+        const std::size_t length = bytes.size() + 1;
+        const Bytes stated = length <= 63 ? Bytes{static_cast<unsigned char>(length << 2)}
+                                          : Bytes{static_cast<unsigned char>(length << 2 | 1),
+                                                  static_cast<unsigned char>(length >> 6)};
+        Bytes value(bytes.begin(), bytes.end());
+        value.push_back(0);
+        return Cat({Hex("01 04"), Name("STL_string"), Hex("02"), Hex(kind), stated, value});
+    };
+    std::vector<Bytes> elements;
+    for (int i = 0; i < 5; ++i)
+    {
+        elements.push_back(text("SEC00000000" + std::to_string(i)));
+    }
+    elements.push_back(text(std::string(70, 'L')));
+    elements.push_back(text("K1", "01"));
+    elements.push_back(text("after the long one"));
+    elements.push_back(Hex("01 00"));
+    elements.push_back(text(""));
+    elements.push_back(Cat({Hex("01 08"), Name("STL_string"), Hex("02 02 08 45 00"), Name("x"), Hex("02 01 04 01")}));
+    elements.push_back(text("last"));
+    Bytes list = Cat({Name("lsStrings"), Hex("03"), Bytes{static_cast<unsigned char>(elements.size() << 2)}});
+    for (const Bytes& element : elements)
+    {
+        list.insert(list.end(), element.begin(), element.end());
+    }
+    const Bytes section = Cat({Hex("01 08"), list, Name("t"), Hex("02 02 08 41 00")});
+
+    ExpectSameReading(Cat({kHeader, section}), "at the root");
+    for (unsigned depth : {PayloadFormat::kMaxDepth - 2, PayloadFormat::kMaxDepth - 1, PayloadFormat::kMaxDepth})
+    {
+        Bytes buffer = kHeader;
+        for (unsigned i = 0; i < depth; ++i)
+        {
+            buffer.insert(buffer.end(), {0x01, 0x04, 0x00});
+        }
+        buffer.insert(buffer.end(), section.begin(), section.end());
+        ExpectSameReading(buffer, "below " + std::to_string(depth) + " sections");
+    }
+    const Bytes full = Cat({kHeader, section});
+    for (std::size_t length = 0; length < full.size(); ++length)
+    {
+        ExpectSameReading(Bytes(full.begin(), full.begin() + static_cast<long>(length)),
+                          "prefix " + std::to_string(length));
+    }
+}
