@@ -352,6 +352,7 @@ void TAllowedRPCPage::FillAllowedRPCPage(int softMode)
     if (TfrmClassesSideTermWithAllSecurs* f = frmProhibitREPOByFirstPartSideAndTerm)
     {
         TOwnedList<TSecuritySideTermAndClassCodes>& list = *ProhibitREPOList();
+        f->strGrdClasses->SetCells(0, 0, Text(TextId::TitleInstruments));
         FillInstrumentsGrid(*f->strGrdClasses, list, nullptr);
         bool unchanged = false;
         ClassesSideTermSelectRow(*f, list, list.empty() ? 0 : f->strGrdClasses->Row(), true, unchanged);
@@ -574,8 +575,14 @@ void TAllowedRPCPage::ProhibitREPOTermExit(TObject*)
         record.term = -1;
         return;
     }
+    // Digits, with a minus in front at most: no other number form is a
+    // term.
+    const AnsiString digits = Trim(text);
+    const std::size_t first = digits[0] == '-' ? 1 : 0;
+    const bool wellFormed = digits.size() > first && digits.size() - first <= 9 &&
+                            digits.find_first_not_of("0123456789", first) == AnsiString::npos;
     int value = 0;
-    if (!TryStrToInt(Trim(text), value))
+    if (!wellFormed || !TryStrToInt(digits, value))
     {
         ShowMessage(Text(TextId::PageBadValue) + text);
         if (f.edtTerm->CanFocus())

@@ -57,6 +57,7 @@ void FillTrdAccGrid(TStringGrid& grid, const TOwnedList<TSecurityTrdAcc>& list)
     const int col = grid.Col();
     const int row = std::min(grid.Row(), count);
     grid.SetEditorMode(false);
+    grid.SetFixedRows(0);
     grid.SetRowCount(count + 1);
     grid.SetFixedRows(count > 0 ? 1 : 0);
     grid.SetCells(0, 0, Text(count > 0 ? TextId::TitleTradingAccount : TextId::NoAccounts));
