@@ -249,6 +249,9 @@ VCL_PUBLISH_END()
 TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("AllowedRPCPage.def", kAllowedRPCPageRows), Published());
+    // The frame classes are made by name: the window may be the first to
+    // need them, before any dialog has registered them.
+    RegisterFrameClasses();
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
 #include "pages/AllowedRPCPageFrames.def"

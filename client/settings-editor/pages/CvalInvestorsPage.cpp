@@ -84,6 +84,9 @@ VCL_PUBLISH_END()
 TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("CvalInvestorsPage.def", kCvalInvestorsPageRows), Published());
+    // The frame classes are made by name: the window may be the first to
+    // need them, before any dialog has registered them.
+    RegisterFrameClasses();
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
 #include "pages/CvalInvestorsPageFrames.def"
