@@ -5,6 +5,8 @@
 
 #include "RepoPagesFixture.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/ClientCodeFrames.h"
+#include "frames/GroupsOfInstriments.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
 #include "frames/TableClassesOneColumn.h"
 #include "win32ui/Input.h"
@@ -211,6 +213,36 @@ TEST_F(RpcPageTest, ClassesWithoutThePartnerCheckTakeOnlyCodeCharacters)
     EXPECT_EQ(win32ui::BeepLog().size(), 2u);
     TypeAndLeave(*rpc->edtIgnorePartnerRestrictions, "  SPBFUT, TQBR ");
     EXPECT_EQ(model->IgnorePartnerRestrictions, "SPBFUT, TQBR");
+}
+
+TEST_F(RpcPageTest, ThePartnersFramesShowTheListsOfTheMode)
+{
+    ASSERT_NE(rpc->frmProhibitedPartnersAndSettleCodes, nullptr);
+    const struct
+    {
+        const char* code;
+        TOwnedList<TPartnersAndSettleCodes>* list;
+    } rows[] = {
+        {"EQRP", &model->AllowedPartnersAndSettleCodes},
+        {"HARD", model->ProhibitedPartnersAndSettleCodes.Ref(0, nullptr)},
+        {"SOFT", model->ProhibitedPartnersAndSettleCodes.Ref(1, nullptr)},
+    };
+    for (const auto& row : rows)
+    {
+        auto record = std::make_unique<TPartnersAndSettleCodes>();
+        record->classCode = row.code;
+        row.list->push_back(std::move(record));
+    }
+    for (int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        rpc->FillAllowedRPCPage(mode);
+        EXPECT_EQ(rpc->frmProhibitedPartnersAndSettleCodes->BoundList(),
+                  model->ProhibitedPartnersAndSettleCodes.Ref(mode, nullptr));
+        EXPECT_EQ(rpc->frmProhibitedPartnersAndSettleCodes->strGrdClasses->Cells(0, 1), mode == 0 ? "HARD" : "SOFT");
+        EXPECT_EQ(rpc->frmAllowedPartnersAndSettleCodes->BoundList(), &model->AllowedPartnersAndSettleCodes);
+        EXPECT_EQ(rpc->frmAllowedPartnersAndSettleCodes->Visible(), mode == 0);
+    }
 }
 
 // ------------------------------------------------------- trading accounts
@@ -442,6 +474,37 @@ TEST_F(CvalPageTest, TypesWithoutRestrictionsAreStoredUpperCasedSortedOnce)
             win32ui::testing::PumpMessages();
         }
     }
+}
+
+TEST_F(CvalPageTest, ComplexTypesInUseKeepTheirNameAndApprovedClientsAreStored)
+{
+    auto approved = std::make_unique<TTwoStringsItem>();
+    approved->key = "K1";
+    approved->value = "T1, T2";
+    model->ComplexFIApprovedClients.push_back(std::move(approved));
+    investors->FillCvalInvestorsPage();
+    investors->pControlCValInvestors->SetActivePage(investors->tsComplexInstruments);
+    win32ui::testing::PumpMessages();
+    ASSERT_NE(investors->frmComplexFIGlobal, nullptr);
+    ASSERT_NE(investors->frmComplexFIApprovedClientsGlobal, nullptr);
+    // The types frame asks the window's use check before a rename.
+    ASSERT_TRUE(investors->frmComplexFIGlobal->ChangeCheck);
+    AnsiString message;
+    EXPECT_FALSE(investors->frmComplexFIGlobal->ChangeCheck("T1", AnsiString("T3"), message));
+    EXPECT_EQ(message, Cp1251("Значение \"T1\" используется в настройках доступа к сложным инструментам.\r"
+                              "Изменить наименование на T3?"));
+    EXPECT_TRUE(investors->frmComplexFIGlobal->ChangeCheck("T9", std::nullopt, message));
+
+    // What the approved-clients frame edits reaches the model when it is left.
+    vcl::TStringGrid& grid = *investors->frmComplexFIApprovedClientsGlobal->strGrdClients;
+    EXPECT_EQ(Rows(grid).back(), "K1|T1, T2");
+    grid.SetFocus();
+    win32ui::testing::PumpMessages();
+    investors->frmComplexFIApprovedClientsGlobal->strGrdClientsSetEditText(&grid, 1, 1, "T2");
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(model->ComplexFIApprovedClients.size(), 1u);
+    EXPECT_EQ(model->ComplexFIApprovedClients[0]->value, "T2");
 }
 
 } // namespace
