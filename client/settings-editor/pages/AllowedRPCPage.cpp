@@ -90,8 +90,7 @@ const TGlobalList kGlobalLists[] = {
      &TOptDealer::AllowedSettleCodes},
     {"pnlGlobalProhibitedSettleCodes", "rGrpGlobalProhibitedSettleCodes", "memGlobalProhibitedSettleCodes",
      &TOptDealer::ProhibitedSettleCodes},
-    {"pnlGlobalAllowedPartners", "rGrpGlobalAllowedPartners", "memGlobalAllowedPartners",
-     &TOptDealer::AllowedPartners},
+    {"pnlGlobalAllowedPartners", "rGrpGlobalAllowedPartners", "memGlobalAllowedPartners", &TOptDealer::AllowedPartners},
     {"pnlGlobalProhibitedPartners", "rGrpGlobalProhibitedPartners", "memGlobalProhibitedPartners",
      &TOptDealer::ProhibitedPartners},
 };
@@ -132,10 +131,7 @@ public:
         return page_.model_->ProhibitedPartnersAndSettleCodes.Ref(page_.mode_, nullptr);
     }
     int Node() const { return prohibited_ ? page_.ModeNode() : kHardNode; }
-    void Fill()
-    {
-        frame_.FillClassAndSettleCodes(List());
-    }
+    void Fill() { frame_.FillClassAndSettleCodes(List()); }
 
     void GridKeyPress(TObject*, char& key) { PartnersAndSettleCodesKeyPress(frame_, Changed(), key); }
     void GridSelectCell(TObject*, int, int row, bool& canSelect)
@@ -540,7 +536,8 @@ void TAllowedRPCPage::ProhibitREPOSideExit(TObject*)
         return;
     static const char sides[] = {' ', 'B', 'S'};
     const int item = f.rGrpSide->ItemIndex();
-    (*list)[static_cast<std::size_t>(row - 1)]->side = static_cast<std::uint8_t>(item >= 0 && item < 3 ? sides[item] : ' ');
+    (*list)[static_cast<std::size_t>(row - 1)]->side =
+        static_cast<std::uint8_t>(item >= 0 && item < 3 ? sides[item] : ' ');
 }
 
 void TAllowedRPCPage::ProhibitREPOMemoExit(TObject*)

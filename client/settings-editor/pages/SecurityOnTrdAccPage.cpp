@@ -113,9 +113,8 @@ TSecurityOnTrdAccPage::THalf TSecurityOnTrdAccPage::HalfOf(TObject* sender)
                 memSecProhOnTrdAcc,     bBtnSecProhOnTrdAccAdd,
                 bBtnSecProhOnTrdAccDel, model_ != nullptr ? &model_->SecurityProhibitedTrdAcc : nullptr,
                 &SecProhOnTrdAccChanged};
-    return {pnlSecOnTrdAcc,     strGrdSecOnTrdAcc,
-            memSecOnTrdAcc,     bBtnSecOnTrdAccAdd,
-            bBtnSecOnTrdAccDel, model_ != nullptr ? &model_->SecurityAllowedTrdAcc : nullptr,
+    return {pnlSecOnTrdAcc,     strGrdSecOnTrdAcc,  memSecOnTrdAcc,
+            bBtnSecOnTrdAccAdd, bBtnSecOnTrdAccDel, model_ != nullptr ? &model_->SecurityAllowedTrdAcc : nullptr,
             &SecOnTrdAccChanged};
 }
 

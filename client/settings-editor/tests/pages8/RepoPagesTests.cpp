@@ -291,6 +291,16 @@ TEST_F(TrdAccPageTest, AnAccountTypedLongerIsKeptAtTwelveCharacters)
     EXPECT_EQ(win32ui::BeepLog().size(), 2u);
 }
 
+TEST_F(TrdAccPageTest, ABlankAccountGoesWhenTheGridIsLeft)
+{
+    ClickCell(Grid(), 0, 1);
+    accounts->TrdAccGridSetEditText(&Grid(), 0, 1, "  ");
+    Leave(Grid());
+    ASSERT_EQ(model->SecurityAllowedTrdAcc.size(), 1u);
+    EXPECT_EQ(std::string(model->SecurityAllowedTrdAcc[0]->code), "L02");
+    EXPECT_EQ(Rows(Grid()), (std::vector<std::string>{Cp1251("[Торговый счёт]"), "L02"}));
+}
+
 TEST_F(TrdAccPageTest, TheMemoStoresItsItemsWhateverSeparatesThem)
 {
     ClickCell(Grid(), 0, 2);
