@@ -153,21 +153,25 @@ TEST_F(RpcPageTest, AProhibitionTermIsAWholeNumberFromZeroTo32767)
 {
     struct Case
     {
+        LANGID language;
         const char* typed;
         const char* message;
         int stored;
     };
     const Case cases[] = {
-        {"40000", "Неверное значение: 40000\r\nДопускаются только неотрицательные значения!", 5},
-        {"-1", "Неверное значение: -1\r\nДопускаются только неотрицательные значения!", 5},
-        {"x1", "Неверное значение: x1", 5},
-        {"  ", nullptr, -1},
-        {"32767", nullptr, 32767},
-        {"0", nullptr, 0},
+        {kRussian, "40000", "Неверное значение: 40000\r\nДопускаются только неотрицательные значения!", 5},
+        {kEnglish, "40000", "Invalid value: 40000\r\nOnly non-negative values are allowed!", 5},
+        {kRussian, "-1", "Неверное значение: -1\r\nДопускаются только неотрицательные значения!", 5},
+        {kRussian, "x1", "Неверное значение: x1", 5},
+        {kEnglish, "1.5", "Invalid value: 1.5", 5},
+        {kRussian, "  ", nullptr, -1},
+        {kRussian, "32767", nullptr, 32767},
+        {kRussian, "0", nullptr, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.typed);
+        UseLanguage(c.language);
         model->ProhibitREPOByFirstPartSideAndTerm.Ref(0, nullptr)->clear();
         model->ProhibitREPOByFirstPartSideAndTerm.Ref(0, nullptr)->push_back(Prohibition("SBER", "<ALL>", 5));
         rpc->FillAllowedRPCPage(0);
