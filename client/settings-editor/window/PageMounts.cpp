@@ -8,6 +8,9 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/AllowedRPCPage.h"
+#include "pages/SecurityOnTrdAccPage.h"
+#include "pages/CvalInvestorsPage.h"
 
 namespace scrivel
 {
@@ -83,6 +86,40 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TAllowedRPCPage>(
+        window, window.tabAllowedRPC,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountAllowedRPCPage(sheet, model, window.AllowedRPCSoftMode()); },
+        [&window](TAllowedRPCPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillAllowedRPCPage(window.AllowedRPCSoftMode());
+        });
+    MountOnFirstShow<TSecurityOnTrdAccPage>(
+        window, window.tabSecurityOnTrdAcc,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecurityOnTrdAccPage(sheet, model); },
+        [](TSecurityOnTrdAccPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillSecurityOnTrdAccPage();
+        });
+    MountOnFirstShow<TCvalInvestorsPage>(
+        window, window.tabCvalInvestors,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCvalInvestorsPage(sheet, model); },
+        [](TCvalInvestorsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillCvalInvestorsPage();
         });
 }
 

@@ -1,0 +1,135 @@
+// The negotiated-deal and REPO operations page: which settle codes and
+// counterparties the firm allows or prohibits (all of them or a list), the
+// classes exempt from the counterparty check, the REPO classes restricted
+// when a record date falls within the deal's term, the per-class partners
+// and settle codes, REPO deals prohibited by first-part side and term, and
+// the frames of restrictions by settlement currency and REPO term.
+//
+// The page serves the hard settings and their "Soft_" twins: the loader
+// takes the mode (0 hard, 1 soft) the option tree chose, and every handler
+// edits the lists of that mode. In soft mode the firm-wide lists, the
+// exempt classes and the allowed-partners frame are hidden (they have no
+// soft twin) and the REPO prohibitions and prohibited partners move up to
+// their places.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+class TfrmPartnersAndSettleCodes;
+class TfrmClassesSideTermWithAllSecurs;
+class TfrmTableClassesOneColumn;
+class TfrmRestrictionsBySettlementCurrency;
+class TfrmRestrictREPOOperationsBasedOnTerm;
+
+class TAllowedRPCPage : public vcl::TFrame
+{
+public:
+    static constexpr int kHardNode = 29;
+    static constexpr int kSoftNode = 34;
+
+    explicit TAllowedRPCPage(vcl::TComponent* owner);
+    ~TAllowedRPCPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader for the mode (0 the settings, 1 their "Soft_"
+    // twins).
+    void FillAllowedRPCPage(int softMode);
+    int SoftMode() const { return mode_; }
+    // The option-tree node of the mode.
+    int ModeNode() const { return mode_ == 1 ? kSoftNode : kHardNode; }
+
+    vcl::TPageControl* pcRPCandREPO = nullptr;
+    vcl::TTabSheet* tabRPCCOmmonRPC = nullptr;
+    vcl::TTabSheet* tabRPCByClass = nullptr;
+    vcl::TTabSheet* tabRestrictionsBySettlementCurrency = nullptr;
+    vcl::TLabel* Label177 = nullptr;
+    vcl::TPanel* pnlGlobalAllowedSettleCodes = nullptr;
+    vcl::TRadioGroup* rGrpGlobalAllowedSettleCodes = nullptr;
+    vcl::TMemo* memGlobalAllowedSettleCodes = nullptr;
+    vcl::TPanel* pnlGlobalProhibitedSettleCodes = nullptr;
+    vcl::TRadioGroup* rGrpGlobalProhibitedSettleCodes = nullptr;
+    vcl::TMemo* memGlobalProhibitedSettleCodes = nullptr;
+    vcl::TLabel* Label178 = nullptr;
+    vcl::TPanel* pnlGlobalAllowedPartners = nullptr;
+    vcl::TRadioGroup* rGrpGlobalAllowedPartners = nullptr;
+    vcl::TMemo* memGlobalAllowedPartners = nullptr;
+    vcl::TPanel* pnlGlobalProhibitedPartners = nullptr;
+    vcl::TRadioGroup* rGrpGlobalProhibitedPartners = nullptr;
+    vcl::TMemo* memGlobalProhibitedPartners = nullptr;
+    vcl::TLabel* Label294 = nullptr;
+    vcl::TEdit* edtIgnorePartnerRestrictions = nullptr;
+    vcl::TPanel* pnlRepoClassesRestIfRecDateInTerm = nullptr;
+    vcl::TLabel* lblRepoClassesRestIfRecDateInTerm = nullptr;
+    vcl::TPanel* pnlProhibitREPOByFirstPartSideAndTerm = nullptr;
+    vcl::TLabel* lblProhibitREPOByFirstPartSideAndTerm = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;
+    TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
+    TfrmPartnersAndSettleCodes* frmAllowedPartnersAndSettleCodes = nullptr;
+    TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
+    TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
+
+    void rGrpGlobalListClick(vcl::TObject* sender);
+    void pnlGlobalListExit(vcl::TObject* sender);
+    void memGlobalListKeyPress(vcl::TObject* sender, char& key);
+    void edtIgnorePartnerRestrictionsKeyPress(vcl::TObject* sender, char& key);
+    void edtIgnorePartnerRestrictionsExit(vcl::TObject* sender);
+    void pnlRepoClassesRestIfRecDateInTermExit(vcl::TObject* sender);
+    void pnlProhibitREPOByFirstPartSideAndTermExit(vcl::TObject* sender);
+
+    // The REPO prohibition frame's events.
+    void ProhibitREPOGridKeyPress(vcl::TObject* sender, char& key);
+    void ProhibitREPOGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void ProhibitREPOGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void ProhibitREPOAddClick(vcl::TObject* sender);
+    void ProhibitREPODelClick(vcl::TObject* sender);
+    void ProhibitREPORadioClick(vcl::TObject* sender);
+    void ProhibitREPORadioExit(vcl::TObject* sender);
+    void ProhibitREPOSideExit(vcl::TObject* sender);
+    void ProhibitREPOMemoExit(vcl::TObject* sender);
+    void ProhibitREPOTermKeyPress(vcl::TObject* sender, char& key);
+    void ProhibitREPOTermExit(vcl::TObject* sender);
+
+    bool PartnersAndSettleCodesChanged = false;
+    bool ProhibitREPOChanged = false;
+
+private:
+    class TPartnersBinding;
+    TOwnedList<TSecuritySideTermAndClassCodes>* ProhibitREPOList() const;
+    void RememberDesignPlaces();
+
+    TOptDealer* model_ = nullptr;
+    int mode_ = 0;
+    std::unique_ptr<TPartnersBinding> allowedPartners_;
+    std::unique_ptr<TPartnersBinding> prohibitedPartners_;
+    // The design places the soft mode moves from.
+    int allowedSettleCodesLeft_ = 0;
+    int label177Top_ = 0;
+    int prohibitREPOLeft_ = 0;
+    int prohibitREPOTop_ = 0;
+    int allowedPartnersLeft_ = 0;
+    int prohibitedPartnersLeft_ = 0;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it in the mode.
+TAllowedRPCPage* MountAllowedRPCPage(vcl::TWinControl* sheet, TOptDealer& model, int softMode);
+
+} // namespace scrivel

@@ -1,0 +1,97 @@
+// The qualified investors page: whether restrictions for qualified
+// investors are supported, which investors count as qualified (a default
+// and the list of exceptions to it), and the access to complex instruments
+// (the types, the clients approved for them, the types free for every
+// investor).
+//
+// The investor list holds only the exceptions: with "every investor
+// qualified" unchecked its rows are the qualified investors, checked the
+// ones who are not. Switching the default shows the other exceptions, and
+// the next exit of the list's panel keeps only what the grid shows.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <vector>
+
+#include "model/DealerEditorTypes.h"
+#include "utils/LineRules.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmGroupsOfInstriments;
+class TfrmClientToSomeText;
+
+class TCvalInvestorsPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 23;
+
+    explicit TCvalInvestorsPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader.
+    void FillCvalInvestorsPage();
+
+    vcl::TPageControl* pControlCValInvestors = nullptr;
+    vcl::TTabSheet* tsCValInvestors = nullptr;
+    vcl::TTabSheet* tsComplexInstruments = nullptr;
+    vcl::TCheckBox* cBoxSupportCvalClients = nullptr;
+    vcl::TCheckBox* cBoxUseCvalClientsForLimitKinds = nullptr;
+    vcl::TCheckBox* cBoxClientCvalDefault = nullptr;
+    vcl::TPanel* pnlClientsCval = nullptr;
+    vcl::TLabel* lblClientCvalListHead = nullptr;
+    vcl::TLabel* lblClientCvalListTitle = nullptr;
+    vcl::TLabel* lblClientCvalListTail = nullptr;
+    vcl::TStringGrid* strGrdClientsCval = nullptr;
+    vcl::TBitBtn* bBtnClientsCvalAdd = nullptr;
+    vcl::TBitBtn* bBtnClientsCvalDel = nullptr;
+    vcl::TCheckBox* cBoxComplexInstrumentsAccessControl = nullptr;
+    vcl::TCheckBox* cBoxComplexInstrAccessByBitmaskInLeverage = nullptr;
+    vcl::TLabel* lblComplexInstrumentsTypeWithoutRestrictions = nullptr;
+    vcl::TEdit* edtComplexInstrumentsTypeWithoutRestrictions = nullptr;
+
+    TfrmGroupsOfInstriments* frmComplexFIGlobal = nullptr;
+    TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
+
+    bool ClientsCvalChanged = false;
+
+    void cBoxSupportCvalClientsClick(vcl::TObject* sender);
+    void cBoxUseCvalClientsForLimitKindsClick(vcl::TObject* sender);
+    void cBoxClientCvalDefaultClick(vcl::TObject* sender);
+    void strGrdClientsCvalEnter(vcl::TObject* sender);
+    void strGrdClientsCvalKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientsCvalKeyPress(vcl::TObject* sender, char& key);
+    void bBtnClientsCvalAddClick(vcl::TObject* sender);
+    void bBtnClientsCvalDelClick(vcl::TObject* sender);
+    void pnlClientsCvalExit(vcl::TObject* sender);
+    void cBoxComplexInstrumentsAccessControlClick(vcl::TObject* sender);
+    void cBoxComplexInstrAccessByBitmaskInLeverageClick(vcl::TObject* sender);
+    void edtComplexInstrumentsTypeWithoutRestrictionsKeyPress(vcl::TObject* sender, char& key);
+    void edtComplexInstrumentsTypeWithoutRestrictionsExit(vcl::TObject* sender);
+    void frmComplexFIApprovedClientsGlobalExit(vcl::TObject* sender);
+
+private:
+    void FillClientsCvalGrid();
+    void ShowListTitle();
+
+    TOptDealer* model_ = nullptr;
+    bool filling_ = false;
+    // The approved clients as the frame edits them, written back into the
+    // model when the frame is left.
+    std::vector<TClientToString> approved_;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it.
+TCvalInvestorsPage* MountCvalInvestorsPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

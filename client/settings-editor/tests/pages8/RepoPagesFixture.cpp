@@ -1,0 +1,149 @@
+#include "RepoPagesFixture.h"
+
+#include "frames/Instances.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/Input.h"
+#include "writer/WriteOptDealer.h"
+
+namespace scrivel::testing
+{
+
+namespace
+{
+
+const vcl::FormRow kRepoPagesTestFormRows[] = {
+#include "RepoPagesTestForm.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TRepoPagesTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(pcPages)
+VCL_FIELD(tsRPC)
+VCL_FIELD(tsTrdAcc)
+VCL_FIELD(tsCval)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TRepoPagesTestForm::TRepoPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("RepoPagesTestForm.def", kRepoPagesTestFormRows), Published());
+}
+
+void RepoPagesTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    win32ui::ClearBeepLog();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    int id = 1;
+    for (const char* code : {"TQBR", "EQBR", "SPBFUT"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> known;
+    LoadClassList(known);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
+    while (nodes.Count() < 35)
+        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    SelectedNodes().clear();
+    model = std::make_unique<TOptDealer>();
+    form = std::make_unique<TRepoPagesTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+}
+
+void RepoPagesTest::TearDown()
+{
+    form.reset();
+    model.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+void RepoPagesTest::Mount(int softMode)
+{
+    delete rpc;
+    delete accounts;
+    delete investors;
+    rpc = MountAllowedRPCPage(form->tsRPC, *model, softMode);
+    accounts = MountSecurityOnTrdAccPage(form->tsTrdAcc, *model);
+    investors = MountCvalInvestorsPage(form->tsCval, *model);
+    win32ui::testing::PumpMessages();
+}
+
+void RepoPagesTest::Show(vcl::TTabSheet* sheet)
+{
+    form->pcPages->SetActivePage(sheet);
+    win32ui::testing::PumpMessages();
+}
+
+void RepoPagesTest::Leave(vcl::TWinControl& control)
+{
+    if (control.CanFocus())
+        control.SetFocus();
+    win32ui::testing::PumpMessages();
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void RepoPagesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
+{
+    edit.SetFocus();
+    edit.SetText(text);
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void RepoPagesTest::ClickCell(vcl::TStringGrid& grid, int col, int row)
+{
+    const vcl::TRect cell = grid.CellRect(col, row);
+    win32ui::input::ClickAt(grid.Handle(), POINT{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    win32ui::testing::PumpMessages();
+}
+
+void RepoPagesTest::Type(vcl::TWinControl& control, const std::string& text)
+{
+    control.SetFocus();
+    win32ui::input::Type(control.Handle(), text);
+    win32ui::testing::PumpMessages();
+}
+
+std::vector<std::string> RepoPagesTest::Rows(const vcl::TStringGrid& grid)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+    {
+        std::string text;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            text += (c ? "|" : "") + grid.Cells(c, r);
+        if (r == 0)
+            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+std::unique_ptr<TOptDealer> RepoPagesTest::SavedAndReadBack() const
+{
+    TMemIniFileEx file("");
+    vcl::TStringList classes;
+    EXPECT_TRUE(WriteOptDealer(file, *model, classes));
+    auto back = std::make_unique<TOptDealer>();
+    AnsiString kinds;
+    EXPECT_TRUE(ReadOptDealer(file, *back, kinds, "W1"));
+    return back;
+}
+
+} // namespace scrivel::testing

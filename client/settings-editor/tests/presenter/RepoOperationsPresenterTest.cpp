@@ -1,0 +1,134 @@
+// The negotiated-deal and REPO operations page of the editor window under
+// the presenter, in both languages: firm-wide lists, a REPO prohibition and
+// the REPO classes on the hard node, and the soft node with what has no
+// soft twin hidden; screenshots for people to look at.
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
+#include "pages/AllowedRPCPage.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "vcl/Controls.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class RepoOperationsPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+};
+
+void FillRepoSettings(TOptDealer& model)
+{
+    model.AllowedSettleCodes = "B0, T0, Y2";
+    model.ProhibitedSettleCodes = "<ALL>";
+    model.AllowedPartners = "<ALL>";
+    model.ProhibitedPartners = "MC0001, MC0002";
+    model.IgnorePartnerRestrictions = "EQBR, TQBR";
+    model.RepoClassesRestIfRecDateInTerm.Add("EQRP");
+    model.RepoClassesRestIfRecDateInTerm.Add("PSRP");
+    for (int mode : {0, 1})
+    {
+        auto record = std::make_unique<TSecuritySideTermAndClassCodes>();
+        record->security = mode == 0 ? "SBER" : "GAZP";
+        record->classes = "EQRP, PSRP";
+        record->side = 'B';
+        record->term = 30;
+        model.ProhibitREPOByFirstPartSideAndTerm.Ref(mode, nullptr)->push_back(std::move(record));
+    }
+    for (const char* code : {"EQRP", "PSRP"})
+    {
+        auto partners = std::make_unique<TPartnersAndSettleCodes>();
+        partners->classCode = code;
+        partners->settleCodes.Add("Y0");
+        partners->partners.Clear();
+        partners->partners.Add("MC0001");
+        partners->side = "B";
+        partners->term = 7;
+        model.AllowedPartnersAndSettleCodes.push_back(std::move(partners));
+    }
+}
+
+// The page on the sheet.
+TAllowedRPCPage* PageOn(vcl::TTabSheet& sheet)
+{
+    for (int i = 0; i < sheet.ControlCount(); ++i)
+        if (auto* page = dynamic_cast<TAllowedRPCPage*>(sheet.Controls(i)))
+            return page;
+    return nullptr;
+}
+
+TEST_F(RepoOperationsPresenter, TheRepoPageOnItsHardAndSoftNodes)
+{
+    RegisterEditorWindowClass<TformDealerEditor>();
+    for (const auto& [build, picture] :
+         {std::pair{kRussian, "scrivel-repo-operations-ru"}, std::pair{kEnglish, "scrivel-repo-operations-en"}})
+    {
+        const std::string name = picture;
+        SetBuildLanguage(build);
+        vcl::SetTextLanguage(build);
+        RecordingHost host;
+        host.fileFolder = win32ui::testing::TestFolder();
+        host.libraries = {"W1"};
+        host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckSoftRestrictions=1\r\n"}};
+        host.RegisterAll();
+        int rights = 0;
+        ASSERT_TRUE(ResolveHostCallbacks(rights));
+        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+        ASSERT_NE(window, nullptr);
+        window->cBoxLibrary->Items().Add("W1");
+        AnsiString path;
+        bool held = false;
+        FetchDealerLibFile("W1", path, held, false);
+        ASSERT_TRUE(held);
+        bool shot = false;
+        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                     {[&](HWND modal)
+                      {
+                          Pump();
+                          ASSERT_NE(window->OptDealer(), nullptr);
+                          FillRepoSettings(*window->OptDealer());
+                          window->SelectNode(TAllowedRPCPage::kHardNode);
+                          Pump();
+                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabAllowedRPC);
+                          EXPECT_EQ(window->AllowedRPCSoftMode(), 0);
+                          Shot(modal, name);
+                          TAllowedRPCPage* page = PageOn(*window->tabAllowedRPC);
+                          ASSERT_NE(page, nullptr);
+                          page->pcRPCandREPO->SetActivePage(page->tabRPCByClass);
+                          Pump();
+                          Shot(modal, name + "-by-class");
+                          page->pcRPCandREPO->SetActivePage(page->tabRPCCOmmonRPC);
+                          window->SelectNode(TAllowedRPCPage::kSoftNode);
+                          Pump();
+                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabAllowedRPC);
+                          EXPECT_EQ(window->AllowedRPCSoftMode(), 1);
+                          Shot(modal, name + "-soft");
+                          shot = true;
+                          window->bBtnCancel->Click();
+                      }});
+        EXPECT_TRUE(shot);
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        EXPECT_TRUE(host.AllHandedBack());
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
