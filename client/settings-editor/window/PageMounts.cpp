@@ -8,6 +8,8 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/AllowedSecurityPage.h"
+#include "pages/LimitCorrectionPage.h"
 
 namespace scrivel
 {
@@ -83,6 +85,29 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TAllowedSecurityPage>(
+        window, window.tabAllowedSecurity,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountAllowedSecurityPage(sheet, model, window.AllowedSecuritySoftMode()); },
+        [&window](TAllowedSecurityPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillAllowedSecurityPage(window.AllowedSecuritySoftMode());
+        });
+    MountOnFirstShow<TLimitCorrectionPage>(
+        window, window.tabLimitCorrection,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountLimitCorrectionPage(sheet, model); },
+        [](TLimitCorrectionPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillLimitCorrectionPage();
         });
 }
 
