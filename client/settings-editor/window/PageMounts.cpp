@@ -10,6 +10,7 @@
 #include "window/DealerEditor.h"
 #include "pages/AllowedSecurityPage.h"
 #include "pages/LimitCorrectionPage.h"
+#include "pages/AdditionalLimitsPage.h"
 
 namespace scrivel
 {
@@ -108,6 +109,17 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillLimitCorrectionPage();
+        });
+    MountOnFirstShow<TAdditionalLimitsPage>(
+        window, window.tabClientAddLimit,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountAdditionalLimitsPage(sheet, model); },
+        [](TAdditionalLimitsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillAdditionalLimitsPage();
         });
 }
 
