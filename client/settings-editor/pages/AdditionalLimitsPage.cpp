@@ -216,6 +216,9 @@ VCL_PUBLISH_END()
 TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("AdditionalLimitsPage.def", kAdditionalLimitsPageRows), Published());
+    // The window made outside a dialog has not registered the frame
+    // classes yet.
+    RegisterFrameClasses();
     std::map<std::string, TGridFrame*> frames;
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
@@ -607,6 +610,14 @@ void TAdditionalLimitsPage::MergePanel(KeyPanel& panel)
 
 void TAdditionalLimitsPage::KeyPanelExit(TObject* sender)
 {
+    if (checking_)
+        return;
+    checking_ = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{checking_};
     KeyPanel* p = PanelOf(sender);
     if (p == nullptr || model_ == nullptr)
         return;
@@ -648,6 +659,14 @@ void TAdditionalLimitsPage::cBoxAZBUseTotalBalanceClick(TObject*)
 
 void TAdditionalLimitsPage::pnlAddCommonSecTrdAccExit(TObject*)
 {
+    if (checking_)
+        return;
+    checking_ = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{checking_};
     if (model_ == nullptr || frmAddCommonSecTrdAcc == nullptr)
         return;
     TStringGrid& grid = *frmAddCommonSecTrdAcc->strTickets;

@@ -191,6 +191,9 @@ private:
     // Set while the page moves a grid's selection itself.
     bool moving_ = false;
     bool filling_ = false;
+    // Set while a panel is checked: the node the check selects again moves
+    // the focus, and the panel must not be checked a second time.
+    bool checking_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

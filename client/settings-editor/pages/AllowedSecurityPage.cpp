@@ -109,6 +109,17 @@ void FillOptionOrderRestrictionsGrid(TStringGrid& grid, const TOwnedList<TRestri
     }
 }
 
+// Set while a panel's check runs: the node it selects again moves the
+// focus, and the panel's exit must not check a second time.
+struct TCheckGuard
+{
+    explicit TCheckGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TCheckGuard() { flag_ = false; }
+    TCheckGuard(const TCheckGuard&) = delete;
+    TCheckGuard& operator=(const TCheckGuard&) = delete;
+    bool& flag_;
+};
+
 } // namespace
 
 // Shows a list of class records as the class grid of its panel: "Класс"
@@ -181,6 +192,9 @@ VCL_PUBLISH_END()
 TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("AllowedSecurityPage.def", kAllowedSecurityPageRows), Published());
+    // The window made outside a dialog has not registered the frame
+    // classes yet.
+    RegisterFrameClasses();
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
 #include "pages/AllowedSecurityPageFrames.def"
@@ -628,6 +642,9 @@ void TAllowedSecurityPage::ClassDeleteClick(TObject* sender)
 
 void TAllowedSecurityPage::pnlAllowedSecurExit(TObject*)
 {
+    if (checking_)
+        return;
+    const TCheckGuard guard(checking_);
     ClassPanel& p = panels_[kAllowed];
     if (p.frame == nullptr || p.list == nullptr)
         return;
@@ -638,6 +655,9 @@ void TAllowedSecurityPage::pnlAllowedSecurExit(TObject*)
 
 void TAllowedSecurityPage::pnlRestrictOpenSecurExit(TObject*)
 {
+    if (checking_)
+        return;
+    const TCheckGuard guard(checking_);
     ClassPanel& p = panels_[kRestrictOpen];
     if (p.frame == nullptr || p.list == nullptr)
         return;
@@ -648,6 +668,9 @@ void TAllowedSecurityPage::pnlRestrictOpenSecurExit(TObject*)
 
 void TAllowedSecurityPage::pnlRestrictSecurityExit(TObject*)
 {
+    if (checking_)
+        return;
+    const TCheckGuard guard(checking_);
     ClassPanel& p = panels_[kRestrict];
     if (p.frame == nullptr || p.list == nullptr)
         return;
@@ -838,6 +861,9 @@ void TAllowedSecurityPage::bBtnRestrictOptionOrdersDelClick(TObject*)
 
 void TAllowedSecurityPage::pnlRestrictOptionOrdersExit(TObject*)
 {
+    if (checking_)
+        return;
+    const TCheckGuard guard(checking_);
     if (model_ == nullptr || softMode_ != 0)
         return;
     TStringGrid& grid = *strGrdRestrictOptionOrders;
@@ -1051,6 +1077,9 @@ void TAllowedSecurityPage::rGrpSecurityRestrictedSideExit(TObject*)
 
 void TAllowedSecurityPage::pnlSecurityRestrictedExit(TObject*)
 {
+    if (checking_)
+        return;
+    const TCheckGuard guard(checking_);
     if (TSideTermList* list = SecurityRestricted())
         ClassesWithAllSecursCheck(*frmSecurityRestricted, *frmSecurityRestricted->rGrpSecType, *list,
                                   securityRestrictedChanged_);

@@ -159,6 +159,8 @@ private:
     // Set while a refused collection shows its node again: the loader then
     // keeps the option-order rows as typed.
     bool keepOptionOrders_ = false;
+    // Set while a panel is checked.
+    bool checking_ = false;
     // The design places of the panels the soft variant moves.
     int designOptionOrdersTop_ = 0;
     int designSecurityRestrictedLeft_ = 0;
