@@ -1,5 +1,6 @@
 #include "pages/AllowedSecurityPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -256,6 +257,10 @@ TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
     designOptionOrdersTop_ = pnlRestrictOptionOrders->Top();
     designSecurityRestrictedLeft_ = pnlSecurityRestricted->Left();
     designSecurityRestrictedTop_ = pnlSecurityRestricted->Top();
+    // Each column as wide as its title.
+    const int widths[] = {110, 180, 210, 192, 192};
+    for (int col = 0; col < strGrdRestrictOptionOrders->ColCount() && col < 5; ++col)
+        strGrdRestrictOptionOrders->SetColWidths(col, widths[col]);
     pcASSecurities->SetActivePage(tsASSByClass);
 }
 
@@ -771,7 +776,10 @@ void TAllowedSecurityPage::SemicolonKeyPress(TObject*, char& key)
 void TAllowedSecurityPage::FillOptionOrders()
 {
     moving_ = true;
-    FillOptionOrderRestrictionsGrid(*strGrdRestrictOptionOrders, model_->RestrictOptionOrders);
+    TStringGrid& grid = *strGrdRestrictOptionOrders;
+    FillOptionOrderRestrictionsGrid(grid, model_->RestrictOptionOrders);
+    grid.FocusCell(0, std::min(std::max(grid.Row(), 1), grid.RowCount() - 1));
+    grid.SetLeftCol(0);
     moving_ = false;
 }
 
