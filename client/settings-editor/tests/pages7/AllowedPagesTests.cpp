@@ -14,6 +14,7 @@
 #include "pages/AllowedSecurityPage.h"
 #include "pages/LimitCorrectionPage.h"
 #include "vcl/StdCtrls.h"
+#include "win32ui/SystemState.h"
 
 namespace scrivel::testing
 {
@@ -348,12 +349,13 @@ TEST_F(AllowedPages, ProhibitedSecuritiesCheckSideAndClasses)
     struct Case
     {
         const char* name;
-        const char* section;
+        const char* section; // empty: one record without classes
         const char* message;
     };
     const Case cases[] = {
         {"two sides", "SBER_B=TQBR\r\nSBER_S=TQBR\r\n", nullptr},
         {"one side twice", "SBER_B=TQBR\r\nSBER_B=EQBR\r\n", "Повторение значения: SBER"},
+        {"no classes", "", "Для инструмента SBER установлен пустой список классов"},
     };
     for (const Case& c : cases)
     {
@@ -364,14 +366,17 @@ TEST_F(AllowedPages, ProhibitedSecuritiesCheckSideAndClasses)
                 TSideTermList& list = *w.OptDealer()->SecurityRestricted.Ref(0, nullptr);
                 list.clear();
                 const bool twice = c.message != nullptr;
+                const bool noClasses = std::string(c.section).empty();
                 for (char side : {'B', twice ? 'B' : 'S'})
                 {
                     auto record = std::make_unique<TSecuritySideTermAndClassCodes>();
                     record->security = "SBER";
                     record->side = static_cast<std::uint8_t>(side);
                     record->term = -1;
-                    record->classes = "TQBR";
+                    record->classes = noClasses ? "" : "TQBR";
                     list.push_back(std::move(record));
+                    if (noClasses)
+                        break;
                 }
                 w.SelectNode(24);
                 auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
@@ -534,6 +539,102 @@ TEST_F(AllowedPages, CommonTickersAreTakenSortedOrRefused)
                 if (c.message == nullptr)
                     EXPECT_EQ(grid.Cells(1, 2), "A1");
                 page->FillAdditionalLimitsPage();
+            });
+        DestroyEditorWindow();
+        window = nullptr;
+    }
+}
+
+TEST_F(AllowedPages, ClassGridsTakeLettersAndDigitsOnly)
+{
+    Run("[GENERAL]\r\n[AllowedSecurity]\r\nTQBR=SBER\r\n",
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(24);
+            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+            ASSERT_NE(page, nullptr);
+            struct Case
+            {
+                char key;
+                bool taken;
+                bool marks;
+            };
+            for (const Case& c : {Case{'-', false, false}, Case{';', false, false}, Case{'q', true, true},
+                                  Case{'7', true, true}, Case{8, true, false}})
+            {
+                SCOPED_TRACE(std::string(1, c.key));
+                page->FillAllowedSecurityPage(0);
+                win32ui::ClearBeepLog();
+                char key = c.key;
+                page->ClassGridKeyPress(page->frmAllowedSecur->strGrdClasses, key);
+                EXPECT_EQ(key != 0, c.taken);
+                EXPECT_EQ(win32ui::BeepLog().size(), c.taken ? 0u : 1u);
+                EXPECT_EQ(page->ClassPanelChanged(0), c.marks);
+            }
+            page->FillAllowedSecurityPage(0);
+        });
+}
+
+TEST_F(AllowedPages, TheSoftVariantEditsOnlyTheSoftProhibitedSecurities)
+{
+    const std::string saved =
+        Saved("[GENERAL]\r\nCheckSoftRestrictions=1\r\n[SecurityRestricted]\r\nSBER=TQBR\r\n"
+              "[Soft_SecurityRestricted]\r\nGAZP=TQBR\r\n",
+              [&](TformDealerEditor& w)
+              {
+                  w.SelectNode(32);
+                  auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+                  ASSERT_NE(page, nullptr);
+                  TClassesMemoFrame& frame = *page->frmSecurityRestricted;
+                  frame.strGrdClasses->FocusCell(0, 1);
+                  frame.memSecurs->SetFocus();
+                  frame.memSecurs->SetText("SMAL, EQBR");
+                  w.treeOptions->SetFocus();
+                  win32ui::testing::PumpMessages();
+                  EXPECT_EQ(w.OptDealer()->SecurityRestricted.Ref(1, nullptr)->at(0)->classes, "EQBR, SMAL");
+                  EXPECT_EQ(w.OptDealer()->SecurityRestricted.Ref(0, nullptr)->at(0)->classes, "TQBR");
+              });
+    EXPECT_NE(saved.find("[Soft_SecurityRestricted]\r\nGAZP=EQBR, SMAL"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[SecurityRestricted]\r\nSBER=TQBR"), std::string::npos) << saved;
+}
+
+TEST_F(AllowedPages, NewKeysAreAskedByTheirKind)
+{
+    struct Case
+    {
+        const char* name;
+        vcl::TBitBtn* TAdditionalLimitsPage::*add;
+        TOwnedList<TCodeList> TOptDealer::*list;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a tag upper-cased, four characters at most", &TAdditionalLimitsPage::bBtnAddREPOBoardsAdd,
+         &TOptDealer::AddREPOBoards, "abcde", "ABCD"},
+        {"an account without the delimiter", &TAdditionalLimitsPage::bBtnAddLimitTrdaccAdd,
+         &TOptDealer::AddLimitTrdacc, "A/B1", "AB1"},
+        {"a four-character tag", &TAdditionalLimitsPage::bBtnNonMarginTrdAccAdd, &TOptDealer::NonMarginTrdAcc, "n1",
+         "N1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Run("[GENERAL]\r\n",
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(15);
+                auto* page = PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
+                ASSERT_NE(page, nullptr);
+                RunModal(
+                    [&]
+                    {
+                        (page->*c.add)->Click();
+                        return INT_PTR(0);
+                    },
+                    {TypeInto("edtValue", c.typed), Click("btnOk")});
+                const TOwnedList<TCodeList>& list = w.OptDealer()->*c.list;
+                ASSERT_EQ(list.size(), 1u);
+                EXPECT_EQ(list[0]->code, c.stored);
             });
         DestroyEditorWindow();
         window = nullptr;
