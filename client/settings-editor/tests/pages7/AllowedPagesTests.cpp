@@ -641,5 +641,69 @@ TEST_F(AllowedPages, NewKeysAreAskedByTheirKind)
     }
 }
 
+TEST_F(AllowedPages, TheEnglishBuildSaysItsOwnTexts)
+{
+    SetBuildLanguage(kEnglish);
+    vcl::SetTextLanguage(kEnglish);
+    EXPECT_EQ(MarketMarginDebtFault("ABCDE,B"), "The first parameter cannot be more than 4 characters");
+    EXPECT_EQ(MarketMarginDebtFault(",B"), "The first and second parameter cannot be empty");
+    EXPECT_EQ(MarketMarginDebtFault("A,B,CCCCCCCCCCCCC"), "The second and third parameter cannot be more than 12 characters");
+    Run("[GENERAL]\r\n",
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(24);
+            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->tsASSByClass->Caption(), "By classes");
+            EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 0), "Base active");
+            page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+            auto record = std::make_unique<TRestrictOptionOrders>();
+            record->code = "SI";
+            w.OptDealer()->RestrictOptionOrders.push_back(std::move(record));
+            w.SelectNode(24);
+            ExpectMessageBox(IDOK, "", "Active with code SI is already existed!");
+            RunModal(
+                [&]
+                {
+                    page->bBtnRestrictOptionOrdersAdd->Click();
+                    return INT_PTR(0);
+                },
+                {TypeInto("edtValue", "SI"), Click("btnOk")});
+            EXPECT_EQ(page->strGrdRestrictOptionOrders->RowCount(), 2);
+        });
+    vcl::SetTextLanguage(kRussian);
+}
+
+TEST_F(AllowedPages, TheMoveAfterAnEditIsRefusedOnceAndTheMemoStaysOnItsRow)
+{
+    Run("[GENERAL]\r\n[AllowedSecurity]\r\nEQBR=GAZP\r\nTQBR=SBER\r\n",
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(24);
+            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+            ASSERT_NE(page, nullptr);
+            vcl::TStringGrid& grid = *page->frmAllowedSecur->strGrdClasses;
+            vcl::TMemo& memo = *page->frmAllowedSecur->memSecurs;
+            ASSERT_EQ(grid.Row(), 1);
+            EXPECT_EQ(memo.Text(), "GAZP");
+            char key = 'x';
+            page->ClassGridKeyPress(&grid, key);
+            EXPECT_FALSE(grid.FocusCell(0, 2));
+            EXPECT_EQ(grid.Row(), 1);
+            EXPECT_EQ(memo.Text(), "GAZP");
+            // The memo's exit writes the row still selected.
+            memo.SetFocus();
+            memo.SetText("LKOH, GAZP");
+            grid.SetFocus();
+            win32ui::testing::PumpMessages();
+            EXPECT_EQ(w.OptDealer()->AllowedSecurity[0]->list, "GAZP, LKOH");
+            EXPECT_EQ(w.OptDealer()->AllowedSecurity[1]->list, "SBER");
+            // The mark set by the memo refuses one more move; then it goes.
+            EXPECT_FALSE(grid.FocusCell(0, 2));
+            EXPECT_TRUE(grid.FocusCell(0, 2));
+            EXPECT_EQ(memo.Text(), "SBER");
+        });
+}
+
 } // namespace
 } // namespace scrivel::testing
