@@ -226,9 +226,23 @@ TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
     };
     PlacePageFrames(*this, places, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     frmAddCommonSecTrdAcc = dynamic_cast<TfrmTicketJoin*>(frames["frmAddCommonSecTrdAcc"]);
+    if (frmAddCommonSecTrdAcc != nullptr)
+    {
+        frameTicketsKeyPress_ = frmAddCommonSecTrdAcc->strTickets->OnKeyPress;
+        frmAddCommonSecTrdAcc->strTickets->OnKeyPress =
+            TKeyPressEvent(this, &TAdditionalLimitsPage::strTicketsKeyPress);
+    }
     static const KeyPanel rows[] = {
 #define KEY_PANEL(panel, frame, grid, values, field, kind, keys, question, merge)                                      \
-    {#panel, #frame, #grid, #values, &TOptDealer::field, TAddLimitKeyKind::kind, TAddLimitKeyFilter::keys, TAddLimitQuestion::question, merge},
+    {#panel,                                                                                                           \
+     #frame,                                                                                                           \
+     #grid,                                                                                                            \
+     #values,                                                                                                          \
+     &TOptDealer::field,                                                                                               \
+     TAddLimitKeyKind::kind,                                                                                           \
+     TAddLimitKeyFilter::keys,                                                                                         \
+     TAddLimitQuestion::question,                                                                                      \
+     merge},
 #include "pages/AdditionalLimitsPanels.def"
     };
     for (const KeyPanel& row : rows)
@@ -465,9 +479,10 @@ void TAdditionalLimitsPage::KeyGridExit(TObject* sender)
         return;
     TOwnedList<TCodeList>& list = model_->*p->field;
     const int index = p->grid->Row() - 1;
-    const TCodeList* kept = index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get() : nullptr;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<TCodeList>& r)
-                              { return Trim(r->code).empty(); }),
+    const TCodeList* kept =
+        index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get() : nullptr;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::unique_ptr<TCodeList>& r) { return Trim(r->code).empty(); }),
                list.end());
     FillKeyGrid(*p);
     const int at = kept == nullptr ? -1 : IndexOfRecord(list, kept);
@@ -564,9 +579,9 @@ void TAdditionalLimitsPage::SortPanel(KeyPanel& panel)
 {
     TOwnedList<TCodeList>& list = model_->*panel.field;
     const int index = panel.grid->Row() - 1;
-    const TCodeList* kept =
-        DataRowCurrent(*panel.grid) && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get()
-                                                                              : nullptr;
+    const TCodeList* kept = DataRowCurrent(*panel.grid) && index < static_cast<int>(list.size())
+                                ? list[static_cast<std::size_t>(index)].get()
+                                : nullptr;
     SortRecords(list, CompareCodes);
     for (const auto& p : panels_)
         if (p.get() != &panel)
@@ -649,6 +664,18 @@ void TAdditionalLimitsPage::SemicolonKeyPress(TObject*, char& key)
         key = 0;
         MessageBeep(MB_OK);
     }
+}
+
+void TAdditionalLimitsPage::strTicketsKeyPress(TObject* sender, char& key)
+{
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (frameTicketsKeyPress_)
+        frameTicketsKeyPress_(sender, key);
 }
 
 void TAdditionalLimitsPage::cBoxAZBUseTotalBalanceClick(TObject*)

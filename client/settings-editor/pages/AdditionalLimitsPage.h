@@ -175,6 +175,8 @@ public:
     void SemicolonKeyPress(vcl::TObject* sender, char& key);
     void cBoxAZBUseTotalBalanceClick(vcl::TObject* sender);
     void pnlAddCommonSecTrdAccExit(vcl::TObject* sender);
+    // The tickers' cells refuse ";", then the frame's own keys.
+    void strTicketsKeyPress(vcl::TObject* sender, char& key);
 
     struct KeyPanel;
 
@@ -194,6 +196,7 @@ private:
     // Set while a panel is checked: the node the check selects again moves
     // the focus, and the panel must not be checked a second time.
     bool checking_ = false;
+    vcl::TKeyPressEvent frameTicketsKeyPress_;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

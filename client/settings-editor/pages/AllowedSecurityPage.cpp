@@ -233,7 +233,8 @@ TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
     }
     if (frmRestrictSecurity != nullptr && frmRestrictSecurity->rGrpSecType != nullptr)
     {
-        frmRestrictSecurity->rGrpSecType->OnClick = TNotifyEvent(this, &TAllowedSecurityPage::RestrictSecurityRadioClick);
+        frmRestrictSecurity->rGrpSecType->OnClick =
+            TNotifyEvent(this, &TAllowedSecurityPage::RestrictSecurityRadioClick);
         frmRestrictSecurity->rGrpSecType->OnExit = TNotifyEvent(this, &TAllowedSecurityPage::RestrictSecurityRadioExit);
     }
     if (frmSecurityRestricted != nullptr)
@@ -246,7 +247,8 @@ TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
             TNotifyEvent(this, &TAllowedSecurityPage::SecurityRestrictedRadioClick);
         frmSecurityRestricted->rGrpSecType->OnExit =
             TNotifyEvent(this, &TAllowedSecurityPage::SecurityRestrictedRadioExit);
-        frmSecurityRestricted->memSecurs->OnExit = TNotifyEvent(this, &TAllowedSecurityPage::SecurityRestrictedMemoExit);
+        frmSecurityRestricted->memSecurs->OnExit =
+            TNotifyEvent(this, &TAllowedSecurityPage::SecurityRestrictedMemoExit);
         frmSecurityRestricted->memSecurs->OnKeyPress = TKeyPressEvent(this, &TAllowedSecurityPage::SemicolonKeyPress);
         frmSecurityRestricted->bBtnClassAdd->OnClick =
             TNotifyEvent(this, &TAllowedSecurityPage::SecurityRestrictedAddClick);
@@ -323,7 +325,7 @@ void TAllowedSecurityPage::FillAllowedSecurityPage(int softMode)
                                          pnlSecurityRestricted->Width(), pnlSecurityRestricted->Height());
         if (frmMaxSettleDateByAssetTypeGlobal != nullptr)
             frmMaxSettleDateByAssetTypeGlobal->SetDataAndRefill(&model_->MaxSettleDateByAssetType, false,
-                                                               WindowNode(kHardNode));
+                                                                WindowNode(kHardNode));
         cBoxAllowPosClosingForInvalidISINPrefix->SetChecked(model_->AllowPosClosingForInvalidISINPrefix);
         edtAllowedISINPrefix->SetText(model_->AllowedISINPrefix);
         edtAllowedISINPrefixChange(edtAllowedISINPrefix);
@@ -1040,9 +1042,9 @@ void TAllowedSecurityPage::SecurityRestrictedAddClick(TObject*)
     if (list == nullptr)
         return;
     moving_ = true;
-    const int added = ClassesWithAllSecursAdd(*list, *frmSecurityRestricted->strGrdClasses,
-                                              *frmSecurityRestricted->memSecurs, *frmSecurityRestricted->rGrpSecType,
-                                              *rGrpSecurityRestrictedSide);
+    const int added =
+        ClassesWithAllSecursAdd(*list, *frmSecurityRestricted->strGrdClasses, *frmSecurityRestricted->memSecurs,
+                                *frmSecurityRestricted->rGrpSecType, *rGrpSecurityRestrictedSide);
     moving_ = false;
     if (added == 0)
         return;

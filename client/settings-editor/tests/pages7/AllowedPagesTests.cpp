@@ -137,14 +137,26 @@ TEST_F(AllowedPages, TheClassPanelsCheckTheirClassesWhenLeft)
         const char* message;
     };
     const Case cases[] = {
-        {"all refused for the allowed classes", &TAllowedSecurityPage::frmAllowedSecur,
-         &TAllowedSecurityPage::pnlAllowedSecur, {"TQBR", "<ALL>"}, "Указанного класса не существует: <ALL>"},
-        {"all accepted for opening", &TAllowedSecurityPage::frmRestrictOpenSecur,
-         &TAllowedSecurityPage::pnlRestrictOpenSecur, {"<ALL>", "EQBR"}, nullptr},
-        {"an unknown class", &TAllowedSecurityPage::frmRestrictOpenSecur, &TAllowedSecurityPage::pnlRestrictOpenSecur,
-         {"XXXX"}, "Указанного класса не существует: XXXX"},
-        {"a repeated class", &TAllowedSecurityPage::frmAllowedSecur, &TAllowedSecurityPage::pnlAllowedSecur,
-         {"SMAL", "SMAL"}, "Повторение значения: SMAL"},
+        {"all refused for the allowed classes",
+         &TAllowedSecurityPage::frmAllowedSecur,
+         &TAllowedSecurityPage::pnlAllowedSecur,
+         {"TQBR", "<ALL>"},
+         "Указанного класса не существует: <ALL>"},
+        {"all accepted for opening",
+         &TAllowedSecurityPage::frmRestrictOpenSecur,
+         &TAllowedSecurityPage::pnlRestrictOpenSecur,
+         {"<ALL>", "EQBR"},
+         nullptr},
+        {"an unknown class",
+         &TAllowedSecurityPage::frmRestrictOpenSecur,
+         &TAllowedSecurityPage::pnlRestrictOpenSecur,
+         {"XXXX"},
+         "Указанного класса не существует: XXXX"},
+        {"a repeated class",
+         &TAllowedSecurityPage::frmAllowedSecur,
+         &TAllowedSecurityPage::pnlAllowedSecur,
+         {"SMAL", "SMAL"},
+         "Повторение значения: SMAL"},
     };
     for (const Case& c : cases)
     {
@@ -309,38 +321,37 @@ TEST_F(AllowedPages, IsinCodesAreStoredOnlyWhenValid)
 
 TEST_F(AllowedPages, OptionOrderRestrictionsAreTakenWhenTheirPanelIsLeft)
 {
-    const std::string saved = Saved(
-        "[GENERAL]\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-            vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
-            for (int time = 0; time < 2; ++time)
-            {
-                if (time == 1)
-                    ExpectMessageBox(IDOK, "", Cp1251("Актив с кодом SI уже существует!"));
-                RunModal(
-                    [&]
-                    {
-                        page->bBtnRestrictOptionOrdersAdd->Click();
-                        return INT_PTR(0);
-                    },
-                    {TypeInto("edtValue", "SI"), Click("btnOk")});
-            }
-            EXPECT_EQ(grid.RowCount(), 2);
-            Leave(w, grid);
-            ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
-            const TRestrictOptionOrders& r = *w.OptDealer()->RestrictOptionOrders[0];
-            EXPECT_EQ(r.limitDate, -1);
-            EXPECT_EQ(r.strikeDeviation, -1);
-            EXPECT_EQ(r.firstTerm, -1);
-            EXPECT_EQ(r.secondTerm, -1);
-            EXPECT_EQ(grid.Cells(2, 1), "");
-            EXPECT_EQ(grid.Cells(3, 1), "");
-        });
+    const std::string saved = Saved("[GENERAL]\r\n",
+                                    [&](TformDealerEditor& w)
+                                    {
+                                        w.SelectNode(24);
+                                        auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+                                        ASSERT_NE(page, nullptr);
+                                        page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                                        vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
+                                        for (int time = 0; time < 2; ++time)
+                                        {
+                                            if (time == 1)
+                                                ExpectMessageBox(IDOK, "", Cp1251("Актив с кодом SI уже существует!"));
+                                            RunModal(
+                                                [&]
+                                                {
+                                                    page->bBtnRestrictOptionOrdersAdd->Click();
+                                                    return INT_PTR(0);
+                                                },
+                                                {TypeInto("edtValue", "SI"), Click("btnOk")});
+                                        }
+                                        EXPECT_EQ(grid.RowCount(), 2);
+                                        Leave(w, grid);
+                                        ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
+                                        const TRestrictOptionOrders& r = *w.OptDealer()->RestrictOptionOrders[0];
+                                        EXPECT_EQ(r.limitDate, -1);
+                                        EXPECT_EQ(r.strikeDeviation, -1);
+                                        EXPECT_EQ(r.firstTerm, -1);
+                                        EXPECT_EQ(r.secondTerm, -1);
+                                        EXPECT_EQ(grid.Cells(2, 1), "");
+                                        EXPECT_EQ(grid.Cells(3, 1), "");
+                                    });
     EXPECT_NE(saved.find("[RestrictOptionOrders]"), std::string::npos);
 }
 
@@ -495,6 +506,15 @@ TEST_F(AllowedPages, KeyPanelsTakeTagsMergeAndReportRepeats)
             Leave(w, *page->strGrdLiabilitiesAccounts);
             ASSERT_EQ(merged.size(), 1u);
             EXPECT_EQ(merged[0]->list.CommaText(), "X1,X2,X3");
+            // The total balance is stored at the click; ";" reaches no cell.
+            page->cBoxAZBUseTotalBalance->SetChecked(true);
+            EXPECT_TRUE(w.OptDealer()->UseTotalBalance);
+            char key = ';';
+            page->strTicketsKeyPress(page->frmAddCommonSecTrdAcc->strTickets, key);
+            EXPECT_EQ(key, 0);
+            key = ';';
+            page->KeyGridKeyPress(page->strGrdAddLimitBoards, key);
+            EXPECT_EQ(key, 0);
         });
 }
 
@@ -508,9 +528,13 @@ TEST_F(AllowedPages, CommonTickersAreTakenSortedOrRefused)
         std::vector<std::string> instruments;
     };
     const Case cases[] = {
-        {"sorted", {{"SBER", "A2", "T1"}, {"GAZP", "A1", "T2"}, {"SBER", "A1", "T3"}}, nullptr,
+        {"sorted",
+         {{"SBER", "A2", "T1"}, {"GAZP", "A1", "T2"}, {"SBER", "A1", "T3"}},
+         nullptr,
          {"GAZP", "SBER", "SBER"}},
-        {"an instrument that is a ticker", {{"SBER", "A1", "GAZP"}, {"GAZP", "A1", "T2"}}, "Повторение значения: ",
+        {"an instrument that is a ticker",
+         {{"SBER", "A1", "GAZP"}, {"GAZP", "A1", "T2"}},
+         "Повторение значения: ",
          {"OLD"}},
         {"a long ticker", {{"SBER", "A1", "T1234567890123"}}, "Слишком длинная строка: T1234567890123", {"OLD"}},
     };
@@ -611,8 +635,8 @@ TEST_F(AllowedPages, NewKeysAreAskedByTheirKind)
     const Case cases[] = {
         {"a tag upper-cased, four characters at most", &TAdditionalLimitsPage::bBtnAddREPOBoardsAdd,
          &TOptDealer::AddREPOBoards, "abcde", "ABCD"},
-        {"an account without the delimiter", &TAdditionalLimitsPage::bBtnAddLimitTrdaccAdd,
-         &TOptDealer::AddLimitTrdacc, "A/B1", "AB1"},
+        {"an account without the delimiter", &TAdditionalLimitsPage::bBtnAddLimitTrdaccAdd, &TOptDealer::AddLimitTrdacc,
+         "A/B1", "AB1"},
         {"a four-character tag", &TAdditionalLimitsPage::bBtnNonMarginTrdAccAdd, &TOptDealer::NonMarginTrdAcc, "n1",
          "N1"},
     };
@@ -647,7 +671,8 @@ TEST_F(AllowedPages, TheEnglishBuildSaysItsOwnTexts)
     vcl::SetTextLanguage(kEnglish);
     EXPECT_EQ(MarketMarginDebtFault("ABCDE,B"), "The first parameter cannot be more than 4 characters");
     EXPECT_EQ(MarketMarginDebtFault(",B"), "The first and second parameter cannot be empty");
-    EXPECT_EQ(MarketMarginDebtFault("A,B,CCCCCCCCCCCCC"), "The second and third parameter cannot be more than 12 characters");
+    EXPECT_EQ(MarketMarginDebtFault("A,B,CCCCCCCCCCCCC"),
+              "The second and third parameter cannot be more than 12 characters");
     Run("[GENERAL]\r\n",
         [&](TformDealerEditor& w)
         {
