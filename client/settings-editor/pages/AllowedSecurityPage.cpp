@@ -296,7 +296,7 @@ void TAllowedSecurityPage::FillAllowedSecurityPage(int softMode)
         if (TSideTermList* list = SecurityRestricted())
         {
             FillInstrumentsGrid(grid, *list, nullptr);
-            grid.SetCells(0, 0, Text(list->empty() ? TextId::NoClasses : TextId::TitleInstruments));
+            grid.SetCells(0, 0, Text(TextId::TitleInstruments));
             bool changed = false;
             ClassesWithAllSecursSelectRow(*frmSecurityRestricted, *list, grid.Row(), true, changed,
                                           *rGrpSecurityRestrictedSide);
@@ -1065,7 +1065,7 @@ void TAllowedSecurityPage::SecurityRestrictedDeleteClick(TObject*)
     if (!deleted)
         return;
     TStringGrid& grid = *frmSecurityRestricted->strGrdClasses;
-    grid.SetCells(0, 0, Text(list->empty() ? TextId::NoClasses : TextId::TitleInstruments));
+    grid.SetCells(0, 0, Text(TextId::TitleInstruments));
     bool changed = false;
     moving_ = true;
     ClassesWithAllSecursSelectRow(*frmSecurityRestricted, *list, grid.Row(), true, changed,

@@ -182,6 +182,15 @@ TEST_F(AllowedPages, TheClassPanelsCheckTheirClassesWhenLeft)
                     ExpectMessageBox(IDOK, "", Cp1251(c.message));
                 Leave(w, grid);
                 EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+                if (c.message != nullptr)
+                {
+                    // The user is put back on the offending row, its
+                    // editor open, with the page's node selected.
+                    EXPECT_TRUE(grid.EditorMode());
+                    EXPECT_EQ(grid.Row(), static_cast<int>(c.codes.size()));
+                    EXPECT_TRUE(grid.Focused() || (grid.InplaceEditor() != nullptr && grid.InplaceEditor()->Focused()));
+                    EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), 24);
+                }
                 // A check only reports: the list holds what was there.
                 EXPECT_EQ(list.size(), c.codes.size());
                 list.clear();
@@ -353,6 +362,40 @@ TEST_F(AllowedPages, OptionOrderRestrictionsAreTakenWhenTheirPanelIsLeft)
                                         EXPECT_EQ(grid.Cells(3, 1), "");
                                     });
     EXPECT_NE(saved.find("[RestrictOptionOrders]"), std::string::npos);
+}
+
+TEST_F(AllowedPages, ARepeatedBaseAssetKeepsTheRowsAsTyped)
+{
+    Run("[GENERAL]\r\n[RestrictOptionOrders]\r\nRI=,,1,\r\n",
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(24);
+            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+            ASSERT_NE(page, nullptr);
+            page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+            vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
+            grid.SetRowCount(3);
+            grid.SetFixedRows(1);
+            for (int row : {1, 2})
+            {
+                grid.SetCells(0, row, "SI");
+                grid.SetCells(3, row, row == 1 ? "5" : "7");
+            }
+            ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: SI"));
+            Leave(w, grid);
+            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+            // Nothing taken, and the typed rows are still there to mend.
+            ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
+            EXPECT_EQ(AnsiString(w.OptDealer()->RestrictOptionOrders[0]->code.c_str()), "RI");
+            EXPECT_EQ(Column(grid, 3), (std::vector<std::string>{Cp1251("Минимальный срок до экспирации"), "5", "7"}));
+            EXPECT_EQ(grid.Row(), 2);
+            EXPECT_EQ(grid.Col(), 1);
+            EXPECT_TRUE(grid.EditorMode());
+            grid.SetCells(0, 2, "BR");
+            Leave(w, grid);
+            ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 2u);
+            EXPECT_EQ(w.OptDealer()->RestrictOptionOrders[1]->firstTerm, 7);
+        });
 }
 
 TEST_F(AllowedPages, ProhibitedSecuritiesCheckSideAndClasses)
