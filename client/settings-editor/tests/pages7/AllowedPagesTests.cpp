@@ -590,6 +590,7 @@ TEST_F(AllowedPages, CommonTickersAreTakenSortedOrRefused)
                 w.SelectNode(15);
                 auto* page = PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
                 ASSERT_NE(page, nullptr);
+                page->pcAddLimitFrames->SetActivePage(page->tsAddCommonSecTrdAcc);
                 vcl::TStringGrid& grid = *page->frmAddCommonSecTrdAcc->strTickets;
                 grid.SetRowCount(static_cast<int>(c.rows.size()) + 1);
                 grid.SetFixedRows(1);

@@ -42,7 +42,8 @@ TEST_F(AllowedSecurityPresenter, TheAllowedSecuritiesPageByClassAndByInstrument)
                                 "[AllowedSecurity]\r\nTQBR=GAZP, SBER\r\nSPBFUT=<ALL>\r\n"
                                 "[RestrictOpenSecurity]\r\n<ALL>=SBER\r\n"
                                 "[RestrictOptionOrders]\r\nSI=31.12.2026,5,1,30\r\n"
-                                "[SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=<ALL>\r\n"}};
+                                "[SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=<ALL>\r\n"
+                                "[AddLimitBoards]\r\nEQ=TQBR, SMAL\r\n[AddCommonSecTrdacc]\r\nSBER,A1=SBERX\r\n"}};
     int id = 1;
     for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
         host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
@@ -74,6 +75,9 @@ TEST_F(AllowedSecurityPresenter, TheAllowedSecuritiesPageByClassAndByInstrument)
                       Pump();
                       EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 1), "SI");
                       Shot(modal, "scrivel-allowed-securities-by-instrument");
+                      window->SelectNode(15);
+                      Pump();
+                      Shot(modal, "scrivel-additional-limits");
                       shot = true;
                       window->bBtnCancel->Click();
                   }});
