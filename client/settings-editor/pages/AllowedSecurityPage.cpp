@@ -535,7 +535,7 @@ void TAllowedSecurityPage::ClassGridExit(TObject* sender)
     {
         const TAllowedSecurity* kept = SelectedRecord(panel);
         for (std::size_t i = p.list->size(); i-- > 0;)
-            if (Trim((*p.list)[i]->classCode).empty() && (*p.list)[i].get() != nullptr)
+            if ((*p.list)[i] == nullptr || Trim((*p.list)[i]->classCode).empty())
                 p.list->erase(p.list->begin() + static_cast<std::ptrdiff_t>(i));
         FillClassCodeGrid(grid, *p.list);
         const int index = kept == nullptr ? -1 : IndexOfRecord(*p.list, kept);

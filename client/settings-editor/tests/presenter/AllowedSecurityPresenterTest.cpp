@@ -1,7 +1,7 @@
 // The allowed securities page in the editor window under the presenter:
-// the by-class sub-page with rows in its three class grids, and the
-// by-instrument sub-page of the hard settings, one screenshot each for
-// people to look at.
+// the by-class sub-page with rows in its class grids and the by-instrument
+// sub-page of the hard settings, then the additional limits page, one
+// screenshot each for people to look at (the layout checked as drawn).
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
