@@ -11,6 +11,9 @@
 #include "pages/AllowedRPCPage.h"
 #include "pages/SecurityOnTrdAccPage.h"
 #include "pages/CvalInvestorsPage.h"
+#include "pages/AllowedSecurityPage.h"
+#include "pages/LimitCorrectionPage.h"
+#include "pages/AdditionalLimitsPage.h"
 
 namespace scrivel
 {
@@ -120,6 +123,40 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillCvalInvestorsPage();
+        });
+    MountOnFirstShow<TAllowedSecurityPage>(
+        window, window.tabAllowedSecurity,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountAllowedSecurityPage(sheet, model, window.AllowedSecuritySoftMode()); },
+        [&window](TAllowedSecurityPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillAllowedSecurityPage(window.AllowedSecuritySoftMode());
+        });
+    MountOnFirstShow<TLimitCorrectionPage>(
+        window, window.tabLimitCorrection,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountLimitCorrectionPage(sheet, model); },
+        [](TLimitCorrectionPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillLimitCorrectionPage();
+        });
+    MountOnFirstShow<TAdditionalLimitsPage>(
+        window, window.tabClientAddLimit,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountAdditionalLimitsPage(sheet, model); },
+        [](TAdditionalLimitsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillAdditionalLimitsPage();
         });
 }
 

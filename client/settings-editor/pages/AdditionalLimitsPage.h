@@ -1,0 +1,208 @@
+// The additional client limits page: the firm-wide lists that attach
+// values to settlement tags and trading accounts when client limits are
+// computed, sixteen panels of one shape (a grid of keys beside the values
+// of the selected key), and the common securities position's tickers.
+// Keys, values and deletions write through to the settings model; leaving
+// a panel re-sorts it and reports a repeated key (two panels merge the
+// records of one key instead). The tickers are taken over when their
+// panel is left and pass.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmTicketJoin;
+
+// How a key panel asks for and takes its keys (AdditionalLimitsPanels.def).
+enum class TAddLimitKeyKind
+{
+    Tag,
+    Tag4,
+    Account,
+};
+enum class TAddLimitKeyFilter
+{
+    Clip,
+    Code,
+};
+enum class TAddLimitQuestion
+{
+    Tag,
+    Short,
+};
+
+// The market-margin-debt values: empty when the memo's text may be stored,
+// else the reason it may not.
+AnsiString MarketMarginDebtFault(const AnsiString& text);
+
+class TAdditionalLimitsPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 15;
+
+    explicit TAdditionalLimitsPage(vcl::TComponent* owner);
+    ~TAdditionalLimitsPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model) { model_ = &model; }
+    // The page's loader.
+    void FillAdditionalLimitsPage();
+    // The key grids refilled from their lists, the tickers too.
+    void FillAdditionalLimitsGrids();
+    bool PanelChanged(const AnsiString& panel) const;
+
+    vcl::TPanel* pnlAddLimitBoards = nullptr;
+    vcl::TLabel* lblAddLimitBoards = nullptr;
+    vcl::TStringGrid* strGrdAddLimitBoards = nullptr;
+    vcl::TBitBtn* bBtnAddLimitBoardsAdd = nullptr;
+    vcl::TBitBtn* bBtnAddLimitBoardsDel = nullptr;
+    vcl::TMemo* memAddLimitBoards = nullptr;
+    vcl::TPanel* pnlAddLimitTrdacc = nullptr;
+    vcl::TLabel* lblAddLimitTrdacc = nullptr;
+    vcl::TStringGrid* strGrdAddLimitTrdacc = nullptr;
+    vcl::TBitBtn* bBtnAddLimitTrdaccAdd = nullptr;
+    vcl::TBitBtn* bBtnAddLimitTrdaccDel = nullptr;
+    vcl::TMemo* memAddLimitTrdacc = nullptr;
+    vcl::TPanel* pnlAddCommonTrdacc = nullptr;
+    vcl::TLabel* lblAddCommonTrdacc = nullptr;
+    vcl::TStringGrid* strGrdAddCommonTrdacc = nullptr;
+    vcl::TBitBtn* bBtnAddCommonTrdaccAdd = nullptr;
+    vcl::TBitBtn* bBtnAddCommonTrdaccDel = nullptr;
+    vcl::TMemo* memAddCommonTrdacc = nullptr;
+    vcl::TPanel* pnlAddNonMarginalBoard = nullptr;
+    vcl::TLabel* lblAddNonMarginalBoard = nullptr;
+    vcl::TStringGrid* strGrdAddNonMarginalBoard = nullptr;
+    vcl::TBitBtn* bBtnAddNonMarginalBoardAdd = nullptr;
+    vcl::TBitBtn* bBtnAddNonMarginalBoardDel = nullptr;
+    vcl::TMemo* memAddNonMarginalBoard = nullptr;
+    vcl::TPageControl* pcAddLimits = nullptr;
+    vcl::TTabSheet* tsAddREPOBoards = nullptr;
+    vcl::TPanel* pnlAddREPOBoards = nullptr;
+    vcl::TLabel* lblAddREPOBoards = nullptr;
+    vcl::TStringGrid* strGrdAddREPOBoards = nullptr;
+    vcl::TBitBtn* bBtnAddREPOBoardsAdd = nullptr;
+    vcl::TBitBtn* bBtnAddREPOBoardsDel = nullptr;
+    vcl::TMemo* memAddREPOBoards = nullptr;
+    vcl::TTabSheet* tsAddLockedBoards = nullptr;
+    vcl::TPanel* pnlAddLockedBoards = nullptr;
+    vcl::TLabel* lblAddLockedBoards = nullptr;
+    vcl::TStringGrid* strGrdAddLockedBoards = nullptr;
+    vcl::TBitBtn* bBtnAddLockedBoardsAdd = nullptr;
+    vcl::TBitBtn* bBtnAddLockedBoardsDel = nullptr;
+    vcl::TMemo* memAddLockedBoards = nullptr;
+    vcl::TTabSheet* tsAddREPOTrdacc = nullptr;
+    vcl::TPanel* pnlAddREPOTrdacc = nullptr;
+    vcl::TLabel* lblAddREPOTrdacc = nullptr;
+    vcl::TStringGrid* strGrdAddREPOTrdacc = nullptr;
+    vcl::TBitBtn* bBtnAddREPOTrdaccAdd = nullptr;
+    vcl::TBitBtn* bBtnAddREPOTrdaccDel = nullptr;
+    vcl::TMemo* memAddREPOTrdacc = nullptr;
+    vcl::TTabSheet* tsAddZalogBoards = nullptr;
+    vcl::TPanel* pnlAddZalogBoards = nullptr;
+    vcl::TLabel* lblAddZalogBoards = nullptr;
+    vcl::TStringGrid* strGrdAddZadolgBoards = nullptr;
+    vcl::TBitBtn* bBtnAddZadolgBoardsAdd = nullptr;
+    vcl::TBitBtn* bBtnAddZadolgBoardsDel = nullptr;
+    vcl::TMemo* memAddZadolgBoards = nullptr;
+    vcl::TCheckBox* cBoxAZBUseTotalBalance = nullptr;
+    vcl::TTabSheet* tsAddMarketMarginalZadolg = nullptr;
+    vcl::TPanel* pnlAddMarketMarginalZadolg = nullptr;
+    vcl::TLabel* lblAddMarketMarginalZadolg = nullptr;
+    vcl::TStringGrid* strAddMarketMarginalZadolg = nullptr;
+    vcl::TBitBtn* bBtnAddMarketMarginalZadolgAdd = nullptr;
+    vcl::TBitBtn* bBtnAddMarketMarginalZadolgDel = nullptr;
+    vcl::TMemo* memAddMarketMarginalZadolg = nullptr;
+    vcl::TTabSheet* tsIgnoreTrdAcc = nullptr;
+    vcl::TPanel* pnlIgnoreTrdAcc = nullptr;
+    vcl::TLabel* lblIgnoreTrdAcc = nullptr;
+    vcl::TStringGrid* strGrdIgnoreTrdAcc = nullptr;
+    vcl::TBitBtn* bBtnIgnoreTrdAccAdd = nullptr;
+    vcl::TBitBtn* bBtnIgnoreTrdAccDel = nullptr;
+    vcl::TMemo* memIgnoreTrdAcc = nullptr;
+    vcl::TTabSheet* tsLiabilitiesAccounts = nullptr;
+    vcl::TPanel* pnlLiabilitiesAccounts = nullptr;
+    vcl::TLabel* lblLiabilitiesAccounts = nullptr;
+    vcl::TStringGrid* strGrdLiabilitiesAccounts = nullptr;
+    vcl::TBitBtn* bBtnLiabilitiesAccountsAdd = nullptr;
+    vcl::TBitBtn* bBtnLiabilitiesAccountsDel = nullptr;
+    vcl::TMemo* memLiabilitiesAccounts = nullptr;
+    vcl::TTabSheet* tsNonMarginTrdAcc = nullptr;
+    vcl::TPanel* pnlNonMarginTrdAcc = nullptr;
+    vcl::TLabel* lblNonMarginTrdAcc = nullptr;
+    vcl::TStringGrid* strGrdNonMarginTrdAcc = nullptr;
+    vcl::TBitBtn* bBtnNonMarginTrdAccAdd = nullptr;
+    vcl::TBitBtn* bBtnNonMarginTrdAccDel = nullptr;
+    vcl::TMemo* memNonMarginTrdAcc = nullptr;
+    vcl::TPageControl* pcAddLimitFrames = nullptr;
+    vcl::TTabSheet* tsAddMultiCurrency = nullptr;
+    vcl::TPanel* pnlAddMultiCurrency = nullptr;
+    vcl::TLabel* lblAddMultiCurrency = nullptr;
+    vcl::TTabSheet* tsREPOLimitTrdAcc = nullptr;
+    vcl::TPanel* pnlREPOLimitTrdAcc = nullptr;
+    vcl::TLabel* lblREPOLimitTrdAcc = nullptr;
+    vcl::TTabSheet* tsREPOLimitBoards = nullptr;
+    vcl::TPanel* pnlREPOLimitBoards = nullptr;
+    vcl::TLabel* lblREPOLimitBoards = nullptr;
+    vcl::TTabSheet* tsSecToBoard = nullptr;
+    vcl::TPanel* pnlSecToBoard = nullptr;
+    vcl::TLabel* lblSecToBoard = nullptr;
+    vcl::TTabSheet* tsAddCommonSecTrdAcc = nullptr;
+    vcl::TPanel* pnlAddCommonSecTrdAcc = nullptr;
+    vcl::TLabel* lblAddCommonSecTrdAcc = nullptr;
+    TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
+
+    void KeyGridEnter(vcl::TObject* sender);
+    void KeyGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void KeyGridKeyPress(vcl::TObject* sender, char& key);
+    void KeyGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void KeyGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void KeyGridExit(vcl::TObject* sender);
+    void KeyMemoExit(vcl::TObject* sender);
+    void KeyAddClick(vcl::TObject* sender);
+    void KeyDeleteClick(vcl::TObject* sender);
+    void KeyPanelExit(vcl::TObject* sender);
+    void SemicolonKeyPress(vcl::TObject* sender, char& key);
+    void cBoxAZBUseTotalBalanceClick(vcl::TObject* sender);
+    void pnlAddCommonSecTrdAccExit(vcl::TObject* sender);
+    // The tickers' cells refuse ";", then the frame's own keys.
+    void strTicketsKeyPress(vcl::TObject* sender, char& key);
+
+    struct KeyPanel;
+
+private:
+    KeyPanel* PanelOf(vcl::TObject* sender) const;
+    void FillKeyGrid(KeyPanel& panel);
+    void ShowValues(KeyPanel& panel, int row);
+    void SortPanel(KeyPanel& panel);
+    void MergePanel(KeyPanel& panel);
+    void FillTickers();
+
+    TOptDealer* model_ = nullptr;
+    std::vector<std::unique_ptr<KeyPanel>> panels_;
+    // Set while the page moves a grid's selection itself.
+    bool moving_ = false;
+    bool filling_ = false;
+    // Set while a panel is checked: the node the check selects again moves
+    // the focus, and the panel must not be checked a second time.
+    bool checking_ = false;
+    vcl::TKeyPressEvent frameTicketsKeyPress_;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it.
+TAdditionalLimitsPage* MountAdditionalLimitsPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,174 @@
+// The allowed securities page: the firm-wide lists of what may be traded.
+// By class (hard settings only): the classes whose securities are allowed,
+// restricted (for accounts and a period of the day) or restricted for
+// opening positions. By instrument: the option-order restrictions, the
+// prohibited securities (of the hard or the soft settings, by the window's
+// variant), the longest settlement dates by asset type and the allowed ISIN
+// codes. The soft variant shows only the prohibited securities, moved up
+// to the top of their sub-page.
+//
+// The class lists, the prohibited securities and the ISIN switch write
+// through; leaving a panel checks it and only reports. The option-order
+// grid is taken over when its panel is left and passes; the ISIN list is
+// stored only when it is valid.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "utils/ListMemoHelpers.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmMaxSettleDateByAssetType;
+
+class TAllowedSecurityPage : public vcl::TFrame
+{
+public:
+    static constexpr int kHardNode = 24;
+    static constexpr int kSoftNode = 32;
+
+    explicit TAllowedSecurityPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model) { model_ = &model; }
+    // The page's loader; softMode 0 shows the hard settings, 1 the soft.
+    void FillAllowedSecurityPage(int softMode);
+    int SoftMode() const { return softMode_; }
+    // Whether a panel's edits since its last check are unchecked.
+    bool ClassPanelChanged(int panel) const { return panels_[panel].changed; }
+    bool SecurityRestrictedChanged() const { return securityRestrictedChanged_; }
+
+    vcl::TPageControl* pcASSecurities = nullptr;
+    vcl::TTabSheet* tsASSByClass = nullptr;
+    vcl::TTabSheet* tsASSBySecurities = nullptr;
+    vcl::TPanel* pnlAllowedSecur = nullptr;
+    vcl::TLabel* lblAllowedSecur = nullptr;
+    vcl::TPanel* pnlRestrictOpenSecur = nullptr;
+    vcl::TLabel* lblRestrictOpenSecur = nullptr;
+    vcl::TPanel* pnlRestrictSecurity = nullptr;
+    vcl::TLabel* lblRestrictSecurity = nullptr;
+    vcl::TLabel* lblRestrictSecurityTrdAccs = nullptr;
+    vcl::TMemo* memRestrictSecurityTrdAccs = nullptr;
+    vcl::TLabel* lblRestrictSecurityFromTime = nullptr;
+    vcl::TEdit* edtRestrictSecurityFromTime = nullptr;
+    vcl::TLabel* lblRestrictSecurityToTime = nullptr;
+    vcl::TEdit* edtRestrictSecurityToTime = nullptr;
+    vcl::TPanel* pnlRestrictOptionOrders = nullptr;
+    vcl::TLabel* lblRestrictOptionOrders = nullptr;
+    vcl::TStringGrid* strGrdRestrictOptionOrders = nullptr;
+    vcl::TBitBtn* bBtnRestrictOptionOrdersAdd = nullptr;
+    vcl::TBitBtn* bBtnRestrictOptionOrdersDel = nullptr;
+    vcl::TPanel* pnlAllowedISINPrefix = nullptr;
+    vcl::TLabel* lblAllowedISINPrefix = nullptr;
+    vcl::TMemo* edtAllowedISINPrefix = nullptr;
+    vcl::TCheckBox* cBoxAllowPosClosingForInvalidISINPrefix = nullptr;
+    vcl::TLabel* lblAllowPosClosingForInvalidISINPrefix = nullptr;
+    vcl::TPanel* pnlSecurityRestricted = nullptr;
+    vcl::TLabel* lblSecurityRestricted = nullptr;
+    vcl::TRadioGroup* rGrpSecurityRestrictedSide = nullptr;
+
+    TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
+    TfrmClassesWithSecurs* frmRestrictOpenSecur = nullptr;
+    TfrmClassesWithAllSecurs* frmRestrictSecurity = nullptr;
+    TfrmClassesWithAllSecurs* frmSecurityRestricted = nullptr;
+    TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
+
+    // The three class grids (the sender tells which).
+    void ClassGridKeyPress(vcl::TObject* sender, char& key);
+    void ClassGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void ClassGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void ClassGridExit(vcl::TObject* sender);
+    void ClassMemoExit(vcl::TObject* sender);
+    void ClassAddClick(vcl::TObject* sender);
+    void ClassDeleteClick(vcl::TObject* sender);
+    void pnlAllowedSecurExit(vcl::TObject* sender);
+    void pnlRestrictOpenSecurExit(vcl::TObject* sender);
+    void pnlRestrictSecurityExit(vcl::TObject* sender);
+    void RestrictSecurityRadioClick(vcl::TObject* sender);
+    void RestrictSecurityRadioExit(vcl::TObject* sender);
+    void memRestrictSecurityTrdAccsExit(vcl::TObject* sender);
+    void TimeEditKeyPress(vcl::TObject* sender, char& key);
+    void edtRestrictSecurityFromTimeExit(vcl::TObject* sender);
+    void edtRestrictSecurityToTimeExit(vcl::TObject* sender);
+    // Memos and edits: the ";" the settings file cannot keep is refused.
+    void SemicolonKeyPress(vcl::TObject* sender, char& key);
+
+    void strGrdRestrictOptionOrdersEnter(vcl::TObject* sender);
+    void strGrdRestrictOptionOrdersKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdRestrictOptionOrdersKeyPress(vcl::TObject* sender, char& key);
+    void strGrdRestrictOptionOrdersSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnRestrictOptionOrdersAddClick(vcl::TObject* sender);
+    void bBtnRestrictOptionOrdersDelClick(vcl::TObject* sender);
+    void pnlRestrictOptionOrdersExit(vcl::TObject* sender);
+
+    void SecurityRestrictedKeyPress(vcl::TObject* sender, char& key);
+    void SecurityRestrictedSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void SecurityRestrictedSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void SecurityRestrictedRadioClick(vcl::TObject* sender);
+    void SecurityRestrictedRadioExit(vcl::TObject* sender);
+    void SecurityRestrictedMemoExit(vcl::TObject* sender);
+    void SecurityRestrictedAddClick(vcl::TObject* sender);
+    void SecurityRestrictedDeleteClick(vcl::TObject* sender);
+    void rGrpSecurityRestrictedSideExit(vcl::TObject* sender);
+    void pnlSecurityRestrictedExit(vcl::TObject* sender);
+
+    void edtAllowedISINPrefixChange(vcl::TObject* sender);
+    void edtAllowedISINPrefixExit(vcl::TObject* sender);
+    void cBoxAllowPosClosingForInvalidISINPrefixClick(vcl::TObject* sender);
+    void lblAllowPosClosingForInvalidISINPrefixClick(vcl::TObject* sender);
+
+private:
+    struct ClassPanel
+    {
+        TClassesMemoFrame* frame = nullptr;
+        TAllowedSecurityList* list = nullptr;
+        bool changed = false;
+    };
+    enum
+    {
+        kAllowed,
+        kRestrictOpen,
+        kRestrict,
+        kPanels
+    };
+
+    int PanelOf(vcl::TObject* sender) const;
+    TAllowedSecurity* SelectedRecord(int panel) const;
+    void FillClassGrid(int panel);
+    void SelectClassRow(int panel, int row);
+    void ShowRestriction(int row);
+    bool StoreTime(vcl::TEdit& edit, bool start);
+    void FillOptionOrders();
+    TSideTermList* SecurityRestricted() const;
+    int Node() const { return softMode_ == 0 ? kHardNode : kSoftNode; }
+
+    TOptDealer* model_ = nullptr;
+    int softMode_ = 0;
+    ClassPanel panels_[kPanels];
+    bool securityRestrictedChanged_ = false;
+    // Set while the page moves a grid's selection or shows a row itself.
+    bool moving_ = false;
+    // Set while a refused collection shows its node again: the loader then
+    // keeps the option-order rows as typed.
+    bool keepOptionOrders_ = false;
+    // Set while a panel is checked.
+    bool checking_ = false;
+    // The design places of the panels the soft variant moves.
+    int designOptionOrdersTop_ = 0;
+    int designSecurityRestrictedLeft_ = 0;
+    int designSecurityRestrictedTop_ = 0;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it in the variant given.
+TAllowedSecurityPage* MountAllowedSecurityPage(vcl::TWinControl* sheet, TOptDealer& model, int softMode);
+
+} // namespace scrivel

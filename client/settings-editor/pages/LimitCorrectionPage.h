@@ -1,0 +1,48 @@
+// The limit correction page: three switches of what a correction entered
+// for a limit not yet created does. Each box stores its state into the
+// settings model when clicked; nothing is checked.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TLimitCorrectionPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 20;
+
+    explicit TLimitCorrectionPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model) { model_ = &model; }
+    // The page's loader: the boxes show the model.
+    void FillLimitCorrectionPage();
+
+    vcl::TLabel* lblLimitCorrection1 = nullptr;
+    vcl::TLabel* lblLimitCorrection2 = nullptr;
+    vcl::TLabel* lblLimitCorrection3 = nullptr;
+    vcl::TCheckBox* cBoxCreateEmptyMoneyLimit = nullptr;
+    vcl::TCheckBox* cBoxCreateEmptyDepoLimit = nullptr;
+    vcl::TCheckBox* cBoxCheckLimitCorrection = nullptr;
+
+    void cBoxCreateEmptyMoneyLimitClick(vcl::TObject* sender);
+    void cBoxCreateEmptyDepoLimitClick(vcl::TObject* sender);
+    void cBoxCheckLimitCorrectionClick(vcl::TObject* sender);
+
+private:
+    TOptDealer* model_ = nullptr;
+    // Set while the loader sets the boxes: their clicks store nothing.
+    bool filling_ = false;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it.
+TLimitCorrectionPage* MountLimitCorrectionPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,91 @@
+// The allowed securities page in the editor window under the presenter:
+// the by-class sub-page with rows in its class grids and the by-instrument
+// sub-page of the hard settings, then the additional limits page, one
+// screenshot each for people to look at (the layout checked as drawn).
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "pages/AllowedSecurityPage.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class AllowedSecurityPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+};
+
+TEST_F(AllowedSecurityPresenter, TheAllowedSecuritiesPageByClassAndByInstrument)
+{
+    RegisterEditorWindowClass<TformDealerEditor>();
+    RecordingHost host;
+    host.fileFolder = win32ui::testing::TestFolder();
+    host.libraries = {"W1"};
+    host.libraryFiles = {{"W1", "[GENERAL]\r\nAllowedISINPrefix=RU000A*, RU0001234567\r\n"
+                                "AllowPosClosingForInvalidISINPrefix=1\r\n"
+                                "[AllowedSecurity]\r\nTQBR=GAZP, SBER\r\nSPBFUT=<ALL>\r\n"
+                                "[RestrictOpenSecurity]\r\n<ALL>=SBER\r\n"
+                                "[RestrictOptionOrders]\r\nSI=31.12.2026,5,1,30\r\n"
+                                "[SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=<ALL>\r\n"
+                                "[AddLimitBoards]\r\nEQ=TQBR, SMAL\r\n[AddCommonSecTrdacc]\r\nSBER,A1=SBERX\r\n"}};
+    int id = 1;
+    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
+        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host.RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+    ASSERT_NE(window, nullptr);
+    window->cBoxLibrary->Items().Add("W1");
+    AnsiString path;
+    bool held = false;
+    FetchDealerLibFile("W1", path, held, false);
+    ASSERT_TRUE(held);
+    bool shot = false;
+    RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                 {[&](HWND modal)
+                  {
+                      Pump();
+                      window->SelectNode(TAllowedSecurityPage::kHardNode);
+                      Pump();
+                      TAllowedSecurityPage* page = nullptr;
+                      for (int i = 0; i < window->tabAllowedSecurity->ControlCount(); ++i)
+                          if (auto* p = dynamic_cast<TAllowedSecurityPage*>(window->tabAllowedSecurity->Controls(i)))
+                              page = p;
+                      ASSERT_NE(page, nullptr);
+                      EXPECT_EQ(page->frmAllowedSecur->strGrdClasses->RowCount(), 3);
+                      Shot(modal, "scrivel-allowed-securities-by-class");
+                      page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                      Pump();
+                      EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 1), "SI");
+                      Shot(modal, "scrivel-allowed-securities-by-instrument");
+                      window->SelectNode(15);
+                      Pump();
+                      Shot(modal, "scrivel-additional-limits");
+                      shot = true;
+                      window->bBtnCancel->Click();
+                  }});
+    EXPECT_TRUE(shot);
+    DestroyEditorWindow();
+    delete ErrorsOnLoadingWindow();
+    EXPECT_TRUE(host.AllHandedBack());
+}
+
+} // namespace
+} // namespace scrivel::testing
