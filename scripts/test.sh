@@ -6,6 +6,11 @@
 # configuration (RelWithDebInfo, the one scripts/run.sh starts the server
 # from) and runs every test again there. Exits non-zero on any failure.
 # This is the one command CI runs.
+#
+# Two lanes share the machine once the sanitized build is there: the release
+# build and its tests run in a lane of their own beside the sanitized tests
+# and the other builds, so that the processors the tests leave idle (most of
+# them wait on servers and windows) compile.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -20,20 +25,18 @@ WIN_BUILD=${WIN_BUILD_DIR:-$ROOT/build/windows}
 # Each stage prints its wall time and the processor time of what it ran
 # when it ends; the table of all of them closes the output, however the
 # run ends.
-STAGE_NAMES=()
-STAGE_WALL=()
-STAGE_CPU=()
-STAGE_RC=()
+STAGES_FILE=$(mktemp)
 RUN_START=$EPOCHREALTIME
 
 # CHILDREN_CPU: the user and system time of the finished children of this
 # shell (and of theirs), in hundredths of a second. The builtin runs in this
 # shell itself: a subshell would count only its own children.
-TIMES_FILE=$(mktemp)
 children_cpu() {
-    local shell_user shell_sys user sys
-    times >"$TIMES_FILE"
-    { read -r shell_user shell_sys; read -r user sys; } <"$TIMES_FILE"
+    local shell_user shell_sys user sys times_file
+    times_file=$(mktemp)
+    times >"$times_file"
+    { read -r shell_user shell_sys; read -r user sys; } <"$times_file"
+    rm -f "$times_file"
     CHILDREN_CPU=$(awk -v u="$user" -v s="$sys" 'function sec(t, m) { split(t, m, "m"); return m[1] * 60 + m[2] }
                                                  BEGIN { printf "%d", (sec(u) + sec(s)) * 100 }')
 }
@@ -59,26 +62,24 @@ stage() {
     wall=$(hundredths_since "$start")
     children_cpu
     used=$((CHILDREN_CPU - cpu))
-    STAGE_NAMES+=("$name")
-    STAGE_WALL+=("$wall")
-    STAGE_CPU+=("$used")
-    STAGE_RC+=("$rc")
+    printf '%s\t%s\t%s\t%s\n' "$name" "$wall" "$used" "$rc" >>"$STAGES_FILE"
     echo "-- $name: $(clock "$wall") wall, $(clock "$used") processor$([[ $rc -eq 0 ]] || echo ", exit $rc")"
     return $rc
 }
 
 stage_table() {
-    local i total
+    local total name wall used rc
+    [[ -n ${LANE_PID:-} ]] && kill -- "-$LANE_PID" 2>/dev/null
     total=$(hundredths_since "$RUN_START")
     echo
-    echo "== stage times (minutes:seconds)"
+    echo "== stage times (minutes:seconds; the release lane's stages ran beside the others)"
     printf '%-44s %9s %11s  %s\n' stage wall processor result
-    for i in "${!STAGE_NAMES[@]}"; do
-        printf '%-44s %9s %11s  %s\n' "${STAGE_NAMES[$i]}" "$(clock "${STAGE_WALL[$i]}")" \
-            "$(clock "${STAGE_CPU[$i]}")" "$([[ ${STAGE_RC[$i]} -eq 0 ]] && echo ok || echo "exit ${STAGE_RC[$i]}")"
-    done
+    while IFS=$'\t' read -r name wall used rc; do
+        printf '%-44s %9s %11s  %s\n' "$name" "$(clock "$wall")" "$(clock "$used")" \
+            "$([[ $rc -eq 0 ]] && echo ok || echo "exit $rc")"
+    done <"$STAGES_FILE"
     printf '%-44s %9s\n' total "$(clock "$total")"
-    rm -f "$TIMES_FILE"
+    rm -f "$STAGES_FILE"
 }
 trap stage_table EXIT
 
@@ -104,22 +105,41 @@ stage "configure (sanitized test build)" cmake -G Ninja -S "$ROOT" -B "$BUILD" \
     -DHESTOR_SANITIZE=ON
 stage "build" cmake --build "$BUILD" -j "$JOBS"
 
+# intercept_tls_get_addr=0: the leak checker of this toolchain can crash at
+# exit while it scans thread-local blocks of libraries loaded with dlopen.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# The release lane: the release build, optimised, without sanitizers, as
+# users run it, and every test again there. The benchmarks were built above
+# and are not run by the tests. Its output is kept apart and printed whole
+# when it has ended; it runs in a process group of its own, so that a run
+# that stops early stops it too.
+RELEASE_LOG=$(mktemp)
+set -m
+(
+    set -e
+    stage "configure (release build)" cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
+    stage "build (release)" cmake --build "$RELEASE_BUILD" -j "$JOBS"
+    stage "tests (release)" ctest --test-dir "$RELEASE_BUILD" -j "$JOBS" --output-on-failure --timeout 600
+) >"$RELEASE_LOG" 2>&1 &
+LANE_PID=$!
+set +m
+echo "== the release lane runs beside the stages below; its output follows them"
+
+status=0
+stage "tests" ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+
 stage "configure (fuzz targets, clang)" env CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_FUZZ=ON -DHESTOR_BENCH=OFF >/dev/null
 # The same clang build compiles the server, the main module and the client
 # library, so their lock annotations are checked (-Wthread-safety).
-stage "build (fuzz targets, libFuzzer)" cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers hestor vanmoor parlink
-
-# intercept_tls_get_addr=0: the leak checker of this toolchain can crash at
-# exit while it scans thread-local blocks of libraries loaded with dlopen.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-
-status=0
+stage "build (fuzz targets, libFuzzer)" cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers hestor vanmoor parlink \
+   
 stage "fuzz runs" ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
-stage "tests" ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
 # The Windows cross build (mingw-w64): the server's Windows platform layer
 # and the modules' Windows shells, whose tests run under wine64 in a wine
@@ -138,15 +158,19 @@ stage "configure (ThreadSanitizer build)" cmake -G Ninja -S "$ROOT" -B "$TSAN_BU
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="$CHECK_FLAGS" -DCMAKE_CXX_FLAGS_DEBUG="$CHECK_FLAGS" \
     -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
-stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests
+stage "build (ThreadSanitizer build)" cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests \
+   
 stage "tests (ThreadSanitizer, transaction reports)" \
     env TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
     ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 \
     -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues)\.' || status=1
 
-# The release build: optimised, without sanitizers, as users run it. The
-# benchmarks were built above and are not run by the tests.
-stage "configure (release build)" cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
-stage "build (release)" cmake --build "$RELEASE_BUILD" -j "$JOBS"
-stage "tests (release)" ctest --test-dir "$RELEASE_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+echo "== waiting for the release lane ($(date +%T))"
+lane_rc=0
+wait "$LANE_PID" || lane_rc=$?
+LANE_PID=
+echo "== the release lane's output"
+cat "$RELEASE_LOG"
+rm -f "$RELEASE_LOG"
+[[ $lane_rc -eq 0 ]] || status=1
 exit $status
