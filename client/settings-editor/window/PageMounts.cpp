@@ -8,6 +8,10 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/OrdersVolumePage.h"
+#include "pages/OrdersTypePage.h"
+#include "pages/MinClientAssetsPage.h"
+#include "pages/CurrenciesPage.h"
 
 namespace scrivel
 {
@@ -83,6 +87,51 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TOrdersVolumePage>(
+        window, window.tabOrdersVolume,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountOrdersVolumePage(sheet, model, [&window] { return window.OrdersVolumeSoftMode(); }); },
+        [&window](TOrdersVolumePage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model, [&window] { return window.OrdersVolumeSoftMode(); });
+            }
+            page.FillOrdersVolumePage();
+        });
+    MountOnFirstShow<TOrdersTypePage>(
+        window, window.tabOrdersType,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOrdersTypePage(sheet, model); },
+        [](TOrdersTypePage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillOrdersTypePage();
+        });
+    MountOnFirstShow<TMinClientAssetsPage>(
+        window, window.tabMinValueClientAssets,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountMinClientAssetsPage(sheet, model); },
+        [](TMinClientAssetsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillMinClientAssetsPage();
+        });
+    MountOnFirstShow<TCurrenciesPage>(
+        window, window.tabCurrencies,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCurrenciesPage(sheet, model); },
+        [](TCurrenciesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillCurrenciesPage();
         });
 }
 
