@@ -9,6 +9,7 @@
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "model/CodeLists.h"
+#include "frames/Instances.h"
 #include "pages/PageFrames.h"
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"
@@ -44,6 +45,8 @@ VCL_PUBLISH_END()
 
 TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
 {
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
     LoadFrame(Definition("CurrenciesPage.def", kCurrenciesPageRows), Published());
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},

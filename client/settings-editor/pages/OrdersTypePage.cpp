@@ -3,6 +3,7 @@
 #include "frames/TagFrames.h"
 #include "model/SectionRules.h"
 #include "model/SectionIo.h"
+#include "frames/Instances.h"
 #include "pages/PageFrames.h"
 #include "resources/Texts.h"
 
@@ -46,6 +47,8 @@ VCL_PUBLISH_END()
 
 TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
 {
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
     LoadFrame(Definition("OrdersTypePage.def", kOrdersTypePageRows), Published());
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},

@@ -15,6 +15,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "frames/Instances.h"
 #include "pages/PageFrames.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -89,6 +90,8 @@ VCL_PUBLISH_END()
 
 TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
 {
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
     LoadFrame(Definition("OrdersVolumePage.def", kOrdersVolumePageRows), Published());
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
@@ -315,6 +318,12 @@ void TOrdersVolumePage::edtOrderMaxValueCurrExit(TObject*)
 void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress(TObject*, char& key)
 {
     TEdit& edit = *edtRestOrdVolumeByAvgTurnoverBasePeriod;
+    // A whole number of days: no separator either.
+    if (key == ',' || key == '.')
+    {
+        TakeFilteredKey(key, '\0');
+        return;
+    }
     TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 0, false, false));
 }
 
