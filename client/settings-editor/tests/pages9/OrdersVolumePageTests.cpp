@@ -198,6 +198,38 @@ TEST_F(OrdersVolumePage, TheSoftNodeShowsOnlyTheTurnoverAndSettlementCurrencyRes
         false);
 }
 
+TEST_F(OrdersVolumePage, TheEnglishBuildSaysItsOwnMessages)
+{
+    SetBuildLanguage(kEnglish);
+    vcl::SetTextLanguage(kEnglish);
+    Library({"[GENERAL]", "[MaxPositionLimit]", "LKOH=10,20"});
+    for (const char* text : {"Inadmissible format for maximum trade volume",
+                             "Inadmissible base period! Allowable only positive values!",
+                             "Limits already exist for these instruments: \"SBER\""})
+        ExpectMessageBox(IDOK, "", text);
+    Session(
+        [&](TformDealerEditor& w)
+        {
+            w.SelectNode(TOrdersVolumePage::kNode);
+            TOrdersVolumePage& page = Page(w);
+            EXPECT_EQ(page.Label145->Caption(), "Order volume limit:");
+            EXPECT_EQ(page.tsOtherRestrictions->Caption(), "Other restrictions");
+            PutAndLeave(w, *page.edtOrderMaxValue, "1..2");
+            page.edtOrderMaxValue->SetText("");
+            PutAndLeave(w, *page.edtRestOrdVolumeByAvgTurnoverBasePeriod, "0");
+            page.edtRestOrdVolumeByAvgTurnoverBasePeriod->SetText("");
+            page.pcVolumeRestrictions->SetActivePage(page.tsOtherRestrictions);
+            vcl::TStringGrid& grid = *page.frmMaxPositionLimit->strGrid;
+            Focus(grid);
+            SetRows(grid, {{"SBER", "1", ""}, {"SBER", "2", ""}});
+            Away(w);
+            EXPECT_EQ(grid.Cells(0, 0), "Instruments");
+            grid.SetEditorMode(false);
+            page.frmMaxPositionLimit->Fill(&w.OptDealer()->MaxPositionLimit);
+        });
+    EXPECT_EQ(Messages().size(), 3u);
+}
+
 // Position-limit rows when the frame is left: refused with the message (the
 // model as it was, the node selected again) or taken over.
 struct PositionCase
