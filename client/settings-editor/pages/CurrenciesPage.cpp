@@ -5,11 +5,11 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/AddMultiCurrencyFrame.h"
+#include "frames/Instances.h"
 #include "frames/TableClassesOneColumn.h"
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "model/CodeLists.h"
-#include "frames/Instances.h"
 #include "pages/PageFrames.h"
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"

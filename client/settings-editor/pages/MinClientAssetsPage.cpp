@@ -177,9 +177,8 @@ void TMinClientAssetsPage::bBtnMinClientAssetsDelClick(TObject*)
     TStringGrid& grid = *strGrdMinClientAssets;
     if (grid.FixedRows() == 0)
         return;
-    DeleteSelectedGridRow(
-        grid, bBtnMinClientAssetsDel,
-        [](TStringGrid&) { return ConfirmYesNo(Text(TextId::ServiceDeleteMatch)) == IDYES; }, {});
+    DeleteSelectedGridRow(grid, bBtnMinClientAssetsDel,
+                          [](TStringGrid&) { return ConfirmYesNo(Text(TextId::ServiceDeleteMatch)) == IDYES; }, {});
     SetGridEditable(grid, false);
 }
 

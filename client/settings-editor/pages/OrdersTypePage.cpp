@@ -1,9 +1,9 @@
 #include "pages/OrdersTypePage.h"
 
-#include "frames/TagFrames.h"
-#include "model/SectionRules.h"
-#include "model/SectionIo.h"
 #include "frames/Instances.h"
+#include "frames/TagFrames.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
 #include "pages/PageFrames.h"
 #include "resources/Texts.h"
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "frames/ClassInstrumentFrames.h"
+#include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/RestrictionFrames.h"
 #include "frames/TableWith3Cols.h"
@@ -15,7 +16,6 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
-#include "frames/Instances.h"
 #include "pages/PageFrames.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -101,8 +101,9 @@ TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
     frmOrderMaxValue = dynamic_cast<TfrmOrderMaxValue*>(FrameNamed("frmOrderMaxValue"));
     frmRestOrdVolumeByAvgTurnover =
         dynamic_cast<TfrmTableClassTwoValuesAndClass*>(FrameNamed("frmRestOrdVolumeByAvgTurnover"));
-    frmGlobalRestrictMaximumOrderValueForSettlementCurrency = dynamic_cast<TfrmRestrictMaximumOrderValueForSettlementCurrency*>(
-        FrameNamed("frmGlobalRestrictMaximumOrderValueForSettlementCurrency"));
+    frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
+        dynamic_cast<TfrmRestrictMaximumOrderValueForSettlementCurrency*>(
+            FrameNamed("frmGlobalRestrictMaximumOrderValueForSettlementCurrency"));
     frmMaxPositionLimit = dynamic_cast<TfrmMaxPositionLimit*>(FrameNamed("frmMaxPositionLimit"));
     frmCounterpartyLimits = dynamic_cast<TfrmTableWith3Cols*>(FrameNamed("frmCounterpartyLimits"));
     frmNonCompBidShareRestriction = dynamic_cast<TfrmTableWith3Cols*>(FrameNamed("frmNonCompBidShareRestriction"));
@@ -128,10 +129,10 @@ TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
     }
 
     // No ";" reaches the file from any control of the page.
-    for (TWinControl* control : {static_cast<TWinControl*>(edtOrderMaxValue),
-                                 static_cast<TWinControl*>(edtOrderMaxValueCurr),
-                                 static_cast<TWinControl*>(edtRestOrdVolumeByAvgTurnoverBasePeriod),
-                                 static_cast<TWinControl*>(memNonCompBidShareRestriction)})
+    for (TWinControl* control :
+         {static_cast<TWinControl*>(edtOrderMaxValue), static_cast<TWinControl*>(edtOrderMaxValueCurr),
+          static_cast<TWinControl*>(edtRestOrdVolumeByAvgTurnoverBasePeriod),
+          static_cast<TWinControl*>(memNonCompBidShareRestriction)})
         guards_.Guard(*control);
     for (const auto& [name, frame] : frames_)
     {

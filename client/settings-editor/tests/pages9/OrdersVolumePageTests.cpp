@@ -203,9 +203,9 @@ TEST_F(OrdersVolumePage, TheEnglishBuildSaysItsOwnMessages)
     SetBuildLanguage(kEnglish);
     vcl::SetTextLanguage(kEnglish);
     Library({"[GENERAL]", "[MaxPositionLimit]", "LKOH=10,20"});
-    for (const char* text : {"Inadmissible format for maximum trade volume",
-                             "Inadmissible base period! Allowable only positive values!",
-                             "Limits already exist for these instruments: \"SBER\""})
+    for (const char* text :
+         {"Inadmissible format for maximum trade volume", "Inadmissible base period! Allowable only positive values!",
+          "Limits already exist for these instruments: \"SBER\""})
         ExpectMessageBox(IDOK, "", text);
     Session(
         [&](TformDealerEditor& w)

@@ -12,8 +12,8 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
-#include "window/DealerEditor.h"
 #include "win32ui/SystemSettings.h"
+#include "window/DealerEditor.h"
 
 namespace scrivel::testing
 {
