@@ -14,6 +14,13 @@
 #include "pages/AllowedSecurityPage.h"
 #include "pages/LimitCorrectionPage.h"
 #include "pages/AdditionalLimitsPage.h"
+#include "pages/OrdersVolumePage.h"
+#include "pages/OrdersTypePage.h"
+#include "pages/MinClientAssetsPage.h"
+#include "pages/CurrenciesPage.h"
+#include "pages/ClientSubstPage.h"
+#include "pages/SubBrokersPage.h"
+#include "pages/UsersPage.h"
 
 namespace scrivel
 {
@@ -157,6 +164,84 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillAdditionalLimitsPage();
+        });
+    MountOnFirstShow<TOrdersVolumePage>(
+        window, window.tabOrdersVolume,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountOrdersVolumePage(sheet, model, [&window] { return window.OrdersVolumeSoftMode(); }); },
+        [&window](TOrdersVolumePage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model, [&window] { return window.OrdersVolumeSoftMode(); });
+            }
+            page.FillOrdersVolumePage();
+        });
+    MountOnFirstShow<TOrdersTypePage>(
+        window, window.tabOrdersType,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOrdersTypePage(sheet, model); },
+        [](TOrdersTypePage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillOrdersTypePage();
+        });
+    MountOnFirstShow<TMinClientAssetsPage>(
+        window, window.tabMinValueClientAssets,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountMinClientAssetsPage(sheet, model); },
+        [](TMinClientAssetsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillMinClientAssetsPage();
+        });
+    MountOnFirstShow<TCurrenciesPage>(
+        window, window.tabCurrencies,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCurrenciesPage(sheet, model); },
+        [](TCurrenciesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillCurrenciesPage();
+        });
+    MountOnFirstShow<TClientSubstPage>(
+        window, window.tabClientSubst,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientSubstPage(sheet, model); },
+        [](TClientSubstPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillClientSubstPage();
+        });
+    MountOnFirstShow<TSubBrokersPage>(
+        window, window.tabSubBrokers,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSubBrokersPage(sheet, model); },
+        [](TSubBrokersPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillSubBrokersPage();
+        });
+    MountOnFirstShow<TUsersPage>(
+        window, window.tabUsers,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountUsersPage(sheet, model); },
+        [](TUsersPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillUsersPage();
         });
 }
 

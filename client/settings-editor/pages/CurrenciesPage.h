@@ -1,0 +1,62 @@
+// The currencies page: whether money positions are kept in several
+// currencies, the currencies that may replace each main currency, the
+// clients that do without it and the classes whose settlement currency
+// counts. One frame the editing window places on its sheet
+// (MountCurrenciesPage); it owns its loader, FillCurrenciesPage.
+//
+// The switch is stored when clicked (the two panels follow it, their data
+// kept), the client list when its memo is left, the class list when its
+// panel is left (a repeated class refused with its message); the
+// replacement currencies are the frame's.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "pages/VolumePageKeys.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmAddMultiCurrency;
+class TfrmTableClassesOneColumn;
+
+class TCurrenciesPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 17;
+
+    explicit TCurrenciesPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    void FillCurrenciesPage();
+
+    vcl::TCheckBox* cBoxSupportMultiCurrency = nullptr;
+    vcl::TPanel* pnlCurrencies = nullptr;
+    vcl::TPanel* pnlClientsNoMultiCurrency = nullptr;
+    vcl::TLabel* lblClientsNoMultiCurrency1 = nullptr;
+    vcl::TLabel* lblClientsNoMultiCurrency2 = nullptr;
+    vcl::TMemo* memClientsNoMultiCurrency = nullptr;
+    vcl::TPanel* pnlClassesWithTradeCurrency = nullptr;
+    vcl::TLabel* lblClassesWithTradeCurrency = nullptr;
+    TfrmAddMultiCurrency* frmCurrencyDiscount = nullptr;
+    TfrmTableClassesOneColumn* frmClassesWithTradeCurrency = nullptr;
+
+    void cBoxSupportMultiCurrencyClick(vcl::TObject* sender);
+    void memClientsNoMultiCurrencyExit(vcl::TObject* sender);
+    void pnlClassesWithTradeCurrencyExit(vcl::TObject* sender);
+
+private:
+    void EnablePanels(bool enabled);
+
+    TOptDealer* model_ = nullptr;
+    TSemicolonGuards guards_;
+};
+
+TCurrenciesPage* MountCurrenciesPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,61 @@
+// The minimum-client-assets page: whether the minimum size of a client's
+// assets is checked, and that size per client. One frame the editing
+// window places on its sheet (MountMinClientAssetsPage).
+//
+// The switch is stored when clicked; the grid is taken into the model when
+// its panel is left, only when every value reads and no client repeats
+// (else one message, the offending cell opened and the model unchanged).
+//
+// Threads: the window thread only.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "pages/VolumePageKeys.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TMinClientAssetsPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 26;
+
+    explicit TMinClientAssetsPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillMinClientAssetsPage();
+
+    vcl::TCheckBox* cBoxCheckMinClientAssets = nullptr;
+    vcl::TPanel* pnlMinClientAssets = nullptr;
+    vcl::TStringGrid* strGrdMinClientAssets = nullptr;
+    vcl::TBitBtn* bBtnMinClientAssetsAdd = nullptr;
+    vcl::TBitBtn* bBtnMinClientAssetsDel = nullptr;
+
+    void cBoxCheckMinClientAssetsClick(vcl::TObject* sender);
+    void strGrdMinClientAssetsEnter(vcl::TObject* sender);
+    void strGrdMinClientAssetsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdMinClientAssetsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdMinClientAssetsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnMinClientAssetsAddClick(vcl::TObject* sender);
+    void bBtnMinClientAssetsDelClick(vcl::TObject* sender);
+    void pnlMinClientAssetsExit(vcl::TObject* sender);
+
+private:
+    // The page's node selected again, the grid left as the user has it.
+    void SelectOwnNode();
+
+    TOptDealer* model_ = nullptr;
+    TSemicolonGuards guards_;
+    bool skipRefill_ = false;
+};
+
+TMinClientAssetsPage* MountMinClientAssetsPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,60 @@
+// The order-types page: the clients who may place iceberg orders and
+// closing-auction orders (each list a black or a white list), and the
+// classes and instruments in which clients may place market buy orders.
+// One frame the editing window places on its order-types sheet
+// (MountOrdersTypePage).
+//
+// The list flags are stored when their radio buttons are clicked, the
+// client lists when their memo is left, the market-buy rows as they are
+// edited; leaving the market-buy frame reports a repeated class.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+
+namespace scrivel
+{
+
+class TfrmClientBWList;
+
+class TOrdersTypePage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 28;
+
+    explicit TOrdersTypePage(vcl::TComponent* owner);
+    ~TOrdersTypePage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillOrdersTypePage();
+
+    vcl::TPanel* pnlOrdersType = nullptr;
+    TfrmClientBWList* frmProhibitIcebergOrders = nullptr;
+    TfrmClientBWList* frmProhibitAuctionOrders = nullptr;
+    TfrmClassesWithAllSecurs* frmClientBuyMarketOrderInstruments = nullptr;
+    // The handlers of the market-buy frame (null without the frame).
+    TSecuritiesFamilyBinding* ClientBuyMarketOrderInstruments() const { return marketBuy_.get(); }
+
+    void rBtnIcebergClick(vcl::TObject* sender);
+    void memIcebergExit(vcl::TObject* sender);
+    void rBtnAuctionClick(vcl::TObject* sender);
+    void memAuctionExit(vcl::TObject* sender);
+
+private:
+    TOptDealer* model_ = nullptr;
+    std::unique_ptr<TSecuritiesFamilyBinding> marketBuy_;
+    TSemicolonGuards guards_;
+};
+
+TOrdersTypePage* MountOrdersTypePage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,114 @@
+// The order-volume page: the firm-wide maximum order value with its
+// currency, the order value limits by class, the order volume as a share of
+// the average daily turnover with its base period, the maximum order value
+// by settlement currency and, on the second sheet, the position limits, the
+// counterparty limits and the share of non-competitive bids. One frame the
+// editing window places on its order-volume sheet (MountOrdersVolumePage).
+//
+// The sheet serves two option-tree nodes: the hard settings and their
+// "Soft_" twins, chosen by the window's soft mode as each handler runs. In
+// the soft mode only the turnover restriction, its base period and the
+// settlement-currency restriction show; the rest always edits the hard
+// settings.
+//
+// Every control stores into the settings model when it is left; a value
+// that fails its check shows one message, is not stored (a base period
+// below 1 excepted: it is stored and reported), and the user stays on it.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "model/DealerEditorTypes.h"
+#include "pages/VolumePageKeys.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+class TfrmOrderMaxValue;
+class TfrmTableClassTwoValuesAndClass;
+class TfrmRestrictMaximumOrderValueForSettlementCurrency;
+class TfrmMaxPositionLimit;
+class TfrmTableWith3Cols;
+
+class TOrdersVolumePage : public vcl::TFrame
+{
+public:
+    // The page's nodes: the hard settings and their soft twins.
+    static constexpr int kNode = 27;
+    static constexpr int kSoftNode = 33;
+
+    explicit TOrdersVolumePage(vcl::TComponent* owner);
+    ~TOrdersVolumePage() override;
+    static const vcl::PublishedTable& Published();
+
+    // softMode answers the window's soft mode (0 hard, 1 soft) when asked.
+    void Bind(TOptDealer& model, std::function<int()> softMode);
+    // The page's loader: shows the model in the current mode.
+    void FillOrdersVolumePage();
+    int SoftMode() const;
+
+    vcl::TPageControl* pcVolumeRestrictions = nullptr;
+    vcl::TTabSheet* tsVolumeRestrictions = nullptr;
+    vcl::TLabel* Label145 = nullptr;
+    vcl::TEdit* edtOrderMaxValue = nullptr;
+    vcl::TLabel* Label315 = nullptr;
+    vcl::TEdit* edtOrderMaxValueCurr = nullptr;
+    vcl::TPanel* pnlOrderMaxValue = nullptr;
+    vcl::TPanel* pnlRestOrdVolumeByAvgTurnover = nullptr;
+    vcl::TLabel* lblRestOrdVolumeByAvgTurnoverBasePeriod = nullptr;
+    vcl::TEdit* edtRestOrdVolumeByAvgTurnoverBasePeriod = nullptr;
+    vcl::TTabSheet* tsOtherRestrictions = nullptr;
+    vcl::TLabel* lblNonCompBidShareRestriction = nullptr;
+    vcl::TMemo* memNonCompBidShareRestriction = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmOrderMaxValue* frmOrderMaxValue = nullptr;
+    TfrmTableClassTwoValuesAndClass* frmRestOrdVolumeByAvgTurnover = nullptr;
+    TfrmRestrictMaximumOrderValueForSettlementCurrency* frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
+        nullptr;
+    TfrmMaxPositionLimit* frmMaxPositionLimit = nullptr;
+    TfrmTableWith3Cols* frmCounterpartyLimits = nullptr;
+    TfrmTableWith3Cols* frmNonCompBidShareRestriction = nullptr;
+
+    void edtOrderMaxValueKeyPress(vcl::TObject* sender, char& key);
+    void edtOrderMaxValueExit(vcl::TObject* sender);
+    void edtOrderMaxValueCurrKeyPress(vcl::TObject* sender, char& key);
+    void edtOrderMaxValueCurrExit(vcl::TObject* sender);
+    void edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress(vcl::TObject* sender, char& key);
+    void edtRestOrdVolumeByAvgTurnoverBasePeriodExit(vcl::TObject* sender);
+    void frmMaxPositionLimitExit(vcl::TObject* sender);
+    void frmNonCompBidShareRestrictionbBtnAddClick(vcl::TObject* sender);
+    void frmNonCompBidShareRestrictionsGridKeyPress(vcl::TObject* sender, char& key);
+    void memNonCompBidShareRestrictionExit(vcl::TObject* sender);
+
+private:
+    TGridFrame* FrameNamed(const std::string& name) const;
+    // The node of the current mode selected again.
+    void SelectModeNode();
+    vcl::TTreeNode* ModeNode() const;
+
+    TOptDealer* model_ = nullptr;
+    std::function<int()> softMode_;
+    std::map<std::string, TGridFrame*> frames_;
+    TSemicolonGuards guards_;
+    // Set while the page selects its own node after a refused value.
+    bool skipRefill_ = false;
+    // The design places the soft mode moves from.
+    int orderMaxValueLeft_ = 0;
+    int restOrdVolumeLeft_ = 0;
+};
+
+// Makes the order-volume page on the sheet (owned by it, filling it), binds
+// it to the model and the window's soft mode and fills it.
+TOrdersVolumePage* MountOrdersVolumePage(vcl::TWinControl* sheet, TOptDealer& model, std::function<int()> softMode);
+
+} // namespace scrivel

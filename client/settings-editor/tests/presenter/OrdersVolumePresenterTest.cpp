@@ -1,0 +1,112 @@
+// The order-volume page of the editor window under the presenter, in both
+// languages: the volume restrictions (maximum order value, the limits by
+// class, the turnover restriction with its base period, the limits by
+// settlement currency) and the other restrictions (position, counterparty
+// and non-competitive bid limits), one screenshot of each sheet for people
+// to look at.
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "pages/OrdersVolumePage.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/SystemSettings.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class OrdersVolumePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+};
+
+constexpr char kLibrary[] = "[GENERAL]\r\n"
+                            "OrderMaxValue=1500000, RUB\r\n"
+                            "[OrderMaxValue]\r\n"
+                            "TQBR_Instr_SBER_Time_10:00,18:00=500000,RUB\r\n"
+                            "EQBR_TIME_10:00,18:45=1000.5, USD\r\n"
+                            "[RestOrdVolumeByAvgTurnover]\r\n"
+                            "BasePeriod=20\r\n"
+                            "TQBR=1,2,X\r\n"
+                            "[RestrictMaxValueForSettlementCurrency]\r\n"
+                            "SettlementCurrency_USD_ClassList_TQBR_Side_<ALL>=1000\r\n"
+                            "[MaxPositionLimit]\r\n"
+                            "SBER=100,50\r\n"
+                            "GAZP,LKOH=2000\r\n"
+                            "[CounterpartyLimits]\r\n"
+                            "P1=100,USD\r\n"
+                            "[NonCompBidShareRestriction]\r\n"
+                            "ExcludedTrdAccs=L01, L02\r\n"
+                            "TQBR,SBER=25\r\n";
+
+TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
+{
+    win32ui::SetRegionalSetting("sDecimal", ".");
+    RegisterEditorWindowClass<TformDealerEditor>();
+    for (const auto& [build, suffix] : {std::pair{kRussian, "ru"}, std::pair{kEnglish, "en"}})
+    {
+        const std::string language = suffix;
+        SetBuildLanguage(build);
+        vcl::SetTextLanguage(build);
+        RecordingHost host;
+        host.fileFolder = win32ui::testing::TestFolder();
+        host.libraries = {"W1"};
+        host.libraryFiles = {{"W1", kLibrary}};
+        int id = 1;
+        for (const char* code : {"TQBR", "EQBR", "SPBFUT"})
+            host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+        host.RegisterAll();
+        int rights = 0;
+        ASSERT_TRUE(ResolveHostCallbacks(rights));
+        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+        ASSERT_NE(window, nullptr);
+        window->cBoxLibrary->Items().Add("W1");
+        AnsiString path;
+        bool held = false;
+        FetchDealerLibFile("W1", path, held, false);
+        int shots = 0;
+        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                     {[&](HWND modal)
+                      {
+                          Pump();
+                          window->SelectNode(TOrdersVolumePage::kNode);
+                          Pump();
+                          vcl::TTabSheet* sheet = window->tabOrdersVolume;
+                          ASSERT_EQ(window->pageOptions->ActivePage(), sheet);
+                          TOrdersVolumePage* page = nullptr;
+                          for (int i = 0; i < sheet->ControlCount() && page == nullptr; ++i)
+                              page = dynamic_cast<TOrdersVolumePage*>(sheet->Controls(i));
+                          ASSERT_NE(page, nullptr);
+                          EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
+                          EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
+                          Shot(modal, "scrivel-orders-volume-" + language);
+                          ++shots;
+                          page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
+                          Pump();
+                          Shot(modal, "scrivel-orders-volume-other-" + language);
+                          ++shots;
+                          window->bBtnCancel->Click();
+                      }});
+        EXPECT_EQ(shots, 2);
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        EXPECT_TRUE(host.AllHandedBack());
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
