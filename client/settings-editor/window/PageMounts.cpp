@@ -8,6 +8,9 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/ClientSubstPage.h"
+#include "pages/SubBrokersPage.h"
+#include "pages/UsersPage.h"
 
 namespace scrivel
 {
@@ -83,6 +86,39 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TClientSubstPage>(
+        window, window.tabClientSubst,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientSubstPage(sheet, model); },
+        [](TClientSubstPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillClientSubstPage();
+        });
+    MountOnFirstShow<TSubBrokersPage>(
+        window, window.tabSubBrokers,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSubBrokersPage(sheet, model); },
+        [](TSubBrokersPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillSubBrokersPage();
+        });
+    MountOnFirstShow<TUsersPage>(
+        window, window.tabUsers,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountUsersPage(sheet, model); },
+        [](TUsersPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillUsersPage();
         });
 }
 
