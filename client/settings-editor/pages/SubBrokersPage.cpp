@@ -31,6 +31,19 @@ const FormRow kSubBrokersPageRows[] = {
 constexpr char kEnterKey = 13;
 constexpr char kEscapeKey = 27;
 
+// Row 0 the title, fixed only while data rows follow.
+void SetDataRows(TStringGrid& grid, int count)
+{
+    if (count == 0)
+    {
+        grid.SetFixedRows(0);
+        grid.SetRowCount(1);
+        return;
+    }
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(1);
+}
+
 bool HasDataRows(const TStringGrid& grid)
 {
     return grid.FixedRows() > 0 && grid.RowCount() > 1;
@@ -56,8 +69,7 @@ void FillTwoCodeGrid(TStringGrid& grid, const TOwnedList<TTwoStringsItem>& list,
                      const AnsiString& second)
 {
     grid.SetEditorMode(false);
-    grid.SetRowCount(static_cast<int>(list.size()) + 1);
-    grid.SetFixedRows(list.empty() ? 0 : 1);
+    SetDataRows(grid, static_cast<int>(list.size()));
     grid.SetCells(0, 0, first);
     grid.SetCells(1, 0, second);
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -168,8 +180,7 @@ void TSubBrokersPage::FillGrid(const TSubBrokerData* select)
     const bool was = filling_;
     filling_ = true;
     grid.SetEditorMode(false);
-    grid.SetRowCount(static_cast<int>(list.size()) + 1);
-    grid.SetFixedRows(list.empty() ? 0 : 1);
+    SetDataRows(grid, static_cast<int>(list.size()));
     grid.SetCells(0, 0, Text(list.empty() ? TextId::PeopleNoSubBrokers : TextId::TitleSubBrokers));
     int row = list.empty() ? 0 : 1;
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -39,6 +39,19 @@ constexpr char kEscapeKey = 27;
 constexpr char kTabKey = 9;
 constexpr char kBackspaceKey = 8;
 
+// Row 0 the title, fixed only while data rows follow.
+void SetDataRows(TStringGrid& grid, int count)
+{
+    if (count == 0)
+    {
+        grid.SetFixedRows(0);
+        grid.SetRowCount(1);
+        return;
+    }
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(1);
+}
+
 bool HasDataRows(const TStringGrid& grid)
 {
     return grid.FixedRows() > 0 && grid.RowCount() > 1;
@@ -115,8 +128,7 @@ public:
                   [&]
                   {
                       grid.SetEditorMode(false);
-                      grid.SetRowCount(count + 1);
-                      grid.SetFixedRows(count > 0 ? 1 : 0);
+                      SetDataRows(grid, count);
                       grid.SetCells(0, 0, Text(count > 0 ? TextId::TitleClass : TextId::NoClasses));
                       grid.SetCells(1, 0, count > 0 ? Text(TextId::PeopleTitleSettleCode) : AnsiString());
                       int row = count > 0 ? 1 : 0;
@@ -484,8 +496,7 @@ void TUsersPage::FillList(int selectId)
     int row = count > 0 ? 1 : 0;
     filling_ = true;
     grid.SetEditorMode(false);
-    grid.SetRowCount(count + 1);
-    grid.SetFixedRows(count > 0 ? 1 : 0);
+    SetDataRows(grid, count);
     grid.SetCells(0, 0, Text(TextId::PeopleTitleUsers));
     for (int i = 0; i < count; ++i)
     {
