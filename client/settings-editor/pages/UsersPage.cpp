@@ -386,8 +386,6 @@ VCL_FIELD(lblUserFloodControlOnClients)
 VCL_FIELD(tsUserInstruments)
 VCL_FIELD(tsVoiceCommByClasses)
 VCL_FIELD(pnlVoiceCommByClasses)
-VCL_FIELD(btnAddVoiceCommByClasses)
-VCL_FIELD(btnDelVoiceCommByClasses)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdUserListKeyDown)
 VCL_HANDLER(strGrdUserListKeyPress)
@@ -407,9 +405,6 @@ VCL_HANDLER(edtUsersOrderMaxValueKeyPress)
 VCL_HANDLER(edtUsersOrderMaxValueExit)
 VCL_HANDLER(edtUsersOrderMaxValueCurrKeyPress)
 VCL_HANDLER(edtUsersOrderMaxValueCurrExit)
-VCL_HANDLER(pnlVoiceCommByClassesExit)
-VCL_HANDLER(btnAddVoiceCommByClassesClick)
-VCL_HANDLER(btnDelVoiceCommByClassesClick)
 VCL_PUBLISH_END()
 
 TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
@@ -521,12 +516,12 @@ void TUsersPage::ShowRow(int row)
     TWinControl* const controls[] = {cBoxUserIgnoreNegDealCheck, cBoxUserIgnoreTransferCheck,
                                      cBoxUserIgnoreSubClientOutTransferCheck, cBoxUserIgnoreCheckTimeRestrict,
                                      edtLimitPrefix, memAllowedTrdAcc, memProhibedTrdAcc, gBoxUsersMoreComis,
-                                     edtUsersOrderMaxValue, edtUsersOrderMaxValueCurr, pnlVoiceCommByClasses};
+                                     edtUsersOrderMaxValue, edtUsersOrderMaxValueCurr};
     for (TWinControl* control : controls)
         control->SetEnabled(user);
     TGridFrame* const frames[] = {frmUBL, frmUBLRest, frmUserPreTrade, frmUserFloodControlOrders,
                                   frmUserFloodControlOnClients, frmUserFloodControlByInstrument,
-                                  frmClassesWithoutOrderCheck, frmVoiceCommByClasses};
+                                  frmClassesWithoutOrderCheck};
     for (TGridFrame* frame : frames)
         if (frame != nullptr)
             frame->SetEnabled(user);
@@ -1061,18 +1056,6 @@ void TUsersPage::frmClassesWithoutOrderCheckExit(TObject*)
             codes.insert(code);
     }
     user->ClassesWithoutOrderCheck.assign(codes.begin(), codes.end());
-}
-
-void TUsersPage::pnlVoiceCommByClassesExit(TObject*)
-{
-}
-
-void TUsersPage::btnAddVoiceCommByClassesClick(TObject*)
-{
-}
-
-void TUsersPage::btnDelVoiceCommByClassesClick(TObject*)
-{
 }
 
 TUsersPage* MountUsersPage(TWinControl* sheet, TOptDealer& model)

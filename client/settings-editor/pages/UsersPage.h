@@ -84,8 +84,6 @@ public:
     vcl::TTabSheet* tsUserInstruments = nullptr;
     vcl::TTabSheet* tsVoiceCommByClasses = nullptr;
     vcl::TPanel* pnlVoiceCommByClasses = nullptr;
-    vcl::TBitBtn* btnAddVoiceCommByClasses = nullptr;
-    vcl::TBitBtn* btnDelVoiceCommByClasses = nullptr;
 
     // The embedded frames, null where the editor has no such frame.
     TfrmUserBoardList* frmUBL = nullptr;
@@ -95,6 +93,8 @@ public:
     TfrmFloodControlOnClients* frmUserFloodControlOnClients = nullptr;
     TfrmClassSecListWithValue* frmUserFloodControlByInstrument = nullptr;
     TFrameClassesTableWithAllRadioButton* frmClassesWithoutOrderCheck = nullptr;
+    // Shown, not yet bound: its rows are stored by the class-commission
+    // routines the clients page brings.
     TfrmComisTypeOnClass* frmVoiceCommByClasses = nullptr;
 
     void strGrdUserListKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
@@ -121,9 +121,6 @@ public:
     void PreTradeAddClick(vcl::TObject* sender);
     void PreTradeDelClick(vcl::TObject* sender);
     void frmClassesWithoutOrderCheckExit(vcl::TObject* sender);
-    void pnlVoiceCommByClassesExit(vcl::TObject* sender);
-    void btnAddVoiceCommByClassesClick(vcl::TObject* sender);
-    void btnDelVoiceCommByClassesClick(vcl::TObject* sender);
 
 private:
     // Shows the users, the one of the id selected (the first without).
