@@ -81,6 +81,24 @@ void FillTwoCodeGrid(TStringGrid& grid, const TOwnedList<TTwoStringsItem>& list,
     grid.FocusCell(0, list.empty() ? 0 : 1);
 }
 
+// The code tables are sections keyed by their first code, letter case
+// ignored: codes differing only in case would be one key of the file.
+int FindCodeIgnoringCase(const TStringGrid& grid, const AnsiString& code, int before)
+{
+    for (int r = 1; r < before && r < grid.RowCount(); ++r)
+        if (UpperCase(Trim(grid.Cells(0, r))) == UpperCase(code))
+            return r;
+    return -1;
+}
+
+int FindRepeatIgnoringCase(const TStringGrid& grid)
+{
+    for (int r = 2; r < grid.RowCount(); ++r)
+        if (FindCodeIgnoringCase(grid, Trim(grid.Cells(0, r)), r) >= 1)
+            return r;
+    return -1;
+}
+
 // The frame's own row check stays off while the page moves its selection.
 void Selecting(TGridFrame& frame, const std::function<void()>& f)
 {
@@ -265,9 +283,11 @@ void TSubBrokersPage::bBtnSubBrokerAddClick(TObject*)
         ShowMessage(problem);
         return;
     }
+    // The file keys a sub-broker by its code with letter case ignored: a
+    // code differing only in case would overwrite the other one there.
     for (const auto& record : model_->SubBrokers)
     {
-        if (record->code.str() == code.substr(0, 20))
+        if (UpperCase(record->code.str()) == UpperCase(code.substr(0, 20)))
         {
             ShowMessage(Text(TextId::PeopleSubBrokerExists));
             return;
@@ -495,7 +515,7 @@ void TSubBrokersPage::AddCode(TfrmTableTwoClientCodes& frame, const AnsiString& 
         return;
     }
     TStringGrid& grid = *frame.strClientCodes;
-    if (HasDataRows(grid) && FindInGridColumn(grid, 0, code) >= 1)
+    if (HasDataRows(grid) && FindCodeIgnoringCase(grid, code, grid.RowCount()) >= 1)
     {
         ShowMessage(StringReplace(exists, "%1", code, rfReplaceAll));
         return;
@@ -537,7 +557,7 @@ bool TSubBrokersPage::TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoS
     TStringGrid& grid = *frame.strClientCodes;
     if (HasDataRows(grid))
     {
-        const int repeat = FindDuplicateInGridColumn(grid, 0);
+        const int repeat = FindRepeatIgnoringCase(grid);
         if (repeat >= 1)
         {
             ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeat));

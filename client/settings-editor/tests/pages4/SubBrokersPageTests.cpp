@@ -83,7 +83,7 @@ TEST_F(SubBrokersPageTest, AfterAChangeTheFirstMoveIsRefusedAndTheSecondPasses)
     EXPECT_EQ(subBrokers->memSubClients->Text(), "B");
 }
 
-TEST_F(SubBrokersPageTest, AddRefusesATakenCodeAndCharactersTheFileCannotKeep)
+TEST_F(SubBrokersPageTest, AddRefusesACodeTakenInAnyLetterCase)
 {
     AddSubBroker("SB1", "");
     MountSubBrokers();
@@ -94,7 +94,9 @@ TEST_F(SubBrokersPageTest, AddRefusesATakenCodeAndCharactersTheFileCannotKeep)
     };
     const Case cases[] = {
         {"SB1", "Такой код субброкера уже используется!"},
-        {"sb1", ""},
+        // Both would be one key of the file, the second overwriting.
+        {"sb1", "Такой код субброкера уже используется!"},
+        {"SB2", ""},
     };
     for (const Case& c : cases)
     {
@@ -106,9 +108,29 @@ TEST_F(SubBrokersPageTest, AddRefusesATakenCodeAndCharactersTheFileCannotKeep)
         EXPECT_EQ(model->SubBrokers.size(), before + (*c.message ? 0 : 1));
     }
     // Sorted by code: the new one is selected, its memo ready.
-    EXPECT_EQ(Rows(Grid()), (std::vector<std::string>{Cp1251("[Субброкеры]"), "SB1", "sb1"}));
+    EXPECT_EQ(Rows(Grid()), (std::vector<std::string>{Cp1251("[Субброкеры]"), "SB1", "SB2"}));
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_TRUE(subBrokers->memSubClients->Enabled());
+    win32ui::ClearMessageBoxLog();
+    Leave(Grid());
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+    EXPECT_EQ(Saved("SubBrokers"), "SB1=|SB2=");
+}
+
+TEST_F(SubBrokersPageTest, TheEnglishBuildSaysTheSameInItsWords)
+{
+    UseLanguage(kEnglish);
+    AddSubBroker("SB1", "");
+    auto item = std::make_unique<TTwoStringsItem>();
+    item->key = "P1";
+    model->GlobalLimitTrdaccs.push_back(std::move(item));
+    MountSubBrokers();
+    EXPECT_EQ(Rows(Grid())[0], "[Subbrokers:]");
+    ExpectMessageBox(IDOK, "", "Client codes exceeding 12 characters have been corrected!");
+    TypeAndLeave(*subBrokers->memSubClients, "ABCDEFGHIJKLMNO");
+    ExpectMessageBox(IDOK, "", "Prefix P1  already exists!");
+    RunModal([&] { return subBrokers->frmGlobalLimitTrdaccs->bBtnClientCodeAdd->Click(), INT_PTR(0); },
+             {TypeInto("edtValue", "P1"), Click("btnOk")});
 }
 
 // The prompt's keys already keep most of these out; a pasted code meets
@@ -208,9 +230,10 @@ TEST_F(SubBrokersPageTest, ARepeatInEitherCodeTableIsReportedWhenItsPanelIsLeft)
         TfrmTableTwoClientCodes* frame = subBrokers->*c.frame;
         ASSERT_NE(frame, nullptr);
         vcl::TStringGrid& grid = *frame->strClientCodes;
-        SetRows(grid, {{"K1", "V1"}, {"K2", "V2"}, {"K1", "V3"}});
+        // Letter case aside, a repeat: both would be one key of the file.
+        SetRows(grid, {{"K1", "V1"}, {"K2", "V2"}, {"k1", "V3"}});
         SelectedNodes().clear();
-        ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: K1"));
+        ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: k1"));
         Leave(grid);
         EXPECT_EQ(Saved(c.section), "K0=V0");
         EXPECT_EQ(SelectedNodes(), std::vector<int>{TSubBrokersPage::kNode});
@@ -227,8 +250,8 @@ TEST_F(SubBrokersPageTest, AddingALimitCodeRefusesOneThereAndOpensTheValueCell)
     model->GlobalLimitTrdaccs.push_back(std::move(item));
     MountSubBrokers();
     TfrmTableTwoClientCodes& frame = *subBrokers->frmGlobalLimitTrdaccs;
-    ExpectMessageBox(IDOK, "", Cp1251("Префикс P1 уже существует!"));
-    RunModal([&] { return frame.bBtnClientCodeAdd->Click(), INT_PTR(0); }, {TypeInto("edtValue", "P1"), Click("btnOk")});
+    ExpectMessageBox(IDOK, "", Cp1251("Префикс p1 уже существует!"));
+    RunModal([&] { return frame.bBtnClientCodeAdd->Click(), INT_PTR(0); }, {TypeInto("edtValue", "p1"), Click("btnOk")});
     RunModal([&] { return frame.bBtnClientCodeAdd->Click(), INT_PTR(0); }, {TypeInto("edtValue", "P0"), Click("btnOk")});
     vcl::TStringGrid& grid = *frame.strClientCodes;
     EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Префикс торгового счета|Основной торговый счет]"), "P0|",

@@ -238,6 +238,27 @@ TEST_F(UsersPageTest, APreTradeCellOverItsLimitIsNamedInTheMessage)
     EXPECT_EQ(model->PretradeLimits[0]->rows[0]->tag.str(), "T2");
 }
 
+TEST_F(UsersPageTest, TheEnglishBuildNamesTheBadCellInItsWords)
+{
+    UseLanguage(kEnglish);
+    AddUserRecord(5, "Petrov Ivan I");
+    MountUsers();
+    EXPECT_EQ(users->lblUserInfoTitle->Caption(), "Data for the user: Petrov Ivan I");
+    users->pcUserSettings->SetActivePage(users->tsUserPreTrade);
+    win32ui::testing::PumpMessages();
+    vcl::TStringGrid& grid = *users->frmUserPreTrade->strGrid;
+    RunModal([&] { return users->frmUserPreTrade->bBtnAdd->Click(), INT_PTR(0); },
+             {vcl::testing::TypeInto("edtValue", "C1"), vcl::testing::Click("btnOk")});
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(0, 1), "C1");
+    ExpectMessageBox(IDOK, "", "Invalid value of tag!");
+    Leave(grid);
+    grid.SetCells(1, 1, "T1");
+    grid.SetCells(2, 1, "x");
+    ExpectMessageBox(IDOK, "", "Invalid value of sum!");
+    Leave(grid);
+}
+
 TEST_F(UsersPageTest, BoardListsRefuseAnUnknownClassAndARepeatedPair)
 {
     AddUserRecord(5, "Petrov Ivan I");
