@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/Searching.h"
 #include "frames/ClassInstrumentFrames.h"
 #include "frames/ClassListFrames.h"
 #include "frames/CommissionByClassFrames.h"
@@ -682,11 +683,22 @@ void TUsersPage::bBtnUserListDelClick(TObject*)
         strGrdUserList->SetFocus();
 }
 
-void TUsersPage::strGrdUserListKeyDown(TObject* sender, WORD& key, TShiftState)
+void TUsersPage::strGrdUserListKeyDown(TObject* sender, WORD& key, TShiftState shift)
 {
     TStringGrid& grid = *strGrdUserList;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdUserListKeyPress(sender, c); }))
         return;
+    if (key == 'S' && (shift & ssCtrl) != 0)
+    {
+        key = 0;
+        TformSearching* search = SearchingDialog();
+        if (search == nullptr || grid.EditorMode() || !HasDataRows(grid) || grid.Row() < 1 || grid.Col() != 0)
+            return;
+        const int found = search->SetupGridSearch(&grid, 0, "", Text(TextId::PeopleSearchUser));
+        if (found >= 1)
+            grid.FocusCell(0, found);
+        return;
+    }
     if (key == VK_INSERT)
     {
         key = 0;

@@ -6,6 +6,7 @@
 #include "PeopleFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/TagFrames.h"
+#include "dialogs/Searching.h"
 #include "model/CodeLists.h"
 #include "win32ui/Input.h"
 
@@ -82,6 +83,26 @@ TEST_F(UsersPageTest, DeletingSelectsTheRowAboveOrTheFirstAndTheLastLeavesNoUser
     EXPECT_TRUE(model->Users.empty());
     EXPECT_EQ(List().Row(), 0);
     EXPECT_EQ(users->CurrentUser(), nullptr);
+}
+
+TEST_F(UsersPageTest, CtrlSFindsAUserByAPartOfHisRow)
+{
+    auto search = std::make_unique<TformSearching>(nullptr);
+    ASSERT_EQ(SearchingDialog(), search.get());
+    AddUserRecord(5, "Petrov Ivan I");
+    AddUserRecord(7, "Sidorova Anna A");
+    MountUsers();
+    ASSERT_EQ(users->CurrentUser()->UserId, 5);
+    RunModal(
+        [&]
+        {
+            WORD key = 'S';
+            users->strGrdUserListKeyDown(&List(), key, vcl::ssCtrl);
+            return INT_PTR(0);
+        },
+        {vcl::testing::TypeInto("edtValue", "(7)"), vcl::testing::Click("bBtnSearch")});
+    EXPECT_EQ(List().Row(), 2);
+    EXPECT_EQ(users->CurrentUser()->UserId, 7);
 }
 
 TEST_F(UsersPageTest, NumberEditsStoreMinusOneWhenEmptiedAndRefuseWhatIsNoNumber)
