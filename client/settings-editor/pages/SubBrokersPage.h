@@ -1,0 +1,96 @@
+// The sub-brokers page: the sub-brokers with their sub-clients and global
+// limit options, the additional sub-client code delimiter, and the two code
+// tables of the global limits (informational, and by trading-account
+// prefix). One frame the editing window places on its sub-brokers sheet
+// (MountSubBrokersPage).
+//
+// A sub-broker's values are stored when their control is left; leaving the
+// sub-broker panel puts the list in order and refuses a repeated code; the
+// code tables are taken over when their panels are left.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <string>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmTableTwoClientCodes;
+
+class TSubBrokersPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 9;
+
+    explicit TSubBrokersPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillSubBrokersPage();
+
+    vcl::TPanel* pnlSubBrokers = nullptr;
+    vcl::TStringGrid* strGrdSubBrokers = nullptr;
+    vcl::TBitBtn* bBtnSubBrokerAdd = nullptr;
+    vcl::TBitBtn* bBtnSubBrokerDel = nullptr;
+    vcl::TLabel* lblSubClients = nullptr;
+    vcl::TMemo* memSubClients = nullptr;
+    vcl::TLabel* lblSubBrokerGlobals = nullptr;
+    vcl::TEdit* edtSubBrokerGlobals = nullptr;
+    vcl::TCheckBox* cBoxSubBrokerNoGlobals = nullptr;
+    vcl::TCheckBox* cBoxSubBrokerYesGlobals = nullptr;
+    vcl::TLabel* lblAddSubClientDelimiter = nullptr;
+    vcl::TEdit* edtAddSubClientDelimiter = nullptr;
+    vcl::TPanel* pnlInfoGlobals = nullptr;
+    vcl::TLabel* lblInfoGlobals = nullptr;
+    vcl::TPanel* pnlGlobalLimitTrdaccs = nullptr;
+    vcl::TLabel* lblGlobalLimitTrdaccs = nullptr;
+    TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
+    TfrmTableTwoClientCodes* frmGlobalLimitTrdaccs = nullptr;
+
+    void pnlSubBrokersExit(vcl::TObject* sender);
+    void strGrdSubBrokersEnter(vcl::TObject* sender);
+    void strGrdSubBrokersExit(vcl::TObject* sender);
+    void strGrdSubBrokersKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdSubBrokersKeyPress(vcl::TObject* sender, char& key);
+    void strGrdSubBrokersSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnSubBrokerAddClick(vcl::TObject* sender);
+    void bBtnSubBrokerDelClick(vcl::TObject* sender);
+    void memSubClientsExit(vcl::TObject* sender);
+    void edtSubBrokerGlobalsExit(vcl::TObject* sender);
+    void cBoxSubBrokerNoGlobalsClick(vcl::TObject* sender);
+    void cBoxSubBrokerYesGlobalsClick(vcl::TObject* sender);
+    void edtAddSubClientDelimiterKeyPress(vcl::TObject* sender, char& key);
+    void edtAddSubClientDelimiterExit(vcl::TObject* sender);
+    void pnlInfoGlobalsExit(vcl::TObject* sender);
+    void pnlGlobalLimitTrdaccsExit(vcl::TObject* sender);
+    void InfoGlobalsAddClick(vcl::TObject* sender);
+    void InfoGlobalsDelClick(vcl::TObject* sender);
+    void GlobalLimitTrdaccsAddClick(vcl::TObject* sender);
+    void GlobalLimitTrdaccsDelClick(vcl::TObject* sender);
+
+private:
+    // The selected sub-broker's record, null on the title row.
+    TSubBrokerData* Selected() const;
+    void FillGrid(const TSubBrokerData* select);
+    void ShowRecord(const TSubBrokerData* record);
+    void AddCode(TfrmTableTwoClientCodes& frame, const AnsiString& prompt, const AnsiString& exists);
+    void DeleteCode(TfrmTableTwoClientCodes& frame);
+    bool TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoStringsItem>& list);
+
+    TOptDealer* model_ = nullptr;
+    bool changed_ = false;
+    bool filling_ = false;
+};
+
+TSubBrokersPage* MountSubBrokersPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,150 @@
+// The users page: the users (of the host's trading terminals) that have
+// settings of their own, and for the selected one his client-code prefix,
+// trading accounts, board lists, voice-trade commission, order value
+// limit, check exemptions, flood control and pre-trade limits. One frame
+// the editing window places on its users sheet (MountUsersPage).
+//
+// Each scalar value is stored into the selected user's record when its
+// control is left (the voice-commission kind when chosen), then the page
+// shows the user anew; lists and frames are taken over when left. A value
+// that fails its check is shown at its control and not stored.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "resources/Texts.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmUserBoardList;
+class TfrmPreTrade;
+class TfrmFloodControlOrders;
+class TfrmFloodControlOnClients;
+class TfrmClassSecListWithValue;
+class TFrameClassesTableWithAllRadioButton;
+class TfrmComisTypeOnClass;
+class TUserBoardBinding;
+
+class TUsersPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 5;
+
+    explicit TUsersPage(vcl::TComponent* owner);
+    ~TUsersPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillUsersPage();
+    // The selected user's record, null when none is selected.
+    TUserDE* CurrentUser() const;
+
+    vcl::TStringGrid* strGrdUserList = nullptr;
+    vcl::TBitBtn* bBtnUserListAdd = nullptr;
+    vcl::TBitBtn* bBtnUserListDel = nullptr;
+    vcl::TLabel* lblUserInfoTitle = nullptr;
+    vcl::TCheckBox* cBoxUserIgnoreNegDealCheck = nullptr;
+    vcl::TCheckBox* cBoxUserIgnoreTransferCheck = nullptr;
+    vcl::TCheckBox* cBoxUserIgnoreSubClientOutTransferCheck = nullptr;
+    vcl::TCheckBox* cBoxUserIgnoreCheckTimeRestrict = nullptr;
+    vcl::TLabel* lblLimitPrefix = nullptr;
+    vcl::TEdit* edtLimitPrefix = nullptr;
+    vcl::TLabel* lblUsersOrderMaxValue = nullptr;
+    vcl::TEdit* edtUsersOrderMaxValue = nullptr;
+    vcl::TLabel* lblUsersOrderMaxValueCurr = nullptr;
+    vcl::TEdit* edtUsersOrderMaxValueCurr = nullptr;
+    vcl::TLabel* lblAllowedTrdAcc = nullptr;
+    vcl::TMemo* memAllowedTrdAcc = nullptr;
+    vcl::TLabel* lblProhibedTrdAcc = nullptr;
+    vcl::TMemo* memProhibedTrdAcc = nullptr;
+    vcl::TGroupBox* gBoxUsersMoreComis = nullptr;
+    vcl::TLabel* lblUsersMoreComisEquity = nullptr;
+    vcl::TEdit* edtUsersMoreComisEquity = nullptr;
+    vcl::TLabel* lblUsersMoreComisBonds = nullptr;
+    vcl::TEdit* edtUsersMoreComisBonds = nullptr;
+    vcl::TComboBox* cBoxUserComisVoiceInCurr = nullptr;
+    vcl::TPageControl* pcUserSettings = nullptr;
+    vcl::TTabSheet* tsUserBoards = nullptr;
+    vcl::TLabel* lblUBL = nullptr;
+    vcl::TLabel* lblUBLRest = nullptr;
+    vcl::TTabSheet* tsUserPreTrade = nullptr;
+    vcl::TTabSheet* tsUserFloodControl = nullptr;
+    vcl::TLabel* lblUserFloodControlOnClients = nullptr;
+    vcl::TTabSheet* tsUserInstruments = nullptr;
+    vcl::TTabSheet* tsVoiceCommByClasses = nullptr;
+    vcl::TPanel* pnlVoiceCommByClasses = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmUserBoardList* frmUBL = nullptr;
+    TfrmUserBoardList* frmUBLRest = nullptr;
+    TfrmPreTrade* frmUserPreTrade = nullptr;
+    TfrmFloodControlOrders* frmUserFloodControlOrders = nullptr;
+    TfrmFloodControlOnClients* frmUserFloodControlOnClients = nullptr;
+    TfrmClassSecListWithValue* frmUserFloodControlByInstrument = nullptr;
+    TFrameClassesTableWithAllRadioButton* frmClassesWithoutOrderCheck = nullptr;
+    // Shown, not yet bound: its rows are stored by the class-commission
+    // routines the clients page brings.
+    TfrmComisTypeOnClass* frmVoiceCommByClasses = nullptr;
+
+    void strGrdUserListKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdUserListKeyPress(vcl::TObject* sender, char& key);
+    void strGrdUserListSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnUserListAddClick(vcl::TObject* sender);
+    void bBtnUserListDelClick(vcl::TObject* sender);
+    void UserCheckBoxExit(vcl::TObject* sender);
+    void edtLimitPrefixKeyPress(vcl::TObject* sender, char& key);
+    void edtLimitPrefixExit(vcl::TObject* sender);
+    void memAllowedTrdAccExit(vcl::TObject* sender);
+    void memProhibedTrdAccExit(vcl::TObject* sender);
+    void UserFloatKeyPress(vcl::TObject* sender, char& key);
+    void edtUsersMoreComisEquityExit(vcl::TObject* sender);
+    void edtUsersMoreComisBondsExit(vcl::TObject* sender);
+    void cBoxUserComisVoiceInCurrChange(vcl::TObject* sender);
+    void edtUsersOrderMaxValueKeyPress(vcl::TObject* sender, char& key);
+    void edtUsersOrderMaxValueExit(vcl::TObject* sender);
+    void edtUsersOrderMaxValueCurrKeyPress(vcl::TObject* sender, char& key);
+    void edtUsersOrderMaxValueCurrExit(vcl::TObject* sender);
+    void frmUserFloodControlOrdersExit(vcl::TObject* sender);
+    void frmUserFloodControlOnClientsExit(vcl::TObject* sender);
+    void frmUserPreTradeExit(vcl::TObject* sender);
+    void PreTradeAddClick(vcl::TObject* sender);
+    void PreTradeDelClick(vcl::TObject* sender);
+    void frmClassesWithoutOrderCheckExit(vcl::TObject* sender);
+
+private:
+    // Shows the users, the one of the id selected (the first without).
+    void FillList(int selectId);
+    void ShowRow(int row);
+    void ClearUser();
+    void ShowUser(TUserDE& user);
+    // After a scalar store: the list refilled, the same user shown anew.
+    void ShowAgain();
+    // A number edit: empty is -1; false (message shown, edit focused) when
+    // the text is no number.
+    bool ReadNumberEdit(vcl::TEdit& edit, TextId message, double& value);
+    TPretradeUserTags& PretradeTagsOf(int id);
+    TPretradeUserFloodControls& FloodControlsOf(int id);
+
+    TOptDealer* model_ = nullptr;
+    int currentIndex_ = -1;
+    int currentId_ = -1;
+    bool filling_ = false;
+    vcl::TStringList withoutOrderCheck_;
+    std::unique_ptr<TUserBoardBinding> boards_;
+    std::unique_ptr<TUserBoardBinding> restBoards_;
+};
+
+TUsersPage* MountUsersPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,155 @@
+#include "PeopleFixture.h"
+
+#include "frames/Instances.h"
+#include "model/MemIniFile.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/Input.h"
+#include "writer/WriteOptDealer.h"
+
+namespace scrivel::testing
+{
+
+namespace
+{
+
+const vcl::FormRow kPeopleTestFormRows[] = {
+#include "PeopleTestForm.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TPeopleTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(pcPages)
+VCL_FIELD(tsSubst)
+VCL_FIELD(tsSubBrokers)
+VCL_FIELD(tsUsers)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TPeopleTestForm::TPeopleTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("PeopleTestForm.def", kPeopleTestFormRows), Published());
+}
+
+void PeopleTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    int id = 1;
+    for (const char* code : {"TQBR", "SPBFUT"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->delimiter = '|';
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> known;
+    LoadClassList(known);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
+    while (nodes.Count() <= TSubBrokersPage::kNode)
+        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    model = std::make_unique<TOptDealer>();
+    model->SetDefaults();
+    form = std::make_unique<TPeopleTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+}
+
+void PeopleTest::TearDown()
+{
+    form.reset();
+    model.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+void PeopleTest::MountSubst()
+{
+    if (subst == nullptr)
+        subst = MountClientSubstPage(form->tsSubst, *model);
+    else
+        subst->FillClientSubstPage();
+    form->pcPages->SetActivePage(form->tsSubst);
+    win32ui::testing::PumpMessages();
+}
+
+void PeopleTest::MountSubBrokers()
+{
+    if (subBrokers == nullptr)
+        subBrokers = MountSubBrokersPage(form->tsSubBrokers, *model);
+    else
+        subBrokers->FillSubBrokersPage();
+    form->pcPages->SetActivePage(form->tsSubBrokers);
+    win32ui::testing::PumpMessages();
+}
+
+void PeopleTest::MountUsers()
+{
+    if (users == nullptr)
+        users = MountUsersPage(form->tsUsers, *model);
+    else
+        users->FillUsersPage();
+    form->pcPages->SetActivePage(form->tsUsers);
+    win32ui::testing::PumpMessages();
+}
+
+void PeopleTest::Leave(vcl::TWinControl& control)
+{
+    if (control.CanFocus())
+        control.SetFocus();
+    win32ui::testing::PumpMessages();
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void PeopleTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
+{
+    edit.SetFocus();
+    edit.SetText(text);
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+std::vector<std::string> PeopleTest::Rows(const vcl::TStringGrid& grid)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+    {
+        std::string text;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            text += (c ? "|" : "") + grid.Cells(c, r);
+        if (r == 0)
+            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void PeopleTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
+{
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    grid.SetFixedRows(rows.empty() ? 0 : 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+}
+
+std::string PeopleTest::Saved(const std::string& section) const
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    WriteOptDealer(file, *model, none);
+    vcl::TStringList lines;
+    file.ReadSectionValues(section, lines);
+    return Lines(lines);
+}
+
+} // namespace scrivel::testing
