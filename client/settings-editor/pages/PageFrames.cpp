@@ -1,5 +1,6 @@
 #include "pages/PageFrames.h"
 
+#include "frames/GridFrame.h"
 #include "frames/Instances.h"
 
 namespace scrivel
@@ -8,6 +9,8 @@ namespace scrivel
 void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace* places, std::size_t count,
                      const std::function<void(const AnsiString& instance, TGridFrame* frame)>& placed)
 {
+    // Frames are made by class name.
+    RegisterFrameClasses();
     for (std::size_t i = 0; i < count; ++i)
     {
         const TPageFramePlace& p = places[i];

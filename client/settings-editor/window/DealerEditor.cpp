@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "dialogs/Dialogs.h"
+#include "frames/GridFrame.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
 #include "resources/Texts.h"
@@ -111,6 +112,10 @@ VCL_PUBLISH_END()
 TformDealerEditor::TformDealerEditor(TComponent* owner) : TformDealerEdit(owner)
 {
     (void)kRegistered;
+    // The pages make their grid frames by class name when their sheets
+    // first show: the classes are known before then, whatever dialog the
+    // host has or has not opened before.
+    RegisterFrameClasses();
     LoadForm(Definition("window/DealerEditor.def", kDealerEditorRows), Published());
 }
 
