@@ -7,6 +7,7 @@
 #include "pages/ClassesPage.h"
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
+#include "pages/TemplatesPage.h"
 #include "window/DealerEditor.h"
 
 namespace scrivel
@@ -83,6 +84,20 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    // One page for commission and leverage templates: the window's
+    // template kind picks what it shows at each showing.
+    MountOnFirstShow<TTemplatesPage>(
+        window, window.tabClientTemplates,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountTemplatesPage(sheet, model, window.TemplateKind()); },
+        [&window](TTemplatesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh || page.Kind() != window.TemplateKind())
+            {
+                page.Bind(model, window.TemplateKind());
+            }
+            page.FillTemplatesPage("");
         });
 }
 
