@@ -241,6 +241,9 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         cBoxTemplateComisType->Items().Add(Text(id));
     cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossPercent));
     cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossFixed));
+    // The code column first in view.
+    strGrdTemplates->SetLeftCol(0);
+    strGrdTemplates->SetCol(0);
     // The form rows bind no up-down event: it is bound here.
     UpDownLeverageTemplates->OnChangingPosition = TNotifyEvent(this, &TTemplatesPage::UpDownLeverageTemplatesClick);
 }
