@@ -1011,10 +1011,8 @@ void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyDown(TObject*, WORD
 
 void TTemplatesPage::UpDownLeverageTemplatesClick(TObject*)
 {
-    // The up-down tells its move only by its position.
-    const int position = UpDownLeverageTemplates->Position();
-    PageLeverageWindow(position >= upDownPosition_);
-    upDownPosition_ = position;
+    // Its up (or right) arrow pages forward, the other back.
+    PageLeverageWindow(UpDownLeverageTemplates->ChangingDelta() > 0);
 }
 
 // ---------------------------------------------------- commission templates

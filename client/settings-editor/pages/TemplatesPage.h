@@ -196,7 +196,6 @@ private:
     int windowFirst_ = 0;
     int windowLast_ = -1;
     bool leverageChanged_ = false;
-    int upDownPosition_ = 0;
 };
 
 // Makes the templates page on the sheet (owned by it, filling it), binds

@@ -468,10 +468,30 @@ TEST_F(TemplatesPageTest, TheLeverageListShowsAWindowThatFitsTheEdit)
     EXPECT_LE(canvas.TextWidth(edit.Text()), edit.ClientWidth() - 5);
     EXPECT_GT(canvas.TextWidth(edit.Text() + ", " + std::to_string(last + 2)), edit.ClientWidth() - 5);
 
-    page->PageLeverageWindow(true);
+    // The up-down's arrows page, as Left at the start of the text does.
+    vcl::TUpDown& upDown = *page->UpDownLeverageTemplates;
+    win32ui::input::ClickAt(upDown.Handle(), POINT{upDown.Width() / 2, 3});
+    win32ui::testing::PumpMessages();
     EXPECT_EQ(page->LeverageWindowFirst(), last + 1);
-    page->PageLeverageWindow(false);
+    win32ui::input::ClickAt(upDown.Handle(), POINT{upDown.Width() / 2, upDown.Height() - 3});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(page->LeverageWindowFirst(), 0);
     EXPECT_EQ(page->LeverageWindowLast(), last);
+    page->PageLeverageWindow(true);
+    edit.SetFocus();
+    win32ui::testing::PumpMessages();
+    edit.SetSelStart(0);
+    edit.SetSelLength(0);
+    win32ui::input::PressKey(edit.Handle(), VK_LEFT);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(page->LeverageWindowLast(), last);
+    // Ctrl+Right: the last window.
+    win32ui::input::PressKey(edit.Handle(), VK_RIGHT, false, true);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(page->LeverageWindowLast(), 39);
+    win32ui::input::PressKey(edit.Handle(), VK_LEFT, false, true);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(page->LeverageWindowFirst(), 0);
 
     // An edited window goes back into the whole list, sorted.
     edit.SetFocus();
