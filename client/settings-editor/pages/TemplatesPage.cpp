@@ -9,12 +9,14 @@
 #include "model/ClientIndex.h"
 #include "model/LimitKindModel.h"
 #include "model/MarginLimitKinds.h"
+#include "model/SectionRules.h"
 #include "model/SectionIo.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -199,6 +201,12 @@ VCL_FIELD(edtTemplateLossLimitValue)
 VCL_FIELD(cBoxTemplateLossLimitStyle)
 VCL_FIELD(lblTemplateLossLimitCurrency)
 VCL_FIELD(edtTemplateLossLimitCurrency)
+VCL_FIELD(gBoxTemplateCTA)
+VCL_FIELD(pnlTemplateCTA)
+VCL_FIELD(strGrdTemplateCTA)
+VCL_FIELD(bBtnTemplateCTAAdd)
+VCL_FIELD(bBtnTemplateCTADel)
+VCL_FIELD(memTemplateCTA)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdTemplatesEnter)
 VCL_HANDLER(strGrdTemplatesExit)
@@ -231,6 +239,14 @@ VCL_HANDLER(edtTemplateLASLastPricePercentExit)
 VCL_HANDLER(pnlTemplateLossLimitExit)
 VCL_HANDLER(cBoxTemplateLossLimitStyleChange)
 VCL_HANDLER(edtTemplateLossLimitCurrencyKeyPress)
+VCL_HANDLER(strGrdTemplateCTASelectCell)
+VCL_HANDLER(strGrdTemplateCTAExit)
+VCL_HANDLER(strGrdTemplateCTAKeyPress)
+VCL_HANDLER(strGrdTemplateCTASetEditText)
+VCL_HANDLER(bBtnTemplateCTAAddClick)
+VCL_HANDLER(bBtnTemplateCTADelClick)
+VCL_HANDLER(memTemplateCTAExit)
+VCL_HANDLER(pnlTemplateCTAExit)
 VCL_PUBLISH_END()
 
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
@@ -348,6 +364,7 @@ void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
     const bool commission = kind_ == 0;
     sBoxTemplateComisGeneral->SetVisible(commission);
     sBoxTemplateComisScale->SetVisible(commission);
+    gBoxTemplateCTA->SetVisible(commission);
     pnlTemplateMargin->SetVisible(!commission);
     Label78->SetVisible(!commission);
     cBoxTemplateLimitKindType->SetVisible(!commission);
@@ -425,6 +442,10 @@ void TTemplatesPage::ClearSettings()
         c->SetState(cbGrayed);
     leverageValues_.clear();
     ShowLeverageWindow(0, true);
+    accountsChanged_ = false;
+    memTemplateCTA->SetText("");
+    SetClassTrdAccTitles(*strGrdTemplateCTA, false);
+    strGrdTemplateCTA->SetCells(0, 0, Text(TextId::NoAccounts));
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -432,7 +453,8 @@ void TTemplatesPage::FillSelected(int row)
     const bool selected = row >= 1 && HasDataRows();
     PanelVoiceCommission->SetVisible(kind_ == 0);
     for (TControl* c : {static_cast<TControl*>(sBoxTemplateComisGeneral), static_cast<TControl*>(sBoxTemplateComisScale),
-                        static_cast<TControl*>(pnlTemplateMargin), static_cast<TControl*>(pnlTemplateMarginOptions)})
+                        static_cast<TControl*>(pnlTemplateMargin), static_cast<TControl*>(pnlTemplateMarginOptions),
+                        static_cast<TControl*>(gBoxTemplateCTA)})
         SetControlEnabled(*c, selected, true);
     SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
     filling_ = true;
@@ -489,6 +511,7 @@ void TTemplatesPage::FillSelected(int row)
         CBoxVoiceCommissionEnableTemplatesElements(g->UserTemplate);
         ShowCommissionTypeFields(g->CommissionType);
         SetLeverageList(g->IncludeClientsWithLeverage);
+        FillAccounts(nullptr);
     }
     if (TDEClientMargin* m = Margin())
     {
@@ -1217,6 +1240,140 @@ void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
     m->LossLimit = value;
     m->LossLimitUnit = unit;
     edtTemplateLossLimitValue->SetText(NumberText(value));
+}
+
+// ------------------------------------------------------ trading accounts
+
+void TTemplatesPage::TitleAccounts()
+{
+    TDEClient* g = General();
+    strGrdTemplateCTA->SetCells(0, 0, Text(g != nullptr && !g->TrdAcc.empty() ? TextId::TplAccountsTitle
+                                                                               : TextId::NoAccounts));
+}
+
+void TTemplatesPage::FillAccounts(const TAllowedSecurity* follow)
+{
+    TDEClient* g = General();
+    if (g == nullptr)
+        return;
+    StoreAllowedSecurity(*model_->FastTemplateGeneral, *model_->FastTemplateComisScale, follow, Entry(),
+                         *strGrdTemplateCTA, g->TrdAcc, model_->UseCommissionScale, 0);
+    TitleAccounts();
+    bool canSelect = true;
+    bool changed = false;
+    AllowedSecuritiesGridSelect(*strGrdTemplateCTA, *memTemplateCTA, Entry(), changed, *model_->FastTemplateGeneral,
+                                *model_->FastTemplateComisScale, model_->UseCommissionScale, strGrdTemplateCTA->Row(),
+                                g->TrdAcc, canSelect, 0);
+    memTemplateCTA->SetEnabled(!g->TrdAcc.empty());
+}
+
+void TTemplatesPage::strGrdTemplateCTASelectCell(TObject*, int, int row, bool& canSelect)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    AllowedSecuritiesGridSelect(*strGrdTemplateCTA, *memTemplateCTA, Entry(), accountsChanged_,
+                                *model_->FastTemplateGeneral, *model_->FastTemplateComisScale,
+                                model_->UseCommissionScale, row, g->TrdAcc, canSelect, 0);
+    TitleAccounts();
+}
+
+void TTemplatesPage::strGrdTemplateCTAExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    AllowedSecuritiesGridExit(*strGrdTemplateCTA, *memTemplateCTA, accountsChanged_, Entry(),
+                              *model_->FastTemplateGeneral, *model_->FastTemplateComisScale,
+                              model_->UseCommissionScale, g->TrdAcc, 0);
+    TitleAccounts();
+}
+
+void TTemplatesPage::strGrdTemplateCTAKeyPress(TObject*, char& key)
+{
+    if (key == kEnter || key == kBackspace)
+        return;
+    const char filtered = FilterTrdAccKey(key);
+    if (filtered == 0)
+        MessageBeep(0);
+    else
+        accountsChanged_ = true;
+    key = filtered;
+}
+
+void TTemplatesPage::strGrdTemplateCTASetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_ || row < 1 || row > static_cast<int>(g->TrdAcc.size()))
+        return;
+    g->TrdAcc[static_cast<std::size_t>(row - 1)]->classCode = value.substr(0, 20);
+    accountsChanged_ = true;
+}
+
+void TTemplatesPage::bBtnTemplateCTAAddClick(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr)
+        return;
+    AnsiString code;
+    const TKeyFilter filter = [](char& key)
+    {
+        if (key != kBackspace && key != kEnter)
+            key = FilterTrdAccKey(key);
+    };
+    if (!InputQueryIQ(Text(TextId::FramesAddingNewElement), Text(TextId::TplNewAccount), code, filter, 20))
+        return;
+    code = Trim(code);
+    if (code.empty())
+        return;
+    auto account = std::make_unique<TAllowedSecurity>();
+    account->classCode = code;
+    const TAllowedSecurity* added = account.get();
+    g->TrdAcc.push_back(std::move(account));
+    FillAccounts(added);
+    memTemplateCTA->SetText("");
+    memTemplateCTA->SetEnabled(true);
+    if (memTemplateCTA->CanFocus())
+        memTemplateCTA->SetFocus();
+}
+
+void TTemplatesPage::bBtnTemplateCTADelClick(TObject*)
+{
+    TDEClient* g = General();
+    const int row = strGrdTemplateCTA->Row();
+    if (g == nullptr || g->TrdAcc.empty() || row < 1 || row > static_cast<int>(g->TrdAcc.size()))
+        return;
+    if (ConfirmYesNo(Text(TextId::TplDeleteAccount)) != IDYES)
+        return;
+    g->TrdAcc.erase(g->TrdAcc.begin() + (row - 1));
+    const int above = std::max(1, row - 1);
+    FillAccounts(g->TrdAcc.empty() ? nullptr : g->TrdAcc[static_cast<std::size_t>(above - 1)].get());
+}
+
+void TTemplatesPage::memTemplateCTAExit(TObject*)
+{
+    TDEClient* g = General();
+    const int row = strGrdTemplateCTA->Row();
+    if (g == nullptr || filling_ || row < 1 || row > static_cast<int>(g->TrdAcc.size()))
+        return;
+    g->TrdAcc[static_cast<std::size_t>(row - 1)]->list = NormalizeList(memTemplateCTA->Text(), false);
+    accountsChanged_ = true;
+}
+
+void TTemplatesPage::pnlTemplateCTAExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    // The accounts panel checks repeats only.
+    for (std::size_t i = 0; i < g->TrdAcc.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (SameText(g->TrdAcc[i]->classCode, g->TrdAcc[j]->classCode))
+            {
+                ShowMessage(Text(TextId::DuplicateValue) + g->TrdAcc[i]->classCode);
+                FocusGridCell(*strGrdTemplateCTA, 0, static_cast<int>(i) + 1);
+                return;
+            }
 }
 
 TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)

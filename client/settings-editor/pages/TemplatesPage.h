@@ -122,6 +122,12 @@ public:
     vcl::TComboBox* cBoxTemplateLossLimitStyle = nullptr;
     vcl::TLabel* lblTemplateLossLimitCurrency = nullptr;
     vcl::TEdit* edtTemplateLossLimitCurrency = nullptr;
+    vcl::TGroupBox* gBoxTemplateCTA = nullptr;
+    vcl::TPanel* pnlTemplateCTA = nullptr;
+    vcl::TStringGrid* strGrdTemplateCTA = nullptr;
+    vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
+    vcl::TMemo* memTemplateCTA = nullptr;
 
     void strGrdTemplatesEnter(vcl::TObject* sender);
     void strGrdTemplatesExit(vcl::TObject* sender);
@@ -154,6 +160,14 @@ public:
     void pnlTemplateLossLimitExit(vcl::TObject* sender);
     void cBoxTemplateLossLimitStyleChange(vcl::TObject* sender);
     void edtTemplateLossLimitCurrencyKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateCTASelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdTemplateCTAExit(vcl::TObject* sender);
+    void strGrdTemplateCTAKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateCTASetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnTemplateCTAAddClick(vcl::TObject* sender);
+    void bBtnTemplateCTADelClick(vcl::TObject* sender);
+    void memTemplateCTAExit(vcl::TObject* sender);
+    void pnlTemplateCTAExit(vcl::TObject* sender);
 
     // Greys, for a user template, what a user template does not hold.
     void CBoxVoiceCommissionEnableTemplatesElements(bool userTemplate);
@@ -175,6 +189,9 @@ private:
     void FillTemplatesList(const AnsiString& code);
     void FillSelected(int row);
     void ClearSettings();
+    // The accounts grid written from the template's list, under its title.
+    void FillAccounts(const TAllowedSecurity* follow);
+    void TitleAccounts();
     void ShowCommissionTypeFields(int type);
     void Reload();
     bool HasDataRows() const;
@@ -196,6 +213,7 @@ private:
     int windowFirst_ = 0;
     int windowLast_ = -1;
     bool leverageChanged_ = false;
+    bool accountsChanged_ = false;
 };
 
 // Makes the templates page on the sheet (owned by it, filling it), binds

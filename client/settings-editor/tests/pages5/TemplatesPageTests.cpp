@@ -537,3 +537,78 @@ TEST_F(TemplatesPageTest, AddingAndDeletingTemplates)
 
 } // namespace
 } // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class TemplateAccountsTest : public TemplatesTest
+{
+protected:
+    void SetUp() override
+    {
+        TemplatesTest::SetUp();
+        std::vector<std::string> lines = kLibrary;
+        lines.insert(lines.begin() + 5, "A1_TRDACC=SBER,GAZP"); // into T1's section
+        lines.insert(lines.begin() + 5, "B2_TRDACC=<ALL>");
+        library = lines;
+    }
+    std::vector<std::string> library;
+};
+
+TEST_F(TemplateAccountsTest, TheAccountsGridIsTitledTradingAccountsInBothBuilds)
+{
+    struct Case
+    {
+        LANGID language;
+        const char* title;
+        const char* none;
+    };
+    for (const Case& c : {Case{kRussian, "Торговые счета", "<нет счетов>"},
+                          Case{kEnglish, "Trading accounts", "<no accounts>"}})
+    {
+        SCOPED_TRACE(c.title);
+        UseLanguage(c.language);
+        Load(library, 0);
+        vcl::TStringGrid& grid = *page->strGrdTemplateCTA;
+        ASSERT_EQ(grid.RowCount(), 3);
+        EXPECT_EQ(grid.Cells(0, 0), Cp1251(c.title));
+        EXPECT_EQ(grid.Cells(0, 1), "A1");
+        EXPECT_EQ(grid.Cells(0, 2), "B2");
+        EXPECT_NE(page->memTemplateCTA->Text().find("SBER"), std::string::npos);
+        Select("T2");
+        EXPECT_EQ(grid.Cells(0, 0), Cp1251(c.none));
+        EXPECT_FALSE(page->memTemplateCTA->Enabled());
+    }
+}
+
+TEST_F(TemplateAccountsTest, AccountsAreAddedAskedForAndDeletedAfterTheQuestion)
+{
+    Load(library, 0);
+    vcl::TStringGrid& grid = *page->strGrdTemplateCTA;
+    RunModal([&] { page->bBtnTemplateCTAAddClick(page->bBtnTemplateCTAAdd); return INT_PTR(0); },
+             {TypeInto("edtValue", "A0"), Click("btnOk")});
+    ASSERT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Cells(0, 1), "A0");
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_TRUE(page->memTemplateCTA->Focused());
+    TypeAndLeave(*page->memTemplateCTA, "lkoh, gazp");
+    Leave(grid);
+    EXPECT_EQ(Section("clT1_Client_Template"), "A0_TRDACC=gazp, lkoh|A1_TRDACC=GAZP, SBER|B2_TRDACC=<ALL>|Clients=C1|"
+                                               "CommissionType=1|TemplateDescription=First");
+    // Deleting row 3 of 3 selects row 2; No keeps it.
+    grid.SetRow(3);
+    win32ui::testing::PumpMessages();
+    ExpectMessageBox(IDNO, "", Cp1251("Вы действительно хотите удалить данный торговый счёт?"));
+    page->bBtnTemplateCTADelClick(page->bBtnTemplateCTADel);
+    EXPECT_EQ(grid.RowCount(), 4);
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный торговый счёт?"));
+    page->bBtnTemplateCTADelClick(page->bBtnTemplateCTADel);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(Section("clT1_Client_Template").find("B2_TRDACC"), std::string::npos);
+}
+
+} // namespace
+} // namespace scrivel::testing

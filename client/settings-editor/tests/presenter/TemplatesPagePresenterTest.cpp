@@ -1,6 +1,6 @@
 // The client-templates page of commission templates under the presenter,
 // in both builds: two templates, the first selected with its clients, its
-// commission type and amounts, for people to look at.
+// commission type, amounts and trading accounts, for people to look at.
 #include <memory>
 
 #include "FramePresenterFixture.h"
@@ -37,6 +37,10 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         }
         scrivel::ClientListOf(*model.FastTemplateGeneral->FindByCode("T1")).Add("C1");
         scrivel::ClientListOf(*model.FastTemplateGeneral->FindByCode("T1")).Add("C2");
+        auto account = std::make_unique<scrivel::TAllowedSecurity>();
+        account->classCode = "L01-00000F00";
+        account->list = "GAZP, SBER";
+        model.FastTemplateGeneral->FindByCode("T1")->TrdAcc.push_back(std::move(account));
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
@@ -51,6 +55,8 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         EXPECT_EQ(page->CurrentTemplateCode(), "T1");
         EXPECT_EQ(page->cBoxTemplateComisType->ItemIndex(), 3);
         EXPECT_TRUE(page->edtTemplateComisOnTrade->Enabled());
+        EXPECT_EQ(page->strGrdTemplateCTA->Cells(0, 0),
+                  build == scrivel::kRussian ? Cp1251("Торговые счета") : "Trading accounts");
         Shot(form->Handle(), picture);
         form.reset();
     }
