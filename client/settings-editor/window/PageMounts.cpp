@@ -7,8 +7,8 @@
 #include "pages/ClassesPage.h"
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
-#include "pages/TemplatesPage.h"
 #include "window/DealerEditor.h"
+#include "pages/TemplatesPage.h"
 
 namespace scrivel
 {
