@@ -64,6 +64,28 @@ void ForEachKindRecord(TOptDealer& model, const AnsiString& code, F f)
             f(*EntryRecord<TDEClientMargin>(*entry, i));
 }
 
+// The three-way switches: a byte holds 2 for the global setting, an
+// integer -1.
+void ShowByte(TComboBox& combo, std::uint8_t value)
+{
+    TriStateToComboItem(combo, value);
+}
+
+void ShowInteger(TComboBox& combo, std::int32_t value)
+{
+    TriStateToCombo(combo, value);
+}
+
+void StoreByte(const TComboBox& combo, std::uint8_t& field)
+{
+    field = static_cast<std::uint8_t>(ComboItemToTriState(combo));
+}
+
+void StoreInteger(const TComboBox& combo, std::int32_t& field)
+{
+    field = ComboToTriState(combo);
+}
+
 AnsiString ShownNumber(double value, double below)
 {
     return value < below ? AnsiString() : NumberText(value);
@@ -201,6 +223,8 @@ VCL_FIELD(edtTemplateLossLimitValue)
 VCL_FIELD(cBoxTemplateLossLimitStyle)
 VCL_FIELD(lblTemplateLossLimitCurrency)
 VCL_FIELD(edtTemplateLossLimitCurrency)
+#define TEMPLATE_SWITCH(label, combo, field, form) VCL_FIELD(label) VCL_FIELD(combo)
+#include "pages/TemplatesPageSwitches.def"
 VCL_FIELD(gBoxTemplateCTA)
 VCL_FIELD(pnlTemplateCTA)
 VCL_FIELD(strGrdTemplateCTA)
@@ -247,6 +271,7 @@ VCL_HANDLER(bBtnTemplateCTAAddClick)
 VCL_HANDLER(bBtnTemplateCTADelClick)
 VCL_HANDLER(memTemplateCTAExit)
 VCL_HANDLER(pnlTemplateCTAExit)
+VCL_HANDLER(TemplateSwitchChange)
 VCL_PUBLISH_END()
 
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
@@ -257,6 +282,12 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         cBoxTemplateComisType->Items().Add(Text(id));
     cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossPercent));
     cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossFixed));
+    for (TComboBox* combo : {
+#define TEMPLATE_SWITCH(label, combo, field, form) combo,
+#include "pages/TemplatesPageSwitches.def"
+         })
+        for (TextId id : {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo})
+            combo->Items().Add(Text(id));
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
     strGrdTemplates->SetCol(0);
@@ -435,6 +466,8 @@ void TTemplatesPage::ClearSettings()
     memTemplateClientList->SetText("");
     cBoxTemplateComisType->SetItemIndex(-1);
     cBoxTemplateLossLimitStyle->SetItemIndex(-1);
+#define TEMPLATE_SWITCH(label, combo, field, form) combo->SetItemIndex(-1);
+#include "pages/TemplatesPageSwitches.def"
     ListBoxLinkedUserTemplate->Items().Clear();
     for (TCheckBox* c : {cBoxTemplateIgnoreUserComis, CBoxVoiceCommissionTemplate, cBoxTemplateCommissionScaleFromPrice})
         c->SetChecked(false);
@@ -518,6 +551,8 @@ void TTemplatesPage::FillSelected(int row)
         edtTemplateLASMinMargin->SetText(NumberText(m->MinMargin));
         edtTemplateLASPrevPricePercent->SetText(ShownNumber(m->PrevPricePercent, -1e-13));
         edtTemplateLASLastPricePercent->SetText(ShownNumber(m->LastPricePercent, -200));
+#define TEMPLATE_SWITCH(label, combo, field, form) Show##form(*combo, m->field);
+#include "pages/TemplatesPageSwitches.def"
         ShowValueWithUnit(m->LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
                           *cBoxTemplateLossLimitStyle, m->LossLimit);
         SetLeverageList(m->IncludeClientsWithLeverage);
@@ -1240,6 +1275,17 @@ void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
     m->LossLimit = value;
     m->LossLimitUnit = unit;
     edtTemplateLossLimitValue->SetText(NumberText(value));
+}
+
+void TTemplatesPage::TemplateSwitchChange(TObject* sender)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+#define TEMPLATE_SWITCH(label, combo, field, form)                                                                     \
+    if (sender == combo)                                                                                               \
+        Store##form(*combo, m->field);
+#include "pages/TemplatesPageSwitches.def"
 }
 
 // ------------------------------------------------------ trading accounts

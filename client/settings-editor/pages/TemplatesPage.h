@@ -122,6 +122,10 @@ public:
     vcl::TComboBox* cBoxTemplateLossLimitStyle = nullptr;
     vcl::TLabel* lblTemplateLossLimitCurrency = nullptr;
     vcl::TEdit* edtTemplateLossLimitCurrency = nullptr;
+#define TEMPLATE_SWITCH(label, combo, field, form) \
+    vcl::TLabel* label = nullptr;                   \
+    vcl::TComboBox* combo = nullptr;
+#include "pages/TemplatesPageSwitches.def"
     vcl::TGroupBox* gBoxTemplateCTA = nullptr;
     vcl::TPanel* pnlTemplateCTA = nullptr;
     vcl::TStringGrid* strGrdTemplateCTA = nullptr;
@@ -168,6 +172,8 @@ public:
     void bBtnTemplateCTADelClick(vcl::TObject* sender);
     void memTemplateCTAExit(vcl::TObject* sender);
     void pnlTemplateCTAExit(vcl::TObject* sender);
+    // A three-way switch of leverage templates stores at once.
+    void TemplateSwitchChange(vcl::TObject* sender);
 
     // Greys, for a user template, what a user template does not hold.
     void CBoxVoiceCommissionEnableTemplatesElements(bool userTemplate);

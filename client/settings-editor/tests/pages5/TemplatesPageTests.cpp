@@ -612,3 +612,54 @@ TEST_F(TemplateAccountsTest, AccountsAreAddedAskedForAndDeletedAfterTheQuestion)
 
 } // namespace
 } // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class TemplateSwitchesTest : public TemplatesTest
+{
+};
+
+TEST_F(TemplateSwitchesTest, AThreeWaySwitchShowsAndStoresItsForm)
+{
+    struct Case
+    {
+        const char* line; // in M2's section
+        const char* combo;
+        int shown;        // item
+        int chosen;       // item then chosen
+        const char* key;  // the key written after it, with its value, or "" for none
+    };
+    const Case cases[] = {
+        {"", "cBoxTemplatesUseCorrelation", 0, 1, "UseCorrelation=1"},
+        {"UseCorrelation=0", "cBoxTemplatesUseCorrelation", 2, 0, ""},
+        {"UseCorrelation=1", "cBoxTemplatesUseCorrelation", 1, 2, "UseCorrelation=0"},
+        {"", "cBoxTemplateRstrTransfer", 0, 1, "RstrTransfer=1"},
+        {"RstrTransfer=0", "cBoxTemplateRstrTransfer", 2, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.combo) + " " + c.line);
+        std::vector<std::string> lines = kLibrary;
+        if (*c.line)
+            lines.insert(lines.begin() + 13, c.line); // after MinMargin=2
+        Load(lines, 1);
+        Select("M2");
+        auto* combo = vcl::testing::ComponentOf<vcl::TComboBox>(*page, c.combo);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->Items().Count(), 3);
+        EXPECT_EQ(combo->Items().Strings(0), Cp1251("Глобальная настройка"));
+        EXPECT_EQ(combo->ItemIndex(), c.shown);
+        combo->SetItemIndex(c.chosen);
+        const std::string section = Section("clM2_Margin_Template");
+        if (*c.key)
+            EXPECT_NE(section.find(c.key), std::string::npos) << section;
+        else
+            EXPECT_EQ(section, "Clients=|MinMargin=2") << section;
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
