@@ -21,6 +21,7 @@
 #include "pages/ClientSubstPage.h"
 #include "pages/SubBrokersPage.h"
 #include "pages/UsersPage.h"
+#include "pages/TemplatesPage.h"
 
 namespace scrivel
 {
@@ -242,6 +243,20 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillUsersPage();
+        });
+    // One page for commission and leverage templates: the window's
+    // template kind picks what it shows at each showing.
+    MountOnFirstShow<TTemplatesPage>(
+        window, window.tabClientTemplates,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        { return MountTemplatesPage(sheet, model, window.TemplateKind()); },
+        [&window](TTemplatesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh || page.Kind() != window.TemplateKind())
+            {
+                page.Bind(model, window.TemplateKind());
+            }
+            page.FillTemplatesPage("");
         });
 }
 

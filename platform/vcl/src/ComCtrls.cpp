@@ -1029,7 +1029,10 @@ void TUpDown::SetAssociate(TWinControl* control)
 LRESULT TUpDown::Notify(NMHDR* header)
 {
     if (header->code == UDN_DELTAPOS)
+    {
+        changingDelta_ = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
         OnChangingPosition(this);
+    }
     return 0;
 }
 

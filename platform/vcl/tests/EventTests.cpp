@@ -521,3 +521,32 @@ TEST_F(ControlStateTest, TabMovesToTheNextControlAndTheApplicationsBoxIsTheModel
 }
 
 } // namespace
+
+// An up-down's changing event tells which arrow was pressed before the
+// position moves.
+struct UpDownSteps
+{
+    vcl::TUpDown* upDown;
+    std::vector<std::pair<int, int>> seen; // delta, position
+    void Changing(vcl::TObject*) { seen.emplace_back(upDown->ChangingDelta(), upDown->Position()); }
+};
+
+TEST_F(EventTest, AnUpDownTellsTheStepOfTheArrowPressed)
+{
+    auto* upDown = new vcl::TUpDown(form.get());
+    upDown->SetParent(form.get());
+    upDown->SetBounds(300, 300, 20, 40);
+    upDown->SetMin(-10);
+    upDown->SetMax(10);
+    UpDownSteps steps{upDown, {}};
+    upDown->OnChangingPosition = vcl::TNotifyEvent(&steps, &UpDownSteps::Changing);
+    win32ui::testing::PumpMessages();
+    win32ui::input::ClickAt(upDown->Handle(), POINT{10, 5});
+    win32ui::testing::PumpMessages();
+    win32ui::input::ClickAt(upDown->Handle(), POINT{10, 35});
+    win32ui::testing::PumpMessages();
+    win32ui::input::ClickAt(upDown->Handle(), POINT{10, 35});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(steps.seen, (std::vector<std::pair<int, int>>{{1, 0}, {-1, 1}, {-1, 0}}));
+    EXPECT_EQ(upDown->Position(), -1);
+}

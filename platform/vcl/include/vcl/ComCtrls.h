@@ -316,12 +316,16 @@ public:
     bool SetPropertyText(const AnsiString& name, const AnsiString& value) override;
 
     TNotifyEvent OnChangingPosition;
+    // While OnChangingPosition runs: the step the arrow asks for (positive
+    // for up or right), the position not yet changed.
+    int ChangingDelta() const { return changingDelta_; }
 
 protected:
     LRESULT Notify(NMHDR* header) override;
 
 private:
     TWinControl* associate_ = nullptr;
+    int changingDelta_ = 0;
 };
 
 } // namespace vcl

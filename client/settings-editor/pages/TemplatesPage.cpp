@@ -1,0 +1,1435 @@
+#include "pages/TemplatesPage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/SmallDialogs.h"
+#include "grids/GridUtils.h"
+#include "model/ClientIndex.h"
+#include "model/LimitKindModel.h"
+#include "model/MarginLimitKinds.h"
+#include "model/SectionRules.h"
+#include "model/SectionIo.h"
+#include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/GridEditing.h"
+#include "utils/ListMemoHelpers.h"
+#include "utils/OptionControls.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kTemplatesPageRows[] = {
+#include "pages/TemplatesPage.def"
+};
+
+constexpr std::uint32_t kIndexBuckets = 300000;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+
+bool ListHas(const TStringList* list, const AnsiString& code)
+{
+    if (list == nullptr)
+        return false;
+    for (int i = 0; i < list->Count(); ++i)
+        if (SameText(list->Strings(i), code))
+            return true;
+    return false;
+}
+
+void ReplaceList(TStringList& list, const TStrings& codes)
+{
+    list.Clear();
+    for (int i = 0; i < codes.Count(); ++i)
+        if (list.IndexOf(codes.Strings(i)) < 0)
+            list.Add(codes.Strings(i));
+}
+
+template <class F>
+void ForEachKindRecord(TOptDealer& model, const AnsiString& code, F f)
+{
+    if (!model.FastTemplateMarginLimitKind)
+        return;
+    if (TMarginLimitKindEntry* entry = model.FastTemplateMarginLimitKind->Find(code, 2))
+        for (int i = 0; i < entry->rows.Count(); ++i)
+            f(*EntryRecord<TDEClientMargin>(*entry, i));
+}
+
+// The three-way switches: a byte holds 2 for the global setting, an
+// integer -1.
+void ShowByte(TComboBox& combo, std::uint8_t value)
+{
+    TriStateToComboItem(combo, value);
+}
+
+void ShowInteger(TComboBox& combo, std::int32_t value)
+{
+    TriStateToCombo(combo, value);
+}
+
+void StoreByte(const TComboBox& combo, std::uint8_t& field)
+{
+    field = static_cast<std::uint8_t>(ComboItemToTriState(combo));
+}
+
+void StoreInteger(const TComboBox& combo, std::int32_t& field)
+{
+    field = ComboToTriState(combo);
+}
+
+AnsiString ShownNumber(double value, double below)
+{
+    return value < below ? AnsiString() : NumberText(value);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ shared
+
+bool IsStorableCode(const AnsiString& code, char delimiter)
+{
+    if (Trim(code).empty())
+        return false;
+    for (char c : code)
+    {
+        if (static_cast<unsigned char>(c) <= ' ' || c == delimiter)
+            return false;
+        if (c == ';' || c == '=' || c == ',' || c == '[' || c == ']')
+            return false;
+    }
+    return true;
+}
+
+bool ClientHasPersonalSettings(const TOptDealer& model, const AnsiString& client, int kind)
+{
+    if (kind == 0)
+        return (model.FastClientGeneral && model.FastClientGeneral->FindByCode(client) != nullptr) ||
+               (model.FastClientComisScale && model.FastClientComisScale->FindByCode(client) != nullptr);
+    if (kind == 1)
+        return std::any_of(model.ClientMargins.begin(), model.ClientMargins.end(),
+                           [&](const auto& m) { return SameText(m->Code.str(), client); });
+    return false;
+}
+
+bool ClientInOtherTemplate(const TOptDealer& model, const AnsiString& client, int kind, const AnsiString& templateCode)
+{
+    const auto other = [&](const AnsiString& code) { return !SameText(code, templateCode); };
+    if (kind == 0)
+    {
+        for (int i = 0; model.FastTemplateGeneral && i < model.FastTemplateGeneral->GetCount(); ++i)
+        {
+            auto* t = static_cast<TDEClient*>(model.FastTemplateGeneral->GetItem(i));
+            if (t != nullptr && other(t->Code.str()) && ListHas(t->Clients.get(), client))
+                return true;
+        }
+        for (int i = 0; model.FastTemplateComisScale && i < model.FastTemplateComisScale->GetCount(); ++i)
+        {
+            auto* s = static_cast<TClientCommissionScale*>(model.FastTemplateComisScale->GetItem(i));
+            if (s != nullptr && other(s->code.str()) && ListHas(&s->clients, client))
+                return true;
+        }
+        return false;
+    }
+    if (kind == 1)
+        return std::any_of(model.TemplateMargins.begin(), model.TemplateMargins.end(),
+                           [&](const auto& m) { return other(m->Code.str()) && ListHas(&m->Clients, client); });
+    return std::any_of(model.RestrictionTemplates.begin(), model.RestrictionTemplates.end(),
+                       [&](const auto& r) { return other(r->Code.str()) && ListHas(r->Clients.get(), client); });
+}
+
+void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kind)
+{
+    if (kind == 0)
+    {
+        if (model.FastClientGeneral)
+            if (TDEClient* own = model.FastClientGeneral->FindByCode(client))
+            {
+                model.FastClientGeneral->Remove(own);
+                delete own;
+            }
+        if (model.FastClientComisScale)
+            if (TClientCommissionScale* own = model.FastClientComisScale->FindByCode(client))
+            {
+                model.FastClientComisScale->Remove(own);
+                delete own;
+            }
+        return;
+    }
+    if (kind == 1 && model.FastClientMarginLimitKind)
+        DeleteMarginLimitKinds(model.ClientMargins, *model.FastClientMarginLimitKind, client, 1);
+}
+
+// -------------------------------------------------------------- page
+
+VCL_PUBLISH_BEGIN(TTemplatesPage)
+VCL_FIELD(pnlClientTemplates)
+VCL_FIELD(Label78)
+VCL_FIELD(cBoxTemplateLimitKindType)
+VCL_FIELD(strGrdTemplates)
+VCL_FIELD(bBtnTemplateAdd)
+VCL_FIELD(bBtnTemplateDel)
+VCL_FIELD(Label31)
+VCL_FIELD(memTemplateClientList)
+VCL_FIELD(pnlTemplateMarginOptions)
+VCL_FIELD(lblTemplateIncludeClientsWithLeverage)
+VCL_FIELD(edtTemplateIncludeClientsWithLeverage)
+VCL_FIELD(UpDownLeverageTemplates)
+VCL_FIELD(sBoxTemplateComisGeneral)
+VCL_FIELD(lblTemplateComisType)
+VCL_FIELD(cBoxTemplateComisType)
+VCL_FIELD(lblTemplateFlatComis)
+VCL_FIELD(edtTemplateFlatComis)
+VCL_FIELD(lblTemplateComisOnTrade)
+VCL_FIELD(edtTemplateComisOnTrade)
+VCL_FIELD(lblTemplateComisOnTradeLot)
+VCL_FIELD(edtTemplateComisOnTradeLot)
+VCL_FIELD(lblTemplateComisOn1Sec)
+VCL_FIELD(edtTemplateComisOn1Sec)
+VCL_FIELD(lblTemplateRepoBrokerComis)
+VCL_FIELD(edtTemplateRepoBrokerComis)
+VCL_FIELD(lblTemplateOrderMaxValueOrder)
+VCL_FIELD(edtTemplateOrderMaxValueOrder)
+VCL_FIELD(edtTemplateOrderMaxValueOrderCurr)
+VCL_FIELD(cBoxTemplateIgnoreUserComis)
+VCL_FIELD(PanelVoiceCommission)
+VCL_FIELD(CBoxVoiceCommissionTemplate)
+VCL_FIELD(lblVoiceCommissionTemplate)
+VCL_FIELD(lblLinkedUserTemplate)
+VCL_FIELD(ListBoxLinkedUserTemplate)
+VCL_FIELD(sBoxTemplateComisScale)
+VCL_FIELD(pnlTemplateComisScale)
+VCL_FIELD(cBoxTemplateComisScaleJump)
+VCL_FIELD(cBoxTemplateRoundScaleCommissionOnDayValue)
+VCL_FIELD(cBoxTemplateCommissionScaleFromPrice)
+VCL_FIELD(pnlTemplateMargin)
+VCL_FIELD(lblTemplateLASMinMargin)
+VCL_FIELD(edtTemplateLASMinMargin)
+VCL_FIELD(lblTemplateLASPrevPricePercent)
+VCL_FIELD(edtTemplateLASPrevPricePercent)
+VCL_FIELD(lblTemplateLASLastPricePercent)
+VCL_FIELD(edtTemplateLASLastPricePercent)
+VCL_FIELD(pnlTemplateLossLimit)
+VCL_FIELD(lblTemplateLossLimit)
+VCL_FIELD(edtTemplateLossLimitValue)
+VCL_FIELD(cBoxTemplateLossLimitStyle)
+VCL_FIELD(lblTemplateLossLimitCurrency)
+VCL_FIELD(edtTemplateLossLimitCurrency)
+#define TEMPLATE_SWITCH(label, combo, field, form) VCL_FIELD(label) VCL_FIELD(combo)
+#include "pages/TemplatesPageSwitches.def"
+VCL_FIELD(gBoxTemplateCTA)
+VCL_FIELD(pnlTemplateCTA)
+VCL_FIELD(strGrdTemplateCTA)
+VCL_FIELD(bBtnTemplateCTAAdd)
+VCL_FIELD(bBtnTemplateCTADel)
+VCL_FIELD(memTemplateCTA)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdTemplatesEnter)
+VCL_HANDLER(strGrdTemplatesExit)
+VCL_HANDLER(strGrdTemplatesKeyDown)
+VCL_HANDLER(strGrdTemplatesKeyPress)
+VCL_HANDLER(strGrdTemplatesSelectCell)
+VCL_HANDLER(strGrdTemplatesSetEditText)
+VCL_HANDLER(bBtnTemplateAddClick)
+VCL_HANDLER(bBtnTemplateDelClick)
+VCL_HANDLER(memTemplateClientListExit)
+VCL_HANDLER(cBoxTemplateLimitKindTypeChange)
+VCL_HANDLER(edtTemplateIncludeClientsWithLeverageChange)
+VCL_HANDLER(edtTemplateIncludeClientsWithLeverageExit)
+VCL_HANDLER(edtTemplateIncludeClientsWithLeverageKeyPress)
+VCL_HANDLER(edtTemplateIncludeClientsWithLeverageKeyDown)
+VCL_HANDLER(UpDownLeverageTemplatesClick)
+VCL_HANDLER(cBoxTemplateComisTypeChange)
+VCL_HANDLER(TemplateNumberEditExit)
+VCL_HANDLER(TemplateNumberEditKeyPress)
+VCL_HANDLER(edtTemplateOrderMaxValueOrderCurrExit)
+VCL_HANDLER(edtTemplateOrderMaxValueOrderCurrKeyPress)
+VCL_HANDLER(cBoxTemplateIgnoreUserComisExit)
+VCL_HANDLER(CBoxVoiceCommissionTemplateClick)
+VCL_HANDLER(lblVoiceCommissionTemplateClick)
+VCL_HANDLER(ListBoxLinkedUserTemplateChange)
+VCL_HANDLER(pnlTemplateComisScaleExit)
+VCL_HANDLER(edtTemplateLASMinMarginExit)
+VCL_HANDLER(edtTemplateLASPrevPricePercentExit)
+VCL_HANDLER(edtTemplateLASLastPricePercentExit)
+VCL_HANDLER(pnlTemplateLossLimitExit)
+VCL_HANDLER(cBoxTemplateLossLimitStyleChange)
+VCL_HANDLER(edtTemplateLossLimitCurrencyKeyPress)
+VCL_HANDLER(strGrdTemplateCTASelectCell)
+VCL_HANDLER(strGrdTemplateCTAExit)
+VCL_HANDLER(strGrdTemplateCTAKeyPress)
+VCL_HANDLER(strGrdTemplateCTASetEditText)
+VCL_HANDLER(bBtnTemplateCTAAddClick)
+VCL_HANDLER(bBtnTemplateCTADelClick)
+VCL_HANDLER(memTemplateCTAExit)
+VCL_HANDLER(pnlTemplateCTAExit)
+VCL_HANDLER(TemplateSwitchChange)
+VCL_PUBLISH_END()
+
+TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    for (TextId id : {TextId::TplComisFixed, TextId::TplComisScale, TextId::TplComisTrade, TextId::TplComisTradeFixed,
+                      TextId::TplComisSecurity, TextId::TplComisLot, TextId::TplComisTradeUnit})
+        cBoxTemplateComisType->Items().Add(Text(id));
+    cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossPercent));
+    cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossFixed));
+    for (TComboBox* combo : {
+#define TEMPLATE_SWITCH(label, combo, field, form) combo,
+#include "pages/TemplatesPageSwitches.def"
+         })
+        for (TextId id : {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo})
+            combo->Items().Add(Text(id));
+    // The code column first in view.
+    strGrdTemplates->SetLeftCol(0);
+    strGrdTemplates->SetCol(0);
+    // The form rows bind no up-down event: it is bound here.
+    UpDownLeverageTemplates->OnChangingPosition = TNotifyEvent(this, &TTemplatesPage::UpDownLeverageTemplatesClick);
+}
+
+TTemplatesPage::~TTemplatesPage() = default;
+
+void TTemplatesPage::Bind(TOptDealer& model, int kind)
+{
+    model_ = &model;
+    kind_ = kind == 1 ? 1 : 0;
+    currentIndex_ = -1;
+    currentCode_.clear();
+    limitKindNumber_ = 0;
+    if (!model.FastTemplateGeneral)
+        model.FastTemplateGeneral = std::make_unique<TFastDEClientGeneral>(kIndexBuckets);
+    if (!model.FastTemplateComisScale)
+        model.FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(kIndexBuckets);
+    if (!model.FastTemplateMarginLimitKind)
+        model.FastTemplateMarginLimitKind = std::make_unique<TFastDEClientMarginLimitKind>(kIndexBuckets);
+}
+
+TDEClientCompositeItem* TTemplatesPage::Entry() const
+{
+    if (!index_ || currentIndex_ < 0 || currentIndex_ >= index_->GetCount())
+        return nullptr;
+    return index_->Items(currentIndex_);
+}
+
+TDEClient* TTemplatesPage::General() const
+{
+    TDEClientCompositeItem* e = Entry();
+    return kind_ == 0 && e != nullptr ? e->general : nullptr;
+}
+
+TClientCommissionScale* TTemplatesPage::Scale() const
+{
+    TDEClientCompositeItem* e = Entry();
+    return kind_ == 0 && e != nullptr ? e->commissionScale : nullptr;
+}
+
+TDEClientMargin* TTemplatesPage::Margin() const
+{
+    TDEClientCompositeItem* e = Entry();
+    return kind_ == 1 && e != nullptr ? e->margin : nullptr;
+}
+
+TDEClientMargin* TTemplatesPage::BaseMargin() const
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || m->LimitKind == 0)
+        return m;
+    return FindMarginIn(model_->TemplateMargins, m->Code.str(), 0);
+}
+
+TStringList* TTemplatesPage::ClientsOf(TDEClientCompositeItem& entry) const
+{
+    if (kind_ == 0)
+        return entry.general != nullptr ? entry.general->Clients.get() : nullptr;
+    if (entry.margin == nullptr)
+        return nullptr;
+    TDEClientMargin* base = FindMarginIn(model_->TemplateMargins, entry.margin->Code.str(), 0);
+    return base != nullptr ? &base->Clients : &entry.margin->Clients;
+}
+
+bool TTemplatesPage::HasDataRows() const
+{
+    return index_ && index_->GetCount() > 0;
+}
+
+void TTemplatesPage::Reload()
+{
+    FillTemplatesPage(currentCode_);
+}
+
+void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
+{
+    if (model_ == nullptr)
+        return;
+    if (!index_)
+        index_ = std::make_unique<TFastDEClientComposite>(kIndexBuckets);
+    index_->Clear();
+    // The limit kinds shown for leverage templates.
+    const AnsiString kinds = CollectLimitKinds(*model_);
+    const AnsiString current = "T" + IntToStr(limitKindNumber_);
+    filling_ = true;
+    FillLimitKindCombo(*cBoxTemplateLimitKindType, current, kinds);
+    filling_ = false;
+    if (cBoxTemplateLimitKindType->ItemIndex() < 0)
+        limitKindNumber_ = 0;
+    TCompositeSources sources;
+    sources.templateGeneral = model_->FastTemplateGeneral.get();
+    sources.templateScale = model_->FastTemplateComisScale.get();
+    sources.templateMargins = &model_->TemplateMargins;
+    sources.templateMarginIndex = model_->FastTemplateMarginLimitKind.get();
+    TCompositeMode mode;
+    mode.limitKind = limitKindNumber_;
+    mode.useCommissionScale = model_->UseCommissionScale;
+    mode.generalMode = kind_ == 0;
+    mode.marginMode = kind_ == 1;
+    BuildTemplateComposite(*index_, sources, mode);
+    // Each kind shows its own panels.
+    const bool commission = kind_ == 0;
+    sBoxTemplateComisGeneral->SetVisible(commission);
+    sBoxTemplateComisScale->SetVisible(commission);
+    gBoxTemplateCTA->SetVisible(commission);
+    pnlTemplateMargin->SetVisible(!commission);
+    Label78->SetVisible(!commission);
+    cBoxTemplateLimitKindType->SetVisible(!commission);
+    FillTemplatesList(code.empty() ? currentCode_ : code);
+}
+
+void TTemplatesPage::FillTemplatesList(const AnsiString& code)
+{
+    TStringGrid& grid = *strGrdTemplates;
+    const int count = index_->GetCount();
+    // Without templates the title row stands alone, not fixed.
+    if (count == 0)
+    {
+        grid.SetFixedRows(0);
+        grid.SetRowCount(1);
+    }
+    else
+    {
+        grid.SetRowCount(count + 1);
+        grid.SetFixedRows(1);
+    }
+    grid.SetCells(0, 0, Text(TextId::TplCode));
+    grid.SetCells(1, 0, Text(TextId::TplDescription));
+    int select = count > 0 ? 1 : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        TDEClientCompositeItem* entry = index_->Items(i);
+        AnsiString description;
+        if (kind_ == 0 && entry->general != nullptr)
+            description = entry->general->TemplateDescription;
+        else if (kind_ == 1 && entry->margin != nullptr)
+        {
+            TDEClientMargin* base = FindMarginIn(model_->TemplateMargins, entry->code, 0);
+            description = (base != nullptr ? base : entry->margin)->TemplateDescription;
+        }
+        grid.SetCells(0, i + 1, entry->code);
+        grid.SetCells(1, i + 1, description);
+        if (!code.empty() && entry->code == code)
+            select = i + 1;
+    }
+    UpdateGridEditOption(grid);
+    if (select > 0 && grid.Row() != select)
+        grid.SetRow(select);
+    FillSelected(select);
+}
+
+void TTemplatesPage::ShowCommissionTypeFields(int type)
+{
+    const auto show = [](TControl& label, TControl& edit, bool on)
+    {
+        SetControlEnabled(label, on, true);
+        SetControlEnabled(edit, on, true);
+    };
+    show(*lblTemplateFlatComis, *edtTemplateFlatComis, type == 1 || type == 4);
+    show(*lblTemplateComisOnTrade, *edtTemplateComisOnTrade, type == 3 || type == 4 || type == 7);
+    show(*lblTemplateComisOnTradeLot, *edtTemplateComisOnTradeLot, type == 6);
+    show(*lblTemplateComisOn1Sec, *edtTemplateComisOn1Sec, type == 5 || type == 7);
+    SetControlEnabled(*sBoxTemplateComisScale, type == 2, true);
+}
+
+void TTemplatesPage::ClearSettings()
+{
+    for (TEdit* e : {edtTemplateFlatComis, edtTemplateComisOnTrade, edtTemplateComisOnTradeLot, edtTemplateComisOn1Sec,
+                     edtTemplateRepoBrokerComis, edtTemplateOrderMaxValueOrder, edtTemplateOrderMaxValueOrderCurr,
+                     edtTemplateLASMinMargin, edtTemplateLASPrevPricePercent, edtTemplateLASLastPricePercent,
+                     edtTemplateLossLimitValue, edtTemplateLossLimitCurrency})
+        e->SetText("");
+    memTemplateClientList->SetText("");
+    cBoxTemplateComisType->SetItemIndex(-1);
+    cBoxTemplateLossLimitStyle->SetItemIndex(-1);
+#define TEMPLATE_SWITCH(label, combo, field, form) combo->SetItemIndex(-1);
+#include "pages/TemplatesPageSwitches.def"
+    ListBoxLinkedUserTemplate->Items().Clear();
+    for (TCheckBox* c : {cBoxTemplateIgnoreUserComis, CBoxVoiceCommissionTemplate, cBoxTemplateCommissionScaleFromPrice})
+        c->SetChecked(false);
+    for (TCheckBox* c : {cBoxTemplateComisScaleJump, cBoxTemplateRoundScaleCommissionOnDayValue})
+        c->SetState(cbGrayed);
+    leverageValues_.clear();
+    ShowLeverageWindow(0, true);
+    accountsChanged_ = false;
+    memTemplateCTA->SetText("");
+    SetClassTrdAccTitles(*strGrdTemplateCTA, false);
+    strGrdTemplateCTA->SetCells(0, 0, Text(TextId::NoAccounts));
+}
+
+void TTemplatesPage::FillSelected(int row)
+{
+    const bool selected = row >= 1 && HasDataRows();
+    PanelVoiceCommission->SetVisible(kind_ == 0);
+    for (TControl* c : {static_cast<TControl*>(sBoxTemplateComisGeneral), static_cast<TControl*>(sBoxTemplateComisScale),
+                        static_cast<TControl*>(pnlTemplateMargin), static_cast<TControl*>(pnlTemplateMarginOptions),
+                        static_cast<TControl*>(gBoxTemplateCTA)})
+        SetControlEnabled(*c, selected, true);
+    SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
+    filling_ = true;
+    ClearSettings();
+    if (!selected)
+    {
+        currentIndex_ = -1;
+        currentCode_.clear();
+        filling_ = false;
+        leverageChanged_ = false;
+        return;
+    }
+    currentIndex_ = row - 1;
+    TDEClientCompositeItem& entry = *index_->Items(currentIndex_);
+    currentCode_ = entry.code;
+    if (TStringList* clients = ClientsOf(entry))
+    {
+        AnsiString text;
+        for (int i = 0; i < clients->Count(); ++i)
+            text += (i ? "\r\n" : "") + clients->Strings(i);
+        memTemplateClientList->SetText(text);
+    }
+    if (TDEClient* g = General())
+    {
+        cBoxTemplateComisType->SetItemIndex(g->CommissionType >= 1 && g->CommissionType <= 7 ? g->CommissionType - 1
+                                                                                            : -1);
+        edtTemplateFlatComis->SetText(ShownNumber(g->BrokerCommission, 0));
+        edtTemplateComisOnTrade->SetText(ShownNumber(g->TradeCommission, 0));
+        edtTemplateComisOnTradeLot->SetText(ShownNumber(g->TradeLotCommission, 0));
+        edtTemplateComisOn1Sec->SetText(ShownNumber(g->OneSecCommission, 0));
+        edtTemplateRepoBrokerComis->SetText(ShownNumber(g->RepoBroker, 1e-13));
+        edtTemplateOrderMaxValueOrder->SetText(ShownNumber(g->OrderMaxValue, 1e-13));
+        edtTemplateOrderMaxValueOrderCurr->SetText(g->OrderMaxValue >= 1e-13 ? g->OrderMaxValueCurrency.str()
+                                                                              : AnsiString());
+        cBoxTemplateIgnoreUserComis->SetChecked(g->IgnoreUserCommission);
+        const auto tri = [](int value) { return value < 0 ? cbGrayed : value ? cbChecked : cbUnchecked; };
+        cBoxTemplateComisScaleJump->SetState(tri(g->CommissionScaleJump));
+        cBoxTemplateRoundScaleCommissionOnDayValue->SetState(tri(g->RoundScaleCommissionOnDayValue));
+        if (TClientCommissionScale* s = Scale())
+            cBoxTemplateCommissionScaleFromPrice->SetChecked(s->settings.CommissionScaleFromPrice);
+        CBoxVoiceCommissionTemplate->SetChecked(g->UserTemplate);
+        if (!g->UserTemplate)
+        {
+            ListBoxLinkedUserTemplate->Items().Add("");
+            for (int i = 0; i < model_->FastTemplateGeneral->GetCount(); ++i)
+            {
+                auto* t = static_cast<TDEClient*>(model_->FastTemplateGeneral->GetItem(i));
+                if (t != nullptr && t->UserTemplate)
+                    ListBoxLinkedUserTemplate->Items().Add(t->Code.str());
+            }
+            ListBoxLinkedUserTemplate->SetItemIndex(ListBoxLinkedUserTemplate->Items().IndexOf(g->LinkedUserTemplate));
+        }
+        Label31->SetCaption(Text(g->UserTemplate ? TextId::TplListOfUsers : TextId::TplListOfClients));
+        CBoxVoiceCommissionEnableTemplatesElements(g->UserTemplate);
+        ShowCommissionTypeFields(g->CommissionType);
+        SetLeverageList(g->IncludeClientsWithLeverage);
+        FillAccounts(nullptr);
+    }
+    if (TDEClientMargin* m = Margin())
+    {
+        edtTemplateLASMinMargin->SetText(NumberText(m->MinMargin));
+        edtTemplateLASPrevPricePercent->SetText(ShownNumber(m->PrevPricePercent, -1e-13));
+        edtTemplateLASLastPricePercent->SetText(ShownNumber(m->LastPricePercent, -200));
+#define TEMPLATE_SWITCH(label, combo, field, form) Show##form(*combo, m->field);
+#include "pages/TemplatesPageSwitches.def"
+        ShowValueWithUnit(m->LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
+                          *cBoxTemplateLossLimitStyle, m->LossLimit);
+        SetLeverageList(m->IncludeClientsWithLeverage);
+    }
+    filling_ = false;
+    leverageChanged_ = false;
+}
+
+void TTemplatesPage::Refuse(TWinControl& control, const AnsiString& message)
+{
+    ShowMessage(message);
+    if (control.CanFocus())
+        control.SetFocus();
+}
+
+bool TTemplatesPage::EditNumber(const TEdit& edit, double notSet, double& value)
+{
+    const AnsiString text = Trim(edit.Text());
+    if (text.empty())
+    {
+        value = notSet;
+        return true;
+    }
+    return TryStrToFloat(text, value);
+}
+
+// ------------------------------------------------------- the template list
+
+void TTemplatesPage::strGrdTemplatesEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdTemplates);
+}
+
+void TTemplatesPage::strGrdTemplatesExit(TObject* sender)
+{
+    CommitGridEdit(*strGrdTemplates, sender);
+}
+
+void TTemplatesPage::strGrdTemplatesKeyDown(TObject*, WORD& key, TShiftState)
+{
+    if (strGrdTemplates->EditorMode() || strGrdTemplates->Col() != 0)
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnTemplateAddClick(bBtnTemplateAdd);
+    }
+    else if (key == VK_DELETE)
+    {
+        key = 0;
+        bBtnTemplateDelClick(bBtnTemplateDel);
+    }
+}
+
+void TTemplatesPage::strGrdTemplatesKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdTemplates;
+    const int row = grid.Row();
+    if (row < 1 || !HasDataRows())
+        return;
+    const AnsiString text = grid.EditorMode() && grid.InplaceEditor() ? grid.InplaceEditor()->Text()
+                                                                      : grid.Cells(grid.Col(), row);
+    if (grid.Col() == 1)
+    {
+        // The description goes into a line of the saved file as it is.
+        if (key == ';')
+        {
+            key = 0;
+            MessageBeep(0);
+        }
+        return;
+    }
+    if (key == kEnter)
+    {
+        key = 0;
+        if (!CommitTemplateCode(grid, text))
+            grid.SetEditorMode(false);
+        return;
+    }
+    if (key == kEscape)
+    {
+        if (Trim(text).empty())
+        {
+            key = 0;
+            grid.SetEditorMode(false);
+            grid.SetCells(0, row, currentCode_);
+            bBtnTemplateDelClick(bBtnTemplateDel);
+        }
+        else
+            grid.SetCells(0, row, currentCode_);
+        return;
+    }
+    const bool numeric = model_->UseClientSettingsProfiles && !grid.Cells(1, row).empty();
+    char filtered = numeric ? FilterIntegerKey(key, text, 1, 65535) : FilterClientCodeKey(key);
+    if (filtered != 0 && filtered != kBackspace && text.size() >= 12)
+        filtered = 0;
+    if (filtered == 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::strGrdTemplatesSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    canSelect = true;
+    if (filling_ || row == currentIndex_ + 1)
+        return;
+    if (strGrdTemplates->EditorMode() && strGrdTemplates->Col() == 0)
+        CommitGridEdit(*strGrdTemplates, strGrdTemplates);
+    FillSelected(row);
+}
+
+void TTemplatesPage::strGrdTemplatesSetEditText(TObject*, int col, int row, const AnsiString& value)
+{
+    if (row < 1 || col != 1 || filling_ || !HasDataRows())
+        return;
+    // A typed or pasted ";" would cut the saved line.
+    if (value.find(';') != AnsiString::npos)
+    {
+        ShowMessage(Text(TextId::PageSemicolonNotStored));
+        AnsiString kept = value;
+        kept.erase(std::remove(kept.begin(), kept.end(), ';'), kept.end());
+        strGrdTemplates->SetCells(1, row, kept);
+        if (strGrdTemplates->InplaceEditor())
+            strGrdTemplates->InplaceEditor()->SetText(kept);
+        return strGrdTemplatesSetEditText(nullptr, col, row, kept);
+    }
+    TDEClientCompositeItem* entry = index_->Items(row - 1);
+    if (kind_ == 0 && entry->general != nullptr)
+        entry->general->TemplateDescription = value;
+    else if (kind_ == 1 && entry->margin != nullptr)
+    {
+        TDEClientMargin* base = FindMarginIn(model_->TemplateMargins, entry->code, 0);
+        (base != nullptr ? base : entry->margin)->TemplateDescription = value;
+    }
+}
+
+bool TTemplatesPage::CommitTemplateCode(TStringGrid& grid, const AnsiString& text)
+{
+    TDEClientCompositeItem* entry = Entry();
+    if (entry == nullptr)
+        return false;
+    const int row = currentIndex_ + 1;
+    AnsiString code = text.substr(0, 12);
+    const AnsiString old = entry->code;
+    grid.SetCells(0, row, old);
+    if (model_->UseClientSettingsProfiles && !grid.Cells(1, row).empty())
+    {
+        int number = 0;
+        if (TryStrToInt(code, number) && number > 0)
+            code = IntToStr(number);
+    }
+    if (code == old)
+        return true;
+    if (!IsStorableCode(code, QueryCharDelimiter()))
+    {
+        ShowMessage(Text(TextId::TplCodeDelimiter));
+        grid.SetFocus();
+        return false;
+    }
+    if (FindGridRowText(&grid, 0, code) >= 1)
+    {
+        ShowMessage(Text(TextId::TplCodeUsed));
+        grid.SetFocus();
+        return false;
+    }
+    grid.SetCells(0, row, code);
+    if (model_->FastTemplateVolumeBasedComm)
+        model_->FastTemplateVolumeBasedComm->Rename(old, code);
+    if (model_->FastTemplateSetsOfInstruments)
+        model_->FastTemplateSetsOfInstruments->Rename(old, code);
+    TRenameTargets targets;
+    targets.composite = index_.get();
+    if (kind_ == 0)
+    {
+        targets.generalIndex = model_->FastTemplateGeneral.get();
+        targets.scaleIndex = model_->FastTemplateComisScale.get();
+    }
+    else
+    {
+        targets.margins = &model_->TemplateMargins;
+        targets.templateMarginIndex = model_->FastTemplateMarginLimitKind.get();
+    }
+    RenameClientOrTemplate(*entry, code, kind_ == 0 ? cgGeneral : cgMargin, targets);
+    FillTemplatesPage(code);
+    return true;
+}
+
+void TTemplatesPage::bBtnTemplateAddClick(TObject*)
+{
+    AnsiString code;
+    AnsiString description;
+    if (InputNewTemplate(model_->UseClientSettingsProfiles, code, description) != mrOk)
+        return;
+    if (!IsStorableCode(code, QueryCharDelimiter()))
+    {
+        ShowMessage(Text(TextId::TplCodeDelimiter));
+        return;
+    }
+    // The description goes into a line of the saved file as it is.
+    if (description.find(';') != AnsiString::npos)
+    {
+        ShowMessage(Text(TextId::PageSemicolonNotStored));
+        return;
+    }
+    const int found = FindGridRowText(strGrdTemplates, 0, code);
+    if (found >= 1 && HasDataRows())
+    {
+        strGrdTemplates->SetRow(found);
+        ShowMessage(Text(TextId::TplCodeUsed));
+        return;
+    }
+    if (kind_ == 0)
+    {
+        TDEClient* general = NewGeneralClient(code, model_->UseCommissionScale);
+        general->TemplateDescription = description;
+        model_->FastTemplateGeneral->Add(general);
+        model_->FastTemplateGeneral->Sort(
+            [](const TObject* a, const TObject* b)
+            {
+                return CompareEntryCodes(static_cast<const TDEClient*>(a)->Code.str(),
+                                         static_cast<const TDEClient*>(b)->Code.str());
+            });
+        model_->FastTemplateComisScale->AddSorted(NewCommissionScaleEntry(code));
+    }
+    else
+    {
+        TDEClientMargin* margin = NewClientMargin(code, 0);
+        margin->TemplateDescription = description;
+        model_->TemplateMargins.emplace_back(margin);
+        std::stable_sort(model_->TemplateMargins.begin(), model_->TemplateMargins.end(),
+                         [](const auto& a, const auto& b) { return CompareEntryCodes(a->Code.str(), b->Code.str()) < 0; });
+        SyncLimitKinds(*model_);
+    }
+    FillTemplatesPage(code);
+}
+
+void TTemplatesPage::DeleteTemplate(int row)
+{
+    TDEClientCompositeItem* entry = index_->Items(row - 1);
+    const AnsiString code = entry->code;
+    if (model_->FastTemplateVolumeBasedComm)
+        model_->FastTemplateVolumeBasedComm->Delete(code);
+    if (model_->FastTemplateSetsOfInstruments)
+        model_->FastTemplateSetsOfInstruments->Delete(code);
+    if (kind_ == 0)
+    {
+        if (TDEClient* g = model_->FastTemplateGeneral->FindByCode(code))
+        {
+            model_->FastTemplateGeneral->Remove(g);
+            delete g;
+        }
+        if (TClientCommissionScale* s = model_->FastTemplateComisScale->FindByCode(code))
+        {
+            model_->FastTemplateComisScale->Remove(s);
+            delete s;
+        }
+    }
+    else
+        DeleteMarginLimitKinds(model_->TemplateMargins, *model_->FastTemplateMarginLimitKind, code, 2);
+}
+
+void TTemplatesPage::bBtnTemplateDelClick(TObject*)
+{
+    const int row = currentIndex_ + 1;
+    if (row < 1 || ConfirmYesNo(Text(TextId::TplDeleteQuestion)) != IDYES)
+        return;
+    DeleteTemplate(row);
+    const int above = row - 1;
+    currentCode_.clear();
+    currentIndex_ = -1;
+    FillTemplatesPage("");
+    if (HasDataRows())
+    {
+        const int select = std::max(1, std::min(above, index_->GetCount()));
+        strGrdTemplates->SetRow(select);
+        FillSelected(select);
+    }
+    else
+        strGrdTemplates->SetEditorMode(false);
+    if (strGrdTemplates->CanFocus())
+        strGrdTemplates->SetFocus();
+}
+
+void TTemplatesPage::memTemplateClientListExit(TObject*)
+{
+    TDEClientCompositeItem* entry = Entry();
+    if (entry == nullptr || filling_)
+        return;
+    TStringList codes;
+    CommaTextToStrings(memTemplateClientList->Text(), codes, false);
+    const bool userTemplate = kind_ == 0 && entry->general != nullptr && entry->general->UserTemplate;
+    // Every code is checked against the other templates before any
+    // question, so that a refused list deletes nothing.
+    if (!userTemplate)
+        for (int i = 0; i < codes.Count(); ++i)
+            if (ClientInOtherTemplate(*model_, codes.Strings(i), kind_, currentCode_))
+            {
+                Refuse(*memTemplateClientList,
+                       Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
+                return;
+            }
+    std::vector<AnsiString> personal;
+    for (int i = 0; i < codes.Count(); ++i)
+    {
+        if (!ClientHasPersonalSettings(*model_, codes.Strings(i), kind_))
+            continue;
+        if (ConfirmYesNo(Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplHasPersonal)) != IDYES)
+        {
+            if (memTemplateClientList->CanFocus())
+                memTemplateClientList->SetFocus();
+            return;
+        }
+        personal.push_back(codes.Strings(i));
+    }
+    for (const AnsiString& code : personal)
+        DeletePersonalSettings(*model_, code, kind_);
+    if (kind_ == 0)
+    {
+        // An empty list is no list: the file gets no empty key.
+        if (codes.Count() == 0)
+            entry->general->Clients.reset();
+        else
+            ReplaceList(ClientListOf(*entry->general), codes);
+        if (entry->commissionScale != nullptr)
+            ReplaceList(entry->commissionScale->clients, codes);
+    }
+    else if (TDEClientMargin* base = BaseMargin())
+    {
+        ReplaceList(base->Clients, codes);
+        ForEachKindRecord(*model_, base->Code.str(), [&](TDEClientMargin& m) { ReplaceList(m.Clients, codes); });
+    }
+}
+
+void TTemplatesPage::cBoxTemplateLimitKindTypeChange(TObject*)
+{
+    if (filling_)
+        return;
+    const AnsiString item = cBoxTemplateLimitKindType->Text();
+    limitKindNumber_ = item.size() > 1 ? StrToIntDef(item.substr(1), 0) : 0;
+    SyncLimitKinds(*model_);
+    Reload();
+}
+
+// ------------------------------------------------ the leverage-list editor
+
+void TTemplatesPage::SetLeverageList(const AnsiString& list)
+{
+    leverageValues_.clear();
+    std::size_t start = 0;
+    while (start < list.size())
+    {
+        std::size_t end = list.find(',', start);
+        if (end == AnsiString::npos)
+            end = list.size();
+        const AnsiString value = Trim(list.substr(start, end - start));
+        if (!value.empty())
+            leverageValues_.push_back(value);
+        start = end + 1;
+    }
+    ShowLeverageWindow(0, true);
+}
+
+void TTemplatesPage::ShowLeverageWindow(int start, bool forward)
+{
+    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const int count = static_cast<int>(leverageValues_.size());
+    if (count == 0)
+    {
+        windowFirst_ = 0;
+        windowLast_ = -1;
+        edit.SetText("");
+        UpDownLeverageTemplates->SetEnabled(false);
+        filling_ = wasFilling;
+        return;
+    }
+    TCanvas canvas;
+    canvas.Font().Assign(edit.Font());
+    const int room = edit.ClientWidth() - 5;
+    const auto join = [&](int first, int last)
+    {
+        AnsiString text;
+        for (int i = first; i <= last; ++i)
+            text += (i > first ? ", " : "") + leverageValues_[static_cast<std::size_t>(i)];
+        return text;
+    };
+    start = std::max(0, std::min(start, count - 1));
+    int first = start;
+    int last = start;
+    if (forward)
+        while (last + 1 < count && canvas.TextWidth(join(first, last + 1)) <= room)
+            ++last;
+    else
+        while (first - 1 >= 0 && canvas.TextWidth(join(first - 1, last)) <= room)
+            --first;
+    windowFirst_ = first;
+    windowLast_ = last;
+    edit.SetText(join(first, last));
+    UpDownLeverageTemplates->SetEnabled(!(first == 0 && last == count - 1));
+    filling_ = wasFilling;
+}
+
+void TTemplatesPage::PageLeverageWindow(bool forward)
+{
+    if (leverageChanged_)
+    {
+        edtTemplateIncludeClientsWithLeverageExit(edtTemplateIncludeClientsWithLeverage);
+        if (edtTemplateIncludeClientsWithLeverage->Tag() == 1)
+            return;
+    }
+    const int count = static_cast<int>(leverageValues_.size());
+    if (forward && windowLast_ + 1 < count)
+        ShowLeverageWindow(windowLast_ + 1, true);
+    else if (!forward && windowFirst_ > 0)
+        ShowLeverageWindow(windowFirst_ - 1, false);
+}
+
+void TTemplatesPage::edtTemplateIncludeClientsWithLeverageChange(TObject*)
+{
+    if (!filling_)
+        leverageChanged_ = true;
+}
+
+void TTemplatesPage::edtTemplateIncludeClientsWithLeverageExit(TObject*)
+{
+    TDEClientCompositeItem* entry = Entry();
+    if (entry == nullptr || filling_ || !leverageChanged_)
+        return;
+    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
+    TStringList taken;
+    for (const AnsiString& v : leverageValues_)
+        taken.Add(v);
+    AnsiString whole;
+    if (CheckLeverageList(edit, taken, windowFirst_, windowLast_, whole) >= 0)
+    {
+        edit.SetTag(1);
+        return;
+    }
+    edit.SetTag(0);
+    leverageChanged_ = false;
+    if (TDEClient* g = General())
+    {
+        g->IncludeClientsWithLeverage = whole;
+        g->HasIncludeClientsWithLeverage = !whole.empty();
+    }
+    else if (TDEClientMargin* base = BaseMargin())
+    {
+        const auto store = [&](TDEClientMargin& m)
+        {
+            m.IncludeClientsWithLeverage = whole;
+            m.HasIncludeClientsWithLeverage = !whole.empty();
+        };
+        store(*base);
+        ForEachKindRecord(*model_, base->Code.str(), store);
+    }
+    const int first = windowFirst_;
+    SetLeverageList(whole);
+    ShowLeverageWindow(first, true);
+}
+
+void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyPress(TObject*, char& key)
+{
+    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
+    if (key == ' ')
+    {
+        key = 0;
+        MessageBeep(0);
+        return;
+    }
+    if (key == ',')
+    {
+        key = 0;
+        AnsiString text = edit.Text();
+        const int caret = edit.SelStart();
+        text.erase(static_cast<std::size_t>(caret), static_cast<std::size_t>(edit.SelLength()));
+        text.insert(static_cast<std::size_t>(caret), ", ");
+        edit.SetText(text);
+        edit.SetSelStart(caret + 2);
+        return;
+    }
+    const char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, true, false);
+    if (filtered == 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
+    const bool ctrl = (shift & ssCtrl) != 0;
+    const int count = static_cast<int>(leverageValues_.size());
+    if (key != VK_LEFT && key != VK_RIGHT)
+        return;
+    const bool forward = key == VK_RIGHT;
+    if (ctrl)
+    {
+        key = 0;
+        if (leverageChanged_)
+            edtTemplateIncludeClientsWithLeverageExit(&edit);
+        if (count > 0)
+            ShowLeverageWindow(forward ? count - 1 : 0, !forward);
+        return;
+    }
+    if (edit.SelLength() != 0)
+        return;
+    const int caret = edit.SelStart();
+    if ((!forward && caret == 0) || (forward && caret >= static_cast<int>(edit.Text().size())))
+    {
+        key = 0;
+        PageLeverageWindow(forward);
+    }
+}
+
+void TTemplatesPage::UpDownLeverageTemplatesClick(TObject*)
+{
+    // Its up (or right) arrow pages forward, the other back.
+    PageLeverageWindow(UpDownLeverageTemplates->ChangingDelta() > 0);
+}
+
+// ---------------------------------------------------- commission templates
+
+void TTemplatesPage::cBoxTemplateComisTypeChange(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    g->CommissionType = cBoxTemplateComisType->ItemIndex() + 1;
+    FillSelected(currentIndex_ + 1);
+    ShowCommissionTypeFields(g->CommissionType);
+}
+
+void TTemplatesPage::TemplateNumberEditKeyPress(TObject* sender, char& key)
+{
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (edit == nullptr)
+        return;
+    const char filtered = CheckFloatKey(key, edit->Text());
+    if (filtered == 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    struct Row
+    {
+        TEdit* edit;
+        double TDEClient::*field;
+        TextId message;
+    };
+    const Row rows[] = {
+        {edtTemplateFlatComis, &TDEClient::BrokerCommission, TextId::PageBadBrokerCommission},
+        {edtTemplateComisOnTrade, &TDEClient::TradeCommission, TextId::TplBadTradeComis},
+        {edtTemplateComisOnTradeLot, &TDEClient::TradeLotCommission, TextId::TplBadLotComis},
+        {edtTemplateComisOn1Sec, &TDEClient::OneSecCommission, TextId::TplBadSecComis},
+        {edtTemplateRepoBrokerComis, &TDEClient::RepoBroker, TextId::TplBadRepoComis},
+        {edtTemplateOrderMaxValueOrder, &TDEClient::OrderMaxValue, TextId::TplBadOrderMax},
+    };
+    for (const Row& r : rows)
+    {
+        if (r.edit != sender)
+            continue;
+        double value = -1;
+        if (!EditNumber(*r.edit, -1, value))
+        {
+            Refuse(*r.edit, Text(r.message));
+            return;
+        }
+        g->*r.field = value;
+        Reload();
+        return;
+    }
+}
+
+void TTemplatesPage::edtTemplateOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
+{
+    const char filtered = FilterCode12Key(key, edtTemplateOrderMaxValueOrderCurr->Text());
+    if (filtered == 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::edtTemplateOrderMaxValueOrderCurrExit(TObject*)
+{
+    if (TDEClient* g = General(); g != nullptr && !filling_)
+        g->OrderMaxValueCurrency = Trim(edtTemplateOrderMaxValueOrderCurr->Text()).substr(0, 12);
+}
+
+void TTemplatesPage::cBoxTemplateIgnoreUserComisExit(TObject*)
+{
+    if (TDEClient* g = General(); g != nullptr && !filling_)
+        g->IgnoreUserCommission = cBoxTemplateIgnoreUserComis->Checked();
+}
+
+void TTemplatesPage::CBoxVoiceCommissionEnableTemplatesElements(bool userTemplate)
+{
+    SetControlEnabled(*lblLinkedUserTemplate, !userTemplate, true);
+    SetControlEnabled(*ListBoxLinkedUserTemplate, !userTemplate, true);
+    SetControlEnabled(*pnlTemplateMarginOptions, !userTemplate && Entry() != nullptr, true);
+}
+
+void TTemplatesPage::CBoxVoiceCommissionTemplateClick(TObject*)
+{
+    if (kind_ != 0)
+        return;
+    const bool user = CBoxVoiceCommissionTemplate->Checked();
+    CBoxVoiceCommissionEnableTemplatesElements(user);
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    g->UserTemplate = user;
+    Label31->SetCaption(Text(user ? TextId::TplListOfUsers : TextId::TplListOfClients));
+    if (user)
+        g->LinkedUserTemplate.clear();
+}
+
+void TTemplatesPage::lblVoiceCommissionTemplateClick(TObject*)
+{
+    CBoxVoiceCommissionTemplate->SetChecked(!CBoxVoiceCommissionTemplate->Checked());
+}
+
+void TTemplatesPage::ListBoxLinkedUserTemplateChange(TObject*)
+{
+    if (TDEClient* g = General(); g != nullptr && !filling_)
+        g->LinkedUserTemplate = ListBoxLinkedUserTemplate->Text();
+}
+
+void TTemplatesPage::pnlTemplateComisScaleExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    const auto tri = [](const TCheckBox& box) { return box.State() == cbGrayed ? -1 : box.Checked() ? 1 : 0; };
+    if (cBoxTemplateCommissionScaleFromPrice->Checked())
+        cBoxTemplateRoundScaleCommissionOnDayValue->SetState(cbGrayed);
+    g->CommissionScaleJump = tri(*cBoxTemplateComisScaleJump);
+    g->RoundScaleCommissionOnDayValue = tri(*cBoxTemplateRoundScaleCommissionOnDayValue);
+    // The box a person sees and ticks here is the template's setting.
+    if (TClientCommissionScale* s = Scale())
+        s->settings.CommissionScaleFromPrice = cBoxTemplateCommissionScaleFromPrice->Checked();
+}
+
+// ------------------------------------------------------ leverage templates
+
+void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    double value = -1;
+    if (!EditNumber(*edtTemplateLASMinMargin, -1, value))
+        return Refuse(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
+    m->MinMargin = value;
+    Reload();
+}
+
+void TTemplatesPage::edtTemplateLASPrevPricePercentExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    double value = -1;
+    if (!EditNumber(*edtTemplateLASPrevPricePercent, -1, value) || value > 100)
+        return Refuse(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
+    m->PrevPricePercent = value < 0 ? -1 : value;
+    Reload();
+}
+
+void TTemplatesPage::edtTemplateLASLastPricePercentExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    double value = -500;
+    if (!EditNumber(*edtTemplateLASLastPricePercent, -500, value) || value > 100)
+        return Refuse(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
+    m->LastPricePercent = value == -500 ? -500 : NormalizePricePercent(true, value);
+    Reload();
+}
+
+void TTemplatesPage::cBoxTemplateLossLimitStyleChange(TObject*)
+{
+    EnableLossLimitEdit(*lblTemplateLossLimitCurrency, *edtTemplateLossLimitCurrency, *cBoxTemplateLossLimitStyle);
+}
+
+void TTemplatesPage::edtTemplateLossLimitCurrencyKeyPress(TObject*, char& key)
+{
+    const char filtered = FilterCode12Key(key, edtTemplateLossLimitCurrency->Text());
+    if (filtered == 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    const AnsiString text = Trim(edtTemplateLossLimitValue->Text());
+    if (text.empty())
+    {
+        m->LossLimit = -1;
+        m->LossLimitUnit.clear();
+        return;
+    }
+    double value = 0;
+    if (!TryStrToFloat(text, value))
+        return Refuse(*edtTemplateLossLimitValue, Text(TextId::TplBadLossLimit));
+    AnsiString unit = "%";
+    if (cBoxTemplateLossLimitStyle->ItemIndex() == 1)
+    {
+        unit = Trim(edtTemplateLossLimitCurrency->Text());
+        if (unit.empty())
+            return Refuse(*edtTemplateLossLimitCurrency, Text(TextId::TplNoCurrency));
+    }
+    m->LossLimit = value;
+    m->LossLimitUnit = unit;
+    edtTemplateLossLimitValue->SetText(NumberText(value));
+}
+
+void TTemplatesPage::TemplateSwitchChange(TObject* sender)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+#define TEMPLATE_SWITCH(label, combo, field, form)                                                                     \
+    if (sender == combo)                                                                                               \
+        Store##form(*combo, m->field);
+#include "pages/TemplatesPageSwitches.def"
+}
+
+// ------------------------------------------------------ trading accounts
+
+void TTemplatesPage::TitleAccounts()
+{
+    TDEClient* g = General();
+    strGrdTemplateCTA->SetCells(0, 0, Text(g != nullptr && !g->TrdAcc.empty() ? TextId::TplAccountsTitle
+                                                                               : TextId::NoAccounts));
+}
+
+void TTemplatesPage::FillAccounts(const TAllowedSecurity* follow)
+{
+    TDEClient* g = General();
+    if (g == nullptr)
+        return;
+    StoreAllowedSecurity(*model_->FastTemplateGeneral, *model_->FastTemplateComisScale, follow, Entry(),
+                         *strGrdTemplateCTA, g->TrdAcc, model_->UseCommissionScale, 0);
+    TitleAccounts();
+    bool canSelect = true;
+    bool changed = false;
+    AllowedSecuritiesGridSelect(*strGrdTemplateCTA, *memTemplateCTA, Entry(), changed, *model_->FastTemplateGeneral,
+                                *model_->FastTemplateComisScale, model_->UseCommissionScale, strGrdTemplateCTA->Row(),
+                                g->TrdAcc, canSelect, 0);
+    memTemplateCTA->SetEnabled(!g->TrdAcc.empty());
+}
+
+void TTemplatesPage::strGrdTemplateCTASelectCell(TObject*, int, int row, bool& canSelect)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    AllowedSecuritiesGridSelect(*strGrdTemplateCTA, *memTemplateCTA, Entry(), accountsChanged_,
+                                *model_->FastTemplateGeneral, *model_->FastTemplateComisScale,
+                                model_->UseCommissionScale, row, g->TrdAcc, canSelect, 0);
+    TitleAccounts();
+}
+
+void TTemplatesPage::strGrdTemplateCTAExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    AllowedSecuritiesGridExit(*strGrdTemplateCTA, *memTemplateCTA, accountsChanged_, Entry(),
+                              *model_->FastTemplateGeneral, *model_->FastTemplateComisScale,
+                              model_->UseCommissionScale, g->TrdAcc, 0);
+    TitleAccounts();
+}
+
+void TTemplatesPage::strGrdTemplateCTAKeyPress(TObject*, char& key)
+{
+    if (key == kEnter || key == kBackspace)
+        return;
+    const char filtered = FilterTrdAccKey(key);
+    if (filtered == 0)
+        MessageBeep(0);
+    else
+        accountsChanged_ = true;
+    key = filtered;
+}
+
+void TTemplatesPage::strGrdTemplateCTASetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_ || row < 1 || row > static_cast<int>(g->TrdAcc.size()))
+        return;
+    g->TrdAcc[static_cast<std::size_t>(row - 1)]->classCode = value.substr(0, 20);
+    accountsChanged_ = true;
+}
+
+void TTemplatesPage::bBtnTemplateCTAAddClick(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr)
+        return;
+    AnsiString code;
+    const TKeyFilter filter = [](char& key)
+    {
+        if (key != kBackspace && key != kEnter)
+            key = FilterTrdAccKey(key);
+    };
+    if (!InputQueryIQ(Text(TextId::FramesAddingNewElement), Text(TextId::TplNewAccount), code, filter, 20))
+        return;
+    code = Trim(code);
+    if (code.empty())
+        return;
+    auto account = std::make_unique<TAllowedSecurity>();
+    account->classCode = code;
+    const TAllowedSecurity* added = account.get();
+    g->TrdAcc.push_back(std::move(account));
+    FillAccounts(added);
+    memTemplateCTA->SetText("");
+    memTemplateCTA->SetEnabled(true);
+    if (memTemplateCTA->CanFocus())
+        memTemplateCTA->SetFocus();
+}
+
+void TTemplatesPage::bBtnTemplateCTADelClick(TObject*)
+{
+    TDEClient* g = General();
+    const int row = strGrdTemplateCTA->Row();
+    if (g == nullptr || g->TrdAcc.empty() || row < 1 || row > static_cast<int>(g->TrdAcc.size()))
+        return;
+    if (ConfirmYesNo(Text(TextId::TplDeleteAccount)) != IDYES)
+        return;
+    g->TrdAcc.erase(g->TrdAcc.begin() + (row - 1));
+    const int above = std::max(1, row - 1);
+    FillAccounts(g->TrdAcc.empty() ? nullptr : g->TrdAcc[static_cast<std::size_t>(above - 1)].get());
+}
+
+void TTemplatesPage::memTemplateCTAExit(TObject*)
+{
+    TDEClient* g = General();
+    const int row = strGrdTemplateCTA->Row();
+    if (g == nullptr || filling_ || row < 1 || row > static_cast<int>(g->TrdAcc.size()))
+        return;
+    g->TrdAcc[static_cast<std::size_t>(row - 1)]->list = NormalizeList(memTemplateCTA->Text(), false);
+    accountsChanged_ = true;
+}
+
+void TTemplatesPage::pnlTemplateCTAExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    // The accounts panel checks repeats only.
+    for (std::size_t i = 0; i < g->TrdAcc.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (SameText(g->TrdAcc[i]->classCode, g->TrdAcc[j]->classCode))
+            {
+                ShowMessage(Text(TextId::DuplicateValue) + g->TrdAcc[i]->classCode);
+                FocusGridCell(*strGrdTemplateCTA, 0, static_cast<int>(i) + 1);
+                return;
+            }
+}
+
+TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)
+{
+    auto* page = new TTemplatesPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model, kind);
+    page->FillTemplatesPage("");
+    return page;
+}
+
+} // namespace scrivel

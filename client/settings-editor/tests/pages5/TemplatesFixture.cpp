@@ -1,0 +1,132 @@
+#include "TemplatesFixture.h"
+
+#include "dialogs/Dialogs.h"
+#include "frames/Instances.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "writer/WriteOptDealer.h"
+
+namespace scrivel::testing
+{
+
+namespace
+{
+
+const vcl::FormRow kTemplatesTestFormRows[] = {
+#include "TemplatesTestForm.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TTemplatesTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(pcPages)
+VCL_FIELD(tsTemplates)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TTemplatesTestForm::TTemplatesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("TemplatesTestForm.def", kTemplatesTestFormRows), Published());
+}
+
+void TemplatesTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    host->delimiter = '|';
+    int id = 1;
+    for (const char* code : {"TQBR", "SPBFUT"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> known;
+    LoadClassList(known);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    form = std::make_unique<TTemplatesTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+}
+
+void TemplatesTest::TearDown()
+{
+    form.reset();
+    model.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+void TemplatesTest::Load(const std::vector<std::string>& lines, int kind)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList text;
+    for (const std::string& line : lines)
+        text.Add(Cp1251(line.c_str()));
+    file.ParseLines(text);
+    // The focus leaves the old page before it goes.
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+    delete page;
+    page = nullptr;
+    model = std::make_unique<TOptDealer>();
+    AnsiString limitKinds;
+    BeginLoadingMode();
+    ReadAllSections(file, *model, limitKinds);
+    EndLoadingMode();
+    page = MountTemplatesPage(form->tsTemplates, *model, kind);
+    win32ui::testing::PumpMessages();
+}
+
+void TemplatesTest::Select(const std::string& code)
+{
+    vcl::TStringGrid& grid = *page->strGrdTemplates;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.Cells(0, r) == code)
+        {
+            grid.SetRow(r);
+            win32ui::testing::PumpMessages();
+            return;
+        }
+    ADD_FAILURE() << "no template " << code;
+}
+
+void TemplatesTest::Leave(vcl::TWinControl& control)
+{
+    if (control.CanFocus())
+        control.SetFocus();
+    win32ui::testing::PumpMessages();
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void TemplatesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
+{
+    edit.SetFocus();
+    win32ui::testing::PumpMessages();
+    edit.SetText(Cp1251(text.c_str()));
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+std::string TemplatesTest::Section(const std::string& name) const
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    EXPECT_TRUE(WriteOptDealer(file, *model, none));
+    if (!file.SectionExists(name))
+        return "-";
+    vcl::TStringList lines;
+    file.ReadSectionValues(name, lines);
+    return Lines(lines);
+}
+
+} // namespace scrivel::testing

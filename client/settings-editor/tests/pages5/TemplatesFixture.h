@@ -1,0 +1,58 @@
+// The fixture of the templates page: a recording host whose classes are
+// TQBR and SPBFUT and whose delimiter is "|", the recording main window,
+// a library read from the case's lines by the editor's reader, and the
+// tests' form with the page mounted for a template kind. Message boxes are
+// answered with ExpectMessageBox.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../dialogs/DialogFixture.h"
+#include "RecordingEditorWindow.h"
+#include "RecordingHost.h"
+#include "ScrivelFixture.h"
+#include "model/DealerEditorTypes.h"
+#include "pages/TemplatesPage.h"
+#include "vcl/ComCtrls.h"
+
+namespace scrivel::testing
+{
+
+class TTemplatesTestForm : public vcl::TForm
+{
+public:
+    explicit TTemplatesTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtOther = nullptr;
+    vcl::TPageControl* pcPages = nullptr;
+    vcl::TTabSheet* tsTemplates = nullptr;
+};
+
+class TemplatesTest : public DialogTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The library read from the lines (UTF-8 here), the page mounted on it
+    // for the kind.
+    void Load(const std::vector<std::string>& lines, int kind);
+    // The template row of the code selected.
+    void Select(const std::string& code);
+    // The focus on the control, then away to the edit: its exit chain runs.
+    void Leave(vcl::TWinControl& control);
+    void TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text);
+    // The model written as the saved file: a section's lines joined by "|"
+    // ("-" when the file has no such section).
+    std::string Section(const std::string& name) const;
+
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TTemplatesTestForm> form;
+    std::unique_ptr<TOptDealer> model;
+    TTemplatesPage* page = nullptr;
+};
+
+} // namespace scrivel::testing
