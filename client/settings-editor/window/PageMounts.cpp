@@ -8,6 +8,7 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/ClientsPage.h"
 
 namespace scrivel
 {
@@ -83,6 +84,17 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TClientsPage>(
+        window, window.tabClients,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientsPage(sheet, model); },
+        [](TClientsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillClients();
         });
 }
 
