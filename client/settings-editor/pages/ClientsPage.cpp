@@ -667,6 +667,18 @@ void TClientsPage::strGrdClientsExit(TObject*)
 
 void TClientsPage::strGrdClientsKeyPress(TObject*, char& key)
 {
+    if (routedKey_ != 0 && key == routedKey_)
+    {
+        // The key-down event acted on this key already.
+        routedKey_ = 0;
+        key = 0;
+        return;
+    }
+    ListKey(key);
+}
+
+void TClientsPage::ListKey(char& key)
+{
     TStringGrid& grid = *strGrdClients;
     if (key == '\t')
     {
@@ -684,12 +696,19 @@ void TClientsPage::strGrdClientsKeyPress(TObject*, char& key)
         if (!grid.EditorMode() || grid.Row() < 1)
             return;
         key = 0;
+        auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, grid.Row()));
         if (Trim(EditedText(grid)).empty())
         {
+            const int row = grid.Row();
             bBtnClientsDel->Click();
+            // Kept after No: the cell shows its code again.
+            if (row < grid.RowCount() && grid.Objects(0, row) == entry && entry != nullptr)
+            {
+                grid.SetEditorMode(false);
+                grid.SetCells(0, row, entry->code);
+            }
             return;
         }
-        auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, grid.Row()));
         grid.SetEditorMode(false);
         if (entry != nullptr)
             grid.SetCells(0, grid.Row(), entry->code);
@@ -709,11 +728,20 @@ void TClientsPage::strGrdClientsKeyPress(TObject*, char& key)
     key = filtered;
 }
 
-void TClientsPage::strGrdClientsKeyDown(TObject* sender, WORD& key, TShiftState shift)
+void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
 {
     TStringGrid& grid = *strGrdClients;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientsKeyPress(sender, c); }))
+    routedKey_ = 0;
+    if (grid.EditorMode() && (key == VK_RETURN || key == VK_ESCAPE))
+    {
+        // The open editor would act on these itself; the character the key
+        // makes, which may come while a question is open, is dropped.
+        char c = key == VK_RETURN ? '\r' : char(27);
+        routedKey_ = c;
+        ListKey(c);
+        key = 0;
         return;
+    }
     if (key == VK_UP || key == VK_DOWN)
     {
         if (grid.EditorMode())

@@ -200,6 +200,7 @@ private:
     const TSecurityList* SecurityListOf(vcl::TObject* control) const;
     TOwnedList<TAllowedSecurity>* SecurityItems(const TSecurityList& list) const;
 
+    void ListKey(char& key);
     void FillTemplateCombo();
     void ShowTemplateOfClient(const AnsiString& name);
     void SelectRowAfterRefill(const AnsiString& code);
@@ -226,6 +227,7 @@ private:
     AnsiString currentCode_;
     bool rebuilding_ = false;
     bool filling_ = false;
+    char routedKey_ = 0;
     bool securityChanged_[6] = {};
 };
 
