@@ -1449,14 +1449,7 @@ void TClientsPage::pnlClientComisScaleExit(TObject*)
                                                  nullptr, *cBoxClientCommissionScaleFromPrice,
                                                  *edtClientComisScaleTradeComis, *edtClientComisScaleMinVolume))
     {
-        TextId message = TextId::BadMinCommission;
-        if (bad == edtClientComisScaleMaxComis)
-            message = TextId::BadMaxCommission;
-        else if (bad == edtClientComisScaleMinVolume)
-            message = TextId::BadMinTurnover;
-        else if (bad == edtClientComisScaleTradeComis)
-            message = TextId::ClientsBadTradeBelowTurnover;
-        ShowMessage(Text(message));
+        // The reader has shown which value is bad.
         SelectNodeAgain();
         if (bad->CanFocus())
             bad->SetFocus();

@@ -1,0 +1,201 @@
+// The commission area of the clients page: the value edits, the type, the
+// tariff plan and the client's commission scale.
+#include <gtest/gtest.h>
+
+#include "ClientsFixture.h"
+#include "model/ClientIndex.h"
+#include "model/SectionRecords.h"
+
+using win32ui::testing::ExpectMessageBox;
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class ClientsCommissionTest : public ClientsPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientsPageTest::SetUp();
+        AddClient("ABC");
+        AddClient("B");
+    }
+    TDEClient& Client() { return *model->FastClientGeneral->FindByCode("ABC"); }
+    void Type(vcl::TEdit& edit, const std::string& text)
+    {
+        edit.SetFocus();
+        edit.SetText(text);
+        form->edtOther->SetFocus();
+        win32ui::testing::PumpMessages();
+    }
+};
+
+TEST_F(ClientsCommissionTest, ValueEditsStoreNotSetForEmptyAndRefuseWhatIsNoNumber)
+{
+    Mount();
+    Select("ABC");
+    struct Case
+    {
+        const char* name;
+        vcl::TEdit* TClientsPage::*edit;
+        const char* typed;
+        double stored;
+        const char* line; // in the client's section; empty: the key is absent
+        const char* shown; // at the next selection
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty is not set", &TClientsPage::edtClientBrokerComis, "", -1, "", "", ""},
+        {"zero is a value", &TClientsPage::edtClientBrokerComis, "0", 0, "BrokerCommission=0", "0", ""},
+        {"a comma is the decimal separator", &TClientsPage::edtClientBrokerComis, "1,5", 1.5,
+         "BrokerCommission=1.5", "1.5", ""},
+        {"REPO zero shows empty", &TClientsPage::edtClientRepoBroker, "0", 0, "", "", ""},
+        {"not a number", &TClientsPage::edtClientBrokerComis, "1.2.3", 1.5, "BrokerCommission=1.5", "1.5",
+         "Недопустимый формат размера комиссии брокера"},
+        {"not a number per trade", &TClientsPage::edtClientBrokerComisOnTrade, "..", -1, "", "",
+         "Недопустимый формат размера комиссии за сделку"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vcl::TEdit& edit = *(page->*c.edit);
+        // The type that enables every edit of the case.
+        Client().CommissionType = c.edit == &TClientsPage::edtClientBrokerComisOnTrade ? 3 : 1;
+        Select("B");
+        Select("ABC");
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        Type(edit, c.typed);
+        const double& stored = c.edit == &TClientsPage::edtClientRepoBroker ? Client().RepoBroker
+                               : c.edit == &TClientsPage::edtClientBrokerComisOnTrade ? Client().TradeCommission
+                                                                                       : Client().BrokerCommission;
+        EXPECT_EQ(stored, c.stored);
+        const std::string section = Section("clABC");
+        const std::string key = c.edit == &TClientsPage::edtClientRepoBroker ? "RepoBroker="
+                                : c.edit == &TClientsPage::edtClientBrokerComisOnTrade ? "TradeCommission="
+                                                                                        : "BrokerCommission=";
+        if (*c.line != 0)
+            EXPECT_NE(section.find(c.line), std::string::npos) << section;
+        else
+            EXPECT_EQ(section.find(key), std::string::npos) << section;
+        Select("B");
+        Select("ABC");
+        EXPECT_EQ(edit.Text(), c.shown);
+    }
+}
+
+TEST_F(ClientsCommissionTest, TheTypeDecidesWhichValuesMayBeTyped)
+{
+    Mount();
+    Select("ABC");
+    struct Case
+    {
+        int type;
+        bool broker, trade, lot, oneSec, scale;
+    };
+    const Case cases[] = {
+        {1, true, false, false, false, false}, {2, false, false, false, false, true},
+        {3, false, true, false, false, false}, {4, true, true, false, false, false},
+        {5, false, false, false, true, false}, {6, false, false, true, false, false},
+        {7, false, true, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        page->cBoxClientComisType->SetItemIndex(c.type - 1);
+        page->cBoxClientComisTypeChange(page->cBoxClientComisType);
+        win32ui::testing::PumpMessages();
+        EXPECT_EQ(Client().CommissionType, c.type);
+        EXPECT_EQ(page->edtClientBrokerComis->Enabled(), c.broker);
+        EXPECT_EQ(page->edtClientBrokerComisOnTrade->Enabled(), c.trade);
+        EXPECT_EQ(page->edtClientBrokerComisOnTradeLot->Enabled(), c.lot);
+        EXPECT_EQ(page->edtClientBrokerComisOn1Sec->Enabled(), c.oneSec);
+        EXPECT_EQ(page->cBoxClientBrokerComisTPName->Enabled(), c.scale);
+        EXPECT_TRUE(page->edtClientRepoBroker->Enabled());
+        if (c.type != 2)
+            EXPECT_EQ(page->cBoxClientComisScaleJump->State(), vcl::cbGrayed);
+    }
+    // Type 8 has no item and stays until the combo changes.
+    Client().CommissionType = 8;
+    Select("B");
+    Select("ABC");
+    EXPECT_EQ(page->cBoxClientComisType->ItemIndex(), -1);
+    EXPECT_TRUE(page->edtClientBrokerComis->Enabled());
+    EXPECT_EQ(Client().CommissionType, 8);
+}
+
+TEST_F(ClientsCommissionTest, ScaleRowsAreStoredInThresholdOrderAndATariffPlanReplacesThem)
+{
+    auto plan = std::make_unique<TTariffPlan>();
+    plan->name = "TP1";
+    model->CommissionScaleBoardsGroups.push_back(std::move(plan));
+    Client().CommissionType = 2;
+    Mount();
+    Select("ABC");
+    vcl::TStringGrid& grid = *page->strGrdClientComisScale;
+    for (const char* threshold : {"1000", "100", "500"})
+    {
+        page->bBtnClientComisScaleAdd->Click();
+        win32ui::testing::PumpMessages();
+        grid.InplaceEditor()->SetText(threshold);
+        grid.SetEditorMode(false);
+        grid.SetCells(1, grid.Row(), "1");
+    }
+    Leave(*page->strGrdClientComisScale);
+    TClientCommissionScale* scale = model->FastClientComisScale->FindByCode("ABC");
+    ASSERT_NE(scale, nullptr);
+    ASSERT_EQ(scale->rows.size(), 3u);
+    EXPECT_EQ(scale->rows[0]->threshold, 100);
+    EXPECT_EQ(scale->rows[1]->threshold, 500);
+    EXPECT_EQ(scale->rows[2]->threshold, 1000);
+    EXPECT_EQ(Rows(grid)[1], "100|1");
+
+    vcl::TComboBox& plans = *page->cBoxClientBrokerComisTPName;
+    ASSERT_EQ(plans.Items().Count(), 2);
+    EXPECT_EQ(plans.Items().Strings(0), Cp1251("По умолчанию"));
+    plans.SetItemIndex(1);
+    page->cBoxClientBrokerComisTPNameChange(&plans);
+    win32ui::testing::PumpMessages();
+    EXPECT_TRUE(scale->rows.empty());
+    EXPECT_NE(Section("clABC").find("TPName=TP1"), std::string::npos);
+    EXPECT_EQ(plans.ItemIndex(), 1);
+
+    page->bBtnClientComisScaleAdd->Click();
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(plans.ItemIndex(), 0);
+    EXPECT_EQ(Client().TPName, "");
+}
+
+TEST_F(ClientsCommissionTest, ABadScaleValueKeepsTheScaleAsItWas)
+{
+    Client().CommissionType = 2;
+    Mount();
+    Select("ABC");
+    struct Case
+    {
+        const char* name;
+        vcl::TEdit* TClientsPage::*edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"minimum", &TClientsPage::edtClientComisScaleMinComis, "Неверная величина минимальной комиссии!"},
+        {"maximum", &TClientsPage::edtClientComisScaleMaxComis, "Неверная величина максимальной комиссии!"},
+        {"turnover", &TClientsPage::edtClientComisScaleMinVolume, "Неверная величина минимального оборота!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SelectedNodes().clear();
+        (page->*c.edit)->SetText("x");
+        ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        Leave(*(page->*c.edit));
+        EXPECT_EQ(model->FastClientComisScale->FindByCode("ABC")->settings.MinValue, -1);
+        EXPECT_FALSE(SelectedNodes().empty());
+        (page->*c.edit)->SetText("");
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
