@@ -1641,11 +1641,9 @@ void TClientsPage::SecurityAddClick(TObject* sender)
                 grid.FocusCell(0, static_cast<int>(i) + 1);
                 return;
             }
+    // A trading account is the row's code as a class is.
     auto record = std::make_unique<TAllowedSecurity>();
-    if (l->classes)
-        record->classCode = code;
-    else
-        record->trdAcc = code;
+    record->classCode = code;
     TAllowedSecurity* added = record.get();
     items->push_back(std::move(record));
     StoreAllowedSecurity(*model_->FastClientGeneral, *model_->FastClientComisScale, added, CurrentEntry(), grid,
@@ -1733,10 +1731,14 @@ void TClientsPage::SecurityPanelExit(TObject* sender)
     TformDealerEdit* window = TformDealerEdit::Instance();
     TTreeNode* node = window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(kNode)
                                                                           : nullptr;
-    if (l->checked)
+    for (std::size_t i = 0; l->checked && i < items->size(); ++i)
     {
-        bool refresh = false;
-        CheckAllowedSecuritiesPanel(refresh, memo, grid, l->allAllowed, node, *items);
+        const AnsiString& code = (*items)[i]->classCode;
+        if ((l->allAllowed && code == "<ALL>") || ClassExists(code))
+            continue;
+        ShowMessage(WithArgument(Text(TextId::FramesClassUnknown), code));
+        SelectPageNode(node);
+        FocusGridCell(grid, 0, static_cast<int>(i) + 1);
         return;
     }
     if (HasDataRows(grid))

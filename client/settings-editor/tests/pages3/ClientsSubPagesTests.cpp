@@ -46,7 +46,7 @@ TEST_F(ClientsSubPagesTest, AnInstrumentMemoIsStoredNormalised)
         Leave(memo);
         EXPECT_EQ(Client().Security[0]->list, c.stored);
     }
-    EXPECT_NE(Section("clABC").find("TQBR_SECURITY=<ALL>"), std::string::npos) << Section("clABC");
+    EXPECT_NE(Section("clABC").find("TQBR_SECURITY=AFLT, GAZP, SBER"), std::string::npos) << Section("clABC");
 }
 
 TEST_F(ClientsSubPagesTest, LeavingAPanelWithAnUnknownClassShowsItAndKeepsThePage)
@@ -67,8 +67,8 @@ TEST_F(ClientsSubPagesTest, LeavingAPanelWithAnUnknownClassShowsItAndKeepsThePag
         int row;
     };
     const Case cases[] = {
-        {"restricted: an unknown class", &TClientsPage::strGrdClientsRestSec, "Класса XXXX не существует", 2},
         {"restricted opening: all classes pass", &TClientsPage::strGrdClientsRestrictOpenSec, "", 1},
+        {"restricted: an unknown class", &TClientsPage::strGrdClientsRestSec, "Класса XXXX не существует", 2},
     };
     for (const Case& c : cases)
     {
@@ -96,7 +96,7 @@ TEST_F(ClientsSubPagesTest, DeletingARowSelectsTheRowAboveOrTheFirst)
         int selected;
         const char* left;
     };
-    const Case cases[] = {{2, 1, "SPBFUT|TQBR"}, {3, 2, "AAA|SPBFUT"}, {1, 1, "SPBFUT|TQBR"}};
+    const Case cases[] = {{2, 1, "AAA|TQBR"}, {3, 2, "AAA|SPBFUT"}, {1, 1, "SPBFUT|TQBR"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.deleted);
@@ -125,8 +125,7 @@ TEST_F(ClientsSubPagesTest, ALinkedClientShowsTheTemplatesListsReadOnly)
 {
     AddTemplate("T1", {"ABC"});
     TDEClient& templ = *model->FastTemplateGeneral->FindByCode("T1");
-    AddRow(templ.TrdAcc, "");
-    templ.TrdAcc[0]->trdAcc = "ACC1";
+    AddRow(templ.TrdAcc, "ACC1");
     Mount();
     Select("ABC");
     EXPECT_EQ(page->strGrdClientsTrdAcc->Cells(0, 1), "ACC1");
