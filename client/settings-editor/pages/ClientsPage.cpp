@@ -15,7 +15,10 @@
 #include "model/ListOrderings.h"
 #include "model/LimitKindModel.h"
 #include "model/MarginLimitKinds.h"
+#include "pages/PageFrames.h"
+#include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
@@ -24,6 +27,7 @@
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
+#include "utils/OptionControls.h"
 
 using namespace vcl;
 
@@ -229,6 +233,20 @@ VCL_FIELD(strGrdClientsTrdAcc)
 VCL_FIELD(bBtnClientsTrdAccAdd)
 VCL_FIELD(bBtnClientsTrdAccDel)
 VCL_FIELD(memClientTrdAcc)
+VCL_FIELD(tsClientPriceLimits)
+VCL_FIELD(pcClientPriceLimits)
+VCL_FIELD(tsClientPriceLimit)
+VCL_FIELD(lblClientMiddle)
+VCL_FIELD(rGrpClientMiddle)
+VCL_FIELD(tsClientSecPriceLimit)
+VCL_FIELD(lblClientSecMiddle)
+VCL_FIELD(rGrpClientSecMiddle)
+VCL_FIELD(tsClientCreditPriceLimit)
+VCL_FIELD(lblClientCreditMiddle)
+VCL_FIELD(rGrpClientCreditMiddle)
+VCL_FIELD(tsClientCreditSecPriceLimit)
+VCL_FIELD(lblClientCreditSecMiddle)
+VCL_FIELD(rGrpClientCreditSecMiddle)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientsSelectCell)
 VCL_HANDLER(strGrdClientsEnter)
@@ -264,6 +282,7 @@ VCL_HANDLER(SecurityDelClick)
 VCL_HANDLER(SecurityMemoExit)
 VCL_HANDLER(SecurityPanelEnter)
 VCL_HANDLER(SecurityPanelExit)
+VCL_HANDLER(MiddleComboChange)
 VCL_PUBLISH_END()
 
 namespace
@@ -288,6 +307,28 @@ const TClientsPage::TSecurityList* SecurityLists()
 
 constexpr int kSecurityListCount = 4;
 
+// One of the four price-limit lists: kind 0 general by class, 1 general by
+// instrument, 2 and 3 the same for clients using credit.
+struct TPriceLimitPage
+{
+    int kind;
+    TComboBox* TClientsPage::*combo;
+    TfrmMiddlePrice* TClientsPage::*frame;
+    TTabSheet* TClientsPage::*sheet;
+    bool classRows;
+};
+
+const TPriceLimitPage kPriceLimitPages[] = {
+    {0, &TClientsPage::rGrpClientMiddle, &TClientsPage::frmMiddlePriceClientPriceLimit,
+     &TClientsPage::tsClientPriceLimit, true},
+    {1, &TClientsPage::rGrpClientSecMiddle, &TClientsPage::frmMiddlePriceClientSecPriceLimit,
+     &TClientsPage::tsClientSecPriceLimit, false},
+    {2, &TClientsPage::rGrpClientCreditMiddle, &TClientsPage::frmMiddlePriceClientCreditPriceLimit,
+     &TClientsPage::tsClientCreditPriceLimit, true},
+    {3, &TClientsPage::rGrpClientCreditSecMiddle, &TClientsPage::frmMiddlePriceClientCreditSecPriceLimit,
+     &TClientsPage::tsClientCreditSecPriceLimit, false},
+};
+
 } // namespace
 
 TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
@@ -298,6 +339,31 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
     for (const TextId id : kCommissionTypes)
         cBoxClientComisType->Items().Add(Text(id));
     bBtnClientTemplateImport->SetHint(Text(TextId::ClientsImportHint));
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/ClientsPageFrames.def"
+    };
+    std::map<std::string, TGridFrame*> frames;
+    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    const char* names[] = {"frmMiddlePriceClientPriceLimit", "frmMiddlePriceClientSecPriceLimit",
+                           "frmMiddlePriceClientCreditPriceLimit", "frmMiddlePriceClientCreditSecPriceLimit"};
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
+                                TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose,
+                                TextId::ClientsMiddleTheoretical, TextId::ClientsMiddleBidOffer})
+            if (id != TextId::ClientsMiddleTheoretical || p.classRows)
+                combo.Items().Add(Text(id));
+        auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[names[p.kind]]);
+        this->*p.frame = frame;
+        if (frame != nullptr)
+        {
+            frame->OnExit = TNotifyEvent(this, &TClientsPage::PriceFrameExit);
+            frame->bBtnAdd->OnClick = TNotifyEvent(this, &TClientsPage::PriceFrameAddClick);
+        }
+    }
+    pcClientPriceLimits->SetActivePage(tsClientPriceLimit);
     pcClientSomeSecurities->SetActivePage(tsClientAllowedSec);
 }
 
@@ -539,6 +605,7 @@ void TClientsPage::FillClientControls(TDEClientCompositeItem* entry, bool linked
     filling_ = true;
     FillCommission(entry, linked);
     FillSecurities(entry, linked);
+    FillPriceLimits(entry, linked);
     filling_ = false;
 }
 
@@ -547,6 +614,7 @@ void TClientsPage::ClearClientControls()
     filling_ = true;
     FillCommission(nullptr, true);
     FillSecurities(nullptr, true);
+    FillPriceLimits(nullptr, true);
     filling_ = false;
 }
 
@@ -1750,6 +1818,120 @@ void TClientsPage::SecurityPanelExit(TObject* sender)
             SelectPageNode(node);
             FocusGridCell(grid, 0, repeated);
         }
+    }
+}
+
+// ------------------------------------------------------------ price limits
+
+TPriceLimitList* TClientsPage::PriceLimitList(TDEClient* client, int kind) const
+{
+    if (client == nullptr)
+        return nullptr;
+    switch (kind)
+    {
+    case 0:
+        return client->GetPriceLimit(0);
+    case 1:
+        return client->GetSecPriceLimit(0);
+    case 2:
+        return &client->CreditPriceLimit;
+    default:
+        return &client->CreditSecPriceLimit;
+    }
+}
+
+void TClientsPage::FillPriceLimits(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const bool enabled = client != nullptr && !linked;
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (client == nullptr)
+            combo.SetItemIndex(-1);
+        else if (p.kind == 0)
+            combo.SetItemIndex(client->GetPriceLimit_MIDDLE(0, 0));
+        else if (p.kind == 1)
+            SetPriceTypeComboIndex(combo, client->GetSecPriceLimit_MIDDLE(0, 0));
+        else if (p.kind == 2)
+            combo.SetItemIndex(client->CreditPriceLimit_MIDDLE);
+        else
+            SetPriceTypeComboIndex(combo, client->CreditSecPriceLimit_MIDDLE);
+        if (TfrmMiddlePrice* frame = this->*p.frame)
+            FillPriceLimitGrid(*frame->strGrid, PriceLimitList(client, p.kind), p.classRows);
+    }
+    SetControlEnabled(*pcClientPriceLimits, enabled, true);
+    pcClientPriceLimits->SetEnabled(enabled);
+}
+
+void TClientsPage::MiddleComboChange(TObject* sender)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return;
+    TDEClient& client = *entry->general;
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (&combo != sender || combo.ItemIndex() < 0)
+            continue;
+        const int item = combo.ItemIndex();
+        if (p.kind == 0)
+            client.SetPriceLimit_MIDDLE(0, item);
+        else if (p.kind == 1)
+            client.SetSecPriceLimit_MIDDLE(0, item);
+        else if (p.kind == 2)
+            client.CreditPriceLimit_MIDDLE = item;
+        else
+            client.CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
+        return;
+    }
+}
+
+void TClientsPage::PriceFrameExit(TObject* sender)
+{
+    if (model_ == nullptr)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return;
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame != sender)
+            continue;
+        TPriceLimitList* list = PriceLimitList(entry->general, p.kind);
+        if (list == nullptr)
+            return;
+        TPriceLimitCollectHooks hooks;
+        hooks.failureNode = kNode;
+        CollectPriceLimitGrid(*frame->strGrid, this->*p.sheet, *list, p.classRows, hooks);
+        return;
+    }
+}
+
+void TClientsPage::PriceFrameAddClick(TObject* sender)
+{
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame->bBtnAdd != sender)
+            continue;
+        if (CurrentEntry() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
+            return;
+        AnsiString code;
+        if (p.classRows)
+            code = SelectClassCode();
+        else
+            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
+                                     "", code);
+        if (Trim(code).empty())
+            return;
+        frame->KeyToAdd = Trim(code);
+        frame->bBtnAddClick(sender);
+        return;
     }
 }
 

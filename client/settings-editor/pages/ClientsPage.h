@@ -29,6 +29,7 @@ namespace scrivel
 {
 
 class TGridFrame;
+class TfrmMiddlePrice;
 
 // Whether a code typed or imported may name a client: not empty, no
 // character at or below the blank, none of the host's delimiter and of
@@ -153,6 +154,25 @@ public:
     vcl::TBitBtn* bBtnClientsTrdAccAdd = nullptr;
     vcl::TBitBtn* bBtnClientsTrdAccDel = nullptr;
     vcl::TMemo* memClientTrdAcc = nullptr;
+    vcl::TTabSheet* tsClientPriceLimits = nullptr;
+    vcl::TPageControl* pcClientPriceLimits = nullptr;
+    vcl::TTabSheet* tsClientPriceLimit = nullptr;
+    vcl::TLabel* lblClientMiddle = nullptr;
+    vcl::TComboBox* rGrpClientMiddle = nullptr;
+    vcl::TTabSheet* tsClientSecPriceLimit = nullptr;
+    vcl::TLabel* lblClientSecMiddle = nullptr;
+    vcl::TComboBox* rGrpClientSecMiddle = nullptr;
+    vcl::TTabSheet* tsClientCreditPriceLimit = nullptr;
+    vcl::TLabel* lblClientCreditMiddle = nullptr;
+    vcl::TComboBox* rGrpClientCreditMiddle = nullptr;
+    vcl::TTabSheet* tsClientCreditSecPriceLimit = nullptr;
+    vcl::TLabel* lblClientCreditSecMiddle = nullptr;
+    vcl::TComboBox* rGrpClientCreditSecMiddle = nullptr;
+    // The price-limit frames, null where the editor has no such frame.
+    TfrmMiddlePrice* frmMiddlePriceClientPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceClientSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceClientCreditPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceClientCreditSecPriceLimit = nullptr;
 
     // ---- handlers
     void strGrdClientsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
@@ -192,6 +212,9 @@ public:
     void SecurityMemoExit(vcl::TObject* sender);
     void SecurityPanelEnter(vcl::TObject* sender);
     void SecurityPanelExit(vcl::TObject* sender);
+    void MiddleComboChange(vcl::TObject* sender);
+    void PriceFrameExit(vcl::TObject* sender);
+    void PriceFrameAddClick(vcl::TObject* sender);
 
     // One of the four securities lists (its controls, field and rules).
     struct TSecurityList;
@@ -208,6 +231,10 @@ private:
     void ClearClientControls();
     void FillCommission(TDEClientCompositeItem* entry, bool linked);
     void FillSecurities(TDEClientCompositeItem* entry, bool linked);
+    void FillPriceLimits(TDEClientCompositeItem* entry, bool linked);
+    // The list of the price-limit kind (0 by class, 1 by instrument, 2 and
+    // 3 the same for credit) of the client; null without one.
+    TPriceLimitList* PriceLimitList(TDEClient* client, int kind) const;
     // The entry of the selected row, completed with own objects it lacks.
     TDEClientCompositeItem* CompletedSelectedEntry();
     void RebuildSameRow();

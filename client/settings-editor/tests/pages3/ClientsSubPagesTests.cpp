@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientsFixture.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "model/SectionRecords.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -134,6 +135,61 @@ TEST_F(ClientsSubPagesTest, ALinkedClientShowsTheTemplatesListsReadOnly)
                                page->pnlClientTrdAcc})
         EXPECT_FALSE(panel->Enabled()) << panel->Name();
     EXPECT_EQ(page->strGrdClientsAllowedSec->Cells(0, 0), Cp1251("<нет классов>"));
+}
+
+} // namespace
+} // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+TEST_F(ClientsSubPagesTest, MiddlePriceCombosStoreTheirKindsAndTheGridsTheirRows)
+{
+    AddClient("ABC");
+    AddClient("B");
+    Mount();
+    Select("ABC");
+    ASSERT_NE(page->frmMiddlePriceClientSecPriceLimit, nullptr);
+    struct Case
+    {
+        const char* name;
+        vcl::TComboBox* TClientsPage::*combo;
+        int item;
+        int stored;
+    };
+    const Case cases[] = {
+        {"by class", &TClientsPage::rGrpClientMiddle, 5, 5},
+        {"by instrument, bid and offer", &TClientsPage::rGrpClientSecMiddle, 5, 6},
+        {"credit by class", &TClientsPage::rGrpClientCreditMiddle, 6, 6},
+        {"credit by instrument, bid and offer", &TClientsPage::rGrpClientCreditSecMiddle, 5, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vcl::TComboBox& combo = *(page->*c.combo);
+        combo.SetItemIndex(c.item);
+        page->MiddleComboChange(&combo);
+        TDEClient& client = Client();
+        const int stored = c.combo == &TClientsPage::rGrpClientMiddle      ? client.GetPriceLimit_MIDDLE(0, -1)
+                           : c.combo == &TClientsPage::rGrpClientSecMiddle ? client.GetSecPriceLimit_MIDDLE(0, -1)
+                           : c.combo == &TClientsPage::rGrpClientCreditMiddle ? client.CreditPriceLimit_MIDDLE
+                                                                               : client.CreditSecPriceLimit_MIDDLE;
+        EXPECT_EQ(stored, c.stored);
+        Select("B");
+        Select("ABC");
+        EXPECT_EQ(combo.ItemIndex(), c.item);
+    }
+    // With one instrument row the kind is written.
+    vcl::TStringGrid& grid = *page->frmMiddlePriceClientSecPriceLimit->strGrid;
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, 1, "SBER");
+    grid.SetCells(1, 1, "10");
+    page->PriceFrameExit(page->frmMiddlePriceClientSecPriceLimit);
+    ASSERT_EQ(Client().GetSecPriceLimit(0)->size(), 1u);
+    EXPECT_NE(Section("clABC").find("SecPriceLimit_MIDDLE=BIDOFFER"), std::string::npos) << Section("clABC");
 }
 
 } // namespace
