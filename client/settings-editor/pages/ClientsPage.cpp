@@ -15,6 +15,8 @@
 #include "model/ListOrderings.h"
 #include "model/LimitKindModel.h"
 #include "model/MarginLimitKinds.h"
+#include "frames/CommissionByClassFrames.h"
+#include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
@@ -27,6 +29,7 @@
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
+#include "utils/RowAdders.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -247,6 +250,10 @@ VCL_FIELD(rGrpClientCreditMiddle)
 VCL_FIELD(tsClientCreditSecPriceLimit)
 VCL_FIELD(lblClientCreditSecMiddle)
 VCL_FIELD(rGrpClientCreditSecMiddle)
+VCL_FIELD(tsClientComisOnClass)
+VCL_FIELD(pnlClientComisTypeOnClass)
+VCL_FIELD(bBtnClientComisTypeOnClassAdd)
+VCL_FIELD(bBtnClientComisTypeOnClassDel)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientsSelectCell)
 VCL_HANDLER(strGrdClientsEnter)
@@ -283,6 +290,9 @@ VCL_HANDLER(SecurityMemoExit)
 VCL_HANDLER(SecurityPanelEnter)
 VCL_HANDLER(SecurityPanelExit)
 VCL_HANDLER(MiddleComboChange)
+VCL_HANDLER(pnlClientComisTypeOnClassExit)
+VCL_HANDLER(bBtnClientComisTypeOnClassAddClick)
+VCL_HANDLER(bBtnClientComisTypeOnClassDelClick)
 VCL_PUBLISH_END()
 
 namespace
@@ -364,6 +374,7 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
         }
     }
     pcClientPriceLimits->SetActivePage(tsClientPriceLimit);
+    frmClientComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frames["frmClientComisTypeOnClass"]);
     pcClientSomeSecurities->SetActivePage(tsClientAllowedSec);
 }
 
@@ -691,6 +702,14 @@ void TClientsPage::FillCommission(TDEClientCompositeItem* entry, bool linked)
     controls.otherLabel = lblOrderMaxValueOrderCurr;
     controls.otherEdit = edtOrderMaxValueOrderCurr;
     const bool readOnly = entry == nullptr || linked;
+    if (frmClientComisTypeOnClass != nullptr)
+    {
+        static const TOwnedList<TClassCommissionRate> none;
+        FillComisTypeGrid(*frmClientComisTypeOnClass->strGrdComisTypeOnClasses,
+                          client != nullptr ? client->ClassCommissions : none, 1);
+    }
+    SetControlEnabled(*pnlClientComisTypeOnClass, client != nullptr && !linked, true);
+    pnlClientComisTypeOnClass->SetEnabled(client != nullptr && !linked);
     ShowClientTypeControls(controls, readOnly, type);
     for (TControl* c : std::initializer_list<TControl*>{cBoxClientComisType, cBoxClientComisScaleJump,
                                                         cBoxClientRoundScaleCommissionOnDayValue})
@@ -1819,6 +1838,52 @@ void TClientsPage::SecurityPanelExit(TObject* sender)
             FocusGridCell(grid, 0, repeated);
         }
     }
+}
+
+// ------------------------------------------------- commission by class
+
+void TClientsPage::pnlClientComisTypeOnClassExit(TObject*)
+{
+    if (model_ == nullptr || frmClientComisTypeOnClass == nullptr)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return;
+    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
+    grid.SetEditorMode(false);
+    if (!StoreComisTypeGrid(grid, tsClientComisOnClass, entry->general->ClassCommissions, 1))
+        SelectNodeAgain();
+}
+
+void TClientsPage::bBtnClientComisTypeOnClassAddClick(TObject*)
+{
+    if (model_ == nullptr || frmClientComisTypeOnClass == nullptr || CurrentEntry() == nullptr)
+        return;
+    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
+        return;
+    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
+    if (code.empty())
+        return;
+    grid.SetTag(1);
+    AddClassCommissionRow(grid, code, *frmClientComisTypeOnClass->cBoxComisTypeOnClass);
+    SetComisTypeGridTitles(grid, 1);
+    grid.SetTag(0);
+}
+
+void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
+{
+    if (frmClientComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (HasDataRows(grid))
+        SetComisTypeGridTitles(grid, 1);
 }
 
 // ------------------------------------------------------------ price limits

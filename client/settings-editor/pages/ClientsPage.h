@@ -30,6 +30,7 @@ namespace scrivel
 
 class TGridFrame;
 class TfrmMiddlePrice;
+class TfrmComisTypeOnClass;
 
 // Whether a code typed or imported may name a client: not empty, no
 // character at or below the blank, none of the host's delimiter and of
@@ -168,6 +169,11 @@ public:
     vcl::TTabSheet* tsClientCreditSecPriceLimit = nullptr;
     vcl::TLabel* lblClientCreditSecMiddle = nullptr;
     vcl::TComboBox* rGrpClientCreditSecMiddle = nullptr;
+    vcl::TTabSheet* tsClientComisOnClass = nullptr;
+    vcl::TPanel* pnlClientComisTypeOnClass = nullptr;
+    vcl::TBitBtn* bBtnClientComisTypeOnClassAdd = nullptr;
+    vcl::TBitBtn* bBtnClientComisTypeOnClassDel = nullptr;
+    TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
     // The price-limit frames, null where the editor has no such frame.
     TfrmMiddlePrice* frmMiddlePriceClientPriceLimit = nullptr;
     TfrmMiddlePrice* frmMiddlePriceClientSecPriceLimit = nullptr;
@@ -213,6 +219,9 @@ public:
     void SecurityPanelEnter(vcl::TObject* sender);
     void SecurityPanelExit(vcl::TObject* sender);
     void MiddleComboChange(vcl::TObject* sender);
+    void pnlClientComisTypeOnClassExit(vcl::TObject* sender);
+    void bBtnClientComisTypeOnClassAddClick(vcl::TObject* sender);
+    void bBtnClientComisTypeOnClassDelClick(vcl::TObject* sender);
     void PriceFrameExit(vcl::TObject* sender);
     void PriceFrameAddClick(vcl::TObject* sender);
 

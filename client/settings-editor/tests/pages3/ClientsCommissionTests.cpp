@@ -1,8 +1,12 @@
 // The commission area of the clients page: the value edits, the type, the
 // tariff plan and the client's commission scale.
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "ClientsFixture.h"
+#include "frames/CommissionByClassFrames.h"
+#include "pages/CommissionTypeGrid.h"
 #include "model/ClientIndex.h"
 #include "model/SectionRecords.h"
 
@@ -195,6 +199,90 @@ TEST_F(ClientsCommissionTest, ABadScaleValueKeepsTheScaleAsItWas)
         EXPECT_FALSE(SelectedNodes().empty());
         (page->*c.edit)->SetText("");
     }
+}
+
+} // namespace
+} // namespace scrivel::testing
+
+
+namespace scrivel::testing
+{
+namespace
+{
+
+TEST_F(ClientsCommissionTest, CommissionTypesByClassAreStoredOnlyWhenEveryRowReads)
+{
+    Mount();
+    Select("ABC");
+    ASSERT_NE(page->frmClientComisTypeOnClass, nullptr);
+    vcl::TStringGrid& grid = *page->frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
+    struct Row
+    {
+        const char* code;
+        int type; // the combo index
+        const char* value;
+        const char* value2;
+    };
+    struct Case
+    {
+        const char* name;
+        int kind;
+        std::vector<Row> rows;
+        const char* message; // empty: stored
+        const char* stored;  // code:type:value:value2 per record
+    };
+    const Case cases[] = {
+        {"kind 1, sorted by code", 1, {{"TQBR", 2, "1", "5"}, {"SPBFUT", 0, "0.5", ""}}, "",
+         "SPBFUT:FIXED:0.5:-1|TQBR:TRADE_MAX:1:5"},
+        {"kind 2, the cap first", 2, {{"TQBR", 2, "3", "0.1"}, {"SPBFUT", 1, "", "7"}}, "",
+         "SPBFUT:TRADE:7:-1|TQBR:TRADE_MAX:0.1:3"},
+        {"an unknown class", 1, {{"XXXX", 0, "1", ""}},
+         "Наименование XXXX не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\"",
+         "OLD:FIXED:1:-1"},
+        {"a value that is no number", 1, {{"TQBR", 2, "1", "x"}}, "Неверное значение процента: ", "OLD:FIXED:1:-1"},
+        {"a repeated class", 1, {{"TQBR", 0, "1", ""}, {"TQBR", 1, "2", ""}}, "Повторение значения: TQBR",
+         "OLD:FIXED:1:-1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TOwnedList<TClassCommissionRate> list;
+        auto old = std::make_unique<TClassCommissionRate>();
+        old->classCode = "OLD";
+        old->type = "FIXED";
+        old->value = 1;
+        list.push_back(std::move(old));
+        grid.SetRowCount(static_cast<int>(c.rows.size()) + 1);
+        grid.SetFixedRows(1);
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+        {
+            const int r = static_cast<int>(i) + 1;
+            grid.SetCells(0, r, c.rows[i].code);
+            grid.SetObjects(1, r, reinterpret_cast<vcl::TObject*>(static_cast<std::intptr_t>(c.rows[i].type)));
+            grid.SetCells(2, r, c.rows[i].value);
+            grid.SetCells(3, r, c.rows[i].value2);
+        }
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        EXPECT_EQ(StoreComisTypeGrid(grid, page->tsClientComisOnClass, list, c.kind), *c.message == 0);
+        std::string stored;
+        for (const auto& rate : list)
+            stored += (stored.empty() ? "" : "|") + rate->classCode + ":" + rate->type + ":" +
+                      vcl::FloatToStr(rate->value) + ":" + vcl::FloatToStr(rate->value2);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(grid.Tag(), 0);
+    }
+    // The panel stores the client's list.
+    FillComisTypeGrid(grid, TOwnedList<TClassCommissionRate>{}, 1);
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, 1, "TQBR");
+    grid.SetObjects(1, 1, nullptr);
+    grid.SetCells(2, 1, "0.3");
+    page->pnlClientComisTypeOnClassExit(page->pnlClientComisTypeOnClass);
+    ASSERT_EQ(Client().ClassCommissions.size(), 1u);
+    EXPECT_EQ(Client().ClassCommissions[0]->type, "FIXED");
+    EXPECT_EQ(grid.Cells(3, 0), Cp1251("Величина 2"));
 }
 
 } // namespace
