@@ -678,6 +678,7 @@ void TClientsPage::FillCommission(TDEClientCompositeItem* entry, bool linked)
         FillCommissionScaleGrid(scale->rows, *strGrdClientComisScale);
     else
         SetCommissionScaleTitles(*strGrdClientComisScale);
+    strGrdClientComisScale->SetLeftCol(0);
     ShowCommissionScaleSettings(scale != nullptr ? &scale->settings : nullptr, *edtClientComisScaleMinComis,
                                 *edtClientComisScaleMaxComis, nullptr, *cBoxClientCommissionScaleFromPrice,
                                 *edtClientComisScaleTradeComis, *edtClientComisScaleMinVolume);
