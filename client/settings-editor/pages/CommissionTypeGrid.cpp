@@ -181,4 +181,66 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
     return true;
 }
 
+namespace
+{
+
+// A row per tag under the title "Теги", or the lone "<no tags>" row.
+void FillTagRows(TStringGrid& grid, const TOwnedList<TCodeList>& list)
+{
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    grid.SetCells(0, 0, Text(list.empty() ? TextId::ComisTypeNoTags : TextId::TitleTags));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code);
+}
+
+} // namespace
+
+bool AddSettleTag(TOwnedList<TCodeList>& list, TStringGrid& grid, bool refill, int maxLength, bool& changed,
+                  TMemo& memo)
+{
+    AnsiString tag;
+    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
+    tag = Trim(tag);
+    if (tag.empty())
+        return false;
+    if (maxLength > 0 && static_cast<int>(tag.size()) > maxLength)
+        tag = tag.substr(0, static_cast<std::size_t>(maxLength));
+    auto record = std::make_unique<TCodeList>();
+    record->code = tag;
+    const TCodeList* added = record.get();
+    list.push_back(std::move(record));
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->code < b->code; });
+    if (refill)
+        FillTagRows(grid, list);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == added)
+            grid.FocusCell(0, static_cast<int>(i) + 1);
+    memo.SetEnabled(true);
+    memo.Lines().Clear();
+    if (memo.CanFocus())
+        memo.SetFocus();
+    changed = true;
+    return true;
+}
+
+bool DeleteSettleTag(TOwnedList<TCodeList>& list, TStringGrid& grid, bool& changed, TWinControl* deleteButton)
+{
+    const int row = grid.Row();
+    if (grid.FixedRows() < 1 || row < 1 || row - 1 >= static_cast<int>(list.size()))
+        return false;
+    if (ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
+        return false;
+    grid.SetEditorMode(false);
+    list.erase(list.begin() + (row - 1));
+    FillTagRows(grid, list);
+    if (!list.empty())
+        grid.FocusCell(0, row <= 2 ? 1 : row - 1);
+    if (deleteButton != nullptr && deleteButton->CanFocus())
+        deleteButton->SetFocus();
+    if (grid.CanFocus())
+        grid.SetFocus();
+    changed = true;
+    return true;
+}
+
 } // namespace scrivel

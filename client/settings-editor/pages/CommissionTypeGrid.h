@@ -11,6 +11,7 @@
 #include "model/DealerEditorTypes.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
 
 namespace scrivel
 {
@@ -25,5 +26,16 @@ void FillComisTypeGrid(vcl::TStringGrid& grid, const TOwnedList<TClassCommission
 // type: true.
 bool StoreComisTypeGrid(vcl::TStringGrid& grid, vcl::TTabSheet* sheet, TOwnedList<TClassCommissionRate>& list,
                         int kind);
+
+// The tags of a tag-with-classes list (one grid row per tag, its classes in
+// the memo). Add asks for a tag (cut to maxLength when not 0), appends it
+// with no classes, sorts the list by tag, refills the grid when asked,
+// selects the new row and opens the memo. Delete asks first; the row above
+// the deleted one is selected (rows 1 and 2 select row 1). Either sets
+// changed. True when the list changed.
+bool AddSettleTag(TOwnedList<TCodeList>& list, vcl::TStringGrid& grid, bool refill, int maxLength, bool& changed,
+                  vcl::TMemo& memo);
+bool DeleteSettleTag(TOwnedList<TCodeList>& list, vcl::TStringGrid& grid, bool& changed,
+                     vcl::TWinControl* deleteButton);
 
 } // namespace scrivel

@@ -287,3 +287,61 @@ TEST_F(ClientsCommissionTest, CommissionTypesByClassAreStoredOnlyWhenEveryRowRea
 
 } // namespace
 } // namespace scrivel::testing
+
+namespace scrivel::testing
+{
+namespace
+{
+
+TEST_F(ClientsCommissionTest, SettleTagsAreAddedInOrderAndDeletedAfterTheQuestion)
+{
+    Mount();
+    vcl::TStringGrid& grid = *page->strGrdClientsAllowedSec;
+    vcl::TMemo& memo = *page->memClientAllowedSecurity;
+    TOwnedList<TCodeList> list;
+    bool changed = false;
+    for (const char* tag : {"ZZ", "abcde", "AA"})
+    {
+        RunModal(
+            [&]
+            {
+                AddSettleTag(list, grid, true, 4, changed, memo);
+                return INT_PTR(0);
+            },
+            {vcl::testing::TypeInto("edtValue", tag), vcl::testing::Click("btnOk")});
+    }
+    std::string tags;
+    for (const auto& t : list)
+        tags += (tags.empty() ? "" : "|") + t->code;
+    EXPECT_EQ(tags, "AA|ABCD|ZZ");
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Cells(0, 0), Cp1251("Теги"));
+    struct Case
+    {
+        int row;
+        int answer;
+        int selected;
+        const char* left;
+    };
+    const Case cases[] = {{3, IDNO, 3, "AA|ABCD|ZZ"}, {3, IDYES, 2, "AA|ABCD"}, {2, IDYES, 1, "AA"},
+                          {1, IDYES, 0, ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        changed = false;
+        grid.FocusCell(0, c.row);
+        ExpectMessageBox(c.answer, "", Cp1251("Вы действительно хотите удалить данный тег расчётов?"));
+        EXPECT_EQ(DeleteSettleTag(list, grid, changed, nullptr), c.answer == IDYES);
+        std::string left;
+        for (const auto& t : list)
+            left += (left.empty() ? "" : "|") + t->code;
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(changed, c.answer == IDYES);
+        EXPECT_EQ(grid.Row(), c.selected);
+    }
+    EXPECT_EQ(grid.Cells(0, 0), Cp1251("<нет тегов>"));
+}
+
+} // namespace
+} // namespace scrivel::testing
