@@ -22,6 +22,7 @@
 #include "pages/SubBrokersPage.h"
 #include "pages/UsersPage.h"
 #include "pages/TemplatesPage.h"
+#include "pages/ClientsPage.h"
 
 namespace scrivel
 {
@@ -257,6 +258,17 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model, window.TemplateKind());
             }
             page.FillTemplatesPage("");
+        });
+    MountOnFirstShow<TClientsPage>(
+        window, window.tabClients,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientsPage(sheet, model); },
+        [](TClientsPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillClients();
         });
 }
 

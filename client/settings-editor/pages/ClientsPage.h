@@ -1,0 +1,274 @@
+// The clients page: the list of clients with their own or a template's
+// settings, the link of a client to a commission template, the import of
+// client-to-template assignments, the client's commission (type, values,
+// tariff plan, scale) and the list sub-pages of pcClientSomeSecurities.
+//
+// The list shows the composite client index, rebuilt from the model after
+// every change that may move a row; the row's object is its entry. A
+// client linked to a template shows the template's values read-only.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "model/DealerEditorTypes.h"
+#include "model/Indexes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+class TfrmMiddlePrice;
+class TfrmComisTypeOnClass;
+
+// Whether a code typed or imported may name a client: not empty, no
+// character at or below the blank, none of the host's delimiter and of
+// ";", "=", ",", "[", "]" (each would change a section name, a key or a
+// comma list of the saved file).
+bool AcceptableClientCode(const AnsiString& code, char delimiter);
+
+// The index size of the client list (shared with the client-limits page).
+constexpr std::uint32_t kClientIndexBuckets = 300000;
+
+class TClientsPage : public vcl::TFrame
+{
+public:
+    // The option-tree node "Комиссия брокера" the page returns to.
+    static constexpr int kNode = 7;
+
+    explicit TClientsPage(vcl::TComponent* owner);
+    ~TClientsPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: rebuilds the list keeping the current client.
+    void FillClients();
+
+    // Rebuilds the index and the list and selects the code's row (the
+    // current client's when code is empty; row 1 when absent).
+    void Rebuild(const AnsiString& code = AnsiString());
+    // The shared client index (made on first use).
+    TFastDEClientComposite& CompositeIndex();
+    std::shared_ptr<TFastDEClientComposite> SharedCompositeIndex();
+
+    // Commits the open code edit of a data row of the list: an empty code
+    // deletes the client, a repeated one is refused (the edit stays open),
+    // else the client is renamed everywhere it is named. Enter in key is
+    // swallowed; moveOn selects the next row afterwards.
+    void CommitClientCode(vcl::TStringGrid& grid, char& key, bool moveOn);
+    // Deletes the general and margin data of the entry shown in the row.
+    void DeleteClientEntry(TDEClientCompositeItem& entry, int row);
+    // Run after a margin part was deleted: the client-limits page refills
+    // its list and selects its row (set by that page).
+    std::function<void(int row)> RefillLeverageClients;
+
+    int CurrentClientIndex() const { return currentIndex_; }
+    const AnsiString& CurrentClientCode() const { return currentCode_; }
+    TDEClientCompositeItem* CurrentEntry() const;
+    // The changed flags of the four security lists, of the tag frame and of
+    // the partners frames.
+    bool SecurityChanged(int list) const { return securityChanged_[list]; }
+
+    // ---- components
+    vcl::TPanel* pnlClients = nullptr;
+    vcl::TLabel* lblClientsTitle = nullptr;
+    vcl::TStringGrid* strGrdClients = nullptr;
+    vcl::TBitBtn* bBtnClientsAdd = nullptr;
+    vcl::TBitBtn* bBtnClientsDel = nullptr;
+    vcl::TLabel* lblClientInfoTitle = nullptr;
+    vcl::TLabel* lblTemplateGeneral = nullptr;
+    vcl::TComboBox* cBoxTemplateGeneral = nullptr;
+    vcl::TBitBtn* bBtnClientTemplateImport = nullptr;
+    vcl::TCheckBox* cDeleteClientCodeBeforeImport = nullptr;
+    vcl::TOpenDialog* odClientTemplateImport = nullptr;
+
+    vcl::TScrollBox* sBoxClientComisOptions = nullptr;
+    vcl::TLabel* lblClientComisType = nullptr;
+    vcl::TComboBox* cBoxClientComisType = nullptr;
+    vcl::TLabel* lblClientBrokerComis = nullptr;
+    vcl::TEdit* edtClientBrokerComis = nullptr;
+    vcl::TLabel* lblClientBrokerComisOnTrade = nullptr;
+    vcl::TEdit* edtClientBrokerComisOnTrade = nullptr;
+    vcl::TLabel* lblClientBrokerComisOnTradeLot = nullptr;
+    vcl::TEdit* edtClientBrokerComisOnTradeLot = nullptr;
+    vcl::TLabel* lblClientBrokerComisOn1Sec = nullptr;
+    vcl::TEdit* edtClientBrokerComisOn1Sec = nullptr;
+    vcl::TLabel* lblClientRepoBroker = nullptr;
+    vcl::TEdit* edtClientRepoBroker = nullptr;
+    vcl::TLabel* lblOrderMaxValueOrder = nullptr;
+    vcl::TEdit* edtOrderMaxValueOrder = nullptr;
+    vcl::TLabel* lblOrderMaxValueOrderCurr = nullptr;
+    vcl::TEdit* edtOrderMaxValueOrderCurr = nullptr;
+    vcl::TCheckBox* cBoxClientIgnoreUserComis = nullptr;
+    vcl::TLabel* lblClientBrokerComisTPName = nullptr;
+    vcl::TComboBox* cBoxClientBrokerComisTPName = nullptr;
+    vcl::TCheckBox* cBoxClientComisScaleJump = nullptr;
+    vcl::TCheckBox* cBoxClientRoundScaleCommissionOnDayValue = nullptr;
+
+    vcl::TScrollBox* sBoxClientComisScale = nullptr;
+    vcl::TPanel* pnlClientComisScale = nullptr;
+    vcl::TStringGrid* strGrdClientComisScale = nullptr;
+    vcl::TBitBtn* bBtnClientComisScaleAdd = nullptr;
+    vcl::TBitBtn* bBtnClientComisScaleDel = nullptr;
+    vcl::TLabel* lblClientComisScaleMinComis = nullptr;
+    vcl::TEdit* edtClientComisScaleMinComis = nullptr;
+    vcl::TLabel* lblClientComisScaleMaxComis = nullptr;
+    vcl::TEdit* edtClientComisScaleMaxComis = nullptr;
+    vcl::TLabel* lblClientComisScaleMinVolume = nullptr;
+    vcl::TEdit* edtClientComisScaleMinVolume = nullptr;
+    vcl::TLabel* lblClientComisScaleTradeComis = nullptr;
+    vcl::TEdit* edtClientComisScaleTradeComis = nullptr;
+    vcl::TCheckBox* cBoxClientCommissionScaleFromPrice = nullptr;
+
+    vcl::TPageControl* pcClientSomeSecurities = nullptr;
+    vcl::TTabSheet* tsClientAllowedSec = nullptr;
+    vcl::TPanel* pnlClientAllowedSec = nullptr;
+    vcl::TStringGrid* strGrdClientsAllowedSec = nullptr;
+    vcl::TBitBtn* bBtnClientsAllowedSecAdd = nullptr;
+    vcl::TBitBtn* bBtnClientsAllowedSecDel = nullptr;
+    vcl::TMemo* memClientAllowedSecurity = nullptr;
+    vcl::TTabSheet* tsClientRestSec = nullptr;
+    vcl::TPanel* pnlClientRestSec = nullptr;
+    vcl::TStringGrid* strGrdClientsRestSec = nullptr;
+    vcl::TBitBtn* bBtnClientsRestSecAdd = nullptr;
+    vcl::TBitBtn* bBtnClientsRestSecDel = nullptr;
+    vcl::TMemo* memClientRestSecurity = nullptr;
+    vcl::TPanel* pnlClientRestrictOpenSec = nullptr;
+    vcl::TStringGrid* strGrdClientsRestrictOpenSec = nullptr;
+    vcl::TBitBtn* bBtnClientsRestrictOpenSecAdd = nullptr;
+    vcl::TBitBtn* bBtnClientsRestrictOpenSecDel = nullptr;
+    vcl::TMemo* memClientRestrictOpenSecurity = nullptr;
+    vcl::TTabSheet* tsClientTrdAcc = nullptr;
+    vcl::TPanel* pnlClientTrdAcc = nullptr;
+    vcl::TStringGrid* strGrdClientsTrdAcc = nullptr;
+    vcl::TBitBtn* bBtnClientsTrdAccAdd = nullptr;
+    vcl::TBitBtn* bBtnClientsTrdAccDel = nullptr;
+    vcl::TMemo* memClientTrdAcc = nullptr;
+    vcl::TTabSheet* tsClientPriceLimits = nullptr;
+    vcl::TPageControl* pcClientPriceLimits = nullptr;
+    vcl::TTabSheet* tsClientPriceLimit = nullptr;
+    vcl::TLabel* lblClientMiddle = nullptr;
+    vcl::TComboBox* rGrpClientMiddle = nullptr;
+    vcl::TTabSheet* tsClientSecPriceLimit = nullptr;
+    vcl::TLabel* lblClientSecMiddle = nullptr;
+    vcl::TComboBox* rGrpClientSecMiddle = nullptr;
+    vcl::TTabSheet* tsClientCreditPriceLimit = nullptr;
+    vcl::TLabel* lblClientCreditMiddle = nullptr;
+    vcl::TComboBox* rGrpClientCreditMiddle = nullptr;
+    vcl::TTabSheet* tsClientCreditSecPriceLimit = nullptr;
+    vcl::TLabel* lblClientCreditSecMiddle = nullptr;
+    vcl::TComboBox* rGrpClientCreditSecMiddle = nullptr;
+    vcl::TTabSheet* tsClientComisOnClass = nullptr;
+    vcl::TPanel* pnlClientComisTypeOnClass = nullptr;
+    vcl::TBitBtn* bBtnClientComisTypeOnClassAdd = nullptr;
+    vcl::TBitBtn* bBtnClientComisTypeOnClassDel = nullptr;
+    TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
+    // The price-limit frames, null where the editor has no such frame.
+    TfrmMiddlePrice* frmMiddlePriceClientPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceClientSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceClientCreditPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceClientCreditSecPriceLimit = nullptr;
+
+    // ---- handlers
+    void strGrdClientsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdClientsEnter(vcl::TObject* sender);
+    void strGrdClientsExit(vcl::TObject* sender);
+    void strGrdClientsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClientsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void pnlClientsExit(vcl::TObject* sender);
+    void bBtnClientsAddClick(vcl::TObject* sender);
+    void bBtnClientsDelClick(vcl::TObject* sender);
+    void cBoxTemplateGeneralChange(vcl::TObject* sender);
+    void bBtnClientTemplateImportClick(vcl::TObject* sender);
+
+    void ClientFloatKeyPress(vcl::TObject* sender, char& key);
+    void ClientValueEditExit(vcl::TObject* sender);
+    void edtOrderMaxValueOrderCurrKeyPress(vcl::TObject* sender, char& key);
+    void edtOrderMaxValueOrderCurrExit(vcl::TObject* sender);
+    void cBoxClientComisTypeChange(vcl::TObject* sender);
+    void cBoxClientIgnoreUserComisExit(vcl::TObject* sender);
+    void cBoxClientBrokerComisTPNameChange(vcl::TObject* sender);
+
+    void strGrdClientComisScaleEnter(vcl::TObject* sender);
+    void strGrdClientComisScaleKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClientComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnClientComisScaleAddClick(vcl::TObject* sender);
+    void bBtnClientComisScaleDelClick(vcl::TObject* sender);
+    void pnlClientComisScaleExit(vcl::TObject* sender);
+
+    void SecurityGridEnter(vcl::TObject* sender);
+    void SecurityGridExit(vcl::TObject* sender);
+    void SecurityGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void SecurityGridKeyPress(vcl::TObject* sender, char& key);
+    void SecurityGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void SecurityAddClick(vcl::TObject* sender);
+    void SecurityDelClick(vcl::TObject* sender);
+    void SecurityMemoExit(vcl::TObject* sender);
+    void SecurityPanelEnter(vcl::TObject* sender);
+    void SecurityPanelExit(vcl::TObject* sender);
+    void MiddleComboChange(vcl::TObject* sender);
+    void pnlClientComisTypeOnClassExit(vcl::TObject* sender);
+    void bBtnClientComisTypeOnClassAddClick(vcl::TObject* sender);
+    void bBtnClientComisTypeOnClassDelClick(vcl::TObject* sender);
+    void PriceFrameExit(vcl::TObject* sender);
+    void PriceFrameAddClick(vcl::TObject* sender);
+
+    // One of the four securities lists (its controls, field and rules).
+    struct TSecurityList;
+
+private:
+    const TSecurityList* SecurityListOf(vcl::TObject* control) const;
+    TOwnedList<TAllowedSecurity>* SecurityItems(const TSecurityList& list) const;
+
+    void ListKey(char& key);
+    void FillTemplateCombo();
+    void ShowTemplateOfClient(const AnsiString& name);
+    void SelectRowAfterRefill(const AnsiString& code);
+    void FillClientControls(TDEClientCompositeItem* entry, bool linked);
+    void ClearClientControls();
+    void FillCommission(TDEClientCompositeItem* entry, bool linked);
+    void FillSecurities(TDEClientCompositeItem* entry, bool linked);
+    void FillPriceLimits(TDEClientCompositeItem* entry, bool linked);
+    // The list of the price-limit kind (0 by class, 1 by instrument, 2 and
+    // 3 the same for credit) of the client; null without one.
+    TPriceLimitList* PriceLimitList(TDEClient* client, int kind) const;
+    // The entry of the selected row, completed with own objects it lacks.
+    TDEClientCompositeItem* CompletedSelectedEntry();
+    void RebuildSameRow();
+    void ResetTariffPlan();
+    void SelectNodeAgain();
+    void UnlinkCodeFromTemplates(const AnsiString& code);
+    void LinkToTemplate(TDEClientCompositeItem& entry, const AnsiString& templateCode);
+    void DeleteOwnGeneral(TDEClientCompositeItem& entry);
+    // The client's code replaced in the data the rename rule names.
+    void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
+    char Delimiter() const;
+    void EnsureIndexes();
+
+    TOptDealer* model_ = nullptr;
+    std::shared_ptr<TFastDEClientComposite> index_;
+    int currentIndex_ = -1;
+    AnsiString currentCode_;
+    bool rebuilding_ = false;
+    bool filling_ = false;
+    char routedKey_ = 0;
+    bool securityChanged_[6] = {};
+};
+
+// Makes the clients page on the sheet (owned by it, filling it), binds it
+// to the model and fills it.
+TClientsPage* MountClientsPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,67 @@
+// The fixture of the clients page: a recording host whose classes are
+// TQBR and SPBFUT and whose delimiter is "|", the recording main window
+// with its option tree (the nodes the page selects are recorded), and the
+// tests' form, shown, with the page mounted on a model the test fills.
+// Message boxes are answered with ExpectMessageBox.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../dialogs/DialogFixture.h"
+#include "RecordingEditorWindow.h"
+#include "RecordingHost.h"
+#include "ScrivelFixture.h"
+#include "model/DealerEditorTypes.h"
+#include "pages/ClientsPage.h"
+#include "vcl/ComCtrls.h"
+
+namespace scrivel::testing
+{
+
+class TClientsTestForm : public vcl::TForm
+{
+public:
+    explicit TClientsTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtOther = nullptr;
+    vcl::TPageControl* pcPages = nullptr;
+    vcl::TTabSheet* tsClients = nullptr;
+};
+
+class ClientsPageTest : public DialogTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The page made afresh on the model as it is now.
+    void Mount();
+    // A client of its own settings, and a commission template with clients.
+    TDEClient& AddClient(const std::string& code);
+    TDEClient& AddTemplate(const std::string& code, std::initializer_list<const char*> clients = {});
+    // The row of the code selected, as a click would.
+    void Select(const std::string& code);
+    // The focus on the control, then away to the edit: its exit chain runs.
+    void Leave(vcl::TWinControl& control);
+    // A key pressed where it lands: the open cell editor, else the grid.
+    static void Press(vcl::TStringGrid& grid, UINT vk);
+    // The cell's editor opened with the text in it.
+    static void EditCell(vcl::TStringGrid& grid, int col, int row, const std::string& text);
+    // One section of the model as written, its lines joined by "|"; empty
+    // when it is not written.
+    std::string Section(const std::string& name) const;
+    bool HasSection(const std::string& name) const;
+    // The grid's rows, one "a|b" text per row.
+    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
+    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
+
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TClientsTestForm> form;
+    std::unique_ptr<TOptDealer> model;
+    TClientsPage* page = nullptr;
+};
+
+} // namespace scrivel::testing

@@ -1,0 +1,96 @@
+// The clients page of the editor window under the presenter, in both
+// languages, with the client "ABC" selected: a screenshot for people to
+// look at.
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "pages/ClientsPage.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "vcl/Controls.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class ClientsPagePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+};
+
+TClientsPage* PageOn(vcl::TTabSheet& sheet)
+{
+    for (int i = 0; i < sheet.ControlCount(); ++i)
+        if (auto* page = dynamic_cast<TClientsPage*>(sheet.Controls(i)))
+            return page;
+    return nullptr;
+}
+
+TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
+{
+    RegisterEditorWindowClass<TformDealerEditor>();
+    for (const auto& [build, picture] :
+         {std::pair{kRussian, "scrivel-clients-page-ru"}, std::pair{kEnglish, "scrivel-clients-page-en"}})
+    {
+        const std::string name = picture;
+        SetBuildLanguage(build);
+        vcl::SetTextLanguage(build);
+        RecordingHost host;
+        host.fileFolder = win32ui::testing::TestFolder();
+        host.libraries = {"W1"};
+        host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckClient=1\r\n"
+                                    "[clABC]\r\nCommissionType=1\r\nBrokerCommission=0.05\r\nRepoBroker=0.1\r\n"
+                                    "TQBR_SECURITY=SBER, GAZP\r\n"
+                                    "[clB2]\r\nCommissionType=3\r\nTradeCommission=10\r\n"}};
+        host.classesEx.push_back(ClassInfoEx(1, "TQBR", "TQBR", "TQBR"));
+        host.RegisterAll();
+        int rights = 0;
+        ASSERT_TRUE(ResolveHostCallbacks(rights));
+        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+        ASSERT_NE(window, nullptr);
+        window->cBoxLibrary->Items().Add("W1");
+        AnsiString path;
+        bool held = false;
+        FetchDealerLibFile("W1", path, held, false);
+        ASSERT_TRUE(held);
+        bool shot = false;
+        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                     {[&](HWND modal)
+                      {
+                          Pump();
+                          window->SelectNode(TClientsPage::kNode);
+                          Pump();
+                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabClients);
+                          TClientsPage* page = PageOn(*window->tabClients);
+                          ASSERT_NE(page, nullptr);
+                          vcl::TStringGrid& grid = *page->strGrdClients;
+                          for (int r = 1; r < grid.RowCount(); ++r)
+                              if (grid.Cells(0, r) == "ABC")
+                                  grid.FocusCell(0, r);
+                          Pump();
+                          EXPECT_EQ(page->CurrentClientCode(), "ABC");
+                          Shot(modal, name);
+                          shot = true;
+                          window->bBtnCancel->Click();
+                      }});
+        EXPECT_TRUE(shot);
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+    }
+}
+
+} // namespace
+} // namespace scrivel::testing
