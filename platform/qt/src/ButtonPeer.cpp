@@ -40,6 +40,27 @@ ButtonShape ShapeOf(DWORD style)
     }
 }
 
+// A group box lets the mouse through to the controls beside it that it is
+// drawn over, as a dialog's group box does; once it holds child windows of
+// its own (a form library's group box is their parent) it takes the mouse,
+// so that those children can be clicked.
+class GroupBoxWidget : public QGroupBox
+{
+public:
+    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        return QGroupBox::event(event);
+    }
+};
+
 class ButtonPeer : public Peer
 {
 public:
@@ -64,8 +85,7 @@ public:
             break;
         }
         case ButtonShape::Group:
-            widget = new QGroupBox(parent);
-            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = new GroupBoxWidget(parent);
             break;
         case ButtonShape::OwnerDraw:
             widget = new PictureWidget(parent);
