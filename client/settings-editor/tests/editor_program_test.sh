@@ -90,6 +90,7 @@ sed -n '/^\[[Gg][Ee][Nn][Ee][Rr][Aa][Ll]\]/,/^\[/p' "$LIBS/w1.ini" | grep -q '^C
 
 if ((failures)); then
     cp "$RUN/prog/hestor.log" "$SHOTS/editor-$LANGUAGE-hestor.log" 2>/dev/null
+    cp "$client/tarvel.log" "$SHOTS/editor-$LANGUAGE-tarvel.log" 2>/dev/null
     echo "the settings editor in the program: $failures failed"
     exit 1
 fi
