@@ -107,8 +107,13 @@ void QuitWhenReadyIfAsked(HWND frame)
 // visible control with its id, class, text, the screen point of the middle
 // of its visible part and that part's width and height ("control"), and each list's rows ("row", the
 // cells of a row joined by "|") with the screen point of its first data row
-// ("first"). The file is written whole under another name and renamed, so a
-// reader never sees half of it. Nothing else changes.
+// ("first"). The windows of the plug-ins' own form library (their dialogs
+// and editing windows, top-level beside the main one) have no ids to tell
+// their controls by: each such control that is visible is written with its
+// window's caption, its component name, class, text, screen point, size
+// and check state (a button's; 0 for others) ("named"). The file is
+// written whole under another name and renamed, so a reader never sees half
+// of it. Nothing else changes.
 std::string ToUtf8(const std::string& ansi)
 {
     iconv_t cd = iconv_open("UTF-8", "CP1251");
@@ -210,6 +215,48 @@ BOOL CALLBACK ReportControl(HWND hwnd, LPARAM out)
     return TRUE;
 }
 
+// The window property the plug-ins' form library keeps a control's
+// component name in.
+constexpr const char* kComponentNameProperty = "ComponentName";
+
+struct NamedReport
+{
+    std::ofstream* file;
+    std::string top;
+};
+
+BOOL CALLBACK ReportNamed(HWND hwnd, LPARAM out)
+{
+    const auto& report = *reinterpret_cast<const NamedReport*>(out);
+    const auto* name = static_cast<const char*>(GetPropA(hwnd, kComponentNameProperty));
+    QWidget* peer = qtpresenter::PeerOf(hwnd);
+    if (name == nullptr || *name == '\0' || !IsWindowVisible(hwnd) || peer == nullptr || !peer->isVisible())
+        return TRUE;
+    // The part its ancestors leave visible, up to its own window (a dialog's
+    // window may have a hidden owner widget above it).
+    QRect part(peer->mapToGlobal(QPoint(0, 0)), peer->size());
+    for (QWidget* w = peer; !w->isWindow() && w->parentWidget() != nullptr;)
+    {
+        w = w->parentWidget();
+        part &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    if (!part.isEmpty())
+        *report.file << "named \"" << report.top << "\" \"" << name << "\" " << ClassNameOf(hwnd) << " \""
+                     << OneLine(TextOf(hwnd)) << "\" " << part.center().x() << " " << part.center().y() << " "
+                     << part.width() << " " << part.height() << " "
+                     << (ClassNameOf(hwnd) == "Button" ? SendMessageA(hwnd, BM_GETCHECK, 0, 0) : 0) << "\n";
+    return TRUE;
+}
+
+BOOL CALLBACK ReportNamedOfTop(HWND hwnd, LPARAM out)
+{
+    if (!IsWindowVisible(hwnd) || (g_reported != nullptr && hwnd == g_reported->Frame()))
+        return TRUE;
+    NamedReport report{reinterpret_cast<std::ofstream*>(out), OneLine(TextOf(hwnd))};
+    EnumChildWindows(hwnd, &ReportNamed, reinterpret_cast<LPARAM>(&report));
+    return TRUE;
+}
+
 void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
 {
     const std::string temporary = g_reportPath + ".new";
@@ -232,6 +279,7 @@ void CALLBACK WriteTestReport(HWND, UINT, UINT_PTR, DWORD)
             if (HWND window = g_reported->ActiveWindow(); window != nullptr && IsWindowVisible(window))
                 EnumChildWindows(window, &ReportControl, reinterpret_cast<LPARAM>(&file));
         }
+        EnumWindows(&ReportNamedOfTop, reinterpret_cast<LPARAM>(&file));
         for (QWidget* top : QApplication::topLevelWidgets())
         {
             if (!top->isVisible())

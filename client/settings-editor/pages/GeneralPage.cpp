@@ -1,4 +1,5 @@
 #include "pages/GeneralPage.h"
+#include "pages/ClassesPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
 
@@ -9,6 +10,7 @@
 #include "dialogs/Dialogs.h"
 #include "frames/Instances.h"
 #include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
 #include "model/LimitKindModel.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
@@ -251,6 +253,7 @@ VCL_HANDLER(strGrdRepoBrokerScaleKeyPress)
 VCL_HANDLER(strGrdRepoBrokerScaleSelectCell)
 VCL_HANDLER(bBtnRepoBrokerscaleAddClick)
 VCL_HANDLER(bBtnRepoBrokerscaleDelClick)
+VCL_HANDLER(pnlNettingForREPOUsingReportsExit)
 VCL_PUBLISH_END()
 
 TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
@@ -273,15 +276,15 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
                         else if (name == "frmFutComisOnBase")
                             frmFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
                         else if (name == "frmNettingForREPOUsingReports")
-                            frmNettingForREPOUsingReports = frame;
+                            frmNettingForREPOUsingReports = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
                         else if (name == "frmMOEXCommissionClasses1")
-                            frmMOEXCommissionClasses1 = frame;
+                            frmMOEXCommissionClasses1 = dynamic_cast<TfrmMOEXCommissionClasses*>(frame);
                         else if (name == "frmBoardComisTS")
-                            frmBoardComisTS = frame;
+                            frmBoardComisTS = dynamic_cast<TFrameClassGroupSideValue*>(frame);
                         else if (name == "frmBoardComisOrg")
-                            frmBoardComisOrg = frame;
+                            frmBoardComisOrg = dynamic_cast<TFrameClassGroupSideValue*>(frame);
                         else if (name == "frmBoardComisClearing")
-                            frmBoardComisClearing = frame;
+                            frmBoardComisClearing = dynamic_cast<TFrameClassGroupSideValue*>(frame);
                     });
     if (frmClassToLimitKind != nullptr)
         frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);
@@ -1082,6 +1085,42 @@ void TGeneralPage::FillFuturesCommission()
     FocusFirstCell(grid);
 }
 
+void TGeneralPage::pnlNettingForREPOUsingReportsExit(TObject*)
+{
+    if (model_ == nullptr || frmNettingForREPOUsingReports == nullptr)
+        return;
+    // A repeated class is shown in its cell and nothing is stored.
+    if (TakeClassGrid(*frmNettingForREPOUsingReports->strGrdClasses, model_->NettingForREPOUsingReports,
+                      TClassGridRule::C1))
+        FillGeneral(false);
+}
+
+// The frames of the commission groups edit the model's lists themselves:
+// they are bound to them, with the general node as the one a failure
+// selects, the board commissions with the groups of instruments Add offers.
+void TGeneralPage::FillCommissionFrames()
+{
+    TOptDealer& d = *model_;
+    TTreeNode* node = nullptr;
+    if (TformDealerEdit* window = TformDealerEdit::Instance(); window != nullptr && window->treeOptions != nullptr)
+        node = window->treeOptions->Items().Item(kGeneralNode);
+    if (frmMOEXCommissionClasses1 != nullptr)
+        frmMOEXCommissionClasses1->SetDataAndRefill(&d.MOEXCommissionExportClasses, node,
+                                                    frmMOEXCommissionClasses1->AllAllowed);
+    const std::pair<TFrameClassGroupSideValue*, TOwnedList<TBoardComisEx>*> boards[] = {
+        {frmBoardComisTS, &d.BoardCommission},
+        {frmBoardComisOrg, &d.OrgCommission},
+        {frmBoardComisClearing, &d.ClearingCommission},
+    };
+    for (const auto& [frame, list] : boards)
+    {
+        if (frame == nullptr)
+            continue;
+        frame->OptionNode = node;
+        frame->SetDataAndRefill(list, &d.GroupsOfInstrumentsAndClasses);
+    }
+}
+
 void TGeneralPage::frmFutComisOnBaseExit(TObject*)
 {
     if (model_ == nullptr || frmFutComisOnBase == nullptr)
@@ -1174,8 +1213,15 @@ void TGeneralPage::FillGeneral(bool reset)
     // 3. The class grids and the commission groups.
     if (frmClassToLimitKind != nullptr)
         FillLimitKindGrid(d.ClassToLimitKind, *frmClassToLimitKind->strGrid, Text(TextId::PageTitleClasses));
+    if (frmNettingForREPOUsingReports != nullptr)
+    {
+        TStringGrid& netting = *frmNettingForREPOUsingReports->strGrdClasses;
+        netting.SetHint(Text(TextId::PageTitleClasses));
+        FillStringsGrid(netting, &d.NettingForREPOUsingReports, Text(TextId::PageTitleClasses));
+    }
     if (frmClassesWithACICommission != nullptr)
         frmClassesWithACICommission->FillClassTable(&d.IncludeAccruedInt, false);
+    FillCommissionFrames();
     edtComisTS->SetText(ShownNumber(d.TS));
     edtComisOrg->SetText(ShownNumber(d.Org));
     edtComisClearing->SetText(ShownNumber(d.Clearing));

@@ -19,9 +19,12 @@
 #include <functional>
 
 #include "frames/ClassListFrames.h"
+#include "frames/CommissionByClassFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/KeyToListFrames.h"
 #include "frames/LimitKindFrames.h"
+#include "frames/TableClassesOneColumn.h"
 #include "model/DealerEditorTypes.h"
 #include "resources/Texts.h"
 #include "vcl/Buttons.h"
@@ -172,11 +175,11 @@ public:
     TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
     TFrameClassesTableWithAllRadioButton* frmClassesWithACICommission = nullptr;
     TfrmTableSecurityAndValue* frmFutComisOnBase = nullptr;
-    TGridFrame* frmNettingForREPOUsingReports = nullptr;
-    TGridFrame* frmMOEXCommissionClasses1 = nullptr;
-    TGridFrame* frmBoardComisTS = nullptr;
-    TGridFrame* frmBoardComisOrg = nullptr;
-    TGridFrame* frmBoardComisClearing = nullptr;
+    TfrmTableClassesOneColumn* frmNettingForREPOUsingReports = nullptr;
+    TfrmMOEXCommissionClasses* frmMOEXCommissionClasses1 = nullptr;
+    TFrameClassGroupSideValue* frmBoardComisTS = nullptr;
+    TFrameClassGroupSideValue* frmBoardComisOrg = nullptr;
+    TFrameClassGroupSideValue* frmBoardComisClearing = nullptr;
 
     void SwitchClick(vcl::TObject* sender);
     void FloatKeyPress(vcl::TObject* sender, char& key);
@@ -212,8 +215,10 @@ public:
     void bBtnRepoBrokerscaleDelClick(vcl::TObject* sender);
     void frmClassToLimitKindExit(vcl::TObject* sender);
     void frmFutComisOnBaseExit(vcl::TObject* sender);
+    void pnlNettingForREPOUsingReportsExit(vcl::TObject* sender);
 
 private:
+    void FillCommissionFrames();
     void ApplyRule(TSwitchRule rule);
     void ApplyClientGrid();
     void ApplyRepo2Comment(bool enabled);

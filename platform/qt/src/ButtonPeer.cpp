@@ -40,6 +40,55 @@ ButtonShape ShapeOf(DWORD style)
     }
 }
 
+// A group box lets the mouse through to the controls beside it that it is
+// drawn over, as a dialog's group box does; once it holds child windows of
+// its own (a form library's group box is their parent) it takes the mouse,
+// so that those children can be clicked.
+class GroupBoxWidget : public QGroupBox
+{
+public:
+    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        return QGroupBox::event(event);
+    }
+};
+
+// A multi-line check box's or radio button's text broken at blanks into the
+// lines its label's room holds; Qt does not wrap a button's text itself.
+QString WrappedLabel(QAbstractButton& button, const QString& text)
+{
+    QStyleOptionButton o;
+    o.initFrom(&button);
+    o.text = text;
+    const QStyle::SubElement room =
+        qobject_cast<QRadioButton*>(&button) != nullptr ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+    const int width = button.style()->subElementRect(room, &o, &button).width();
+    if (width <= 0)
+        return text;
+    const QFontMetrics fm(button.font());
+    QString wrapped, line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(longer) > width)
+        {
+            wrapped += line + QLatin1Char('\n');
+            line = word;
+        }
+        else
+            line = longer;
+    }
+    return wrapped + line;
+}
+
 class ButtonPeer : public Peer
 {
 public:
@@ -64,8 +113,7 @@ public:
             break;
         }
         case ButtonShape::Group:
-            widget = new QGroupBox(parent);
-            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = new GroupBoxWidget(parent);
             break;
         case ButtonShape::OwnerDraw:
             widget = new PictureWidget(parent);
@@ -74,6 +122,19 @@ public:
         Adopt(widget);
     }
     bool NeedsRebuild() const override { return ShapeOf(StyleOf(hwnd_)) != shape_; }
+    void Place() override
+    {
+        Peer::Place();
+        // The lines of a multi-line label follow the button's width.
+        WrapLabel();
+    }
+    void WrapLabel()
+    {
+        auto* b = qobject_cast<QAbstractButton*>(widget);
+        if (b == nullptr || (StyleOf(hwnd_) & BS_MULTILINE) == 0 || qobject_cast<QPushButton*>(widget) != nullptr)
+            return;
+        b->setText(WrappedLabel(*b, FromAnsi(TextOf(hwnd_))));
+    }
     void Refresh() override
     {
         if (widget == nullptr)
@@ -86,6 +147,7 @@ public:
         {
             b->setText(FromAnsi(text));
             b->setDown((state & BST_PUSHED) != 0);
+            WrapLabel();
         }
         if (auto* push = qobject_cast<QPushButton*>(widget))
         {

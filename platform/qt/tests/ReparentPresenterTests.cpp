@@ -87,5 +87,41 @@ TEST_F(ReparentPresenterTest, AWindowMovedUnderAnotherParentKeepsItsControlsShow
     EXPECT_EQ(clicks_, std::vector<UINT>{kButton});
 }
 
+// A group box lets the mouse through to the controls it is drawn over,
+// beside it; one that holds controls of its own (a form library's group box
+// is their parent window) lets them be clicked.
+TEST_F(ReparentPresenterTest, AGroupBoxLetsTheMouseThroughToItsNeighboursAndToItsOwnControls)
+{
+    constexpr int kBeside = 303;
+    constexpr int kInside = 304;
+    CreateWindowExA(0, "Button", "Beside", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 30, 80, 26, second_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBeside)), nullptr, nullptr);
+    HWND over = CreateWindowExA(0, "Button", "Drawn over", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 120, 80,
+                                second_, nullptr, nullptr, nullptr);
+    HWND holder = CreateWindowExA(0, "Button", "Holding", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 200, 10, 150, 80,
+                                  second_, nullptr, nullptr, nullptr);
+    HWND inside = CreateWindowExA(0, "Button", "Inside", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 30, 100, 20,
+                                  holder, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInside)), nullptr, nullptr);
+    Pump();
+    auto* beside = PeerAs<QPushButton>(GetDlgItem(second_, kBeside));
+    auto* box = PeerAs<QCheckBox>(inside);
+    ASSERT_NE(beside, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(PeerAs<QWidget>(over), nullptr);
+    QWidget* client = ClientOf(second_);
+    ASSERT_NE(client, nullptr);
+    // What the mouse meets at the middle of each: the control itself.
+    for (QWidget* control : {static_cast<QWidget*>(beside), static_cast<QWidget*>(box)})
+    {
+        const QPoint middle = control->mapTo(client, control->rect().center());
+        QWidget* met = client->childAt(middle);
+        EXPECT_EQ(met, control) << (met != nullptr ? met->metaObject()->className() : "nothing");
+    }
+    // The click on the inner box reaches the model's check box.
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    Pump();
+    EXPECT_EQ(SendMessageA(inside, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 } // namespace
 } // namespace qtpresenter::testing

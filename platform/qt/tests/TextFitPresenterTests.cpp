@@ -124,6 +124,34 @@ TEST_F(TextFitPresenterTest, AWindowThatKeepsTheRulesHasNoFaults)
     Sync();
 }
 
+// A multi-line check box too narrow for its text in one line shows it in
+// lines that each fit beside the box, and keeps the layout rules; resized
+// wider, it needs fewer lines.
+TEST_F(TextFitPresenterTest, AMultiLineCheckBoxShowsItsTextInLinesThatFit)
+{
+    HWND top = Top();
+    const char* text = "Do not reserve funds in the special mode for classes:";
+    HWND box = Child(top, "Button", text, BS_AUTOCHECKBOX | BS_MULTILINE, 10, 10, 150, 34, 106);
+    const std::vector<LayoutFault> faults = Faults(top);
+    for (const LayoutFault& f : faults)
+        ADD_FAILURE() << Describe(f);
+    auto* check = PeerAs<QCheckBox>(box);
+    ASSERT_NE(check, nullptr);
+    const QStringList lines = check->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 2) << check->text().toStdString();
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), QString::fromLatin1(text));
+    QStyleOptionButton o;
+    o.initFrom(check);
+    const int room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, check).width();
+    for (const QString& line : lines)
+        EXPECT_LE(QFontMetrics(check->font()).horizontalAdvance(line), room) << line.toStdString();
+    MoveWindow(box, 10, 10, 380, 34, TRUE);
+    Pump();
+    EXPECT_EQ(check->text(), QString::fromLatin1(text));
+    DestroyWindow(top);
+    Sync();
+}
+
 TEST_F(TextFitPresenterTest, EachBrokenRuleIsNamedWithTheControlItsTextAndBothWidths)
 {
     struct Case

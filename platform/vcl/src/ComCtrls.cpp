@@ -708,9 +708,25 @@ LRESULT TPageControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return TWinControl::WndProc(msg, wParam, lParam);
 }
 
+bool TPageControl::MultiLine() const
+{
+    return Handle() != nullptr && (GetWindowLongA(Handle(), GWL_STYLE) & TCS_MULTILINE) != 0;
+}
+
+void TPageControl::SetMultiLine(bool multiLine)
+{
+    if (Handle() == nullptr)
+        return;
+    const LONG style = GetWindowLongA(Handle(), GWL_STYLE);
+    SetWindowLongA(Handle(), GWL_STYLE, multiLine ? style | TCS_MULTILINE : style & ~TCS_MULTILINE);
+    PlacePages();
+}
+
 bool TPageControl::SetPropertyText(const AnsiString& name, const AnsiString& value)
 {
-    if (name == "ActivePage")
+    if (name == "MultiLine")
+        SetMultiLine(internal::BoolValue(value));
+    else if (name == "ActivePage")
     {
         auto* page = Owner() != nullptr ? dynamic_cast<TTabSheet*>(Owner()->FindComponent(value)) : nullptr;
         if (page == nullptr)

@@ -552,9 +552,24 @@ void TCheckBox::SetAllowGrayed(bool allow)
     SendMessageA(Handle(), BM_SETSTYLE, static_cast<WPARAM>(style | (allow ? BS_AUTO3STATE : BS_AUTOCHECKBOX)), TRUE);
 }
 
+bool TCheckBox::WordWrap() const
+{
+    return Handle() != nullptr && (GetWindowLongA(Handle(), GWL_STYLE) & BS_MULTILINE) != 0;
+}
+
+void TCheckBox::SetWordWrap(bool wrap)
+{
+    if (Handle() == nullptr)
+        return;
+    const LONG style = GetWindowLongA(Handle(), GWL_STYLE);
+    SetWindowLongA(Handle(), GWL_STYLE, wrap ? style | BS_MULTILINE : style & ~BS_MULTILINE);
+}
+
 bool TCheckBox::SetPropertyText(const AnsiString& name, const AnsiString& value)
 {
-    if (name == "Checked")
+    if (name == "WordWrap")
+        SetWordWrap(internal::BoolValue(value));
+    else if (name == "Checked")
         SetChecked(internal::BoolValue(value));
     else if (name == "AllowGrayed")
         SetAllowGrayed(internal::BoolValue(value));

@@ -1,6 +1,9 @@
 // Forms as data, modal runs driven by component name, message dialogs in
 // the text language.
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "SettingsForm.h"
 #include "VclFixture.h"
@@ -214,6 +217,71 @@ TEST_F(FormDataTest, AModalRunDrivenByComponentNames)
     EXPECT_EQ(boxes[0].text, Cp1251("Настройки проверены"));
     // The box's button speaks the text language.
     EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{Cp1251("ОК")}));
+}
+
+// A page control with more tabs than its width holds: in one row the last
+// tabs lie past its edge, where no one can reach them; multi-line, every
+// tab is inside it, in rows, and the pages start below the last row.
+TEST_F(FormDataTest, AMultiLinePageControlShowsEveryTabInsideItsWidth)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* pages = new vcl::TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(0, 0, 240, 200);
+    std::vector<vcl::TTabSheet*> sheets;
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* sheet = new vcl::TTabSheet(form.get());
+        sheet->SetPageControl(pages);
+        sheet->SetText(vcl::AnsiString("Sheet number ") + std::to_string(i).c_str());
+        sheets.push_back(sheet);
+    }
+    RECT client{};
+    GetClientRect(pages->Handle(), &client);
+    auto tabRect = [&](int i)
+    {
+        RECT r{};
+        EXPECT_TRUE(SendMessageA(pages->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)));
+        return r;
+    };
+    EXPECT_FALSE(pages->MultiLine());
+    EXPECT_GT(tabRect(11).right, client.right);
+
+    ASSERT_TRUE(pages->SetPropertyText("MultiLine", "1"));
+    EXPECT_TRUE(pages->MultiLine());
+    LONG lastBottom = 0;
+    for (int i = 0; i < 12; ++i)
+    {
+        const RECT r = tabRect(i);
+        EXPECT_GE(r.left, client.left) << i;
+        EXPECT_LE(r.right, client.right) << i;
+        lastBottom = std::max(lastBottom, r.bottom);
+    }
+    EXPECT_GT(SendMessageA(pages->Handle(), TCM_GETROWCOUNT, 0, 0), 1);
+    EXPECT_GE(sheets[0]->Top(), lastBottom);
+    EXPECT_GT(sheets[0]->Height(), 0);
+
+    pages->SetMultiLine(false);
+    EXPECT_GT(tabRect(11).right, client.right);
+    EXPECT_LT(sheets[0]->Top(), lastBottom);
+}
+
+// A check box's caption wraps when its row asks for it: the window is a
+// multi-line button, and back to one line when asked.
+TEST_F(FormDataTest, ACheckBoxWrapsItsCaptionWhenAsked)
+{
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    auto* box = new vcl::TCheckBox(form.get());
+    box->SetParent(form.get());
+    EXPECT_FALSE(box->WordWrap());
+    ASSERT_TRUE(box->SetPropertyText("WordWrap", "1"));
+    EXPECT_TRUE(box->WordWrap());
+    EXPECT_NE(GetWindowLongA(box->Handle(), GWL_STYLE) & BS_MULTILINE, 0);
+    box->SetChecked(true);
+    EXPECT_TRUE(box->Checked());
+    box->SetWordWrap(false);
+    EXPECT_EQ(GetWindowLongA(box->Handle(), GWL_STYLE) & BS_MULTILINE, 0);
+    EXPECT_TRUE(box->Checked());
 }
 
 TEST_F(FormDataTest, EnterOnTheFormClicksTheDefaultButton)

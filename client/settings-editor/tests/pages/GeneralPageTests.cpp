@@ -5,7 +5,10 @@
 
 #include "PageFixture.h"
 #include "model/SectionIo.h"
+#include "ScrivelFixture.h"
+#include "model/MemIniFile.h"
 #include "win32ui/Input.h"
+#include "writer/WriteOptDealer.h"
 
 using win32ui::testing::ExpectMessageBox;
 
@@ -791,6 +794,131 @@ TEST_F(ScaleTest, BaseAssetCommissionsAreStoredByCodeOrRefused)
     Leave();
     ASSERT_EQ(model->FuturesComission.size(), 2u);
     EXPECT_EQ(model->FuturesComission[1]->code, "SI");
+}
+
+// ------------------------------------------------- the frames of lists
+
+// The lines of a section of the file the writer makes from the model.
+std::string SavedSection(const TOptDealer& model, const char* section)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    EXPECT_TRUE(WriteOptDealer(file, model, none));
+    vcl::TStringList lines;
+    file.ReadSectionValues(section, lines);
+    return Lines(lines);
+}
+
+// Each commission-by-mode frame shows its own section's rows, and a
+// percentage typed into its grid reaches that list and the saved file.
+TEST_F(GeneralPageTest, TheBoardCommissionFramesEditTheirOwnSections)
+{
+    struct Case
+    {
+        TFrameClassGroupSideValue* TGeneralPage::*frame;
+        vcl::TTabSheet* TGeneralPage::*sheet;
+        TOwnedList<TBoardComisEx> TOptDealer::*list;
+        const char* section;
+    };
+    const Case cases[] = {
+        {&TGeneralPage::frmBoardComisTS, &TGeneralPage::tsBoardComisTS, &TOptDealer::BoardCommission,
+         "BoardCommission"},
+        {&TGeneralPage::frmBoardComisOrg, &TGeneralPage::tsBoardComisOrg, &TOptDealer::OrgCommission,
+         "OrgCommission"},
+        {&TGeneralPage::frmBoardComisClearing, &TGeneralPage::tsBoardComisClearing, &TOptDealer::ClearingCommission,
+         "ClearingCommission"},
+    };
+    for (const Case& c : cases)
+    {
+        auto row = std::make_unique<TBoardComisEx>();
+        row->code = c.section == std::string("OrgCommission") ? "C2" : "C1";
+        row->value = 0.25;
+        (model.get()->*c.list).push_back(std::move(row));
+    }
+    Mount();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.section);
+        TFrameClassGroupSideValue* frame = page->*c.frame;
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->Parent(), page->*c.sheet);
+        page->pcBoardComises->SetActivePage(page->*c.sheet);
+        vcl::TStringGrid& grid = *frame->strGrdClasses;
+        const std::string code = (model.get()->*c.list)[0]->code;
+        EXPECT_EQ(grid.Cells(0, 1), code);
+        EXPECT_EQ(grid.Cells(2, 1), "0.25");
+        Enter(grid);
+        grid.FocusCell(2, 1);
+        grid.SetEditorMode(true);
+        ASSERT_NE(grid.InplaceEditor(), nullptr);
+        grid.InplaceEditor()->SetText("0.7");
+        win32ui::testing::PumpMessages();
+        Leave();
+        ASSERT_EQ((model.get()->*c.list).size(), 1u);
+        EXPECT_DOUBLE_EQ((model.get()->*c.list)[0]->value, 0.7);
+        EXPECT_EQ(SavedSection(*model, c.section), code + "=0.7");
+    }
+}
+
+// The exchange-commission classes are the model's list: a changed class
+// cell is stored when the frame is left, an unknown class refused.
+TEST_F(GeneralPageTest, TheExchangeCommissionClassesAreStoredWhenTheFrameIsLeft)
+{
+    auto tag = std::make_unique<TBoardTag>();
+    tag->key = "C1";
+    tag->value = "C2";
+    model->MOEXCommissionExportClasses.push_back(std::move(tag));
+    Mount();
+    ASSERT_NE(page->frmMOEXCommissionClasses1, nullptr);
+    EXPECT_EQ(page->frmMOEXCommissionClasses1->Parent(), page->tsBaseComisMOEX);
+    page->pcBaseComis->SetActivePage(page->tsBaseComisMOEX);
+    vcl::TStringGrid& grid = *page->frmMOEXCommissionClasses1->strGrdClasses;
+    EXPECT_EQ(grid.Cells(0, 1), "C1");
+    EXPECT_EQ(grid.Cells(1, 1), "C2");
+
+    Enter(grid);
+    grid.SetCells(1, 1, "NOSUCH");
+    ExpectMessageBox(IDOK, "", Cp1251("Недопустимый код класса NOSUCH"));
+    Leave();
+    EXPECT_EQ(model->MOEXCommissionExportClasses[0]->value, "C2");
+
+    grid.SetCells(1, 1, "EQBR,C2");
+    Enter(grid);
+    Leave();
+    ASSERT_EQ(model->MOEXCommissionExportClasses.size(), 1u);
+    EXPECT_EQ(model->MOEXCommissionExportClasses[0]->value, "C2, EQBR");
+    EXPECT_EQ(SavedSection(*model, "MOEXCommissionExportClasses"), "C1=C2, EQBR");
+}
+
+// The netting classes: a class added through the frame is stored when its
+// panel is left and written to the file; a repeated class is shown and
+// nothing is stored.
+TEST_F(GeneralPageTest, TheNettingClassesAreStoredWhenTheirPanelIsLeft)
+{
+    model->NettingForReport = true;
+    model->NettingForREPOUsingReports.Add("C1");
+    Mount();
+    ASSERT_NE(page->frmNettingForREPOUsingReports, nullptr);
+    EXPECT_EQ(page->frmNettingForREPOUsingReports->Parent(), page->pnlNettingForREPOUsingReports);
+    page->pgCommonOptions->SetActivePage(page->tsPart4);
+    vcl::TStringGrid& grid = *page->frmNettingForREPOUsingReports->strGrdClasses;
+    EXPECT_EQ(grid.Cells(0, 0), Cp1251("Классы"));
+    EXPECT_EQ(grid.Cells(0, 1), "C1");
+
+    Enter(grid);
+    host->classChoice = "EQBR";
+    page->frmNettingForREPOUsingReports->bBtnClassesAdd->Click();
+    Leave();
+    EXPECT_EQ(Lines(model->NettingForREPOUsingReports), "C1|EQBR");
+    const std::string general = SavedSection(*model, "GENERAL");
+    EXPECT_NE(general.find("NettingForREPOUsingReports=C1, EQBR"), std::string::npos) << general;
+
+    grid.SetCells(0, 2, "C1");
+    Enter(grid);
+    ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: C1"));
+    Leave();
+    EXPECT_EQ(Lines(model->NettingForREPOUsingReports), "C1|EQBR");
+    EXPECT_EQ(grid.Row(), 2);
 }
 
 } // namespace

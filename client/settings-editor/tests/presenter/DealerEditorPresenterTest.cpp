@@ -1,7 +1,8 @@
 // The editor window under the presenter on a library of the recording
 // host, in both languages: a screenshot of it on the general node for
-// people to look at, its layout checked as drawn, and a click on the tree's
-// peer that brings another sheet to the front in the model.
+// people to look at, its layout checked as drawn, and clicks on the tree's
+// peer that bring the other-options and classes sheets to the front in the
+// model, each pictured too.
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -67,21 +68,31 @@ TEST_F(DealerEditorPresenter, TheWindowOnTheGeneralNodeAndAClickOnTheTree)
                           EXPECT_EQ(window->treeOptions->Selected()->AbsoluteIndex(), 0);
                           Shot(modal, name);
                           shot = true;
-                          // A person's click on node 1 of the tree's peer.
-                          vcl::TTreeNode* node = window->treeOptions->Items().Item(1);
-                          RECT item{};
-                          ASSERT_TRUE(TreeView_GetItemRect(window->treeOptions->Handle(), node->ItemId(), &item, TRUE));
-                          RECT outer{};
-                          GetWindowRect(window->treeOptions->Handle(), &outer);
-                          POINT origin{0, 0};
-                          ClientToScreen(window->treeOptions->Handle(), &origin);
-                          const QPoint offset(origin.x - outer.left, origin.y - outer.top);
-                          QTest::mouseClick(PeerOf(window->treeOptions->Handle()), Qt::LeftButton, {},
-                                            QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2) +
-                                                offset);
-                          Pump();
+                          // A person's click on a node of the tree's peer.
+                          auto clickNode = [&](int index)
+                          {
+                              vcl::TTreeNode* node = window->treeOptions->Items().Item(index);
+                              RECT item{};
+                              ASSERT_TRUE(
+                                  TreeView_GetItemRect(window->treeOptions->Handle(), node->ItemId(), &item, TRUE));
+                              RECT outer{};
+                              GetWindowRect(window->treeOptions->Handle(), &outer);
+                              POINT origin{0, 0};
+                              ClientToScreen(window->treeOptions->Handle(), &origin);
+                              const QPoint offset(origin.x - outer.left, origin.y - outer.top);
+                              QTest::mouseClick(PeerOf(window->treeOptions->Handle()), Qt::LeftButton, {},
+                                                QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2) +
+                                                    offset);
+                              Pump();
+                          };
+                          clickNode(1);
                           EXPECT_EQ(window->treeOptions->Selected()->AbsoluteIndex(), 1);
                           EXPECT_EQ(window->pageOptions->ActivePage(), window->tabOthers);
+                          Shot(modal, name + "-others");
+                          clickNode(3);
+                          EXPECT_EQ(window->treeOptions->Selected()->AbsoluteIndex(), 3);
+                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabClasses);
+                          Shot(modal, name + "-classes");
                           window->bBtnCancel->Click();
                       }});
         EXPECT_TRUE(shot);

@@ -185,6 +185,10 @@ public:
     void SetActivePageIndex(int index);
     // The shown tabs, as the tab control holds them.
     int TabCount() const;
+    // Tabs that do not fit in one row go on in more rows, the pages below
+    // them ("MultiLine" in a definition row).
+    bool MultiLine() const;
+    void SetMultiLine(bool multiLine);
 
     bool SetPropertyText(const AnsiString& name, const AnsiString& value) override;
 

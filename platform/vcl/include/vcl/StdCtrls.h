@@ -159,6 +159,10 @@ public:
     void SetState(TCheckBoxState state);
     bool AllowGrayed() const;
     void SetAllowGrayed(bool allow);
+    // The caption goes on in more lines when the box is too narrow for it
+    // ("WordWrap" in a definition row).
+    bool WordWrap() const;
+    void SetWordWrap(bool wrap);
 
     bool SetPropertyText(const AnsiString& name, const AnsiString& value) override;
 };

@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""The client program on an X server as a person works it, for the scripts
+that drive it: its screen report read (the file TARVEL_TEST_REPORT names,
+rewritten a few times a second; see client/host/src/main.cpp), real X input
+with xdotool, the log-on and the boxes of the start answered, menus chosen,
+pictures of the screen, File > Exit.
+"""
+import datetime
+import os
+import re
+import subprocess
+import time
+
+# The program's own texts a person reads, by language.
+TEXTS_BY_LANGUAGE = {
+    "1033": {"file": "File", "exit": "Exit", "window": "Window", "close": "Close tab", "connect": "Connect...",
+             "disconnect": "Disconnect", "not connected": "Not connected", "connected": "Connected to ",
+             "checked": "Database checked", "logon": "Tarvel: log on",
+             "activity title": "Report on users activities",
+             "activity captions": ["Time and day of trading", "User ID", "User", "Organization code",
+                                   "Organization name", "Total minutes in day", "Total transactions in day"]},
+    "1049": {"file": "Файл", "exit": "Выход", "window": "Окно", "close": "Закрыть вкладку", "connect": "Подключиться...",
+             "disconnect": "Отключиться", "not connected": "Нет соединения", "connected": "Соединение с ",
+             "checked": "База данных проверена", "logon": "Tarvel: вход",
+             "activity title": "Отчет по активности пользователей",
+             "activity captions": ["Торговый день", "Идентификатор пользователя", "Пользователь", "Код организации",
+                                   "Наименование организации", "Общее количество минут за день",
+                                   "Общее количество транзакций за день"]},
+}
+
+
+def parse_menus(paths, menu_ids, language):
+    """[(path of popup titles, item text, id)] of the menus of the ids, in the
+    language, read from their .rc.def files."""
+    items = []
+    for path in paths:
+        stack = None
+        for line in open(path, encoding="utf-8"):
+            line = line.strip()
+            m = re.match(r'RC_MENU\((\d+), (\d+)\)', line)
+            if m:
+                stack = [] if (m.group(1) in menu_ids and m.group(2) == language) else None
+                continue
+            if stack is None:
+                continue
+            m = re.match(r'RC_POPUP\("(.*)", \d+\)', line)
+            if m:
+                stack.append(m.group(1).replace("&", ""))
+                continue
+            if line.startswith("RC_END_POPUP"):
+                stack.pop()
+                continue
+            if line.startswith("RC_END_MENU"):
+                stack = None
+                continue
+            m = re.match(r'RC_MENUITEM\("(.*)", (\w+), \d+\)', line)
+            if m:
+                items.append((list(stack), m.group(1).replace("&", ""), m.group(2)))
+    return items
+
+
+class Screen:
+    def __init__(self, text):
+        self.tops, self.tabs, self.faults, self.bar, self.items = [], [], [], {}, {}
+        self.status, self.controls, self.lists, self.rows, self.first = {}, {}, {}, {}, {}
+        self.menu_items = []
+        # The controls of the plug-ins' form windows by the window's caption
+        # and the component name: (class, text, middle, width, height, check
+        # state).
+        self.named = {}
+        self.active = None
+        for line in text.splitlines():
+            if line.startswith("top "):
+                cls, _, caption = line[4:].partition(" ")
+                self.tops.append((cls, caption.strip('"')))
+            elif line.startswith("tab "):
+                title = line[6:].strip('"')
+                self.tabs.append(title)
+                if line[4] == "*":
+                    self.active = title
+            elif line.startswith("fault "):
+                self.faults.append(line[6:])
+            elif line.startswith("bar "):
+                m = re.match(r'bar "(.*)" (-?\d+) (-?\d+)$', line)
+                if m:
+                    self.bar[m.group(1)] = (int(m.group(2)), int(m.group(3)))
+            elif line.startswith("item "):
+                # Keyed by the menu's title and the item's text: a submenu
+                # may hold an item named as itself.
+                m = re.match(r'item "(.*?)" "(.*)" (-?\d+) (-?\d+) (\d)$', line)
+                if m:
+                    point = (int(m.group(3)), int(m.group(4)))
+                    self.items[(m.group(1), m.group(2))] = (point, m.group(5) == "1")
+                    self.menu_items.append((m.group(1), m.group(2), point, m.group(5) == "1"))
+            elif line.startswith("status "):
+                m = re.match(r'status (\d) "(.*)"$', line)
+                if m:
+                    self.status[int(m.group(1))] = m.group(2)
+            elif line.startswith("control "):
+                m = re.match(r'control (-?\d+) (\S+) "(.*)" (-?\d+) (-?\d+) (\d+) (\d+)$', line)
+                if m:
+                    # (class, text, middle, width, height) by id; a list by
+                    # its id among the lists.
+                    control = (m.group(2), m.group(3), (int(m.group(4)), int(m.group(5))), int(m.group(6)),
+                               int(m.group(7)))
+                    if m.group(2) == "MultiList":
+                        self.lists.setdefault(m.group(1), control)
+                    else:
+                        self.controls.setdefault(m.group(1), control)
+            elif line.startswith("named "):
+                m = re.match(r'named "(.*?)" "(.*?)" (\S+) "(.*)" (-?\d+) (-?\d+) (\d+) (\d+) (\d+)$', line)
+                if m:
+                    self.named.setdefault((m.group(1), m.group(2)),
+                                          (m.group(3), m.group(4), (int(m.group(5)), int(m.group(6))),
+                                           int(m.group(7)), int(m.group(8)), int(m.group(9))))
+            elif line.startswith("row "):
+                m = re.match(r'row (-?\d+) "(.*)"$', line)
+                if m:
+                    self.rows.setdefault(m.group(1), []).append(m.group(2))
+            elif line.startswith("first "):
+                m = re.match(r'first (-?\d+) (-?\d+) (-?\d+)$', line)
+                if m:
+                    self.first[m.group(1)] = (int(m.group(2)), int(m.group(3)))
+
+    def dialogs(self):
+        return [t for t in self.tops if t[0] != "AfxFrameOrView140s"]
+
+    def has_row(self, list_id, text):
+        return any(text in row for row in self.rows.get(list_id, []))
+
+
+def now_text():
+    return datetime.datetime.now().strftime("%H:%M:%S.%f")[:-3]
+
+
+class Client:
+    """One client program in a folder of its own on an X display."""
+
+    def __init__(self, name, folder, display, password, language, shots, plugin_titles):
+        self.name, self.folder, self.display, self.password = name, folder, display, password
+        # The program's language, the folder of the pictures and the titles
+        # of the plug-ins' menus whose presence on the bar means ready.
+        self.language, self.shots, self.plugin_titles = language, shots, plugin_titles
+        self.texts = TEXTS_BY_LANGUAGE[language]
+        self.report = os.path.join(folder, "screen.txt")
+        self.log = os.path.join(folder, "tarvel.log")
+        self.env = dict(os.environ, TARVEL_TEST_REPORT=self.report, DISPLAY=display)
+        self.program = None
+        self.logons = []
+
+    def start(self):
+        if os.path.exists(self.report):
+            os.remove(self.report)
+        self.started = time.monotonic()
+        self.program = subprocess.Popen([os.path.join(self.folder, "tarvel")], env=self.env,
+                                        stdout=open(self.log, "a"), stderr=subprocess.STDOUT)
+
+    def running(self):
+        return self.program is not None and self.program.poll() is None
+
+    def read(self):
+        try:
+            with open(self.report, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return None
+        return Screen(text) if text.endswith("end\n") else None
+
+    def wait_for(self, condition, seconds):
+        """The first screen that meets the condition, or None after the bound."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if not self.running():
+                return None
+            screen = self.read()
+            if screen is not None and condition(screen):
+                return screen
+            time.sleep(0.1)
+        return None
+
+    def fresh(self, seconds=3):
+        """A screen written after now (the report is rewritten 4 times a second)."""
+        stamp = os.path.getmtime(self.report) if os.path.exists(self.report) else 0
+        return self.wait_for(lambda s: os.path.getmtime(self.report) > stamp, seconds)
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], check=False, env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def click(self, point, button="1"):
+        self.xdo("mousemove", "--sync", str(point[0]), str(point[1]))
+        self.xdo("click", button)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "20", text)
+
+    def shoot(self, name):
+        subprocess.run(["import", "-window", "root", os.path.join(self.shots, name + ".png")], check=False, env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def choose(self, path, text):
+        """Opens the menu bar's popup and its sub-popups and clicks the item.
+        Returns '' or why it could not."""
+        self.xdo("key", "Escape")
+        screen = self.wait_for(lambda s: path[0] in s.bar, 5)
+        if screen is None:
+            return "no menu title " + path[0]
+        self.click(screen.bar[path[0]])
+        chain = path + [text]
+        for menu, title in zip(chain, chain[1:]):
+            key = (menu, title)
+            screen = self.wait_for(lambda s: key in s.items, 5)
+            if screen is None:
+                return "no menu item " + title
+            point, enabled = screen.items[key]
+            if not enabled:
+                for _ in range(3):
+                    self.xdo("key", "Escape")
+                return "greyed"
+            self.click(point)
+        return ""
+
+    def close_dialogs(self, baseline_count):
+        """Closes every dialog above the baseline with Escape, then Return;
+        False if one stays."""
+        for key in ["Escape", "Escape", "Return", "Escape", "Return"]:
+            screen = self.fresh()
+            if screen is None or len(screen.dialogs()) <= baseline_count:
+                return True
+            self.xdo("key", key)
+            if self.wait_for(lambda s: len(s.dialogs()) <= baseline_count, 4) is not None:
+                return True
+        screen = self.fresh()
+        return screen is not None and len(screen.dialogs()) <= baseline_count
+
+    def close_tab(self, count):
+        if self.choose([self.texts["window"]], self.texts["close"]):
+            return False
+        return self.wait_for(lambda s: len(s.tabs) < count, 10) is not None
+
+    def log_on(self, what, tag):
+        """The log-on dialog (at start or from File > Connect...): the
+        password typed, Return; the boxes the plug-ins' start shows answered
+        as they come (a picture of each); done when every plug-in's menu is
+        on the bar and the status line says connected. Notes the seconds
+        from the start (or the command) to the dialog and from Return to the
+        program ready. None, or why it failed."""
+        asked = time.monotonic()
+        if self.wait_for(lambda s: any(t[0] == "#32770" and t[1].startswith("Tarvel:") for t in s.tops), 60) is None:
+            return "no log-on dialog"
+        shown = time.monotonic()
+        time.sleep(0.3)
+        self.type(self.password)
+        self.xdo("key", "Return")
+        entered = time.monotonic()
+        entered_at = now_text()
+        boxes = []
+        deadline = entered + 90
+        ready = None
+        settled = False
+        while not settled and time.monotonic() < deadline and self.running():
+            screen = self.fresh(2)
+            if screen is None:
+                continue
+            # Ready as a person sees it: every plug-in's menu on the bar and
+            # the status line connected (a notice may stand over it).
+            if ready is None and self.plugin_titles <= set(screen.bar) and \
+                    screen.status.get(0, "").startswith(self.texts["connected"]):
+                ready = time.monotonic()
+            others = [d for d in screen.dialogs() if not d[1].startswith("Tarvel:")]
+            if others:
+                boxes.append(others[0][1])
+                self.shoot("walk-%s-%s-%d" % (self.language, tag, len(boxes)))
+                self.close_dialogs(len(screen.dialogs()) - len(others))
+                continue
+            settled = ready is not None and len(screen.dialogs()) == 0
+        if not settled:
+            return "no main window with the plug-ins' menus after the log-on (boxes: %s)" % (boxes or "none")
+        self.logons.append((what, shown - asked, ready - entered, entered_at, now_text()))
+        print("log-on %s %s: the dialog %.1f s after %s, ready %.1f s after Return (%s to %s); boxes: %s" %
+              (self.name, what, shown - asked, "the start" if what == "start" else "the command", ready - entered,
+               entered_at, now_text(), ", ".join(boxes) or "none"))
+        self.startup_boxes = boxes
+        return None
+
+    def answer_startup_boxes(self, tag):
+        """The boxes of the back office's start (the notice of expiring
+        authorizations, the changed administrators), answered as they come;
+        done when none came for three seconds."""
+        quiet_since = time.monotonic()
+        startup = []
+        while time.monotonic() - quiet_since < 3:
+            screen = self.fresh()
+            if screen is not None and screen.dialogs():
+                startup.append(screen.dialogs()[0][1])
+                self.shoot("walk-%s-%s-%d" % (self.language, tag, len(startup)))
+                self.close_dialogs(0)
+                quiet_since = time.monotonic()
+            time.sleep(0.2)
+        return startup
+
+    def exit(self):
+        """File > Exit; '' when the program ended with 0, else why not."""
+        why = self.choose([self.texts["file"]], self.texts["exit"])
+        if why:
+            return "File > Exit: " + why
+        try:
+            code = self.program.wait(30)
+            return "" if code == 0 else "File > Exit: the program ended with %d" % code
+        except subprocess.TimeoutExpired:
+            return "File > Exit: the program did not end"
+
+    def stop(self):
+        if self.running():
+            self.program.kill()
+            self.program.wait()
