@@ -1,0 +1,189 @@
+#include "pages/PriceLimitGrid.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "dialogs/Dialogs.h"
+#include "frames/GridFrame.h"
+#include "grids/GridUtils.h"
+#include "model/InstrumentSets.h"
+#include "model/ListOrderings.h"
+#include "model/SectionIo.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+#include "window/DealerEditor.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+constexpr int kCodeCol = 0;
+constexpr int kDeviationCol = 1;
+constexpr int kTypeCol = 2;
+constexpr int kHardNode = 19;
+constexpr int kSoftNode = 31;
+
+bool HasDataRows(const TStringGrid& grid)
+{
+    return grid.FixedRows() > 0 && grid.RowCount() > 1;
+}
+
+// What the user typed, as the grid holds it: selecting a node refills the
+// node's page, and the rows being corrected must survive that.
+struct TGridSnapshot
+{
+    explicit TGridSnapshot(const TStringGrid& grid)
+        : rows(grid.RowCount()), cols(grid.ColCount()), fixedRows(grid.FixedRows())
+    {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                cells.push_back({grid.Cells(c, r), grid.Objects(c, r)});
+    }
+    void Restore(TStringGrid& grid) const
+    {
+        grid.SetEditorMode(false);
+        grid.SetFixedRows(0);
+        grid.SetColCount(cols);
+        grid.SetRowCount(rows);
+        std::size_t i = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c, ++i)
+            {
+                grid.SetCells(c, r, cells[i].first);
+                grid.SetObjects(c, r, cells[i].second);
+            }
+        grid.SetFixedRows(fixedRows);
+    }
+
+    int rows, cols, fixedRows;
+    std::vector<std::pair<AnsiString, TObject*>> cells;
+};
+
+void SelectFailureNode(TStringGrid& grid, int node)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    if (node < 0)
+    {
+        const TformDealerEditor* editor = TformDealerEditor::Current();
+        node = editor != nullptr && editor->PriceLimitSoftMode() == 1 ? kSoftNode : kHardNode;
+    }
+    TTreeNode* item = window->treeOptions->Items().Item(node);
+    if (item == nullptr)
+        return;
+    const TGridSnapshot snapshot(grid);
+    window->SelectOptionNode(item);
+    snapshot.Restore(grid);
+}
+
+void ShowSheet(TTabSheet* sheet)
+{
+    if (sheet != nullptr && sheet->PageControl() != nullptr)
+        sheet->PageControl()->SetActivePage(sheet);
+}
+
+// The user back on the faulty cell, its editor open.
+void BackToCell(TStringGrid& grid, int col, int row)
+{
+    if (grid.CanFocus())
+        PutOnBadCell(grid, col, row);
+    else
+        grid.FocusCell(col, std::clamp(row, grid.FixedRows(), std::max(grid.RowCount() - 1, grid.FixedRows())));
+}
+
+bool Fail(TStringGrid& grid, const TPriceLimitCollectHooks& hooks, const AnsiString& message, int col, int row)
+{
+    SelectFailureNode(grid, hooks.failureNode);
+    ShowMessage(message);
+    BackToCell(grid, col, row);
+    return false;
+}
+
+} // namespace
+
+void FillPriceLimitGrid(TStringGrid& grid, const TPriceLimitList* list, bool classRows)
+{
+    const int records = list != nullptr ? static_cast<int>(list->size()) : 0;
+    grid.SetEditorMode(false);
+    PrepareGridRows(grid, records);
+    for (int col = 0; col < grid.ColCount(); ++col)
+    {
+        grid.SetCells(col, 0, "");
+        grid.SetObjects(col, 0, nullptr);
+    }
+    if (records == 0)
+    {
+        grid.SetCells(kCodeCol, 0, Text(classRows ? TextId::NoClasses : TextId::PriceLimitNoSecurities));
+        return;
+    }
+    grid.SetCells(kCodeCol, 0, Text(classRows ? TextId::TitleClass : TextId::TitleInstrument));
+    if (grid.ColCount() > kDeviationCol)
+        grid.SetCells(kDeviationCol, 0, Text(TextId::FramesTitlePriceDeviation));
+    const bool withType = grid.ColCount() > kTypeCol;
+    if (withType)
+        grid.SetCells(kTypeCol, 0, Text(TextId::FramesTitleDeviationType));
+    for (int i = 0; i < records; ++i)
+    {
+        const TPriceLimitRow& record = (*list)[static_cast<std::size_t>(i)];
+        grid.SetCells(kCodeCol, i + 1, record.code.str());
+        if (grid.ColCount() > kDeviationCol)
+            grid.SetCells(kDeviationCol, i + 1, NumberText(record.value));
+        if (withType)
+        {
+            grid.SetCells(kTypeCol, i + 1, MiddlePriceTypeCaption(record.middle));
+            SetCellInteger(grid, kTypeCol, i + 1, record.middle + 1);
+        }
+    }
+}
+
+bool CollectPriceLimitGrid(TStringGrid& grid, TTabSheet* sheet, TPriceLimitList& list, bool classRows,
+                           const TPriceLimitCollectHooks& hooks)
+{
+    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, kDeviationCol, 1e50, -1e50))
+    {
+        const int col = grid.Col();
+        const int row = grid.Row();
+        SelectFailureNode(grid, hooks.failureNode);
+        ShowSheet(sheet);
+        BackToCell(grid, col, row);
+        return false;
+    }
+    TPriceLimitList rows;
+    std::set<AnsiString> seen;
+    const bool withType = grid.ColCount() > kTypeCol;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(kCodeCol, r)).substr(0, TPriceLimitRow().code.MaxLength());
+        if (code.empty())
+            continue;
+        if (classRows && !ClassExists(code))
+            return Fail(grid, hooks, StringReplace(Text(TextId::PriceLimitCodeMissing), "%1", code, rfReplaceAll),
+                        kCodeCol, r);
+        TPriceLimitRow row;
+        row.code = code;
+        const AnsiString deviation = grid.Cells(kDeviationCol, r);
+        if (!ReadNumber(deviation, row.value))
+            return Fail(grid, hooks, Text(TextId::BadPercent) + deviation, kDeviationCol, r);
+        row.middle = withType ? CellInteger(grid, kTypeCol, r) - 1 : -1;
+        if (!seen.insert(code).second)
+            return Fail(grid, hooks, Text(TextId::DuplicateValue) + code, kCodeCol, r);
+        rows.push_back(row);
+    }
+    SortPriceLimitPercents(rows);
+    list = std::move(rows);
+    const int selected = grid.Row();
+    if (hooks.reload)
+        hooks.reload();
+    if (HasDataRows(grid))
+        grid.FocusCell(std::max(grid.Col(), grid.FixedCols()), std::clamp(selected, 1, grid.RowCount() - 1));
+    return true;
+}
+
+} // namespace scrivel

@@ -1,0 +1,48 @@
+// The grids of order price limits by class or by security: three columns
+// (code, deviation in percent, kind of the centre price) or two (without
+// the kind). The price-limit page, the client page and the template page
+// show their lists in them and take a grid back only when every row reads.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <functional>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Grids.h"
+
+namespace scrivel
+{
+
+// The grid one row longer than the list. Without rows the header reads
+// "<no classes>" or "<no security>" and its other cells are empty; with
+// rows the first is the fixed title row and row r shows the r-th record:
+// the code, the deviation in its shortest text and, in a third column,
+// the kind's text with the kind + 1 as the cell's integer (0 the default).
+// A null list shows as empty.
+void FillPriceLimitGrid(vcl::TStringGrid& grid, const TPriceLimitList* list, bool classRows);
+
+// What a collection does around its check.
+struct TPriceLimitCollectHooks
+{
+    // The option-tree node a failure selects; -1: the order-price node of
+    // the window's variant (19, 31 for the soft one).
+    int failureNode = -1;
+    // Refills the page after the list was replaced; none: nothing.
+    std::function<void()> reload;
+};
+
+// Reads the grid back into the list. Rows with a blank code are skipped, a
+// code is cut to 20 characters; with class rows a code must be a class the
+// host knows. The first fault (a deviation that is no number, an unknown
+// class, a repeated code) shows its message, selects the failure node,
+// puts the user on the faulty cell with its editor open (a failing
+// deviation column also brings the sheet to the front) and leaves the list
+// and the grid's texts as they were: false. Otherwise the list becomes the
+// grid's rows sorted by code, the page is refilled and the grid's selected
+// row kept: true.
+bool CollectPriceLimitGrid(vcl::TStringGrid& grid, vcl::TTabSheet* sheet, TPriceLimitList& list, bool classRows,
+                           const TPriceLimitCollectHooks& hooks = {});
+
+} // namespace scrivel

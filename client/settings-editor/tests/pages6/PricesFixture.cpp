@@ -1,0 +1,154 @@
+#include "PricesFixture.h"
+
+#include "frames/Instances.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "win32ui/Input.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+const vcl::FormRow kPricesTestFormRows[] = {
+#include "PricesTestForm.def"
+};
+
+void ShowSheetsOf(vcl::TControl& control)
+{
+    for (vcl::TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent())
+    {
+        if (auto* tab = dynamic_cast<vcl::TTabSheet*>(parent); tab != nullptr && tab->PageControl() != nullptr)
+            tab->PageControl()->SetActivePage(tab);
+    }
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TPricesTestForm)
+VCL_FIELD(edtOther)
+VCL_FIELD(grdLimits)
+VCL_FIELD(pcPages)
+VCL_FIELD(tsPrices)
+VCL_FIELD(tsLending)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TPricesTestForm::TPricesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    LoadForm(vcl::Definition("PricesTestForm.def", kPricesTestFormRows), Published());
+}
+
+void PricesTest::SetUp()
+{
+    DialogTest::SetUp();
+    UsePointSeparator();
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    host = std::make_unique<RecordingHost>();
+    int id = 1;
+    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
+        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host->RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> known;
+    LoadClassList(known);
+    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    // The recording window's tree reaches every node, as the editing
+    // window's does.
+    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
+    while (nodes.Count() < kOptionNodeCount)
+        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    SelectedNodes().clear();
+    model = std::make_unique<TOptDealer>();
+    model->SetDefaults();
+    form = std::make_unique<TPricesTestForm>(vcl::Application);
+    form->Show();
+    win32ui::testing::PumpMessages();
+    win32ui::ClearMessageBoxLog();
+}
+
+void PricesTest::TearDown()
+{
+    form.reset();
+    model.reset();
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    host.reset();
+    DialogTest::TearDown();
+}
+
+void PricesTest::Enter(vcl::TWinControl& control)
+{
+    ShowSheetsOf(control);
+    win32ui::testing::PumpMessages();
+    control.SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void PricesTest::Type(vcl::TWinControl& control, const std::string& cp1251)
+{
+    win32ui::input::Type(control.Handle(), cp1251);
+    win32ui::testing::PumpMessages();
+}
+
+void PricesTest::Leave(vcl::TWinControl& control)
+{
+    if (!control.Focused())
+        Enter(control);
+    FocusOther();
+}
+
+void PricesTest::FocusOther()
+{
+    form->edtOther->SetFocus();
+    win32ui::testing::PumpMessages();
+}
+
+void PricesTest::ClickOn(vcl::TWinControl& control)
+{
+    ShowSheetsOf(control);
+    win32ui::testing::PumpMessages();
+    win32ui::input::Click(control.Handle());
+    win32ui::testing::PumpMessages();
+}
+
+std::vector<std::string> PricesTest::Rows(const vcl::TStringGrid& grid)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+    {
+        std::string text;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            text += (c ? "|" : "") + grid.Cells(c, r);
+        if (r == 0)
+            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void PricesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
+{
+    grid.SetEditorMode(false);
+    grid.SetFixedRows(0);
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.SetCells(c, static_cast<int>(r) + 1, c < static_cast<int>(rows[r].size()) ? rows[r][c] : "");
+    if (!rows.empty())
+        grid.SetFixedRows(1);
+}
+
+std::vector<std::string> PricesTest::Messages()
+{
+    std::vector<std::string> texts;
+    for (const win32ui::MessageBoxRecord& box : win32ui::MessageBoxLog())
+        texts.push_back(box.text);
+    return texts;
+}
+
+} // namespace scrivel::testing

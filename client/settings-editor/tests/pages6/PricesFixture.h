@@ -1,0 +1,66 @@
+// The fixture of the order-price and margin-lending cases: a recording
+// host whose classes are TQBR, EQBR, SMAL and SPBFUT, the recording main
+// window with its option tree grown to every node (the nodes the pages
+// select are recorded), the frame classes registered and the tests' form,
+// shown, with a settings model at its defaults. Message boxes are answered
+// with ExpectMessageBox.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../dialogs/DialogFixture.h"
+#include "RecordingEditorWindow.h"
+#include "RecordingHost.h"
+#include "ScrivelFixture.h"
+#include "model/DealerEditorTypes.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Grids.h"
+
+namespace scrivel::testing
+{
+
+class TPricesTestForm : public vcl::TForm
+{
+public:
+    explicit TPricesTestForm(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    vcl::TEdit* edtOther = nullptr;
+    vcl::TStringGrid* grdLimits = nullptr;
+    vcl::TPageControl* pcPages = nullptr;
+    vcl::TTabSheet* tsPrices = nullptr;
+    vcl::TTabSheet* tsLending = nullptr;
+};
+
+class PricesTest : public DialogTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The focus on the control (its sheets brought to the front first),
+    // then away to the form's edit: the exit chain runs.
+    void Leave(vcl::TWinControl& control);
+    static void Enter(vcl::TWinControl& control);
+    // Text as a person types it into the focused control.
+    static void Type(vcl::TWinControl& control, const std::string& cp1251);
+    static void ClickOn(vcl::TWinControl& control);
+    void FocusOther();
+
+    // The grid's rows, one "a|b|c" text per row; the title row first as
+    // "[...]" when fixed, "(...)" when not.
+    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
+    // The texts as the grid's data rows under a fixed title row.
+    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows);
+    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
+    // The texts of the message boxes shown since the case began.
+    static std::vector<std::string> Messages();
+
+    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<TOptDealer> model;
+    std::unique_ptr<TPricesTestForm> form;
+};
+
+} // namespace scrivel::testing
