@@ -8,6 +8,7 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/PriceLimitPage.h"
 
 namespace scrivel
 {
@@ -83,6 +84,23 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TPriceLimitPage>(
+        window, window.tabPriceLimit,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        {
+            TPriceLimitPage* page = MountPriceLimitPage(sheet, model);
+            page->SoftModeSource = [&window] { return window.PriceLimitSoftMode(); };
+            page->FillPriceLimitPage();
+            return page;
+        },
+        [](TPriceLimitPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillPriceLimitPage();
         });
 }
 
