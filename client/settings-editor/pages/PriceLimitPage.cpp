@@ -41,6 +41,7 @@ constexpr int kImporterLength = 12;
 constexpr int kExporterLength = 100;
 constexpr int kInstrumentLength = 20;
 constexpr int kCurrencyLength = 12;
+constexpr int kImporterColWidth = 170;
 
 bool HasDataRows(const TStringGrid& grid)
 {
@@ -187,6 +188,12 @@ TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
         frmReferencePrice->OnExit = TNotifyEvent(this, &TPriceLimitPage::frmReferencePriceExit);
     for (TComboBox* combo : {rGrpMiddle, rGrpSecMiddle, rGrpCreditMiddle, rGrpCreditSecMiddle})
         FillMiddleCombo(*combo);
+    // The exporters are lists: their column takes the rest of the width.
+    for (TStringGrid* grid : {strGrdCheckPriceBoard, strGrdSecLotBoard})
+    {
+        grid->SetColWidths(0, kImporterColWidth);
+        grid->SetColWidths(1, grid->ClientWidth() - kImporterColWidth - 4);
+    }
     pcPriceLimit->SetActivePage(tsPriceLimit);
 }
 
@@ -394,6 +401,7 @@ void TPriceLimitPage::MiddlePriceExit(TObject* sender)
 
 void TPriceLimitPage::SetBoardTitles(TStringGrid& grid, bool secLot)
 {
+    grid.SetLeftCol(0);
     grid.SetCells(0, 0, Text(secLot ? TextId::PriceParamImporter : TextId::PriceImporter));
     grid.SetCells(1, 0, Text(secLot ? TextId::PriceParamExporter : TextId::PriceExporter));
 }
