@@ -9,6 +9,7 @@
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
 #include "pages/PriceLimitPage.h"
+#include "pages/CreditLagPage.h"
 
 namespace scrivel
 {
@@ -101,6 +102,17 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillPriceLimitPage();
+        });
+    MountOnFirstShow<TCreditLagPage>(
+        window, window.tabCreditLag,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCreditLagPage(sheet, model); },
+        [](TCreditLagPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillCreditLagPage();
         });
 }
 
