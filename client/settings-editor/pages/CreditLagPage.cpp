@@ -5,11 +5,14 @@
 #include <set>
 
 #include "dialogs/Dialogs.h"
+#include "frames/KeyToListFrames.h"
+#include "frames/SecurityDiscountsFrame.h"
 #include "grids/GridUtils.h"
 #include "model/CodeValidators.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageFrames.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -160,6 +163,11 @@ VCL_FIELD(strGrdClientLag)
 VCL_FIELD(cBoxCreditLagClientType)
 VCL_FIELD(bBtnClientLagAdd)
 VCL_FIELD(bBtnClientLagDel)
+VCL_FIELD(pcCLWeights)
+VCL_FIELD(tsCLDiscounts)
+VCL_FIELD(tsCLMarketRisk)
+VCL_FIELD(pnlSecurityDiscountsGlobal)
+VCL_FIELD(pnlMarketRiskRate)
 VCL_HANDLER_LIST
 VCL_HANDLER(CreditSwitchClick)
 VCL_HANDLER(cBoxCreditLagDefaultChange)
@@ -200,6 +208,19 @@ VCL_PUBLISH_END()
 TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("CreditLagPage.def", kCreditLagPageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/CreditLagPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmSecurityDiscountsGlobal")
+                            frmSecurityDiscountsGlobal = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
+                        else if (name == "frmMarketRiskRate")
+                            frmMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
+                    });
+    pcCLWeights->SetActivePage(tsCLDiscounts);
     int top = kSwitchesTop;
     for (const TCreditSwitch& row : kSwitches)
     {
@@ -267,6 +288,15 @@ void TCreditLagPage::FillCreditLagPage()
     ShowValueWithUnit(d.LossLimitUnit, *edtLossLimitValue, *edtLossLimitCurrency, *cBoxLossLimitStyle, d.LossLimit);
     EnableLossLimitEdit(*lblLossLimitCurrency, *edtLossLimitCurrency, *cBoxLossLimitStyle);
     FillClientLagGrid();
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    TTreeNode* node =
+        window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(kNode) : nullptr;
+    // The coefficients as the frame's edits name them: long, short, relative.
+    if (frmSecurityDiscountsGlobal != nullptr)
+        frmSecurityDiscountsGlobal->SetDataAndRefill(&d.SecurityDiscounts, &d.BaseDiscCoeff1, node, &d.BaseDiscCoeff3,
+                                                     &d.BaseDiscCoeff2);
+    if (frmMarketRiskRate != nullptr)
+        frmMarketRiskRate->SetDataAndRefill(&d.DiscountsTypeByClasses, node, frmMarketRiskRate->AllAllowed);
     ApplyEffects();
     ClientLagChanged = false;
     filling_ = false;

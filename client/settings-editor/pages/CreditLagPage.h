@@ -13,6 +13,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -20,6 +21,9 @@
 
 namespace scrivel
 {
+
+class TFrameDiscountsTypeByClasses;
+class TTFrameSecurityDiscounts;
 
 class TCreditLagPage : public vcl::TFrame
 {
@@ -94,6 +98,14 @@ public:
     vcl::TComboBox* cBoxCreditLagClientType = nullptr;
     vcl::TBitBtn* bBtnClientLagAdd = nullptr;
     vcl::TBitBtn* bBtnClientLagDel = nullptr;
+    vcl::TPageControl* pcCLWeights = nullptr;
+    vcl::TTabSheet* tsCLDiscounts = nullptr;
+    vcl::TTabSheet* tsCLMarketRisk = nullptr;
+    vcl::TPanel* pnlSecurityDiscountsGlobal = nullptr;
+    vcl::TPanel* pnlMarketRiskRate = nullptr;
+    // The embedded frames, null where the editor has no such frame.
+    TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
+    TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;
 
     void CreditSwitchClick(vcl::TObject* sender);
     void cBoxCreditLagDefaultChange(vcl::TObject* sender);

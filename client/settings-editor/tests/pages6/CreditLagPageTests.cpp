@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PricesFixture.h"
+#include "frames/KeyToListFrames.h"
+#include "frames/SecurityDiscountsFrame.h"
 #include "pages/CreditLagPage.h"
 #include "model/SectionIo.h"
 #include "utils/GridEditing.h"
@@ -321,6 +323,26 @@ TEST_F(CreditLagPageTest, ClientRowsAreTakenSortedOnceEachAndOnlyOtherTypesWritt
     ASSERT_EQ(model->ClientLag.size(), 2u);
     EXPECT_EQ(model->ClientLag[0]->code.str(), "C1");
     EXPECT_EQ(SectionOf(*model, "ClientLag"), "C1=2");
+}
+
+TEST_F(CreditLagPageTest, TheDiscountFramesShowTheLibraryWideLists)
+{
+    model->BaseDiscCoeff1 = 0.5;
+    model->BaseDiscCoeff2 = 0.7;
+    model->BaseDiscCoeff3 = 0.9;
+    auto level = std::make_unique<TBoardTag>();
+    level->key = "2";
+    level->value = "TQBR";
+    model->DiscountsTypeByClasses.push_back(std::move(level));
+    Mount();
+    ASSERT_NE(page->frmSecurityDiscountsGlobal, nullptr);
+    EXPECT_EQ(page->frmSecurityDiscountsGlobal->edtKLong->Text(), "0.5");
+    EXPECT_EQ(page->frmSecurityDiscountsGlobal->edtKShort->Text(), "0.7");
+    EXPECT_EQ(page->frmSecurityDiscountsGlobal->edtKRel->Text(), "0.9");
+    ASSERT_NE(page->frmMarketRiskRate, nullptr);
+    EXPECT_EQ(page->frmMarketRiskRate->strGrdCommissionCurrency->Cells(0, 1), "2");
+    EXPECT_EQ(page->frmMarketRiskRate->OptionNode,
+              TformDealerEdit::Instance()->treeOptions->Items().Item(TCreditLagPage::kNode));
 }
 
 } // namespace
