@@ -5,10 +5,12 @@
 #include <set>
 
 #include "dialogs/Dialogs.h"
+#include "frames/InstrumentValueFrames.h"
 #include "frames/KeyToListFrames.h"
 #include "frames/SecurityDiscountsFrame.h"
 #include "grids/GridUtils.h"
 #include "model/CodeValidators.h"
+#include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
@@ -168,6 +170,8 @@ VCL_FIELD(tsCLDiscounts)
 VCL_FIELD(tsCLMarketRisk)
 VCL_FIELD(pnlSecurityDiscountsGlobal)
 VCL_FIELD(pnlMarketRiskRate)
+VCL_FIELD(tsCLFutPrices)
+VCL_FIELD(pnlCreditLagFutPrices)
 VCL_HANDLER_LIST
 VCL_HANDLER(CreditSwitchClick)
 VCL_HANDLER(cBoxCreditLagDefaultChange)
@@ -203,6 +207,10 @@ VCL_HANDLER(cBoxCreditLagClientTypeChange)
 VCL_HANDLER(bBtnClientLagAddClick)
 VCL_HANDLER(bBtnClientLagDelClick)
 VCL_HANDLER(pnlClientLagExit)
+VCL_HANDLER(frmCreditLagFutPricesKeyPress)
+VCL_HANDLER(frmCreditLagFutPricesAddClick)
+VCL_HANDLER(frmCreditLagFutPricesDelClick)
+VCL_HANDLER(frmCreditLagFutPricesExit)
 VCL_PUBLISH_END()
 
 TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
@@ -219,7 +227,17 @@ TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
                             frmSecurityDiscountsGlobal = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
                         else if (name == "frmMarketRiskRate")
                             frmMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
+                        else if (name == "frmCreditLagFutPrices")
+                            frmCreditLagFutPrices = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
                     });
+    if (frmCreditLagFutPrices != nullptr)
+    {
+        frmCreditLagFutPrices->strGrid->OnKeyPress =
+            TKeyPressEvent(this, &TCreditLagPage::frmCreditLagFutPricesKeyPress);
+        frmCreditLagFutPrices->bBtnAdd->OnClick = TNotifyEvent(this, &TCreditLagPage::frmCreditLagFutPricesAddClick);
+        frmCreditLagFutPrices->bBtnDel->OnClick = TNotifyEvent(this, &TCreditLagPage::frmCreditLagFutPricesDelClick);
+        frmCreditLagFutPrices->OnExit = TNotifyEvent(this, &TCreditLagPage::frmCreditLagFutPricesExit);
+    }
     pcCLWeights->SetActivePage(tsCLDiscounts);
     int top = kSwitchesTop;
     for (const TCreditSwitch& row : kSwitches)
@@ -297,6 +315,7 @@ void TCreditLagPage::FillCreditLagPage()
                                                      &d.BaseDiscCoeff2);
     if (frmMarketRiskRate != nullptr)
         frmMarketRiskRate->SetDataAndRefill(&d.DiscountsTypeByClasses, node, frmMarketRiskRate->AllAllowed);
+    FillFutPricesGrid();
     ApplyEffects();
     ClientLagChanged = false;
     filling_ = false;
@@ -785,6 +804,109 @@ void TCreditLagPage::pnlClientLagExit(TObject*)
     ClientLagChanged = true;
     FillCreditLagPage();
     ClientLagChanged = true;
+}
+
+// ------------------------------------------------- futures limiting prices
+
+void TCreditLagPage::SetFutPriceTitles()
+{
+    TStringGrid& grid = *frmCreditLagFutPrices->strGrid;
+    grid.SetCells(0, 0, Text(TextId::FramesTitleInstrument));
+    grid.SetCells(1, 0, Text(TextId::LendingLimitingPrice));
+}
+
+void TCreditLagPage::FillFutPricesGrid()
+{
+    if (frmCreditLagFutPrices == nullptr)
+        return;
+    TStringGrid& grid = *frmCreditLagFutPrices->strGrid;
+    grid.SetEditorMode(false);
+    const auto& list = model_->FutRiskLimitingPrice;
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    grid.SetLeftCol(0);
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code);
+        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(list[i]->value));
+    }
+    SetFutPriceTitles();
+}
+
+void TCreditLagPage::frmCreditLagFutPricesKeyPress(TObject* sender, char& key)
+{
+    TStringGrid& grid = *frmCreditLagFutPrices->strGrid;
+    frmCreditLagFutPrices->strGridKeyPress(sender, key);
+    if (key == 0 || key == kEnter || key == kEscape || key == '\t' || grid.Row() < 1 || !grid.EditorMode())
+        return;
+    TInplaceEdit* editor = grid.InplaceEditor();
+    const AnsiString text = EditorText(grid);
+    if (grid.Col() == 1)
+        Filtered(key, FilterNumberKey(key, text, editor != nullptr ? editor->SelStart() : static_cast<int>(text.size()),
+                                      editor != nullptr ? editor->SelLength() : 0, 4, false, false));
+    else if (key != '*')
+        Filtered(key, FilterInstrumentKey(key, true, true, false));
+}
+
+void TCreditLagPage::frmCreditLagFutPricesAddClick(TObject* sender)
+{
+    frmCreditLagFutPrices->bBtnAddClick(sender);
+    SetFutPriceTitles();
+}
+
+void TCreditLagPage::frmCreditLagFutPricesDelClick(TObject* sender)
+{
+    frmCreditLagFutPrices->bBtnDelClick(sender);
+    SetFutPriceTitles();
+}
+
+void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
+{
+    if (model_ == nullptr || frmCreditLagFutPrices == nullptr)
+        return;
+    TStringGrid& grid = *frmCreditLagFutPrices->strGrid;
+    if (!HasDataRows(grid))
+    {
+        model_->FutRiskLimitingPrice.clear();
+        return;
+    }
+    if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50))
+    {
+        SelectOwnNode();
+        PutOnBadCell(grid, grid.Col(), grid.Row());
+        return;
+    }
+    TOwnedList<TClassValue> rows;
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        auto row = std::make_unique<TClassValue>();
+        row->code = code.substr(0, kClientCodeLength);
+        if (!ReadNumber(grid.Cells(1, r), row->value))
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::InvalidValue) + grid.Cells(1, r));
+            PutOnBadCell(grid, 1, r);
+            return;
+        }
+        rows.push_back(std::move(row));
+    }
+    std::set<AnsiString> seen;
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r)).substr(0, kClientCodeLength);
+        if (!code.empty() && !seen.insert(code).second)
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::DuplicateValue) + code);
+            PutOnBadCell(grid, 0, r);
+            return;
+        }
+    }
+    model_->FutRiskLimitingPrice = std::move(rows);
+    SortByClassCode(model_->FutRiskLimitingPrice);
+    FillFutPricesGrid();
 }
 
 TCreditLagPage* MountCreditLagPage(TWinControl* sheet, TOptDealer& model)

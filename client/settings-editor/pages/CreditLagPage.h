@@ -24,6 +24,7 @@ namespace scrivel
 
 class TFrameDiscountsTypeByClasses;
 class TTFrameSecurityDiscounts;
+class TfrmTableSecurityAndValue;
 
 class TCreditLagPage : public vcl::TFrame
 {
@@ -103,9 +104,12 @@ public:
     vcl::TTabSheet* tsCLMarketRisk = nullptr;
     vcl::TPanel* pnlSecurityDiscountsGlobal = nullptr;
     vcl::TPanel* pnlMarketRiskRate = nullptr;
+    vcl::TTabSheet* tsCLFutPrices = nullptr;
+    vcl::TPanel* pnlCreditLagFutPrices = nullptr;
     // The embedded frames, null where the editor has no such frame.
     TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
     TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;
+    TfrmTableSecurityAndValue* frmCreditLagFutPrices = nullptr;
 
     void CreditSwitchClick(vcl::TObject* sender);
     void cBoxCreditLagDefaultChange(vcl::TObject* sender);
@@ -141,6 +145,10 @@ public:
     void bBtnClientLagAddClick(vcl::TObject* sender);
     void bBtnClientLagDelClick(vcl::TObject* sender);
     void pnlClientLagExit(vcl::TObject* sender);
+    void frmCreditLagFutPricesKeyPress(vcl::TObject* sender, char& key);
+    void frmCreditLagFutPricesAddClick(vcl::TObject* sender);
+    void frmCreditLagFutPricesDelClick(vcl::TObject* sender);
+    void frmCreditLagFutPricesExit(vcl::TObject* sender);
 
     // cBoxProhibitShortIfNullOpenBal enabled while either maximum-credit
     // box is checked.
@@ -149,6 +157,8 @@ public:
 private:
     void ApplyEffects();
     void FillClientLagGrid();
+    void FillFutPricesGrid();
+    void SetFutPriceTitles();
     void SelectOwnNode();
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PricesFixture.h"
+#include "frames/InstrumentValueFrames.h"
 #include "frames/KeyToListFrames.h"
 #include "frames/SecurityDiscountsFrame.h"
 #include "pages/CreditLagPage.h"
@@ -343,6 +344,56 @@ TEST_F(CreditLagPageTest, TheDiscountFramesShowTheLibraryWideLists)
     EXPECT_EQ(page->frmMarketRiskRate->strGrdCommissionCurrency->Cells(0, 1), "2");
     EXPECT_EQ(page->frmMarketRiskRate->OptionNode,
               TformDealerEdit::Instance()->treeOptions->Items().Item(TCreditLagPage::kNode));
+}
+
+struct FuturesCase
+{
+    const char* name;
+    std::vector<std::vector<std::string>> rows;
+    const char* message;
+    std::vector<std::string> stored;
+};
+
+const FuturesCase kFuturesCases[] = {
+    {"empty price", {{"SiH7", "100"}, {"RIH7", ""}}, "Неверное значение: ", {"OLD"}},
+    {"price out of range", {{"SiH7", "1e60"}}, "Неверное значение процента: 1e60", {"OLD"}},
+    {"repeated instrument", {{"SiH7", "1"}, {"SiH7", "2"}}, "Повторение значения: SiH7", {"OLD"}},
+    {"taken sorted", {{"SiH7", "100.25"}, {"", ""}, {"RIH7", "5"}}, "", {"RIH7", "SiH7"}},
+};
+
+TEST_F(CreditLagPageTest, FuturesLimitingPricesAreTakenOnlyWhenEveryRowReads)
+{
+    for (const FuturesCase& c : kFuturesCases)
+    {
+        SCOPED_TRACE(c.name);
+        model->FutRiskLimitingPrice.clear();
+        auto old = std::make_unique<TClassValue>();
+        old->code = "OLD";
+        old->value = 3;
+        model->FutRiskLimitingPrice.push_back(std::move(old));
+        Mount();
+        page->pcCLWeights->SetActivePage(page->tsCLFutPrices);
+        TStringGrid& grid = *page->frmCreditLagFutPrices->strGrid;
+        EXPECT_EQ(Rows(grid)[0], Cp1251("[Инструмент|Ограничительная цена]"));
+        Enter(grid);
+        SetRows(grid, c.rows);
+        SelectedNodes().clear();
+        if (*c.message)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        FocusOther();
+        std::vector<std::string> stored;
+        for (const auto& row : model->FutRiskLimitingPrice)
+            stored.push_back(row->code);
+        EXPECT_EQ(stored, c.stored);
+        if (*c.message)
+        {
+            EXPECT_EQ(SelectedNodes(), (std::vector<int>{22}));
+            grid.SetEditorMode(false);
+            SetRows(grid, {{"OLD", "3"}});
+            FocusOther();
+        }
+    }
+    EXPECT_DOUBLE_EQ(model->FutRiskLimitingPrice[1]->value, 100.25);
 }
 
 } // namespace
