@@ -23,6 +23,8 @@
 #include "pages/UsersPage.h"
 #include "pages/TemplatesPage.h"
 #include "pages/ClientsPage.h"
+#include "pages/PriceLimitPage.h"
+#include "pages/CreditLagPage.h"
 
 namespace scrivel
 {
@@ -269,6 +271,34 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClients();
+        });
+    MountOnFirstShow<TPriceLimitPage>(
+        window, window.tabPriceLimit,
+        [&window](vcl::TTabSheet* sheet, TOptDealer& model)
+        {
+            TPriceLimitPage* page = MountPriceLimitPage(sheet, model);
+            page->SoftModeSource = [&window] { return window.PriceLimitSoftMode(); };
+            page->FillPriceLimitPage();
+            return page;
+        },
+        [](TPriceLimitPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillPriceLimitPage();
+        });
+    MountOnFirstShow<TCreditLagPage>(
+        window, window.tabCreditLag,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCreditLagPage(sheet, model); },
+        [](TCreditLagPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillCreditLagPage();
         });
 }
 

@@ -1,6 +1,11 @@
 #include "PricesFixture.h"
 
 #include "frames/Instances.h"
+#include "dialogs/Dialogs.h"
+#include "frames/Instances.h"
+#include "model/MemIniFile.h"
+#include "reader/ReadOptDealer.h"
+#include "writer/WriteOptDealer.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
@@ -116,6 +121,23 @@ void PricesTest::ClickOn(vcl::TWinControl& control)
     win32ui::testing::PumpMessages();
 }
 
+void PricesTest::TypeInCell(vcl::TStringGrid& grid, int col, int row, const std::string& cp1251)
+{
+    if (!grid.Focused())
+        Enter(grid);
+    if (grid.Col() != col || grid.Row() != row)
+    {
+        grid.SetEditorMode(false);
+        grid.FocusCell(col, row);
+    }
+    if (!grid.EditorMode())
+        grid.SetEditorMode(true);
+    win32ui::testing::PumpMessages();
+    ASSERT_NE(grid.InplaceEditor(), nullptr);
+    win32ui::input::Type(grid.InplaceEditor()->Handle(), cp1251);
+    win32ui::testing::PumpMessages();
+}
+
 std::vector<std::string> PricesTest::Rows(const vcl::TStringGrid& grid)
 {
     std::vector<std::string> rows;
@@ -149,6 +171,46 @@ std::vector<std::string> PricesTest::Messages()
     for (const win32ui::MessageBoxRecord& box : win32ui::MessageBoxLog())
         texts.push_back(box.text);
     return texts;
+}
+
+std::string PricesTest::Written(const TOptDealer& dealer)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    WriteOptDealer(file, dealer, none);
+    vcl::TStringList lines;
+    file.BuildLines(lines);
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i)
+        text += lines.Strings(i) + "\r\n";
+    return text;
+}
+
+std::string PricesTest::SectionOf(const TOptDealer& dealer, const std::string& section)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    WriteOptDealer(file, dealer, none);
+    vcl::TStringList lines;
+    file.ReadSectionValues(section, lines);
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i)
+        text += (i ? "|" : "") + lines.Strings(i);
+    return text;
+}
+
+std::unique_ptr<TOptDealer> PricesTest::ReadBack(const TOptDealer& dealer)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList lines;
+    lines.SetText(Written(dealer));
+    file.ParseLines(lines);
+    auto back = std::make_unique<TOptDealer>();
+    AnsiString limitKinds;
+    BeginLoadingMode();
+    ReadAllSections(file, *back, limitKinds);
+    EndLoadingMode();
+    return back;
 }
 
 } // namespace scrivel::testing

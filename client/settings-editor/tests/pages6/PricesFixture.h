@@ -47,6 +47,9 @@ protected:
     // Text as a person types it into the focused control.
     static void Type(vcl::TWinControl& control, const std::string& cp1251);
     static void ClickOn(vcl::TWinControl& control);
+    // Text typed into the cell's editor (the cell made current and its
+    // editor opened first).
+    static void TypeInCell(vcl::TStringGrid& grid, int col, int row, const std::string& cp1251);
     void FocusOther();
 
     // The grid's rows, one "a|b|c" text per row; the title row first as
@@ -57,6 +60,12 @@ protected:
     static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
     // The texts of the message boxes shown since the case began.
     static std::vector<std::string> Messages();
+    // The model as the writer puts it into the settings file; one section's
+    // lines joined by "|" (empty when the section is not written).
+    static std::string Written(const TOptDealer& dealer);
+    static std::string SectionOf(const TOptDealer& dealer, const std::string& section);
+    // The written file read back by the editor's reader into a new model.
+    static std::unique_ptr<TOptDealer> ReadBack(const TOptDealer& dealer);
 
     std::unique_ptr<RecordingHost> host;
     std::unique_ptr<TOptDealer> model;

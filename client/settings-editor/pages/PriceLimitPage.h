@@ -1,0 +1,166 @@
+// The order price limits page: for every class and security the largest
+// deviation of an order price from the centre price and which price is the
+// centre, for orders in general and for orders using credit; the class
+// correspondences and main trading modes the price check uses, the
+// stop-order deviation, two flags of the check, the limits by time and the
+// reference prices. One frame the editing window places on its price-limit
+// sheet (MountPriceLimitPage).
+//
+// The sheet serves two nodes of the option tree: the hard variant (node 19)
+// edits every control, the soft one (node 31) only the centre-price combos
+// and the two grids of the general sub-page, on the "Soft_" sections. Every
+// indexed setting is read and written with the variant the window chose.
+// The combos and check boxes write through; a grid reaches the model only
+// when its frame or panel is left and every row reads.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <functional>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmMiddlePrice;
+class TfrmPriceLimitByTime;
+class TfrmReferencePrice;
+
+class TPriceLimitPage : public vcl::TFrame
+{
+public:
+    // The page's nodes of the option tree: hard and soft variant.
+    static constexpr int kHardNode = 19;
+    static constexpr int kSoftNode = 31;
+
+    explicit TPriceLimitPage(vcl::TComponent* owner);
+    ~TPriceLimitPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The variant being edited, 0 hard or 1 soft: the window's by default.
+    std::function<int()> SoftModeSource;
+    int SoftMode() const;
+    // The page's loader: every control from the model, in the variant.
+    void FillPriceLimitPage();
+    // The order-price node of the variant.
+    int OwnNode() const { return SoftMode() == 1 ? kSoftNode : kHardNode; }
+
+    vcl::TPageControl* pcPriceLimit = nullptr;
+    vcl::TTabSheet* tsPriceLimit = nullptr;
+    vcl::TTabSheet* tsCreditPriceLimit = nullptr;
+    vcl::TTabSheet* tsPriceLimitByTime = nullptr;
+    vcl::TLabel* lblMiddle = nullptr;
+    vcl::TComboBox* rGrpMiddle = nullptr;
+    vcl::TPanel* pnlPriceLimit = nullptr;
+    vcl::TLabel* lblSecMiddle = nullptr;
+    vcl::TComboBox* rGrpSecMiddle = nullptr;
+    vcl::TPanel* pnlSecPriceLimit = nullptr;
+    vcl::TCheckBox* cBoxSecPricePrior = nullptr;
+    vcl::TPanel* pnlCheckPriceBoard = nullptr;
+    vcl::TLabel* lblCheckPriceBoard = nullptr;
+    vcl::TStringGrid* strGrdCheckPriceBoard = nullptr;
+    vcl::TBitBtn* bBtnCheckPriceBoardAdd = nullptr;
+    vcl::TBitBtn* bBtnCheckPriceBoardDel = nullptr;
+    vcl::TPanel* pnlSecLotBoard = nullptr;
+    vcl::TLabel* lblSecLotBoard = nullptr;
+    vcl::TStringGrid* strGrdSecLotBoard = nullptr;
+    vcl::TBitBtn* bBtnSecLotBoardAdd = nullptr;
+    vcl::TBitBtn* bBtnSecLotBoardDel = nullptr;
+    vcl::TLabel* lblMaxStopPriceLimit = nullptr;
+    vcl::TEdit* edtMaxStopPriceLimit = nullptr;
+    vcl::TCheckBox* cBoxCheckBuySellForPriceLimit = nullptr;
+    vcl::TCheckBox* cBoxDoNotUsePrevPriceOnCenterPriceAbsence = nullptr;
+    vcl::TLabel* lblCreditMiddle = nullptr;
+    vcl::TComboBox* rGrpCreditMiddle = nullptr;
+    vcl::TPanel* pnlCreditPriceLimit = nullptr;
+    vcl::TLabel* lblCreditSecMiddle = nullptr;
+    vcl::TComboBox* rGrpCreditSecMiddle = nullptr;
+    vcl::TPanel* pnlCreditSecPriceLimit = nullptr;
+    vcl::TPanel* pnlPriceLimitByTime = nullptr;
+    vcl::TPanel* pnlReferencePrice = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmMiddlePrice* frmMiddlePricePriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceCreditPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceCreditSecPriceLimit = nullptr;
+    TfrmPriceLimitByTime* frmPriceLimitByTime = nullptr;
+    TfrmReferencePrice* frmReferencePrice = nullptr;
+
+    void rGrpMiddleChange(vcl::TObject* sender);
+    void rGrpSecMiddleChange(vcl::TObject* sender);
+    void rGrpCreditMiddleChange(vcl::TObject* sender);
+    void rGrpCreditSecMiddleChange(vcl::TObject* sender);
+    void cBoxSecPricePriorClick(vcl::TObject* sender);
+    void MiddlePriceAddClick(vcl::TObject* sender);
+    void MiddlePriceDelClick(vcl::TObject* sender);
+    void MiddlePriceExit(vcl::TObject* sender);
+    void strGrdCheckPriceBoardEnter(vcl::TObject* sender);
+    void strGrdCheckPriceBoardKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdCheckPriceBoardKeyPress(vcl::TObject* sender, char& key);
+    void bBtnCheckPriceBoardAddClick(vcl::TObject* sender);
+    void bBtnCheckPriceBoardDelClick(vcl::TObject* sender);
+    void pnlCheckPriceBoardExit(vcl::TObject* sender);
+    void strGrdSecLotBoardEnter(vcl::TObject* sender);
+    void strGrdSecLotBoardKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdSecLotBoardKeyPress(vcl::TObject* sender, char& key);
+    void bBtnSecLotBoardAddClick(vcl::TObject* sender);
+    void bBtnSecLotBoardDelClick(vcl::TObject* sender);
+    void pnlSecLotBoardExit(vcl::TObject* sender);
+    void edtMaxStopPriceLimitKeyPress(vcl::TObject* sender, char& key);
+    void edtMaxStopPriceLimitExit(vcl::TObject* sender);
+    void cBoxCheckBuySellForPriceLimitClick(vcl::TObject* sender);
+    void cBoxDoNotUsePrevPriceOnCenterPriceAbsenceClick(vcl::TObject* sender);
+    void frmReferencePriceExit(vcl::TObject* sender);
+    // The reference prices taken from the frame's grid: false, after the
+    // message, with the list unchanged.
+    bool CollectReferencePrices();
+
+private:
+    // One of the four price-limit grids: its frame, sub-page, list and
+    // whether its rows are classes.
+    struct TLimitGrid
+    {
+        TfrmMiddlePrice* frame;
+        vcl::TTabSheet* sheet;
+        bool classRows;
+        bool credit;
+    };
+    const TLimitGrid* LimitGridOf(const vcl::TObject* sender) const;
+    TPriceLimitList* ListOf(const TLimitGrid& grid) const;
+    // One of the two correspondence grids.
+    void BoardEnter(vcl::TStringGrid& grid);
+    void BoardKeyDown(vcl::TStringGrid& grid, vcl::TButton& add, vcl::TButton& del, WORD& key);
+    void BoardKeyPress(vcl::TStringGrid& grid, char& key, bool secLot);
+    void BoardAdd(vcl::TStringGrid& grid, bool secLot);
+    void BoardDelete(vcl::TStringGrid& grid, vcl::TButton& del);
+    bool CollectBoards(vcl::TStringGrid& grid, bool secLot);
+    void FillCheckPriceBoardGrid();
+    void FillSecLotBoardGrid();
+    void SetBoardTitles(vcl::TStringGrid& grid, bool secLot);
+    void ShowVariant(bool hard);
+    // Selects the page's node for a failure; the page keeps what was typed.
+    void SelectOwnNode();
+    // The user back on the cell, its editor open.
+    static void BackToCell(vcl::TStringGrid& grid, int col, int row);
+    void ShowMaxStopPriceLimit();
+
+    TOptDealer* model_ = nullptr;
+    std::vector<TLimitGrid> limitGrids_;
+    bool filling_ = false;
+    bool skipFill_ = false;
+};
+
+// Makes the price-limit page on the sheet (owned by it, filling it), binds
+// it to the model and fills it.
+TPriceLimitPage* MountPriceLimitPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,90 @@
+// The order price limits page under the presenter: the hard variant with
+// rows in the class grid, the security grid and the class correspondences.
+#include <memory>
+
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "VclFixture.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/GridFrame.h"
+#include "pages/PriceLimitPage.h"
+#include "resources/Texts.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "vcl/Forms.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class PriceLimitPagePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+    static TPriceLimitRow Row(const char* code, double value, int middle)
+    {
+        TPriceLimitRow row;
+        row.code = code;
+        row.value = value;
+        row.middle = middle;
+        return row;
+    }
+};
+
+TEST_F(PriceLimitPagePresenter, TheHardVariantWithRowsInItsGrids)
+{
+    RegisterFrameClasses();
+    RecordingHost host;
+    int id = 1;
+    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
+        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host.RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    std::vector<TDEClassRecord> classes;
+    LoadClassList(classes);
+    SetupDateFormats();
+
+    TOptDealer model;
+    model.SetDefaults();
+    *model.GetPriceLimit(0) = {Row("EQBR", 15, -1), Row("TQBR", 10, 0), Row("SMAL", 20.5, 6)};
+    *model.GetSecPriceLimit(0) = {Row("GAZP", 5, 1), Row("SBER", 7.5, 6)};
+    model.SetSecPriceLimit_MIDDLE(0, 5);
+    model.CheckPriceBoard.Add("TQBR=EQBR,SMAL");
+    model.CheckPriceBoard.Add("SMAL=TQBR");
+    model.MaxStopPriceLimit = 12.5;
+    model.CheckBuySellForPriceLimit = true;
+
+    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+    form->SetCaption(vcl::testing::Cp1251("Цены заявок"));
+    form->SetBounds(40, 40, 1210, 700);
+    TPriceLimitPage* page = MountPriceLimitPage(form.get(), model);
+    page->SoftModeSource = [] { return 0; };
+    page->FillPriceLimitPage();
+    form->Show();
+    Pump();
+    EXPECT_EQ(page->frmMiddlePricePriceLimit->strGrid->Cells(2, 3), vcl::testing::Cp1251("спрос/предл."));
+    EXPECT_EQ(page->rGrpSecMiddle->ItemIndex(), 5);
+    for (vcl::TControl* control :
+         {static_cast<vcl::TControl*>(page->cBoxSecPricePrior), static_cast<vcl::TControl*>(page->pnlCheckPriceBoard),
+          static_cast<vcl::TControl*>(page->cBoxDoNotUsePrevPriceOnCenterPriceAbsence)})
+    {
+        EXPECT_TRUE(control->Visible());
+        EXPECT_LE(control->Left() + control->Width(), page->tsPriceLimit->ClientWidth()) << control->Name();
+        EXPECT_LE(control->Top() + control->Height(), page->tsPriceLimit->ClientHeight()) << control->Name();
+    }
+    Shot(form->Handle(), "scrivel-price-limit-page");
+    form.reset();
+    EXPECT_TRUE(host.AllHandedBack());
+}
+
+} // namespace
+} // namespace scrivel::testing
