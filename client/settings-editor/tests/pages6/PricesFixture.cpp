@@ -1,6 +1,5 @@
 #include "PricesFixture.h"
 
-#include "frames/Instances.h"
 #include "dialogs/Dialogs.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
