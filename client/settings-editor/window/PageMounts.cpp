@@ -8,6 +8,7 @@
 #include "pages/GeneralPage.h"
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
+#include "pages/DerivativesPage.h"
 
 namespace scrivel
 {
@@ -83,6 +84,17 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillClasses();
+        });
+    MountOnFirstShow<TDerivativesPage>(
+        window, window.tabFutClientCodes,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountDerivativesPage(sheet, model); },
+        [](TDerivativesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillDerivativesPage();
         });
 }
 
