@@ -9,6 +9,7 @@
 #include "pages/OtherOptionsPage.h"
 #include "window/DealerEditor.h"
 #include "pages/DerivativesPage.h"
+#include "pages/SecuritiesPage.h"
 
 namespace scrivel
 {
@@ -95,6 +96,17 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillDerivativesPage();
+        });
+    MountOnFirstShow<TSecuritiesPage>(
+        window, window.tabSecurs,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecuritiesPage(sheet, model); },
+        [](TSecuritiesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillSecuritiesPage();
         });
 }
 

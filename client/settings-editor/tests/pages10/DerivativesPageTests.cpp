@@ -275,7 +275,10 @@ TEST_F(DerivativesPageTest, BaseAssetsAreStoredOnlyWithoutRepeatsAndEmptySpotAss
             stored.push_back(item->key + "=" + item->value);
         EXPECT_EQ(stored, c.stored);
         if (c.message != nullptr)
+        {
+            ASSERT_FALSE(SelectedNodes().empty());
             EXPECT_EQ(SelectedNodes().back(), TDerivativesPage::kNode);
+        }
     }
 }
 
