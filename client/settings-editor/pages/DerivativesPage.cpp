@@ -142,6 +142,8 @@ VCL_PUBLISH_END()
 
 TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)
 {
+    // The frame classes must be known before their instances are made.
+    RegisterFrameClasses();
     LoadFrame(Definition("DerivativesPage.def", kDerivativesPageRows), Published());
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},

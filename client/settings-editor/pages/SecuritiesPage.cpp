@@ -182,6 +182,8 @@ constexpr int kKeyValueGrids = 2;
 
 TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
 {
+    // The frame classes must be known before their instances are made.
+    RegisterFrameClasses();
     LoadFrame(Definition("SecuritiesPage.def", kSecuritiesPageRows), Published());
     static const TPageFramePlace places[] = {
 #define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
@@ -250,6 +252,7 @@ void TSecuritiesPage::FillSecuritiesPage()
                           Text(TextId::TitleInstruments));
     // 3. Minimum quantities.
     FillMinOrderQuantityGrid(*strGrdMinOrderQuantityInSetTime, &model_->MinOrderQuantityInSetTime);
+    strGrdMinOrderQuantityInSetTime->SetLeftCol(0);
     // 4. Restricted share in collateral.
     FillStringsGrid(*strGrdRestrictSecuritiesPropotionInCollateral, &model_->RestrictSecuritiesPropotionInCollateral,
                     Text(TextId::TitleInstruments));
@@ -602,6 +605,7 @@ void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
     }
     model_->MinOrderQuantityInSetTime = std::move(taken);
     FillMinOrderQuantityGrid(grid, &model_->MinOrderQuantityInSetTime);
+    grid.SetLeftCol(0);
 }
 
 // ------------------------------------- interchangeable instruments, currencies

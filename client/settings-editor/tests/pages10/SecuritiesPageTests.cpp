@@ -104,6 +104,8 @@ TEST_F(SecuritiesPageTest, MinimumQuantitiesTakeAClassTwiceOnlyWithDifferentList
         {{{"TQBR", "SBER", "10", "", ""}, {"TQBR", "SBER", "5", "", ""}}, "Повторение значения: TQBR", 0, 1, 2},
     };
     vcl::TStringGrid& grid = *page->strGrdMinOrderQuantityInSetTime;
+    EXPECT_EQ(Rows(grid)[0], Cp1251("(Класс|Инструменты|Количество в заявке|Интервал|Количество заявок)"));
+    EXPECT_EQ(grid.LeftCol(), 0);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.rows.size());
