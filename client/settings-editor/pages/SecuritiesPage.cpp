@@ -148,6 +148,7 @@ VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralAddClick)
 VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralDelClick)
 VCL_HANDLER(pnlRestrictSecuritiesPropotionInCollateralExit)
 VCL_HANDLER(strGrdMinOrderQuantityInSetTimeKeyPress)
+VCL_HANDLER(strGrdMinOrderQuantityInSetTimeSelectCell)
 VCL_HANDLER(bBtnMinOrderQuantityInSetTimeAddClick)
 VCL_HANDLER(bBtnMinOrderQuantityInSetTimeDelClick)
 VCL_HANDLER(pnlMinOrderQuantityInSetTimeExit)
@@ -522,6 +523,24 @@ void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeKeyPress(TObject*, char& ke
     if (RefuseSemicolon(key))
         return;
     GridKeyPressCommon(*strGrdMinOrderQuantityInSetTime, key, "", {});
+}
+
+// Leaving a row sorts the rows by their first four cells; when the row to
+// be selected moved, its new place is selected instead.
+void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+    if (sorting_ || !CanLeaveGridRow(grid, canSelect, row))
+        return;
+    sorting_ = true;
+    grid.SetEditorMode(false);
+    const int moved = SortGridRowsByFourCells(grid, row);
+    if (moved != row && moved >= 1)
+    {
+        canSelect = false;
+        grid.FocusCell(col, moved);
+    }
+    sorting_ = false;
 }
 
 void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeAddClick(TObject*)

@@ -118,6 +118,7 @@ public:
     void bBtnRestrictSecuritiesPropotionInCollateralDelClick(vcl::TObject* sender);
     void pnlRestrictSecuritiesPropotionInCollateralExit(vcl::TObject* sender);
     void strGrdMinOrderQuantityInSetTimeKeyPress(vcl::TObject* sender, char& key);
+    void strGrdMinOrderQuantityInSetTimeSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnMinOrderQuantityInSetTimeAddClick(vcl::TObject* sender);
     void bBtnMinOrderQuantityInSetTimeDelClick(vcl::TObject* sender);
     void pnlMinOrderQuantityInSetTimeExit(vcl::TObject* sender);
@@ -140,6 +141,8 @@ private:
 
     TOptDealer* model_ = nullptr;
     std::unique_ptr<TSecuritiesFamilyBinding> withoutCurrencyRisk_;
+    // The rows are being sorted: the selection moves without a check.
+    bool sorting_ = false;
 };
 
 // Makes the securities page on the sheet (owned by it, filling it), binds

@@ -126,6 +126,18 @@ TEST_F(SecuritiesPageTest, MinimumQuantitiesTakeAClassTwiceOnlyWithDifferentList
     EXPECT_EQ(model->MinOrderQuantityInSetTime[0]->interval + model->MinOrderQuantityInSetTime[1]->interval, 59);
 }
 
+TEST_F(SecuritiesPageTest, LeavingAMinimumQuantityRowSortsTheRowsAndFollowsTheTarget)
+{
+    vcl::TStringGrid& grid = *page->strGrdMinOrderQuantityInSetTime;
+    SetRows(grid, {{"TQBR", "SBER", "1", "", ""}, {"EQBR", "GAZP", "2", "", ""}, {"C1", "X", "3", "", ""}});
+    grid.FocusCell(0, 1);
+    // The third row (C1) is sorted first: the selection follows it there.
+    grid.FocusCell(0, 3);
+    EXPECT_EQ(Rows(grid)[1], "C1|X|3||");
+    EXPECT_EQ(Rows(grid)[3], "TQBR|SBER|1||");
+    EXPECT_EQ(grid.Row(), 1);
+}
+
 TEST_F(SecuritiesPageTest, InterchangeableCurrenciesNeedANonEmptyList)
 {
     page->pcSecursCommon->SetActivePage(page->tsSubstitutableCurrencies);
