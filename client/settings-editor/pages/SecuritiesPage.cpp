@@ -153,6 +153,7 @@ VCL_HANDLER(bBtnMinOrderQuantityInSetTimeAddClick)
 VCL_HANDLER(bBtnMinOrderQuantityInSetTimeDelClick)
 VCL_HANDLER(pnlMinOrderQuantityInSetTimeExit)
 VCL_HANDLER(KeyValueGridKeyPress)
+VCL_HANDLER(KeyValueGridSelectCell)
 VCL_HANDLER(KeyValueAddClick)
 VCL_HANDLER(KeyValueDelClick)
 VCL_HANDLER(KeyValuePanelExit)
@@ -676,6 +677,20 @@ void TSecuritiesPage::KeyValueGridKeyPress(TObject* sender, char& key)
     if (taken == 0)
         MessageBeep(0);
     key = taken;
+}
+
+// Another cell only while every main code is at most 12 characters long.
+void TSecuritiesPage::KeyValueGridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const KeyValueGrid* g = KeyValueOf(sender);
+    if (g == nullptr || sorting_)
+        return;
+    TStringGrid& grid = *(this->*g->grid);
+    if (row == grid.Row() || !HasDataRows(grid))
+        return;
+    sorting_ = true;
+    canSelect = CheckGridTextColumn(grid, 0, 12, false);
+    sorting_ = false;
 }
 
 void TSecuritiesPage::KeyValueAddClick(TObject* sender)

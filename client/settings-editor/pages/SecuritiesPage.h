@@ -123,6 +123,7 @@ public:
     void bBtnMinOrderQuantityInSetTimeDelClick(vcl::TObject* sender);
     void pnlMinOrderQuantityInSetTimeExit(vcl::TObject* sender);
     void KeyValueGridKeyPress(vcl::TObject* sender, char& key);
+    void KeyValueGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void KeyValueAddClick(vcl::TObject* sender);
     void KeyValueDelClick(vcl::TObject* sender);
     void KeyValuePanelExit(vcl::TObject* sender);

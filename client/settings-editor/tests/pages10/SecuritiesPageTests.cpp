@@ -148,6 +148,13 @@ TEST_F(SecuritiesPageTest, InterchangeableCurrenciesNeedANonEmptyList)
     EXPECT_TRUE(model->SubstitutableCurrencies.empty());
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(grid.Col(), 1);
+    // A main code longer than 12 characters keeps the selection on it.
+    SetRows(grid, {{"USD", "EUR"}, {"ABCDEFGHIJKLM", "EUR"}});
+    grid.SetEditorMode(false);
+    ExpectMessageBox(IDOK, "", Cp1251("Слишком длинная строка: ABCDEFGHIJKLM"));
+    grid.FocusCell(0, grid.Row() == 1 ? 2 : 1);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 0);
     // A pasted ";" is read as a comma, the list normalised.
     SetRows(grid, {{"USD", "EUR;cny, EUR"}});
     Leave(grid);
