@@ -25,6 +25,8 @@
 #include "pages/ClientsPage.h"
 #include "pages/PriceLimitPage.h"
 #include "pages/CreditLagPage.h"
+#include "pages/DerivativesPage.h"
+#include "pages/SecuritiesPage.h"
 
 namespace scrivel
 {
@@ -299,6 +301,28 @@ void MountPages(TformDealerEditor& window)
                 page.Bind(model);
             }
             page.FillCreditLagPage();
+        });
+    MountOnFirstShow<TDerivativesPage>(
+        window, window.tabFutClientCodes,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountDerivativesPage(sheet, model); },
+        [](TDerivativesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillDerivativesPage();
+        });
+    MountOnFirstShow<TSecuritiesPage>(
+        window, window.tabSecurs,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecuritiesPage(sheet, model); },
+        [](TSecuritiesPage& page, TOptDealer& model, bool fresh)
+        {
+            if (fresh)
+            {
+                page.Bind(model);
+            }
+            page.FillSecuritiesPage();
         });
 }
 

@@ -1,0 +1,153 @@
+// The securities page: the firm-wide settings of single instruments —
+// correlations of pairs, instruments bound to limit kinds, instruments of
+// restricted share in collateral, and on the pages of pcSecursCommon the
+// minimum quantities in a time interval, interchangeable instruments and
+// currencies, flood control, market-to-limit price shifts, non-trading
+// order tags, sets of instruments, instruments without currency risk, the
+// acquisition price currency and the groups of instruments and classes.
+// One frame the editing window places on its securities sheet
+// (MountSecuritiesPage).
+//
+// Every list is stored when its panel or frame is left; a list that fails
+// its check shows one message, is not stored, keeps the page in view and
+// puts the editor on the offending cell. Every successful store refills
+// the page, so the grids always show the model.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "pages/SecuritiesFamily.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmAddCorrelation;
+class TfrmLimitKindAndClasses;
+class TfrmClassSecListWithValue;
+class TfrmMarketToLimitOrderPricePercent;
+class TfrmTranoutTag;
+class TfrmSetsOfInstruments;
+class TfrmClassesWithAllSecurs;
+class TFrmPositionPriceCurrency;
+class TfrmGroupsOfInstriments;
+
+class TSecuritiesPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 4;
+
+    explicit TSecuritiesPage(vcl::TComponent* owner);
+    ~TSecuritiesPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model.
+    void FillSecuritiesPage();
+    // The repeat of a correlation's instrument told; the editor opened on
+    // column 0 of the row being checked.
+    void ReportRepeatedInstrument(const AnsiString& code, int row);
+    // The exit bodies of the market-to-limit and non-trading tag frames:
+    // false (the sheet active, the grid's editor open) when a check failed.
+    bool StoreMarketToLimitPercents(vcl::TStringGrid& grid, vcl::TTabSheet& sheet,
+                                    TOwnedList<TMarketToLimitOrderPricePercent>& list);
+    bool StoreTranoutTags(vcl::TStringGrid& grid, vcl::TTabSheet& sheet, TOwnedList<TTranoutTag>& list);
+
+    vcl::TPanel* pnlAddCorrelation = nullptr;
+    vcl::TPanel* pnlSecurityToLimitKind = nullptr;
+    vcl::TPanel* pnlRestrictSecuritiesPropotionInCollateral = nullptr;
+    vcl::TLabel* lblRestrictSecuritiesPropotionInCollateral = nullptr;
+    vcl::TStringGrid* strGrdRestrictSecuritiesPropotionInCollateral = nullptr;
+    vcl::TBitBtn* bBtnRestrictSecuritiesPropotionInCollateralAdd = nullptr;
+    vcl::TBitBtn* bBtnRestrictSecuritiesPropotionInCollateralDel = nullptr;
+    vcl::TPageControl* pcSecursCommon = nullptr;
+    vcl::TTabSheet* tsMinOrderQuantityInSetTime = nullptr;
+    vcl::TPanel* pnlMinOrderQuantityInSetTime = nullptr;
+    vcl::TStringGrid* strGrdMinOrderQuantityInSetTime = nullptr;
+    vcl::TBitBtn* bBtnMinOrderQuantityInSetTimeAdd = nullptr;
+    vcl::TBitBtn* bBtnMinOrderQuantityInSetTimeDel = nullptr;
+    vcl::TTabSheet* tsReplaceableInstruments = nullptr;
+    vcl::TPanel* pnlReplaceableInstruments = nullptr;
+    vcl::TStringGrid* strGrdReplaceableInstruments = nullptr;
+    vcl::TBitBtn* bBtnReplaceableInstrumentsAdd = nullptr;
+    vcl::TBitBtn* bBtnReplaceableInstrumentsDel = nullptr;
+    vcl::TTabSheet* tsSubstitutableCurrencies = nullptr;
+    vcl::TPanel* pnlSubstitutableCurrencies = nullptr;
+    vcl::TStringGrid* strGrdSubstitutableCurrencies = nullptr;
+    vcl::TBitBtn* bBtnSubstitutableCurrenciesAdd = nullptr;
+    vcl::TBitBtn* bBtnSubstitutableCurrenciesDel = nullptr;
+    vcl::TTabSheet* tsFloodControlByInstrument = nullptr;
+    vcl::TTabSheet* tsMarketToLimitOrderPricePercent = nullptr;
+    vcl::TTabSheet* tsTranoutTag = nullptr;
+    vcl::TTabSheet* tsSetsOfInstruments = nullptr;
+    vcl::TCheckBox* cbUseSetsForNonTemplateClients = nullptr;
+    vcl::TTabSheet* tsInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TTabSheet* tsPositionPriceCurrency = nullptr;
+    vcl::TCheckBox* cBoxFillPosPriceCurrForSecExclBonds = nullptr;
+    vcl::TCheckBox* cBoxFillPosPriceCurrForBonds = nullptr;
+    vcl::TTabSheet* tsGroupsOfInstruments = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmAddCorrelation* frmAddCorrelation = nullptr;
+    TfrmLimitKindAndClasses* frmSecurityToLimitKind = nullptr;
+    TfrmClassSecListWithValue* frmFloodControlByInstrument = nullptr;
+    TfrmMarketToLimitOrderPricePercent* frmMarketToLimitOrderPricePercent = nullptr;
+    TfrmTranoutTag* frmTranoutTag = nullptr;
+    TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
+    TfrmClassesWithAllSecurs* frmInstrumentsWithoutCurrencyRisk = nullptr;
+    TFrmPositionPriceCurrency* frmGlobalPositionPriceCurrency = nullptr;
+    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
+
+    // Set by every edit of the instruments-without-currency-risk frame,
+    // cleared by the loader.
+    bool InstrumentsWithoutCurrencyRiskChanged() const;
+
+    void pnlAddCorrelationExit(vcl::TObject* sender);
+    void GridEnter(vcl::TObject* sender);
+    void GridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdRestrictSecuritiesPropotionInCollateralKeyPress(vcl::TObject* sender, char& key);
+    void bBtnRestrictSecuritiesPropotionInCollateralAddClick(vcl::TObject* sender);
+    void bBtnRestrictSecuritiesPropotionInCollateralDelClick(vcl::TObject* sender);
+    void pnlRestrictSecuritiesPropotionInCollateralExit(vcl::TObject* sender);
+    void strGrdMinOrderQuantityInSetTimeKeyPress(vcl::TObject* sender, char& key);
+    void strGrdMinOrderQuantityInSetTimeSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnMinOrderQuantityInSetTimeAddClick(vcl::TObject* sender);
+    void bBtnMinOrderQuantityInSetTimeDelClick(vcl::TObject* sender);
+    void pnlMinOrderQuantityInSetTimeExit(vcl::TObject* sender);
+    void KeyValueGridKeyPress(vcl::TObject* sender, char& key);
+    void KeyValueGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void KeyValueAddClick(vcl::TObject* sender);
+    void KeyValueDelClick(vcl::TObject* sender);
+    void KeyValuePanelExit(vcl::TObject* sender);
+    void cbUseSetsForNonTemplateClientsClick(vcl::TObject* sender);
+    void FillPosPriceCurrClick(vcl::TObject* sender);
+    void frmSecurityToLimitKindExit(vcl::TObject* sender);
+    void frmMarketToLimitOrderPricePercentExit(vcl::TObject* sender);
+    void frmTranoutTagExit(vcl::TObject* sender);
+
+    // The rule row of a two-column grid of the page.
+    struct KeyValueGrid;
+
+private:
+    const KeyValueGrid* KeyValueOf(vcl::TObject* control) const;
+    void Failed(vcl::TStringGrid& grid, int col, int row, vcl::TTabSheet* sheet);
+
+    TOptDealer* model_ = nullptr;
+    std::unique_ptr<TSecuritiesFamilyBinding> withoutCurrencyRisk_;
+    // The rows are being sorted: the selection moves without a check.
+    bool sorting_ = false;
+};
+
+// Makes the securities page on the sheet (owned by it, filling it), binds
+// it to the model and fills it.
+TSecuritiesPage* MountSecuritiesPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,68 @@
+// The editor window under the presenter on the securities node, with a few
+// correlations and restricted instruments of a library: a screenshot for
+// people to look at.
+#include "PresenterFixture.h"
+#include "RecordingHost.h"
+#include "dialogs/ErrorsOnLoading.h"
+#include "pages/SecuritiesPage.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
+#include "window/DealerEditor.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+class SecuritiesPagePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void TearDown() override
+    {
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+        vcl::SetTextLanguage(1049);
+        vcl::ResetFormatSettings();
+        SetBuildLanguage(kRussian);
+        PresenterTest::TearDown();
+    }
+};
+
+TEST_F(SecuritiesPagePresenter, TheSecuritiesNode)
+{
+    RegisterEditorWindowClass<TformDealerEditor>();
+    RecordingHost host;
+    host.fileFolder = win32ui::testing::TestFolder();
+    host.libraries = {"W1"};
+    host.libraryFiles = {{"W1", "[GENERAL]\r\nUseCorrelation=1\r\n"
+                                "[AddCorrelation]\r\nSBER=SBERP,1,RUB,0.5,0\r\nGAZP=LKOH,0,USD,0,1.25\r\n"
+                                "[RestrictSecuritiesPropotionInCollateral]\r\nSBER\r\nVTBR\r\n"}};
+    host.RegisterAll();
+    int rights = 0;
+    ASSERT_TRUE(ResolveHostCallbacks(rights));
+    auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
+    ASSERT_NE(window, nullptr);
+    window->cBoxLibrary->Items().Add("W1");
+    AnsiString path;
+    bool held = false;
+    FetchDealerLibFile("W1", path, held, false);
+    ASSERT_TRUE(held);
+    bool shot = false;
+    RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                 {[&](HWND modal)
+                  {
+                      Pump();
+                      window->SelectOptionNode(window->treeOptions->Items().Item(TSecuritiesPage::kNode));
+                      Pump();
+                      EXPECT_EQ(window->pageOptions->ActivePage(), window->tabSecurs);
+                      Shot(modal, "scrivel-securities-page");
+                      shot = true;
+                      window->bBtnCancel->Click();
+                  }});
+    EXPECT_TRUE(shot);
+}
+
+} // namespace
+} // namespace scrivel::testing
