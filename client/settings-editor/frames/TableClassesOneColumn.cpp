@@ -1,5 +1,6 @@
 #include "frames/TableClassesOneColumn.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/Dialogs.h"
@@ -86,6 +87,22 @@ TfrmTableClassesOneColumn::TfrmTableClassesOneColumn(TComponent* owner) : TGridF
     strGrdClasses->SetHint(Text(TextId::FrameSetClass));
     BindControls(strGrdClasses, bBtnClassesAdd, bBtnClassesDel);
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+}
+
+void TfrmTableClassesOneColumn::SetBounds(int left, int top, int width, int height)
+{
+    TGridFrame::SetBounds(left, top, width, height);
+    if (strGrdClasses == nullptr || bBtnClassesAdd == nullptr || bBtnClassesDel == nullptr)
+    {
+        return;
+    }
+    // The design's gap under the list and the buttons' own height.
+    constexpr int kButtonsBelow = 34;
+    constexpr int kButtonsGap = 6;
+    const int listHeight = std::max(height - kButtonsBelow, 2 * strGrdClasses->DefaultRowHeight());
+    strGrdClasses->SetHeight(listHeight);
+    bBtnClassesAdd->SetTop(listHeight + kButtonsGap);
+    bBtnClassesDel->SetTop(listHeight + kButtonsGap);
 }
 
 void TfrmTableClassesOneColumn::SetDataAndRefill(const TOwnedList<TDEGroupsOfInstrumentsItem>* groups,

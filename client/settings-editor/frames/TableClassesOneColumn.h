@@ -23,6 +23,10 @@ public:
     explicit TfrmTableClassesOneColumn(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
+    // The list takes the height its place gives, the buttons under it, so
+    // the frame fits a place lower than its design.
+    void SetBounds(int left, int top, int width, int height) override;
+
     vcl::TStringGrid* strGrdClasses = nullptr;
     vcl::TBitBtn* bBtnClassesAdd = nullptr;
     vcl::TBitBtn* bBtnClassesDel = nullptr;
