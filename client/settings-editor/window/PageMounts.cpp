@@ -4,29 +4,29 @@
 // fills yet stays empty.
 #include <memory>
 
-#include "pages/ClassesPage.h"
-#include "pages/GeneralPage.h"
-#include "pages/OtherOptionsPage.h"
-#include "window/DealerEditor.h"
-#include "pages/AllowedRPCPage.h"
-#include "pages/SecurityOnTrdAccPage.h"
-#include "pages/CvalInvestorsPage.h"
-#include "pages/AllowedSecurityPage.h"
-#include "pages/LimitCorrectionPage.h"
 #include "pages/AdditionalLimitsPage.h"
-#include "pages/OrdersVolumePage.h"
-#include "pages/OrdersTypePage.h"
-#include "pages/MinClientAssetsPage.h"
-#include "pages/CurrenciesPage.h"
+#include "pages/AllowedRPCPage.h"
+#include "pages/AllowedSecurityPage.h"
+#include "pages/ClassesPage.h"
 #include "pages/ClientSubstPage.h"
-#include "pages/SubBrokersPage.h"
-#include "pages/UsersPage.h"
-#include "pages/TemplatesPage.h"
 #include "pages/ClientsPage.h"
-#include "pages/PriceLimitPage.h"
 #include "pages/CreditLagPage.h"
+#include "pages/CurrenciesPage.h"
+#include "pages/CvalInvestorsPage.h"
 #include "pages/DerivativesPage.h"
+#include "pages/GeneralPage.h"
+#include "pages/LimitCorrectionPage.h"
+#include "pages/MinClientAssetsPage.h"
+#include "pages/OrdersTypePage.h"
+#include "pages/OrdersVolumePage.h"
+#include "pages/OtherOptionsPage.h"
+#include "pages/PriceLimitPage.h"
 #include "pages/SecuritiesPage.h"
+#include "pages/SecurityOnTrdAccPage.h"
+#include "pages/SubBrokersPage.h"
+#include "pages/TemplatesPage.h"
+#include "pages/UsersPage.h"
+#include "window/DealerEditor.h"
 
 namespace scrivel
 {
@@ -66,6 +66,23 @@ void MountOnFirstShow(TformDealerEditor& window, vcl::TTabSheet* sheet, Mount mo
                           });
 }
 
+
+// The common case: a page bound to each new model and filled at every
+// showing.
+template <class Page, class Mount, class Fill>
+void MountBoundPage(TformDealerEditor& window, vcl::TTabSheet* sheet, Mount mount, Fill fill)
+{
+    MountOnFirstShow<Page>(window, sheet, mount,
+                           [fill](Page& page, TOptDealer& model, bool fresh)
+                           {
+                               if (fresh)
+                               {
+                                   page.Bind(model);
+                               }
+                               fill(page);
+                           });
+}
+
 } // namespace
 
 void MountPages(TformDealerEditor& window)
@@ -81,96 +98,40 @@ void MountPages(TformDealerEditor& window)
             }
             page.FillGeneral(fresh);
         });
-    MountOnFirstShow<TOtherOptionsPage>(
+    MountBoundPage<TOtherOptionsPage>(
         window, window.tabOthers,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOtherOptionsPage(sheet, model); },
-        [](TOtherOptionsPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillOthers();
-        });
-    MountOnFirstShow<TClassesPage>(
+        [](TOtherOptionsPage& page) { page.FillOthers(); });
+    MountBoundPage<TClassesPage>(
         window, window.tabClasses,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClassesPage(sheet, model); },
-        [](TClassesPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillClasses();
-        });
-    MountOnFirstShow<TAllowedRPCPage>(
+        [](TClassesPage& page) { page.FillClasses(); });
+    MountBoundPage<TAllowedRPCPage>(
         window, window.tabAllowedRPC,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
         { return MountAllowedRPCPage(sheet, model, window.AllowedRPCSoftMode()); },
-        [&window](TAllowedRPCPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillAllowedRPCPage(window.AllowedRPCSoftMode());
-        });
-    MountOnFirstShow<TSecurityOnTrdAccPage>(
+        [&window](TAllowedRPCPage& page) { page.FillAllowedRPCPage(window.AllowedRPCSoftMode()); });
+    MountBoundPage<TSecurityOnTrdAccPage>(
         window, window.tabSecurityOnTrdAcc,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecurityOnTrdAccPage(sheet, model); },
-        [](TSecurityOnTrdAccPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillSecurityOnTrdAccPage();
-        });
-    MountOnFirstShow<TCvalInvestorsPage>(
+        [](TSecurityOnTrdAccPage& page) { page.FillSecurityOnTrdAccPage(); });
+    MountBoundPage<TCvalInvestorsPage>(
         window, window.tabCvalInvestors,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCvalInvestorsPage(sheet, model); },
-        [](TCvalInvestorsPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillCvalInvestorsPage();
-        });
-    MountOnFirstShow<TAllowedSecurityPage>(
+        [](TCvalInvestorsPage& page) { page.FillCvalInvestorsPage(); });
+    MountBoundPage<TAllowedSecurityPage>(
         window, window.tabAllowedSecurity,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
         { return MountAllowedSecurityPage(sheet, model, window.AllowedSecuritySoftMode()); },
-        [&window](TAllowedSecurityPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillAllowedSecurityPage(window.AllowedSecuritySoftMode());
-        });
-    MountOnFirstShow<TLimitCorrectionPage>(
+        [&window](TAllowedSecurityPage& page) { page.FillAllowedSecurityPage(window.AllowedSecuritySoftMode()); });
+    MountBoundPage<TLimitCorrectionPage>(
         window, window.tabLimitCorrection,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountLimitCorrectionPage(sheet, model); },
-        [](TLimitCorrectionPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillLimitCorrectionPage();
-        });
-    MountOnFirstShow<TAdditionalLimitsPage>(
+        [](TLimitCorrectionPage& page) { page.FillLimitCorrectionPage(); });
+    MountBoundPage<TAdditionalLimitsPage>(
         window, window.tabClientAddLimit,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountAdditionalLimitsPage(sheet, model); },
-        [](TAdditionalLimitsPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillAdditionalLimitsPage();
-        });
+        [](TAdditionalLimitsPage& page) { page.FillAdditionalLimitsPage(); });
     MountOnFirstShow<TOrdersVolumePage>(
         window, window.tabOrdersVolume,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
@@ -183,72 +144,30 @@ void MountPages(TformDealerEditor& window)
             }
             page.FillOrdersVolumePage();
         });
-    MountOnFirstShow<TOrdersTypePage>(
+    MountBoundPage<TOrdersTypePage>(
         window, window.tabOrdersType,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOrdersTypePage(sheet, model); },
-        [](TOrdersTypePage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillOrdersTypePage();
-        });
-    MountOnFirstShow<TMinClientAssetsPage>(
+        [](TOrdersTypePage& page) { page.FillOrdersTypePage(); });
+    MountBoundPage<TMinClientAssetsPage>(
         window, window.tabMinValueClientAssets,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountMinClientAssetsPage(sheet, model); },
-        [](TMinClientAssetsPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillMinClientAssetsPage();
-        });
-    MountOnFirstShow<TCurrenciesPage>(
+        [](TMinClientAssetsPage& page) { page.FillMinClientAssetsPage(); });
+    MountBoundPage<TCurrenciesPage>(
         window, window.tabCurrencies,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCurrenciesPage(sheet, model); },
-        [](TCurrenciesPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillCurrenciesPage();
-        });
-    MountOnFirstShow<TClientSubstPage>(
+        [](TCurrenciesPage& page) { page.FillCurrenciesPage(); });
+    MountBoundPage<TClientSubstPage>(
         window, window.tabClientSubst,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientSubstPage(sheet, model); },
-        [](TClientSubstPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillClientSubstPage();
-        });
-    MountOnFirstShow<TSubBrokersPage>(
+        [](TClientSubstPage& page) { page.FillClientSubstPage(); });
+    MountBoundPage<TSubBrokersPage>(
         window, window.tabSubBrokers,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSubBrokersPage(sheet, model); },
-        [](TSubBrokersPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillSubBrokersPage();
-        });
-    MountOnFirstShow<TUsersPage>(
+        [](TSubBrokersPage& page) { page.FillSubBrokersPage(); });
+    MountBoundPage<TUsersPage>(
         window, window.tabUsers,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountUsersPage(sheet, model); },
-        [](TUsersPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillUsersPage();
-        });
+        [](TUsersPage& page) { page.FillUsersPage(); });
     // One page for commission and leverage templates: the window's
     // template kind picks what it shows at each showing.
     MountOnFirstShow<TTemplatesPage>(
@@ -263,18 +182,11 @@ void MountPages(TformDealerEditor& window)
             }
             page.FillTemplatesPage("");
         });
-    MountOnFirstShow<TClientsPage>(
+    MountBoundPage<TClientsPage>(
         window, window.tabClients,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientsPage(sheet, model); },
-        [](TClientsPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillClients();
-        });
-    MountOnFirstShow<TPriceLimitPage>(
+        [](TClientsPage& page) { page.FillClients(); });
+    MountBoundPage<TPriceLimitPage>(
         window, window.tabPriceLimit,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
         {
@@ -283,47 +195,19 @@ void MountPages(TformDealerEditor& window)
             page->FillPriceLimitPage();
             return page;
         },
-        [](TPriceLimitPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillPriceLimitPage();
-        });
-    MountOnFirstShow<TCreditLagPage>(
+        [](TPriceLimitPage& page) { page.FillPriceLimitPage(); });
+    MountBoundPage<TCreditLagPage>(
         window, window.tabCreditLag,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCreditLagPage(sheet, model); },
-        [](TCreditLagPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillCreditLagPage();
-        });
-    MountOnFirstShow<TDerivativesPage>(
+        [](TCreditLagPage& page) { page.FillCreditLagPage(); });
+    MountBoundPage<TDerivativesPage>(
         window, window.tabFutClientCodes,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountDerivativesPage(sheet, model); },
-        [](TDerivativesPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillDerivativesPage();
-        });
-    MountOnFirstShow<TSecuritiesPage>(
+        [](TDerivativesPage& page) { page.FillDerivativesPage(); });
+    MountBoundPage<TSecuritiesPage>(
         window, window.tabSecurs,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecuritiesPage(sheet, model); },
-        [](TSecuritiesPage& page, TOptDealer& model, bool fresh)
-        {
-            if (fresh)
-            {
-                page.Bind(model);
-            }
-            page.FillSecuritiesPage();
-        });
+        [](TSecuritiesPage& page) { page.FillSecuritiesPage(); });
 }
 
 } // namespace scrivel
