@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 
+#include "PageSteps.h"
 #include "frames/Instances.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
@@ -92,11 +93,7 @@ void PagesTest::ShowClasses()
 
 void PagesTest::Leave(vcl::TWinControl& control)
 {
-    if (control.CanFocus())
-        control.SetFocus();
-    win32ui::testing::PumpMessages();
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    LeaveControl(control, *form->edtOther);
 }
 
 void PagesTest::TypeAndLeave(vcl::TMemo& memo, const std::string& text)
@@ -115,17 +112,7 @@ void PagesTest::ClickOn(vcl::TWinControl& control)
 
 std::vector<std::string> PagesTest::Rows(const vcl::TStringGrid& grid)
 {
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.RowCount(); ++r)
-    {
-        std::string text;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            text += (c ? "|" : "") + grid.Cells(c, r);
-        if (r == 0)
-            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
-        rows.push_back(text);
-    }
-    return rows;
+    return GridRowTexts(grid);
 }
 
 void PagesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

@@ -1,5 +1,6 @@
 #include "ClientsFixture.h"
 
+#include "PageSteps.h"
 #include "frames/Instances.h"
 #include "model/ClientIndex.h"
 #include "model/MemIniFile.h"
@@ -114,11 +115,7 @@ void ClientsPageTest::Select(const std::string& code)
 
 void ClientsPageTest::Leave(vcl::TWinControl& control)
 {
-    if (control.CanFocus())
-        control.SetFocus();
-    win32ui::testing::PumpMessages();
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    LeaveControl(control, *form->edtOther);
 }
 
 void ClientsPageTest::Press(vcl::TStringGrid& grid, UINT vk)

@@ -1,5 +1,6 @@
 #include "PeopleFixture.h"
 
+#include "PageSteps.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
 #include "shell/EditorWindow.h"
@@ -103,34 +104,17 @@ void PeopleTest::MountUsers()
 
 void PeopleTest::Leave(vcl::TWinControl& control)
 {
-    if (control.CanFocus())
-        control.SetFocus();
-    win32ui::testing::PumpMessages();
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    LeaveControl(control, *form->edtOther);
 }
 
 void PeopleTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
 {
-    edit.SetFocus();
-    edit.SetText(text);
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    TypeAndLeaveControl(edit, text, *form->edtOther);
 }
 
 std::vector<std::string> PeopleTest::Rows(const vcl::TStringGrid& grid)
 {
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.RowCount(); ++r)
-    {
-        std::string text;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            text += (c ? "|" : "") + grid.Cells(c, r);
-        if (r == 0)
-            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
-        rows.push_back(text);
-    }
-    return rows;
+    return GridRowTexts(grid);
 }
 
 void PeopleTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

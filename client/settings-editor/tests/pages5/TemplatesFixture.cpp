@@ -1,5 +1,6 @@
 #include "TemplatesFixture.h"
 
+#include "PageSteps.h"
 #include "dialogs/Dialogs.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
@@ -101,11 +102,7 @@ void TemplatesTest::Select(const std::string& code)
 
 void TemplatesTest::Leave(vcl::TWinControl& control)
 {
-    if (control.CanFocus())
-        control.SetFocus();
-    win32ui::testing::PumpMessages();
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    LeaveControl(control, *form->edtOther);
 }
 
 void TemplatesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)

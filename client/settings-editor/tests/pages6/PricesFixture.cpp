@@ -1,5 +1,6 @@
 #include "PricesFixture.h"
 
+#include "PageSteps.h"
 #include "dialogs/Dialogs.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
@@ -139,17 +140,7 @@ void PricesTest::TypeInCell(vcl::TStringGrid& grid, int col, int row, const std:
 
 std::vector<std::string> PricesTest::Rows(const vcl::TStringGrid& grid)
 {
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.RowCount(); ++r)
-    {
-        std::string text;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            text += (c ? "|" : "") + grid.Cells(c, r);
-        if (r == 0)
-            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
-        rows.push_back(text);
-    }
-    return rows;
+    return GridRowTexts(grid);
 }
 
 void PricesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

@@ -1,5 +1,6 @@
 #include "RepoPagesFixture.h"
 
+#include "PageSteps.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
@@ -91,19 +92,12 @@ void RepoPagesTest::Show(vcl::TTabSheet* sheet)
 
 void RepoPagesTest::Leave(vcl::TWinControl& control)
 {
-    if (control.CanFocus())
-        control.SetFocus();
-    win32ui::testing::PumpMessages();
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    LeaveControl(control, *form->edtOther);
 }
 
 void RepoPagesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
 {
-    edit.SetFocus();
-    edit.SetText(text);
-    form->edtOther->SetFocus();
-    win32ui::testing::PumpMessages();
+    TypeAndLeaveControl(edit, text, *form->edtOther);
 }
 
 void RepoPagesTest::ClickCell(vcl::TStringGrid& grid, int col, int row)
@@ -122,17 +116,7 @@ void RepoPagesTest::Type(vcl::TWinControl& control, const std::string& text)
 
 std::vector<std::string> RepoPagesTest::Rows(const vcl::TStringGrid& grid)
 {
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.RowCount(); ++r)
-    {
-        std::string text;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            text += (c ? "|" : "") + grid.Cells(c, r);
-        if (r == 0)
-            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
-        rows.push_back(text);
-    }
-    return rows;
+    return GridRowTexts(grid);
 }
 
 std::unique_ptr<TOptDealer> RepoPagesTest::SavedAndReadBack() const
