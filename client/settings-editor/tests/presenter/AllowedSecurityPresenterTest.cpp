@@ -2,6 +2,7 @@
 // the by-class sub-page with rows in its class grids and the by-instrument
 // sub-page of the hard settings, then the additional limits page, one
 // screenshot each for people to look at (the layout checked as drawn).
+#include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -17,18 +18,8 @@ namespace scrivel::testing
 namespace
 {
 
-class AllowedSecurityPresenter : public qtpresenter::testing::PresenterTest
+class AllowedSecurityPresenter : public EditorWindowPresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(AllowedSecurityPresenter, TheAllowedSecuritiesPageByClassAndByInstrument)
@@ -47,15 +38,10 @@ TEST_F(AllowedSecurityPresenter, TheAllowedSecuritiesPageByClassAndByInstrument)
     int id = 1;
     for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
         host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host.RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
-    ASSERT_NE(window, nullptr);
-    window->cBoxLibrary->Items().Add("W1");
     AnsiString path;
     bool held = false;
-    FetchDealerLibFile("W1", path, held, false);
+    auto* window = OpenW1(host, path, held);
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(held);
     bool shot = false;
     RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },

@@ -1,6 +1,7 @@
 // The clients page of the editor window under the presenter, in both
 // languages, with the client "ABC" selected: a screenshot for people to
 // look at.
+#include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -17,18 +18,8 @@ namespace scrivel::testing
 namespace
 {
 
-class ClientsPagePresenter : public qtpresenter::testing::PresenterTest
+class ClientsPagePresenter : public EditorWindowPresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 TClientsPage* PageOn(vcl::TTabSheet& sheet)
@@ -56,15 +47,10 @@ TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
                                     "TQBR_SECURITY=SBER, GAZP\r\n"
                                     "[clB2]\r\nCommissionType=3\r\nTradeCommission=10\r\n"}};
         host.classesEx.push_back(ClassInfoEx(1, "TQBR", "TQBR", "TQBR"));
-        host.RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
-        ASSERT_NE(window, nullptr);
-        window->cBoxLibrary->Items().Add("W1");
         AnsiString path;
         bool held = false;
-        FetchDealerLibFile("W1", path, held, false);
+        auto* window = OpenW1(host, path, held);
+        ASSERT_NE(window, nullptr);
         ASSERT_TRUE(held);
         bool shot = false;
         RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },

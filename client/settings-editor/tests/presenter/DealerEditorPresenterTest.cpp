@@ -3,6 +3,7 @@
 // people to look at, its layout checked as drawn, and clicks on the tree's
 // peer that bring the other-options and classes sheets to the front in the
 // model, each pictured too.
+#include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -20,18 +21,8 @@ namespace
 
 using qtpresenter::PeerOf;
 
-class DealerEditorPresenter : public qtpresenter::testing::PresenterTest
+class DealerEditorPresenter : public EditorWindowPresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(DealerEditorPresenter, TheWindowOnTheGeneralNodeAndAClickOnTheTree)
@@ -47,16 +38,11 @@ TEST_F(DealerEditorPresenter, TheWindowOnTheGeneralNodeAndAClickOnTheTree)
         host.fileFolder = win32ui::testing::TestFolder();
         host.libraries = {"W1", "W2"};
         host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckUser=1\r\n"}};
-        host.RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
-        ASSERT_NE(window, nullptr);
-        window->cBoxLibrary->Items().Add("W1");
-        window->cBoxLibrary->Items().Add("W2");
         AnsiString path;
         bool held = false;
-        FetchDealerLibFile("W1", path, held, false);
+        auto* window = OpenW1(host, path, held);
+        ASSERT_NE(window, nullptr);
+        window->cBoxLibrary->Items().Add("W2");
         ASSERT_TRUE(held);
         bool shot = false;
         RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },

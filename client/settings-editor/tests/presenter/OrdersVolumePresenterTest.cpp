@@ -4,6 +4,7 @@
 // settlement currency) and the other restrictions (position, counterparty
 // and non-competitive bid limits), one screenshot of each sheet for people
 // to look at.
+#include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -20,18 +21,8 @@ namespace scrivel::testing
 namespace
 {
 
-class OrdersVolumePresenter : public qtpresenter::testing::PresenterTest
+class OrdersVolumePresenter : public EditorWindowPresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 constexpr char kLibrary[] = "[GENERAL]\r\n"
@@ -69,15 +60,10 @@ TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
         int id = 1;
         for (const char* code : {"TQBR", "EQBR", "SPBFUT"})
             host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-        host.RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
-        ASSERT_NE(window, nullptr);
-        window->cBoxLibrary->Items().Add("W1");
         AnsiString path;
         bool held = false;
-        FetchDealerLibFile("W1", path, held, false);
+        auto* window = OpenW1(host, path, held);
+        ASSERT_NE(window, nullptr);
         int shots = 0;
         RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
                      {[&](HWND modal)

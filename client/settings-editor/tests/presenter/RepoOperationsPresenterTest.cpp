@@ -2,6 +2,7 @@
 // the presenter, in both languages: firm-wide lists, a REPO prohibition and
 // the REPO classes on the hard node, and the soft node with what has no
 // soft twin hidden; screenshots for people to look at.
+#include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -20,18 +21,8 @@ namespace scrivel::testing
 namespace
 {
 
-class RepoOperationsPresenter : public qtpresenter::testing::PresenterTest
+class RepoOperationsPresenter : public EditorWindowPresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 void FillRepoSettings(TOptDealer& model)
@@ -87,15 +78,10 @@ TEST_F(RepoOperationsPresenter, TheRepoPageOnItsHardAndSoftNodes)
         host.fileFolder = win32ui::testing::TestFolder();
         host.libraries = {"W1"};
         host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckSoftRestrictions=1\r\n"}};
-        host.RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
-        ASSERT_NE(window, nullptr);
-        window->cBoxLibrary->Items().Add("W1");
         AnsiString path;
         bool held = false;
-        FetchDealerLibFile("W1", path, held, false);
+        auto* window = OpenW1(host, path, held);
+        ASSERT_NE(window, nullptr);
         ASSERT_TRUE(held);
         bool shot = false;
         RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },

@@ -1,6 +1,7 @@
 // The editor window under the presenter on the securities node, with a few
 // correlations and restricted instruments of a library: a screenshot for
 // people to look at.
+#include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -16,18 +17,8 @@ namespace scrivel::testing
 namespace
 {
 
-class SecuritiesPagePresenter : public qtpresenter::testing::PresenterTest
+class SecuritiesPagePresenter : public EditorWindowPresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(SecuritiesPagePresenter, TheSecuritiesNode)
@@ -39,15 +30,10 @@ TEST_F(SecuritiesPagePresenter, TheSecuritiesNode)
     host.libraryFiles = {{"W1", "[GENERAL]\r\nUseCorrelation=1\r\n"
                                 "[AddCorrelation]\r\nSBER=SBERP,1,RUB,0.5,0\r\nGAZP=LKOH,0,USD,0,1.25\r\n"
                                 "[RestrictSecuritiesPropotionInCollateral]\r\nSBER\r\nVTBR\r\n"}};
-    host.RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    auto* window = dynamic_cast<TformDealerEditor*>(CreateEditorWindow(vcl::Application));
-    ASSERT_NE(window, nullptr);
-    window->cBoxLibrary->Items().Add("W1");
     AnsiString path;
     bool held = false;
-    FetchDealerLibFile("W1", path, held, false);
+    auto* window = OpenW1(host, path, held);
+    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(held);
     bool shot = false;
     RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
