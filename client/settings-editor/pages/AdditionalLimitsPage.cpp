@@ -1,5 +1,6 @@
 #include "pages/AdditionalLimitsPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
 
@@ -28,16 +29,6 @@ const FormRow kAdditionalLimitsPageRows[] = {
 
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return HasDataRows(grid) && grid.Row() >= 1;
-}
 
 bool LatinLetterOrDigit(char key)
 {
@@ -407,25 +398,8 @@ void TAdditionalLimitsPage::KeyGridKeyPress(TObject* sender, char& key)
     if (p == nullptr)
         return;
     TStringGrid& grid = *p->grid;
-    if (key == kEnter)
-    {
-        if (grid.EditorMode())
-            grid.SetEditorMode(false);
-        if (grid.Row() + 1 < grid.RowCount())
-            grid.SetRow(grid.Row() + 1);
-        key = 0;
+    if (TakeRowKey(grid, key, *p->del))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
-            Trim(grid.InplaceEditor()->Text()).empty())
-        {
-            key = 0;
-            p->del->Click();
-        }
-        return;
-    }
     const unsigned char c = static_cast<unsigned char>(key);
     // A tag of four characters takes no fifth one.
     if (p->kind == TAddLimitKeyKind::Tag4 && c >= 32 && grid.EditorMode() && grid.InplaceEditor() != nullptr &&

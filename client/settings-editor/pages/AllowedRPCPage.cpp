@@ -1,5 +1,6 @@
 #include "pages/AllowedRPCPage.h"
 
+#include "pages/PageGrids.h"
 #include <map>
 
 #include "dialogs/Dialogs.h"
@@ -57,11 +58,6 @@ void Refuse(char& key)
 AnsiString StoredList(const AnsiString& text)
 {
     return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
-}
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1 && grid.Row() >= 1;
 }
 
 TTreeView* WindowTree()
@@ -459,24 +455,8 @@ void TAllowedRPCPage::ProhibitREPOGridKeyPress(TObject*, char& key)
 {
     TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
     TStringGrid& grid = *f.strGrdClasses;
-    if (key == kEnter)
-    {
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Row() + 1 < grid.RowCount())
-            grid.SetRow(grid.Row() + 1);
+    if (TakeRowKey(grid, key, *f.bBtnClassDel))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
-            Trim(grid.InplaceEditor()->Text()).empty())
-        {
-            key = 0;
-            f.bBtnClassDel->Click();
-        }
-        return;
-    }
     if (LatinLetterOrDigit(key))
     {
         ProhibitREPOChanged = true;

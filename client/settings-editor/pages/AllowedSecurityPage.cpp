@@ -1,5 +1,6 @@
 #include "pages/AllowedSecurityPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -38,16 +39,6 @@ constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kDayEnd = 23.0 / 24 + 59.0 / 1440;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return HasDataRows(grid) && grid.Row() >= 1;
-}
 
 bool LatinLetterOrDigit(char key)
 {
@@ -447,25 +438,8 @@ void TAllowedSecurityPage::ClassGridKeyPress(TObject* sender, char& key)
         return;
     ClassPanel& p = panels_[panel];
     TStringGrid& grid = *p.frame->strGrdClasses;
-    if (key == kEnter)
-    {
-        if (grid.EditorMode())
-            grid.SetEditorMode(false);
-        if (grid.Row() + 1 < grid.RowCount())
-            grid.SetRow(grid.Row() + 1);
-        key = 0;
+    if (TakeRowKey(grid, key, *p.frame->bBtnClassDel))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
-            Trim(grid.InplaceEditor()->Text()).empty())
-        {
-            key = 0;
-            p.frame->bBtnClassDel->Click();
-        }
-        return;
-    }
     if (LatinLetterOrDigit(key))
     {
         p.changed = true;
@@ -956,25 +930,8 @@ void TAllowedSecurityPage::pnlRestrictOptionOrdersExit(TObject*)
 void TAllowedSecurityPage::SecurityRestrictedKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *frmSecurityRestricted->strGrdClasses;
-    if (key == kEnter)
-    {
-        if (grid.EditorMode())
-            grid.SetEditorMode(false);
-        if (grid.Row() + 1 < grid.RowCount())
-            grid.SetRow(grid.Row() + 1);
-        key = 0;
+    if (TakeRowKey(grid, key, *frmSecurityRestricted->bBtnClassDel))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
-            Trim(grid.InplaceEditor()->Text()).empty())
-        {
-            key = 0;
-            frmSecurityRestricted->bBtnClassDel->Click();
-        }
-        return;
-    }
     if (LatinLetterOrDigit(key))
     {
         securityRestrictedChanged_ = true;

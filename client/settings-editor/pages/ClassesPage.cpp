@@ -1,4 +1,6 @@
 #include "pages/ClassesPage.h"
+
+#include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
 
 #include <algorithm>
@@ -29,11 +31,6 @@ namespace
 const FormRow kClassesPageRows[] = {
 #include "pages/ClassesPage.def"
 };
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 AnsiString EditedText(const TStringGrid& grid)
 {

@@ -1,5 +1,6 @@
 #include "pages/ClientsPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -45,11 +46,6 @@ const FormRow kClientsPageRows[] = {
 };
 
 constexpr int kCodeLength = 12;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 AnsiString EditedText(const TStringGrid& grid)
 {

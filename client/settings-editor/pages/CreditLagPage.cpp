@@ -1,5 +1,6 @@
 #include "pages/CreditLagPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -65,11 +66,6 @@ const TCreditSwitch kSwitches[] = {
     {&TCreditLagPage::control, &TOptDealer::field, fallback, TSwitchEffect::effect},
 #include "pages/CreditLagSwitches.def"
 };
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 void Refuse(char& key)
 {

@@ -1,5 +1,6 @@
 #include "pages/CvalInvestorsPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <map>
 #include <set>
@@ -33,11 +34,6 @@ const FormRow kCvalInvestorsPageRows[] = {
 constexpr int kClientCodeLength = 12;
 constexpr int kEveryoneQualified = 2;
 constexpr int kQualifiedOnlyListed = 1;
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1 && grid.Row() >= 1;
-}
 
 AnsiString EditedText(const TStringGrid& grid)
 {

@@ -1,4 +1,6 @@
 #include "pages/GeneralPage.h"
+
+#include "pages/PageGrids.h"
 #include "pages/ClassesPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
@@ -49,11 +51,6 @@ AnsiString ShownNumber(double value)
 // The default scale's grid columns.
 constexpr int kAmountCol = 0;
 constexpr int kRateCol = 1;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 // The first data row whose trimmed key cell repeats an earlier one (empty
 // cells are not keys); -1 when none.

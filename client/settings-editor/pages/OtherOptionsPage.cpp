@@ -1,4 +1,6 @@
 #include "pages/OtherOptionsPage.h"
+
+#include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
 
 #include <algorithm>
@@ -36,16 +38,6 @@ constexpr char kEscape = 27;
 constexpr int kTagLength = 12;
 constexpr int kPriceClassLength = 12;
 constexpr int kPriceSecurityLength = 20;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return HasDataRows(grid) && grid.Row() >= 1;
-}
 
 AnsiString EditedText(const TStringGrid& grid)
 {

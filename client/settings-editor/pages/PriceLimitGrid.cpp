@@ -1,5 +1,6 @@
 #include "pages/PriceLimitGrid.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -28,11 +29,6 @@ constexpr int kDeviationCol = 1;
 constexpr int kTypeCol = 2;
 constexpr int kHardNode = 19;
 constexpr int kSoftNode = 31;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 // What the user typed, as the grid holds it: selecting a node refills the
 // node's page, and the rows being corrected must survive that.

@@ -1,5 +1,6 @@
 #include "pages/PriceLimitPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
 
@@ -42,11 +43,6 @@ constexpr int kExporterLength = 100;
 constexpr int kInstrumentLength = 20;
 constexpr int kCurrencyLength = 12;
 constexpr int kImporterColWidth = 170;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 // The middle-price choices: every kind for the class combos, without the
 // theoretical price for the per-security ones (Tag 1).

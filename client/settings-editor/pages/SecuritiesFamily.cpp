@@ -1,5 +1,6 @@
 #include "pages/SecuritiesFamily.h"
 
+#include "pages/PageGrids.h"
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "model/SectionRules.h"
@@ -17,11 +18,6 @@ namespace
 constexpr int kClassCodeLength = 20;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1 && grid.Row() >= 1;
-}
 
 bool PassingControlKey(char key)
 {
@@ -149,25 +145,8 @@ void TSecuritiesFamilyBinding::Fill()
 void TSecuritiesFamilyBinding::GridKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *frame_.strGrdClasses;
-    if (key == kEnter)
-    {
-        if (grid.EditorMode())
-            grid.SetEditorMode(false);
-        if (grid.Row() + 1 < grid.RowCount())
-            grid.SetRow(grid.Row() + 1);
-        key = 0;
+    if (TakeRowKey(grid, key, *frame_.bBtnClassDel))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
-            Trim(grid.InplaceEditor()->Text()).empty())
-        {
-            key = 0;
-            frame_.bBtnClassDel->Click();
-        }
-        return;
-    }
     if (LetterOrDigit(key))
     {
         changed_ = true;

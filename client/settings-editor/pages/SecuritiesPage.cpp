@@ -1,5 +1,6 @@
 #include "pages/SecuritiesPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -39,11 +40,6 @@ const FormRow kSecuritiesPageRows[] = {
 };
 
 constexpr char kEscapeKey = 27;
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
-}
 
 AnsiString EditedText(const TStringGrid& grid)
 {

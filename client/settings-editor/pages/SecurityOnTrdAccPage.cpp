@@ -1,5 +1,6 @@
 #include "pages/SecurityOnTrdAccPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 
 #include "dialogs/Dialogs.h"
@@ -42,11 +43,6 @@ void SortByAccount(TOwnedList<TSecurityTrdAcc>& list)
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b)
                      { return CompareStr(AnsiString(a->code), AnsiString(b->code)) < 0; });
-}
-
-bool DataRowCurrent(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1 && grid.Row() >= 1;
 }
 
 } // namespace
@@ -178,24 +174,8 @@ void TSecurityOnTrdAccPage::TrdAccGridKeyPress(TObject* sender, char& key)
 {
     const THalf half = HalfOf(sender);
     TStringGrid& grid = *half.grid;
-    if (key == kEnter)
-    {
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Row() + 1 < grid.RowCount())
-            grid.SetRow(grid.Row() + 1);
+    if (TakeRowKey(grid, key, *half.del))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
-            Trim(grid.InplaceEditor()->Text()).empty())
-        {
-            key = 0;
-            half.del->Click();
-        }
-        return;
-    }
     if (AccountKey(key))
     {
         *half.changed = true;

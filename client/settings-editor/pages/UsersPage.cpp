@@ -1,5 +1,6 @@
 #include "pages/UsersPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -51,11 +52,6 @@ void SetDataRows(TStringGrid& grid, int count)
     }
     grid.SetRowCount(count + 1);
     grid.SetFixedRows(1);
-}
-
-bool HasDataRows(const TStringGrid& grid)
-{
-    return grid.FixedRows() > 0 && grid.RowCount() > 1;
 }
 
 AnsiString EditedText(const TStringGrid& grid)

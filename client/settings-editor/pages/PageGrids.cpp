@@ -1,0 +1,48 @@
+#include "pages/PageGrids.h"
+
+#include "vcl/SysUtils.h"
+
+namespace scrivel
+{
+
+namespace
+{
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+} // namespace
+
+bool HasDataRows(const vcl::TStringGrid& grid)
+{
+    return grid.FixedRows() > 0 && grid.RowCount() > 1;
+}
+
+bool DataRowCurrent(const vcl::TStringGrid& grid)
+{
+    return HasDataRows(grid) && grid.Row() >= 1;
+}
+
+bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del)
+{
+    if (key == kEnter)
+    {
+        if (grid.EditorMode())
+            grid.SetEditorMode(false);
+        if (grid.Row() + 1 < grid.RowCount())
+            grid.SetRow(grid.Row() + 1);
+        key = 0;
+        return true;
+    }
+    if (key == kEscape)
+    {
+        if (DataRowCurrent(grid) && grid.EditorMode() && grid.InplaceEditor() != nullptr &&
+            vcl::Trim(grid.InplaceEditor()->Text()).empty())
+        {
+            key = 0;
+            del.Click();
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace scrivel

@@ -1,0 +1,20 @@
+// What the pages ask of their list grids: whether a grid holds data rows
+// under its title and whether one of them is current, and the two keys
+// every such grid takes alike.
+#pragma once
+
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+bool HasDataRows(const vcl::TStringGrid& grid);
+bool DataRowCurrent(const vcl::TStringGrid& grid);
+// Enter ends the cell's editing and moves to the next row; Escape on a data
+// row whose editor holds nothing deletes that row with the grid's Delete
+// button. True when the key was one of the two (it is then taken where it
+// acted): the caller's own key rules follow only when false.
+bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del);
+
+} // namespace scrivel
