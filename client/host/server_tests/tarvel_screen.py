@@ -223,10 +223,17 @@ class Client:
     def close_dialogs(self, baseline_count):
         """Closes every dialog above the baseline with Escape, then Return;
         False if one stays."""
-        for key in ["Escape", "Escape", "Return", "Escape", "Return"]:
+        for attempt, key in enumerate(["Escape", "Escape", "Return", "Escape", "Return"]):
             screen = self.fresh()
             if screen is None or len(screen.dialogs()) <= baseline_count:
                 return True
+            above = screen.dialogs()[baseline_count:]
+            if attempt > 0 and len(above) > 1:
+                # Two boxes came at once and the keys went to the one the
+                # other holds disabled: each later try gives the focus to
+                # another of them first.
+                target = above[attempt % len(above)][1]
+                self.xdo("search", "--name", "^%s$" % re.escape(target), "windowfocus", "--sync")
             self.xdo("key", key)
             if self.wait_for(lambda s: len(s.dialogs()) <= baseline_count, 4) is not None:
                 return True
@@ -289,7 +296,10 @@ class Client:
         done when none came for three seconds."""
         quiet_since = time.monotonic()
         startup = []
-        while time.monotonic() - quiet_since < 3:
+        # Bounded: a box that keeps coming back is the caller's failure to
+        # report, not a wait without end.
+        give_up = quiet_since + 120
+        while time.monotonic() - quiet_since < 3 and time.monotonic() < give_up:
             screen = self.fresh()
             if screen is not None and screen.dialogs():
                 startup.append(screen.dialogs()[0][1])
