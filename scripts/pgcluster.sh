@@ -120,6 +120,28 @@ cmd_stop() {
     rm -f "$dir/cluster.dir"
 }
 
+# cluster_gone <cluster folder>: prints why the server of a cluster that
+# was started is no longer running (with the end of its log and any process
+# the kernel killed for want of memory), or nothing while it runs.
+cluster_gone() {
+    local cluster=$1 pid=""
+    [[ -n $cluster ]] || return 0
+    if [[ -f $cluster/data/postmaster.pid ]]; then
+        pid=$(head -n 1 "$cluster/data/postmaster.pid" 2>/dev/null || true)
+        [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null && return 0
+    fi
+    echo "pgcluster: the server of $cluster had ended before the cluster was stopped"
+    if [[ -f $cluster/server.log ]]; then
+        echo "pgcluster: the end of its log:"
+        tail -n 40 "$cluster/server.log" 2>/dev/null || true
+    elif [[ ! -d $cluster ]]; then
+        echo "pgcluster: its folder is gone"
+    fi
+    local killed
+    killed=$(dmesg 2>/dev/null | grep -i 'out of memory\|killed process' | tail -n 10 || true)
+    [[ -z $killed ]] || { echo "pgcluster: the kernel's last reports of processes killed for memory:"; echo "$killed"; }
+}
+
 cmd_start() {
     local dir; dir=$(state_dir "$1")
     local bin; bin=$(pg_bindir)
@@ -262,11 +284,26 @@ case $cmd in
     *) die "$usage" ;;
 esac
 case $cmd in
-    start | stop)
+    start)
         dir=$(state_dir "$1") || exit 1
         exec 9>>"$dir/.lock"
         flock 9
-        "cmd_$cmd" "$dir"
+        cmd_start "$dir"
+        ;;
+    stop)
+        dir=$(state_dir "$1") || exit 1
+        exec 9>>"$dir/.lock"
+        flock 9
+        # A server that ended before it was told to took the tests that
+        # still needed it down with it: say so, with what it last wrote,
+        # rather than let the run look like a run of failing tests alone.
+        gone=""
+        [[ -f $dir/cluster.dir ]] && gone=$(cluster_gone "$(cat "$dir/cluster.dir")")
+        cmd_stop "$dir"
+        if [[ -n $gone ]]; then
+            echo "$gone" >&2
+            exit 1
+        fi
         ;;
     load) cmd_load "$1" ;;
     newdb) cmd_newdb "$@" ;;

@@ -8,9 +8,10 @@
 # This is the one command CI runs.
 #
 # Two lanes share the machine once the sanitized build is there: the release
-# build and its tests run in a lane of their own beside the sanitized tests
-# and the other builds, so that the processors the tests leave idle (most of
-# them wait on servers and windows) compile.
+# build runs in a lane of its own beside the sanitized tests, so that the
+# processors the tests leave idle (most of them wait on servers and windows)
+# compile; its tests run there once the sanitized tests have ended, beside
+# the other builds.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -70,6 +71,7 @@ stage() {
 stage_table() {
     local total name wall used rc
     [[ -n ${LANE_PID:-} ]] && kill -- "-$LANE_PID" 2>/dev/null
+    [[ -n ${SANITIZED_TESTS_DONE:-} ]] && rm -f "$SANITIZED_TESTS_DONE"
     total=$(hundredths_since "$RUN_START")
     echo
     echo "== stage times (minutes:seconds; the release lane's stages ran beside the others)"
@@ -116,12 +118,17 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # when it has ended; it runs in a process group of its own, so that a run
 # that stops early stops it too.
 RELEASE_LOG=$(mktemp)
+SANITIZED_TESTS_DONE=$(mktemp -u)
 set -m
 (
     set -e
     stage "configure (release build)" cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
     stage "build (release)" cmake --build "$RELEASE_BUILD" -j "$JOBS"
+    # The two test runs never overlap: together they start twice the
+    # servers, clusters and windows the machine was sized for.
+    echo "== the release tests wait for the sanitized tests ($(date +%T))"
+    while [[ ! -e $SANITIZED_TESTS_DONE ]]; do sleep 1; done
     stage "tests (release)" ctest --test-dir "$RELEASE_BUILD" -j "$JOBS" --output-on-failure --timeout 600
 ) >"$RELEASE_LOG" 2>&1 &
 LANE_PID=$!
@@ -130,6 +137,7 @@ echo "== the release lane runs beside the stages below; its output follows them"
 
 status=0
 stage "tests" ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+touch "$SANITIZED_TESTS_DONE"
 
 stage "configure (fuzz targets, clang)" env CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \

@@ -58,6 +58,14 @@ mkdir -p "$WORK/precious"
 echo "$WORK/precious" >"$WORK/state/cluster.dir"
 expect fail "refusing to remove" -- stop "$WORK/state"
 [[ -d $WORK/precious ]] || fail "stop removed a folder it did not make"
+# A cluster whose server ended before its cleanup: the stop removes it,
+# fails and shows the end of the server's log.
+mkdir -p "$WORK/ended"
+touch "$WORK/ended/.hestor-pgcluster"
+echo "FATAL:  the last words of the server" >"$WORK/ended/server.log"
+echo "$WORK/ended" >"$WORK/state/cluster.dir"
+expect fail "the last words of the server" -- stop "$WORK/state"
+[[ ! -d $WORK/ended ]] || fail "stop left the ended cluster's folder behind"
 
 if [[ $root_lock_before == no && -e /.lock ]]; then
     rm -f /.lock
