@@ -7,6 +7,7 @@
 #include "pages/AdditionalLimitsPage.h"
 #include "pages/AllowedRPCPage.h"
 #include "pages/AllowedSecurityPage.h"
+#include "pages/BrokerCommissionPage.h"
 #include "pages/ClassesPage.h"
 #include "pages/ClientSubstPage.h"
 #include "pages/ClientsPage.h"
@@ -208,6 +209,10 @@ void MountPages(TformDealerEditor& window)
         window, window.tabSecurs,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecuritiesPage(sheet, model); },
         [](TSecuritiesPage& page) { page.FillSecuritiesPage(); });
+    MountBoundPage<TBrokerCommissionPage>(
+        window, window.tabBrokerComis,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountBrokerCommissionPage(sheet, model); },
+        [](TBrokerCommissionPage& page) { page.FillBrokerCommissionPage(); });
 }
 
 } // namespace scrivel

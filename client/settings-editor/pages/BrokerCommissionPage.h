@@ -1,0 +1,206 @@
+// The broker commission page: the tariff plans, each a set of class groups
+// with a commission scale per group (the default plan is the library's own
+// CommissionScaleBoards); which scale each class or group of instruments
+// uses; the classes whose turnover is accumulated; the commission types by
+// class; the accounting tags with their classes; and, bound to their frames,
+// the commission currencies, the volume-based and the REPO commissions. One
+// frame the editing window places on its sheet (MountBrokerCommissionPage);
+// it owns its loader, FillBrokerCommissionPage.
+//
+// A class's place decides its scale: in no group zero commission, in the
+// group "Default" the default scale, in an ordinary group that group's.
+// Every move takes the class out of the group that held it first.
+//
+// The shown group's scale and settings reach the model when their panel is
+// left and every value reads; the turnover classes when their edit is left
+// (always stored, an unknown class then told); the commission types when
+// their panel is left; the tags' classes when the memo is left, checked
+// when the tag frame is left. A failed check shows its message, selects the
+// page's node again and puts the focus on the offending control or cell;
+// the model keeps what it had.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "pages/VolumePageKeys.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmCommissionCurrency;
+class TfrmCommissionWriteOffCurrency;
+class TfrmComisTypeOnClass;
+class TfrmGroupsOfInstriments;
+class TfrmRepoCommissionScaleByClasses;
+class TfrmRepoPerDayCommission;
+class TfrmTagWithMemo;
+class TfrmVolumeBasedCommission;
+
+class TBrokerCommissionPage : public vcl::TFrame
+{
+public:
+    // The page's node of the option tree.
+    static constexpr int kNode = 2;
+    // Ordinary groups a plan holds at most (besides "Default").
+    static constexpr int kMaxGroups = 29;
+
+    explicit TBrokerCommissionPage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: the plans (the default one selected), the bound
+    // frames, the commission types, the turnover classes and the tags.
+    void FillBrokerCommissionPage();
+
+    // The plan combo refilled with the plan (null or absent: the default
+    // plan) selected, and the selection shown.
+    void RefillTariffPlans(const TTariffPlan* plan);
+    // The ordinary groups of the current plan, sorted; the group selected
+    // before stays selected when it is still there.
+    void RefillClassGroupList();
+    // The group of the list-box item (none for -1): its classes, scale and
+    // settings; the scale panel is enabled exactly when a group is shown.
+    void ShowClassGroup(int index);
+    // The host's classes, the groups of instruments and the group combo;
+    // the selected class kept selected.
+    void RefillBrokerComisClasses();
+    // The radio group and the group combo for the selected class or group
+    // of instruments.
+    void ShowClassScaleType();
+
+    // The plan shown (null: the default plan) and its group list.
+    TTariffPlan* CurrentTariffPlan() const { return currentPlan_; }
+    TOwnedList<TBoardCommissionGroup>* CurrentGroupList() const { return currentGroups_; }
+    // The group shown by the scale panel, null when none.
+    TBoardCommissionGroup* CurrentGroup() const { return currentGroup_; }
+
+    vcl::TPageControl* PageControlBrokerComis = nullptr;
+    vcl::TTabSheet* TabSheetTarifs = nullptr;
+    vcl::TTabSheet* tsCommissionCurrency = nullptr;
+    vcl::TTabSheet* TabSheetRates = nullptr;
+    vcl::TTabSheet* tsRepoCommissionGlobal = nullptr;
+    vcl::TTabSheet* tsAccountingRules = nullptr;
+    // "Тарифы": plans and groups.
+    vcl::TLabel* lblBCTarifPlan = nullptr;
+    vcl::TComboBox* cBoxBCTarifPlan = nullptr;
+    vcl::TBitBtn* bBtnBCTPAdd = nullptr;
+    vcl::TBitBtn* bBtnBCTPDel = nullptr;
+    vcl::TGroupBox* gBoxBrokerComisClassGroup = nullptr;
+    vcl::TListBox* lbBrokerComisClassGroup = nullptr;
+    vcl::TBitBtn* bBtnBrokerComisClassGroupAdd = nullptr;
+    vcl::TBitBtn* bBtnBrokerComisClassGroupDel = nullptr;
+    vcl::TLabel* lblBrokerComisClassesInGroup = nullptr;
+    vcl::TMemo* memBrokerComisClassesInGroup = nullptr;
+    // The shown group's scale.
+    vcl::TPanel* pnlClassComisListDetail = nullptr;
+    vcl::TLabel* lblClassComisDetail = nullptr;
+    vcl::TStringGrid* strGrdClassComisDetail = nullptr;
+    vcl::TBitBtn* bBtnClassComisDetailAdd = nullptr;
+    vcl::TBitBtn* bBtnClassComisDetailDel = nullptr;
+    vcl::TLabel* lblClassComisDetailMinComis = nullptr;
+    vcl::TEdit* edtClassComisDetailMinComis = nullptr;
+    vcl::TLabel* lblClassComisDetailMaxComis = nullptr;
+    vcl::TEdit* edtClassComisDetailMaxComis = nullptr;
+    vcl::TLabel* lblClassComisDetailMinVolume = nullptr;
+    vcl::TEdit* edtClassComisDetailMinVolume = nullptr;
+    vcl::TLabel* lblClassComisScaleTradeComis = nullptr;
+    vcl::TEdit* edtClassComisScaleTradeComis = nullptr;
+    vcl::TCheckBox* cBoxGlobalCommissionScaleFromPrice = nullptr;
+    vcl::TCheckBox* cBoxConsiderRepoTerm = nullptr;
+    // Classes and groups of instruments, and the scale each uses.
+    vcl::TPageControl* pcClassesGroupsInTP = nullptr;
+    vcl::TTabSheet* tsClassesInTP = nullptr;
+    vcl::TTabSheet* tsGroupsInTP = nullptr;
+    vcl::TListView* lvBrokerComisAllClasses = nullptr;
+    vcl::TPanel* pnlBrokerClassComisGroup = nullptr;
+    vcl::TRadioGroup* rGrpBrokerComisClassType = nullptr;
+    vcl::TComboBox* cBoxBrokercomisSelectGroup = nullptr;
+    vcl::TLabel* lblTurnoverAccountingClasses = nullptr;
+    vcl::TEdit* edtTurnoverAccountingClasses = nullptr;
+    // "Ставки".
+    vcl::TPanel* pnlComisTypeOnClasses = nullptr;
+    vcl::TBitBtn* bBtnComisTypeOnClassAdd = nullptr;
+    vcl::TBitBtn* bBtnComisTypeOnClassDel = nullptr;
+    vcl::TPanel* pnlVolumeBasedCommission = nullptr;
+    // The other sheets' places.
+    vcl::TPanel* pnlCommissionCurrencies = nullptr;
+    vcl::TPanel* pnlRepoCommissionGlobal = nullptr;
+    vcl::TPanel* pnlAccountingRules = nullptr;
+    vcl::TLabel* lblAccountingRules = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmCommissionCurrency* frmCommissionCalcCurrency = nullptr;
+    TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
+    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
+    TfrmComisTypeOnClass* frmGlobalComisTypeOnClass = nullptr;
+    TfrmVolumeBasedCommission* frmVolumeBasedCommission = nullptr;
+    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesGlobal = nullptr;
+    TfrmRepoPerDayCommission* frmRepoPerDayCommissionGlobal = nullptr;
+    TfrmTagWithMemo* frmBrokCommAccountingTags = nullptr;
+    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
+
+    void cBoxBCTarifPlanChange(vcl::TObject* sender);
+    void bBtnBCTPAddClick(vcl::TObject* sender);
+    void bBtnBCTPDelClick(vcl::TObject* sender);
+    void lbBrokerComisClassGroupClick(vcl::TObject* sender);
+    void bBtnBrokerComisClassGroupAddClick(vcl::TObject* sender);
+    void bBtnBrokerComisClassGroupDelClick(vcl::TObject* sender);
+    void ClassSubjectClick(vcl::TObject* sender);
+    void rGrpBrokerComisClassTypeClick(vcl::TObject* sender);
+    void cBoxBrokercomisSelectGroupClick(vcl::TObject* sender);
+    void memBrokerComisClassesInGroupEnter(vcl::TObject* sender);
+    void strGrdClassComisDetailEnter(vcl::TObject* sender);
+    void strGrdClassComisDetailKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClassComisDetailKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClassComisDetailSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnClassComisDetailAddClick(vcl::TObject* sender);
+    void bBtnClassComisDetailDelClick(vcl::TObject* sender);
+    void DecimalEditKeyPress(vcl::TObject* sender, char& key);
+    void pnlClassComisListDetailExit(vcl::TObject* sender);
+    void edtTurnoverAccountingClassesKeyPress(vcl::TObject* sender, char& key);
+    void edtTurnoverAccountingClassesExit(vcl::TObject* sender);
+    void bBtnComisTypeOnClassAddClick(vcl::TObject* sender);
+    void bBtnComisTypeOnClassDelClick(vcl::TObject* sender);
+    void pnlComisTypeOnClassesExit(vcl::TObject* sender);
+    void strGrdTagBoardsExit(vcl::TObject* sender);
+    void strGrdTagBoardsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTagBoardsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdTagBoardsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnTagBoardsAddClick(vcl::TObject* sender);
+    void bBtnTagBoardsDelClick(vcl::TObject* sender);
+    void memParamKeyPress(vcl::TObject* sender, char& key);
+    void memParamExit(vcl::TObject* sender);
+    void frmBrokCommAccountingTagsExit(vcl::TObject* sender);
+
+private:
+    // The subject of the radio group: the selected class, or the selected
+    // group of instruments while that sheet is shown (12 characters); empty
+    // when none.
+    AnsiString ClassSubject() const;
+    void FillTagGrid();
+    void SelectPageNode();
+    // The shown group's steps from the grid; false after the first fault's
+    // report (the group keeps its steps).
+    bool ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps);
+    // The percent and amount columns of the scale read as numbers; else
+    // the first bad cell told and selected with its editor open.
+    bool ScaleColumnsGood();
+
+    TOptDealer* model_ = nullptr;
+    TTariffPlan* currentPlan_ = nullptr;
+    TOwnedList<TBoardCommissionGroup>* currentGroups_ = nullptr;
+    TBoardCommissionGroup* currentGroup_ = nullptr;
+    bool filling_ = false;
+    TSemicolonGuards guards_;
+};
+
+TBrokerCommissionPage* MountBrokerCommissionPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel
