@@ -7,6 +7,7 @@
 
 #include "PageSteps.h"
 #include "frames/CommissionByClassFrames.h"
+#include "frames/GroupsOfInstriments.h"
 #include "frames/TagFrames.h"
 #include "model/ClientIndex.h"
 #include "model/CommissionScales.h"
@@ -303,6 +304,37 @@ TEST_F(BrokerCommissionPageTest, TheRadioGroupMovesTheClassBetweenZeroTheDefault
             holders += group->classes.IndexOf("TQBR") >= 0 ? 1 : 0;
         EXPECT_EQ(holders, *c.holder != 0 ? 1 : 0);
     }
+}
+
+TEST_F(BrokerCommissionPageTest, AGroupOfInstrumentsIsMovedWhileItsSheetIsShown)
+{
+    for (const char* code : {"BLUE", "RED"})
+    {
+        auto group = std::make_unique<TDEGroupsOfInstrumentsItem>();
+        group->code = code;
+        model->GroupsOfInstrumentsAndClasses.push_back(std::move(group));
+    }
+    page->bBtnBrokerComisClassGroupAdd->Click();
+    page->FillBrokerCommissionPage();
+    SelectGroup("Группа 01");
+    ASSERT_NE(page->frmGroupsOfInstrimentsInTP, nullptr);
+    vcl::TStringGrid& groups = *page->frmGroupsOfInstrimentsInTP->strGrdGroups;
+    // The class selected on the other sheet is not the subject here.
+    SelectClass("TQBR");
+    page->pcClassesGroupsInTP->SetActivePage(page->tsGroupsInTP);
+    page->ClassSubjectClick(page->pcClassesGroupsInTP);
+    ASSERT_GE(groups.RowCount(), 3);
+    groups.FocusCell(0, 2);
+    page->ClassSubjectClick(&groups);
+    EXPECT_TRUE(page->pnlBrokerClassComisGroup->Enabled());
+    EXPECT_EQ(page->rGrpBrokerComisClassType->ItemIndex(), 0);
+    page->rGrpBrokerComisClassType->SetItemIndex(2);
+    EXPECT_EQ(HolderOf("RED"), Cp1251("Группа 01"));
+    EXPECT_EQ(HolderOf("TQBR"), "");
+    EXPECT_EQ(page->memBrokerComisClassesInGroup->Text(), "RED");
+    page->rGrpBrokerComisClassType->SetItemIndex(1);
+    EXPECT_EQ(HolderOf("RED"), "Default");
+    EXPECT_EQ(page->memBrokerComisClassesInGroup->Text(), "");
 }
 
 // ------------------------------------------------------------------- scale
