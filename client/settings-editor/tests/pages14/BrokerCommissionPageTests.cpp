@@ -223,11 +223,15 @@ TEST_F(BrokerCommissionPageTest, DeletingAPlanAsksAndEmptiesItsNameInClientsAndT
         int answer;
         std::size_t plans;
         const char* clientPlan;
-    } cases[] = {{IDNO, 1, "A1"}, {IDYES, 0, ""}};
+        LANGID language;
+        const char* question;
+    } cases[] = {{IDNO, 1, "A1", kEnglish, "Do you really want to delete tariff plan A1?"},
+                 {IDYES, 0, "", kRussian, "Вы действительно хотите удалить тарифный план A1?"}};
     for (const auto& c : cases)
     {
         page->RefillTariffPlans(model->CommissionScaleBoardsGroups[0].get());
-        ExpectMessageBox(c.answer, "", Cp1251("Вы действительно хотите удалить тарифный план A1?"));
+        UseLanguage(c.language);
+        ExpectMessageBox(c.answer, "", Cp1251(c.question));
         page->bBtnBCTPDel->Click();
         EXPECT_EQ(model->CommissionScaleBoardsGroups.size(), c.plans);
         EXPECT_EQ(client->TPName, c.clientPlan);
@@ -351,15 +355,19 @@ TEST_F(BrokerCommissionPageTest, LeavingTheScalePanelStoresSortedStepsOrKeepsThe
         const char* minimum;
         const char* message; // null: stored
         const char* steps;   // the group's steps after the exit
+        LANGID language = kRussian;
     };
     const Case cases[] = {
         {"repeated threshold", {{"1000", "1"}, {"1000", "2"}}, "", "Повторение значения: 1000", "0=0.3"},
+        {"repeated threshold, 1033", {{"1000", "1"}, {"1000", "2"}}, "", "Duplicate value: 1000", "0=0.3", kEnglish},
+        {"bad amount", {{"1000", "1"}, {"1e999", "2"}}, "", "Неверное значение суммы: 1e999", "0=0.3"},
         {"bad minimum", {{"1000", "1"}}, "1,2,3", "Неверная величина минимальной комиссии!", "0=0.3"},
         {"stored and sorted", {{"5000", "0.5"}, {"", "7"}, {"1000", "1"}}, "10", nullptr, "1000=1|5000=0.5"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        UseLanguage(c.language);
         SetRows(*page->strGrdClassComisDetail, c.rows);
         page->edtClassComisDetailMinComis->SetText(c.minimum);
         if (c.message != nullptr)
@@ -457,15 +465,18 @@ TEST_F(BrokerCommissionPageTest, TurnoverClassesAreStoredAndAnUnknownOneIsTold)
         const char* text;
         const char* message; // null: none
         const char* stored;
+        LANGID language = kRussian;
     };
     const Case cases[] = {
         {"TQBR,XXX", "Недопустимый класс: XXX", "TQBR|XXX"},
+        {"XXX, EQBR", "Invalid security class: XXX", "EQBR|XXX", kEnglish},
         {"TQBR, EQBR,,TQBR", nullptr, "EQBR|TQBR"},
         {"", nullptr, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
+        UseLanguage(c.language);
         if (c.message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
         TypeAndLeaveControl(*page->edtTurnoverAccountingClasses, c.text, *form->edtOther);
@@ -503,14 +514,17 @@ TEST_F(BrokerCommissionPageTest, CommissionTypesTakeKnownClassesAndGroupsOnly)
     {
         const char* code;
         const char* message; // null: stored
+        LANGID language = kRussian;
     };
     const Case cases[] = {
         {"XX", "Наименование XX не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\""},
+        {"XX", "XX name was not found in classes dictionary and \"Groups of instruments and classes\" setting", kEnglish},
         {"BLUE", nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.code);
+        UseLanguage(c.language);
         grid.SetCells(0, 1, c.code);
         grid.SetCells(2, 1, "1.5");
         if (c.message != nullptr)
