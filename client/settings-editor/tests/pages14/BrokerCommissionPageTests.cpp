@@ -635,6 +635,13 @@ TEST_F(BrokerCommissionPageTest, TheMemoGivesTheTagItsClassesAndEscapeOnAnEmptyT
     TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
     TypeAndLeaveControl(*frame.memParam, "TQBR  EQBR,,SPBFUT", *form->edtOther);
     EXPECT_EQ(Lines(model->CommissionTags[0]->list), "TQBR|EQBR|SPBFUT");
+    // A pasted ";" separates as a comma: none reaches the file.
+    frame.memParam->SetText("SPBFUT;EQBR");
+    Leave(*frame.memParam);
+    EXPECT_EQ(Lines(model->CommissionTags[0]->list), "SPBFUT|EQBR");
+    char semicolon = ';';
+    page->memParamKeyPress(frame.memParam, semicolon);
+    EXPECT_EQ(semicolon, 0);
 
     // The tag cell emptied: Escape clicks Delete, which asks first.
     vcl::TStringGrid& grid = *frame.strGrdTagBoards;
