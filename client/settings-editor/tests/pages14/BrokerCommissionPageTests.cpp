@@ -310,6 +310,21 @@ TEST_F(BrokerCommissionPageTest, TheRadioGroupMovesTheClassBetweenZeroTheDefault
     }
 }
 
+TEST_F(BrokerCommissionPageTest, AnotherGroupChosenInTheComboTakesTheClassFromTheFirst)
+{
+    page->bBtnBrokerComisClassGroupAdd->Click();
+    page->bBtnBrokerComisClassGroupAdd->Click();
+    SelectClass("EQBR");
+    page->rGrpBrokerComisClassType->SetItemIndex(2);
+    EXPECT_EQ(HolderOf("EQBR"), Cp1251("Группа 01"));
+    vcl::TComboBox& combo = *page->cBoxBrokercomisSelectGroup;
+    EXPECT_TRUE(combo.Enabled());
+    combo.SetItemIndex(combo.Items().IndexOf(Cp1251("Группа 02")));
+    page->cBoxBrokercomisSelectGroupClick(&combo);
+    EXPECT_EQ(HolderOf("EQBR"), Cp1251("Группа 02"));
+    EXPECT_EQ(FindBoardGroupByName(model->CommissionScaleBoards, Cp1251("Группа 01"))->classes.Count(), 0);
+}
+
 TEST_F(BrokerCommissionPageTest, AGroupOfInstrumentsIsMovedWhileItsSheetIsShown)
 {
     for (const char* code : {"BLUE", "RED"})
@@ -425,6 +440,34 @@ TEST_F(BrokerCommissionPageTest, EscapeOnANewStepWithoutThresholdRemovesItAndKey
     PressKey(grid, VK_ESCAPE);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.FixedRows(), 0);
+}
+
+TEST_F(BrokerCommissionPageTest, InsertAddsAStepEnterMovesOnAndDeleteAsksFirst)
+{
+    page->bBtnBrokerComisClassGroupAdd->Click();
+    vcl::TStringGrid& grid = *page->strGrdClassComisDetail;
+    grid.SetFocus();
+    win32ui::testing::PumpMessages();
+    PressKey(grid, VK_INSERT);
+    ASSERT_EQ(grid.RowCount(), 2);
+    ASSERT_TRUE(grid.EditorMode());
+    EXPECT_EQ(grid.Col(), 0);
+    win32ui::input::Type(grid.InplaceEditor()->Handle(), "2000");
+    win32ui::testing::PumpMessages();
+    // Enter: from the threshold to the percent of the same row.
+    PressKey(grid, VK_RETURN);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Cells(0, 1), "2000");
+    // Delete outside the editor asks; No keeps the row, Yes takes it.
+    grid.SetEditorMode(false);
+    for (const int answer : {IDNO, IDYES})
+    {
+        ExpectMessageBox(answer, "", Cp1251("Вы действительно хотите удалить данные по размеру комиссии?"));
+        grid.SetFocus();
+        PressKey(grid, VK_DELETE);
+        EXPECT_EQ(grid.RowCount(), answer == IDNO ? 2 : 1);
+    }
 }
 
 TEST_F(BrokerCommissionPageTest, MovingToAnotherStepSortsTheThresholdsAndSelectsTheRowAskedForAtItsNewPlace)
