@@ -637,6 +637,38 @@ TEST_F(BrokerCommissionPageTest, TagsAreCheckedForRepeatsAndUnknownOrSharedClass
     Leave(*frame.strGrdTagBoards);
 }
 
+TEST_F(BrokerCommissionPageTest, AnAddedTagTakesItsSortedPlaceWithItsMemoOpen)
+{
+    for (const auto& [tag, classes] : {std::pair{"B1", "TQBR"}, std::pair{"B5", "SPBFUT"}})
+    {
+        auto record = std::make_unique<TCodeList>();
+        record->code = tag;
+        record->list.Add(classes);
+        model->CommissionTags.push_back(std::move(record));
+    }
+    page->FillBrokerCommissionPage();
+    page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+    TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
+    RunModal(
+        [&]
+        {
+            frame.bBtnTagBoardsAdd->Click();
+            return INT_PTR(0);
+        },
+        {TypeInto("edtValue", "b3"), Click("btnOk")});
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(model->CommissionTags.size(), 3u);
+    EXPECT_EQ(model->CommissionTags[1]->code, "B3");
+    EXPECT_EQ(Rows(*frame.strGrdTagBoards), (std::vector<std::string>{Cp1251("[Теги]"), "B1", "B3", "B5"}));
+    EXPECT_EQ(frame.strGrdTagBoards->Row(), 2);
+    EXPECT_TRUE(frame.memParam->Enabled());
+    EXPECT_TRUE(frame.memParam->Focused());
+    EXPECT_EQ(frame.memParam->Text(), "");
+    TypeAndLeaveControl(*frame.memParam, "EQBR", *form->edtOther);
+    EXPECT_EQ(Lines(model->CommissionTags[1]->list), "EQBR");
+    EXPECT_EQ(Lines(model->CommissionTags[0]->list), "TQBR");
+}
+
 TEST_F(BrokerCommissionPageTest, ATagEmptiedInItsCellIsDroppedWhenTheGridIsLeft)
 {
     for (const auto& [tag, classes] : {std::pair{"B1", "TQBR"}, std::pair{"B2", "EQBR"}, std::pair{"B3", "SPBFUT"}})
