@@ -6,7 +6,9 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MarginSecurity.h"
 #include "dialogs/SmallDialogs.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/LimitKindFrames.h"
 #include "grids/GridUtils.h"
 #include "grids/PanelChecks.h"
 #include "model/ClientIndex.h"
@@ -18,11 +20,16 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/ClientsPage.h"
+#include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FrameChecks.h"
+#include "utils/RowAdders.h"
+#include "grids/ListHelpers.h"
+#include "pages/SecuritiesFamily.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
 
@@ -118,6 +125,11 @@ void RefuseSemicolon(char& key)
         key = 0;
         MessageBeep(MB_OK);
     }
+}
+
+bool PassingControlKey(char key)
+{
+    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
 }
 
 void Filtered(char& key, char filtered)
@@ -220,6 +232,32 @@ VCL_FIELD(cBoxClientIgnoreLimitSecurity)
 VCL_FIELD(cBoxClientIgnoreAssetSecurity)
 VCL_FIELD(cBoxClientIgnoreRestShortSecurity)
 VCL_FIELD(cBoxClientIgnoreGlobalDiscounts)
+VCL_FIELD(pcClientTags)
+VCL_FIELD(tsClientBoardTag)
+VCL_FIELD(pnlClientBoardTag)
+VCL_FIELD(lblClientBoardTag)
+VCL_FIELD(strGrdClientBoardTag)
+VCL_FIELD(bBtnClientBoardTagAdd)
+VCL_FIELD(bBtnClientBoardTagDel)
+VCL_FIELD(tsClientAddCorrelation)
+VCL_FIELD(lblClientAddCorrelation)
+VCL_FIELD(pnlClientAddCorrelation)
+VCL_FIELD(tsClientClassToLimitKind)
+VCL_FIELD(pnlClientClassToLimitKind)
+VCL_FIELD(tsClientSecurityToLimitKind)
+VCL_FIELD(pnlClientSecurityToLimitKind)
+VCL_FIELD(tsClientSettleCodeToLimitKind)
+VCL_FIELD(pnlClientSettleCodeToLimitKind)
+VCL_FIELD(tabMainMarginClassesClient)
+VCL_FIELD(lblMainMarginClassesClient)
+VCL_FIELD(memMainMarginClassesClient)
+VCL_FIELD(pcCWeight)
+VCL_FIELD(tsCWeights)
+VCL_FIELD(pnlClientSecurityWeight)
+VCL_FIELD(lblClientSecurityWeight)
+VCL_FIELD(strGrdClientSW)
+VCL_FIELD(bBtnClientSWAdd)
+VCL_FIELD(bBtnClientSWDel)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientLimitAllowEnter)
 VCL_HANDLER(strGrdClientLimitAllowExit)
@@ -260,11 +298,60 @@ VCL_HANDLER(ClientTextKeyPress)
 VCL_HANDLER(ClientFloatKeyPress)
 VCL_HANDLER(ClientSignedKeyPress)
 VCL_HANDLER(ClientRateKeyPress)
+VCL_HANDLER(strGrdClientBoardTagEnter)
+VCL_HANDLER(strGrdClientBoardTagKeyDown)
+VCL_HANDLER(strGrdClientBoardTagKeyPress)
+VCL_HANDLER(strGrdClientBoardTagSelectCell)
+VCL_HANDLER(bBtnClientBoardTagAddClick)
+VCL_HANDLER(bBtnClientBoardTagDelClick)
+VCL_HANDLER(pnlClientBoardTagExit)
+VCL_HANDLER(pnlClientAddCorrelationExit)
+VCL_HANDLER(frmClientClassToLimitKindExit)
+VCL_HANDLER(frmClientSecurityToLimitKindExit)
+VCL_HANDLER(frmClientSettleCodeToLimitKindExit)
+VCL_HANDLER(memMainMarginClassesClientExit)
+VCL_HANDLER(strGrdClientSWEnter)
+VCL_HANDLER(strGrdClientSWKeyDown)
+VCL_HANDLER(strGrdClientSWKeyPress)
+VCL_HANDLER(bBtnClientSWAddClick)
+VCL_HANDLER(bBtnClientSWDelClick)
+VCL_HANDLER(pnlClientSecurityWeightExit)
 VCL_PUBLISH_END()
 
 TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("ClientLeveragePage.def", kClientLeveragePageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/ClientLeveragePageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmClientAddCorrelation")
+                            frmClientAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
+                        else if (name == "frmClientClassToLimitKind")
+                            frmClientClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClientSecurityToLimitKind")
+                            frmClientSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClientSettleCodeToLimitKind")
+                            frmClientSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
+                    });
+    if (frmClientClassToLimitKind != nullptr)
+        frmClientClassToLimitKind->OnExit = TNotifyEvent(this, &TClientLeveragePage::frmClientClassToLimitKindExit);
+    if (frmClientSecurityToLimitKind != nullptr)
+        frmClientSecurityToLimitKind->OnExit =
+            TNotifyEvent(this, &TClientLeveragePage::frmClientSecurityToLimitKindExit);
+    if (frmClientSettleCodeToLimitKind != nullptr)
+        frmClientSettleCodeToLimitKind->OnExit =
+            TNotifyEvent(this, &TClientLeveragePage::frmClientSettleCodeToLimitKindExit);
+    // The weights' titles need more room than a code's number.
+    for (int col = 1; col < 5; ++col)
+        strGrdClientSW->SetColWidths(col, 56);
+    strGrdClientSW->SetColWidths(0, 62);
+    strGrdClientSW->SetColWidths(5, 80);
+    pcClientTags->SetActivePage(tsClientBoardTag);
+    pcCWeight->SetActivePage(tsCWeights);
     for (const TMarginSwitch& s : kMarginSwitches)
         AddItems(*(this->*s.combo), {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
     AddItems(*cBoxClientUseSecurityDiscounts, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
@@ -292,7 +379,9 @@ void TClientLeveragePage::Bind(TOptDealer& model)
 
 void TClientLeveragePage::FillClientLeveragePage()
 {
-    if (model_ != nullptr)
+    // A failing board-tag check selects the page's node again: the grid
+    // keeps the rows it refused.
+    if (model_ != nullptr && !checkingTags_)
         RefillLeverageClients();
 }
 
@@ -301,6 +390,18 @@ TDEClientCompositeItem* TClientLeveragePage::CurrentEntry() const
     if (!index_ || currentIndex_ < 0 || currentIndex_ >= index_->GetCount())
         return nullptr;
     return index_->Items(currentIndex_);
+}
+
+TTreeView* TClientLeveragePage::Tree() const
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr ? window->treeOptions : nullptr;
+}
+
+TTreeNode* TClientLeveragePage::PageNode() const
+{
+    TTreeView* tree = Tree();
+    return tree != nullptr ? tree->Items().Item(kNode) : nullptr;
 }
 
 void TClientLeveragePage::SelectNodeAgain()
@@ -495,6 +596,8 @@ void TClientLeveragePage::strGrdClientLimitAllowSelectCell(TObject*, int, int ro
         cBoxTemplateMargin->SetItemIndex(-1);
         ShowMargin(nullptr);
         EnableControls(false, false, false);
+        ShowLists(nullptr);
+        EnableLists(false, nullptr);
     }
     else
     {
@@ -505,6 +608,8 @@ void TClientLeveragePage::strGrdClientLimitAllowSelectCell(TObject*, int, int ro
         ShowMarginTemplateOf(linked ? AnsiString(entry->margin->Code.str()) : AnsiString());
         ShowMargin(entry->margin);
         EnableControls(true, linked, IsGlobal(*entry));
+        ShowLists(entry->margin);
+        EnableLists(!linked, entry->margin);
     }
     EnableClientIgnoreGlobalLimits(entry != nullptr ? row : 0);
     cBoxTemplateMargin->SetEnabled(entry != nullptr && !IsGlobal(*entry));
@@ -1326,6 +1431,354 @@ void TClientLeveragePage::ClientRateKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
         Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
+}
+
+// ------------------------------------------------------------ board tags
+
+void TClientLeveragePage::FillBoardTags(TDEClientMargin* m)
+{
+    // Filling moves the selection; the class check is for what is typed.
+    TStringGrid& grid = *strGrdClientBoardTag;
+    const TSelectCellEvent saved = grid.OnSelectCell;
+    grid.OnSelectCell = nullptr;
+    FillTwoColumnGrid(grid, m != nullptr ? &m->tags : nullptr, true, Text(TextId::FramesTitleClassList),
+                      Text(TextId::FramesTitleSettleTag));
+    grid.OnSelectCell = saved;
+}
+
+bool TClientLeveragePage::CheckBoardTags()
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr || checkingTags_)
+        return m != nullptr || !checkingTags_;
+    checkingTags_ = true;
+    const bool passed = CheckBoardTagPanel(*strGrdClientBoardTag, PageNode(), m->tags);
+    checkingTags_ = false;
+    return passed;
+}
+
+void TClientLeveragePage::pnlClientBoardTagExit(TObject*)
+{
+    CheckBoardTags();
+}
+
+void TClientLeveragePage::strGrdClientBoardTagEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdClientBoardTag);
+}
+
+void TClientLeveragePage::strGrdClientBoardTagKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdClientBoardTag;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientBoardTagKeyPress(sender, c); }))
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnClientBoardTagAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        bBtnClientBoardTagDel->Click();
+    }
+}
+
+void TClientLeveragePage::strGrdClientBoardTagKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdClientBoardTag;
+    if (key == kEnter)
+    {
+        if (!grid.EditorMode())
+            return;
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else if (grid.Row() + 1 < grid.RowCount())
+            grid.FocusCell(0, grid.Row() + 1);
+        return;
+    }
+    if (key == kEscape)
+    {
+        if (!grid.EditorMode() || !DataRowCurrent(grid))
+            return;
+        key = 0;
+        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
+        {
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, grid.Row());
+        }
+        else if (grid.Col() == 1)
+        {
+            grid.SetEditorMode(false);
+            grid.SetCells(1, grid.Row(), "");
+        }
+        return;
+    }
+    const char typed = key;
+    if (grid.Col() == 0)
+    {
+        key = typed == '_' ? typed : FilterUpperCodeKey(typed, true);
+        if (key != 0 && !PassingControlKey(key) && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength))
+            key = 0;
+    }
+    else
+        key = FilterCodeListKey(typed, true);
+    if (key == 0 && typed != 0)
+        MessageBeep(MB_OK);
+}
+
+void TClientLeveragePage::strGrdClientBoardTagSelectCell(TObject*, int, int, bool& canSelect)
+{
+    if (!canSelect || checkingTags_ || !HasDataRows(*strGrdClientBoardTag))
+        return;
+    // The check puts the selection on the bad cell itself.
+    checkingTags_ = true;
+    canSelect = CheckGridClassColumn(*strGrdClientBoardTag, 1, true, false, ClassExists);
+    checkingTags_ = false;
+}
+
+void TClientLeveragePage::bBtnClientBoardTagAddClick(TObject*)
+{
+    if (!CheckBoardTags() || strGrdClientBoardTag->EditorMode())
+        return;
+    AnsiString tag;
+    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
+    tag = Trim(tag);
+    if (tag.empty())
+        return;
+    AddKeyValueGridRow(*strGrdClientBoardTag, tag, Text(TextId::FramesTitleSettleTag),
+                       Text(TextId::FramesTitleClassList));
+}
+
+void TClientLeveragePage::bBtnClientBoardTagDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClientBoardTag;
+    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+// ----------------------------------------------------------- correlation
+
+void TClientLeveragePage::ReportAtCell(TStringGrid& grid, int col, int row, const AnsiString& message)
+{
+    ShowMessage(message);
+    SelectNodeAgain();
+    FocusGridCell(grid, col, row);
+}
+
+void TClientLeveragePage::pnlClientAddCorrelationExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr || frmClientAddCorrelation == nullptr)
+        return;
+    TStringGrid& grid = *frmClientAddCorrelation->strGrdAddCorrelation;
+    grid.SetEditorMode(false);
+    for (const int col : {4, 5})
+        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
+        {
+            SelectNodeAgain();
+            if (grid.CanFocus())
+                grid.SetFocus();
+            grid.SetEditorMode(true);
+            return;
+        }
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    const auto repeated = [&](const AnsiString& code, int row)
+    { ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code)); };
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString first = Trim(grid.Cells(0, r));
+        if (first.empty())
+            continue;
+        const AnsiString second = Trim(grid.Cells(1, r));
+        for (int i = r + 1; i < rows; ++i)
+            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
+                return repeated(first, r);
+        if (first == second)
+            return repeated(first, r);
+        for (int i = r + 1; !second.empty() && i < rows; ++i)
+            if (Trim(grid.Cells(1, i)) == second)
+                return repeated(second, r);
+    }
+    TOwnedList<TCorrelationItem> taken;
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString first = Trim(grid.Cells(0, r));
+        const AnsiString second = Trim(grid.Cells(1, r));
+        if (first.empty() || second.empty())
+            continue;
+        auto item = std::make_unique<TCorrelationItem>();
+        item->first = Cut(first, kCodeLength);
+        item->second = Cut(second, kCodeLength);
+        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
+        item->currency = Cut(Trim(grid.Cells(3, r)), kCodeLength);
+        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
+            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
+            return ReportAtCell(grid, 0, r, Text(TextId::LevIncorrectData));
+        taken.push_back(std::move(item));
+    }
+    const int twice = FindDuplicateInGridColumn(grid, 0);
+    if (twice > 0)
+        return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
+    m->correlations = std::move(taken);
+    frmClientAddCorrelation->cBoxAddCorrEdit->SetVisible(false);
+    RefillSameRow();
+}
+
+// ------------------------------------------------------ security weights
+
+void TClientLeveragePage::strGrdClientSWEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdClientSW);
+}
+
+void TClientLeveragePage::strGrdClientSWKeyDown(TObject* sender, WORD& key, TShiftState shift)
+{
+    TStringGrid& grid = *strGrdClientSW;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientSWKeyPress(sender, c); }))
+        return;
+    if (key == 'V' && (shift & ssCtrl) != 0)
+    {
+        key = 0;
+        PasteNumberFromClipboard(grid, true);
+    }
+    else if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnClientSWAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        bBtnClientSWDel->Click();
+    }
+}
+
+void TClientLeveragePage::strGrdClientSWKeyPress(TObject*, char& key)
+{
+    RefuseSemicolon(key);
+    SecurityGridKeyPress(*strGrdClientSW, key);
+}
+
+void TClientLeveragePage::bBtnClientSWAddClick(TObject*)
+{
+    AnsiString code;
+    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
+    code = Trim(code);
+    if (!code.empty())
+        AddSecurityDiscountRow(*strGrdClientSW, code);
+}
+
+void TClientLeveragePage::bBtnClientSWDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClientSW;
+    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TClientLeveragePage::pnlClientSecurityWeightExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    TStringGrid& grid = *strGrdClientSW;
+    grid.SetEditorMode(false);
+    TOwnedList<TSecurityWeight> taken;
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+    {
+        if (Trim(grid.Cells(0, r)).empty())
+            continue;
+        auto weight = std::make_unique<TSecurityWeight>();
+        try
+        {
+            ReadSecurityWeightRow(grid, r, *weight);
+        }
+        catch (const EInvalidArgument& e)
+        {
+            return ReportAtCell(grid, 1, r,
+                                Text(TextId::DiscBadValues) + Trim(grid.Cells(0, r)) + Text(TextId::DiscError) +
+                                    e.Message());
+        }
+        taken.push_back(std::move(weight));
+    }
+    const int twice = FindDuplicateInGridColumn(grid, 0);
+    if (twice > 0)
+        return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
+    SortSecurityWeights(taken);
+    m->weights = std::move(taken);
+    RefillSameRow();
+}
+
+// ------------------------------------------------------------ class lists
+
+void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
+{
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->margin == nullptr || Linked())
+        return;
+    entry->margin->MainMarginClasses =
+        NormalizeList(StringReplace(memMainMarginClassesClient->Text(), ";", ",", rfReplaceAll), false);
+}
+
+void TClientLeveragePage::frmClientClassToLimitKindExit(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin(); m != nullptr && frmClientClassToLimitKind != nullptr)
+        LimitKindClassesFrameCheck(*frmClientClassToLimitKind, m->classToLimitKind, Tree(), kNode);
+}
+
+void TClientLeveragePage::frmClientSecurityToLimitKindExit(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin(); m != nullptr && frmClientSecurityToLimitKind != nullptr)
+        LimitKindInstrumentsFrameCheck(*frmClientSecurityToLimitKind, m->securityToLimitKind, model_->LimitKinds,
+                                       model_->PositionKeepingInCalendarDaysForAllMarkets, Tree(), kNode);
+}
+
+void TClientLeveragePage::frmClientSettleCodeToLimitKindExit(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin(); m != nullptr && frmClientSettleCodeToLimitKind != nullptr)
+        LimitKindClassesSettleCodesFrameCheck(*frmClientSettleCodeToLimitKind, m->settleCodeToLimitKind, Tree(), kNode);
+}
+
+// ------------------------------------------------- showing the record's lists
+
+void TClientLeveragePage::ShowLists(TDEClientMargin* m)
+{
+    static const TDEClientMargin empty;
+    const TDEClientMargin& shown = m != nullptr ? *m : empty;
+    FillBoardTags(m);
+    if (frmClientAddCorrelation != nullptr)
+    {
+        frmClientAddCorrelation->cBoxAddCorrEdit->SetVisible(false);
+        FillOpenCloseGrid(shown.correlations, *frmClientAddCorrelation->strGrdAddCorrelation);
+    }
+    if (frmClientClassToLimitKind != nullptr)
+        FillLimitKindGrid(shown.classToLimitKind, *frmClientClassToLimitKind->strGrid, Text(TextId::PageTitleClasses));
+    if (frmClientSecurityToLimitKind != nullptr)
+        FillLimitKindGrid(shown.securityToLimitKind, *frmClientSecurityToLimitKind->strGrid,
+                          Text(TextId::TitleInstruments));
+    if (frmClientSettleCodeToLimitKind != nullptr)
+        FillLimitKindClassesGrid(shown.settleCodeToLimitKind, *frmClientSettleCodeToLimitKind->strGrid);
+    memMainMarginClassesClient->SetText(shown.MainMarginClasses);
+    FillSecurityWeightsGrid(shown.weights, *strGrdClientSW);
+    strGrdClientSW->SetLeftCol(0);
+}
+
+void TClientLeveragePage::EnableLists(bool editable, const TDEClientMargin* m)
+{
+    SetControlEnabled(*pcClientTags, editable, true);
+    SetControlEnabled(*pcCWeight, editable, true);
+    SetControlEnabled(*pnlClientAddCorrelation, editable && m != nullptr && m->UseCorrelation == 1, true);
 }
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)

@@ -18,6 +18,7 @@
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -25,6 +26,10 @@
 
 namespace scrivel
 {
+
+class TfrmAddCorrelation;
+class TfrmLimitKindAndClasses;
+class TfrmLimitKindAndClassesAndSettleCodes;
 
 // The short-check radio group (items: no checks, restricted, by volume):
 // enabled when the library has marginal or collateral securities and the
@@ -134,6 +139,38 @@ public:
     vcl::TCheckBox* cBoxClientIgnoreGlobalDiscounts = nullptr;
 
 
+    vcl::TPageControl* pcClientTags = nullptr;
+    vcl::TTabSheet* tsClientBoardTag = nullptr;
+    vcl::TPanel* pnlClientBoardTag = nullptr;
+    vcl::TLabel* lblClientBoardTag = nullptr;
+    vcl::TStringGrid* strGrdClientBoardTag = nullptr;
+    vcl::TBitBtn* bBtnClientBoardTagAdd = nullptr;
+    vcl::TBitBtn* bBtnClientBoardTagDel = nullptr;
+    vcl::TTabSheet* tsClientAddCorrelation = nullptr;
+    vcl::TLabel* lblClientAddCorrelation = nullptr;
+    vcl::TPanel* pnlClientAddCorrelation = nullptr;
+    vcl::TTabSheet* tsClientClassToLimitKind = nullptr;
+    vcl::TPanel* pnlClientClassToLimitKind = nullptr;
+    vcl::TTabSheet* tsClientSecurityToLimitKind = nullptr;
+    vcl::TPanel* pnlClientSecurityToLimitKind = nullptr;
+    vcl::TTabSheet* tsClientSettleCodeToLimitKind = nullptr;
+    vcl::TPanel* pnlClientSettleCodeToLimitKind = nullptr;
+    vcl::TTabSheet* tabMainMarginClassesClient = nullptr;
+    vcl::TLabel* lblMainMarginClassesClient = nullptr;
+    vcl::TMemo* memMainMarginClassesClient = nullptr;
+    vcl::TPageControl* pcCWeight = nullptr;
+    vcl::TTabSheet* tsCWeights = nullptr;
+    vcl::TPanel* pnlClientSecurityWeight = nullptr;
+    vcl::TLabel* lblClientSecurityWeight = nullptr;
+    vcl::TStringGrid* strGrdClientSW = nullptr;
+    vcl::TBitBtn* bBtnClientSWAdd = nullptr;
+    vcl::TBitBtn* bBtnClientSWDel = nullptr;
+    // The frames, null where the editor has no such frame.
+    TfrmAddCorrelation* frmClientAddCorrelation = nullptr;
+    TfrmLimitKindAndClasses* frmClientClassToLimitKind = nullptr;
+    TfrmLimitKindAndClasses* frmClientSecurityToLimitKind = nullptr;
+    TfrmLimitKindAndClassesAndSettleCodes* frmClientSettleCodeToLimitKind = nullptr;
+
     // ---- handlers
     void strGrdClientLimitAllowEnter(vcl::TObject* sender);
     void strGrdClientLimitAllowExit(vcl::TObject* sender);
@@ -177,6 +214,25 @@ public:
     void ClientRateKeyPress(vcl::TObject* sender, char& key);
 
 
+    void strGrdClientBoardTagEnter(vcl::TObject* sender);
+    void strGrdClientBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientBoardTagKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClientBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnClientBoardTagAddClick(vcl::TObject* sender);
+    void bBtnClientBoardTagDelClick(vcl::TObject* sender);
+    void pnlClientBoardTagExit(vcl::TObject* sender);
+    void pnlClientAddCorrelationExit(vcl::TObject* sender);
+    void frmClientClassToLimitKindExit(vcl::TObject* sender);
+    void frmClientSecurityToLimitKindExit(vcl::TObject* sender);
+    void frmClientSettleCodeToLimitKindExit(vcl::TObject* sender);
+    void memMainMarginClassesClientExit(vcl::TObject* sender);
+    void strGrdClientSWEnter(vcl::TObject* sender);
+    void strGrdClientSWKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientSWKeyPress(vcl::TObject* sender, char& key);
+    void bBtnClientSWAddClick(vcl::TObject* sender);
+    void bBtnClientSWDelClick(vcl::TObject* sender);
+    void pnlClientSecurityWeightExit(vcl::TObject* sender);
+
 private:
     // The record shown for the selected row, made its own first when it has
     // none; null without a selected data row or while filling.
@@ -186,6 +242,15 @@ private:
     void ShowMargin(TDEClientMargin* margin);
     void EnableControls(bool selected, bool linked, bool global);
     void ShowLimitKinds(TDEClientMargin* margin);
+    void ShowLists(TDEClientMargin* margin);
+    void EnableLists(bool editable, const TDEClientMargin* margin);
+    void FillBoardTags(TDEClientMargin* margin);
+    bool CheckBoardTags();
+    // A failed list check: the message, the page's node again, the cell's
+    // editor open.
+    void ReportAtCell(vcl::TStringGrid& grid, int col, int row, const AnsiString& message);
+    vcl::TTreeView* Tree() const;
+    vcl::TTreeNode* PageNode() const;
     // Refills the list without a code and selects the same row again.
     void RefillSameRow();
     void CommitClientCode(char& key, bool moveOn);
@@ -206,6 +271,7 @@ private:
     bool filling_ = false;
     bool rebuilding_ = false;
     char routedKey_ = 0;
+    bool checkingTags_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

@@ -5,6 +5,7 @@
 #include "../pages9/VolumePagesFixture.h"
 #include "../PageSteps.h"
 #include "dialogs/SmallDialogs.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "model/LimitKindModel.h"
 #include "pages/ClientLeveragePage.h"
 #include "resources/Texts.h"
@@ -491,6 +492,135 @@ TEST_F(ClientLeveragePageTest, DeletingAClientTakesItsLeverageAndCommissionData)
     const auto back = ReadBack();
     EXPECT_EQ(MarginOf(*back, "C2"), nullptr);
     EXPECT_NE(MarginOf(*back, "C1"), nullptr);
+}
+
+// The grid's single data row of these cells, as a filled grid would hold it.
+void PutRow(vcl::TStringGrid& grid, const std::vector<std::string>& cells)
+{
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        grid.SetCells(static_cast<int>(c), 1, Cp1251(cells[c].c_str()));
+}
+
+TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
+{
+    struct Case
+    {
+        const char* classes;
+        const char* message; // empty: stored
+    };
+    const Case cases[] = {
+        {"", "Не задан список классов"},
+        {"TQBR,ZZZ", "Имеется недопустимый класс \"ZZZ\" в перечне: TQBR,ZZZ"},
+        {"TQBR,SPBFUT", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.classes);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                page.pcClientTags->SetActivePage(page.tsClientBoardTag);
+                vcl::TStringGrid& grid = *page.strGrdClientBoardTag;
+                PutRow(grid, {"TG", c.classes});
+                Focus(grid);
+                Away(w);
+                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                if (*c.message != 0)
+                {
+                    EXPECT_TRUE(m->tags.empty());
+                    // Back on the bad cell with its editor open.
+                    EXPECT_TRUE(grid.EditorMode());
+                    EXPECT_EQ(grid.Col(), 1);
+                    grid.SetEditorMode(false);
+                    grid.SetCells(1, 1, "TQBR");
+                    Away(w);
+                }
+                ASSERT_EQ(m->tags.size(), 1u);
+                EXPECT_EQ(m->tags[0]->key, "TG");
+                EXPECT_EQ(m->tags[0]->value, *c.message != 0 ? "TQBR" : c.classes);
+            }));
+    }
+}
+
+TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "UseCorrelation=1"});
+    ExpectMessageBox(IDOK, "", Cp1251("Инструмент SBER встречается более одного раза!"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            page.pcClientTags->SetActivePage(page.tsClientAddCorrelation);
+            ASSERT_NE(page.frmClientAddCorrelation, nullptr);
+            vcl::TStringGrid& grid = *page.frmClientAddCorrelation->strGrdAddCorrelation;
+            EXPECT_TRUE(grid.Enabled());
+            PutRow(grid, {"SBER", "SBER", "OPEN", "", "0", "0"});
+            grid.SetObjects(2, 1, reinterpret_cast<vcl::TObject*>(std::intptr_t{1}));
+            Focus(grid);
+            Away(w);
+            EXPECT_TRUE(MarginOf(*w.OptDealer(), "C1")->correlations.empty());
+            grid.SetEditorMode(false);
+            grid.SetCells(1, 1, "GAZP");
+            Away(w);
+            const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+            ASSERT_EQ(m->correlations.size(), 1u);
+            EXPECT_EQ(m->correlations[0]->second, "GAZP");
+            EXPECT_EQ(m->correlations[0]->mode, 1);
+        }));
+}
+
+TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviationAbove100)
+{
+    struct Case
+    {
+        const char* deviation;
+        const char* message; // empty: stored
+    };
+    const Case cases[] = {
+        {"100", ""},
+        {"101", "Имеются недопустимые значения по бумаге SBER\rОшибка: Недопустимая величина % отклонения дисконта"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deviation);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                vcl::TStringGrid& grid = *page.strGrdClientSW;
+                PutRow(grid, {"SBER", "0.5", "2", "", "", c.deviation});
+                Focus(grid);
+                Away(w);
+                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                if (*c.message != 0)
+                {
+                    EXPECT_TRUE(m->weights.empty());
+                    EXPECT_EQ(grid.Col(), 1);
+                    grid.SetEditorMode(false);
+                    grid.SetCells(5, 1, "");
+                    Away(w);
+                }
+                ASSERT_EQ(m->weights.size(), 1u);
+                EXPECT_EQ(m->weights[0]->longWeight, 0.5);
+                EXPECT_EQ(m->weights[0]->longVolume, -1);
+            }));
+    }
 }
 
 } // namespace
