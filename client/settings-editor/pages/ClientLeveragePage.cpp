@@ -9,6 +9,7 @@
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/FrameSetHelpers.h"
 #include "frames/LimitKindFrames.h"
+#include "frames/TableClassesOneColumn.h"
 #include "grids/GridUtils.h"
 #include "grids/PanelChecks.h"
 #include "model/ClientIndex.h"
@@ -258,6 +259,13 @@ VCL_FIELD(lblClientSecurityWeight)
 VCL_FIELD(strGrdClientSW)
 VCL_FIELD(bBtnClientSWAdd)
 VCL_FIELD(bBtnClientSWDel)
+VCL_FIELD(tabClientClassesWithT0WritingOff)
+VCL_FIELD(pnlClientClassesWithT0WritingOff)
+VCL_FIELD(TabNegRepoSecPartAccountClassesClient)
+VCL_FIELD(lblNegRepoSecPartAccountClassesClient)
+VCL_FIELD(pnlNegRepoSecPartAccountClassesClient)
+VCL_FIELD(tabClientClassesWithAccDebtTags)
+VCL_FIELD(pnlClientClassesWithAccDebtTags)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientLimitAllowEnter)
 VCL_HANDLER(strGrdClientLimitAllowExit)
@@ -316,6 +324,8 @@ VCL_HANDLER(strGrdClientSWKeyPress)
 VCL_HANDLER(bBtnClientSWAddClick)
 VCL_HANDLER(bBtnClientSWDelClick)
 VCL_HANDLER(pnlClientSecurityWeightExit)
+VCL_HANDLER(pnlClientClassesWithT0WritingOffExit)
+VCL_HANDLER(pnlNegRepoSecPartAccountClassesClientExit)
 VCL_PUBLISH_END()
 
 TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
@@ -334,6 +344,12 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
                             frmClientClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
                         else if (name == "frmClientSecurityToLimitKind")
                             frmClientSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClientClassesWithT0WritingOff")
+                            frmClientClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmNegRepoSecPartAccountClassesClient")
+                            frmNegRepoSecPartAccountClassesClient = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmClientClassesWithAccDebtTags")
+                            frmClientClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
                         else if (name == "frmClientSettleCodeToLimitKind")
                             frmClientSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
                     });
@@ -1770,6 +1786,19 @@ void TClientLeveragePage::ShowLists(TDEClientMargin* m)
     if (frmClientSettleCodeToLimitKind != nullptr)
         FillLimitKindClassesGrid(shown.settleCodeToLimitKind, *frmClientSettleCodeToLimitKind->strGrid);
     memMainMarginClassesClient->SetText(shown.MainMarginClasses);
+    t0Classes_.Clear();
+    for (int i = 0; i < shown.ClassesWithT0WritingOff.Count(); ++i)
+        t0Classes_.Add(shown.ClassesWithT0WritingOff.Strings(i));
+    if (frmClientClassesWithT0WritingOff != nullptr)
+        frmClientClassesWithT0WritingOff->SetDataAndRefill(nullptr, &t0Classes_);
+    noNegRepoClasses_.Clear();
+    noAccDebtClasses_.Clear();
+    if (frmNegRepoSecPartAccountClassesClient != nullptr)
+        frmNegRepoSecPartAccountClassesClient->SetDataAndRefill(
+            nullptr, m != nullptr ? &m->NegRepoSecPartAccountClasses : &noNegRepoClasses_);
+    if (frmClientClassesWithAccDebtTags != nullptr)
+        frmClientClassesWithAccDebtTags->SetDataAndRefill(
+            nullptr, m != nullptr ? &m->AddLockedBoardsClasses : &noAccDebtClasses_);
     FillSecurityWeightsGrid(shown.weights, *strGrdClientSW);
     strGrdClientSW->SetLeftCol(0);
 }
@@ -1779,6 +1808,44 @@ void TClientLeveragePage::EnableLists(bool editable, const TDEClientMargin* m)
     SetControlEnabled(*pcClientTags, editable, true);
     SetControlEnabled(*pcCWeight, editable, true);
     SetControlEnabled(*pnlClientAddCorrelation, editable && m != nullptr && m->UseCorrelation == 1, true);
+}
+
+// --------------------------------------------------- one-column class lists
+
+void TClientLeveragePage::pnlClientClassesWithT0WritingOffExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr || frmClientClassesWithT0WritingOff == nullptr)
+        return;
+    TStringGrid& grid = *frmClientClassesWithT0WritingOff->strGrdClasses;
+    grid.SetEditorMode(false);
+    TStringList classes;
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        if (classes.IndexOf(code) >= 0)
+            return ReportAtCell(grid, 0, r, Text(TextId::PageDuplicateValue) + code);
+        classes.Add(code);
+    }
+    m->ClassesWithT0WritingOff.Clear();
+    for (int i = 0; i < classes.Count(); ++i)
+        m->ClassesWithT0WritingOff.Add(classes.Strings(i));
+}
+
+void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr || frmNegRepoSecPartAccountClassesClient == nullptr)
+        return;
+    TStringGrid& grid = *frmNegRepoSecPartAccountClassesClient->strGrdClasses;
+    m->NegRepoSecPartAccountClasses.Clear();
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+        if (const AnsiString code = Trim(grid.Cells(0, r)); !code.empty())
+            m->NegRepoSecPartAccountClasses.Add(code);
 }
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)

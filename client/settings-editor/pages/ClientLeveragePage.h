@@ -30,6 +30,7 @@ namespace scrivel
 class TfrmAddCorrelation;
 class TfrmLimitKindAndClasses;
 class TfrmLimitKindAndClassesAndSettleCodes;
+class TfrmTableClassesOneColumn;
 
 // The short-check radio group (items: no checks, restricted, by volume):
 // enabled when the library has marginal or collateral securities and the
@@ -165,7 +166,17 @@ public:
     vcl::TStringGrid* strGrdClientSW = nullptr;
     vcl::TBitBtn* bBtnClientSWAdd = nullptr;
     vcl::TBitBtn* bBtnClientSWDel = nullptr;
+    vcl::TTabSheet* tabClientClassesWithT0WritingOff = nullptr;
+    vcl::TPanel* pnlClientClassesWithT0WritingOff = nullptr;
+    vcl::TTabSheet* TabNegRepoSecPartAccountClassesClient = nullptr;
+    vcl::TLabel* lblNegRepoSecPartAccountClassesClient = nullptr;
+    vcl::TPanel* pnlNegRepoSecPartAccountClassesClient = nullptr;
+    vcl::TTabSheet* tabClientClassesWithAccDebtTags = nullptr;
+    vcl::TPanel* pnlClientClassesWithAccDebtTags = nullptr;
     // The frames, null where the editor has no such frame.
+    TfrmTableClassesOneColumn* frmClientClassesWithT0WritingOff = nullptr;
+    TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesClient = nullptr;
+    TfrmTableClassesOneColumn* frmClientClassesWithAccDebtTags = nullptr;
     TfrmAddCorrelation* frmClientAddCorrelation = nullptr;
     TfrmLimitKindAndClasses* frmClientClassToLimitKind = nullptr;
     TfrmLimitKindAndClasses* frmClientSecurityToLimitKind = nullptr;
@@ -232,6 +243,8 @@ public:
     void bBtnClientSWAddClick(vcl::TObject* sender);
     void bBtnClientSWDelClick(vcl::TObject* sender);
     void pnlClientSecurityWeightExit(vcl::TObject* sender);
+    void pnlClientClassesWithT0WritingOffExit(vcl::TObject* sender);
+    void pnlNegRepoSecPartAccountClassesClientExit(vcl::TObject* sender);
 
 private:
     // The record shown for the selected row, made its own first when it has
@@ -272,6 +285,12 @@ private:
     bool rebuilding_ = false;
     char routedKey_ = 0;
     bool checkingTags_ = false;
+    // The T0 class frame writes here; leaving its panel takes the list
+    // into the record when no class repeats. Without a row the class
+    // frames show the empty lists.
+    vcl::TStringList t0Classes_;
+    vcl::TStringList noNegRepoClasses_;
+    vcl::TStringList noAccDebtClasses_;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

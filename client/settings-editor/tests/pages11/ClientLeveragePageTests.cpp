@@ -6,6 +6,7 @@
 #include "../PageSteps.h"
 #include "dialogs/SmallDialogs.h"
 #include "frames/EnumeratedColumnFrames.h"
+#include "frames/TableClassesOneColumn.h"
 #include "model/LimitKindModel.h"
 #include "pages/ClientLeveragePage.h"
 #include "resources/Texts.h"
@@ -621,6 +622,35 @@ TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviatio
                 EXPECT_EQ(m->weights[0]->longVolume, -1);
             }));
     }
+}
+
+TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+    ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: TQBR"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            page.pcClientTags->SetActivePage(page.tabClientClassesWithT0WritingOff);
+            ASSERT_NE(page.frmClientClassesWithT0WritingOff, nullptr);
+            vcl::TStringGrid& grid = *page.frmClientClassesWithT0WritingOff->strGrdClasses;
+            grid.SetRowCount(3);
+            grid.SetFixedRows(1);
+            grid.SetCells(0, 1, "TQBR");
+            grid.SetCells(0, 2, "TQBR");
+            Focus(grid);
+            Away(w);
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->ClassesWithT0WritingOff.Count(), 0);
+            grid.SetEditorMode(false);
+            grid.SetCells(0, 2, "SPBFUT");
+            Away(w);
+            const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+            ASSERT_EQ(m->ClassesWithT0WritingOff.Count(), 2);
+            EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
+            EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
+        }));
 }
 
 } // namespace
