@@ -9,6 +9,7 @@
 #include "pages/AllowedSecurityPage.h"
 #include "pages/BrokerCommissionPage.h"
 #include "pages/ClassesPage.h"
+#include "pages/ClientLeveragePage.h"
 #include "pages/ClientSubstPage.h"
 #include "pages/ClientsPage.h"
 #include "pages/CreditLagPage.h"
@@ -213,6 +214,26 @@ void MountPages(TformDealerEditor& window)
         window, window.tabBrokerComis,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountBrokerCommissionPage(sheet, model); },
         [](TBrokerCommissionPage& page) { page.FillBrokerCommissionPage(); });
+    // The leverage page's list follows a client deleted on the clients page.
+    const auto followClients = [&window](TClientLeveragePage& page)
+    {
+        for (int i = 0; i < window.tabClients->ControlCount(); ++i)
+            if (auto* clients = dynamic_cast<TClientsPage*>(window.tabClients->Controls(i)))
+                clients->RefillLeverageClients = [&page](int row) { page.RefillAfterDeletion(row); };
+    };
+    MountBoundPage<TClientLeveragePage>(
+        window, window.tabClientLAS,
+        [followClients](vcl::TTabSheet* sheet, TOptDealer& model)
+        {
+            TClientLeveragePage* page = MountClientLeveragePage(sheet, model);
+            followClients(*page);
+            return page;
+        },
+        [followClients](TClientLeveragePage& page)
+        {
+            followClients(page);
+            page.FillClientLeveragePage();
+        });
 }
 
 } // namespace scrivel

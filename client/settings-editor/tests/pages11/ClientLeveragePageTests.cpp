@@ -1,0 +1,657 @@
+// The client leverage page on the editing window: the client list with the
+// global entry, the limit kind shown and the client's own limit-kind list,
+// the margin-template link and the single settings of a margin record; the
+// file the host is handed read back by the editor's reader.
+#include "../pages9/VolumePagesFixture.h"
+#include "../PageSteps.h"
+#include "dialogs/SmallDialogs.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/TableClassesOneColumn.h"
+#include "model/LimitKindModel.h"
+#include "pages/ClientLeveragePage.h"
+#include "resources/Texts.h"
+
+namespace scrivel::testing
+{
+namespace
+{
+
+using vcl::testing::Click;
+using vcl::testing::TypeInto;
+using win32ui::testing::ExpectMessageBox;
+
+class ClientLeveragePageTest : public VolumePagesTest
+{
+protected:
+    static TClientLeveragePage& Page(TformDealerEditor& w)
+    {
+        w.SelectNode(TClientLeveragePage::kNode);
+        win32ui::testing::PumpMessages();
+        return PageOn<TClientLeveragePage>(w.tabClientLAS);
+    }
+    // Add through the button: the global option when global, else the code.
+    static void Add(TClientLeveragePage& page, const std::string& code, bool global = false,
+                    bool globalOffered = true)
+    {
+        std::vector<win32ui::testing::Step> steps = {
+            [globalOffered](HWND modal)
+            {
+                auto* form = dynamic_cast<TformInputClientCodeWithGlobalOption*>(vcl::TControl::FromHandle(modal));
+                ASSERT_NE(form, nullptr);
+                EXPECT_EQ(form->rGrpGlobal->Enabled(), globalOffered);
+            }};
+        if (global)
+            steps.push_back(Click("rGrpGlobal"));
+        else
+            steps.push_back(TypeInto("edtClientCode", code));
+        steps.push_back(Click("btnOk"));
+        win32ui::testing::RunModal(
+            [&]
+            {
+                page.bBtnClientLimitAllowAdd->Click();
+                return INT_PTR(0);
+            },
+            std::move(steps));
+        win32ui::testing::PumpMessages();
+    }
+    static void SelectRow(TClientLeveragePage& page, const std::string& text)
+    {
+        vcl::TStringGrid& grid = *page.strGrdClientLimitAllow;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == Cp1251(text.c_str()))
+                grid.FocusCell(0, r);
+        win32ui::testing::PumpMessages();
+    }
+    static const TDEClientMargin* MarginOf(const TOptDealer& model, const std::string& code, int kind = 0)
+    {
+        for (const auto& m : model.ClientMargins)
+            if (m->Code.str() == code && m->LimitKind == kind)
+                return m.get();
+        return nullptr;
+    }
+    // The saved file's section names in lower case.
+    bool SavedHasSection(const std::string& section) const
+    {
+        std::string text = host->saved.at("W1");
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string wanted = "[" + section + "]";
+        for (char& c : wanted)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text.find(wanted) != std::string::npos;
+    }
+};
+
+TEST_F(ClientLeveragePageTest, AnEmptyListOffersTheGlobalEntryOnceAndRefusesAShownCode)
+{
+    struct LanguageCase
+    {
+        LANGID language;
+        const char* title;
+        const char* global;
+        const char* exists;
+    };
+    const LanguageCase cases[] = {
+        {kRussian, "Коды клиентов", "  [Глобально]  ", "Клиент с кодом C1 уже существует!"},
+        {kEnglish, "Client codes", "  [Global]  ", "Client with a code C1 already exists!"},
+    };
+    for (const LanguageCase& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        SetBuildLanguage(c.language);
+        vcl::SetTextLanguage(c.language);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]"});
+        ExpectMessageBox(IDOK, "", Cp1251(c.exists));
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                vcl::TStringGrid& grid = *page.strGrdClientLimitAllow;
+                EXPECT_EQ(GridRowTexts(grid), (std::vector<std::string>{"(" + Cp1251(c.title) + ")"}));
+                Add(page, "", true, true);
+                EXPECT_EQ(grid.Cells(0, grid.Row()), Cp1251(c.global));
+                EXPECT_FALSE(page.cBoxTemplateMargin->Enabled());
+                EXPECT_EQ(grid.Options() & vcl::goEditing, 0u);
+                Add(page, "C1", false, false);
+                EXPECT_EQ(grid.Cells(0, grid.Row()), "C1");
+                EXPECT_TRUE(page.cBoxTemplateMargin->Enabled());
+                Add(page, "C1", false, false);
+                EXPECT_EQ(GridRowTexts(grid),
+                          (std::vector<std::string>{"[" + Cp1251(c.title) + "]", Cp1251(c.global), "C1"}));
+                // Records with every value not set: the file has no section for them.
+                EXPECT_NE(MarginOf(*w.OptDealer(), "<GENERAL>"), nullptr);
+                EXPECT_NE(MarginOf(*w.OptDealer(), "C1"), nullptr);
+            }));
+    }
+}
+
+TEST_F(ClientLeveragePageTest, AClientsLimitKindListIsCheckedNormalisedAndOffersItsKinds)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored; // null: refused
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"T1, t3,Т2", "1,2,3", "T1, T2, T3"},
+        {"T1,T1", nullptr, ""},
+        {"1,2", nullptr, ""},
+        {"X1", nullptr, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5"});
+        if (c.stored == nullptr)
+            ExpectMessageBox(IDOK, "", Cp1251("Введено недопустимое значение"));
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                EXPECT_EQ(page.cBoxClientLimitKinds->ItemIndex(), 0);
+                page.cBoxClientLimitKinds->SetItemIndex(1);
+                page.cBoxClientLimitKinds->OnChange(page.cBoxClientLimitKinds);
+                win32ui::testing::PumpMessages();
+                PutAndLeave(w, *page.edtClientLimitKinds, c.typed);
+                if (c.stored == nullptr)
+                {
+                    EXPECT_EQ(w.ActiveControl(), page.edtClientLimitKinds);
+                    EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->LimitKinds, "0");
+                    page.edtClientLimitKinds->SetText("");
+                    return;
+                }
+                EXPECT_EQ(page.edtClientLimitKinds->Text(), c.shown);
+                std::vector<std::string> kinds;
+                for (int i = 0; i < page.cBoxClientLimitKindType->Items().Count(); ++i)
+                    kinds.push_back(page.cBoxClientLimitKindType->Items().Strings(i));
+                EXPECT_EQ(kinds, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
+            }));
+        if (c.stored != nullptr)
+        {
+            EXPECT_EQ(MarginOf(*ReadBack(), "C1")->LimitKinds, c.stored);
+        }
+    }
+}
+
+TEST_F(ClientLeveragePageTest, WithAFurtherLimitKindShownTheBaseOnlySettingsAreDisabledForEveryClient)
+{
+    Library({"[GENERAL]", "LimitKinds=0,1", "[clC1_margin]", "MinMargin=5", "[clC2_margin]", "RstrTransfer=1"});
+    EXPECT_FALSE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            EXPECT_TRUE(page.cBoxClientCalcNegDeal->Enabled());
+            page.cBoxClientLimitKindType->SetItemIndex(1);
+            page.cBoxClientLimitKindType->OnChange(page.cBoxClientLimitKindType);
+            win32ui::testing::PumpMessages();
+            EXPECT_EQ(page.LimitKindNumber(), 1);
+            for (const char* client : {"C1", "C2"})
+            {
+                SCOPED_TRACE(client);
+                SelectRow(page, client);
+                EXPECT_EQ(page.SelectedClientCode(), client);
+                for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+                         page.cBoxClientCalcNegDeal, page.cBoxRstrCashDebtForComplexReportClient,
+                         page.cBoxInformClientsAboutShortPosClient, page.cBoxClientNegDealClasses})
+                    EXPECT_FALSE(c->Enabled()) << c->Name();
+                EXPECT_TRUE(page.cBoxClientRstrTransfer->Enabled());
+            }
+        },
+        false));
+}
+
+TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnlinkingGivesAFreshOne)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5", "RstrTransfer=1", "[clM1_margin_template]",
+             "MinMargin=7"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            EXPECT_EQ(page.cBoxTemplateMargin->ItemIndex(), 0);
+            page.cBoxTemplateMargin->SetItemIndex(page.cBoxTemplateMargin->Items().IndexOf("M1"));
+            page.cBoxTemplateMargin->OnChange(page.cBoxTemplateMargin);
+            win32ui::testing::PumpMessages();
+            EXPECT_EQ(page.cBoxTemplateMargin->Text(), "M1");
+            EXPECT_EQ(page.edtClientLASMinMargin->Text(), "7");
+            EXPECT_FALSE(page.edtClientLASMinMargin->Enabled());
+            EXPECT_FALSE(page.cBoxClientRstrTransfer->Enabled());
+        }));
+    EXPECT_FALSE(SavedHasSection("clC1_Margin"));
+    const auto linked = ReadBack();
+    ASSERT_EQ(linked->TemplateMargins.size(), 1u);
+    EXPECT_EQ(linked->TemplateMargins[0]->Clients.IndexOf("C1"), 0);
+
+    Library({"[GENERAL]", "[clM1_margin_template]", "MinMargin=7", "Clients=C1"});
+    window = nullptr;
+    DestroyEditorWindow();
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            EXPECT_EQ(page.cBoxTemplateMargin->Text(), "M1");
+            page.cBoxTemplateMargin->SetItemIndex(0);
+            page.cBoxTemplateMargin->OnChange(page.cBoxTemplateMargin);
+            win32ui::testing::PumpMessages();
+            EXPECT_TRUE(page.cBoxClientRstrTransfer->Enabled());
+            EXPECT_EQ(page.cBoxClientRstrTransfer->ItemIndex(), 0);
+            const TDEClientMargin* fresh = MarginOf(*w.OptDealer(), "C1");
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(fresh->RstrTransfer, -1);
+            EXPECT_EQ(fresh->MinMargin, -1);
+        }));
+    EXPECT_EQ(ReadBack()->TemplateMargins[0]->Clients.Count(), 0);
+}
+
+TEST_F(ClientLeveragePageTest, TheThreeWayCombosStoreTheirEncodingAndShowItAgain)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "RstrNMBuy=1", "RstrTransfer=1", "CalcNegDeal=0"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            struct Case
+            {
+                vcl::TComboBox* combo;
+                int shown;
+            };
+            const Case cases[] = {{page.cBoxClientRestrNMBuy, 1}, {page.cBoxClientRstrTransfer, 1},
+                                  {page.cBoxClientCalcNegDeal, 2}};
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(c.combo->Name());
+                EXPECT_EQ(c.combo->ItemIndex(), c.shown);
+                c.combo->SetItemIndex(0);
+                c.combo->OnChange(c.combo);
+            }
+            page.cBoxClientUseOrdersCorrelation->SetItemIndex(2);
+            page.cBoxClientUseOrdersCorrelation->OnChange(page.cBoxClientUseOrdersCorrelation);
+            page.cBoxClientUsePgo->SetItemIndex(1);
+            page.cBoxClientUsePgo->OnChange(page.cBoxClientUsePgo);
+        }));
+    const auto back = ReadBack();
+    const TDEClientMargin* m = MarginOf(*back, "C1");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->RstrNMBuy, 2);
+    EXPECT_EQ(m->RstrTransfer, -1);
+    EXPECT_EQ(m->CalcNegDeal, -1);
+    EXPECT_EQ(m->UseOrdersCorrelation, 0);
+    EXPECT_EQ(m->UsePgo, 1);
+}
+
+TEST_F(ClientLeveragePageTest, TheNumberEditsStoreTheirValuesOrRefuseWithTheirMessage)
+{
+    struct Case
+    {
+        const char* name;
+        vcl::TEdit* TClientLeveragePage::*edit;
+        const char* typed;
+        const char* message; // empty: taken
+        double TDEClientMargin::*field;
+        double stored;
+        const char* shown;
+    };
+    using P = TClientLeveragePage;
+    using M = TDEClientMargin;
+    const Case cases[] = {
+        {"prev negative", &P::edtClientLASPrevPricePercent, "-5", "", &M::PrevPricePercent, -1, ""},
+        {"prev above 100", &P::edtClientLASPrevPricePercent, "150", "Недопустимый формат отклонения от цены закрытия",
+         &M::PrevPricePercent, 10, "150"},
+        {"last -50", &P::edtClientLASLastPricePercent, "-50", "", &M::LastPricePercent, -1, "-1"},
+        {"last -200", &P::edtClientLASLastPricePercent, "-200", "", &M::LastPricePercent, -200, "-200"},
+        {"last empty", &P::edtClientLASLastPricePercent, "", "", &M::LastPricePercent, -500, ""},
+        {"min margin", &P::edtClientLASMinMargin, "", "", &M::MinMargin, -1, "-1"},
+        {"min margin text", &P::edtClientLASMinMargin, "1.2.3", "Недопустимый формат минимального уровня маржи",
+         &M::MinMargin, 5, "1.2.3"},
+        {"disc rate empty", &P::edtClientMinDiscRateLong, "", "Недопустимый формат корректировки минимального дисконта",
+         &M::MinDiscRateLong, 0.5, ""},
+        {"disc rate", &P::edtClientMinDiscRateLong, "0.25", "", &M::MinDiscRateLong, 0.25, "0.25"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]", "[ShortCheck]", "PrevPricePercent=5", "LastPricePercent=5", "[clC1_margin]",
+                 "MinMargin=5", "PrevPricePercent=10", "LastPricePercent=10", "MinDiscRateLong=0.5"});
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        EXPECT_EQ(*c.message == 0, Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                vcl::TEdit& edit = *(page.*c.edit);
+                EXPECT_TRUE(edit.Enabled());
+                PutAndLeave(w, edit, c.typed);
+                EXPECT_EQ(edit.Text(), Cp1251(c.shown));
+                EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->*c.field, c.stored);
+                if (*c.message != 0)
+                {
+                    EXPECT_EQ(w.ActiveControl(), &edit);
+                    edit.SetText("1");
+                    w.bBtnCancel->SetFocus();
+                }
+            },
+            *c.message == 0));
+        // A stored -1 is the not-set of these fields but LastPricePercent's
+        // (-500): the file keeps what the writer writes for it.
+        if (*c.message == 0 && c.stored != -1)
+        {
+            const auto back = ReadBack();
+            EXPECT_EQ(MarginOf(*back, "C1")->*c.field, c.stored);
+        }
+    }
+}
+
+TEST_F(ClientLeveragePageTest, ARateBelowHalfIsAskedForAndNoKeepsTheOldText)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MDPlusMinMarginCalcRate=0.7"});
+    ExpectMessageBox(IDNO, "", Cp1251("Установить значение меньше 0.5?"));
+    EXPECT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            vcl::TEdit& edit = *page.edtClientLASMDPlusMinMarginCalcRate;
+            PutAndLeave(w, edit, "0.3");
+            EXPECT_EQ(edit.Text(), "0.7");
+            EXPECT_EQ(w.ActiveControl(), &edit);
+            EXPECT_DOUBLE_EQ(MarginOf(*w.OptDealer(), "C1")->MDPlusMinMarginCalcRate, 0.7);
+            Away(w);
+        }));
+    EXPECT_DOUBLE_EQ(MarginOf(*ReadBack(), "C1")->MDPlusMinMarginCalcRate, 0.7);
+    ExpectMessageBox(IDYES, "", Cp1251("Установить значение меньше 0.5?"));
+    EXPECT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            vcl::TEdit& edit = *page.edtClientLASMDPlusMinMarginCalcRate;
+            PutAndLeave(w, edit, "0.3");
+            EXPECT_EQ(edit.Text(), "0.3");
+        }));
+    EXPECT_DOUBLE_EQ(MarginOf(*ReadBack(), "C1")->MDPlusMinMarginCalcRate, 0.3);
+}
+
+TEST_F(ClientLeveragePageTest, AFixedLossLimitNeedsItsCurrency)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+    ExpectMessageBox(IDOK, "", Cp1251("Не указана валюта!"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            Focus(*page.edtClientLossLimitValue);
+            page.edtClientLossLimitValue->SetText("100");
+            page.cBoxClientLossLimitStyle->SetItemIndex(1);
+            page.cBoxClientLossLimitStyle->OnChange(page.cBoxClientLossLimitStyle);
+            Away(w);
+            EXPECT_EQ(w.ActiveControl(), page.edtClientLossLimitCurrency);
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->LossLimit, -1);
+            page.edtClientLossLimitCurrency->SetText("usd");
+            Away(w);
+        }));
+    const auto back = ReadBack();
+    const TDEClientMargin* m = MarginOf(*back, "C1");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->LossLimit, 100);
+    EXPECT_EQ(m->LossLimitUnit, "usd");
+}
+
+TEST_F(ClientLeveragePageTest, AClientWithItsOwnMarginalListCannotIgnoreTheLibrarysList)
+{
+    Library({"[GENERAL]", "[LimitAllowedSecurity]", "TQBR=SBER", "[clC1_margin]", "IgnoreLimitSecurity=1",
+             "TQBR=GAZP", "[clC2_margin]", "MinMargin=1"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            EXPECT_FALSE(page.cBoxClientIgnoreLimitSecurity->Enabled());
+            EXPECT_FALSE(page.cBoxClientIgnoreLimitSecurity->Checked());
+            SelectRow(page, "C2");
+            EXPECT_TRUE(page.cBoxClientIgnoreLimitSecurity->Enabled());
+            EXPECT_FALSE(page.cBoxClientIgnoreRestShortSecurity->Enabled());
+        }));
+    EXPECT_FALSE(MarginOf(*ReadBack(), "C1")->IgnoreLimitSecurity);
+}
+
+TEST_F(ClientLeveragePageTest, TheShortCheckGroupFollowsTheMarginalListsAndFlags)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> lines;
+        bool enabled;
+        int item;
+        bool restricted;
+        bool volume;
+    };
+    const Case cases[] = {
+        {"no marginal lists", {"[ShortCheck]", "Restricted=1"}, false, 0, false, false},
+        {"restricted wins", {"[ShortCheck]", "Restricted=1", "Volume=1", "[AssetSecurities]", "TQBR=SBER"}, true, 1,
+         true, false},
+        {"by volume", {"[ShortCheck]", "Volume=1", "[LimitAllowedSecurity]", "TQBR=SBER"}, true, 2, false, true},
+        // (A short check in force clears the joint limit on the general page.)
+        {"joint money limit", {"UseOnlyMoneyLimitForOldMargin=1", "[LimitAllowedSecurity]", "TQBR=SBER"}, false, 0,
+         false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        DestroyEditorWindow();
+        std::vector<std::string> lines = {"[GENERAL]"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        Library(lines);
+        EXPECT_FALSE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                auto* group = new vcl::TRadioGroup(&page);
+                group->SetParent(&page);
+                for (const char* item : {"a", "b", "c"})
+                    group->Items().Add(item);
+                EnableShortCheckGroup(*group, *w.OptDealer());
+                EXPECT_EQ(group->Enabled(), c.enabled);
+                EXPECT_EQ(group->ItemIndex(), c.item);
+                EXPECT_EQ(w.OptDealer()->Restricted, c.restricted);
+                EXPECT_EQ(w.OptDealer()->Volume, c.volume);
+            },
+            false));
+    }
+}
+
+TEST_F(ClientLeveragePageTest, DeletingAClientTakesItsLeverageAndCommissionData)
+{
+    Library({"[GENERAL]", "CheckClient=1", "[clC1]", "CommissionType=1", "BrokerCommission=0.05", "[clC1_margin]",
+             "MinMargin=5", "[clC2_margin]", "MinMargin=6"});
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данные по этому клиенту?"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C2");
+            page.bBtnClientLimitAllowDel->Click();
+            win32ui::testing::PumpMessages();
+            EXPECT_EQ(GridRowTexts(*page.strGrdClientLimitAllow),
+                      (std::vector<std::string>{Cp1251("[Коды клиентов]"), "C1"}));
+            EXPECT_EQ(page.SelectedClientCode(), "C1");
+        }));
+    const auto back = ReadBack();
+    EXPECT_EQ(MarginOf(*back, "C2"), nullptr);
+    EXPECT_NE(MarginOf(*back, "C1"), nullptr);
+}
+
+// The grid's single data row of these cells, as a filled grid would hold it.
+void PutRow(vcl::TStringGrid& grid, const std::vector<std::string>& cells)
+{
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        grid.SetCells(static_cast<int>(c), 1, Cp1251(cells[c].c_str()));
+}
+
+TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
+{
+    struct Case
+    {
+        const char* classes;
+        const char* message; // empty: stored
+    };
+    const Case cases[] = {
+        {"", "Не задан список классов"},
+        {"TQBR,ZZZ", "Имеется недопустимый класс \"ZZZ\" в перечне: TQBR,ZZZ"},
+        {"TQBR,SPBFUT", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.classes);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                page.pcClientTags->SetActivePage(page.tsClientBoardTag);
+                vcl::TStringGrid& grid = *page.strGrdClientBoardTag;
+                PutRow(grid, {"TG", c.classes});
+                Focus(grid);
+                Away(w);
+                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                if (*c.message != 0)
+                {
+                    EXPECT_TRUE(m->tags.empty());
+                    // Back on the bad cell with its editor open.
+                    EXPECT_TRUE(grid.EditorMode());
+                    EXPECT_EQ(grid.Col(), 1);
+                    grid.SetEditorMode(false);
+                    grid.SetCells(1, 1, "TQBR");
+                    Away(w);
+                }
+                ASSERT_EQ(m->tags.size(), 1u);
+                EXPECT_EQ(m->tags[0]->key, "TG");
+                EXPECT_EQ(m->tags[0]->value, *c.message != 0 ? "TQBR" : c.classes);
+            }));
+    }
+}
+
+TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "UseCorrelation=1"});
+    ExpectMessageBox(IDOK, "", Cp1251("Инструмент SBER встречается более одного раза!"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            page.pcClientTags->SetActivePage(page.tsClientAddCorrelation);
+            ASSERT_NE(page.frmClientAddCorrelation, nullptr);
+            vcl::TStringGrid& grid = *page.frmClientAddCorrelation->strGrdAddCorrelation;
+            EXPECT_TRUE(grid.Enabled());
+            PutRow(grid, {"SBER", "SBER", "OPEN", "", "0", "0"});
+            grid.SetObjects(2, 1, reinterpret_cast<vcl::TObject*>(std::intptr_t{1}));
+            Focus(grid);
+            Away(w);
+            EXPECT_TRUE(MarginOf(*w.OptDealer(), "C1")->correlations.empty());
+            grid.SetEditorMode(false);
+            grid.SetCells(1, 1, "GAZP");
+            Away(w);
+            const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+            ASSERT_EQ(m->correlations.size(), 1u);
+            EXPECT_EQ(m->correlations[0]->second, "GAZP");
+            EXPECT_EQ(m->correlations[0]->mode, 1);
+        }));
+}
+
+TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviationAbove100)
+{
+    struct Case
+    {
+        const char* deviation;
+        const char* message; // empty: stored
+    };
+    const Case cases[] = {
+        {"100", ""},
+        {"101", "Имеются недопустимые значения по бумаге SBER\rОшибка: Недопустимая величина % отклонения дисконта"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deviation);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+        if (*c.message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                vcl::TStringGrid& grid = *page.strGrdClientSW;
+                PutRow(grid, {"SBER", "0.5", "2", "", "", c.deviation});
+                Focus(grid);
+                Away(w);
+                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                if (*c.message != 0)
+                {
+                    EXPECT_TRUE(m->weights.empty());
+                    EXPECT_EQ(grid.Col(), 1);
+                    grid.SetEditorMode(false);
+                    grid.SetCells(5, 1, "");
+                    Away(w);
+                }
+                ASSERT_EQ(m->weights.size(), 1u);
+                EXPECT_EQ(m->weights[0]->longWeight, 0.5);
+                EXPECT_EQ(m->weights[0]->longVolume, -1);
+            }));
+    }
+}
+
+TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
+    ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: TQBR"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            page.pcClientTags->SetActivePage(page.tabClientClassesWithT0WritingOff);
+            ASSERT_NE(page.frmClientClassesWithT0WritingOff, nullptr);
+            vcl::TStringGrid& grid = *page.frmClientClassesWithT0WritingOff->strGrdClasses;
+            grid.SetRowCount(3);
+            grid.SetFixedRows(1);
+            grid.SetCells(0, 1, "TQBR");
+            grid.SetCells(0, 2, "TQBR");
+            Focus(grid);
+            Away(w);
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->ClassesWithT0WritingOff.Count(), 0);
+            grid.SetEditorMode(false);
+            grid.SetCells(0, 2, "SPBFUT");
+            Away(w);
+            const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+            ASSERT_EQ(m->ClassesWithT0WritingOff.Count(), 2);
+            EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
+            EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
+        }));
+}
+
+} // namespace
+} // namespace scrivel::testing
