@@ -16,6 +16,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/SecuritiesFamily.h"
 #include "pages/SecuritiesPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -753,9 +754,13 @@ void TCreditLagPage::strGrdClientLagEnter(TObject*)
     SetGridEditable(*strGrdClientLag, !HasDataRows(*strGrdClientLag));
 }
 
-void TCreditLagPage::strGrdClientLagKeyDown(TObject*, WORD& key, TShiftState)
+void TCreditLagPage::strGrdClientLagKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *strGrdClientLag;
+    // The cell editor takes Enter and Escape as keys down: they go to the
+    // grid's own rules.
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientLagKeyPress(sender, c); }))
+        return;
     if (key == VK_INSERT)
     {
         key = 0;
@@ -907,9 +912,11 @@ void TCreditLagPage::strGrdSecurityWeightEnter(TObject*)
     UpdateGridEditOption(*strGrdSecurityWeight);
 }
 
-void TCreditLagPage::strGrdSecurityWeightKeyDown(TObject*, WORD& key, TShiftState shift)
+void TCreditLagPage::strGrdSecurityWeightKeyDown(TObject* sender, WORD& key, TShiftState shift)
 {
     TStringGrid& grid = *strGrdSecurityWeight;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdSecurityWeightKeyPress(sender, c); }))
+        return;
     if (key == 'V' && (shift & ssCtrl) != 0)
     {
         if (DataRowCurrent(grid))

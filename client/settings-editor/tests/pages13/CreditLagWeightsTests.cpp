@@ -215,6 +215,36 @@ TEST_F(CreditLagWeightsTest, TheKeysAddPasteAndDeleteRows)
     EXPECT_EQ(StoredCodes(), (std::vector<std::string>{"LKOH", "SBER"}));
 }
 
+TEST_F(CreditLagWeightsTest, EnterAndEscapeInTheCellEditorFollowTheGridsRules)
+{
+    AddStoredWeight(*model, "GAZP");
+    AddStoredWeight(*model, "SBER");
+    Mount();
+    // Enter moves right along the row, from the deviation to the next row.
+    TypeInCell(Grid(), 1, 1, "2");
+    win32ui::input::PressKey(Grid().InplaceEditor()->Handle(), VK_RETURN);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(Grid().Col(), 2);
+    EXPECT_EQ(Grid().Row(), 1);
+    Grid().SetEditorMode(false);
+    TypeInCell(Grid(), 5, 1, "5");
+    win32ui::input::PressKey(Grid().InplaceEditor()->Handle(), VK_RETURN);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(Grid().Col(), 0);
+    EXPECT_EQ(Grid().Row(), 2);
+    // Escape on a row whose code is blank deletes the row.
+    Grid().SetEditorMode(false);
+    Grid().SetCells(0, 2, "");
+    TypeInCell(Grid(), 0, 2, "");
+    win32ui::input::PressKey(Grid().InplaceEditor()->Handle(), VK_ESCAPE);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(Rows(Grid()).size(), 2u);
+    FocusOther();
+    ASSERT_EQ(StoredCodes(), (std::vector<std::string>{"GAZP"}));
+    EXPECT_DOUBLE_EQ(model->SecurityWeight[0]->longWeight, 2);
+    EXPECT_DOUBLE_EQ(model->SecurityWeight[0]->discountDeviation, 5);
+}
+
 TEST_F(CreditLagWeightsTest, TheGridsEditTheLibraryWideLists)
 {
     auto* fresh = new TCreditLagPage(form->tsLending);
