@@ -1,8 +1,9 @@
-// The margin-lending page's client lending types: the type chosen in the
-// combo dropped over the cell, the keys of the code cell, and a type from
-// the file no item shows.
+// The margin-lending page's client lending types (the type chosen in the
+// combo dropped over the cell, the keys of the code cell, a type from the
+// file no item shows) and the keys of the futures limiting prices.
 #include <gtest/gtest.h>
 
+#include "frames/InstrumentValueFrames.h"
 #include "pages/CreditLagPage.h"
 #include "pages6/PricesFixture.h"
 #include "win32ui/Input.h"
@@ -138,6 +139,35 @@ TEST_F(CreditLagClientTypes, ATypeNoItemShowsIsKeptUntilChosen)
     page->cBoxCreditLagClientType->SetItemIndex(3);
     FocusOther();
     EXPECT_DOUBLE_EQ(model->ClientLag[0]->value, 4);
+}
+
+TEST_F(CreditLagClientTypes, TheFuturesPriceCellsFilterWhatIsTyped)
+{
+    auto old = std::make_unique<TClassValue>();
+    old->code = "SIH7";
+    old->value = 3;
+    model->FutRiskLimitingPrice.push_back(std::move(old));
+    Mount();
+    page->pcCLWeights->SetActivePage(page->tsCLFutPrices);
+    TStringGrid& grid = *page->frmCreditLagFutPrices->strGrid;
+    Enter(grid);
+    // The price: digits and one separator, at most 4 decimals, no minus.
+    grid.SetCells(1, 1, "");
+    win32ui::ClearBeepLog();
+    TypeInCell(grid, 1, 1, "-12.345678");
+    EXPECT_EQ(grid.InplaceEditor()->Text(), "12.3456");
+    EXPECT_FALSE(win32ui::BeepLog().empty());
+    grid.SetEditorMode(false);
+    // The instrument: "*" passes, letters are upper-cased, ";" and "," are
+    // refused.
+    grid.SetCells(0, 1, "");
+    TypeInCell(grid, 0, 1, "ri;,*");
+    EXPECT_EQ(grid.InplaceEditor()->Text(), "RI*");
+    grid.SetEditorMode(false);
+    FocusOther();
+    ASSERT_EQ(model->FutRiskLimitingPrice.size(), 1u);
+    EXPECT_EQ(model->FutRiskLimitingPrice[0]->code, "RI*");
+    EXPECT_DOUBLE_EQ(model->FutRiskLimitingPrice[0]->value, 12.3456);
 }
 
 TEST_F(CreditLagClientTypes, TheEnglishBuildNamesTheTypes)
