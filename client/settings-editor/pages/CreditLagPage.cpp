@@ -16,11 +16,14 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/SecuritiesFamily.h"
+#include "pages/SecuritiesPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
 
 using namespace vcl;
 
@@ -62,7 +65,7 @@ struct TCreditSwitch
 };
 
 const TCreditSwitch kSwitches[] = {
-#define CREDIT_SWITCH(control, field, fallback, effect, russian, english)                                             \
+#define CREDIT_SWITCH(control, field, fallback, effect, russian, english)                                              \
     {&TCreditLagPage::control, &TOptDealer::field, fallback, TSwitchEffect::effect},
 #include "pages/CreditLagSwitches.def"
 };
@@ -95,10 +98,34 @@ void Focus(TWinControl& control)
         control.SetFocus();
 }
 
+// A list the file keeps as a comma list: a pasted ";" (the file would end
+// the value there) counts as a comma.
+AnsiString ListText(AnsiString text)
+{
+    std::replace(text.begin(), text.end(), ';', ',');
+    return text;
+}
+
 AnsiString EditorText(const TStringGrid& grid)
 {
     return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
                                                                 : grid.Cells(grid.Col(), grid.Row());
+}
+
+// The first control of the class in the tree under the container.
+template <class T>
+T* FindChildOfClass(TWinControl& container)
+{
+    for (int i = 0; i < container.ControlCount(); ++i)
+    {
+        TControl* child = container.Controls(i);
+        if (auto* found = dynamic_cast<T*>(child); found != nullptr)
+            return found;
+        if (auto* inner = dynamic_cast<TWinControl*>(child); inner != nullptr)
+            if (T* found = FindChildOfClass<T>(*inner); found != nullptr)
+                return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -162,6 +189,13 @@ VCL_FIELD(cBoxCreditLagClientType)
 VCL_FIELD(bBtnClientLagAdd)
 VCL_FIELD(bBtnClientLagDel)
 VCL_FIELD(pcCLWeights)
+VCL_FIELD(tsCLWeights)
+VCL_FIELD(pnlSecurityWeight)
+VCL_FIELD(lblSecurityWeight1)
+VCL_FIELD(lblSecurityWeight2)
+VCL_FIELD(strGrdSecurityWeight)
+VCL_FIELD(bBtnSecurityWeightAdd)
+VCL_FIELD(bBtnSecurityWeightDel)
 VCL_FIELD(tsCLDiscounts)
 VCL_FIELD(tsCLMarketRisk)
 VCL_FIELD(pnlSecurityDiscountsGlobal)
@@ -203,6 +237,12 @@ VCL_HANDLER(cBoxCreditLagClientTypeChange)
 VCL_HANDLER(bBtnClientLagAddClick)
 VCL_HANDLER(bBtnClientLagDelClick)
 VCL_HANDLER(pnlClientLagExit)
+VCL_HANDLER(strGrdSecurityWeightEnter)
+VCL_HANDLER(strGrdSecurityWeightKeyDown)
+VCL_HANDLER(strGrdSecurityWeightKeyPress)
+VCL_HANDLER(bBtnSecurityWeightAddClick)
+VCL_HANDLER(bBtnSecurityWeightDelClick)
+VCL_HANDLER(pnlSecurityWeightExit)
 VCL_HANDLER(frmCreditLagFutPricesKeyPress)
 VCL_HANDLER(frmCreditLagFutPricesAddClick)
 VCL_HANDLER(frmCreditLagFutPricesDelClick)
@@ -234,7 +274,7 @@ TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
         frmCreditLagFutPrices->bBtnDel->OnClick = TNotifyEvent(this, &TCreditLagPage::frmCreditLagFutPricesDelClick);
         frmCreditLagFutPrices->OnExit = TNotifyEvent(this, &TCreditLagPage::frmCreditLagFutPricesExit);
     }
-    pcCLWeights->SetActivePage(tsCLDiscounts);
+    pcCLWeights->SetActivePage(tsCLWeights);
     int top = kSwitchesTop;
     for (const TCreditSwitch& row : kSwitches)
     {
@@ -244,7 +284,8 @@ TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
     FillItems(cBoxCreditLagDefault->Items(),
               {TextId::CreditByLimits, TextId::CreditByLeverage, TextId::LendingDefaultOpenPosLimit,
                TextId::CreditByDiscounts, TextId::CreditMdPlus, TextId::Count});
-    FillItems(rGrpGLCheckingMode->Items(), {TextId::LendingGLOnlyThem, TextId::LendingGLSecurities, TextId::LendingGLTotal});
+    FillItems(rGrpGLCheckingMode->Items(),
+              {TextId::LendingGLOnlyThem, TextId::LendingGLSecurities, TextId::LendingGLTotal});
     FillItems(cBoxGrossLimit->Items(), {TextId::LendingNo, TextId::LendingWithoutRefund, TextId::LendingWithRefund});
     FillItems(cBoxMDPlusDefaultNettingType->Items(), {TextId::LendingHalfNetting, TextId::LendingNetting});
     FillItems(cBoxNegativeMoneyToShort->Items(),
@@ -273,8 +314,9 @@ void TCreditLagPage::ShowNumber(TEdit& edit, double value, bool emptyBelowZero)
 
 void TCreditLagPage::FillCreditLagPage()
 {
-    if (model_ == nullptr || skipFill_)
+    if (model_ == nullptr || skipFill_ || Correcting())
         return;
+    refused_ = nullptr;
     filling_ = true;
     TOptDealer& d = *model_;
     for (const TCreditSwitch& row : kSwitches)
@@ -302,12 +344,17 @@ void TCreditLagPage::FillCreditLagPage()
     ShowValueWithUnit(d.LossLimitUnit, *edtLossLimitValue, *edtLossLimitCurrency, *cBoxLossLimitStyle, d.LossLimit);
     EnableLossLimitEdit(*lblLossLimitCurrency, *edtLossLimitCurrency, *cBoxLossLimitStyle);
     FillClientLagGrid();
+    ClientWeightsRef = &d.SecurityWeight;
+    ClientDiscountsRef = &d.SecurityDiscounts;
+    strGrdSecurityWeight->SetEditorMode(false);
+    FillSecurityWeightsGrid(*ClientWeightsRef, *strGrdSecurityWeight);
+    strGrdSecurityWeight->SetLeftCol(0);
     TformDealerEdit* window = TformDealerEdit::Instance();
     TTreeNode* node =
         window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(kNode) : nullptr;
     // The coefficients as the frame's edits name them: long, short, relative.
     if (frmSecurityDiscountsGlobal != nullptr)
-        frmSecurityDiscountsGlobal->SetDataAndRefill(&d.SecurityDiscounts, &d.BaseDiscCoeff1, node, &d.BaseDiscCoeff3,
+        frmSecurityDiscountsGlobal->SetDataAndRefill(ClientDiscountsRef, &d.BaseDiscCoeff1, node, &d.BaseDiscCoeff3,
                                                      &d.BaseDiscCoeff2);
     if (frmMarketRiskRate != nullptr)
         frmMarketRiskRate->SetDataAndRefill(&d.DiscountsTypeByClasses, node, frmMarketRiskRate->AllAllowed);
@@ -327,6 +374,49 @@ void TCreditLagPage::ApplyEffects()
 void TCreditLagPage::EnableProhibitShortIfNullOpenBal()
 {
     cBoxProhibitShortIfNullOpenBal->SetEnabled(cBoxCheckMaxTotalCredit->Checked() || cBoxCheckMaxCredit->Checked());
+}
+
+void TCreditLagPage::EnableLibraryCorrelation(bool enabled)
+{
+    // The securities page is made on its sheet of the same window the first
+    // time it is shown; before that its own loader reads the switch.
+    TWinControl* top = this;
+    while (top->Parent() != nullptr)
+        top = top->Parent();
+    if (TSecuritiesPage* securities = FindChildOfClass<TSecuritiesPage>(*top); securities != nullptr)
+        SetControlEnabled(*securities->pnlAddCorrelation, enabled, true);
+}
+
+void TCreditLagPage::KeepOn(TEdit& edit)
+{
+    // The check may run because the option tree is being clicked: the node
+    // goes back to this page's without the tree taking the focus (which
+    // would leave the edit again), and the window's showing of the page
+    // that follows keeps the edit as typed.
+    Focus(edit);
+    refused_ = &edit;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    TTreeNode* node = window->treeOptions->Items().Item(kNode);
+    if (node != nullptr && window->treeOptions->Selected() != node)
+        window->treeOptions->SetSelected(node);
+}
+
+void TCreditLagPage::BackToCell(TStringGrid& grid, int col, int row)
+{
+    PutOnBadCell(grid, col, row);
+    refused_ = &grid;
+}
+
+bool TCreditLagPage::Correcting() const
+{
+    if (refused_ == nullptr)
+        return false;
+    if (refused_->Focused())
+        return true;
+    const auto* grid = dynamic_cast<const TStringGrid*>(refused_);
+    return grid != nullptr && grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Focused();
 }
 
 void TCreditLagPage::SelectOwnNode()
@@ -368,6 +458,8 @@ void TCreditLagPage::CreditSwitchClick(TObject* sender)
             cBoxConsiderClientsRiskLevelWhenInforming->SetEnabled(box->Checked());
             break;
         case TSwitchEffect::Correlation:
+            EnableLibraryCorrelation(box->Checked());
+            break;
         case TSwitchEffect::None:
             break;
         }
@@ -418,7 +510,7 @@ void TCreditLagPage::cBoxNegativeMoneyToShortChange(TObject*)
 void TCreditLagPage::edtNegativeMoneyToShortTagsChange(TObject*)
 {
     if (model_ != nullptr && !filling_)
-        model_->NegativeMoneyToShortClasses = Trim(edtNegativeMoneyToShortTags->Text());
+        model_->NegativeMoneyToShortClasses = Trim(ListText(edtNegativeMoneyToShortTags->Text()));
 }
 
 // ------------------------------------------------------------------ edits
@@ -480,13 +572,14 @@ void TCreditLagPage::edtPropClientLimitBoardChange(TObject*)
 void TCreditLagPage::edtClassesWithIgnoreRstrTransferChange(TObject*)
 {
     if (model_ != nullptr && !filling_)
-        model_->ClassesWithIgnoreRstrTransfer = NormalizeSortedList(edtClassesWithIgnoreRstrTransfer->Text(), false);
+        model_->ClassesWithIgnoreRstrTransfer =
+            NormalizeSortedList(ListText(edtClassesWithIgnoreRstrTransfer->Text()), false);
 }
 
 void TCreditLagPage::edtRestrNoneMarginBuyChange(TObject*)
 {
     if (model_ != nullptr && !filling_)
-        model_->ClassesWithIgnoreRstrNMBuy = NormalizeSortedList(edtRestrNoneMarginBuy->Text(), false);
+        model_->ClassesWithIgnoreRstrNMBuy = NormalizeSortedList(ListText(edtRestrNoneMarginBuy->Text()), false);
 }
 
 void TCreditLagPage::edtMaxSecurityAssetPercentExit(TObject*)
@@ -497,7 +590,7 @@ void TCreditLagPage::edtMaxSecurityAssetPercentExit(TObject*)
     if (!ReadNumber(edtMaxSecurityAssetPercent->Text(), value))
     {
         ShowMessage(Text(TextId::LendingBadMaxSecurityShare));
-        Focus(*edtMaxSecurityAssetPercent);
+        KeepOn(*edtMaxSecurityAssetPercent);
         return;
     }
     model_->MaxSecurityAssetPercent = value;
@@ -518,7 +611,7 @@ void TCreditLagPage::edtUseDiscountsTypeExit(TObject*)
     if (!ReadNonNegativeInt(Trim(edtUseDiscountsType->Text()), value))
     {
         ShowMessage(Text(TextId::LendingBadDiscountsType));
-        Focus(*edtUseDiscountsType);
+        KeepOn(*edtUseDiscountsType);
         return;
     }
     model_->UseDiscountsType = value;
@@ -535,7 +628,7 @@ void TCreditLagPage::MinDiscRateExit(TObject* sender)
     if (!ReadNumber(edit.Text(), value) || value < 0 || value > 1)
     {
         ShowMessage(Text(TextId::LendingBadMinDiscRate));
-        Focus(edit);
+        KeepOn(edit);
         return;
     }
     field = value;
@@ -555,6 +648,8 @@ void TCreditLagPage::edtMDPlusMinimumMarginCalculationRateExit(TObject*)
     double value = model_->MDPlusMinMarginCalcRate;
     if (CheckRateEdit(*edtMDPlusMinimumMarginCalculationRate, true, value))
         model_->MDPlusMinMarginCalcRate = value;
+    else
+        KeepOn(*edtMDPlusMinimumMarginCalculationRate);
 }
 
 void TCreditLagPage::RangedEditExit(TObject* sender)
@@ -577,6 +672,8 @@ void TCreditLagPage::RangedEditExit(TObject* sender)
         double value = 0;
         if (ReadRangedFloatEdit(*row.edit, value, -1, 100, row.lower, row.upper))
             *row.field = value;
+        else
+            KeepOn(*row.edit);
         return;
     }
 }
@@ -609,7 +706,7 @@ void TCreditLagPage::pnlLossLimitExit(TObject*)
     if (!ReadNumber(text, value))
     {
         ShowMessage(Text(TextId::LendingBadLossLimit));
-        Focus(*edtLossLimitValue);
+        KeepOn(*edtLossLimitValue);
         return;
     }
     AnsiString unit = "%";
@@ -619,12 +716,14 @@ void TCreditLagPage::pnlLossLimitExit(TObject*)
         if (unit.empty())
         {
             ShowMessage(Text(TextId::LendingNoCurrency));
-            Focus(*edtLossLimitCurrency);
+            KeepOn(*edtLossLimitCurrency);
             return;
         }
+        edtLossLimitCurrency->SetText(unit);
     }
     model_->LossLimit = value;
     model_->LossLimitUnit = unit;
+    edtLossLimitValue->SetText(NumberText(value));
 }
 
 // ---------------------------------------------------- client lending types
@@ -655,9 +754,13 @@ void TCreditLagPage::strGrdClientLagEnter(TObject*)
     SetGridEditable(*strGrdClientLag, !HasDataRows(*strGrdClientLag));
 }
 
-void TCreditLagPage::strGrdClientLagKeyDown(TObject*, WORD& key, TShiftState)
+void TCreditLagPage::strGrdClientLagKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *strGrdClientLag;
+    // The cell editor takes Enter and Escape as keys down: they go to the
+    // grid's own rules.
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientLagKeyPress(sender, c); }))
+        return;
     if (key == VK_INSERT)
     {
         key = 0;
@@ -786,7 +889,7 @@ void TCreditLagPage::pnlClientLagExit(TObject*)
         {
             SelectOwnNode();
             ShowMessage(Text(TextId::DuplicateValue) + code);
-            PutOnBadCell(grid, 0, r);
+            BackToCell(grid, 0, r);
             return;
         }
         auto item = std::make_unique<TClientValue>();
@@ -800,6 +903,104 @@ void TCreditLagPage::pnlClientLagExit(TObject*)
     ClientLagChanged = true;
     FillCreditLagPage();
     ClientLagChanged = true;
+}
+
+// -------------------------------------------------------- security weights
+
+void TCreditLagPage::strGrdSecurityWeightEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdSecurityWeight);
+}
+
+void TCreditLagPage::strGrdSecurityWeightKeyDown(TObject* sender, WORD& key, TShiftState shift)
+{
+    TStringGrid& grid = *strGrdSecurityWeight;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdSecurityWeightKeyPress(sender, c); }))
+        return;
+    if (key == 'V' && (shift & ssCtrl) != 0)
+    {
+        if (DataRowCurrent(grid))
+            PasteNumberFromClipboard(grid, true);
+        key = 0;
+    }
+    else if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnSecurityWeightAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        bBtnSecurityWeightDel->Click();
+    }
+}
+
+void TCreditLagPage::strGrdSecurityWeightKeyPress(TObject*, char& key)
+{
+    SecurityGridKeyPress(*strGrdSecurityWeight, key);
+}
+
+void TCreditLagPage::bBtnSecurityWeightAddClick(TObject*)
+{
+    AnsiString code;
+    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    strGrdSecurityWeight->SetEditorMode(false);
+    AddSecurityDiscountRow(*strGrdSecurityWeight, code);
+}
+
+void TCreditLagPage::bBtnSecurityWeightDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdSecurityWeight;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::LendingDeleteSecurity)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TCreditLagPage::pnlSecurityWeightExit(TObject*)
+{
+    if (model_ == nullptr || ClientWeightsRef == nullptr)
+        return;
+    TStringGrid& grid = *strGrdSecurityWeight;
+    grid.SetEditorMode(false);
+    TOwnedList<TSecurityWeight> rows;
+    std::set<AnsiString> seen;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        auto weight = std::make_unique<TSecurityWeight>();
+        try
+        {
+            ReadSecurityWeightRow(grid, r, *weight);
+        }
+        catch (const EInvalidArgument& error)
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::DiscBadValues) + code + Text(TextId::DiscError) + error.Message());
+            BackToCell(grid, 1, r);
+            return;
+        }
+        if (!seen.insert(weight->code).second)
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::DuplicateValue) + weight->code);
+            BackToCell(grid, 0, r);
+            return;
+        }
+        rows.push_back(std::move(weight));
+    }
+    *ClientWeightsRef = std::move(rows);
+    SortSecurityWeights(*ClientWeightsRef);
+    FillCreditLagPage();
 }
 
 // ------------------------------------------------- futures limiting prices
@@ -868,7 +1069,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
     if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50))
     {
         SelectOwnNode();
-        PutOnBadCell(grid, grid.Col(), grid.Row());
+        BackToCell(grid, grid.Col(), grid.Row());
         return;
     }
     TOwnedList<TClassValue> rows;
@@ -883,7 +1084,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
         {
             SelectOwnNode();
             ShowMessage(Text(TextId::InvalidValue) + grid.Cells(1, r));
-            PutOnBadCell(grid, 1, r);
+            BackToCell(grid, 1, r);
             return;
         }
         rows.push_back(std::move(row));
@@ -896,7 +1097,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
         {
             SelectOwnNode();
             ShowMessage(Text(TextId::DuplicateValue) + code);
-            PutOnBadCell(grid, 0, r);
+            BackToCell(grid, 0, r);
             return;
         }
     }

@@ -5,8 +5,8 @@
 //
 // The check boxes and choices write through when clicked or changed, the
 // edits when left (a value that fails its check shows its message, keeps
-// the focus and is not stored); the client grid reaches the model when its
-// panel is left and every row reads.
+// the focus and is not stored); the client grid and the security weights
+// reach the model when their panel is left and every row reads.
 //
 // Threads: the window thread only.
 #pragma once
@@ -41,6 +41,10 @@ public:
     void FillCreditLagPage();
     // Set by a change of the client lending types, cleared by the loader.
     bool ClientLagChanged = false;
+    // The weights and discounts lists the page's grids edit: the library's
+    // own while the page is filled, none before.
+    TOwnedList<TSecurityWeight>* ClientWeightsRef = nullptr;
+    TOwnedList<TSecurityDiscounts>* ClientDiscountsRef = nullptr;
 
     vcl::TLabel* Label26 = nullptr;
     vcl::TScrollBox* sBoxCreditLagOptions = nullptr;
@@ -100,6 +104,13 @@ public:
     vcl::TBitBtn* bBtnClientLagAdd = nullptr;
     vcl::TBitBtn* bBtnClientLagDel = nullptr;
     vcl::TPageControl* pcCLWeights = nullptr;
+    vcl::TTabSheet* tsCLWeights = nullptr;
+    vcl::TPanel* pnlSecurityWeight = nullptr;
+    vcl::TLabel* lblSecurityWeight1 = nullptr;
+    vcl::TLabel* lblSecurityWeight2 = nullptr;
+    vcl::TStringGrid* strGrdSecurityWeight = nullptr;
+    vcl::TBitBtn* bBtnSecurityWeightAdd = nullptr;
+    vcl::TBitBtn* bBtnSecurityWeightDel = nullptr;
     vcl::TTabSheet* tsCLDiscounts = nullptr;
     vcl::TTabSheet* tsCLMarketRisk = nullptr;
     vcl::TPanel* pnlSecurityDiscountsGlobal = nullptr;
@@ -145,6 +156,12 @@ public:
     void bBtnClientLagAddClick(vcl::TObject* sender);
     void bBtnClientLagDelClick(vcl::TObject* sender);
     void pnlClientLagExit(vcl::TObject* sender);
+    void strGrdSecurityWeightEnter(vcl::TObject* sender);
+    void strGrdSecurityWeightKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdSecurityWeightKeyPress(vcl::TObject* sender, char& key);
+    void bBtnSecurityWeightAddClick(vcl::TObject* sender);
+    void bBtnSecurityWeightDelClick(vcl::TObject* sender);
+    void pnlSecurityWeightExit(vcl::TObject* sender);
     void frmCreditLagFutPricesKeyPress(vcl::TObject* sender, char& key);
     void frmCreditLagFutPricesAddClick(vcl::TObject* sender);
     void frmCreditLagFutPricesDelClick(vcl::TObject* sender);
@@ -156,16 +173,28 @@ public:
 
 private:
     void ApplyEffects();
+    // The correlation panel of the securities page, when that page is made,
+    // follows the library's correlation switch.
+    void EnableLibraryCorrelation(bool enabled);
     void FillClientLagGrid();
     void FillFutPricesGrid();
     void SetFutPriceTitles();
     void SelectOwnNode();
+    // After a refused value: the page's node selected again, the focus on
+    // the edit.
+    void KeepOn(vcl::TEdit& edit);
+    // After refused rows: the cell selected with its editor open.
+    void BackToCell(vcl::TStringGrid& grid, int col, int row);
+    // Whether the control of the last refusal still has the focus: the
+    // page is not filled over what is being corrected.
+    bool Correcting() const;
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 
     TOptDealer* model_ = nullptr;
     bool filling_ = false;
     bool skipFill_ = false;
     bool comboShown_ = false;
+    vcl::TWinControl* refused_ = nullptr;
 };
 
 // Makes the margin-lending page on the sheet (owned by it, filling it),
