@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "frames/CommissionByClassFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/TableClassesOneColumn.h"
+#include "grids/PanelChecks.h"
 #include "dialogs/MarginSecurity.h"
 #include "dialogs/SmallDialogs.h"
 #include "grids/GridUtils.h"
@@ -15,11 +21,18 @@
 #include "model/SectionRules.h"
 #include "model/SectionIo.h"
 #include "model/TextUtils.h"
+#include "grids/ListHelpers.h"
+#include "pages/ClassesPage.h"
+#include "pages/CommissionTypeGrid.h"
+#include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
+#include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
@@ -257,12 +270,43 @@ VCL_FIELD(edtTemplateComisScaleTradeComis)
 VCL_FIELD(cBoxTemplateComisScaleJump)
 VCL_FIELD(cBoxTemplateRoundScaleCommissionOnDayValue)
 VCL_FIELD(cBoxTemplateCommissionScaleFromPrice)
-VCL_FIELD(gBoxTemplateCTA)
+VCL_FIELD(pcTemplateSomeSecurities)
+VCL_FIELD(tsTemplateCTA)
 VCL_FIELD(pnlTemplateCTA)
 VCL_FIELD(strGrdTemplateCTA)
 VCL_FIELD(bBtnTemplateCTAAdd)
 VCL_FIELD(bBtnTemplateCTADel)
 VCL_FIELD(memTemplateCTA)
+VCL_FIELD(tsTemplatePriceLimits)
+VCL_FIELD(pcTemplatePriceLimits)
+VCL_FIELD(tsTemplatePriceLimit)
+VCL_FIELD(lblTemplateMiddle)
+VCL_FIELD(rGrpTemplateMiddle)
+VCL_FIELD(tsTemplateSecPriceLimit)
+VCL_FIELD(lblTemplateSecMiddle)
+VCL_FIELD(rGrpTemplateSecMiddle)
+VCL_FIELD(tsTemplateCreditPriceLimit)
+VCL_FIELD(lblTemplateCreditMiddle)
+VCL_FIELD(rGrpTemplateCreditMiddle)
+VCL_FIELD(tsTemplateCreditSecPriceLimit)
+VCL_FIELD(lblTemplateCreditSecMiddle)
+VCL_FIELD(rGrpTemplateCreditSecMiddle)
+VCL_FIELD(tsTemplateAddPriceLimits)
+VCL_FIELD(pcTemplateAddPriceLimits)
+VCL_FIELD(tsTemplateAddPriceLimit)
+VCL_FIELD(lblTemplateAddMiddle)
+VCL_FIELD(rGrpTemplateAddMiddle)
+VCL_FIELD(tsTemplateAddSecPriceLimit)
+VCL_FIELD(lblTemplateAddSecMiddle)
+VCL_FIELD(rGrpTemplateAddSecMiddle)
+VCL_FIELD(tsTemplateTransfer)
+VCL_FIELD(tsTemplateSpecialClasses)
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left) VCL_FIELD(panel) VCL_FIELD(label)
+#include "pages/TemplatesPageClassLists.def"
+VCL_FIELD(tsTemplateComisOnClass)
+VCL_FIELD(pnlTemplateComisTypeOnClass)
+VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
+VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
 VCL_FIELD(pnlTemplateMargin)
 #define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
 #include "pages/TemplatesPageSwitches.def"
@@ -372,7 +416,77 @@ VCL_HANDLER(edtTemplateLimitKindsExit)
 VCL_HANDLER(edtTemplateLimitKindsKeyPress)
 VCL_HANDLER(TemplateMarginBoxClick)
 VCL_HANDLER(btnTemplateMarginSecuritiesClick)
+VCL_HANDLER(TemplateMiddleComboChange)
+VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
+VCL_HANDLER(TemplateClassListExit)
+VCL_HANDLER(bBtnTemplateComisTypeOnClassAddClick)
+VCL_HANDLER(bBtnTemplateComisTypeOnClassDelClick)
 VCL_PUBLISH_END()
+
+namespace
+{
+
+// One of the template's price-limit lists: 0 by class, 1 by instrument, 2
+// and 3 the same for clients using credit, 4 and 5 the soft ones by class
+// and by instrument.
+struct TTemplatePriceLimitPage
+{
+    int kind;
+    TComboBox* TTemplatesPage::*combo;
+    TfrmMiddlePrice* TTemplatesPage::*frame;
+    TTabSheet* TTemplatesPage::*sheet;
+    bool classRows;
+    const char* instance;
+};
+
+const TTemplatePriceLimitPage kTemplatePriceLimitPages[] = {
+    {0, &TTemplatesPage::rGrpTemplateMiddle, &TTemplatesPage::frmMiddlePriceTemplatePriceLimit,
+     &TTemplatesPage::tsTemplatePriceLimit, true, "frmMiddlePriceTemplatePriceLimit"},
+    {1, &TTemplatesPage::rGrpTemplateSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateSecPriceLimit,
+     &TTemplatesPage::tsTemplateSecPriceLimit, false, "frmMiddlePriceTemplateSecPriceLimit"},
+    {2, &TTemplatesPage::rGrpTemplateCreditMiddle, &TTemplatesPage::frmMiddlePriceTemplateCreditPriceLimit,
+     &TTemplatesPage::tsTemplateCreditPriceLimit, true, "frmMiddlePriceTemplateCreditPriceLimit"},
+    {3, &TTemplatesPage::rGrpTemplateCreditSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateCreditSecPriceLimit,
+     &TTemplatesPage::tsTemplateCreditSecPriceLimit, false, "frmMiddlePriceTemplateCreditSecPriceLimit"},
+    {4, &TTemplatesPage::rGrpTemplateAddMiddle, &TTemplatesPage::frmMiddlePriceTemplateAddPriceLimit,
+     &TTemplatesPage::tsTemplateAddPriceLimit, true, "frmMiddlePriceTemplateAddPriceLimit"},
+    {5, &TTemplatesPage::rGrpTemplateAddSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateAddSecPriceLimit,
+     &TTemplatesPage::tsTemplateAddSecPriceLimit, false, "frmMiddlePriceTemplateAddSecPriceLimit"},
+};
+
+TPriceLimitList* TemplatePriceLimitList(TDEClient& general, int kind)
+{
+    switch (kind)
+    {
+    case 0:
+    case 4:
+        return general.GetPriceLimit(kind == 4 ? 1 : 0);
+    case 1:
+    case 5:
+        return general.GetSecPriceLimit(kind == 5 ? 1 : 0);
+    case 2:
+        return &general.CreditPriceLimit;
+    default:
+        return &general.CreditSecPriceLimit;
+    }
+}
+
+struct TTemplateClassList
+{
+    TPanel* TTemplatesPage::*panel;
+    TLabel* TTemplatesPage::*label;
+    TfrmTableClassesOneColumn* TTemplatesPage::*frame;
+    TStringList TDEClient::*field;
+    const char* instance;
+};
+
+const TTemplateClassList kTemplateClassLists[] = {
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left)                                                  \
+    {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TDEClient::field, #frame},
+#include "pages/TemplatesPageClassLists.def"
+};
+
+} // namespace
 
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
@@ -404,6 +518,45 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         lblVoiceCommissionTemplate->SetLeft(CBoxVoiceCommissionTemplate->Left() + boxWidth);
         lblVoiceCommissionTemplate->SetWidth(std::max(1, canvas.TextWidth(lblVoiceCommissionTemplate->Caption()) + 4));
     }
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/TemplatesPageFrames.def"
+    };
+    std::map<std::string, TGridFrame*> frames;
+    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
+                                TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose,
+                                TextId::ClientsMiddleTheoretical, TextId::ClientsMiddleBidOffer})
+            if (id != TextId::ClientsMiddleTheoretical || p.classRows)
+                combo.Items().Add(Text(id));
+        auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[p.instance]);
+        this->*p.frame = frame;
+        if (frame != nullptr)
+        {
+            frame->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplatePriceFrameExit);
+            frame->bBtnAdd->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplatePriceFrameAddClick);
+            frame->bBtnDel->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplatePriceFrameDelClick);
+        }
+    }
+    frmTemplateComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frames["frmTemplateComisTypeOnClass"]);
+    for (const TTemplateClassList& l : kTemplateClassLists)
+    {
+        this->*l.frame = dynamic_cast<TfrmTableClassesOneColumn*>(frames[l.instance]);
+        // The label over each list is its placement's own caption.
+        if (const TOneColumnBinding* binding = FindOneColumnBinding(l.instance))
+        {
+            AnsiString caption = binding->Caption();
+            for (std::size_t at = caption.find('\n'); at != AnsiString::npos; at = caption.find('\n', at + 2))
+                caption.replace(at, 1, "\r\n");
+            (this->*l.label)->SetCaption(caption);
+        }
+    }
+    pcTemplatePriceLimits->SetActivePage(tsTemplatePriceLimit);
+    pcTemplateAddPriceLimits->SetActivePage(tsTemplateAddPriceLimit);
+    pcTemplateSomeSecurities->SetActivePage(tsTemplateCTA);
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
     strGrdTemplates->SetCol(0);
@@ -513,7 +666,7 @@ void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
     const bool commission = kind_ == 0;
     sBoxTemplateComisGeneral->SetVisible(commission);
     sBoxTemplateComisScale->SetVisible(commission);
-    gBoxTemplateCTA->SetVisible(commission);
+    pcTemplateSomeSecurities->SetVisible(commission);
     pnlTemplateMargin->SetVisible(!commission);
     pnlTemplateMargin2->SetVisible(!commission);
     Label78->SetVisible(!commission);
@@ -611,6 +764,9 @@ void TTemplatesPage::ClearSettings()
     memTemplateCTA->SetText("");
     SetClassTrdAccTitles(*strGrdTemplateCTA, false);
     strGrdTemplateCTA->SetCells(0, 0, Text(TextId::NoAccounts));
+    FillPriceLimits(nullptr);
+    FillClassCommissions(nullptr);
+    FillClassLists(nullptr);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -619,7 +775,7 @@ void TTemplatesPage::FillSelected(int row)
     PanelVoiceCommission->SetVisible(kind_ == 0);
     for (TControl* c : {static_cast<TControl*>(sBoxTemplateComisGeneral), static_cast<TControl*>(sBoxTemplateComisScale),
                         static_cast<TControl*>(pnlTemplateMargin), static_cast<TControl*>(pnlTemplateMarginOptions),
-                        static_cast<TControl*>(gBoxTemplateCTA), static_cast<TControl*>(pnlTemplateMargin2)})
+                        static_cast<TControl*>(pcTemplateSomeSecurities), static_cast<TControl*>(pnlTemplateMargin2)})
         SetControlEnabled(*c, selected, true);
     SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
     filling_ = true;
@@ -678,6 +834,9 @@ void TTemplatesPage::FillSelected(int row)
         FillCommissionScale(*g);
         SetLeverageList(g->IncludeClientsWithLeverage);
         FillAccounts(nullptr);
+        FillPriceLimits(g);
+        FillClassCommissions(g);
+        FillClassLists(g);
     }
     if (TDEClientMargin* m = Margin())
         FillMargin(*m);
@@ -1280,7 +1439,15 @@ void TTemplatesPage::CBoxVoiceCommissionEnableTemplatesElements(bool userTemplat
 {
     SetControlEnabled(*lblLinkedUserTemplate, !userTemplate, true);
     SetControlEnabled(*ListBoxLinkedUserTemplate, !userTemplate, true);
-    SetControlEnabled(*pnlTemplateMarginOptions, !userTemplate && Entry() != nullptr, true);
+    const bool selected = Entry() != nullptr;
+    SetControlEnabled(*pnlTemplateMarginOptions, !userTemplate && selected, true);
+    // What a user template does not hold: its accounts and price limits.
+    SetControlEnabled(*pnlTemplateCTA, !userTemplate && selected, true);
+    SetControlEnabled(*pcTemplatePriceLimits, !userTemplate && selected, true);
+    SetControlEnabled(*tsTemplateTransfer, !userTemplate && selected, true);
+    SetControlEnabled(*tsTemplateSpecialClasses, !userTemplate && selected, true);
+    SetControlEnabled(*pcTemplateAddPriceLimits,
+                      !userTemplate && selected && model_ != nullptr && model_->CheckSoftRestrictions, true);
 }
 
 void TTemplatesPage::CBoxVoiceCommissionTemplateClick(TObject*)
@@ -2051,6 +2218,186 @@ void TTemplatesPage::pnlTemplateCTAExit(TObject*)
                 FocusGridCell(*strGrdTemplateCTA, 0, static_cast<int>(i) + 1);
                 return;
             }
+}
+
+// ------------------------------------------------------------ price limits
+
+void TTemplatesPage::FillPriceLimits(TDEClient* general)
+{
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (general == nullptr)
+            combo.SetItemIndex(-1);
+        else if (p.kind == 0 || p.kind == 4)
+            combo.SetItemIndex(general->GetPriceLimit_MIDDLE(p.kind == 4 ? 1 : 0, 0));
+        else if (p.kind == 1 || p.kind == 5)
+            SetPriceTypeComboIndex(combo, general->GetSecPriceLimit_MIDDLE(p.kind == 5 ? 1 : 0, 0));
+        else if (p.kind == 2)
+            combo.SetItemIndex(general->CreditPriceLimit_MIDDLE);
+        else
+            SetPriceTypeComboIndex(combo, general->CreditSecPriceLimit_MIDDLE);
+        if (TfrmMiddlePrice* frame = this->*p.frame)
+            FillPriceLimitGrid(*frame->strGrid, general != nullptr ? TemplatePriceLimitList(*general, p.kind) : nullptr,
+                               p.classRows);
+    }
+}
+
+void TTemplatesPage::TemplateMiddleComboChange(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (&combo != sender || combo.ItemIndex() < 0)
+            continue;
+        const int item = combo.ItemIndex();
+        if (p.kind == 0 || p.kind == 4)
+            g->SetPriceLimit_MIDDLE(p.kind == 4 ? 1 : 0, item);
+        else if (p.kind == 1 || p.kind == 5)
+            g->SetSecPriceLimit_MIDDLE(p.kind == 5 ? 1 : 0, item);
+        else if (p.kind == 2)
+            g->CreditPriceLimit_MIDDLE = item;
+        else
+            g->CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
+        return;
+    }
+}
+
+void TTemplatesPage::TemplatePriceFrameExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame != sender)
+            continue;
+        if (TPriceLimitList* list = TemplatePriceLimitList(*g, p.kind))
+            CollectPriceLimitGrid(*frame->strGrid, this->*p.sheet, *list, p.classRows);
+        return;
+    }
+}
+
+void TTemplatesPage::TemplatePriceFrameAddClick(TObject* sender)
+{
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame->bBtnAdd != sender)
+            continue;
+        if (General() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
+            return;
+        AnsiString code;
+        if (p.classRows)
+            code = SelectClassCode();
+        else
+            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
+                                     "", code);
+        if (Trim(code).empty())
+            return;
+        frame->KeyToAdd = Trim(code);
+        frame->bBtnAddClick(sender);
+        return;
+    }
+}
+
+void TTemplatesPage::TemplatePriceFrameDelClick(TObject* sender)
+{
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame->bBtnDel != sender)
+            continue;
+        if (General() == nullptr || !scrivel::HasDataRows(*frame->strGrid) || frame->strGrid->Row() < 1)
+            return;
+        if (ConfirmYesNo(Text(p.classRows ? TextId::PriceDeleteClass : TextId::PriceDeleteSecurity)) == IDYES)
+            frame->bBtnDelClick(sender);
+        return;
+    }
+}
+
+// ------------------------------------------------------------ class lists
+
+void TTemplatesPage::FillClassLists(const TDEClient* general)
+{
+    for (const TTemplateClassList& l : kTemplateClassLists)
+        if (TfrmTableClassesOneColumn* frame = this->*l.frame)
+            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->*l.field) : nullptr,
+                            Text(TextId::FramesTitleClasses));
+}
+
+void TTemplatesPage::TemplateClassListExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplateClassList& l : kTemplateClassLists)
+    {
+        TfrmTableClassesOneColumn* frame = this->*l.frame;
+        if (this->*l.panel != sender || frame == nullptr)
+            continue;
+        // A repeated class is shown in its cell and nothing is stored.
+        if (!TakeClassGrid(*frame->strGrdClasses, g->*l.field, TClassGridRule::C2))
+            SelectWindowNode(TemplateNode());
+        return;
+    }
+}
+
+// ------------------------------------------------- commission by class
+
+void TTemplatesPage::FillClassCommissions(const TDEClient* general)
+{
+    if (frmTemplateComisTypeOnClass == nullptr)
+        return;
+    static const TOwnedList<TClassCommissionRate> none;
+    FillComisTypeGrid(*frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses,
+                      general != nullptr ? general->ClassCommissions : none, 1);
+}
+
+void TTemplatesPage::pnlTemplateComisTypeOnClassExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_ || frmTemplateComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
+    grid.SetEditorMode(false);
+    if (!StoreComisTypeGrid(grid, tsTemplateComisOnClass, g->ClassCommissions, 1))
+        SelectWindowNode(TemplateNode());
+}
+
+void TTemplatesPage::bBtnTemplateComisTypeOnClassAddClick(TObject*)
+{
+    if (General() == nullptr || frmTemplateComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (scrivel::HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
+        return;
+    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
+    if (code.empty())
+        return;
+    grid.SetTag(1);
+    AddClassCommissionRow(grid, code, *frmTemplateComisTypeOnClass->cBoxComisTypeOnClass);
+    SetComisTypeGridTitles(grid, 1);
+    grid.SetTag(0);
+}
+
+void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)
+{
+    if (General() == nullptr || frmTemplateComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (scrivel::HasDataRows(grid))
+        SetComisTypeGridTitles(grid, 1);
 }
 
 TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)

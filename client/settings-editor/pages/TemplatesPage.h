@@ -28,6 +28,10 @@
 namespace scrivel
 {
 
+class TfrmMiddlePrice;
+class TfrmComisTypeOnClass;
+class TfrmTableClassesOneColumn;
+
 // ------------------------------------------- routines later pages share
 
 // Whether the client has settings of its own of the template kind (0
@@ -122,12 +126,55 @@ public:
     vcl::TCheckBox* cBoxTemplateComisScaleJump = nullptr;
     vcl::TCheckBox* cBoxTemplateRoundScaleCommissionOnDayValue = nullptr;
     vcl::TCheckBox* cBoxTemplateCommissionScaleFromPrice = nullptr;
-    vcl::TGroupBox* gBoxTemplateCTA = nullptr;
+    vcl::TPageControl* pcTemplateSomeSecurities = nullptr;
+    vcl::TTabSheet* tsTemplateCTA = nullptr;
     vcl::TPanel* pnlTemplateCTA = nullptr;
     vcl::TStringGrid* strGrdTemplateCTA = nullptr;
     vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
     vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
     vcl::TMemo* memTemplateCTA = nullptr;
+    vcl::TTabSheet* tsTemplatePriceLimits = nullptr;
+    vcl::TPageControl* pcTemplatePriceLimits = nullptr;
+    vcl::TTabSheet* tsTemplatePriceLimit = nullptr;
+    vcl::TLabel* lblTemplateMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateCreditPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateCreditMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateCreditMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateCreditSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateCreditSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateCreditSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateAddPriceLimits = nullptr;
+    vcl::TPageControl* pcTemplateAddPriceLimits = nullptr;
+    vcl::TTabSheet* tsTemplateAddPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateAddMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateAddMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateAddSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateAddSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateAddSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateTransfer = nullptr;
+    vcl::TTabSheet* tsTemplateSpecialClasses = nullptr;
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left) \
+    vcl::TPanel* panel = nullptr;                                     \
+    vcl::TLabel* label = nullptr;                                     \
+    TfrmTableClassesOneColumn* frame = nullptr;
+#include "pages/TemplatesPageClassLists.def"
+    vcl::TTabSheet* tsTemplateComisOnClass = nullptr;
+    vcl::TPanel* pnlTemplateComisTypeOnClass = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisTypeOnClassAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisTypeOnClassDel = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateCreditPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateCreditSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateAddPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
+    TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
     vcl::TGroupBox* pnlTemplateMargin = nullptr;
 #define TEMPLATE_SWITCH(label, combo, field, form, base) \
     vcl::TLabel* label = nullptr;                         \
@@ -241,6 +288,17 @@ public:
     // A check box of the margin record stores its tick at once.
     void TemplateMarginBoxClick(vcl::TObject* sender);
     void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
+    // The price limits: a middle-price combo stores at once, a frame is
+    // read back when left.
+    void TemplateMiddleComboChange(vcl::TObject* sender);
+    void TemplatePriceFrameExit(vcl::TObject* sender);
+    void TemplatePriceFrameAddClick(vcl::TObject* sender);
+    void TemplatePriceFrameDelClick(vcl::TObject* sender);
+    void pnlTemplateComisTypeOnClassExit(vcl::TObject* sender);
+    // A class list of the template taken over when its panel is left.
+    void TemplateClassListExit(vcl::TObject* sender);
+    void bBtnTemplateComisTypeOnClassAddClick(vcl::TObject* sender);
+    void bBtnTemplateComisTypeOnClassDelClick(vcl::TObject* sender);
     // Each "ignore" box is enabled only with a template selected and the
     // library's matching global list; a template with a list of its own of
     // that kind cannot ignore the global one.
@@ -272,6 +330,11 @@ private:
     void ShowCommissionTypeFields(int type);
     void FillCommissionScale(const TDEClient& general);
     void FillMargin(const TDEClientMargin& margin);
+    // The price-limit sheets and the commission by class of the template
+    // (none: emptied).
+    void FillPriceLimits(TDEClient* general);
+    void FillClassCommissions(const TDEClient* general);
+    void FillClassLists(const TDEClient* general);
     // Both scale columns read (the bad cell shown when not).
     bool ScaleColumnsRead();
     // The chosen tariff plan dropped (combo to its first item, stored).

@@ -2,6 +2,7 @@
 // in both builds: two templates, the first selected with its clients, its
 // commission type, amounts and trading accounts, for people to look at.
 #include <memory>
+#include <string>
 
 #include "FramePresenterFixture.h"
 #include "model/ClientIndex.h"
@@ -69,6 +70,15 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         EXPECT_EQ(page->strGrdTemplateCTA->Cells(0, 0),
                   build == scrivel::kRussian ? Cp1251("Торговые счета") : "Trading accounts");
         Shot(form->Handle(), picture);
+        // The other list sub-pages, each as a person opens it.
+        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplatePriceLimits, "-prices"},
+                                            std::pair{page->tsTemplateSpecialClasses, "-classes"},
+                                            std::pair{page->tsTemplateComisOnClass, "-by-class"}})
+        {
+            page->pcTemplateSomeSecurities->SetActivePage(sheet);
+            Pump();
+            Shot(form->Handle(), std::string(picture) + suffix);
+        }
         form.reset();
     }
 }
