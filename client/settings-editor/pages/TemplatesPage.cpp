@@ -277,6 +277,10 @@ VCL_FIELD(strGrdTemplateCTA)
 VCL_FIELD(bBtnTemplateCTAAdd)
 VCL_FIELD(bBtnTemplateCTADel)
 VCL_FIELD(memTemplateCTA)
+VCL_FIELD(tsTemplateSettleCodes)
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
+    VCL_FIELD(panel) VCL_FIELD(radio) VCL_FIELD(memo)
+#include "pages/TemplatesPageRadioLists.def"
 VCL_FIELD(tsTemplatePriceLimits)
 VCL_FIELD(pcTemplatePriceLimits)
 VCL_FIELD(tsTemplatePriceLimit)
@@ -419,6 +423,9 @@ VCL_HANDLER(btnTemplateMarginSecuritiesClick)
 VCL_HANDLER(TemplateMiddleComboChange)
 VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
 VCL_HANDLER(TemplateClassListExit)
+VCL_HANDLER(TemplateRadioListClick)
+VCL_HANDLER(TemplateRadioListExit)
+VCL_HANDLER(TemplateRadioListMemoKeyPress)
 VCL_HANDLER(bBtnTemplateComisTypeOnClassAddClick)
 VCL_HANDLER(bBtnTemplateComisTypeOnClassDelClick)
 VCL_PUBLISH_END()
@@ -484,6 +491,20 @@ const TTemplateClassList kTemplateClassLists[] = {
 #define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left)                                                  \
     {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TDEClient::field, #frame},
 #include "pages/TemplatesPageClassLists.def"
+};
+
+struct TTemplateRadioList
+{
+    TPanel* TTemplatesPage::*panel;
+    TRadioGroup* TTemplatesPage::*radio;
+    TMemo* TTemplatesPage::*memo;
+    AnsiString TDEClient::*field;
+};
+
+const TTemplateRadioList kTemplateRadioLists[] = {
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish)                \
+    {&TTemplatesPage::panel, &TTemplatesPage::radio, &TTemplatesPage::memo, &TDEClient::field},
+#include "pages/TemplatesPageRadioLists.def"
 };
 
 } // namespace
@@ -767,6 +788,7 @@ void TTemplatesPage::ClearSettings()
     FillPriceLimits(nullptr);
     FillClassCommissions(nullptr);
     FillClassLists(nullptr);
+    FillRadioLists(nullptr);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -837,6 +859,7 @@ void TTemplatesPage::FillSelected(int row)
         FillPriceLimits(g);
         FillClassCommissions(g);
         FillClassLists(g);
+        FillRadioLists(g);
     }
     if (TDEClientMargin* m = Margin())
         FillMargin(*m);
@@ -1446,6 +1469,7 @@ void TTemplatesPage::CBoxVoiceCommissionEnableTemplatesElements(bool userTemplat
     SetControlEnabled(*pcTemplatePriceLimits, !userTemplate && selected, true);
     SetControlEnabled(*tsTemplateTransfer, !userTemplate && selected, true);
     SetControlEnabled(*tsTemplateSpecialClasses, !userTemplate && selected, true);
+    EnableRadioLists(!userTemplate && selected);
     SetControlEnabled(*pcTemplateAddPriceLimits,
                       !userTemplate && selected && model_ != nullptr && model_->CheckSoftRestrictions, true);
 }
@@ -2344,6 +2368,53 @@ void TTemplatesPage::TemplateClassListExit(TObject* sender)
         if (!TakeClassGrid(*frame->strGrdClasses, g->*l.field, TClassGridRule::C2))
             SelectWindowNode(TemplateNode());
         return;
+    }
+}
+
+// ------------------------------------------- settle codes and partners
+
+void TTemplatesPage::FillRadioLists(const TDEClient* general)
+{
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+        ShowAllOrListInMemo(general != nullptr ? general->*l.field : AnsiString(), *(this->*l.radio),
+                            *(this->*l.memo));
+    EnableRadioLists(general != nullptr && !general->UserTemplate);
+}
+
+void TTemplatesPage::EnableRadioLists(bool enabled)
+{
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+    {
+        SetControlEnabled(*(this->*l.panel), enabled, true);
+        if (enabled)
+            RadioMemoEnable(*(this->*l.radio), *(this->*l.memo));
+    }
+}
+
+void TTemplatesPage::TemplateRadioListClick(TObject* sender)
+{
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+        if (this->*l.radio == sender)
+            RadioMemoEnable(*(this->*l.radio), *(this->*l.memo));
+}
+
+void TTemplatesPage::TemplateRadioListExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+        if (this->*l.panel == sender)
+            RadioMemoToList(g->*l.field, *(this->*l.radio), *(this->*l.memo));
+}
+
+void TTemplatesPage::TemplateRadioListMemoKeyPress(TObject*, char& key)
+{
+    // The file would cut the line at a semicolon.
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(0);
     }
 }
 

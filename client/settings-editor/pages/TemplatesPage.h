@@ -133,6 +133,12 @@ public:
     vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
     vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
     vcl::TMemo* memTemplateCTA = nullptr;
+    vcl::TTabSheet* tsTemplateSettleCodes = nullptr;
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
+    vcl::TPanel* panel = nullptr;                                                                      \
+    vcl::TRadioGroup* radio = nullptr;                                                                 \
+    vcl::TMemo* memo = nullptr;
+#include "pages/TemplatesPageRadioLists.def"
     vcl::TTabSheet* tsTemplatePriceLimits = nullptr;
     vcl::TPageControl* pcTemplatePriceLimits = nullptr;
     vcl::TTabSheet* tsTemplatePriceLimit = nullptr;
@@ -297,6 +303,11 @@ public:
     void pnlTemplateComisTypeOnClassExit(vcl::TObject* sender);
     // A class list of the template taken over when its panel is left.
     void TemplateClassListExit(vcl::TObject* sender);
+    // All or a list of settle codes or counterparties: the choice greys or
+    // opens the memo, the panel left stores it.
+    void TemplateRadioListClick(vcl::TObject* sender);
+    void TemplateRadioListExit(vcl::TObject* sender);
+    void TemplateRadioListMemoKeyPress(vcl::TObject* sender, char& key);
     void bBtnTemplateComisTypeOnClassAddClick(vcl::TObject* sender);
     void bBtnTemplateComisTypeOnClassDelClick(vcl::TObject* sender);
     // Each "ignore" box is enabled only with a template selected and the
@@ -335,6 +346,9 @@ private:
     void FillPriceLimits(TDEClient* general);
     void FillClassCommissions(const TDEClient* general);
     void FillClassLists(const TDEClient* general);
+    void FillRadioLists(const TDEClient* general);
+    // Enabled: each memo open only for its "by list" choice.
+    void EnableRadioLists(bool enabled);
     // Both scale columns read (the bad cell shown when not).
     bool ScaleColumnsRead();
     // The chosen tariff plan dropped (combo to its first item, stored).

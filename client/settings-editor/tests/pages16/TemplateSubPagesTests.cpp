@@ -232,5 +232,45 @@ TEST_F(TemplateSubPagesTest, AClassListIsTakenOverUnlessAClassRepeats)
     EXPECT_EQ(page->frmTemplateTransferBoard->strGrdClasses->Cells(0, 2), "SPBFUT");
 }
 
+TEST_F(TemplateSubPagesTest, SettleCodesAndPartnersAreAllOrASortedList)
+{
+    Load(kTemplates, 0);
+    vcl::TRadioGroup& allowed = *page->rGrpTemplateAllowedSettleCodes;
+    vcl::TRadioGroup& partners = *page->rGrpTemplateProhibitedPartners;
+    vcl::TMemo& partnersMemo = *page->memTemplateProhibitedPartners;
+    EXPECT_EQ(allowed.Items().Strings(0), Cp1251("все коды расчётов"));
+    EXPECT_EQ(partners.Items().Strings(0), Cp1251("все контрагенты"));
+    // "All" greys and empties the memo, "by list" opens it.
+    allowed.SetItemIndex(0);
+    page->TemplateRadioListClick(&allowed);
+    EXPECT_FALSE(page->memTemplateAllowedSettleCodes->Enabled());
+    page->TemplateRadioListExit(page->pnlTemplateAllowedSettleCodes);
+    EXPECT_EQ(General("T1").AllowedSettleCodes, "<ALL>");
+    EXPECT_NE(Section("clT1_Client_Template").find("AllowedSettleCodes=<ALL>"), std::string::npos);
+
+    partners.SetItemIndex(1);
+    page->TemplateRadioListClick(&partners);
+    ASSERT_TRUE(partnersMemo.Enabled());
+    char key = ';';
+    page->TemplateRadioListMemoKeyPress(&partnersMemo, key);
+    EXPECT_EQ(key, 0);
+    partnersMemo.SetText("B2\r\nA1 A1");
+    page->TemplateRadioListExit(page->pnlTemplateProhibitedPartners);
+    const AnsiString stored = General("T1").ProhibitedPartners;
+    EXPECT_EQ(stored.find("A1"), 0u) << stored;
+    EXPECT_NE(stored.find("B2"), AnsiString::npos) << stored;
+    EXPECT_EQ(stored.find("A1", 1), AnsiString::npos) << stored;
+
+    // Shown again as stored; a user template greys the lists.
+    Select("T2");
+    Select("T1");
+    EXPECT_EQ(allowed.ItemIndex(), 0);
+    EXPECT_FALSE(page->memTemplateAllowedSettleCodes->Enabled());
+    EXPECT_TRUE(partnersMemo.Enabled());
+    page->CBoxVoiceCommissionTemplate->SetChecked(true);
+    EXPECT_FALSE(partnersMemo.Enabled());
+    EXPECT_FALSE(partners.Enabled());
+}
+
 } // namespace
 } // namespace scrivel::testing

@@ -71,7 +71,8 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
                   build == scrivel::kRussian ? Cp1251("Торговые счета") : "Trading accounts");
         Shot(form->Handle(), picture);
         // The other list sub-pages, each as a person opens it.
-        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplatePriceLimits, "-prices"},
+        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplateSettleCodes, "-settle"},
+                                            std::pair{page->tsTemplatePriceLimits, "-prices"},
                                             std::pair{page->tsTemplateSpecialClasses, "-classes"},
                                             std::pair{page->tsTemplateComisOnClass, "-by-class"}})
         {
