@@ -2,19 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "frames/CommissionByClassFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/TableClassesOneColumn.h"
+#include "grids/PanelChecks.h"
+#include "dialogs/MarginSecurity.h"
 #include "dialogs/SmallDialogs.h"
 #include "grids/GridUtils.h"
 #include "model/ClientIndex.h"
 #include "model/LimitKindModel.h"
+#include "model/LimitKinds.h"
+#include "model/ListOrderings.h"
 #include "model/MarginLimitKinds.h"
 #include "model/SectionRules.h"
 #include "model/SectionIo.h"
 #include "model/TextUtils.h"
+#include "grids/ListHelpers.h"
+#include "pages/ClassesPage.h"
+#include "pages/CommissionTypeGrid.h"
+#include "pages/PageFrames.h"
+#include "pages/PageGrids.h"
+#include "pages/PriceLimitGrid.h"
+#include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
@@ -90,6 +108,35 @@ AnsiString ShownNumber(double value, double below)
 {
     return value < below ? AnsiString() : NumberText(value);
 }
+
+// A choice stored as its item index - 1: -1 (and below) the first item, a
+// value the combo has no item for shows none and stays as it is.
+void ShowShifted(TComboBox& combo, std::int32_t value)
+{
+    const int item = std::max(0, value + 1);
+    combo.SetItemIndex(item < combo.Items().Count() ? item : -1);
+}
+
+void StoreShifted(const TComboBox& combo, std::int32_t& field)
+{
+    if (combo.ItemIndex() >= 0)
+        field = combo.ItemIndex() - 1;
+}
+
+void AddItems(TComboBox& combo, std::initializer_list<TextId> ids)
+{
+    combo.Items().Clear();
+    for (TextId id : ids)
+        combo.Items().Add(Text(id));
+}
+
+bool AnyItems(const TOwnedList<TAllowedSecurity>& a, const TOwnedList<TAllowedSecurity>& b)
+{
+    return !a.empty() || !b.empty();
+}
+
+constexpr bool kBaseOnly_Any = false;
+constexpr bool kBaseOnly_Base = true;
 
 } // namespace
 
@@ -194,6 +241,8 @@ VCL_FIELD(lblTemplateComisOnTradeLot)
 VCL_FIELD(edtTemplateComisOnTradeLot)
 VCL_FIELD(lblTemplateComisOn1Sec)
 VCL_FIELD(edtTemplateComisOn1Sec)
+VCL_FIELD(lblTemplateComisTPName)
+VCL_FIELD(cBoxTemplateComisTPName)
 VCL_FIELD(lblTemplateRepoBrokerComis)
 VCL_FIELD(edtTemplateRepoBrokerComis)
 VCL_FIELD(lblTemplateOrderMaxValueOrder)
@@ -207,30 +256,106 @@ VCL_FIELD(lblLinkedUserTemplate)
 VCL_FIELD(ListBoxLinkedUserTemplate)
 VCL_FIELD(sBoxTemplateComisScale)
 VCL_FIELD(pnlTemplateComisScale)
+VCL_FIELD(strGrdTemplateComisScale)
+VCL_FIELD(bBtnTemplateComisScaleAdd)
+VCL_FIELD(bBtnTemplateComisScaleDel)
+VCL_FIELD(lblTemplateComisScaleMinComis)
+VCL_FIELD(edtTemplateComisScaleMinComis)
+VCL_FIELD(lblTemplateComisScaleMaxComis)
+VCL_FIELD(edtTemplateComisScaleMaxComis)
+VCL_FIELD(lblTemplateComisScaleMinVolume)
+VCL_FIELD(edtTemplateComisScaleMinVolume)
+VCL_FIELD(lblTemplateComisScaleTradeComis)
+VCL_FIELD(edtTemplateComisScaleTradeComis)
 VCL_FIELD(cBoxTemplateComisScaleJump)
 VCL_FIELD(cBoxTemplateRoundScaleCommissionOnDayValue)
 VCL_FIELD(cBoxTemplateCommissionScaleFromPrice)
+VCL_FIELD(pcTemplateSomeSecurities)
+VCL_FIELD(tsTemplateCTA)
+VCL_FIELD(pnlTemplateCTA)
+VCL_FIELD(strGrdTemplateCTA)
+VCL_FIELD(bBtnTemplateCTAAdd)
+VCL_FIELD(bBtnTemplateCTADel)
+VCL_FIELD(memTemplateCTA)
+VCL_FIELD(tsTemplateSettleCodes)
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
+    VCL_FIELD(panel) VCL_FIELD(radio) VCL_FIELD(memo)
+#include "pages/TemplatesPageRadioLists.def"
+VCL_FIELD(tsTemplatePriceLimits)
+VCL_FIELD(pcTemplatePriceLimits)
+VCL_FIELD(tsTemplatePriceLimit)
+VCL_FIELD(lblTemplateMiddle)
+VCL_FIELD(rGrpTemplateMiddle)
+VCL_FIELD(tsTemplateSecPriceLimit)
+VCL_FIELD(lblTemplateSecMiddle)
+VCL_FIELD(rGrpTemplateSecMiddle)
+VCL_FIELD(tsTemplateCreditPriceLimit)
+VCL_FIELD(lblTemplateCreditMiddle)
+VCL_FIELD(rGrpTemplateCreditMiddle)
+VCL_FIELD(tsTemplateCreditSecPriceLimit)
+VCL_FIELD(lblTemplateCreditSecMiddle)
+VCL_FIELD(rGrpTemplateCreditSecMiddle)
+VCL_FIELD(tsTemplateAddPriceLimits)
+VCL_FIELD(pcTemplateAddPriceLimits)
+VCL_FIELD(tsTemplateAddPriceLimit)
+VCL_FIELD(lblTemplateAddMiddle)
+VCL_FIELD(rGrpTemplateAddMiddle)
+VCL_FIELD(tsTemplateAddSecPriceLimit)
+VCL_FIELD(lblTemplateAddSecMiddle)
+VCL_FIELD(rGrpTemplateAddSecMiddle)
+VCL_FIELD(tsTemplateTransfer)
+VCL_FIELD(tsTemplateSpecialClasses)
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left) VCL_FIELD(panel) VCL_FIELD(label)
+#include "pages/TemplatesPageClassLists.def"
+VCL_FIELD(tsTemplateComisOnClass)
+VCL_FIELD(pnlTemplateComisTypeOnClass)
+VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
+VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
 VCL_FIELD(pnlTemplateMargin)
+#define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
+#include "pages/TemplatesPageSwitches.def"
+VCL_FIELD(lblTemplatesNegativeMoneyToShort)
+VCL_FIELD(cBoxTemplatesNegativeMoneyToShort)
+VCL_FIELD(lblTemplateUseDiscountsType)
+VCL_FIELD(cBoxTemplateUseDiscountsType)
+VCL_FIELD(pnlTemplateMargin2)
 VCL_FIELD(lblTemplateLASMinMargin)
 VCL_FIELD(edtTemplateLASMinMargin)
 VCL_FIELD(lblTemplateLASPrevPricePercent)
 VCL_FIELD(edtTemplateLASPrevPricePercent)
 VCL_FIELD(lblTemplateLASLastPricePercent)
 VCL_FIELD(edtTemplateLASLastPricePercent)
+VCL_FIELD(lblTemplateMDPlusMinMarginCalcRate)
+VCL_FIELD(edtTemplateMDPlusMinMarginCalcRate)
+VCL_FIELD(lblTemplateMinDiscRateLong)
+VCL_FIELD(edtTemplateMinDiscRateLong)
+VCL_FIELD(lblTemplateMinDiscRateShort)
+VCL_FIELD(edtTemplateMinDiscRateShort)
+VCL_FIELD(lblTemplateUseDiscountsTypeValue)
+VCL_FIELD(edtTemplateUseDiscountsTypeValue)
 VCL_FIELD(pnlTemplateLossLimit)
 VCL_FIELD(lblTemplateLossLimit)
 VCL_FIELD(edtTemplateLossLimitValue)
 VCL_FIELD(cBoxTemplateLossLimitStyle)
 VCL_FIELD(lblTemplateLossLimitCurrency)
 VCL_FIELD(edtTemplateLossLimitCurrency)
-#define TEMPLATE_SWITCH(label, combo, field, form) VCL_FIELD(label) VCL_FIELD(combo)
-#include "pages/TemplatesPageSwitches.def"
-VCL_FIELD(gBoxTemplateCTA)
-VCL_FIELD(pnlTemplateCTA)
-VCL_FIELD(strGrdTemplateCTA)
-VCL_FIELD(bBtnTemplateCTAAdd)
-VCL_FIELD(bBtnTemplateCTADel)
-VCL_FIELD(memTemplateCTA)
+VCL_FIELD(lblTemplateLimitKinds)
+VCL_FIELD(cBoxTemplateLimitKinds)
+VCL_FIELD(edtTemplateLimitKinds)
+VCL_FIELD(lblTemplatesRestrNMBuyClasses)
+VCL_FIELD(edtTemplatesRestrNMBuy)
+VCL_FIELD(lblTemplateClassesWithIgnoreRstrTransfer)
+VCL_FIELD(edtTemplateClassesWithIgnoreRstrTransfer)
+VCL_FIELD(lblTemplatesNegativeMoneyToShortTags)
+VCL_FIELD(edtTemplatesNegativeMoneyToShortTags)
+VCL_FIELD(cBoxTemplateHighRiskLevelClients)
+VCL_FIELD(cbTemplateUseGlobalSetsInMarginCalculation)
+VCL_FIELD(gBoxTemplateIgnoreGlobalLimits)
+VCL_FIELD(cBoxTemplateIgnoreLimitSecurity)
+VCL_FIELD(cBoxTemplateIgnoreAssetSecurity)
+VCL_FIELD(cBoxTemplateIgnoreRestShortSecurity)
+VCL_FIELD(cBoxTemplateIgnoreGlobalDiscounts)
+VCL_FIELD(btnTemplateMarginSecurities)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdTemplatesEnter)
 VCL_HANDLER(strGrdTemplatesExit)
@@ -272,7 +397,117 @@ VCL_HANDLER(bBtnTemplateCTADelClick)
 VCL_HANDLER(memTemplateCTAExit)
 VCL_HANDLER(pnlTemplateCTAExit)
 VCL_HANDLER(TemplateSwitchChange)
+VCL_HANDLER(cBoxTemplateComisTPNameChange)
+VCL_HANDLER(strGrdTemplateComisScaleEnter)
+VCL_HANDLER(strGrdTemplateComisScaleKeyDown)
+VCL_HANDLER(strGrdTemplateComisScaleKeyPress)
+VCL_HANDLER(strGrdTemplateComisScaleSelectCell)
+VCL_HANDLER(bBtnTemplateComisScaleAddClick)
+VCL_HANDLER(bBtnTemplateComisScaleDelClick)
+VCL_HANDLER(edtTemplateComisScaleTradeComisKeyPress)
+VCL_HANDLER(cBoxTemplatesNegativeMoneyToShortChange)
+VCL_HANDLER(edtTemplatesNegativeMoneyToShortTagsChange)
+VCL_HANDLER(cBoxTemplateUseDiscountsTypeChange)
+VCL_HANDLER(edtTemplateUseDiscountsTypeValueExit)
+VCL_HANDLER(edtTemplateUseDiscountsTypeValueKeyPress)
+VCL_HANDLER(edtTemplatesRestrNMBuyChange)
+VCL_HANDLER(edtTemplateClassesWithIgnoreRstrTransferChange)
+VCL_HANDLER(edtTemplateLASLastPricePercentKeyPress)
+VCL_HANDLER(edtTemplateMDPlusMinMarginCalcRateExit)
+VCL_HANDLER(TemplateDiscRateExit)
+VCL_HANDLER(cBoxTemplateLimitKindsChange)
+VCL_HANDLER(edtTemplateLimitKindsExit)
+VCL_HANDLER(edtTemplateLimitKindsKeyPress)
+VCL_HANDLER(TemplateMarginBoxClick)
+VCL_HANDLER(btnTemplateMarginSecuritiesClick)
+VCL_HANDLER(TemplateMiddleComboChange)
+VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
+VCL_HANDLER(TemplateClassListExit)
+VCL_HANDLER(TemplateRadioListClick)
+VCL_HANDLER(TemplateRadioListExit)
+VCL_HANDLER(TemplateRadioListMemoKeyPress)
+VCL_HANDLER(bBtnTemplateComisTypeOnClassAddClick)
+VCL_HANDLER(bBtnTemplateComisTypeOnClassDelClick)
 VCL_PUBLISH_END()
+
+namespace
+{
+
+// One of the template's price-limit lists: 0 by class, 1 by instrument, 2
+// and 3 the same for clients using credit, 4 and 5 the soft ones by class
+// and by instrument.
+struct TTemplatePriceLimitPage
+{
+    int kind;
+    TComboBox* TTemplatesPage::*combo;
+    TfrmMiddlePrice* TTemplatesPage::*frame;
+    TTabSheet* TTemplatesPage::*sheet;
+    bool classRows;
+    const char* instance;
+};
+
+const TTemplatePriceLimitPage kTemplatePriceLimitPages[] = {
+    {0, &TTemplatesPage::rGrpTemplateMiddle, &TTemplatesPage::frmMiddlePriceTemplatePriceLimit,
+     &TTemplatesPage::tsTemplatePriceLimit, true, "frmMiddlePriceTemplatePriceLimit"},
+    {1, &TTemplatesPage::rGrpTemplateSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateSecPriceLimit,
+     &TTemplatesPage::tsTemplateSecPriceLimit, false, "frmMiddlePriceTemplateSecPriceLimit"},
+    {2, &TTemplatesPage::rGrpTemplateCreditMiddle, &TTemplatesPage::frmMiddlePriceTemplateCreditPriceLimit,
+     &TTemplatesPage::tsTemplateCreditPriceLimit, true, "frmMiddlePriceTemplateCreditPriceLimit"},
+    {3, &TTemplatesPage::rGrpTemplateCreditSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateCreditSecPriceLimit,
+     &TTemplatesPage::tsTemplateCreditSecPriceLimit, false, "frmMiddlePriceTemplateCreditSecPriceLimit"},
+    {4, &TTemplatesPage::rGrpTemplateAddMiddle, &TTemplatesPage::frmMiddlePriceTemplateAddPriceLimit,
+     &TTemplatesPage::tsTemplateAddPriceLimit, true, "frmMiddlePriceTemplateAddPriceLimit"},
+    {5, &TTemplatesPage::rGrpTemplateAddSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateAddSecPriceLimit,
+     &TTemplatesPage::tsTemplateAddSecPriceLimit, false, "frmMiddlePriceTemplateAddSecPriceLimit"},
+};
+
+TPriceLimitList* TemplatePriceLimitList(TDEClient& general, int kind)
+{
+    switch (kind)
+    {
+    case 0:
+    case 4:
+        return general.GetPriceLimit(kind == 4 ? 1 : 0);
+    case 1:
+    case 5:
+        return general.GetSecPriceLimit(kind == 5 ? 1 : 0);
+    case 2:
+        return &general.CreditPriceLimit;
+    default:
+        return &general.CreditSecPriceLimit;
+    }
+}
+
+struct TTemplateClassList
+{
+    TPanel* TTemplatesPage::*panel;
+    TLabel* TTemplatesPage::*label;
+    TfrmTableClassesOneColumn* TTemplatesPage::*frame;
+    TStringList TDEClient::*field;
+    const char* instance;
+};
+
+const TTemplateClassList kTemplateClassLists[] = {
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left)                                                  \
+    {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TDEClient::field, #frame},
+#include "pages/TemplatesPageClassLists.def"
+};
+
+struct TTemplateRadioList
+{
+    TPanel* TTemplatesPage::*panel;
+    TRadioGroup* TTemplatesPage::*radio;
+    TMemo* TTemplatesPage::*memo;
+    AnsiString TDEClient::*field;
+};
+
+const TTemplateRadioList kTemplateRadioLists[] = {
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish)                \
+    {&TTemplatesPage::panel, &TTemplatesPage::radio, &TTemplatesPage::memo, &TDEClient::field},
+#include "pages/TemplatesPageRadioLists.def"
+};
+
+} // namespace
 
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
@@ -282,12 +517,67 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         cBoxTemplateComisType->Items().Add(Text(id));
     cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossPercent));
     cBoxTemplateLossLimitStyle->Items().Add(Text(TextId::TplLossFixed));
-    for (TComboBox* combo : {
-#define TEMPLATE_SWITCH(label, combo, field, form) combo,
+#define TEMPLATE_SWITCH(label, combo, field, form, base) \
+    AddItems(*combo, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
 #include "pages/TemplatesPageSwitches.def"
-         })
-        for (TextId id : {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo})
-            combo->Items().Add(Text(id));
+    AddItems(*cBoxTemplateGrossLimit,
+             {TextId::TplGlobalSetting, TextId::DiscNo, TextId::TplGrossNoRefund, TextId::TplGrossRefund});
+    AddItems(*cBoxMDPlusDefaultNettingTypeTemplate,
+             {TextId::TplGlobalSetting, TextId::TplHalfNetting, TextId::TplNetting});
+    AddItems(*cBoxTemplatesNegativeMoneyToShort,
+             {TextId::TplGlobalSetting, TextId::TplShortOff, TextId::TplShortMoney, TextId::TplShortMoneyAndSecurities});
+    AddItems(*cBoxTemplateUseDiscountsType, {TextId::TplGlobalSetting, TextId::TplGivenValue});
+    AddItems(*cBoxTemplateLimitKinds, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    // The label that ends the user-template caption follows the box's own
+    // caption, however long it is in the build's language.
+    {
+        TCanvas canvas;
+        canvas.Font().Assign(CBoxVoiceCommissionTemplate->Font());
+        // The box, its caption and a blank before the rest of the caption.
+        const int boxWidth = canvas.TextWidth(CBoxVoiceCommissionTemplate->Caption()) + 22 + canvas.TextWidth(" ");
+        CBoxVoiceCommissionTemplate->SetWidth(boxWidth);
+        lblVoiceCommissionTemplate->SetLeft(CBoxVoiceCommissionTemplate->Left() + boxWidth);
+        lblVoiceCommissionTemplate->SetWidth(std::max(1, canvas.TextWidth(lblVoiceCommissionTemplate->Caption()) + 4));
+    }
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/TemplatesPageFrames.def"
+    };
+    std::map<std::string, TGridFrame*> frames;
+    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
+                                TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose,
+                                TextId::ClientsMiddleTheoretical, TextId::ClientsMiddleBidOffer})
+            if (id != TextId::ClientsMiddleTheoretical || p.classRows)
+                combo.Items().Add(Text(id));
+        auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[p.instance]);
+        this->*p.frame = frame;
+        if (frame != nullptr)
+        {
+            frame->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplatePriceFrameExit);
+            frame->bBtnAdd->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplatePriceFrameAddClick);
+            frame->bBtnDel->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplatePriceFrameDelClick);
+        }
+    }
+    frmTemplateComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frames["frmTemplateComisTypeOnClass"]);
+    for (const TTemplateClassList& l : kTemplateClassLists)
+    {
+        this->*l.frame = dynamic_cast<TfrmTableClassesOneColumn*>(frames[l.instance]);
+        // The label over each list is its placement's own caption.
+        if (const TOneColumnBinding* binding = FindOneColumnBinding(l.instance))
+        {
+            AnsiString caption = binding->Caption();
+            for (std::size_t at = caption.find('\n'); at != AnsiString::npos; at = caption.find('\n', at + 2))
+                caption.replace(at, 1, "\r\n");
+            (this->*l.label)->SetCaption(caption);
+        }
+    }
+    pcTemplatePriceLimits->SetActivePage(tsTemplatePriceLimit);
+    pcTemplateAddPriceLimits->SetActivePage(tsTemplateAddPriceLimit);
+    pcTemplateSomeSecurities->SetActivePage(tsTemplateCTA);
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
     strGrdTemplates->SetCol(0);
@@ -310,6 +600,8 @@ void TTemplatesPage::Bind(TOptDealer& model, int kind)
         model.FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(kIndexBuckets);
     if (!model.FastTemplateMarginLimitKind)
         model.FastTemplateMarginLimitKind = std::make_unique<TFastDEClientMarginLimitKind>(kIndexBuckets);
+    if (!model.FastClientMarginLimitKind)
+        model.FastClientMarginLimitKind = std::make_unique<TFastDEClientMarginLimitKind>(kIndexBuckets);
 }
 
 TDEClientCompositeItem* TTemplatesPage::Entry() const
@@ -395,8 +687,9 @@ void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
     const bool commission = kind_ == 0;
     sBoxTemplateComisGeneral->SetVisible(commission);
     sBoxTemplateComisScale->SetVisible(commission);
-    gBoxTemplateCTA->SetVisible(commission);
+    pcTemplateSomeSecurities->SetVisible(commission);
     pnlTemplateMargin->SetVisible(!commission);
+    pnlTemplateMargin2->SetVisible(!commission);
     Label78->SetVisible(!commission);
     cBoxTemplateLimitKindType->SetVisible(!commission);
     FillTemplatesList(code.empty() ? currentCode_ : code);
@@ -453,6 +746,7 @@ void TTemplatesPage::ShowCommissionTypeFields(int type)
     show(*lblTemplateComisOnTrade, *edtTemplateComisOnTrade, type == 3 || type == 4 || type == 7);
     show(*lblTemplateComisOnTradeLot, *edtTemplateComisOnTradeLot, type == 6);
     show(*lblTemplateComisOn1Sec, *edtTemplateComisOn1Sec, type == 5 || type == 7);
+    show(*lblTemplateComisTPName, *cBoxTemplateComisTPName, type == 2);
     SetControlEnabled(*sBoxTemplateComisScale, type == 2, true);
 }
 
@@ -461,13 +755,25 @@ void TTemplatesPage::ClearSettings()
     for (TEdit* e : {edtTemplateFlatComis, edtTemplateComisOnTrade, edtTemplateComisOnTradeLot, edtTemplateComisOn1Sec,
                      edtTemplateRepoBrokerComis, edtTemplateOrderMaxValueOrder, edtTemplateOrderMaxValueOrderCurr,
                      edtTemplateLASMinMargin, edtTemplateLASPrevPricePercent, edtTemplateLASLastPricePercent,
-                     edtTemplateLossLimitValue, edtTemplateLossLimitCurrency})
+                     edtTemplateLossLimitValue, edtTemplateLossLimitCurrency, edtTemplateComisScaleMinComis,
+                     edtTemplateComisScaleMaxComis, edtTemplateComisScaleMinVolume, edtTemplateComisScaleTradeComis,
+                     edtTemplateMDPlusMinMarginCalcRate, edtTemplateMinDiscRateLong, edtTemplateMinDiscRateShort,
+                     edtTemplateUseDiscountsTypeValue, edtTemplateLimitKinds, edtTemplatesRestrNMBuy,
+                     edtTemplateClassesWithIgnoreRstrTransfer, edtTemplatesNegativeMoneyToShortTags})
         e->SetText("");
     memTemplateClientList->SetText("");
     cBoxTemplateComisType->SetItemIndex(-1);
     cBoxTemplateLossLimitStyle->SetItemIndex(-1);
-#define TEMPLATE_SWITCH(label, combo, field, form) combo->SetItemIndex(-1);
+#define TEMPLATE_SWITCH(label, combo, field, form, base) combo->SetItemIndex(-1);
 #include "pages/TemplatesPageSwitches.def"
+    for (TComboBox* c : {cBoxTemplatesNegativeMoneyToShort, cBoxTemplateUseDiscountsType, cBoxTemplateLimitKinds})
+        c->SetItemIndex(-1);
+    cBoxTemplateComisTPName->Items().Clear();
+    SetCommissionScaleTitles(*strGrdTemplateComisScale);
+    for (TCheckBox* c : {cBoxTemplateHighRiskLevelClients, cbTemplateUseGlobalSetsInMarginCalculation,
+                         cBoxTemplateIgnoreLimitSecurity, cBoxTemplateIgnoreAssetSecurity,
+                         cBoxTemplateIgnoreRestShortSecurity, cBoxTemplateIgnoreGlobalDiscounts})
+        c->SetChecked(false);
     ListBoxLinkedUserTemplate->Items().Clear();
     for (TCheckBox* c : {cBoxTemplateIgnoreUserComis, CBoxVoiceCommissionTemplate, cBoxTemplateCommissionScaleFromPrice})
         c->SetChecked(false);
@@ -479,6 +785,10 @@ void TTemplatesPage::ClearSettings()
     memTemplateCTA->SetText("");
     SetClassTrdAccTitles(*strGrdTemplateCTA, false);
     strGrdTemplateCTA->SetCells(0, 0, Text(TextId::NoAccounts));
+    FillPriceLimits(nullptr);
+    FillClassCommissions(nullptr);
+    FillClassLists(nullptr);
+    FillRadioLists(nullptr);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -487,7 +797,7 @@ void TTemplatesPage::FillSelected(int row)
     PanelVoiceCommission->SetVisible(kind_ == 0);
     for (TControl* c : {static_cast<TControl*>(sBoxTemplateComisGeneral), static_cast<TControl*>(sBoxTemplateComisScale),
                         static_cast<TControl*>(pnlTemplateMargin), static_cast<TControl*>(pnlTemplateMarginOptions),
-                        static_cast<TControl*>(gBoxTemplateCTA)})
+                        static_cast<TControl*>(pcTemplateSomeSecurities), static_cast<TControl*>(pnlTemplateMargin2)})
         SetControlEnabled(*c, selected, true);
     SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
     filling_ = true;
@@ -543,20 +853,17 @@ void TTemplatesPage::FillSelected(int row)
         Label31->SetCaption(Text(g->UserTemplate ? TextId::TplListOfUsers : TextId::TplListOfClients));
         CBoxVoiceCommissionEnableTemplatesElements(g->UserTemplate);
         ShowCommissionTypeFields(g->CommissionType);
+        FillCommissionScale(*g);
         SetLeverageList(g->IncludeClientsWithLeverage);
         FillAccounts(nullptr);
+        FillPriceLimits(g);
+        FillClassCommissions(g);
+        FillClassLists(g);
+        FillRadioLists(g);
     }
     if (TDEClientMargin* m = Margin())
-    {
-        edtTemplateLASMinMargin->SetText(NumberText(m->MinMargin));
-        edtTemplateLASPrevPricePercent->SetText(ShownNumber(m->PrevPricePercent, -1e-13));
-        edtTemplateLASLastPricePercent->SetText(ShownNumber(m->LastPricePercent, -200));
-#define TEMPLATE_SWITCH(label, combo, field, form) Show##form(*combo, m->field);
-#include "pages/TemplatesPageSwitches.def"
-        ShowValueWithUnit(m->LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
-                          *cBoxTemplateLossLimitStyle, m->LossLimit);
-        SetLeverageList(m->IncludeClientsWithLeverage);
-    }
+        FillMargin(*m);
+    EnableIgnoreGlobalLimits(selected ? row : 0);
     filling_ = false;
     leverageChanged_ = false;
 }
@@ -1155,7 +1462,16 @@ void TTemplatesPage::CBoxVoiceCommissionEnableTemplatesElements(bool userTemplat
 {
     SetControlEnabled(*lblLinkedUserTemplate, !userTemplate, true);
     SetControlEnabled(*ListBoxLinkedUserTemplate, !userTemplate, true);
-    SetControlEnabled(*pnlTemplateMarginOptions, !userTemplate && Entry() != nullptr, true);
+    const bool selected = Entry() != nullptr;
+    SetControlEnabled(*pnlTemplateMarginOptions, !userTemplate && selected, true);
+    // What a user template does not hold: its accounts and price limits.
+    SetControlEnabled(*pnlTemplateCTA, !userTemplate && selected, true);
+    SetControlEnabled(*pcTemplatePriceLimits, !userTemplate && selected, true);
+    SetControlEnabled(*tsTemplateTransfer, !userTemplate && selected, true);
+    SetControlEnabled(*tsTemplateSpecialClasses, !userTemplate && selected, true);
+    EnableRadioLists(!userTemplate && selected);
+    SetControlEnabled(*pcTemplateAddPriceLimits,
+                      !userTemplate && selected && model_ != nullptr && model_->CheckSoftRestrictions, true);
 }
 
 void TTemplatesPage::CBoxVoiceCommissionTemplateClick(TObject*)
@@ -1184,22 +1500,528 @@ void TTemplatesPage::ListBoxLinkedUserTemplateChange(TObject*)
         g->LinkedUserTemplate = ListBoxLinkedUserTemplate->Text();
 }
 
+// ------------------------------------------------------- commission scale
+
+void TTemplatesPage::FillCommissionScale(const TDEClient& general)
+{
+    TClientCommissionScale* scale = Scale();
+    cBoxTemplateComisTPName->Items().Clear();
+    if (general.CommissionType == 2)
+    {
+        const TTariffPlan* current = nullptr;
+        for (const auto& plan : model_->CommissionScaleBoardsGroups)
+            if (SameText(plan->name, general.TPName))
+                current = plan.get();
+        FillBrokerCommissionCombo(*cBoxTemplateComisTPName, model_->CommissionScaleBoardsGroups, current);
+    }
+    strGrdTemplateComisScale->SetTag(1);
+    if (scale != nullptr)
+        FillCommissionScaleGrid(scale->rows, *strGrdTemplateComisScale);
+    else
+        SetCommissionScaleTitles(*strGrdTemplateComisScale);
+    strGrdTemplateComisScale->SetTag(0);
+    ShowCommissionScaleSettings(scale != nullptr ? &scale->settings : nullptr, *edtTemplateComisScaleMinComis,
+                                *edtTemplateComisScaleMaxComis, nullptr, *cBoxTemplateCommissionScaleFromPrice,
+                                *edtTemplateComisScaleTradeComis, *edtTemplateComisScaleMinVolume);
+}
+
+void TTemplatesPage::cBoxTemplateComisTPNameChange(TObject*)
+{
+    TDEClient* g = General();
+    const int item = cBoxTemplateComisTPName->ItemIndex();
+    if (g == nullptr || filling_ || item < 0)
+        return;
+    if (auto* plan = static_cast<TTariffPlan*>(cBoxTemplateComisTPName->Items().Objects(item)))
+    {
+        // A tariff plan replaces the template's own scale.
+        g->TPName = plan->name;
+        if (TClientCommissionScale* scale = Scale())
+        {
+            scale->rows.clear();
+            scale->settings.MinValue = -1;
+            scale->settings.MaxValue = -1;
+            scale->settings.MinVolume = -1;
+            scale->settings.TradeCommission = -1;
+        }
+    }
+    else
+        g->TPName.clear();
+    Reload();
+}
+
+void TTemplatesPage::DropTariffPlan()
+{
+    if (cBoxTemplateComisTPName->ItemIndex() > 0)
+    {
+        // The grid keeps the rows being edited: no reload here.
+        const bool wasFilling = filling_;
+        filling_ = true;
+        cBoxTemplateComisTPName->SetItemIndex(0);
+        filling_ = wasFilling;
+        if (TDEClient* g = General())
+            g->TPName.clear();
+    }
+}
+
+bool TTemplatesPage::ScaleColumnsRead()
+{
+    // A failed check puts the user on the bad cell: that move is not a row
+    // being left, and must not run the checks again.
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    const int tag = grid.Tag();
+    grid.SetTag(1);
+    const bool read = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridAmountColumn(grid, 0);
+    grid.SetTag(tag);
+    return read;
+}
+
+void TTemplatesPage::strGrdTemplateComisScaleEnter(TObject*)
+{
+    SetGridEditable(*strGrdTemplateComisScale, !scrivel::HasDataRows(*strGrdTemplateComisScale));
+}
+
+void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    if (key == '\t')
+    {
+        key = 0;
+        return;
+    }
+    if (!grid.EditorMode() || grid.Row() < 1)
+        return;
+    if (key == kEnter)
+    {
+        // From the amount to its rate, from the rate to the next amount.
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else
+            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        return;
+    }
+    const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(grid.Col(), grid.Row());
+    if (key == kEscape)
+    {
+        key = 0;
+        const AnsiString amount = grid.Col() == 0 ? text : grid.Cells(0, grid.Row());
+        grid.SetEditorMode(false);
+        if (Trim(amount).empty())
+            DeleteGridRow(grid, grid.Row());
+        else if (grid.Col() == 1)
+            grid.SetCells(1, grid.Row(), "0");
+        return;
+    }
+    const char filtered = grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
+                                          : CheckFloatKey(key, text);
+    if (filtered == 0 && key != 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdTemplateComisScaleKeyPress(sender, c); }))
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnTemplateComisScaleAddClick(bBtnTemplateComisScaleAdd);
+    }
+    else if (key == VK_DELETE && !(grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty()))
+    {
+        key = 0;
+        bBtnTemplateComisScaleDelClick(bBtnTemplateComisScaleDel);
+    }
+}
+
+void TTemplatesPage::strGrdTemplateComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    if (grid.Tag() != 0 || !scrivel::HasDataRows(grid))
+        return;
+    if (!ScaleColumnsRead())
+    {
+        canSelect = false;
+        return;
+    }
+    // Leaving a row keeps the rows in the order of their amounts; the
+    // selection follows the row that moved.
+    const int left = grid.Row();
+    if (row == left && !(col == 0 && grid.Col() == 1 && left == grid.RowCount() - 1))
+        return;
+    grid.SetTag(1);
+    const int moved = SortGridRowsByNumber(grid, left);
+    if (moved != left && left >= 1)
+    {
+        canSelect = false;
+        grid.FocusCell(col, moved);
+    }
+    grid.SetTag(0);
+}
+
+void TTemplatesPage::bBtnTemplateComisScaleAddClick(TObject*)
+{
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    if (General() == nullptr)
+        return;
+    if (scrivel::HasDataRows(grid) && !ScaleColumnsRead())
+        return;
+    DropTariffPlan();
+    const int row = scrivel::HasDataRows(grid) ? grid.RowCount() : 1;
+    grid.SetTag(1);
+    grid.SetRowCount(row + 1);
+    grid.SetFixedRows(1);
+    SetGridTitles(grid, {Text(TextId::TitleScaleFrom), Text(TextId::TitleScaleRate)});
+    grid.SetCells(0, row, "");
+    grid.SetCells(1, row, "0");
+    FocusGridCell(grid, 0, row);
+    grid.SetTag(0);
+}
+
+void TTemplatesPage::bBtnTemplateComisScaleDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    if (General() == nullptr)
+        return;
+    DropTariffPlan();
+    if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TTemplatesPage::edtTemplateComisScaleTradeComisKeyPress(TObject* sender, char& key)
+{
+    TemplateNumberEditKeyPress(sender, key);
+}
+
 void TTemplatesPage::pnlTemplateComisScaleExit(TObject*)
 {
     TDEClient* g = General();
-    if (g == nullptr || filling_)
+    TClientCommissionScale* scale = Scale();
+    if (g == nullptr || scale == nullptr || filling_)
         return;
+    TStringGrid& grid = *strGrdTemplateComisScale;
+    grid.SetEditorMode(false);
+    TCommissionScaleSettings settings = scale->settings;
+    if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtTemplateComisScaleMinComis, *edtTemplateComisScaleMaxComis,
+                                                 nullptr, *cBoxTemplateCommissionScaleFromPrice,
+                                                 *edtTemplateComisScaleTradeComis, *edtTemplateComisScaleMinVolume))
+    {
+        SelectWindowNode(TemplateNode());
+        if (bad->CanFocus())
+            bad->SetFocus();
+        return;
+    }
     const auto tri = [](const TCheckBox& box) { return box.State() == cbGrayed ? -1 : box.Checked() ? 1 : 0; };
     if (cBoxTemplateCommissionScaleFromPrice->Checked())
         cBoxTemplateRoundScaleCommissionOnDayValue->SetState(cbGrayed);
     g->CommissionScaleJump = tri(*cBoxTemplateComisScaleJump);
     g->RoundScaleCommissionOnDayValue = tri(*cBoxTemplateRoundScaleCommissionOnDayValue);
     // The box a person sees and ticks here is the template's setting.
-    if (TClientCommissionScale* s = Scale())
-        s->settings.CommissionScaleFromPrice = cBoxTemplateCommissionScaleFromPrice->Checked();
+    settings.CommissionScaleFromPrice = cBoxTemplateCommissionScaleFromPrice->Checked();
+    scale->settings = settings;
+    const bool rows = scrivel::HasDataRows(grid);
+    if (rows && !ScaleColumnsRead())
+    {
+        SelectWindowNode(TemplateNode());
+        return;
+    }
+    TOwnedList<TCommissionScaleRow> read;
+    for (int r = 1; rows && r < grid.RowCount(); ++r)
+    {
+        if (Trim(grid.Cells(0, r)).empty())
+            continue;
+        auto item = std::make_unique<TCommissionScaleRow>();
+        if (!TryStrToFloat(Trim(grid.Cells(0, r)), item->threshold) ||
+            !TryStrToFloat(Trim(grid.Cells(1, r)), item->rate))
+        {
+            ShowMessage(Text(TextId::PageIncorrectData));
+            SelectWindowNode(TemplateNode());
+            FocusGridCell(grid, 0, r);
+            return;
+        }
+        read.push_back(std::move(item));
+    }
+    scale->rows = std::move(read);
+    SortCommissionScale(scale->rows);
+    Reload();
 }
 
 // ------------------------------------------------------ leverage templates
+
+void TTemplatesPage::FillMargin(const TDEClientMargin& m)
+{
+    // The base kind's own settings show the shown kind's values, greyed
+    // while another kind is shown.
+    const bool other = limitKindNumber_ != 0;
+#define TEMPLATE_SWITCH(label, combo, field, form, base)                                                               \
+    Show##form(*combo, m.field);                                                                                       \
+    SetControlEnabled(*label, !(kBaseOnly_##base && other), true);                                                     \
+    SetControlEnabled(*combo, !(kBaseOnly_##base && other), true);
+#include "pages/TemplatesPageSwitches.def"
+    for (TControl* c : std::initializer_list<TControl*>{lblTemplateMDPlusMinMarginCalcRate, edtTemplateMDPlusMinMarginCalcRate,
+                                                        lblTemplatesRestrNMBuyClasses, edtTemplatesRestrNMBuy,
+                                                        cBoxTemplateHighRiskLevelClients,
+                                                        cbTemplateUseGlobalSetsInMarginCalculation})
+        SetControlEnabled(*c, !other, true);
+    edtTemplateLASMinMargin->SetText(NumberText(m.MinMargin));
+    edtTemplateLASPrevPricePercent->SetText(ShownNumber(m.PrevPricePercent, -1e-13));
+    edtTemplateLASLastPricePercent->SetText(ShownNumber(m.LastPricePercent, -200));
+    edtTemplateMDPlusMinMarginCalcRate->SetText(
+        m.MDPlusMinMarginCalcRate < -1e-13 ? AnsiString() : NumberText(std::round(m.MDPlusMinMarginCalcRate * 100) / 100));
+    edtTemplateMinDiscRateLong->SetText(NumberText(m.MinDiscRateLong));
+    edtTemplateMinDiscRateShort->SetText(NumberText(m.MinDiscRateShort));
+    ShowValueWithUnit(m.LossLimitUnit, *edtTemplateLossLimitValue, *edtTemplateLossLimitCurrency,
+                      *cBoxTemplateLossLimitStyle, m.LossLimit);
+    EnableLossLimitEdit(*lblTemplateLossLimitCurrency, *edtTemplateLossLimitCurrency, *cBoxTemplateLossLimitStyle);
+    edtTemplatesRestrNMBuy->SetText(m.ClassesWithIgnoreRstrNMBuy);
+    edtTemplateClassesWithIgnoreRstrTransfer->SetText(m.ClassesWithIgnoreRstrTransfer);
+    // The choices stored as the item index - 1, the tags edit only for a
+    // choice above "off".
+    ShowShifted(*cBoxTemplatesNegativeMoneyToShort, m.NegativeMoneyToShort);
+    edtTemplatesNegativeMoneyToShortTags->SetText(m.NegativeMoneyToShort > 0 ? m.NegativeMoneyToShortClasses
+                                                                              : AnsiString());
+    SetControlEnabled(*edtTemplatesNegativeMoneyToShortTags, m.NegativeMoneyToShort > 0, true);
+    NumberToComboEdit(m.UseDiscountsType, *cBoxTemplateUseDiscountsType, *edtTemplateUseDiscountsTypeValue);
+    SetControlEnabled(*edtTemplateUseDiscountsTypeValue, cBoxTemplateUseDiscountsType->ItemIndex() == 1, true);
+    // The limit kinds: a list of its own shown, "yes" when it names a kind
+    // other than the record's own.
+    bool others = false;
+    if (HasOtherLimitKinds(m.LimitKind, m.LimitKinds, others))
+    {
+        cBoxTemplateLimitKinds->SetItemIndex(others ? 1 : 2);
+        edtTemplateLimitKinds->SetText(FormatLimitKindList(m.LimitKinds));
+    }
+    else
+    {
+        cBoxTemplateLimitKinds->SetItemIndex(0);
+        edtTemplateLimitKinds->SetText("");
+    }
+    SetControlEnabled(*edtTemplateLimitKinds, cBoxTemplateLimitKinds->ItemIndex() == 1, true);
+    cBoxTemplateHighRiskLevelClients->SetChecked(m.HighRiskLevelClients);
+    cbTemplateUseGlobalSetsInMarginCalculation->SetChecked(m.UseGlobalSets);
+    cBoxTemplateIgnoreLimitSecurity->SetChecked(m.IgnoreLimitSecurity);
+    cBoxTemplateIgnoreAssetSecurity->SetChecked(m.IgnoreAssetSecurity);
+    cBoxTemplateIgnoreRestShortSecurity->SetChecked(m.IgnoreRestShortSecurity);
+    cBoxTemplateIgnoreGlobalDiscounts->SetChecked(m.DoNotUseGlobalDiscounts);
+    SetLeverageList(m.IncludeClientsWithLeverage);
+}
+
+void TTemplatesPage::EnableIgnoreGlobalLimits(int row)
+{
+    TDEClientMargin* m = row >= 1 ? Margin() : nullptr;
+    const bool group = m != nullptr && gBoxTemplateIgnoreGlobalLimits->Enabled();
+    const TOptDealer& d = *model_;
+    const bool margins = AnyItems(d.LimitAllowedSecurity, d.LimitAllowedSecurityBySecurity);
+    struct Box
+    {
+        TCheckBox* box;
+        bool global;
+        bool own;
+        bool TDEClientMargin::*field;
+    };
+    const Box boxes[] = {
+        {cBoxTemplateIgnoreLimitSecurity, margins, m != nullptr && AnyItems(m->classValues, m->securityValues),
+         &TDEClientMargin::IgnoreLimitSecurity},
+        {cBoxTemplateIgnoreAssetSecurity, margins || AnyItems(d.AssetSecurities, d.AssetSecuritiesBySecurity),
+         m != nullptr && AnyItems(m->classAssets, m->securityAssets), &TDEClientMargin::IgnoreAssetSecurity},
+        {cBoxTemplateIgnoreRestShortSecurity, AnyItems(d.RestShortSecurities, d.RestShortSecuritiesBySecurity),
+         m != nullptr && AnyItems(m->classRestShort, m->securityRestShort), &TDEClientMargin::IgnoreRestShortSecurity},
+    };
+    const bool wasFilling = filling_;
+    filling_ = true;
+    for (const Box& b : boxes)
+    {
+        b.box->SetEnabled(group && b.global && !b.own);
+        // A template with a list of its own does not ignore the global one.
+        if (m != nullptr && b.own)
+        {
+            b.box->SetChecked(false);
+            m->*b.field = false;
+        }
+    }
+    cBoxTemplateIgnoreGlobalDiscounts->SetEnabled(group && !d.SecurityDiscounts.empty() && limitKindNumber_ == 0);
+    filling_ = wasFilling;
+}
+
+void TTemplatesPage::TemplateMarginBoxClick(TObject* sender)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    const std::pair<TCheckBox*, bool TDEClientMargin::*> boxes[] = {
+        {cBoxTemplateHighRiskLevelClients, &TDEClientMargin::HighRiskLevelClients},
+        {cbTemplateUseGlobalSetsInMarginCalculation, &TDEClientMargin::UseGlobalSets},
+        {cBoxTemplateIgnoreLimitSecurity, &TDEClientMargin::IgnoreLimitSecurity},
+        {cBoxTemplateIgnoreAssetSecurity, &TDEClientMargin::IgnoreAssetSecurity},
+        {cBoxTemplateIgnoreRestShortSecurity, &TDEClientMargin::IgnoreRestShortSecurity},
+        {cBoxTemplateIgnoreGlobalDiscounts, &TDEClientMargin::DoNotUseGlobalDiscounts},
+    };
+    for (const auto& [box, field] : boxes)
+        if (box == sender)
+            m->*field = box->Checked();
+}
+
+void TTemplatesPage::btnTemplateMarginSecuritiesClick(TObject*)
+{
+    if (Margin() == nullptr)
+        return;
+    if (!EditMarginSecurities(model_->ClientMargins, *model_->FastClientMarginLimitKind, model_->TemplateMargins,
+                              *model_->FastTemplateMarginLimitKind, CollectLimitKinds(*model_)))
+        return;
+    Reload();
+}
+
+void TTemplatesPage::cBoxTemplatesNegativeMoneyToShortChange(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_ || cBoxTemplatesNegativeMoneyToShort->ItemIndex() < 0)
+        return;
+    StoreShifted(*cBoxTemplatesNegativeMoneyToShort, m->NegativeMoneyToShort);
+    const bool tags = m->NegativeMoneyToShort > 0;
+    if (!tags)
+        edtTemplatesNegativeMoneyToShortTags->SetText("");
+    SetControlEnabled(*edtTemplatesNegativeMoneyToShortTags, tags, true);
+}
+
+void TTemplatesPage::edtTemplatesNegativeMoneyToShortTagsChange(TObject*)
+{
+    if (TDEClientMargin* m = Margin(); m != nullptr && !filling_)
+        m->NegativeMoneyToShortClasses = Trim(edtTemplatesNegativeMoneyToShortTags->Text());
+}
+
+void TTemplatesPage::edtTemplatesRestrNMBuyChange(TObject*)
+{
+    if (TDEClientMargin* m = Margin(); m != nullptr && !filling_)
+        m->ClassesWithIgnoreRstrNMBuy = Trim(edtTemplatesRestrNMBuy->Text());
+}
+
+void TTemplatesPage::edtTemplateClassesWithIgnoreRstrTransferChange(TObject*)
+{
+    if (TDEClientMargin* m = Margin(); m != nullptr && !filling_)
+        m->ClassesWithIgnoreRstrTransfer = Trim(edtTemplateClassesWithIgnoreRstrTransfer->Text());
+}
+
+void TTemplatesPage::cBoxTemplateUseDiscountsTypeChange(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    const bool given = cBoxTemplateUseDiscountsType->ItemIndex() == 1;
+    if (!given)
+        edtTemplateUseDiscountsTypeValue->SetText("");
+    SetControlEnabled(*edtTemplateUseDiscountsTypeValue, given, true);
+    int value = -1;
+    if (TryStrToInt(Trim(edtTemplateUseDiscountsTypeValue->Text()), value) && given)
+        m->UseDiscountsType = value;
+    else
+        m->UseDiscountsType = -1;
+}
+
+void TTemplatesPage::edtTemplateUseDiscountsTypeValueKeyPress(TObject*, char& key)
+{
+    const char filtered = FilterIntegerKeyNoMinus(key, edtTemplateUseDiscountsTypeValue->SelStart(), false);
+    if (filtered == 0 && key != 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::edtTemplateUseDiscountsTypeValueExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_ || cBoxTemplateUseDiscountsType->ItemIndex() != 1)
+        return;
+    const AnsiString text = Trim(edtTemplateUseDiscountsTypeValue->Text());
+    int value = -1;
+    if (!text.empty() && (!TryStrToInt(text, value) || value < 0))
+        return Refuse(*edtTemplateUseDiscountsTypeValue, Text(TextId::TplBadMarketRiskRate));
+    m->UseDiscountsType = value;
+}
+
+void TTemplatesPage::edtTemplateLASLastPricePercentKeyPress(TObject*, char& key)
+{
+    TEdit& edit = *edtTemplateLASLastPricePercent;
+    char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, true);
+    // Six characters at most.
+    if (filtered != 0 && filtered != kBackspace && filtered != kEnter && edit.SelLength() == 0 &&
+        edit.Text().size() >= 6)
+        filtered = 0;
+    if (filtered == 0 && key != 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::edtTemplateMDPlusMinMarginCalcRateExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    double value = m->MDPlusMinMarginCalcRate;
+    if (!CheckRateEdit(*edtTemplateMDPlusMinMarginCalcRate, false, value))
+        return;
+    m->MDPlusMinMarginCalcRate = value;
+    Reload();
+}
+
+void TTemplatesPage::TemplateDiscRateExit(TObject* sender)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    TEdit* edit = sender == edtTemplateMinDiscRateShort ? edtTemplateMinDiscRateShort : edtTemplateMinDiscRateLong;
+    double value = 0;
+    if (!EditNumber(*edit, 0, value) || value < 0 || value > 1)
+        return Refuse(*edit, Text(TextId::TplBadMinDiscRate));
+    (edit == edtTemplateMinDiscRateShort ? m->MinDiscRateShort : m->MinDiscRateLong) = value;
+    Reload();
+}
+
+void TTemplatesPage::cBoxTemplateLimitKindsChange(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    ApplyComboNumberEdit(*cBoxTemplateLimitKinds, *edtTemplateLimitKinds, m->LimitKind);
+    const bool own = cBoxTemplateLimitKinds->ItemIndex() == 1;
+    edtTemplateLimitKindsExit(edtTemplateLimitKinds);
+    // "Yes" stays chosen, open for the list, though the reload showed the
+    // record's own kind alone as "no".
+    if (own && cBoxTemplateLimitKinds->ItemIndex() != 1 && Margin() != nullptr)
+    {
+        filling_ = true;
+        cBoxTemplateLimitKinds->SetItemIndex(1);
+        filling_ = false;
+        SetControlEnabled(*edtTemplateLimitKinds, true, true);
+    }
+}
+
+void TTemplatesPage::edtTemplateLimitKindsKeyPress(TObject*, char& key)
+{
+    const char filtered = FilterLimitKindKey(key);
+    if (filtered == 0 && key != 0)
+        MessageBeep(0);
+    key = filtered;
+}
+
+void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    const AnsiString text = Trim(edtTemplateLimitKinds->Text());
+    if (!IsValidLimitKindList(text, 1000))
+        return Refuse(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));
+    m->LimitKinds = NormalizeLimitKindList(text);
+    SyncLimitKinds(*model_);
+    Reload();
+}
+
 
 void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
 {
@@ -1282,7 +2104,7 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-#define TEMPLATE_SWITCH(label, combo, field, form)                                                                     \
+#define TEMPLATE_SWITCH(label, combo, field, form, base)                                                               \
     if (sender == combo)                                                                                               \
         Store##form(*combo, m->field);
 #include "pages/TemplatesPageSwitches.def"
@@ -1420,6 +2242,233 @@ void TTemplatesPage::pnlTemplateCTAExit(TObject*)
                 FocusGridCell(*strGrdTemplateCTA, 0, static_cast<int>(i) + 1);
                 return;
             }
+}
+
+// ------------------------------------------------------------ price limits
+
+void TTemplatesPage::FillPriceLimits(TDEClient* general)
+{
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (general == nullptr)
+            combo.SetItemIndex(-1);
+        else if (p.kind == 0 || p.kind == 4)
+            combo.SetItemIndex(general->GetPriceLimit_MIDDLE(p.kind == 4 ? 1 : 0, 0));
+        else if (p.kind == 1 || p.kind == 5)
+            SetPriceTypeComboIndex(combo, general->GetSecPriceLimit_MIDDLE(p.kind == 5 ? 1 : 0, 0));
+        else if (p.kind == 2)
+            combo.SetItemIndex(general->CreditPriceLimit_MIDDLE);
+        else
+            SetPriceTypeComboIndex(combo, general->CreditSecPriceLimit_MIDDLE);
+        if (TfrmMiddlePrice* frame = this->*p.frame)
+            FillPriceLimitGrid(*frame->strGrid, general != nullptr ? TemplatePriceLimitList(*general, p.kind) : nullptr,
+                               p.classRows);
+    }
+}
+
+void TTemplatesPage::TemplateMiddleComboChange(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (&combo != sender || combo.ItemIndex() < 0)
+            continue;
+        const int item = combo.ItemIndex();
+        if (p.kind == 0 || p.kind == 4)
+            g->SetPriceLimit_MIDDLE(p.kind == 4 ? 1 : 0, item);
+        else if (p.kind == 1 || p.kind == 5)
+            g->SetSecPriceLimit_MIDDLE(p.kind == 5 ? 1 : 0, item);
+        else if (p.kind == 2)
+            g->CreditPriceLimit_MIDDLE = item;
+        else
+            g->CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
+        return;
+    }
+}
+
+void TTemplatesPage::TemplatePriceFrameExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame != sender)
+            continue;
+        if (TPriceLimitList* list = TemplatePriceLimitList(*g, p.kind))
+            CollectPriceLimitGrid(*frame->strGrid, this->*p.sheet, *list, p.classRows);
+        return;
+    }
+}
+
+void TTemplatesPage::TemplatePriceFrameAddClick(TObject* sender)
+{
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame->bBtnAdd != sender)
+            continue;
+        if (General() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
+            return;
+        AnsiString code;
+        if (p.classRows)
+            code = SelectClassCode();
+        else
+            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
+                                     "", code);
+        if (Trim(code).empty())
+            return;
+        frame->KeyToAdd = Trim(code);
+        frame->bBtnAddClick(sender);
+        return;
+    }
+}
+
+void TTemplatesPage::TemplatePriceFrameDelClick(TObject* sender)
+{
+    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame->bBtnDel != sender)
+            continue;
+        if (General() == nullptr || !scrivel::HasDataRows(*frame->strGrid) || frame->strGrid->Row() < 1)
+            return;
+        if (ConfirmYesNo(Text(p.classRows ? TextId::PriceDeleteClass : TextId::PriceDeleteSecurity)) == IDYES)
+            frame->bBtnDelClick(sender);
+        return;
+    }
+}
+
+// ------------------------------------------------------------ class lists
+
+void TTemplatesPage::FillClassLists(const TDEClient* general)
+{
+    for (const TTemplateClassList& l : kTemplateClassLists)
+        if (TfrmTableClassesOneColumn* frame = this->*l.frame)
+            FillStringsGrid(*frame->strGrdClasses, general != nullptr ? &(general->*l.field) : nullptr,
+                            Text(TextId::FramesTitleClasses));
+}
+
+void TTemplatesPage::TemplateClassListExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplateClassList& l : kTemplateClassLists)
+    {
+        TfrmTableClassesOneColumn* frame = this->*l.frame;
+        if (this->*l.panel != sender || frame == nullptr)
+            continue;
+        // A repeated class is shown in its cell and nothing is stored.
+        if (!TakeClassGrid(*frame->strGrdClasses, g->*l.field, TClassGridRule::C2))
+            SelectWindowNode(TemplateNode());
+        return;
+    }
+}
+
+// ------------------------------------------- settle codes and partners
+
+void TTemplatesPage::FillRadioLists(const TDEClient* general)
+{
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+        ShowAllOrListInMemo(general != nullptr ? general->*l.field : AnsiString(), *(this->*l.radio),
+                            *(this->*l.memo));
+    EnableRadioLists(general != nullptr && !general->UserTemplate);
+}
+
+void TTemplatesPage::EnableRadioLists(bool enabled)
+{
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+    {
+        SetControlEnabled(*(this->*l.panel), enabled, true);
+        if (enabled)
+            RadioMemoEnable(*(this->*l.radio), *(this->*l.memo));
+    }
+}
+
+void TTemplatesPage::TemplateRadioListClick(TObject* sender)
+{
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+        if (this->*l.radio == sender)
+            RadioMemoEnable(*(this->*l.radio), *(this->*l.memo));
+}
+
+void TTemplatesPage::TemplateRadioListExit(TObject* sender)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_)
+        return;
+    for (const TTemplateRadioList& l : kTemplateRadioLists)
+        if (this->*l.panel == sender)
+            RadioMemoToList(g->*l.field, *(this->*l.radio), *(this->*l.memo));
+}
+
+void TTemplatesPage::TemplateRadioListMemoKeyPress(TObject*, char& key)
+{
+    // The file would cut the line at a semicolon.
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(0);
+    }
+}
+
+// ------------------------------------------------- commission by class
+
+void TTemplatesPage::FillClassCommissions(const TDEClient* general)
+{
+    if (frmTemplateComisTypeOnClass == nullptr)
+        return;
+    static const TOwnedList<TClassCommissionRate> none;
+    FillComisTypeGrid(*frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses,
+                      general != nullptr ? general->ClassCommissions : none, 1);
+}
+
+void TTemplatesPage::pnlTemplateComisTypeOnClassExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_ || frmTemplateComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
+    grid.SetEditorMode(false);
+    if (!StoreComisTypeGrid(grid, tsTemplateComisOnClass, g->ClassCommissions, 1))
+        SelectWindowNode(TemplateNode());
+}
+
+void TTemplatesPage::bBtnTemplateComisTypeOnClassAddClick(TObject*)
+{
+    if (General() == nullptr || frmTemplateComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (scrivel::HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
+        return;
+    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
+    if (code.empty())
+        return;
+    grid.SetTag(1);
+    AddClassCommissionRow(grid, code, *frmTemplateComisTypeOnClass->cBoxComisTypeOnClass);
+    SetComisTypeGridTitles(grid, 1);
+    grid.SetTag(0);
+}
+
+void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)
+{
+    if (General() == nullptr || frmTemplateComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (scrivel::HasDataRows(grid))
+        SetComisTypeGridTitles(grid, 1);
 }
 
 TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)

@@ -28,6 +28,10 @@
 namespace scrivel
 {
 
+class TfrmMiddlePrice;
+class TfrmComisTypeOnClass;
+class TfrmTableClassesOneColumn;
+
 // ------------------------------------------- routines later pages share
 
 // Whether the client has settings of its own of the template kind (0
@@ -93,6 +97,8 @@ public:
     vcl::TEdit* edtTemplateComisOnTradeLot = nullptr;
     vcl::TLabel* lblTemplateComisOn1Sec = nullptr;
     vcl::TEdit* edtTemplateComisOn1Sec = nullptr;
+    vcl::TLabel* lblTemplateComisTPName = nullptr;
+    vcl::TComboBox* cBoxTemplateComisTPName = nullptr;
     vcl::TLabel* lblTemplateRepoBrokerComis = nullptr;
     vcl::TEdit* edtTemplateRepoBrokerComis = nullptr;
     vcl::TLabel* lblTemplateOrderMaxValueOrder = nullptr;
@@ -106,32 +112,122 @@ public:
     vcl::TComboBox* ListBoxLinkedUserTemplate = nullptr;
     vcl::TGroupBox* sBoxTemplateComisScale = nullptr;
     vcl::TPanel* pnlTemplateComisScale = nullptr;
+    vcl::TStringGrid* strGrdTemplateComisScale = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisScaleAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisScaleDel = nullptr;
+    vcl::TLabel* lblTemplateComisScaleMinComis = nullptr;
+    vcl::TEdit* edtTemplateComisScaleMinComis = nullptr;
+    vcl::TLabel* lblTemplateComisScaleMaxComis = nullptr;
+    vcl::TEdit* edtTemplateComisScaleMaxComis = nullptr;
+    vcl::TLabel* lblTemplateComisScaleMinVolume = nullptr;
+    vcl::TEdit* edtTemplateComisScaleMinVolume = nullptr;
+    vcl::TLabel* lblTemplateComisScaleTradeComis = nullptr;
+    vcl::TEdit* edtTemplateComisScaleTradeComis = nullptr;
     vcl::TCheckBox* cBoxTemplateComisScaleJump = nullptr;
     vcl::TCheckBox* cBoxTemplateRoundScaleCommissionOnDayValue = nullptr;
     vcl::TCheckBox* cBoxTemplateCommissionScaleFromPrice = nullptr;
+    vcl::TPageControl* pcTemplateSomeSecurities = nullptr;
+    vcl::TTabSheet* tsTemplateCTA = nullptr;
+    vcl::TPanel* pnlTemplateCTA = nullptr;
+    vcl::TStringGrid* strGrdTemplateCTA = nullptr;
+    vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
+    vcl::TMemo* memTemplateCTA = nullptr;
+    vcl::TTabSheet* tsTemplateSettleCodes = nullptr;
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
+    vcl::TPanel* panel = nullptr;                                                                      \
+    vcl::TRadioGroup* radio = nullptr;                                                                 \
+    vcl::TMemo* memo = nullptr;
+#include "pages/TemplatesPageRadioLists.def"
+    vcl::TTabSheet* tsTemplatePriceLimits = nullptr;
+    vcl::TPageControl* pcTemplatePriceLimits = nullptr;
+    vcl::TTabSheet* tsTemplatePriceLimit = nullptr;
+    vcl::TLabel* lblTemplateMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateCreditPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateCreditMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateCreditMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateCreditSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateCreditSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateCreditSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateAddPriceLimits = nullptr;
+    vcl::TPageControl* pcTemplateAddPriceLimits = nullptr;
+    vcl::TTabSheet* tsTemplateAddPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateAddMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateAddMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateAddSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateAddSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateAddSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateTransfer = nullptr;
+    vcl::TTabSheet* tsTemplateSpecialClasses = nullptr;
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left) \
+    vcl::TPanel* panel = nullptr;                                     \
+    vcl::TLabel* label = nullptr;                                     \
+    TfrmTableClassesOneColumn* frame = nullptr;
+#include "pages/TemplatesPageClassLists.def"
+    vcl::TTabSheet* tsTemplateComisOnClass = nullptr;
+    vcl::TPanel* pnlTemplateComisTypeOnClass = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisTypeOnClassAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisTypeOnClassDel = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateCreditPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateCreditSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateAddPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
+    TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
     vcl::TGroupBox* pnlTemplateMargin = nullptr;
+#define TEMPLATE_SWITCH(label, combo, field, form, base) \
+    vcl::TLabel* label = nullptr;                         \
+    vcl::TComboBox* combo = nullptr;
+#include "pages/TemplatesPageSwitches.def"
+    vcl::TLabel* lblTemplatesNegativeMoneyToShort = nullptr;
+    vcl::TComboBox* cBoxTemplatesNegativeMoneyToShort = nullptr;
+    vcl::TLabel* lblTemplateUseDiscountsType = nullptr;
+    vcl::TComboBox* cBoxTemplateUseDiscountsType = nullptr;
+    vcl::TGroupBox* pnlTemplateMargin2 = nullptr;
     vcl::TLabel* lblTemplateLASMinMargin = nullptr;
     vcl::TEdit* edtTemplateLASMinMargin = nullptr;
     vcl::TLabel* lblTemplateLASPrevPricePercent = nullptr;
     vcl::TEdit* edtTemplateLASPrevPricePercent = nullptr;
     vcl::TLabel* lblTemplateLASLastPricePercent = nullptr;
     vcl::TEdit* edtTemplateLASLastPricePercent = nullptr;
+    vcl::TLabel* lblTemplateMDPlusMinMarginCalcRate = nullptr;
+    vcl::TEdit* edtTemplateMDPlusMinMarginCalcRate = nullptr;
+    vcl::TLabel* lblTemplateMinDiscRateLong = nullptr;
+    vcl::TEdit* edtTemplateMinDiscRateLong = nullptr;
+    vcl::TLabel* lblTemplateMinDiscRateShort = nullptr;
+    vcl::TEdit* edtTemplateMinDiscRateShort = nullptr;
+    vcl::TLabel* lblTemplateUseDiscountsTypeValue = nullptr;
+    vcl::TEdit* edtTemplateUseDiscountsTypeValue = nullptr;
     vcl::TPanel* pnlTemplateLossLimit = nullptr;
     vcl::TLabel* lblTemplateLossLimit = nullptr;
     vcl::TEdit* edtTemplateLossLimitValue = nullptr;
     vcl::TComboBox* cBoxTemplateLossLimitStyle = nullptr;
     vcl::TLabel* lblTemplateLossLimitCurrency = nullptr;
     vcl::TEdit* edtTemplateLossLimitCurrency = nullptr;
-#define TEMPLATE_SWITCH(label, combo, field, form) \
-    vcl::TLabel* label = nullptr;                   \
-    vcl::TComboBox* combo = nullptr;
-#include "pages/TemplatesPageSwitches.def"
-    vcl::TGroupBox* gBoxTemplateCTA = nullptr;
-    vcl::TPanel* pnlTemplateCTA = nullptr;
-    vcl::TStringGrid* strGrdTemplateCTA = nullptr;
-    vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
-    vcl::TMemo* memTemplateCTA = nullptr;
+    vcl::TLabel* lblTemplateLimitKinds = nullptr;
+    vcl::TComboBox* cBoxTemplateLimitKinds = nullptr;
+    vcl::TEdit* edtTemplateLimitKinds = nullptr;
+    vcl::TLabel* lblTemplatesRestrNMBuyClasses = nullptr;
+    vcl::TEdit* edtTemplatesRestrNMBuy = nullptr;
+    vcl::TLabel* lblTemplateClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TEdit* edtTemplateClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TLabel* lblTemplatesNegativeMoneyToShortTags = nullptr;
+    vcl::TEdit* edtTemplatesNegativeMoneyToShortTags = nullptr;
+    vcl::TCheckBox* cBoxTemplateHighRiskLevelClients = nullptr;
+    vcl::TCheckBox* cbTemplateUseGlobalSetsInMarginCalculation = nullptr;
+    vcl::TGroupBox* gBoxTemplateIgnoreGlobalLimits = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreLimitSecurity = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreAssetSecurity = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreRestShortSecurity = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreGlobalDiscounts = nullptr;
+    vcl::TBitBtn* btnTemplateMarginSecurities = nullptr;
 
     void strGrdTemplatesEnter(vcl::TObject* sender);
     void strGrdTemplatesExit(vcl::TObject* sender);
@@ -174,6 +270,50 @@ public:
     void pnlTemplateCTAExit(vcl::TObject* sender);
     // A three-way switch of leverage templates stores at once.
     void TemplateSwitchChange(vcl::TObject* sender);
+    void cBoxTemplateComisTPNameChange(vcl::TObject* sender);
+    void strGrdTemplateComisScaleEnter(vcl::TObject* sender);
+    void strGrdTemplateComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdTemplateComisScaleKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnTemplateComisScaleAddClick(vcl::TObject* sender);
+    void bBtnTemplateComisScaleDelClick(vcl::TObject* sender);
+    void edtTemplateComisScaleTradeComisKeyPress(vcl::TObject* sender, char& key);
+    void cBoxTemplatesNegativeMoneyToShortChange(vcl::TObject* sender);
+    void edtTemplatesNegativeMoneyToShortTagsChange(vcl::TObject* sender);
+    void cBoxTemplateUseDiscountsTypeChange(vcl::TObject* sender);
+    void edtTemplateUseDiscountsTypeValueExit(vcl::TObject* sender);
+    void edtTemplateUseDiscountsTypeValueKeyPress(vcl::TObject* sender, char& key);
+    void edtTemplatesRestrNMBuyChange(vcl::TObject* sender);
+    void edtTemplateClassesWithIgnoreRstrTransferChange(vcl::TObject* sender);
+    void edtTemplateLASLastPricePercentKeyPress(vcl::TObject* sender, char& key);
+    void edtTemplateMDPlusMinMarginCalcRateExit(vcl::TObject* sender);
+    void TemplateDiscRateExit(vcl::TObject* sender);
+    void cBoxTemplateLimitKindsChange(vcl::TObject* sender);
+    void edtTemplateLimitKindsExit(vcl::TObject* sender);
+    void edtTemplateLimitKindsKeyPress(vcl::TObject* sender, char& key);
+    // A check box of the margin record stores its tick at once.
+    void TemplateMarginBoxClick(vcl::TObject* sender);
+    void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
+    // The price limits: a middle-price combo stores at once, a frame is
+    // read back when left.
+    void TemplateMiddleComboChange(vcl::TObject* sender);
+    void TemplatePriceFrameExit(vcl::TObject* sender);
+    void TemplatePriceFrameAddClick(vcl::TObject* sender);
+    void TemplatePriceFrameDelClick(vcl::TObject* sender);
+    void pnlTemplateComisTypeOnClassExit(vcl::TObject* sender);
+    // A class list of the template taken over when its panel is left.
+    void TemplateClassListExit(vcl::TObject* sender);
+    // All or a list of settle codes or counterparties: the choice greys or
+    // opens the memo, the panel left stores it.
+    void TemplateRadioListClick(vcl::TObject* sender);
+    void TemplateRadioListExit(vcl::TObject* sender);
+    void TemplateRadioListMemoKeyPress(vcl::TObject* sender, char& key);
+    void bBtnTemplateComisTypeOnClassAddClick(vcl::TObject* sender);
+    void bBtnTemplateComisTypeOnClassDelClick(vcl::TObject* sender);
+    // Each "ignore" box is enabled only with a template selected and the
+    // library's matching global list; a template with a list of its own of
+    // that kind cannot ignore the global one.
+    void EnableIgnoreGlobalLimits(int row);
 
     // Greys, for a user template, what a user template does not hold.
     void CBoxVoiceCommissionEnableTemplatesElements(bool userTemplate);
@@ -199,6 +339,20 @@ private:
     void FillAccounts(const TAllowedSecurity* follow);
     void TitleAccounts();
     void ShowCommissionTypeFields(int type);
+    void FillCommissionScale(const TDEClient& general);
+    void FillMargin(const TDEClientMargin& margin);
+    // The price-limit sheets and the commission by class of the template
+    // (none: emptied).
+    void FillPriceLimits(TDEClient* general);
+    void FillClassCommissions(const TDEClient* general);
+    void FillClassLists(const TDEClient* general);
+    void FillRadioLists(const TDEClient* general);
+    // Enabled: each memo open only for its "by list" choice.
+    void EnableRadioLists(bool enabled);
+    // Both scale columns read (the bad cell shown when not).
+    bool ScaleColumnsRead();
+    // The chosen tariff plan dropped (combo to its first item, stored).
+    void DropTariffPlan();
     void Reload();
     bool HasDataRows() const;
     void DeleteTemplate(int row);

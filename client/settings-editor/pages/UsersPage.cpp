@@ -11,6 +11,7 @@
 #include "frames/ClassListFrames.h"
 #include "frames/CommissionByClassFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
+#include "frames/FrameSetHelpers.h"
 #include "frames/TagFrames.h"
 #include "grids/GridUtils.h"
 #include "model/CodeLists.h"
@@ -20,6 +21,9 @@
 #include "model/TextUtils.h"
 #include "pages/ClientSubstPage.h"
 #include "pages/PageFrames.h"
+#include "utils/RowAdders.h"
+#include "grids/PanelChecks.h"
+#include "pages/CommissionTypeGrid.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
@@ -383,6 +387,8 @@ VCL_FIELD(lblUserFloodControlOnClients)
 VCL_FIELD(tsUserInstruments)
 VCL_FIELD(tsVoiceCommByClasses)
 VCL_FIELD(pnlVoiceCommByClasses)
+VCL_FIELD(btnAddVoiceCommByClasses)
+VCL_FIELD(btnDelVoiceCommByClasses)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdUserListKeyDown)
 VCL_HANDLER(strGrdUserListKeyPress)
@@ -402,6 +408,9 @@ VCL_HANDLER(edtUsersOrderMaxValueKeyPress)
 VCL_HANDLER(edtUsersOrderMaxValueExit)
 VCL_HANDLER(edtUsersOrderMaxValueCurrKeyPress)
 VCL_HANDLER(edtUsersOrderMaxValueCurrExit)
+VCL_HANDLER(btnAddVoiceCommByClassesClick)
+VCL_HANDLER(btnDelVoiceCommByClassesClick)
+VCL_HANDLER(pnlVoiceCommByClassesExit)
 VCL_PUBLISH_END()
 
 TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
@@ -516,6 +525,7 @@ void TUsersPage::ShowRow(int row)
                                      edtUsersOrderMaxValue, edtUsersOrderMaxValueCurr};
     for (TWinControl* control : controls)
         control->SetEnabled(user);
+    pnlVoiceCommByClasses->SetEnabled(user);
     TGridFrame* const frames[] = {frmUBL, frmUBLRest, frmUserPreTrade, frmUserFloodControlOrders,
                                   frmUserFloodControlOnClients, frmUserFloodControlByInstrument,
                                   frmClassesWithoutOrderCheck};
@@ -563,14 +573,7 @@ void TUsersPage::ClearUser()
     withoutOrderCheck_.Clear();
     if (frmClassesWithoutOrderCheck != nullptr)
         frmClassesWithoutOrderCheck->FillClassTable(&withoutOrderCheck_, false);
-    if (frmVoiceCommByClasses != nullptr)
-    {
-        TStringGrid& grid = *frmVoiceCommByClasses->strGrdComisTypeOnClasses;
-        grid.SetRowCount(1);
-        grid.SetFixedRows(0);
-        for (int c = 0; c < grid.ColCount(); ++c)
-            grid.SetCells(c, 0, "");
-    }
+    FillVoiceCommission(nullptr);
     filling_ = false;
 }
 
@@ -626,6 +629,7 @@ void TUsersPage::ShowUser(TUserDE& user)
         withoutOrderCheck_.Add(code);
     if (frmClassesWithoutOrderCheck != nullptr)
         frmClassesWithoutOrderCheck->FillClassTable(&withoutOrderCheck_, false);
+    FillVoiceCommission(&user);
     filling_ = false;
 }
 
@@ -1064,6 +1068,70 @@ void TUsersPage::frmClassesWithoutOrderCheckExit(TObject*)
             codes.insert(code);
     }
     user->ClassesWithoutOrderCheck.assign(codes.begin(), codes.end());
+}
+
+void TUsersPage::FillVoiceCommission(const TUserDE* user)
+{
+    if (frmVoiceCommByClasses == nullptr)
+        return;
+    static const TOwnedList<TClassCommissionRate> none;
+    TStringGrid& grid = *frmVoiceCommByClasses->strGrdComisTypeOnClasses;
+    grid.SetTag(1);
+    FillComisTypeGrid(grid, user != nullptr ? user->CommissionByClassInstr : none, 2);
+    grid.SetTag(0);
+}
+
+void TUsersPage::btnAddVoiceCommByClassesClick(TObject*)
+{
+    if (CurrentUser() == nullptr || frmVoiceCommByClasses == nullptr)
+        return;
+    TStringGrid& grid = *frmVoiceCommByClasses->strGrdComisTypeOnClasses;
+    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
+        return;
+    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
+    if (code.empty())
+        return;
+    // A class or group listed already is shown, not added twice.
+    const int listed = HasDataRows(grid) ? FindGridRowText(&grid, 0, code) : -1;
+    if (listed >= 1)
+    {
+        grid.FocusCell(2, listed);
+        return;
+    }
+    grid.SetTag(1);
+    AddClassCommissionRow(grid, code, *frmVoiceCommByClasses->cBoxComisTypeOnClass);
+    const int added = FindGridRowText(&grid, 0, code);
+    if (added >= 1)
+        grid.SetCells(3, added, "");
+    SetComisTypeGridTitles(grid, 2);
+    grid.SetTag(0);
+}
+
+void TUsersPage::btnDelVoiceCommByClassesClick(TObject*)
+{
+    if (CurrentUser() == nullptr || frmVoiceCommByClasses == nullptr)
+        return;
+    TStringGrid& grid = *frmVoiceCommByClasses->strGrdComisTypeOnClasses;
+    const int row = grid.Row();
+    if (!HasDataRows(grid) || row < 1)
+        return;
+    if (ConfirmYesNo(WithArgument(Text(TextId::PeopleDeleteClassOrGroup), grid.Cells(0, row))) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, row);
+    if (HasDataRows(grid))
+        SetComisTypeGridTitles(grid, 2);
+}
+
+void TUsersPage::pnlVoiceCommByClassesExit(TObject*)
+{
+    TUserDE* user = CurrentUser();
+    if (user == nullptr || frmVoiceCommByClasses == nullptr)
+        return;
+    TStringGrid& grid = *frmVoiceCommByClasses->strGrdComisTypeOnClasses;
+    grid.SetEditorMode(false);
+    if (!StoreComisTypeGrid(grid, tsVoiceCommByClasses, user->CommissionByClassInstr, 2))
+        SelectWindowNode(kNode);
 }
 
 TUsersPage* MountUsersPage(TWinControl* sheet, TOptDealer& model)

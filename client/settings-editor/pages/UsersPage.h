@@ -84,6 +84,8 @@ public:
     vcl::TTabSheet* tsUserInstruments = nullptr;
     vcl::TTabSheet* tsVoiceCommByClasses = nullptr;
     vcl::TPanel* pnlVoiceCommByClasses = nullptr;
+    vcl::TBitBtn* btnAddVoiceCommByClasses = nullptr;
+    vcl::TBitBtn* btnDelVoiceCommByClasses = nullptr;
 
     // The embedded frames, null where the editor has no such frame.
     TfrmUserBoardList* frmUBL = nullptr;
@@ -93,8 +95,8 @@ public:
     TfrmFloodControlOnClients* frmUserFloodControlOnClients = nullptr;
     TfrmClassSecListWithValue* frmUserFloodControlByInstrument = nullptr;
     TFrameClassesTableWithAllRadioButton* frmClassesWithoutOrderCheck = nullptr;
-    // Shown, not yet bound: its rows are stored by the class-commission
-    // routines the clients page brings.
+    // The voice-trade commission by class or group of instruments; its
+    // panel is left to store it.
     TfrmComisTypeOnClass* frmVoiceCommByClasses = nullptr;
 
     void strGrdUserListKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
@@ -121,6 +123,9 @@ public:
     void PreTradeAddClick(vcl::TObject* sender);
     void PreTradeDelClick(vcl::TObject* sender);
     void frmClassesWithoutOrderCheckExit(vcl::TObject* sender);
+    void btnAddVoiceCommByClassesClick(vcl::TObject* sender);
+    void btnDelVoiceCommByClassesClick(vcl::TObject* sender);
+    void pnlVoiceCommByClassesExit(vcl::TObject* sender);
 
 private:
     // Shows the users, the one of the id selected (the first without).
@@ -130,6 +135,8 @@ private:
     void ShowUser(TUserDE& user);
     // After a scalar store: the list refilled, the same user shown anew.
     void ShowAgain();
+    // The voice-commission grid from the user's rows (none: titles only).
+    void FillVoiceCommission(const TUserDE* user);
     // A number edit: empty is -1; false (message shown, edit focused) when
     // the text is no number.
     bool ReadNumberEdit(vcl::TEdit& edit, TextId message, double& value);

@@ -2,6 +2,7 @@
 // in both builds: two templates, the first selected with its clients, its
 // commission type, amounts and trading accounts, for people to look at.
 #include <memory>
+#include <string>
 
 #include "FramePresenterFixture.h"
 #include "model/ClientIndex.h"
@@ -30,7 +31,7 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         {
             scrivel::TDEClient* t = scrivel::NewGeneralClient(code, false);
             t->TemplateDescription = code == std::string("T1") ? "Retail" : "Professional";
-            t->CommissionType = 4;
+            t->CommissionType = code == std::string("T1") ? 2 : 4;
             t->BrokerCommission = 0.05;
             t->TradeCommission = 12.5;
             model.FastTemplateGeneral->Add(t);
@@ -42,21 +43,77 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         account->list = "GAZP, SBER";
         model.FastTemplateGeneral->FindByCode("T1")->TrdAcc.push_back(std::move(account));
 
+        auto* scale = scrivel::NewCommissionScaleEntry("T1");
+        for (const auto& [from, rate] : {std::pair{0.0, 0.1}, std::pair{100000.0, 0.05}, std::pair{1000000.0, 0.02}})
+        {
+            auto row = std::make_unique<scrivel::TCommissionScaleRow>();
+            row->threshold = from;
+            row->rate = rate;
+            scale->rows.push_back(std::move(row));
+        }
+        scale->settings.MinValue = 10;
+        model.FastTemplateComisScale->AddSorted(scale);
+
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
-        SizeForm(*form, 776, 600, 760, 580);
+        SizeForm(*form, 1216, 620, 1200, 600);
         auto* sheet = new vcl::TPanel(form.get());
         sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 760, 580);
+        sheet->SetBounds(0, 0, 1200, 600);
         scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 0);
         form->Show();
         Pump();
 
         EXPECT_EQ(page->CurrentTemplateCode(), "T1");
-        EXPECT_EQ(page->cBoxTemplateComisType->ItemIndex(), 3);
-        EXPECT_TRUE(page->edtTemplateComisOnTrade->Enabled());
+        EXPECT_EQ(page->cBoxTemplateComisType->ItemIndex(), 1);
+        EXPECT_TRUE(page->strGrdTemplateComisScale->Enabled());
         EXPECT_EQ(page->strGrdTemplateCTA->Cells(0, 0),
                   build == scrivel::kRussian ? Cp1251("Торговые счета") : "Trading accounts");
+        Shot(form->Handle(), picture);
+        // The other list sub-pages, each as a person opens it.
+        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplateSettleCodes, "-settle"},
+                                            std::pair{page->tsTemplatePriceLimits, "-prices"},
+                                            std::pair{page->tsTemplateSpecialClasses, "-classes"},
+                                            std::pair{page->tsTemplateComisOnClass, "-by-class"}})
+        {
+            page->pcTemplateSomeSecurities->SetActivePage(sheet);
+            Pump();
+            Shot(form->Handle(), std::string(picture) + suffix);
+        }
+        form.reset();
+    }
+}
+
+TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
+{
+    for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-leverage-templates-ru"},
+                                         std::pair{scrivel::kEnglish, "scrivel-leverage-templates-en"}})
+    {
+        UseLanguage(build);
+        scrivel::TOptDealer model;
+        scrivel::TDEClientMargin* margin = scrivel::NewClientMargin("M1", 0);
+        margin->TemplateDescription = "Qualified";
+        margin->MinMargin = 0.25;
+        margin->PrevPricePercent = 20;
+        margin->UseCorrelation = 1;
+        margin->GrossLimit = 1;
+        margin->LossLimit = 5;
+        margin->LossLimitUnit = "%";
+        margin->Clients.Add("C1");
+        model.TemplateMargins.emplace_back(margin);
+
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
+        SizeForm(*form, 1216, 620, 1200, 600);
+        auto* sheet = new vcl::TPanel(form.get());
+        sheet->SetParent(form.get());
+        sheet->SetBounds(0, 0, 1200, 600);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 1);
+        form->Show();
+        Pump();
+
+        EXPECT_EQ(page->CurrentTemplateCode(), "M1");
+        EXPECT_EQ(page->cBoxTemplateGrossLimit->ItemIndex(), 2);
         Shot(form->Handle(), picture);
         form.reset();
     }

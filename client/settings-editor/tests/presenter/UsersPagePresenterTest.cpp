@@ -2,8 +2,10 @@
 // selected with his prefix, accounts, voice commission and order value
 // limit, and his two board lists on the first page of the lower tabs.
 #include <memory>
+#include <string>
 
 #include "FramePresenterFixture.h"
+#include "frames/CommissionByClassFrames.h"
 #include "frames/Instances.h"
 #include "model/CodeLists.h"
 #include "pages/UsersPage.h"
@@ -49,6 +51,12 @@ TEST_F(UsersPagePresenterTest, TheSelectedUserWithHisSettings)
         user.Security.push_back(Board("TQBR", "Y0", "GAZP, LKOH, SBER"));
         user.Security.push_back(Board("TQBR", "Y1", ""));
         user.RestSecurity.push_back(Board("SPBFUT", "", "SiH7"));
+        auto rate = std::make_unique<scrivel::TClassCommissionRate>();
+        rate->classCode = "TQBR";
+        rate->type = "TRADE_MAX";
+        rate->value = 0.1;
+        rate->value2 = 3;
+        user.CommissionByClassInstr.push_back(std::move(rate));
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Пользователи") : "Users");
@@ -59,6 +67,12 @@ TEST_F(UsersPagePresenterTest, TheSelectedUserWithHisSettings)
         ASSERT_NE(page->CurrentUser(), nullptr);
         EXPECT_EQ(page->CurrentUser()->UserId, 5);
         Shot(form->Handle(), picture);
+        // The voice-trade commission by class, on its own tab.
+        page->pcUserSettings->SetActivePage(page->tsVoiceCommByClasses);
+        Pump();
+        ASSERT_NE(page->frmVoiceCommByClasses, nullptr);
+        EXPECT_EQ(page->frmVoiceCommByClasses->strGrdComisTypeOnClasses->Cells(0, 1), "TQBR");
+        Shot(form->Handle(), std::string(picture) + "-voice");
         form.reset();
     }
 }
