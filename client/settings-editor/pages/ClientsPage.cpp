@@ -129,6 +129,23 @@ const TextId kCommissionTypes[] = {TextId::CommissionFixed1,    TextId::ClientsC
                                    TextId::CommissionTradeMaxSecurity1};
 
 // The list in code order, as the grid shows it.
+// Whether the entries already stand in code order: then sorting would
+// change nothing, and the list, which follows the index, is still right.
+bool InCodeOrder(const TFastDEClientComposite& index)
+{
+    const TDEClientCompositeItem* previous = nullptr;
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        const auto* entry = static_cast<const TDEClientCompositeItem*>(index.GetItem(i));
+        if (entry == nullptr)
+            continue;
+        if (previous != nullptr && CompareEntryCodes(previous->code, entry->code) > 0)
+            return false;
+        previous = entry;
+    }
+    return true;
+}
+
 void SortComposite(TFastDEClientComposite& index)
 {
     index.Sort([](const TObject* a, const TObject* b)
@@ -777,12 +794,21 @@ void TClientsPage::SelectRowAfterRefill(const AnsiString& code)
     int row = 1;
     if (!wanted.empty())
     {
-        for (int r = 1; r < grid.RowCount(); ++r)
-            if (grid.Cells(0, r) == wanted)
+        // The rows show the index's entries in its order, so the entries
+        // give the row without reading the grid's cells.
+        const TFastDEClientComposite& index = CompositeIndex();
+        for (int i = 0, r = 1; i < index.GetCount(); ++i)
+        {
+            const auto* entry = static_cast<const TDEClientCompositeItem*>(index.GetItem(i));
+            if (entry == nullptr)
+                continue;
+            if (entry->code == wanted)
             {
                 row = r;
                 break;
             }
+            ++r;
+        }
     }
     if (grid.Row() == row)
     {
@@ -842,10 +868,15 @@ void TClientsPage::strGrdClientsSelectCell(TObject*, int, int row, bool& canSele
     if (row > 0 && row < grid.RowCount())
     {
         TObject* shown = grid.Objects(0, row);
-        SortComposite(CompositeIndex());
-        rebuilding_ = true;
-        FillClientCodesGrid(CompositeIndex(), grid, false);
-        rebuilding_ = false;
+        // A rename may have put a code out of order; otherwise the list
+        // already shows the index as sorting would leave it.
+        if (!InCodeOrder(CompositeIndex()))
+        {
+            SortComposite(CompositeIndex());
+            rebuilding_ = true;
+            FillClientCodesGrid(CompositeIndex(), grid, false);
+            rebuilding_ = false;
+        }
         if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
         {
             canSelect = false;

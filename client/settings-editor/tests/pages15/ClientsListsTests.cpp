@@ -283,6 +283,28 @@ TEST_F(ClientsListsTest, CounterpartiesByClassAreTheSelectedClientsOwn)
               Client("XYZ").GetProhibitedPartnersAndSettleCodes_(0));
 }
 
+// The list is put in code order only when a row is selected after a
+// rename moved a code; selecting rows of an ordered list keeps it as it is.
+TEST_F(ClientsListsTest, ARenamedCodeTakesItsPlaceAtTheNextSelection)
+{
+    for (const char* code : {"AAA", "BBB", "CCC"})
+        AddClient(code);
+    Mount();
+    vcl::TStringGrid& grid = *page->strGrdClients;
+    Select("BBB");
+    Select("AAA");
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("Коды клиентов"), "AAA", "BBB", "CCC"}));
+    EditCell(grid, 0, 1, "ZZZ");
+    Press(grid, VK_RETURN);
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("Коды клиентов"), "BBB", "CCC", "ZZZ"}));
+    EXPECT_EQ(page->CurrentClientCode(), "BBB");
+    EXPECT_EQ(grid.Cells(0, grid.Row()), "BBB");
+    Select("ZZZ");
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(page->CurrentClientCode(), "ZZZ");
+    EXPECT_EQ(page->lblClientInfoTitle->Caption(), Cp1251("Данные по клиенту с кодом: ZZZ"));
+}
+
 TEST_F(ClientsListsTest, CtrlSFindsAClientCodeAndSelectsItsRow)
 {
     auto search = std::make_unique<TformSearching>(nullptr);
