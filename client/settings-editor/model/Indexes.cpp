@@ -1,6 +1,7 @@
 #include "model/Indexes.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "model/DealerEditorTypes.h"
 #include "utils/DealerEditorUtils.h"
@@ -12,9 +13,12 @@ namespace scrivel
 
 AnsiString TCodeIndex::KeyOf(const TObject* itemOrKey) const
 {
-    if (const auto* probe = dynamic_cast<const TKeyProbe*>(itemOrKey))
+    // Asked for every item a lookup meets: the exact type is far cheaper to
+    // test than a cast through the hierarchy, and no class derives from
+    // the probe.
+    if (itemOrKey != nullptr && typeid(*itemOrKey) == typeid(TKeyProbe))
     {
-        return probe->text;
+        return static_cast<const TKeyProbe*>(itemOrKey)->text;
     }
     return KeyText(itemOrKey);
 }
@@ -36,8 +40,10 @@ AnsiString EntryCode(const AnsiString& code)
 
 int CompareEntryCodes(const AnsiString& a, const AnsiString& b)
 {
-    const auto sortable = [](const AnsiString& code)
-    { return code == "<GENERAL>" ? AnsiString("!!!!!!!!!!!!") : code; };
+    // Sorting 300,000 entries compares millions of times: no copies.
+    static const AnsiString kGeneralFirst("!!!!!!!!!!!!");
+    const auto sortable = [](const AnsiString& code) -> const AnsiString&
+    { return code == "<GENERAL>" ? kGeneralFirst : code; };
     return CompareStr(sortable(a), sortable(b));
 }
 

@@ -9,29 +9,45 @@
 
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/Searching.h"
+#include "frames/AddMultiCurrencyFrame.h"
+#include "frames/ClassListFrames.h"
+#include "frames/ClassValueFrames.h"
+#include "frames/CommissionByClassFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/RepoCommissionFrames.h"
+#include "frames/TableClassesOneColumn.h"
+#include "frames/TagFrames.h"
+#include "frames/VolumeBasedCommission.h"
 #include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
 #include "grids/PanelChecks.h"
 #include "model/ClientIndex.h"
-#include "model/ListOrderings.h"
+#include "model/CommissionScales.h"
 #include "model/LimitKindModel.h"
+#include "model/ListOrderings.h"
 #include "model/MarginLimitKinds.h"
-#include "frames/CommissionByClassFrames.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
-#include "frames/EnumeratedColumnFrames.h"
-#include "model/SectionIo.h"
-#include "model/SectionRules.h"
-#include "model/TextUtils.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/FrameChecks.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
-#include "utils/RowAdders.h"
 #include "utils/OptionControls.h"
+#include "utils/PartnersHelpers.h"
+#include "utils/RowAdders.h"
 
 using namespace vcl;
 
@@ -113,6 +129,23 @@ const TextId kCommissionTypes[] = {TextId::CommissionFixed1,    TextId::ClientsC
                                    TextId::CommissionTradeMaxSecurity1};
 
 // The list in code order, as the grid shows it.
+// Whether the entries already stand in code order: then sorting would
+// change nothing, and the list, which follows the index, is still right.
+bool InCodeOrder(const TFastDEClientComposite& index)
+{
+    const TDEClientCompositeItem* previous = nullptr;
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        const auto* entry = static_cast<const TDEClientCompositeItem*>(index.GetItem(i));
+        if (entry == nullptr)
+            continue;
+        if (previous != nullptr && CompareEntryCodes(previous->code, entry->code) > 0)
+            return false;
+        previous = entry;
+    }
+    return true;
+}
+
 void SortComposite(TFastDEClientComposite& index)
 {
     index.Sort([](const TObject* a, const TObject* b)
@@ -250,6 +283,48 @@ VCL_FIELD(tsClientComisOnClass)
 VCL_FIELD(pnlClientComisTypeOnClass)
 VCL_FIELD(bBtnClientComisTypeOnClassAdd)
 VCL_FIELD(bBtnClientComisTypeOnClassDel)
+VCL_FIELD(tsClientRepo)
+VCL_FIELD(pnlClientAllowedSettleCodes)
+VCL_FIELD(rGrpClientAllowedSettleCodes)
+VCL_FIELD(memClientAllowedSettleCodes)
+VCL_FIELD(pnlClientProhibitedSettleCodes)
+VCL_FIELD(rGrpClientProhibitedSettleCodes)
+VCL_FIELD(memClientProhibitedSettleCodes)
+VCL_FIELD(pnlClientAllowedPartners)
+VCL_FIELD(rGrpClientAllowedPartners)
+VCL_FIELD(memClientAllowedPartners)
+VCL_FIELD(pnlClientProhibitedPartners)
+VCL_FIELD(rGrpClientProhibitedPartners)
+VCL_FIELD(memClientProhibitedPartners)
+VCL_FIELD(tsClientAllowedPartnersByClass)
+VCL_FIELD(tsClientProhibitedPartnersByClass)
+VCL_FIELD(tsClientTransferBoards)
+VCL_FIELD(tsClientSpecialBoards)
+VCL_FIELD(pnlClientTransferBoard)
+VCL_FIELD(lblClientTransferBoard)
+VCL_FIELD(pnlClientTransferMoneyBoard)
+VCL_FIELD(lblClientTransferMoneyBoard)
+VCL_FIELD(pnlClientBrokerQuoteBoard)
+VCL_FIELD(lblClientBrokerQuoteBoard)
+VCL_FIELD(pnlClientCheckCFIBoard)
+VCL_FIELD(lblClientCheckCFIBoard)
+VCL_FIELD(pnlClientIgnoreCheckLimits)
+VCL_FIELD(lblClientIgnoreCheckLimits)
+VCL_FIELD(pnlClientProhibitStopOrders)
+VCL_FIELD(lblClientProhibitStopOrders)
+VCL_FIELD(tsClientMinOrder)
+VCL_FIELD(lblClientMinOrderQuantity)
+VCL_FIELD(lblClientMinOrderVolume)
+VCL_FIELD(tsClientCurrBoards)
+VCL_FIELD(pnlClientCurrBoards)
+VCL_FIELD(lblClientCurrBoards)
+VCL_FIELD(memClientCurrBoards)
+VCL_FIELD(tsClientMultiCurrency)
+VCL_FIELD(tsClientWriteOffCurrency)
+VCL_FIELD(tsClientRepoCommission)
+VCL_FIELD(tsClientRepoCommissionScale)
+VCL_FIELD(tsClientFutComisOnBase)
+VCL_FIELD(tsClientVolumeBasedCommission)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientsSelectCell)
 VCL_HANDLER(strGrdClientsEnter)
@@ -289,6 +364,11 @@ VCL_HANDLER(MiddleComboChange)
 VCL_HANDLER(pnlClientComisTypeOnClassExit)
 VCL_HANDLER(bBtnClientComisTypeOnClassAddClick)
 VCL_HANDLER(bBtnClientComisTypeOnClassDelClick)
+VCL_HANDLER(RepoRadioClick)
+VCL_HANDLER(RepoPanelExit)
+VCL_HANDLER(RepoMemoKeyPress)
+VCL_HANDLER(ClassListPanelExit)
+VCL_HANDLER(memClientCurrBoardsExit)
 VCL_PUBLISH_END()
 
 namespace
@@ -335,7 +415,168 @@ const TPriceLimitPage kPriceLimitPages[] = {
      &TClientsPage::tsClientCreditSecPriceLimit, false},
 };
 
+// The REPO and negotiated-deal codes of a client: "<ALL>" or a list each.
+struct TRepoList
+{
+    TPanel* TClientsPage::*panel;
+    TRadioGroup* TClientsPage::*radio;
+    TMemo* TClientsPage::*memo;
+    AnsiString TDEClient::*field;
+};
+
+const TRepoList kRepoLists[] = {
+    {&TClientsPage::pnlClientAllowedSettleCodes, &TClientsPage::rGrpClientAllowedSettleCodes,
+     &TClientsPage::memClientAllowedSettleCodes, &TDEClient::AllowedSettleCodes},
+    {&TClientsPage::pnlClientProhibitedSettleCodes, &TClientsPage::rGrpClientProhibitedSettleCodes,
+     &TClientsPage::memClientProhibitedSettleCodes, &TDEClient::ProhibitedSettleCodes},
+    {&TClientsPage::pnlClientAllowedPartners, &TClientsPage::rGrpClientAllowedPartners,
+     &TClientsPage::memClientAllowedPartners, &TDEClient::AllowedPartners},
+    {&TClientsPage::pnlClientProhibitedPartners, &TClientsPage::rGrpClientProhibitedPartners,
+     &TClientsPage::memClientProhibitedPartners, &TDEClient::ProhibitedPartners},
+};
+
+// A client's plain list of class codes shown in a one-column frame on its
+// own panel.
+struct TClassListPlace
+{
+    const char* name;
+    TPanel* TClientsPage::*panel;
+    TLabel* TClientsPage::*label;
+    TfrmTableClassesOneColumn* TClientsPage::*frame;
+    TStringList TDEClient::*field;
+};
+
+const TClassListPlace kClassListFrames[] = {
+    {"frmClientTransferBoard", &TClientsPage::pnlClientTransferBoard, &TClientsPage::lblClientTransferBoard,
+     &TClientsPage::frmClientTransferBoard, &TDEClient::TransferBoard},
+    {"frmClientTransferMoneyBoard", &TClientsPage::pnlClientTransferMoneyBoard,
+     &TClientsPage::lblClientTransferMoneyBoard, &TClientsPage::frmClientTransferMoneyBoard,
+     &TDEClient::TransferMoneyBoard},
+    {"frmClientBrokerQuoteBoard", &TClientsPage::pnlClientBrokerQuoteBoard, &TClientsPage::lblClientBrokerQuoteBoard,
+     &TClientsPage::frmClientBrokerQuoteBoard, &TDEClient::BrokerQuoteBoard},
+    {"frmClientCheckCFIBoard", &TClientsPage::pnlClientCheckCFIBoard, &TClientsPage::lblClientCheckCFIBoard,
+     &TClientsPage::frmClientCheckCFIBoard, &TDEClient::CheckCFIBoard},
+    {"frmClientIgnoreCheckLimits", &TClientsPage::pnlClientIgnoreCheckLimits,
+     &TClientsPage::lblClientIgnoreCheckLimits, &TClientsPage::frmClientIgnoreCheckLimits,
+     &TDEClient::IgnoreCheckLimits},
+    {"frmClientProhibitStopOrders", &TClientsPage::pnlClientProhibitStopOrders,
+     &TClientsPage::lblClientProhibitStopOrders, &TClientsPage::frmClientProhibitStopOrders,
+     &TDEClient::ProhibitStopOrders},
+};
+
+TTreeView* WindowTree()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr ? window->treeOptions : nullptr;
+}
+
 } // namespace
+
+// The events of one partners-and-settle-codes frame, forwarded to the
+// shared frame routines with the selected client's list; the two frames
+// share one changed flag.
+class TClientsPage::TPartnersBinding
+{
+public:
+    TPartnersBinding(TClientsPage& page, TfrmPartnersAndSettleCodes& frame, bool prohibited)
+        : page_(page), frame_(frame), prohibited_(prohibited)
+    {
+        frame_.strGrdClasses->OnKeyPress = TKeyPressEvent(this, &TPartnersBinding::GridKeyPress);
+        frame_.strGrdClasses->OnSelectCell = TSelectCellEvent(this, &TPartnersBinding::GridSelectCell);
+        frame_.strGrdClasses->OnSetEditText = TSetEditEvent(this, &TPartnersBinding::GridSetEditText);
+        frame_.bBtnClassAdd->OnClick = TNotifyEvent(this, &TPartnersBinding::AddClick);
+        frame_.bBtnClassDel->OnClick = TNotifyEvent(this, &TPartnersBinding::DeleteClick);
+        frame_.rGrpSecType->OnClick = TNotifyEvent(this, &TPartnersBinding::RadioClick);
+        frame_.rGrpSecType->OnExit = TNotifyEvent(this, &TPartnersBinding::RadioExit);
+        frame_.cmbSide->OnClick = TNotifyEvent(this, &TPartnersBinding::MarkChanged);
+        frame_.cmbSide->OnExit = TNotifyEvent(this, &TPartnersBinding::SideExit);
+        frame_.editMaxRepoTerm->OnClick = TNotifyEvent(this, &TPartnersBinding::MarkChanged);
+        frame_.editMaxRepoTerm->OnExit = TNotifyEvent(this, &TPartnersBinding::TermExit);
+        frame_.memSecurs->OnEnter = TNotifyEvent(this, &TPartnersBinding::MemoEnter);
+        frame_.memSecurs->OnExit = TNotifyEvent(this, &TPartnersBinding::MemoExit);
+        frame_.OnExit = TNotifyEvent(this, &TPartnersBinding::FrameExit);
+    }
+
+    // The selected own client's list; null for none or a linked client.
+    TPartnersList* List() const
+    {
+        TDEClient* client = page_.EditableClient();
+        if (client == nullptr)
+            return nullptr;
+        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0) : &client->AllowedPartnersAndSettleCodes_;
+    }
+    void Fill(TDEClient* client)
+    {
+        TPartnersList* list = nullptr;
+        if (client != nullptr)
+            list = prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0)
+                               : &client->AllowedPartnersAndSettleCodes_;
+        frame_.FillClassAndSettleCodes(list);
+    }
+
+private:
+    void GridKeyPress(TObject*, char& key) { PartnersAndSettleCodesKeyPress(frame_, Changed(), key); }
+    void GridSelectCell(TObject*, int, int row, bool& canSelect)
+    {
+        if (TPartnersList* list = List(); list != nullptr && !page_.filling_)
+            canSelect = PartnersAndSettleCodesSelectRow(frame_, *list, row);
+    }
+    void GridSetEditText(TObject*, int col, int row, const AnsiString& value)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesSetCell(frame_, *list, col, row, value);
+    }
+    void AddClick(TObject*)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesAdd(frame_, *list, Changed());
+    }
+    void DeleteClick(TObject*)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesDelete(frame_, *list, Changed());
+    }
+    void RadioClick(TObject*) { PartnersAndSettleCodesRadioClick(frame_, Changed()); }
+    void RadioExit(TObject*)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesStoreRadio(frame_, *list, Changed());
+    }
+    void MarkChanged(TObject*) { PartnersAndSettleCodesMarkChanged(frame_, Changed()); }
+    void SideExit(TObject*)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesStoreSide(frame_, *list, Changed());
+    }
+    void TermExit(TObject*)
+    {
+        TPartnersList* list = List();
+        if (list != nullptr && !PartnersAndSettleCodesStoreTerm(frame_, *list, Changed()))
+            page_.SelectNodeAgain();
+    }
+    void MemoEnter(TObject*)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesCheckRow(frame_, *list);
+    }
+    void MemoExit(TObject*)
+    {
+        TPartnersList* list = List();
+        if (list != nullptr && !PartnersAndSettleCodesStorePartners(frame_, *list, Changed()) &&
+            frame_.memSecurs->CanFocus())
+            frame_.memSecurs->SetFocus();
+    }
+    void FrameExit(TObject*)
+    {
+        if (TPartnersList* list = List())
+            PartnersAndSettleCodesExit(frame_, *list, WindowTree(), kNode);
+    }
+    bool& Changed() { return page_.securityChanged_[5]; }
+
+    TClientsPage& page_;
+    TfrmPartnersAndSettleCodes& frame_;
+    bool prohibited_;
+};
 
 TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
 {
@@ -371,6 +612,53 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
     }
     pcClientPriceLimits->SetActivePage(tsClientPriceLimit);
     frmClientComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frames["frmClientComisTypeOnClass"]);
+    frmClientAllowedPartnersAndSettleCodes =
+        dynamic_cast<TfrmPartnersAndSettleCodes*>(frames["frmClientAllowedPartnersAndSettleCodes"]);
+    frmClientProhibitedPartnersAndSettleCodes =
+        dynamic_cast<TfrmPartnersAndSettleCodes*>(frames["frmClientProhibitedPartnersAndSettleCodes"]);
+    if (frmClientAllowedPartnersAndSettleCodes != nullptr)
+        allowedPartners_ = std::make_unique<TPartnersBinding>(*this, *frmClientAllowedPartnersAndSettleCodes, false);
+    if (frmClientProhibitedPartnersAndSettleCodes != nullptr)
+        prohibitedPartners_ =
+            std::make_unique<TPartnersBinding>(*this, *frmClientProhibitedPartnersAndSettleCodes, true);
+    for (const TClassListPlace& f : kClassListFrames)
+    {
+        this->*f.frame = dynamic_cast<TfrmTableClassesOneColumn*>(frames[f.name]);
+        if (const TOneColumnBinding* binding = FindOneColumnBinding(f.name))
+            (this->*f.label)->SetCaption(StringReplace(binding->Caption(), "\n", "\r\n", rfReplaceAll));
+    }
+    frmClientAddMultiCurrency = dynamic_cast<TfrmAddMultiCurrency*>(frames["frmClientAddMultiCurrency"]);
+    frmClientsCommissionWriteOffCurrency =
+        dynamic_cast<TfrmCommissionWriteOffCurrency*>(frames["frmClientsCommissionWriteOffCurrency"]);
+    frmRepoPerDayCommissionClient = dynamic_cast<TfrmRepoPerDayCommission*>(frames["frmRepoPerDayCommissionClient"]);
+    frmRepoCommissionScaleByClassesClient =
+        dynamic_cast<TfrmRepoCommissionScaleByClasses*>(frames["frmRepoCommissionScaleByClassesClient"]);
+    frmClassesWithoutTSCommissionClient =
+        dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frames["frmClassesWithoutTSCommissionClient"]);
+    frmClientAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frames["frmClientAddMultiCurrencyTags"]);
+    if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
+    {
+        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TClientsPage::TagGridExit);
+        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TClientsPage::TagGridKeyPress);
+        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TClientsPage::TagGridSetEditText);
+        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TClientsPage::TagGridSelectCell);
+        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TClientsPage::TagAddClick);
+        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TClientsPage::TagDelClick);
+        tags->memParam->OnExit = TNotifyEvent(this, &TClientsPage::TagMemoExit);
+    }
+    frmClientFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frames["frmClientFutComisOnBase"]);
+    if (frmClientFutComisOnBase != nullptr)
+        frmClientFutComisOnBase->OnExit = TNotifyEvent(this, &TClientsPage::FutComisOnBaseExit);
+    frmClientVolumeBasedCommission =
+        dynamic_cast<TfrmVolumeBasedCommission*>(frames["frmClientVolumeBasedCommission"]);
+    if (frmClientVolumeBasedCommission != nullptr)
+        frmClientVolumeBasedCommission->OnExit = TNotifyEvent(this, &TClientsPage::VolumeBasedCommissionExit);
+    frmClientMinOrderQuantity = dynamic_cast<TfrmTableClassAndValue*>(frames["frmClientMinOrderQuantity"]);
+    frmClientMinOrderVolume = dynamic_cast<TfrmTableClassValueAndCurr*>(frames["frmClientMinOrderVolume"]);
+    for (TGridFrame* frame : {static_cast<TGridFrame*>(frmClientMinOrderQuantity),
+                              static_cast<TGridFrame*>(frmClientMinOrderVolume)})
+        if (frame != nullptr)
+            frame->OnExit = TNotifyEvent(this, &TClientsPage::MinOrderFrameExit);
     pcClientSomeSecurities->SetActivePage(tsClientAllowedSec);
 }
 
@@ -462,8 +750,9 @@ void TClientsPage::Rebuild(const AnsiString& code)
     BuildClientComposite(index, sources, mode);
     FillTemplateCombo();
     SelectRowAfterRefill(code);
-    for (bool& changed : securityChanged_)
-        changed = false;
+    // The partners frames keep their flag: they store on their own exits.
+    for (int i = 0; i < 5; ++i)
+        securityChanged_[i] = false;
 }
 
 void TClientsPage::FillTemplateCombo()
@@ -505,12 +794,21 @@ void TClientsPage::SelectRowAfterRefill(const AnsiString& code)
     int row = 1;
     if (!wanted.empty())
     {
-        for (int r = 1; r < grid.RowCount(); ++r)
-            if (grid.Cells(0, r) == wanted)
+        // The rows show the index's entries in its order, so the entries
+        // give the row without reading the grid's cells.
+        const TFastDEClientComposite& index = CompositeIndex();
+        for (int i = 0, r = 1; i < index.GetCount(); ++i)
+        {
+            const auto* entry = static_cast<const TDEClientCompositeItem*>(index.GetItem(i));
+            if (entry == nullptr)
+                continue;
+            if (entry->code == wanted)
             {
                 row = r;
                 break;
             }
+            ++r;
+        }
     }
     if (grid.Row() == row)
     {
@@ -570,10 +868,15 @@ void TClientsPage::strGrdClientsSelectCell(TObject*, int, int row, bool& canSele
     if (row > 0 && row < grid.RowCount())
     {
         TObject* shown = grid.Objects(0, row);
-        SortComposite(CompositeIndex());
-        rebuilding_ = true;
-        FillClientCodesGrid(CompositeIndex(), grid, false);
-        rebuilding_ = false;
+        // A rename may have put a code out of order; otherwise the list
+        // already shows the index as sorting would leave it.
+        if (!InCodeOrder(CompositeIndex()))
+        {
+            SortComposite(CompositeIndex());
+            rebuilding_ = true;
+            FillClientCodesGrid(CompositeIndex(), grid, false);
+            rebuilding_ = false;
+        }
         if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
         {
             canSelect = false;
@@ -613,6 +916,8 @@ void TClientsPage::FillClientControls(TDEClientCompositeItem* entry, bool linked
     FillCommission(entry, linked);
     FillSecurities(entry, linked);
     FillPriceLimits(entry, linked);
+    FillRepoAndClassLists(entry, linked);
+    FillCommissionFrames(entry, linked);
     filling_ = false;
 }
 
@@ -622,6 +927,8 @@ void TClientsPage::ClearClientControls()
     FillCommission(nullptr, true);
     FillSecurities(nullptr, true);
     FillPriceLimits(nullptr, true);
+    FillRepoAndClassLists(nullptr, true);
+    FillCommissionFrames(nullptr, true);
     filling_ = false;
 }
 
@@ -826,6 +1133,19 @@ void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
         key = 0;
         return;
     }
+    if (key == 'S' && (shift & ssCtrl) != 0)
+    {
+        key = 0;
+        TformSearching* search = SearchingDialog();
+        if (search == nullptr || grid.EditorMode() || !HasDataRows(grid) || grid.Row() < 1 || grid.Col() != 0)
+            return;
+        // The list shows the index's codes in its order: a row found is the
+        // entry of that code.
+        const int found = search->SetupGridSearch(&grid, 0, "", Text(TextId::ClientsSearchCode));
+        if (found >= 1)
+            grid.FocusCell(0, found);
+        return;
+    }
     if (key == VK_UP || key == VK_DOWN)
     {
         if (grid.EditorMode())
@@ -847,7 +1167,6 @@ void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
         key = 0;
         bBtnClientsDel->Click();
     }
-    (void)shift;
 }
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
@@ -1995,6 +2314,476 @@ void TClientsPage::PriceFrameAddClick(TObject* sender)
         frame->bBtnAddClick(sender);
         return;
     }
+}
+
+// ------------------------------------ REPO codes and plain class lists
+
+TDEClient* TClientsPage::EditableClient() const
+{
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (model_ == nullptr || entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return nullptr;
+    return entry->general;
+}
+
+void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const bool enabled = client != nullptr && !linked;
+    for (const TRepoList& r : kRepoLists)
+    {
+        TPanel& panel = *(this->*r.panel);
+        SetControlEnabled(panel, enabled, true);
+        panel.SetEnabled(enabled);
+        TRadioGroup& radio = *(this->*r.radio);
+        TMemo& memo = *(this->*r.memo);
+        if (client != nullptr)
+            ShowAllOrListInMemo(client->*r.field, radio, memo);
+        else
+        {
+            radio.SetItemIndex(-1);
+            memo.Lines().Clear();
+        }
+        if (!enabled)
+            memo.SetEnabled(false);
+    }
+    for (const TClassListPlace& f : kClassListFrames)
+    {
+        TPanel& panel = *(this->*f.panel);
+        SetControlEnabled(panel, enabled, true);
+        panel.SetEnabled(enabled);
+        if (TfrmTableClassesOneColumn* frame = this->*f.frame)
+            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->*f.field) : nullptr,
+                            Text(TextId::FramesTitleClasses));
+    }
+    for (TPartnersBinding* binding : {allowedPartners_.get(), prohibitedPartners_.get()})
+        if (binding != nullptr)
+            binding->Fill(client);
+    for (TFrame* frame : {static_cast<TFrame*>(frmClientAllowedPartnersAndSettleCodes),
+                          static_cast<TFrame*>(frmClientProhibitedPartnersAndSettleCodes),
+                          static_cast<TFrame*>(frmClientMinOrderQuantity),
+                          static_cast<TFrame*>(frmClientMinOrderVolume)})
+        if (frame != nullptr)
+        {
+            SetControlEnabled(*frame, enabled, true);
+            frame->SetEnabled(enabled);
+        }
+    if (frmClientMinOrderQuantity != nullptr)
+        frmClientMinOrderQuantity->Fill(client != nullptr ? &client->MinOrderQuantity : nullptr, 2,
+                                        Text(client != nullptr ? TextId::ClientsMinQuantityTitle
+                                                               : TextId::ClientsNoClientValueTitle));
+    if (frmClientMinOrderVolume != nullptr)
+        frmClientMinOrderVolume->Fill(client != nullptr ? &client->OrderMinValue : nullptr, 0,
+                                      Text(client != nullptr ? TextId::ClientsMinVolumeTitle
+                                                             : TextId::ClientsNoClientValueTitle));
+    SetControlEnabled(*pnlClientCurrBoards, enabled, true);
+    pnlClientCurrBoards->SetEnabled(enabled);
+    memClientCurrBoards->Lines().Clear();
+    if (client != nullptr)
+    {
+        // One class a line: the sorted text's ", " becomes a line break.
+        memClientCurrBoards->SetText(
+            StringReplace(SortedUniqueCommaText(client->CurrBoards), ", ", "\r\n", rfReplaceAll));
+    }
+}
+
+void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    TTreeView* tree = WindowTree();
+    TTreeNode* node = tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr;
+    if (TfrmAddMultiCurrency* frame = frmClientAddMultiCurrency)
+    {
+        frame->CurrencyList = client != nullptr && !linked ? &client->Currencies : nullptr;
+        frame->FillCurrencyDiscontsMain();
+        const bool enabled = client != nullptr && !linked && model_->SupportMultiCurrency;
+        SetControlEnabled(*frame, enabled, true);
+        frame->SetEnabled(enabled);
+    }
+    if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
+    {
+        static const TOwnedList<TCodeList> none;
+        FillTagRows(*tags->strGrdTagBoards, client != nullptr ? client->AddMultiCurrency : none);
+        ShowTagClasses(tags->strGrdTagBoards->Row());
+        SetControlEnabled(*tags, client != nullptr && !linked, true);
+        tags->SetEnabled(client != nullptr && !linked);
+        tags->memParam->SetEnabled(client != nullptr && !linked && HasDataRows(*tags->strGrdTagBoards));
+    }
+    if (TFrameClassesTableWithAllRadioButton* frame = frmClassesWithoutTSCommissionClient)
+    {
+        frame->FillClassTable(client != nullptr ? &client->ClassesWithoutTSCommission : nullptr, false);
+        SetControlEnabled(*frame, client != nullptr && !linked, true);
+        frame->SetEnabled(client != nullptr && !linked);
+    }
+    FillFuturesCommission(client);
+    FillVolumeBasedCommission(entry, linked);
+    if (frmClientFutComisOnBase != nullptr)
+    {
+        SetControlEnabled(*frmClientFutComisOnBase, client != nullptr && !linked, true);
+        frmClientFutComisOnBase->SetEnabled(client != nullptr && !linked);
+    }
+    // A linked client shows its template's values, which this page does
+    // not change.
+    if (TfrmCommissionWriteOffCurrency* frame = frmClientsCommissionWriteOffCurrency)
+    {
+        if (client != nullptr)
+            frame->SetDataAndRefill(&client->CommissionWriteOffCurrency, node);
+        else
+            frame->ClearForm(false);
+        SetControlEnabled(*frame, client != nullptr && !linked, true);
+        frame->SetEnabled(client != nullptr && !linked);
+    }
+    if (TfrmRepoPerDayCommission* frame = frmRepoPerDayCommissionClient)
+    {
+        if (client != nullptr)
+            frame->SetDataAndRefill(&client->RepoPerDayCommission, linked, node);
+        else
+            frame->ClearForm(false);
+    }
+    if (TfrmRepoCommissionScaleByClasses* frame = frmRepoCommissionScaleByClassesClient)
+    {
+        if (client != nullptr)
+            frame->SetDataAndRefill(&client->RepoScale, linked, node);
+        else
+            frame->ClearForm(false);
+    }
+}
+
+void TClientsPage::RepoRadioClick(TObject* sender)
+{
+    for (const TRepoList& r : kRepoLists)
+        if (this->*r.radio == sender)
+            RadioMemoEnable(*(this->*r.radio), *(this->*r.memo));
+}
+
+void TClientsPage::RepoPanelExit(TObject* sender)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr)
+        return;
+    for (const TRepoList& r : kRepoLists)
+        if (this->*r.panel == sender)
+            RadioMemoToList(client->*r.field, *(this->*r.radio), *(this->*r.memo));
+}
+
+void TClientsPage::RepoMemoKeyPress(TObject*, char& key)
+{
+    // A ";" would cut the saved line short.
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+void TClientsPage::ClassListPanelExit(TObject* sender)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr)
+        return;
+    for (const TClassListPlace& f : kClassListFrames)
+    {
+        TfrmTableClassesOneColumn* frame = this->*f.frame;
+        if (this->*f.panel != sender || frame == nullptr)
+            continue;
+        TStringGrid& grid = *frame->strGrdClasses;
+        grid.SetEditorMode(false);
+        std::vector<AnsiString> codes;
+        for (int row = 1; HasDataRows(grid) && row < grid.RowCount(); ++row)
+        {
+            const AnsiString code = Trim(grid.Cells(0, row));
+            if (code.empty())
+                continue;
+            if (std::find(codes.begin(), codes.end(), code) != codes.end())
+            {
+                ShowMessage(Text(TextId::PageDuplicateValue) + code);
+                SelectNodeAgain();
+                FocusGridCell(grid, 0, row);
+                return;
+            }
+            codes.push_back(code);
+        }
+        TStringList& list = client->*f.field;
+        list.Clear();
+        for (const AnsiString& code : codes)
+            list.Add(code);
+        return;
+    }
+}
+
+void TClientsPage::MinOrderFrameExit(TObject* sender)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr)
+        return;
+    // A class in two rows would give one key twice in the saved section.
+    if (sender == frmClientMinOrderQuantity && frmClientMinOrderQuantity != nullptr)
+        ClassValueFrameCheck(*frmClientMinOrderQuantity, client->MinOrderQuantity, WindowTree(), kNode, true, 2);
+    else if (sender == frmClientMinOrderVolume && frmClientMinOrderVolume != nullptr)
+        ClassValueCurrFrameCheck(*frmClientMinOrderVolume, client->OrderMinValue, WindowTree(), kNode, true);
+}
+
+void TClientsPage::memClientCurrBoardsExit(TObject*)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr)
+        return;
+    client->CurrBoards.Clear();
+    CommaTextToStrings(NormalizeList(memClientCurrBoards->Text(), false), client->CurrBoards, false);
+}
+
+// ------------------------------------------- commission tags by class
+
+void TClientsPage::ShowTagClasses(int row)
+{
+    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
+    if (tags == nullptr)
+        return;
+    TMemo& memo = *tags->memParam;
+    TDEClient* client = CurrentEntry() != nullptr ? CurrentEntry()->general : nullptr;
+    if (client == nullptr || row < 1 || row - 1 >= static_cast<int>(client->AddMultiCurrency.size()))
+    {
+        memo.Lines().Clear();
+        memo.SetEnabled(false);
+        return;
+    }
+    AnsiString line;
+    const TStringList& classes = client->AddMultiCurrency[row - 1]->list;
+    for (int i = 0; i < classes.Count(); ++i)
+        line += (i ? "," : "") + classes.Strings(i);
+    memo.SetText(line);
+    memo.SetEnabled(EditableClient() != nullptr);
+}
+
+void TClientsPage::TagGridExit(TObject*)
+{
+    TDEClient* client = EditableClient();
+    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
+    if (client == nullptr || tags == nullptr)
+        return;
+    TStringGrid& grid = *tags->strGrdTagBoards;
+    grid.SetEditorMode(false);
+    TOwnedList<TCodeList>& list = client->AddMultiCurrency;
+    const int row = grid.Row();
+    const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
+    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
+    filling_ = true;
+    FillTagRows(grid, list);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == selected)
+            grid.FocusCell(0, static_cast<int>(i) + 1);
+    filling_ = false;
+    ShowTagClasses(grid.Row());
+}
+
+void TClientsPage::TagGridKeyPress(TObject*, char& key)
+{
+    if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
+        CodeGridKeyPress(*tags->strGrdTagBoards, tags->bBtnTagBoardsDel, key);
+}
+
+void TClientsPage::TagGridSetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    TDEClient* client = EditableClient();
+    if (client != nullptr && row >= 1 && row - 1 < static_cast<int>(client->AddMultiCurrency.size()))
+        client->AddMultiCurrency[row - 1]->code = Cut(Trim(value), kCodeLength);
+}
+
+void TClientsPage::TagGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (filling_ || frmClientAddMultiCurrencyTags == nullptr)
+        return;
+    if (securityChanged_[4])
+    {
+        // The memo's change is taken first; the row stays this once.
+        securityChanged_[4] = false;
+        canSelect = false;
+        ShowTagClasses(frmClientAddMultiCurrencyTags->strGrdTagBoards->Row());
+        return;
+    }
+    ShowTagClasses(row);
+}
+
+void TClientsPage::TagAddClick(TObject*)
+{
+    TDEClient* client = EditableClient();
+    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
+    if (client == nullptr || tags == nullptr)
+        return;
+    filling_ = true;
+    AddSettleTag(client->AddMultiCurrency, *tags->strGrdTagBoards, true, kCodeLength, securityChanged_[4],
+                 *tags->memParam);
+    filling_ = false;
+}
+
+void TClientsPage::TagDelClick(TObject*)
+{
+    TDEClient* client = EditableClient();
+    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
+    if (client == nullptr || tags == nullptr)
+        return;
+    filling_ = true;
+    const bool deleted =
+        DeleteSettleTag(client->AddMultiCurrency, *tags->strGrdTagBoards, securityChanged_[4], nullptr);
+    filling_ = false;
+    if (deleted)
+    {
+        securityChanged_[4] = false;
+        ShowTagClasses(tags->strGrdTagBoards->Row());
+    }
+}
+
+void TClientsPage::TagMemoExit(TObject*)
+{
+    TDEClient* client = EditableClient();
+    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
+    if (client == nullptr || tags == nullptr)
+        return;
+    const int row = tags->strGrdTagBoards->Row();
+    if (row < 1 || row - 1 >= static_cast<int>(client->AddMultiCurrency.size()))
+        return;
+    securityChanged_[4] = true;
+    TStringList& classes = client->AddMultiCurrency[row - 1]->list;
+    classes.Clear();
+    AnsiString text = tags->memParam->Text();
+    std::replace(text.begin(), text.end(), '\r', ',');
+    std::replace(text.begin(), text.end(), '\n', ',');
+    CommaTextToStrings(NormalizeList(text, false), classes, false);
+}
+
+// ------------------------------------------ commission by base asset
+
+void TClientsPage::FillFuturesCommission(const TDEClient* client)
+{
+    if (frmClientFutComisOnBase == nullptr)
+        return;
+    TStringGrid& grid = *frmClientFutComisOnBase->strGrid;
+    static const TOwnedList<TClassValueLine> none;
+    const TOwnedList<TClassValueLine>& list = client != nullptr ? client->FuturesComission : none;
+    grid.SetEditorMode(false);
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    if (list.empty())
+        SetGridTitles(grid, {Text(TextId::PageNoAssets), ""});
+    else
+        SetGridTitles(grid, {Text(TextId::PageTitleBaseAsset), Text(TextId::PageTitleAssetCommission)});
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->classes.str());
+        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(list[i]->value));
+    }
+}
+
+void TClientsPage::FutComisOnBaseExit(TObject*)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr || frmClientFutComisOnBase == nullptr)
+        return;
+    TStringGrid& grid = *frmClientFutComisOnBase->strGrid;
+    grid.SetEditorMode(false);
+    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 1, 1e50, -1e50))
+    {
+        SelectNodeAgain();
+        FocusGridCell(grid, grid.Col(), grid.Row());
+        return;
+    }
+    TOwnedList<TClassValueLine> rows;
+    std::vector<AnsiString> codes;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Cut(Trim(grid.Cells(0, r)), kCodeLength);
+        if (code.empty())
+            continue;
+        auto row = std::make_unique<TClassValueLine>();
+        row->classes = code;
+        if (!ParseNumber(grid.Cells(1, r), row->value))
+        {
+            SelectNodeAgain();
+            ShowMessage(Text(TextId::PageBadAssetCommission) + grid.Cells(1, r));
+            FocusGridCell(grid, 1, r);
+            return;
+        }
+        if (std::find(codes.begin(), codes.end(), code) != codes.end())
+        {
+            SelectNodeAgain();
+            ShowMessage(Text(TextId::PageDuplicateValue) + code);
+            FocusGridCell(grid, 0, r);
+            return;
+        }
+        codes.push_back(code);
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return CompareStr(a->classes.str(), b->classes.str()) < 0; });
+    client->FuturesComission = std::move(rows);
+    FillFuturesCommission(client);
+}
+
+// ------------------------------------------ volume-based commission
+
+namespace
+{
+
+std::unique_ptr<TVolumeCommissionGroup> CopyGroup(const TVolumeCommissionGroup& group)
+{
+    auto copy = std::make_unique<TVolumeCommissionGroup>();
+    copy->classes.Assign(group.classes);
+    for (const auto& rate : group.rows)
+        copy->rows.push_back(std::make_unique<TVolumeCommissionRow>(*rate));
+    return copy;
+}
+
+} // namespace
+
+void TClientsPage::FillVolumeBasedCommission(TDEClientCompositeItem* entry, bool linked)
+{
+    TfrmVolumeBasedCommission* frame = frmClientVolumeBasedCommission;
+    if (frame == nullptr)
+        return;
+    volumeGroups_.clear();
+    volumeCode_.clear();
+    TFastDEClientVolumeBasedComm* index = nullptr;
+    if (entry != nullptr && entry->general != nullptr)
+    {
+        if (linked)
+        {
+            if (!model_->FastTemplateVolumeBasedComm)
+                model_->FastTemplateVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+            index = model_->FastTemplateVolumeBasedComm.get();
+            volumeCode_ = Trim(entry->general->Code.str());
+        }
+        else
+        {
+            index = model_->FastClientVolumeBasedComm.get();
+            volumeCode_ = entry->code;
+        }
+    }
+    if (index == nullptr || volumeCode_.empty())
+    {
+        frame->ClearForm(false);
+        return;
+    }
+    const TCodeRowsEntry& groups = *index->FindOrAdd(volumeCode_);
+    for (int i = 0; i < groups.rows.Count(); ++i)
+        volumeGroups_.push_back(CopyGroup(*VolumeGroupAt(groups, i)));
+    TTreeView* tree = WindowTree();
+    frame->SetDataAndRefill(&volumeGroups_, linked,
+                            tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr);
+}
+
+void TClientsPage::VolumeBasedCommissionExit(TObject* sender)
+{
+    TfrmVolumeBasedCommission* frame = frmClientVolumeBasedCommission;
+    if (frame == nullptr)
+        return;
+    frame->FrameExit(sender);
+    TDEClient* client = EditableClient();
+    // A fault takes the user back into the frame: nothing is stored then.
+    if (client == nullptr || volumeCode_ != CurrentEntry()->code || !FocusLeft(*frame))
+        return;
+    TCodeRowsEntry& groups = *model_->FastClientVolumeBasedComm->FindOrAdd(volumeCode_);
+    groups.ClearRows();
+    for (const auto& group : volumeGroups_)
+        groups.rows.Add(CopyGroup(*group).release());
 }
 
 TClientsPage* MountClientsPage(TWinControl* sheet, TOptDealer& model)

@@ -31,6 +31,19 @@ namespace scrivel
 class TGridFrame;
 class TfrmMiddlePrice;
 class TfrmComisTypeOnClass;
+class TfrmPartnersAndSettleCodes;
+class TfrmTableClassesOneColumn;
+class TfrmTableClassAndValue;
+class TfrmTableClassValueAndCurr;
+class TfrmAddMultiCurrency;
+class TfrmTagWithMemo;
+class TfrmVolumeBasedCommission;
+struct TVolumeCommissionGroup;
+class TFrameClassesTableWithAllRadioButton;
+class TfrmTableSecurityAndValue;
+class TfrmCommissionWriteOffCurrency;
+class TfrmRepoPerDayCommission;
+class TfrmRepoCommissionScaleByClasses;
 
 // Whether a code typed or imported may name a client: not empty, no
 // character at or below the blank, none of the host's delimiter and of
@@ -174,11 +187,72 @@ public:
     vcl::TBitBtn* bBtnClientComisTypeOnClassAdd = nullptr;
     vcl::TBitBtn* bBtnClientComisTypeOnClassDel = nullptr;
     TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
+    TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionClient = nullptr;
     // The price-limit frames, null where the editor has no such frame.
     TfrmMiddlePrice* frmMiddlePriceClientPriceLimit = nullptr;
     TfrmMiddlePrice* frmMiddlePriceClientSecPriceLimit = nullptr;
     TfrmMiddlePrice* frmMiddlePriceClientCreditPriceLimit = nullptr;
     TfrmMiddlePrice* frmMiddlePriceClientCreditSecPriceLimit = nullptr;
+
+    vcl::TTabSheet* tsClientRepo = nullptr;
+    vcl::TPanel* pnlClientAllowedSettleCodes = nullptr;
+    vcl::TRadioGroup* rGrpClientAllowedSettleCodes = nullptr;
+    vcl::TMemo* memClientAllowedSettleCodes = nullptr;
+    vcl::TPanel* pnlClientProhibitedSettleCodes = nullptr;
+    vcl::TRadioGroup* rGrpClientProhibitedSettleCodes = nullptr;
+    vcl::TMemo* memClientProhibitedSettleCodes = nullptr;
+    vcl::TPanel* pnlClientAllowedPartners = nullptr;
+    vcl::TRadioGroup* rGrpClientAllowedPartners = nullptr;
+    vcl::TMemo* memClientAllowedPartners = nullptr;
+    vcl::TPanel* pnlClientProhibitedPartners = nullptr;
+    vcl::TRadioGroup* rGrpClientProhibitedPartners = nullptr;
+    vcl::TMemo* memClientProhibitedPartners = nullptr;
+    vcl::TTabSheet* tsClientAllowedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsClientProhibitedPartnersByClass = nullptr;
+    TfrmPartnersAndSettleCodes* frmClientAllowedPartnersAndSettleCodes = nullptr;
+    TfrmPartnersAndSettleCodes* frmClientProhibitedPartnersAndSettleCodes = nullptr;
+    vcl::TTabSheet* tsClientTransferBoards = nullptr;
+    vcl::TTabSheet* tsClientSpecialBoards = nullptr;
+    vcl::TPanel* pnlClientTransferBoard = nullptr;
+    vcl::TLabel* lblClientTransferBoard = nullptr;
+    vcl::TPanel* pnlClientTransferMoneyBoard = nullptr;
+    vcl::TLabel* lblClientTransferMoneyBoard = nullptr;
+    vcl::TPanel* pnlClientBrokerQuoteBoard = nullptr;
+    vcl::TLabel* lblClientBrokerQuoteBoard = nullptr;
+    vcl::TPanel* pnlClientCheckCFIBoard = nullptr;
+    vcl::TLabel* lblClientCheckCFIBoard = nullptr;
+    vcl::TPanel* pnlClientIgnoreCheckLimits = nullptr;
+    vcl::TLabel* lblClientIgnoreCheckLimits = nullptr;
+    vcl::TPanel* pnlClientProhibitStopOrders = nullptr;
+    vcl::TLabel* lblClientProhibitStopOrders = nullptr;
+    TfrmTableClassesOneColumn* frmClientTransferBoard = nullptr;
+    TfrmTableClassesOneColumn* frmClientTransferMoneyBoard = nullptr;
+    TfrmTableClassesOneColumn* frmClientBrokerQuoteBoard = nullptr;
+    TfrmTableClassesOneColumn* frmClientCheckCFIBoard = nullptr;
+    TfrmTableClassesOneColumn* frmClientIgnoreCheckLimits = nullptr;
+    TfrmTableClassesOneColumn* frmClientProhibitStopOrders = nullptr;
+    vcl::TTabSheet* tsClientMinOrder = nullptr;
+    vcl::TLabel* lblClientMinOrderQuantity = nullptr;
+    vcl::TLabel* lblClientMinOrderVolume = nullptr;
+    TfrmTableClassAndValue* frmClientMinOrderQuantity = nullptr;
+    TfrmTableClassValueAndCurr* frmClientMinOrderVolume = nullptr;
+    vcl::TTabSheet* tsClientCurrBoards = nullptr;
+    vcl::TPanel* pnlClientCurrBoards = nullptr;
+    vcl::TLabel* lblClientCurrBoards = nullptr;
+    vcl::TMemo* memClientCurrBoards = nullptr;
+    vcl::TTabSheet* tsClientMultiCurrency = nullptr;
+    vcl::TTabSheet* tsClientWriteOffCurrency = nullptr;
+    vcl::TTabSheet* tsClientRepoCommission = nullptr;
+    vcl::TTabSheet* tsClientRepoCommissionScale = nullptr;
+    TfrmAddMultiCurrency* frmClientAddMultiCurrency = nullptr;
+    TfrmTagWithMemo* frmClientAddMultiCurrencyTags = nullptr;
+    vcl::TTabSheet* tsClientFutComisOnBase = nullptr;
+    TfrmTableSecurityAndValue* frmClientFutComisOnBase = nullptr;
+    vcl::TTabSheet* tsClientVolumeBasedCommission = nullptr;
+    TfrmVolumeBasedCommission* frmClientVolumeBasedCommission = nullptr;
+    TfrmCommissionWriteOffCurrency* frmClientsCommissionWriteOffCurrency = nullptr;
+    TfrmRepoPerDayCommission* frmRepoPerDayCommissionClient = nullptr;
+    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesClient = nullptr;
 
     // ---- handlers
     void strGrdClientsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
@@ -224,9 +298,26 @@ public:
     void bBtnClientComisTypeOnClassDelClick(vcl::TObject* sender);
     void PriceFrameExit(vcl::TObject* sender);
     void PriceFrameAddClick(vcl::TObject* sender);
+    void RepoRadioClick(vcl::TObject* sender);
+    void RepoPanelExit(vcl::TObject* sender);
+    void RepoMemoKeyPress(vcl::TObject* sender, char& key);
+    void ClassListPanelExit(vcl::TObject* sender);
+    void MinOrderFrameExit(vcl::TObject* sender);
+    void memClientCurrBoardsExit(vcl::TObject* sender);
+    void TagGridExit(vcl::TObject* sender);
+    void TagGridKeyPress(vcl::TObject* sender, char& key);
+    void TagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void TagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void TagAddClick(vcl::TObject* sender);
+    void TagDelClick(vcl::TObject* sender);
+    void TagMemoExit(vcl::TObject* sender);
+    void FutComisOnBaseExit(vcl::TObject* sender);
+    void VolumeBasedCommissionExit(vcl::TObject* sender);
 
     // One of the four securities lists (its controls, field and rules).
     struct TSecurityList;
+    // The events of one partners-and-settle-codes frame.
+    class TPartnersBinding;
 
 private:
     const TSecurityList* SecurityListOf(vcl::TObject* control) const;
@@ -241,6 +332,14 @@ private:
     void FillCommission(TDEClientCompositeItem* entry, bool linked);
     void FillSecurities(TDEClientCompositeItem* entry, bool linked);
     void FillPriceLimits(TDEClientCompositeItem* entry, bool linked);
+    void FillRepoAndClassLists(TDEClientCompositeItem* entry, bool linked);
+    void FillCommissionFrames(TDEClientCompositeItem* entry, bool linked);
+    void FillFuturesCommission(const TDEClient* client);
+    void FillVolumeBasedCommission(TDEClientCompositeItem* entry, bool linked);
+    void ShowTagClasses(int row);
+    // The own client whose values the page may change: selected, with its
+    // settings and not linked to a template; null otherwise.
+    TDEClient* EditableClient() const;
     // The list of the price-limit kind (0 by class, 1 by instrument, 2 and
     // 3 the same for credit) of the client; null without one.
     TPriceLimitList* PriceLimitList(TDEClient* client, int kind) const;
@@ -265,6 +364,13 @@ private:
     bool filling_ = false;
     char routedKey_ = 0;
     bool securityChanged_[6] = {};
+    std::unique_ptr<TPartnersBinding> allowedPartners_;
+    std::unique_ptr<TPartnersBinding> prohibitedPartners_;
+    // The volume-based commission shown: copies of the groups of the
+    // client's (or its template's) index entry, which the frame edits and
+    // which go back into the entry when the frame is left with no fault.
+    TOwnedList<TVolumeCommissionGroup> volumeGroups_;
+    AnsiString volumeCode_;
 };
 
 // Makes the clients page on the sheet (owned by it, filling it), binds it

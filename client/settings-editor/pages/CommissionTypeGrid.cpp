@@ -181,10 +181,6 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
     return true;
 }
 
-namespace
-{
-
-// A row per tag under the title "Теги", or the lone "<no tags>" row.
 void FillTagRows(TStringGrid& grid, const TOwnedList<TCodeList>& list)
 {
     PrepareGridRows(grid, static_cast<int>(list.size()));
@@ -192,8 +188,6 @@ void FillTagRows(TStringGrid& grid, const TOwnedList<TCodeList>& list)
     for (std::size_t i = 0; i < list.size(); ++i)
         grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code);
 }
-
-} // namespace
 
 bool AddSettleTag(TOwnedList<TCodeList>& list, TStringGrid& grid, bool refill, int maxLength, bool& changed,
                   TMemo& memo)

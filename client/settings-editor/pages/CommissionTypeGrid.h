@@ -27,6 +27,9 @@ void FillComisTypeGrid(vcl::TStringGrid& grid, const TOwnedList<TClassCommission
 bool StoreComisTypeGrid(vcl::TStringGrid& grid, vcl::TTabSheet* sheet, TOwnedList<TClassCommissionRate>& list,
                         int kind);
 
+// A row per tag under the title "Теги", or the lone "<нет тегов>" row.
+void FillTagRows(vcl::TStringGrid& grid, const TOwnedList<TCodeList>& list);
+
 // The tags of a tag-with-classes list (one grid row per tag, its classes in
 // the memo). Add asks for a tag (cut to maxLength when not 0), appends it
 // with no classes, sorts the list by tag, refills the grid when asked,

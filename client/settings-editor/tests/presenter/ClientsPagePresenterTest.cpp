@@ -44,7 +44,8 @@ TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
         host.libraries = {"W1"};
         host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckClient=1\r\n"
                                     "[clABC]\r\nCommissionType=1\r\nBrokerCommission=0.05\r\nRepoBroker=0.1\r\n"
-                                    "TQBR_SECURITY=SBER, GAZP\r\n"
+                                    "TQBR_SECURITY=SBER, GAZP\r\nAllowedPartners=MC1,MC2\r\n"
+                                    "TransferBoard=TQBR\r\nCurrBoards=TQBR\r\n"
                                     "[clB2]\r\nCommissionType=3\r\nTradeCommission=10\r\n"}};
         host.classesEx.push_back(ClassInfoEx(1, "TQBR", "TQBR", "TQBR"));
         AnsiString path;
@@ -69,6 +70,15 @@ TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
                           Pump();
                           EXPECT_EQ(page->CurrentClientCode(), "ABC");
                           Shot(modal, name);
+                          // The list sub-pages added beside the securities.
+                          for (const auto& [sheet, suffix] : {std::pair{page->tsClientRepo, "-repo"},
+                                                              std::pair{page->tsClientSpecialBoards, "-classes"},
+                                                              std::pair{page->tsClientMultiCurrency, "-currency"}})
+                          {
+                              page->pcClientSomeSecurities->SetActivePage(sheet);
+                              Pump();
+                              Shot(modal, name + suffix);
+                          }
                           shot = true;
                           window->bBtnCancel->Click();
                       }});

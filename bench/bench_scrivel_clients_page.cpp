@@ -1,0 +1,121 @@
+// The settings editor's clients page over a library of 300,000 clients with
+// their own settings, plus 100 commission templates of 100 clients each: one
+// commission value typed and left (the value stored, the index rebuilt, the
+// list refilled and the client selected again) and one row selection (the
+// index put in code order, the list refilled and the client's controls
+// filled). The page sits on a form of its own; nothing is shown.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "frames/GridFrame.h"
+#include "model/ClientIndex.h"
+#include "pages/ClientsPage.h"
+#include "shell/HostCallbacks.h"
+#include "vcl/Forms.h"
+
+namespace
+{
+constexpr int kClients = 300000;
+constexpr int kTemplates = 100;
+
+// A host that answers every callback with nothing but its delimiter.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define BENCH_HOST_STUB(name, result, parameters)                                                                      \
+    result Stub##name parameters                                                                                       \
+    {                                                                                                                  \
+        return {};                                                                                                     \
+    }
+DL_HOST_CALLBACKS(BENCH_HOST_STUB)
+#undef BENCH_HOST_STUB
+#pragma GCC diagnostic pop
+char Delimiter()
+{
+    return '|';
+}
+
+void RegisterHost()
+{
+    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Delimiter), "GetCharDelimiter");
+#define BENCH_HOST_REGISTER(name, result, parameters)                                                                  \
+    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Stub##name), #name);
+    DL_HOST_CALLBACKS(BENCH_HOST_REGISTER)
+#undef BENCH_HOST_REGISTER
+    int rights = 0;
+    scrivel::ResolveHostCallbacks(rights);
+}
+
+std::string ClientCode(int n)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "C%06d", n);
+    return code;
+}
+
+struct Page
+{
+    Page()
+    {
+        RegisterHost();
+        scrivel::RegisterFrameClasses();
+        model.SetDefaults();
+        model.CheckClient = true;
+        model.FastClientGeneral = std::make_unique<scrivel::TFastDEClientGeneral>(scrivel::kClientIndexBuckets);
+        model.FastTemplateGeneral = std::make_unique<scrivel::TFastDEClientGeneral>(1024);
+        for (int n = 0; n < kClients; ++n)
+            model.FastClientGeneral->Add(scrivel::NewGeneralClient(ClientCode(n), false));
+        for (int t = 0; t < kTemplates; ++t)
+        {
+            scrivel::TDEClient* templ = scrivel::NewGeneralClient("T" + std::to_string(t), false);
+            for (int c = 0; c < 100; ++c)
+                scrivel::ClientListOf(*templ).Add("L" + std::to_string(t * 100 + c));
+            model.FastTemplateGeneral->Add(templ);
+        }
+        form = std::make_unique<vcl::TForm>(vcl::Application);
+        page = scrivel::MountClientsPage(form.get(), model);
+    }
+    ~Page() { form.reset(); }
+    scrivel::TOptDealer model;
+    std::unique_ptr<vcl::TForm> form;
+    scrivel::TClientsPage* page = nullptr;
+};
+
+Page& Shared()
+{
+    static Page page;
+    return page;
+}
+
+void BM_CommissionValueEdit(benchmark::State& state)
+{
+    Page& p = Shared();
+    p.page->strGrdClients->FocusCell(0, kClients / 2);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        p.page->edtClientBrokerComis->SetText(flip ? "0.25" : "0.5");
+        flip = !flip;
+        p.page->ClientValueEditExit(p.page->edtClientBrokerComis);
+        benchmark::DoNotOptimize(p.page->CurrentClientIndex());
+    }
+}
+
+void BM_RowSelection(benchmark::State& state)
+{
+    Page& p = Shared();
+    bool flip = false;
+    for (auto _ : state)
+    {
+        p.page->strGrdClients->FocusCell(0, flip ? 10 : kClients - 10);
+        flip = !flip;
+        benchmark::DoNotOptimize(p.page->CurrentClientIndex());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CommissionValueEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowSelection)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
