@@ -121,7 +121,7 @@ const TDL_SetLimitAllowedSecurityByClassesToGlobal& Classes()
         TDL_SetLimitAllowedSecurityByClassesToGlobal r{};
         r.firmCode = "MC0001";
         r.lsSettings.resize(kClasses);
-        char code[16];
+        char code[32];
         for (int c = 0; c < kClasses; ++c)
         {
             std::snprintf(code, sizeof code, "CLS%05d", c);

@@ -11,6 +11,7 @@
 #include "grids/GridUtils.h"
 #include "grids/ListHelpers.h"
 #include "grids/PanelChecks.h"
+#include "pages/PageGrids.h"
 #include "model/DealerEditorDefs.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
@@ -46,15 +47,6 @@ bool TakeBinding(TGridFrame& frame, TTreeNode* node)
         return false;
     }
     return true;
-}
-
-// The grid's current cell selected anew through its own handler, so that
-// the frame shows the details of the row it stands on.
-void ReselectCurrentCell(TStringGrid& grid)
-{
-    bool canSelect = true;
-    if (grid.OnSelectCell)
-        grid.OnSelectCell(&grid, grid.Col(), grid.Row(), canSelect);
 }
 
 AnsiString ValueText(double value)

@@ -45,4 +45,11 @@ bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del)
     return false;
 }
 
+void ReselectCurrentCell(vcl::TStringGrid& grid)
+{
+    bool canSelect = true;
+    if (grid.OnSelectCell)
+        grid.OnSelectCell(&grid, grid.Col(), grid.Row(), canSelect);
+}
+
 } // namespace scrivel

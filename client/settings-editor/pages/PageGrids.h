@@ -16,5 +16,9 @@ bool DataRowCurrent(const vcl::TStringGrid& grid);
 // button. True when the key was one of the two (it is then taken where it
 // acted): the caller's own key rules follow only when false.
 bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del);
+// The grid's current cell selected anew through its own OnSelectCell, so
+// that a frame refilled from a new list shows the details of the row it now
+// stands on rather than those of the row it showed before.
+void ReselectCurrentCell(vcl::TStringGrid& grid);
 
 } // namespace scrivel

@@ -248,6 +248,7 @@ void TPriceLimitPage::FillPriceLimitPage()
             frmPriceLimitByTime->OptionNode = node;
             frmPriceLimitByTime->SetData(&model_->PriceLimitByTime);
             frmPriceLimitByTime->Refill();
+            ReselectCurrentCell(*frmPriceLimitByTime->strGrdClasses);
         }
         ShowMaxStopPriceLimit();
         cBoxCheckBuySellForPriceLimit->SetChecked(model_->CheckBuySellForPriceLimit);

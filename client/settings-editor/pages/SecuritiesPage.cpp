@@ -265,6 +265,7 @@ void TSecuritiesPage::FillSecuritiesPage()
     {
         frmFloodControlByInstrument->SetData(&model_->FloodControlByInstrument, true);
         frmFloodControlByInstrument->Refill();
+        ReselectCurrentCell(*frmFloodControlByInstrument->strGrdClasses);
     }
     // 7. Market-to-limit shifts and non-trading order tags.
     if (frmMarketToLimitOrderPricePercent != nullptr)

@@ -241,7 +241,9 @@ TEST_F(RepoCommissionTest, TheScaleExitCheckReportsClassesTermsAndStoredValues)
             groups.push_back(ScaleGroup(classes, list));
         LeaveChecked(*scale, groups, *scale->strGrdGroups, c.message);
         if (c.message != nullptr)
+        {
             EXPECT_EQ(scale->strGrdGroups->Row(), c.group);
+        }
         if (c.col >= 0)
         {
             EXPECT_EQ(scale->strGrdRates->Row(), c.row);

@@ -3,6 +3,9 @@
 // interchangeable currencies and the restricted-collateral grid.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "frames/ClassInstrumentFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "pages/SecuritiesPage.h"
 #include "pages2/PagesFixture.h"
@@ -189,6 +192,38 @@ TEST_F(SecuritiesPageTest, AnInstrumentAlreadyInTheCollateralGridIsRefusedBefore
         {TypeInto("edtValue", "GAZP"), Click("btnOk")});
     Leave(grid);
     EXPECT_EQ(Lines(model->RestrictSecuritiesPropotionInCollateral), "GAZP|SBER");
+}
+
+// A fill with a new list shows the row the frame's grid stands on: the
+// instruments of the row before would be shown over it otherwise, and an
+// edit of them written into it.
+TEST_F(SecuritiesPageTest, TheFloodControlFrameShowsItsCurrentRowAfterEachFill)
+{
+    ASSERT_NE(page->frmFloodControlByInstrument, nullptr);
+    TfrmClassSecListWithValue& frame = *page->frmFloodControlByInstrument;
+    auto row = [](const char* cls, const char* instruments)
+    {
+        auto record = std::make_unique<TOrderQuantityLimit>();
+        record->classes.Add(cls);
+        record->instruments.SetCommaText(instruments);
+        record->interval = 10;
+        record->quantity = 5;
+        return record;
+    };
+    model->FloodControlByInstrument.push_back(row("TQBR", "GAZP,SBER"));
+    page->FillSecuritiesPage();
+    EXPECT_EQ(frame.memSecurs->Text(), "GAZP, SBER");
+    EXPECT_TRUE(frame.memSecurs->Enabled());
+
+    model->FloodControlByInstrument.clear();
+    model->FloodControlByInstrument.push_back(row("TQBR", "LKOH"));
+    page->FillSecuritiesPage();
+    EXPECT_EQ(frame.memSecurs->Text(), "LKOH");
+
+    model->FloodControlByInstrument.clear();
+    page->FillSecuritiesPage();
+    EXPECT_EQ(frame.memSecurs->Text(), "");
+    EXPECT_FALSE(frame.memSecurs->Enabled());
 }
 
 } // namespace

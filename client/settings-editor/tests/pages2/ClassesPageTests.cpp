@@ -68,7 +68,9 @@ TEST_F(ClassesPageTest, ClassGridRulesTakeTheRowsTheirOwnWay)
             EXPECT_TRUE(grid.EditorMode());
         }
         else if (c.rule == TClassGridRule::C3 && !c.rows.empty())
+        {
             EXPECT_EQ(Rows(grid)[0], Cp1251("[Классы]"));
+        }
     }
 }
 

@@ -287,7 +287,9 @@ TEST_F(OtherOptionsPageTest, OrderPricesOfAClassAreCheckedAndSortedWhenLeft)
             stored += (stored.empty() ? "" : ";") + row->security + "=" + vcl::FloatToStr(row->value);
         EXPECT_EQ(stored, c.stored);
         if (*c.message != '\0')
+        {
             EXPECT_EQ(SelectedNodes(), std::vector<int>{1});
+        }
     }
     EXPECT_EQ(Rows(*others->strGrdOrderPriceForSecurs)[1], "GAZP|2");
 }

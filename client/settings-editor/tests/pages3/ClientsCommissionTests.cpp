@@ -119,7 +119,9 @@ TEST_F(ClientsCommissionTest, TheTypeDecidesWhichValuesMayBeTyped)
         EXPECT_EQ(page->cBoxClientBrokerComisTPName->Enabled(), c.scale);
         EXPECT_TRUE(page->edtClientRepoBroker->Enabled());
         if (c.type != 2)
+        {
             EXPECT_EQ(page->cBoxClientComisScaleJump->State(), vcl::cbGrayed);
+        }
     }
     // Type 8 has no item and stays until the combo changes.
     Client().CommissionType = 8;

@@ -207,7 +207,9 @@ TEST_F(UsersPageTest, FloodControlByClientRowsMustBeWholeNumbers)
         Leave(grid);
         const std::string saved = Saved("PreTrade_5");
         if (*c.message)
+        {
             EXPECT_EQ(saved, "");
+        }
     }
     ASSERT_EQ(model->PretradeFloodControl.size(), 1u);
     ASSERT_EQ(model->PretradeFloodControl[0]->rows.size(), 1u);

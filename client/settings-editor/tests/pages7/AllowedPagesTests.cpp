@@ -605,7 +605,9 @@ TEST_F(AllowedPages, CommonTickersAreTakenSortedOrRefused)
                     instruments.push_back(record->first);
                 EXPECT_EQ(instruments, c.instruments);
                 if (c.message == nullptr)
+                {
                     EXPECT_EQ(grid.Cells(1, 2), "A1");
+                }
                 page->FillAdditionalLimitsPage();
             });
         DestroyEditorWindow();
