@@ -21,6 +21,7 @@
 #include "pages/OrdersVolumePage.h"
 #include "pages/OtherOptionsPage.h"
 #include "pages/PriceLimitPage.h"
+#include "pages/RestrictionTemplatesPage.h"
 #include "pages/SecuritiesPage.h"
 #include "pages/SecurityOnTrdAccPage.h"
 #include "pages/SubBrokersPage.h"
@@ -208,6 +209,10 @@ void MountPages(TformDealerEditor& window)
         window, window.tabSecurs,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecuritiesPage(sheet, model); },
         [](TSecuritiesPage& page) { page.FillSecuritiesPage(); });
+    MountBoundPage<TRestrictionTemplatesPage>(
+        window, window.tabTemplateRestrictions,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountRestrictionTemplatesPage(sheet, model); },
+        [](TRestrictionTemplatesPage& page) { page.RefillRestrictionTemplates(""); });
 }
 
 } // namespace scrivel
