@@ -716,10 +716,24 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
 {
     const bool selected = r != nullptr;
     const bool soft = selected && model_->CheckSoftRestrictions;
+    // The additional restrictions of three soft sheets apply only while
+    // the library checks them: their panels first, the frames in them
+    // follow.
+    for (TControl* panel : {static_cast<TControl*>(pnlTRAddSecurityRestricted),
+                            static_cast<TControl*>(pnlTRAddProhibitREPOByFirstPartSideAndTerm),
+                            static_cast<TControl*>(pnlTRAddRestOrdVolumeByAvgTurnover)})
+        EnableWhole(*panel, soft);
+    const auto usable = [&](TControl& frame)
+    {
+        for (TControl* p = frame.Parent(); selected && p != nullptr && p != this; p = p->Parent())
+            if (!p->Enabled())
+                return false;
+        return selected;
+    };
     for (const auto& list : lists_)
     {
         // Enabled first: binding disables what an empty list leaves idle.
-        EnableWhole(list->Frame(), selected);
+        EnableWhole(list->Frame(), usable(list->Frame()));
         list->Bind(r);
         if (selected && list->Side() != nullptr)
             list->Side()->SetEnabled(list->Frame().strGrdClasses->FixedRows() > 0);
@@ -730,11 +744,11 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
     {
         if (frame == nullptr || !TakeBinding(*frame))
             return;
+        EnableWhole(*frame, usable(*frame));
         bind(*frame);
         frame->Refill();
         if (selected)
             ReselectCurrentCell(grid);
-        EnableWhole(*frame, selected);
     };
     bindClassFrame(
         frmTRPriceLimitByTime, [&](TfrmPriceLimitByTime& f) { f.SetData(selected ? &r->PriceLimitByTime_ : nullptr); },
@@ -765,19 +779,19 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
         frmTRAddRestOrdVolumeByAvgTurnover ? frmTRAddRestOrdVolumeByAvgTurnover->strClasses : nullptr);
     if (frmTRMaxPositionLimit != nullptr && TakeBinding(*frmTRMaxPositionLimit))
     {
+        EnableWhole(*frmTRMaxPositionLimit, usable(*frmTRMaxPositionLimit));
         frmTRMaxPositionLimit->Fill(selected ? &r->MaxPositionLimit_ : nullptr);
-        EnableWhole(*frmTRMaxPositionLimit, selected);
     }
     // Self-bound: they keep the list they edit.
     const auto bindOwn = [&](auto* frame, auto* list)
     {
         if (frame == nullptr || !TakeBinding(*frame))
             return;
+        EnableWhole(*frame, usable(*frame));
         if (selected)
             frame->SetDataAndRefill(list, PageNode());
         else
             frame->ClearForm(false);
-        EnableWhole(*frame, selected);
     };
     const auto ref = [&](auto member, int index) { return selected ? ((*r).*member).Ref(index, nullptr) : nullptr; };
     bindOwn(frmTemplateRestrictionsBySettlementCurrency,
@@ -793,22 +807,11 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
             ref(&TDEClientRestriction::RestrictMaxValueForSettlementCurrency_, 1));
     if (frmTemplateMaxSettleDateByAssetType != nullptr && TakeBinding(*frmTemplateMaxSettleDateByAssetType))
     {
+        EnableWhole(*frmTemplateMaxSettleDateByAssetType, usable(*frmTemplateMaxSettleDateByAssetType));
         if (selected)
             frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false, PageNode());
         else
             frmTemplateMaxSettleDateByAssetType->ClearForm(false);
-        EnableWhole(*frmTemplateMaxSettleDateByAssetType, selected);
-    }
-    // The additional restrictions of three soft sheets apply only while
-    // the library checks them.
-    for (TControl* panel : {static_cast<TControl*>(pnlTRAddSecurityRestricted),
-                            static_cast<TControl*>(pnlTRAddProhibitREPOByFirstPartSideAndTerm),
-                            static_cast<TControl*>(pnlTRAddRestOrdVolumeByAvgTurnover)})
-    {
-        if (soft)
-            panel->SetEnabled(true);
-        else
-            EnableWhole(*panel, false);
     }
 }
 

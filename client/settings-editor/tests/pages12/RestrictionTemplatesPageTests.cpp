@@ -5,7 +5,9 @@
 #include "PageSteps.h"
 #include "dialogs/Searching.h"
 #include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/InstrumentValueFrames.h"
 #include "frames/RestrictionFrames.h"
+#include "model/DealerEditorDefs.h"
 #include "pages/RestrictionTemplatesPage.h"
 #include "pages9/VolumePagesFixture.h"
 #include "utils/OptionControls.h"
@@ -476,6 +478,42 @@ TEST_F(RestrictionTemplatesTest, TheLeverageValuesOfTheTemplateAreCheckedAndStor
     const auto back = ReadBack();
     EXPECT_TRUE(back->RestrictionTemplates[0]->HasIncludeClientsWithLeverage);
     EXPECT_EQ(back->RestrictionTemplates[0]->IncludeClientsWithLeverage, "1.5, 3");
+}
+
+TEST_F(RestrictionTemplatesTest, PositionLimitsGoToTheSelectedTemplateAndARepeatKeepsTheRowsAsTyped)
+{
+    const auto limits = [](const TOwnedList<TMaxPositionLimit>& list)
+    {
+        std::vector<std::string> rows;
+        for (const auto& item : list)
+            rows.push_back(JoinStringsWith(item->instruments, ",") + "|" + std::to_string(item->longLimit) + "|" +
+                           std::to_string(item->shortLimit));
+        return rows;
+    };
+    TwoTemplates();
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& page = ShowPage(w);
+            page.pcTemplateRestrictSomeSecurities->SetActivePage(page.tsTRMaxPositionLimit);
+            vcl::TStringGrid& grid = *page.frmTRMaxPositionLimit->strGrid;
+            Focus(grid);
+            SetRows(grid, {{"SBER", "100", ""}, {"GAZP,SBER", "", "5"}});
+            ExpectMessageBox(IDOK, "", Cp1251("Ограничения на данные инструменты уже существуют: \"SBER\""));
+            Away(w);
+            EXPECT_TRUE(page.CurrentTemplate()->MaxPositionLimit_.empty());
+            EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), TRestrictionTemplatesPage::kNode);
+            EXPECT_EQ(grid.Cells(0, 2), "GAZP,SBER") << "the rows stay as typed";
+            grid.SetEditorMode(false);
+            SetRows(grid, {{"SBER", "100", ""}, {"GAZP", "", "5"}});
+            Away(w);
+            EXPECT_EQ(limits(page.CurrentTemplate()->MaxPositionLimit_),
+                      (std::vector<std::string>{"GAZP|-1|5", "SBER|100|-1"}));
+        }));
+    const auto back = ReadBack();
+    EXPECT_EQ(limits(back->RestrictionTemplates[0]->MaxPositionLimit_),
+              (std::vector<std::string>{"GAZP|-1|5", "SBER|100|-1"}));
+    EXPECT_TRUE(back->RestrictionTemplates[1]->MaxPositionLimit_.empty());
 }
 
 TEST(IsinPrefixRule, LatinLettersAndDigitsWithOneStarAtTheEnd)

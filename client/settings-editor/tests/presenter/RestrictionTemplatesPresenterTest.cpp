@@ -1,7 +1,8 @@
 // The restriction templates page of the editor window under the presenter,
 // in both languages: two templates, the first selected with its clients,
 // leverage values, complex instruments and ISIN codes, its restricted
-// securities and the additional ("Soft_") sheet, for people to look at.
+// securities, the additional ("Soft_") sheet and the allowed securities,
+// for people to look at.
 #include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
@@ -36,6 +37,8 @@ constexpr char kLibrary[] = "[GENERAL]\r\n"
                             "SecurityRestricted_GAZP=<ALL>\r\n"
                             "ProhibitREPOByFirstPartSideAndTerm_LKOH,S,7=EQBR\r\n"
                             "Soft_SecurityRestricted_VTBR,S=TQBR\r\n"
+                            "SecurityAllowed_SBER=TQBR, EQBR\r\n"
+                            "RestrictREPOByFirstPartSide_EQBR,B=SBER, GAZP\r\n"
                             "[clR2_Restriction_Template]\r\n"
                             "TemplateDescription=Professional\r\n"
                             "Clients=C3\r\n";
@@ -83,9 +86,13 @@ TEST_F(RestrictionTemplatesPresenter, TheRestrictionTemplatesPage)
                           Pump();
                           Shot(modal, "scrivel-restriction-templates-soft-" + language);
                           ++shots;
+                          page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRSecurityAllowed);
+                          Pump();
+                          Shot(modal, "scrivel-restriction-templates-allowed-" + language);
+                          ++shots;
                           window->bBtnCancel->Click();
                       }});
-        EXPECT_EQ(shots, 2);
+        EXPECT_EQ(shots, 3);
         DestroyEditorWindow();
         delete ErrorsOnLoadingWindow();
         EXPECT_TRUE(host.AllHandedBack());
