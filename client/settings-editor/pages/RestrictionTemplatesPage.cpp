@@ -338,6 +338,10 @@ private:
             {
                 side_->SetEnabled(true);
                 side_->SetItemIndex(0);
+                // The row holds the side it shows, so that a row never
+                // touched is not saved without one.
+                if (const int index = CurrentIndex(); index >= 0)
+                    (*allowed_)[static_cast<std::size_t>(index)]->side = 1;
             }
             break;
         case Restricted:
@@ -428,7 +432,7 @@ private:
             return;
         const int item = group->ItemIndex();
         if (allowed_ != nullptr)
-            (*allowed_)[static_cast<std::size_t>(index)]->side = item == 0 ? 1 : 0;
+            (*allowed_)[static_cast<std::size_t>(index)]->side = item == 0 ? 1 : 2; // buy, sell
         else
             (*rows_)[static_cast<std::size_t>(index)]->side = item == 1 ? 'B' : item == 2 ? 'S' : ' ';
     }

@@ -516,6 +516,74 @@ TEST_F(RestrictionTemplatesTest, PositionLimitsGoToTheSelectedTemplateAndARepeat
     EXPECT_TRUE(back->RestrictionTemplates[1]->MaxPositionLimit_.empty());
 }
 
+TEST_F(RestrictionTemplatesTest, WithProfilesATemplateWithADescriptionTakesOnlyDigitsInItsCode)
+{
+    Library({"[GENERAL]", "UseClientSettingsProfiles=1", "[cl7_Restriction_Template]", "TemplateDescription=Profile",
+             "[clR2_Restriction_Template]", "Clients=C2"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& page = ShowPage(w);
+            vcl::TStringGrid& grid = *page.strGrdTemplateRestrictions;
+            struct Case
+            {
+                int row;
+                const char* text;
+                char key;
+                bool taken;
+            };
+            const Case cases[] = {
+                {1, "7", '5', true},
+                {1, "7", 'A', false},
+                {1, "", '0', false},
+                {2, "R2", 'A', true},
+                {2, "R2", ';', false},
+                {2, "ABCDEFGHIJKL", 'M', false},
+                {2, "ABCDEFGHIJKL", '\b', true},
+            };
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(std::string(c.text) + " " + c.key);
+                grid.FocusCell(0, c.row);
+                grid.SetEditorMode(true);
+                ASSERT_NE(grid.InplaceEditor(), nullptr);
+                grid.InplaceEditor()->SetText(c.text);
+                grid.InplaceEditor()->SetSelStart(static_cast<int>(std::string(c.text).size()));
+                win32ui::ClearBeepLog();
+                char key = c.key;
+                grid.OnKeyPress(&grid, key);
+                EXPECT_EQ(key != 0, c.taken);
+                EXPECT_EQ(win32ui::BeepLog().size(), c.taken ? 0u : 1u);
+                grid.SetEditorMode(false);
+            }
+        }));
+}
+
+TEST_F(RestrictionTemplatesTest, AReposideClassComesFromThePickerAndStartsAsBuy)
+{
+    TwoTemplates();
+    host->classChoice = "TQBR";
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            auto& page = ShowPage(w);
+            TClassesMemoFrame& frame = *page.frmTRRestrictREPOByFirstPartSide;
+            frame.bBtnClassAdd->Click();
+            win32ui::testing::PumpMessages();
+            EXPECT_EQ(GridRowTexts(*frame.strGrdClasses), (std::vector<std::string>{Cp1251("[Классы]"), "TQBR"}));
+            EXPECT_TRUE(page.rGrpTRRRbFPS->Enabled());
+            EXPECT_EQ(page.rGrpTRRRbFPS->ItemIndex(), 0);
+            EXPECT_EQ(page.CurrentTemplate()->RestrictREPOByFirstPartSide_[0]->side, 1);
+            PutAndLeave(w, *frame.memSecurs, "SBER;GAZP");
+            Focus(*page.rGrpTRRRbFPS);
+            page.rGrpTRRRbFPS->SetItemIndex(1);
+            Away(w);
+        }));
+    const auto lines = SavedSection("clR1_Restriction_Template");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "RestrictREPOByFirstPartSide_TQBR,S=GAZP, SBER"), lines.end())
+        << ::testing::PrintToString(lines);
+}
+
 TEST(IsinPrefixRule, LatinLettersAndDigitsWithOneStarAtTheEnd)
 {
     const std::pair<const char*, bool> cases[] = {
