@@ -352,33 +352,27 @@ void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodExit(TObject*)
 
 // --------------------------------------------------------- position limits
 
-void TOrdersVolumePage::frmMaxPositionLimitExit(TObject*)
+bool TakeMaxPositionLimits(TfrmMaxPositionLimit& frame, TOwnedList<TMaxPositionLimit>& list,
+                           const std::function<void()>& selectNode)
 {
-    if (model_ == nullptr || frmMaxPositionLimit == nullptr)
-        return;
-    TStringGrid& grid = *frmMaxPositionLimit->strGrid;
+    TStringGrid& grid = *frame.strGrid;
     const bool rows = grid.FixedRows() > 0;
     // Each refusal: the page's node selected again, the message, and the
-    // offending cell opened; the model as it was.
+    // offending cell opened; the list as it was.
     const auto refuse = [&](const AnsiString& message, int col, int row)
     {
-        SelectModeNode();
+        selectNode();
         ShowMessage(message);
         PutOnBadCell(grid, col, row);
+        return false;
     };
     const int empty = FirstFailingRow(grid, 0, true, [](const AnsiString& text) { return !text.empty(); });
     if (empty >= 1)
-    {
-        refuse(Text(TextId::OnlyNonEmpty), 0, empty);
-        return;
-    }
+        return refuse(Text(TextId::OnlyNonEmpty), 0, empty);
     AnsiString repeated;
     const int repeatedRow = rows ? FindRepeatedListEntry(grid, 0, true, repeated) : -1;
     if (repeatedRow > 0)
-    {
-        refuse(Text(TextId::VolumePositionLimitsExist) + "\"" + repeated + "\"", 0, repeatedRow);
-        return;
-    }
+        return refuse(Text(TextId::VolumePositionLimitsExist) + "\"" + repeated + "\"", 0, repeatedRow);
     for (const auto& column : {std::pair{1, TextId::FramesBadLongLimit}, std::pair{2, TextId::FramesBadShortLimit}})
     {
         const int bad = FirstFailingRow(grid, column.first, false,
@@ -388,10 +382,7 @@ void TOrdersVolumePage::frmMaxPositionLimitExit(TObject*)
                                             return ReadInt64(text, value);
                                         });
         if (bad >= 1)
-        {
-            refuse(Text(column.second) + " " + grid.Cells(column.first, bad), column.first, bad);
-            return;
-        }
+            return refuse(Text(column.second) + " " + grid.Cells(column.first, bad), column.first, bad);
     }
     TOwnedList<TMaxPositionLimit> taken;
     for (int r = 1; rows && r < grid.RowCount(); ++r)
@@ -408,12 +399,20 @@ void TOrdersVolumePage::frmMaxPositionLimitExit(TObject*)
     }
     SortRecords(taken, [](const TMaxPositionLimit* a, const TMaxPositionLimit* b)
                 { return JoinStringsWith(a->instruments, ", ").compare(JoinStringsWith(b->instruments, ", ")); });
-    model_->MaxPositionLimit = std::move(taken);
+    list = std::move(taken);
     const int row = grid.Row();
     const int col = grid.Col();
-    frmMaxPositionLimit->Fill(&model_->MaxPositionLimit);
+    frame.Fill(&list);
     if (row >= 1 && row < grid.RowCount())
         grid.FocusCell(col, row);
+    return true;
+}
+
+void TOrdersVolumePage::frmMaxPositionLimitExit(TObject*)
+{
+    if (model_ == nullptr || frmMaxPositionLimit == nullptr)
+        return;
+    TakeMaxPositionLimits(*frmMaxPositionLimit, model_->MaxPositionLimit, [this] { SelectModeNode(); });
 }
 
 // ------------------------------------------------- non-competitive bids

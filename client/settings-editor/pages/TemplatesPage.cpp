@@ -512,6 +512,9 @@ const TTemplateRadioList kTemplateRadioLists[] = {
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    // Before any cell is selected: a selection fills the editor.
+    leverage_ = std::make_unique<TLeverageListEditor>(*edtTemplateIncludeClientsWithLeverage, *UpDownLeverageTemplates,
+                                                      [this](const AnsiString& whole) { StoreLeverageList(whole); });
     for (TextId id : {TextId::TplComisFixed, TextId::TplComisScale, TextId::TplComisTrade, TextId::TplComisTradeFixed,
                       TextId::TplComisSecurity, TextId::TplComisLot, TextId::TplComisTradeUnit})
         cBoxTemplateComisType->Items().Add(Text(id));
@@ -779,8 +782,7 @@ void TTemplatesPage::ClearSettings()
         c->SetChecked(false);
     for (TCheckBox* c : {cBoxTemplateComisScaleJump, cBoxTemplateRoundScaleCommissionOnDayValue})
         c->SetState(cbGrayed);
-    leverageValues_.clear();
-    ShowLeverageWindow(0, true);
+    leverage_->SetList("");
     accountsChanged_ = false;
     memTemplateCTA->SetText("");
     SetClassTrdAccTitles(*strGrdTemplateCTA, false);
@@ -807,7 +809,7 @@ void TTemplatesPage::FillSelected(int row)
         currentIndex_ = -1;
         currentCode_.clear();
         filling_ = false;
-        leverageChanged_ = false;
+        leverage_->ClearChanged();
         return;
     }
     currentIndex_ = row - 1;
@@ -865,7 +867,7 @@ void TTemplatesPage::FillSelected(int row)
         FillMargin(*m);
     EnableIgnoreGlobalLimits(selected ? row : 0);
     filling_ = false;
-    leverageChanged_ = false;
+    leverage_->ClearChanged();
 }
 
 void TTemplatesPage::Refuse(TWinControl& control, const AnsiString& message)
@@ -1207,100 +1209,21 @@ void TTemplatesPage::cBoxTemplateLimitKindTypeChange(TObject*)
 
 void TTemplatesPage::SetLeverageList(const AnsiString& list)
 {
-    leverageValues_.clear();
-    std::size_t start = 0;
-    while (start < list.size())
-    {
-        std::size_t end = list.find(',', start);
-        if (end == AnsiString::npos)
-            end = list.size();
-        const AnsiString value = Trim(list.substr(start, end - start));
-        if (!value.empty())
-            leverageValues_.push_back(value);
-        start = end + 1;
-    }
-    ShowLeverageWindow(0, true);
+    leverage_->SetList(list);
 }
 
 void TTemplatesPage::ShowLeverageWindow(int start, bool forward)
 {
-    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
-    const bool wasFilling = filling_;
-    filling_ = true;
-    const int count = static_cast<int>(leverageValues_.size());
-    if (count == 0)
-    {
-        windowFirst_ = 0;
-        windowLast_ = -1;
-        edit.SetText("");
-        UpDownLeverageTemplates->SetEnabled(false);
-        filling_ = wasFilling;
-        return;
-    }
-    TCanvas canvas;
-    canvas.Font().Assign(edit.Font());
-    const int room = edit.ClientWidth() - 5;
-    const auto join = [&](int first, int last)
-    {
-        AnsiString text;
-        for (int i = first; i <= last; ++i)
-            text += (i > first ? ", " : "") + leverageValues_[static_cast<std::size_t>(i)];
-        return text;
-    };
-    start = std::max(0, std::min(start, count - 1));
-    int first = start;
-    int last = start;
-    if (forward)
-        while (last + 1 < count && canvas.TextWidth(join(first, last + 1)) <= room)
-            ++last;
-    else
-        while (first - 1 >= 0 && canvas.TextWidth(join(first - 1, last)) <= room)
-            --first;
-    windowFirst_ = first;
-    windowLast_ = last;
-    edit.SetText(join(first, last));
-    UpDownLeverageTemplates->SetEnabled(!(first == 0 && last == count - 1));
-    filling_ = wasFilling;
+    leverage_->ShowWindow(start, forward);
 }
 
 void TTemplatesPage::PageLeverageWindow(bool forward)
 {
-    if (leverageChanged_)
-    {
-        edtTemplateIncludeClientsWithLeverageExit(edtTemplateIncludeClientsWithLeverage);
-        if (edtTemplateIncludeClientsWithLeverage->Tag() == 1)
-            return;
-    }
-    const int count = static_cast<int>(leverageValues_.size());
-    if (forward && windowLast_ + 1 < count)
-        ShowLeverageWindow(windowLast_ + 1, true);
-    else if (!forward && windowFirst_ > 0)
-        ShowLeverageWindow(windowFirst_ - 1, false);
+    leverage_->Page(forward);
 }
 
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageChange(TObject*)
+void TTemplatesPage::StoreLeverageList(const AnsiString& whole)
 {
-    if (!filling_)
-        leverageChanged_ = true;
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageExit(TObject*)
-{
-    TDEClientCompositeItem* entry = Entry();
-    if (entry == nullptr || filling_ || !leverageChanged_)
-        return;
-    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
-    TStringList taken;
-    for (const AnsiString& v : leverageValues_)
-        taken.Add(v);
-    AnsiString whole;
-    if (CheckLeverageList(edit, taken, windowFirst_, windowLast_, whole) >= 0)
-    {
-        edit.SetTag(1);
-        return;
-    }
-    edit.SetTag(0);
-    leverageChanged_ = false;
     if (TDEClient* g = General())
     {
         g->IncludeClientsWithLeverage = whole;
@@ -1316,68 +1239,33 @@ void TTemplatesPage::edtTemplateIncludeClientsWithLeverageExit(TObject*)
         store(*base);
         ForEachKindRecord(*model_, base->Code.str(), store);
     }
-    const int first = windowFirst_;
-    SetLeverageList(whole);
-    ShowLeverageWindow(first, true);
+}
+
+void TTemplatesPage::edtTemplateIncludeClientsWithLeverageChange(TObject*)
+{
+    if (!filling_)
+        leverage_->Change();
+}
+
+void TTemplatesPage::edtTemplateIncludeClientsWithLeverageExit(TObject*)
+{
+    if (Entry() != nullptr && !filling_)
+        leverage_->Exit();
 }
 
 void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyPress(TObject*, char& key)
 {
-    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
-    if (key == ' ')
-    {
-        key = 0;
-        MessageBeep(0);
-        return;
-    }
-    if (key == ',')
-    {
-        key = 0;
-        AnsiString text = edit.Text();
-        const int caret = edit.SelStart();
-        text.erase(static_cast<std::size_t>(caret), static_cast<std::size_t>(edit.SelLength()));
-        text.insert(static_cast<std::size_t>(caret), ", ");
-        edit.SetText(text);
-        edit.SetSelStart(caret + 2);
-        return;
-    }
-    const char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, true, false);
-    if (filtered == 0)
-        MessageBeep(0);
-    key = filtered;
+    leverage_->KeyPress(key);
 }
 
 void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyDown(TObject*, WORD& key, TShiftState shift)
 {
-    TEdit& edit = *edtTemplateIncludeClientsWithLeverage;
-    const bool ctrl = (shift & ssCtrl) != 0;
-    const int count = static_cast<int>(leverageValues_.size());
-    if (key != VK_LEFT && key != VK_RIGHT)
-        return;
-    const bool forward = key == VK_RIGHT;
-    if (ctrl)
-    {
-        key = 0;
-        if (leverageChanged_)
-            edtTemplateIncludeClientsWithLeverageExit(&edit);
-        if (count > 0)
-            ShowLeverageWindow(forward ? count - 1 : 0, !forward);
-        return;
-    }
-    if (edit.SelLength() != 0)
-        return;
-    const int caret = edit.SelStart();
-    if ((!forward && caret == 0) || (forward && caret >= static_cast<int>(edit.Text().size())))
-    {
-        key = 0;
-        PageLeverageWindow(forward);
-    }
+    leverage_->KeyDown(key, shift);
 }
 
 void TTemplatesPage::UpDownLeverageTemplatesClick(TObject*)
 {
-    // Its up (or right) arrow pages forward, the other back.
-    PageLeverageWindow(UpDownLeverageTemplates->ChangingDelta() > 0);
+    leverage_->UpDownClick();
 }
 
 // ---------------------------------------------------- commission templates

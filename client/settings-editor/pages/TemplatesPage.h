@@ -18,6 +18,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
+#include "pages/LeverageListEditor.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -70,9 +71,9 @@ public:
     const AnsiString& CurrentTemplateCode() const { return currentCode_; }
     int CurrentEntryIndex() const { return currentIndex_; }
     // The leverage values the edit shows: the first and last index.
-    int LeverageWindowFirst() const { return windowFirst_; }
-    int LeverageWindowLast() const { return windowLast_; }
-    const std::vector<AnsiString>& LeverageValues() const { return leverageValues_; }
+    int LeverageWindowFirst() const { return leverage_->First(); }
+    int LeverageWindowLast() const { return leverage_->Last(); }
+    const std::vector<AnsiString>& LeverageValues() const { return leverage_->Values(); }
 
     vcl::TPanel* pnlClientTemplates = nullptr;
     vcl::TLabel* Label78 = nullptr;
@@ -361,6 +362,8 @@ private:
     static bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
     void Refuse(vcl::TWinControl& control, const AnsiString& message);
     vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
+    // A checked leverage list into the template's record(s).
+    void StoreLeverageList(const AnsiString& whole);
 
     TOptDealer* model_ = nullptr;
     int kind_ = 0;
@@ -369,10 +372,7 @@ private:
     AnsiString currentCode_;
     bool filling_ = false;
     int limitKindNumber_ = 0;
-    std::vector<AnsiString> leverageValues_;
-    int windowFirst_ = 0;
-    int windowLast_ = -1;
-    bool leverageChanged_ = false;
+    std::unique_ptr<TLeverageListEditor> leverage_;
     bool accountsChanged_ = false;
 };
 

@@ -328,10 +328,17 @@ int CheckLeverageList(TEdit& edit, const TStrings& taken, int ignoreFrom, int ig
 
 bool IsIsinPrefixOrCode(const AnsiString& text)
 {
-    if (text.size() > 12)
+    if (text.empty() || text.size() > 12)
         return false;
-    const std::size_t star = text.find('*');
-    return star == AnsiString::npos || star + 1 == text.size();
+    // Latin letters and digits, with one "*" at most, as the last character.
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!latin && !(c == '*' && i + 1 == text.size()))
+            return false;
+    }
+    return true;
 }
 
 bool CheckIsinPrefixes(TMemo& memo, AnsiString& text)

@@ -23,6 +23,7 @@
 #include "pages/OrdersVolumePage.h"
 #include "pages/OtherOptionsPage.h"
 #include "pages/PriceLimitPage.h"
+#include "pages/RestrictionTemplatesPage.h"
 #include "pages/SecuritiesPage.h"
 #include "pages/SecurityOnTrdAccPage.h"
 #include "pages/SubBrokersPage.h"
@@ -234,6 +235,10 @@ void MountPages(TformDealerEditor& window)
             followClients(page);
             page.FillClientLeveragePage();
         });
+    MountBoundPage<TRestrictionTemplatesPage>(
+        window, window.tabTemplateRestrictions,
+        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountRestrictionTemplatesPage(sheet, model); },
+        [](TRestrictionTemplatesPage& page) { page.RefillRestrictionTemplates(""); });
 }
 
 } // namespace scrivel
