@@ -1,7 +1,7 @@
 #include "CatalogSendingMessages.h"
 
-#include "CatalogMivoOrganization.h"
 #include "CatalogMivoUsers.h"
+#include "CatalogRows.h"
 #include "DlgSendingMessages.h"
 #include "PluginMivo.h"
 #include "kit/RowvaneControl.h"

@@ -8,11 +8,9 @@
 #include "CatalogFirms.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
 #include "CatalogMivoUsers.h"
 #include "CatalogRolePerm.h"
+#include "CatalogRows.h"
 #include "CatalogRsaKey.h"
 #include "CatalogRsaSecurNameWebMivoModuleKind.h"
 #include "CatalogUserExtraInfo.h"
@@ -90,6 +88,10 @@ ICatalog* CPluginMivo::FindCatalogByTable(const std::string& table)
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output)                                  \
     KORRIN_SHARED_CATALOG_##output(operation, Class, table, type, cursor, queries)
 #include "SharedCatalogs.def"
+#define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
+    KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
+                          korrin::tables::tag::TYPE, cursor, queries, output)
+#include "Catalogs.def"
 #undef KORRIN_SHARED_CATALOG
 #undef KORRIN_SHARED_CATALOG_OWN
 #undef KORRIN_SHARED_CATALOG_PLAIN
@@ -107,6 +109,10 @@ struct SharedRow
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output)                                  \
     [[maybe_unused]] constexpr SharedRow ROW_##operation{table, type, cursor, queries};
 #include "SharedCatalogs.def"
+#define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
+    KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
+                          korrin::tables::tag::TYPE, cursor, queries, output)
+#include "Catalogs.def"
 #undef KORRIN_SHARED_CATALOG
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
@@ -313,7 +319,7 @@ bool CPluginMivo::FindOrganizationByLink(Mivo::CInfoOrg* organization)
     CCatalogMivoOrganization* catalog = GetOrganizationsCatalog(nullptr);
     if (catalog == nullptr)
         return false;
-    const Mivo::CInfoOrg* found = catalog->FindByLink(organization->OrgCode);
+    const Mivo::CInfoOrg* found = catalog->FindFirst(&Mivo::CInfoOrg::OrgCode, organization->OrgCode);
     if (found == nullptr)
         return false;
     *organization = *found;

@@ -4,6 +4,8 @@
 // the lookups hand out. CatalogCache.h has the definitions.
 #pragma once
 
+#include "CatalogNames.h"
+
 #include <map>
 #include <set>
 #include <string>

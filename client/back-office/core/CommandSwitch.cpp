@@ -3,7 +3,6 @@
 
 #include "CatalogActiveUsers.h"
 #include "CatalogCalendars.h"
-#include "CatalogConnRestrict.h"
 // ---- keycats ----
 #include "CatalogCryptoKeys.h"
 #include "CatalogRsaKey.h"
@@ -13,12 +12,9 @@
 #include "CatalogDataSources.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
-#include "CatalogMivoPersons.h"
 #include "CatalogMivoUsers.h"
 #include "CatalogRolePerm.h"
+#include "CatalogRows.h"
 #include "CatalogSecurityTags.h"
 #include "CatalogSendingMessages.h"
 #include "CatalogUserMivoModules.h"
@@ -90,6 +86,8 @@ std::map<int, CatalogCreator>& CatalogCreators()
     if ((command) != 0)                                                                                                \
         rows[command] = &NewFromMenu<Catalog>;
 #include "CatalogCommands.def"
+#define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#include "Catalogs.def"
 #undef KORRIN_CATALOG
         return rows;
     }();
@@ -103,6 +101,8 @@ std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
         std::map<int, SavedCatalogCreator> rows;
 #define KORRIN_CATALOG(command, type, Catalog) rows[type] = &NewFromSavedState<Catalog>;
 #include "CatalogCommands.def"
+#define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#include "Catalogs.def"
 #undef KORRIN_CATALOG
         return rows;
     }();

@@ -1,7 +1,7 @@
 // The connection-limit edit panels.
 #include "DlgConnRestrictPanels.h"
 
-#include "CatalogConnRestrict.h"
+#include "CatalogRows.h"
 #include "kit/DlgEditBase.h"
 #include "kit/DlgReferencePanel.h"
 #include "DlgSelectOrganization.h"

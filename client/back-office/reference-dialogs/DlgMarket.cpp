@@ -1,6 +1,6 @@
 #include "DlgMarket.h"
 
-#include "CatalogMivoMarket.h"
+#include "CatalogRows.h"
 #include "PluginMivo.h"
 
 #include "Domain/CInfoFirm.h"

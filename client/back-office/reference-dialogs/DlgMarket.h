@@ -5,11 +5,10 @@
 // entry of the list (item data 1), dropped again when another market shows.
 #pragma once
 
+#include "CatalogNames.h"
 #include "RefPanelFields.h"
 
 #include "velcore/ReferenceRecords.h"
-
-class CCatalogMivoMarket;
 
 class CDlgMarket : public TDlgReferencePanel<CInfoMarket>
 {

@@ -1,6 +1,6 @@
 #include "DlgOrganization.h"
 
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 #include "PluginMivo.h"
 
 using namespace korrin::refpanel;
@@ -53,7 +53,7 @@ int CDlgOrganization::Check(int show)
         return Refuse(show, TEXT_INCORRECT, IDC_CODE_LABEL, IDC_CODE);
     if (IsInsertMode(Shown()))
         if (CCatalogMivoOrganization* organizations = Organizations())
-            if (organizations->FindByLink(value) != nullptr)
+            if (organizations->FindFirst(&Mivo::CInfoOrg::OrgCode, value) != nullptr)
                 return Refuse(show, TEXT_INCORRECT, IDC_CODE_LABEL, IDC_CODE, TEXT_CODE_IN_USE);
     if (Trim(Item(IDC_NAME)).empty())
         return Refuse(show, TEXT_NOT_DEFINED, IDC_NAME_LABEL, IDC_NAME);

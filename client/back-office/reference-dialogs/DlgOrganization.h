@@ -4,11 +4,10 @@
 // required.
 #pragma once
 
+#include "CatalogNames.h"
 #include "RefPanelFields.h"
 
 #include "Domain/CInfoOrg.h"
-
-class CCatalogMivoOrganization;
 
 class CDlgOrganization : public TDlgReferencePanel<Mivo::CInfoOrg>
 {

@@ -1,6 +1,6 @@
 #include "DlgRolePerm.h"
 
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 #include "CatalogRolePerm.h"
 #include "DlgAddRolePerm.h"
 #include "DlgSelectUsers.h"

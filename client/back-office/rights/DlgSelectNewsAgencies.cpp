@@ -2,7 +2,7 @@
 #include "DlgSelectNewsAgencies.h"
 
 #include "CatalogCache.h"
-#include "CatalogMivoNews.h"
+#include "CatalogRows.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "TableSettingsStore.h"

@@ -2,7 +2,7 @@
 #include "DlgSelectOrganization.h"
 
 #include "CatalogCache.h"
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "TableSettingsStore.h"

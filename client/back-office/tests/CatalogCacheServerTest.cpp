@@ -7,8 +7,8 @@
 
 #include "CatalogAuthorityValidity.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
 #include "CatalogMivoUsers.h"
+#include "CatalogRows.h"
 
 #include "velcore/UserRecords.h"
 

@@ -9,10 +9,8 @@
 #include "CatalogCache.h"
 #include "CatalogFirms.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
 #include "CatalogMivoUsers.h"
+#include "CatalogRows.h"
 #include "DlgExportData.h"
 
 #include "velcore/MyRolePerms.h"

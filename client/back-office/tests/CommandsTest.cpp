@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <cstdio>
 #include <filesystem>
@@ -256,6 +257,50 @@ TEST_F(KorrinCommands, MenuCommandsMakeTheirCatalogs)
         ASSERT_NE(made, nullptr) << command;
         EXPECT_EQ(made->GetCatalogReqInfo()->GetCatalogType(), type) << command;
         plugin.RemoveCatalog(made.get());
+    }
+}
+
+// The plain tables open from their rows: the menu command (none for the
+// persons, whom the client program asks for) and a saved window's type make
+// the catalog over the row's table and type.
+TEST_F(KorrinCommands, PlainTablesOpenFromTheirRows)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    struct Row
+    {
+        int command;
+        int type;
+        const char* table;
+    };
+    const Row rows[] = {
+        {40004, 2, "MARKETS"},
+        {40007, 3, "NEWS"},
+        {40003, 4, "MIVO.ORGANIZATIONS"},
+        {0, 5, "PERSONS"},
+        {40024, 7, "ORG_CONN_RESTRICTIONS"},
+        {40025, 8, "VENDLE_CONN_RESTRICTIONS"},
+    };
+    for (const Row& row : rows)
+    {
+        std::vector<std::unique_ptr<CCatalog>> made;
+        if (row.command != 0)
+        {
+            const korrin::CatalogCreator fromMenu = korrin::FindCatalogCreator(row.command);
+            ASSERT_NE(fromMenu, nullptr) << row.command;
+            made.emplace_back(fromMenu(plugin, row.command));
+        }
+        const korrin::SavedCatalogCreator saved = korrin::FindSavedCatalogCreator(row.type);
+        ASSERT_NE(saved, nullptr) << row.type;
+        _SHOW_CATALOG_PARAMS params;
+        made.emplace_back(saved(plugin, row.type, params));
+        for (const auto& catalog : made)
+        {
+            ASSERT_NE(catalog, nullptr) << row.table;
+            EXPECT_EQ(catalog->GetCatalogReqInfo()->GetCatalogType(), row.type) << row.table;
+            EXPECT_EQ(catalog->GetCatalogReqInfo()->GetTableName(), row.table);
+            plugin.RemoveCatalog(catalog.get());
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 // saves are message boxes under "Error" and send nothing; accepted ones go
 // to the server and the script reads dbo.ORG_CONNECTION back. Outside the
 // script the tests are skipped.
-#include "CatalogConnRestrict.h"
+#include "CatalogRows.h"
 #include "DlgConnRestrictPanels.h"
 #include "kit/DlgEditBase.h"
 #include "ImportServerSupport.h"

@@ -7,8 +7,7 @@
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogConnRestrict.h"
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 #include "CatalogMivoUsers.h"
 #include "kit/DlgEditBase.h"
 #include "PluginMivo.h"

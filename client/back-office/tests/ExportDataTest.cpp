@@ -5,7 +5,7 @@
 #include "ExportTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogMivoNews.h"
+#include "CatalogRows.h"
 
 #include "Domain/ChangeNotification.h"
 #include "kit/Subscriber.h"

@@ -10,7 +10,7 @@
 #include "ExportUsers.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogMivoNews.h"
+#include "CatalogRows.h"
 
 #include "rowvane.h"
 

@@ -4,7 +4,7 @@
 #include "CatalogCalendars.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
+#include "CatalogRows.h"
 #include "CatalogTemplateTestSupport.h"
 #include "CatalogVENDLE.h"
 #include "DlgEditFilterName.h"

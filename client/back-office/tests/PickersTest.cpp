@@ -9,8 +9,7 @@
 #include "RefCatTestSupport.h"
 
 #include "CatalogMivoClass.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 #include "TableSettingsStore.h"
 
 #include <afxwin.h>

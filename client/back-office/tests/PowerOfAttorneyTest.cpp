@@ -7,7 +7,7 @@
 #include "RefCatTestSupport.h"
 
 #include "CatalogAuthorityValidity.h"
-#include "CatalogMivoMarket.h"
+#include "CatalogRows.h"
 #include "PluginMivo.h"
 
 #include <commctrl.h>

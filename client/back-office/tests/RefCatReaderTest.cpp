@@ -3,12 +3,8 @@
 // texts its list shows.
 #include "RefCatTestSupport.h"
 
-#include "CatalogConnRestrict.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
-#include "CatalogMivoPersons.h"
+#include "CatalogRows.h"
 #include "CatalogVENDLE.h"
 
 #include "velcore/MyRolePerms.h"
@@ -274,9 +270,9 @@ TEST_F(RefCatReader, MarketsPersonsOrganisationsAndNews)
                                .Row(9, 5, std::string("Late"), std::string(), std::string())
                                .Row(3, 5, std::string("Early"), std::string("addr"), std::string("mail"))
                                .Row(4, 6, std::string("Other"), std::string(), std::string())));
-    ASSERT_NE(orgs.FindByLink(5), nullptr);
-    EXPECT_EQ(orgs.FindByLink(5)->OrgId, 3);
-    EXPECT_EQ(orgs.FindByLink(7), nullptr);
+    ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 5), nullptr);
+    EXPECT_EQ(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 5)->OrgId, 3);
+    EXPECT_EQ(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 7), nullptr);
     EXPECT_EQ(orgs.FindById(3)->OrgElAddr, "mail");
 
     CCatalogMivoNews news(m_info, false);

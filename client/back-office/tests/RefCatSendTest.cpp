@@ -6,13 +6,9 @@
 // identifiers.
 #include "RefCatTestSupport.h"
 
-#include "CatalogConnRestrict.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
-#include "CatalogMivoPersons.h"
+#include "CatalogRows.h"
 #include "CatalogVENDLE.h"
 
 #include "Domain/AlertVisitors.h"

@@ -5,12 +5,8 @@
 // through the files in $REFCAT_SYNC. Elsewhere they are skipped.
 #include "KorrinTestSupport.h"
 
-#include "CatalogConnRestrict.h"
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
-#include "CatalogMivoPersons.h"
+#include "CatalogRows.h"
 #include "CatalogVENDLE.h"
 
 #include "velcore/PluginDescriptors.h"
@@ -215,9 +211,9 @@ TEST_F(RefCatServer, ReferenceInsertsTakeTheServersKeys)
     orgs.DlgOnSave(&org, true);
     DeliverReplyOf("InsertIntoTable");
     ASSERT_EQ(orgs.GetRecords().size(), 1u);
-    ASSERT_NE(orgs.FindByLink(5), nullptr);
-    EXPECT_EQ(orgs.FindByLink(5)->OrgId, orgs.GetRecords().begin()->first);
-    EXPECT_NE(orgs.FindByLink(5)->OrgId, korrin::EMPTY_ROW_ID);
+    ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 5), nullptr);
+    EXPECT_EQ(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 5)->OrgId, orgs.GetRecords().begin()->first);
+    EXPECT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 5)->OrgId, korrin::EMPTY_ROW_ID);
 
     // Two new persons: both kept, each under the server's identifier.
     auto& persons = Make<CCatalogMivoPersons>();

@@ -8,10 +8,7 @@
 #include "KorrinTestSupport.h"
 
 #include "CatalogFirms.h"
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoOrganization.h"
-#include "CatalogMivoPersons.h"
+#include "CatalogRows.h"
 #include "DlgMarket.h"
 #include "DlgNewsAgency.h"
 #include "DlgOrganization.h"
@@ -158,7 +155,7 @@ TEST_F(RefPanelsServer, PanelsCheckAndStore)
 {
     // Organisations: code 77 "Taken" is seeded.
     auto& orgs = Open<CCatalogMivoOrganization>();
-    ASSERT_NE(orgs.FindByLink(77), nullptr);
+    ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 77), nullptr);
     orgs.OnRowAdd();
     auto* org = dynamic_cast<CDlgOrganization*>(orgs.GetDlgEdit());
     ASSERT_NE(org, nullptr);
@@ -172,7 +169,7 @@ TEST_F(RefPanelsServer, PanelsCheckAndStore)
                   "Value of field \"Organization code\" is incorrect.\nOrganization with same code already exist.");
     Type(*org, CDlgOrganization::IDC_CODE, "78");
     ExpectStored(*org, "InsertIntoTable");
-    ASSERT_NE(orgs.FindByLink(78), nullptr);
+    ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 78), nullptr);
 
     // Markets: 41 "Alpha" (F1), 42 "Beta" (F2), 43 "Gamma" (OLD, no firm).
     CCatalogFirms* firms = m_plugin.GetFirmsCatalog();

@@ -6,9 +6,7 @@
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogMivoMarket.h"
-#include "CatalogMivoNews.h"
-#include "CatalogMivoPersons.h"
+#include "CatalogRows.h"
 #include "DlgMarket.h"
 #include "DlgNewsAgency.h"
 #include "DlgPerson.h"

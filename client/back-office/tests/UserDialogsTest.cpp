@@ -10,7 +10,7 @@
 #include "RefCatTestSupport.h"
 #include "UserTradeRolesPage.h"
 
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -1,6 +1,6 @@
 #include "DlgClientsOFEditList.h"
 
-#include "CatalogMivoOrganization.h"
+#include "CatalogRows.h"
 #include "DlgSelectOrganization.h"
 #include "PluginMivo.h"
 #include "TableSettingsStore.h"

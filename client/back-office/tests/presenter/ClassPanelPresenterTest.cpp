@@ -4,7 +4,7 @@
 // model as the box's own click, the peers' texts are the model's, and a
 // screenshot of the panel for people to look at.
 #include "CatalogMivoClass.h"
-#include "CatalogMivoMarket.h"
+#include "CatalogRows.h"
 #include "CatalogTemplateTestSupport.h"
 #include "DlgMivoClass.h"
 #include "KorrinTestSupport.h"

@@ -8,7 +8,7 @@
 #include "ExportUsersTestSource.h"
 #include "OfflinePluginSupport.h"
 
-#include "CatalogMivoNews.h"
+#include "CatalogRows.h"
 
 #include "rowvane.h"
 

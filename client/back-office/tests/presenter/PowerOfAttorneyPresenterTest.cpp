@@ -5,7 +5,7 @@
 #include "DlgDoverennost.h"
 #include "OfflinePluginSupport.h"
 
-#include "CatalogMivoMarket.h"
+#include "CatalogRows.h"
 #include "PluginMivo.h"
 
 #include "Alert.h"

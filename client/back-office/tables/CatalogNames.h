@@ -1,0 +1,16 @@
+// The names of the plain tables' catalogs (Catalogs.def) for the headers
+// that only speak of them: the tags and TRowCatalog declared, not defined.
+// CatalogRows.h has the definitions.
+#pragma once
+
+template <class Table>
+class TRowCatalog;
+
+namespace korrin::tables
+{
+#define KORRIN_TABLE(tag, ...) struct tag;
+#include "Catalogs.def"
+} // namespace korrin::tables
+
+#define KORRIN_TABLE(tag, Class, ...) using Class = TRowCatalog<korrin::tables::tag>;
+#include "Catalogs.def"

@@ -1,0 +1,27 @@
+// The plain tables of Catalogs.def as catalog classes: a tag per table (its
+// record class, catalog type, key member, table name and row) and the
+// catalog's name, TRowCatalog over the tag.
+#pragma once
+
+#include "CatalogNames.h"
+#include "kit/RowCatalog.h"
+
+#include "velcore/ReferenceRecords.h"
+
+#include "Domain/CInfoOrg.h"
+#include "Domain/CInfoUser.h"
+
+namespace korrin::tables
+{
+#define KORRIN_TABLE(tag, Class, command, type, table, RecordClass, key, keyField, perm, title, question, store,       \
+                     keyAt, Panel)                                                                                     \
+    struct tag                                                                                                         \
+    {                                                                                                                  \
+        using Record = RecordClass;                                                                                    \
+        static constexpr int TYPE = type;                                                                              \
+        static constexpr auto KEY = &RecordClass::key;                                                                 \
+        static constexpr const char* TABLE_NAME = table;                                                               \
+        static korrin::rows::TableRow& Row();                                                                          \
+    };
+#include "Catalogs.def"
+} // namespace korrin::tables
