@@ -449,18 +449,7 @@ __attribute__((always_inline)) inline unsigned CAlert::read_length_checked(TFiel
     return len;
 }
 
-void CAlert::get_field(bool* v)
-{
-    // The target is touched only when the payload is there: a caller's
-    // bool may still be uninitialised.
-    std::uint16_t value = 0;
-    const std::uint32_t before = m_pos;
-    read_fixed<2>(&value, FT_SHORT);
-    if (m_pos - before == 1 + 2)
-        *v = value != 0;
-}
-
-void CAlert::get_field(std::string* v)
+void CAlert::get_text_slow(std::string* v)
 {
     const unsigned len = read_length_checked(FT_STRING);
     v->assign(m_data.data() + m_pos, len);

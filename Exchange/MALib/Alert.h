@@ -322,6 +322,7 @@ private:
     std::size_t remaining() const noexcept { return m_pos < m_size ? m_size - m_pos : 0; }
     const char* own_copy(const char* src, std::size_t n, std::vector<char>& copy) const;
     unsigned read_length_checked(TFieldType code);
+    void get_text_slow(std::string* v);
 
     // Storage of the image: its first m_size bytes are the image, the rest
     // is reserved room that appending fills without zeroing it first.
@@ -408,6 +409,40 @@ inline void CAlert::read_fixed(void* data, TFieldType code)
             std::memcpy(data, m_data.data() + m_pos, W);
         m_pos += W;
     }
+}
+
+inline void CAlert::get_field(bool* v)
+{
+    // The target is touched only when the payload is there: a caller's
+    // bool may still be uninitialised.
+    std::uint16_t value = 0;
+    const std::uint32_t before = m_pos;
+    read_fixed<2>(&value, FT_SHORT);
+    if (m_pos - before == 1 + 2)
+        *v = value != 0;
+}
+
+// The short road of texts, inline at the reader: a whole field there and a
+// target at least as long, as when one string is read again and again in a
+// loop; the text is copied over the target's own characters, then cut.
+inline void CAlert::get_field(std::string* v)
+{
+    const std::size_t pos = m_pos;
+    const std::size_t size = m_size;
+    if (pos < size && size - pos >= 5 && static_cast<unsigned char>(m_data[pos]) == FT_STRING) [[likely]]
+    {
+        std::uint32_t len = 0;
+        const char* p = m_data.data() + pos;
+        std::memcpy(&len, p + 1, 4);
+        if (len <= size - pos - 5 && len <= v->size())
+        {
+            copy_payload(v->data(), p + 5, len);
+            v->resize(len);
+            m_pos = static_cast<std::uint32_t>(pos + 5 + len);
+            return;
+        }
+    }
+    get_text_slow(v);
 }
 
 // Placeholder for a debug dump of an alert; always throws "not implemented".
