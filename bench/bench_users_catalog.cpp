@@ -3,7 +3,8 @@
 // the user store, then the list of the one page refilled from the store.
 // The plug-in runs offline on the window model; the reply is built once and
 // read afresh each time, the store emptied between the runs. Reported with
-// the resident memory and the process's peak.
+// the resident memory and the process's peak; beside it the whole reply
+// through the plug-in's reply entry, against one memcpy of its bytes.
 #include "CatalogMivoUsers.h"
 #include "PluginMivo.h"
 #include "ProcMemory.h"
@@ -12,6 +13,7 @@
 #include "velcore/WndTable.h"
 
 #include "Domain/AlertVisitors.h"
+#include "Protocol/RequestVocabulary.h"
 
 #include <rowvane.h>
 #include <win32ui/Resources.h>
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -128,6 +131,74 @@ void BM_UsersReplyIntoStoreAndPage(benchmark::State& state)
     state.counters["peak_MiB"] = benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_UsersReplyIntoStoreAndPage)->Unit(benchmark::kMillisecond);
+
+// The same page as it arrives: the whole reply (its head and the body that
+// holds the rows) handed to the plug-in, read into the store and shown.
+// Counters: the reply's bytes, the process's peak memory added while the
+// page was taken (the store's records, the list, and what the reply cost on
+// its way) and that peak over the reply's bytes; run alone for the first
+// page of a fresh process.
+void BM_UsersPageReplyThroughThePlugin(benchmark::State& state)
+{
+    Window window;
+    const IRequestInfo* request = window.users->GetCatalogReqInfo();
+    CAlert body;
+    body << request->GetTableName() << 1 << USERS << 0;
+    {
+        CAlert rows(window.reply.data(), static_cast<unsigned>(window.reply.size()));
+        body << rows;
+    }
+    CAlert whole;
+    whole << window.plugin->GetDataBaseName() << std::string(Requests::GetTable) << request->GetRequestID() << 0
+          << body;
+    std::vector<char> reply(whole.get_data(), whole.get_data() + whole.get_size());
+    double added = 0;
+    double firstAdded = -1;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        window.users->Store().Clear();
+        window.plugin->RegisterAlert(request);
+        benchmem::ResetPeak();
+        const long before = benchmem::ResidentBytes();
+        state.ResumeTiming();
+        window.plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        state.PauseTiming();
+        added = benchmem::StatusBytes("/proc/self/status", "VmHWM") - static_cast<double>(before);
+        if (firstAdded < 0)
+            firstAdded = added;
+        state.ResumeTiming();
+    }
+    HWND list = window.users->GetTable()->GetListWnd();
+    state.counters["rows"] = static_cast<double>(GetNRows(list) - GetNFixedRows(list));
+    state.counters["reply_MiB"] = static_cast<double>(reply.size()) / (1024.0 * 1024.0);
+    // The first page of a process that had none before, and a later one
+    // (the allocator may then reuse what the one before gave back).
+    state.counters["first_added_MiB"] = firstAdded / (1024.0 * 1024.0);
+    state.counters["first_added_per_reply"] = firstAdded / static_cast<double>(reply.size());
+    state.counters["added_peak_MiB"] = added / (1024.0 * 1024.0);
+    state.counters["added_per_reply"] = added / static_cast<double>(reply.size());
+    state.counters["store_MiB"] =
+        static_cast<double>(window.users->Store().GetSlotCount()) * sizeof(Mivo::CInfoUser) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_UsersPageReplyThroughThePlugin)->Unit(benchmark::kMillisecond);
+
+// The anchor: the same reply's bytes copied once into a new block.
+void BM_UsersPageReplyMemcpy(benchmark::State& state)
+{
+    Window window;
+    const std::size_t bytes = window.reply.size() + 64;
+    const std::vector<char> source(bytes, 'r');
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> target(new char[bytes]);
+        std::memcpy(target.get(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.counters["reply_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_UsersPageReplyMemcpy)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

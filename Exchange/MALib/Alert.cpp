@@ -67,6 +67,14 @@ CAlertException::CAlertException(const std::string& text, int code) : std::runti
 {
 }
 
+void Library::ImageStorage::release() noexcept
+{
+    if (m_mapped)
+        ::munmap(m_block, m_capacity);
+    else
+        ::operator delete(m_block);
+}
+
 void Library::ImageStorage::reserve(std::size_t capacity)
 {
     if (capacity <= m_capacity)
@@ -74,9 +82,47 @@ void Library::ImageStorage::reserve(std::size_t capacity)
     char* block = static_cast<char*>(::operator new(capacity));
     if (m_size)
         std::memcpy(block, m_block, m_size);
-    ::operator delete(m_block);
+    release();
     m_block = block;
     m_capacity = capacity;
+    m_mapped = false;
+}
+
+void Library::ImageStorage::grow(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    if (capacity < MappedBlock)
+    {
+        reserve(capacity);
+        return;
+    }
+    void* block = MAP_FAILED;
+    if (m_mapped)
+    {
+        // The pages written so far move over as they are: nothing is copied
+        // and none of them is faulted in again.
+        block = ::mremap(m_block, m_capacity, capacity, MREMAP_MAYMOVE);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    else
+    {
+        block = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    // Before the bytes below fault the new pages in.
+    AdviseLargePages(static_cast<char*>(block), capacity);
+    if (!m_mapped)
+    {
+        if (m_size)
+            std::memcpy(block, m_block, m_size);
+        release();
+    }
+    m_block = static_cast<char*>(block);
+    m_capacity = capacity;
+    m_mapped = true;
 }
 
 std::size_t Library::getAlign(std::size_t n) noexcept
@@ -170,32 +216,28 @@ void CAlert::read_count() noexcept
     }
 }
 
-void CAlert::reserve_for(std::size_t n)
+void CAlert::reserve_for(std::size_t n, bool growing)
 {
     if (n > m_data.capacity())
     {
         const std::size_t step = Library::getAlign(n);
-        reallocate(n < step ? step : n + step);
+        reallocate(n < step ? step : n + step, growing);
     }
 }
 
-void CAlert::reallocate(std::size_t capacity)
+void CAlert::reallocate(std::size_t capacity, bool growing)
 {
     // Only the image moves, not the storage made ready past it.
     if (m_data.size() > m_size)
         m_data.resize(m_size);
-    if (capacity < kLargeBlock)
-    {
+    // An image being written may grow on, so its block is mapped once it is
+    // a few MiB: later growth then moves pages instead of copying the bytes
+    // again. Blocks of kLargeBlock and more the allocator would take from
+    // the system as well.
+    if (growing || capacity >= kLargeBlock || m_data.mapped())
+        m_data.grow(capacity);
+    else
         m_data.reserve(capacity);
-        return;
-    }
-    // Reserved empty, the block is not touched yet: the advice reaches its
-    // pages before the copy below faults them in.
-    decltype(m_data) fresh;
-    fresh.reserve(capacity);
-    AdviseLargePages(fresh.data(), capacity);
-    fresh.assign(m_data.data(), m_data.size());
-    m_data.swap(fresh);
 }
 
 void CAlert::grow_to(std::size_t n)
@@ -229,7 +271,7 @@ void CAlert::make_room(std::size_t n)
 {
     if (n <= m_data.size())
         return;
-    reserve_for(n);
+    reserve_for(n, true);
     // The whole reserved block is made ready at once (nothing is cleared),
     // so the fields that follow are copied straight in until it is full.
     m_data.resize(m_data.capacity());
@@ -245,7 +287,7 @@ void CAlert::assign_image(const char* src, std::size_t n)
     // The old image is dropped before any growth, so it is never copied.
     m_data.clear();
     m_size = 0;
-    reserve_for(n);
+    reserve_for(n, false);
     m_data.assign(src, n);
     m_size = n;
 }
@@ -266,7 +308,7 @@ void CAlert::reserve(std::size_t bytes)
         return;
     // Exactly what was asked: the writer knows the image's size.
     if (need > m_data.capacity())
-        reallocate(need);
+        reallocate(need, false);
     m_data.resize(need);
 }
 
@@ -340,6 +382,16 @@ bool CAlert::set_field(const void* data, TFieldType code, unsigned length)
         headSize = 5;
     }
     append_field(head, headSize, static_cast<const char*>(data), payload);
+    return true;
+}
+
+bool CAlert::put_fixed_slow(std::uint64_t bits, TFieldType code, bool counted)
+{
+    char value[sizeof bits];
+    std::memcpy(value, &bits, sizeof bits);
+    set_field(value, code, 0);
+    if (counted)
+        set_fields_count(m_count + 1);
     return true;
 }
 
@@ -449,18 +501,7 @@ __attribute__((always_inline)) inline unsigned CAlert::read_length_checked(TFiel
     return len;
 }
 
-void CAlert::get_field(bool* v)
-{
-    // The target is touched only when the payload is there: a caller's
-    // bool may still be uninitialised.
-    std::uint16_t value = 0;
-    const std::uint32_t before = m_pos;
-    read_fixed<2>(&value, FT_SHORT);
-    if (m_pos - before == 1 + 2)
-        *v = value != 0;
-}
-
-void CAlert::get_field(std::string* v)
+void CAlert::get_text_slow(std::string* v)
 {
     const unsigned len = read_length_checked(FT_STRING);
     v->assign(m_data.data() + m_pos, len);
@@ -481,25 +522,100 @@ void CAlert::get_field(CAlert* v)
     const char* src = m_data.data() + m_pos;
     m_pos += len;
 
-    // The count is read from the source: reading it back from bytes just
-    // stored would wait on the store.
-    std::uint32_t count = 0;
-    if (len >= 4)
-        std::memcpy(&count, src, 4);
     std::vector<char> copy;
     if (v == this)
     {
         copy.assign(src, src + len);
         src = copy.data();
     }
-    v->assign_image(src, len);
-    v->m_pos = 0;
+    v->take_nested_copy(src, len);
+}
+
+void CAlert::take_nested_copy(const char* src, unsigned len)
+{
+    // The count is read from the source: reading it back from bytes just
+    // stored would wait on the store.
+    std::uint32_t count = 0;
+    if (len >= 4)
+        std::memcpy(&count, src, 4);
+    assign_image(src, len);
+    m_pos = 0;
     // An image shorter than a count leaves the target's count as it was.
     if (len >= 4)
     {
-        v->m_count = count;
-        v->m_pos = 4;
+        m_count = count;
+        m_pos = 4;
     }
+}
+
+std::size_t CAlert::skip_fields(const char* image, std::size_t size, std::size_t pos, unsigned long fields) noexcept
+{
+    // Past the end every further field reads as code 0 and moves nothing.
+    for (unsigned long i = 0; i < fields && pos < size; ++i)
+    {
+        const unsigned code = static_cast<unsigned char>(image[pos++]);
+        std::size_t step = fixed_width(code);
+        if (has_length(code))
+        {
+            if (size - pos < 4)
+            {
+                step = size - pos;
+            }
+            else
+            {
+                std::uint32_t len = 0;
+                std::memcpy(&len, image + pos, 4);
+                step = 4 + static_cast<std::size_t>(len);
+            }
+        }
+        pos = std::min(size, pos + step);
+    }
+    return pos;
+}
+
+CAlert CAlert::head_of(const void* image, unsigned size, unsigned long fields)
+{
+    const char* bytes = static_cast<const char*>(image);
+    if (!bytes || size < 4)
+        return CAlert(image, size);
+    return CAlert(bytes, static_cast<unsigned>(skip_fields(bytes, size, 4, fields)));
+}
+
+unsigned CAlert::locate_nested(const void* image, unsigned size, unsigned long fields, std::size_t& at)
+{
+    const char* bytes = static_cast<const char*>(image);
+    // An image too short for a count is read from its start, as a reader
+    // over its copy would read it.
+    std::size_t pos = bytes ? skip_fields(bytes, size, size >= 4 ? 4 : 0, fields) : 0;
+    unsigned found = 0;
+    if (bytes && pos < size)
+        found = static_cast<unsigned char>(bytes[pos++]);
+    if (found != FT_ALERT)
+        throw_wrong_type(found, FT_ALERT);
+    if (size - pos < 4)
+        throw CAlertException(kInvalidSize);
+    std::uint32_t len = 0;
+    std::memcpy(&len, bytes + pos, 4);
+    pos += 4;
+    if (len > size - pos)
+        throw CAlertException(kInvalidSize);
+    at = pos;
+    return len;
+}
+
+CAlert CAlert::nested_of(const void* image, unsigned size, unsigned long fields)
+{
+    std::size_t at = 0;
+    const unsigned len = locate_nested(image, size, fields, at);
+    CAlert nested;
+    nested.take_nested_copy(static_cast<const char*>(image) + at, len);
+    return nested;
+}
+
+void CAlert::check_nested(const void* image, unsigned size, unsigned long fields)
+{
+    std::size_t at = 0;
+    locate_nested(image, size, fields, at);
 }
 
 CAlert& CAlert::take_last(CAlert& v)
@@ -547,27 +663,7 @@ int CAlert::get_field_type() const noexcept
 
 void CAlert::ignore(unsigned long n)
 {
-    const std::size_t size = m_size;
-    // Past the end every further field reads as code 0 and moves nothing.
-    for (unsigned long i = 0; i < n && m_pos < size; ++i)
-    {
-        const unsigned code = static_cast<unsigned char>(m_data[m_pos++]);
-        std::size_t step = fixed_width(code);
-        if (has_length(code))
-        {
-            if (remaining() < 4)
-            {
-                step = remaining();
-            }
-            else
-            {
-                std::uint32_t len = 0;
-                std::memcpy(&len, m_data.data() + m_pos, 4);
-                step = 4 + static_cast<std::size_t>(len);
-            }
-        }
-        m_pos = static_cast<std::uint32_t>(std::min<std::size_t>(size, m_pos + step));
-    }
+    m_pos = static_cast<std::uint32_t>(skip_fields(m_data.data(), m_size, m_pos, n));
 }
 
 void DebugAlertFunc(const CAlert&, int)

@@ -45,19 +45,21 @@ namespace Library
 {
 // Storage of byte images: a block of capacity bytes whose first size bytes
 // are in use. Unlike a vector it never clears the bytes it makes ready, and
-// growing moves only the bytes in use, in one copy.
+// growing moves only the bytes in use, in one copy; a block grown large is
+// mapped from the system and grows further without any copy.
 class ImageStorage
 {
 public:
     ImageStorage() noexcept = default;
     ImageStorage(const ImageStorage&) = delete;
     ImageStorage& operator=(const ImageStorage&) = delete;
-    ~ImageStorage() { ::operator delete(m_block); }
+    ~ImageStorage() { release(); }
 
     char* data() noexcept { return m_block; }
     const char* data() const noexcept { return m_block; }
     std::size_t size() const noexcept { return m_size; }
     std::size_t capacity() const noexcept { return m_capacity; }
+    bool mapped() const noexcept { return m_mapped; }
     char& operator[](std::size_t i) noexcept { return m_block[i]; }
     char operator[](std::size_t i) const noexcept { return m_block[i]; }
     void swap(ImageStorage& other) noexcept
@@ -65,10 +67,18 @@ public:
         std::swap(m_block, other.m_block);
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
+        std::swap(m_mapped, other.m_mapped);
     }
     // A block of exactly capacity bytes, the bytes in use copied over; a
     // capacity not above the present one changes nothing.
     void reserve(std::size_t capacity);
+    // The same for a block that is growing as it is written: one of at
+    // least MappedBlock bytes is mapped from the system, and a mapped block
+    // grows by moving its pages instead of copying its bytes. Throws
+    // std::bad_alloc when the system has no room.
+    void grow(std::size_t capacity);
+    // Growth to this many bytes and more is mapped.
+    static constexpr std::size_t MappedBlock = std::size_t{2} << 20;
     // Bytes in use; new ones are left as they are, within the capacity.
     void resize(std::size_t n)
     {
@@ -88,9 +98,13 @@ public:
     }
 
 private:
+    void release() noexcept;
+
     char* m_block = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    // The block came from grow's mapping, not from the allocator.
+    bool m_mapped = false;
 };
 } // namespace Library
 
@@ -224,21 +238,28 @@ public:
     void get_field(CAlert* v);
 
     // ---- counted writing: set_field, then the count plus 1 ----
-    CAlert& operator<<(const char& v) { return counted_set(&v); }
-    CAlert& operator<<(const unsigned char& v) { return counted_set(&v); }
-    CAlert& operator<<(const signed char& v) { return counted_set(&v); }
-    CAlert& operator<<(const short& v) { return counted_set(&v); }
-    CAlert& operator<<(const unsigned short& v) { return counted_set(&v); }
-    CAlert& operator<<(const bool& v) { return counted_set(&v); }
-    CAlert& operator<<(const int& v) { return counted_set(&v); }
-    CAlert& operator<<(const unsigned int& v) { return counted_set(&v); }
-    CAlert& operator<<(const long& v) { return counted_set(&v); }
-    CAlert& operator<<(const long long& v) { return counted_set(&v); }
-    CAlert& operator<<(const double& v) { return counted_set(&v); }
-    CAlert& operator<<(const float& v) { return counted_set(&v); }
-    CAlert& operator<<(const std::string& v) { return counted_set(&v); }
-    CAlert& operator<<(const std::vector<unsigned char>& v) { return counted_set(&v); }
-    CAlert& operator<<(const CAlert& v) { return counted_set(&v); }
+    CAlert& operator<<(const char& v) { return counted_fixed<1>(&v, FT_BYTE); }
+    CAlert& operator<<(const unsigned char& v) { return counted_fixed<1>(&v, FT_BYTE); }
+    CAlert& operator<<(const signed char& v) { return counted_fixed<1>(&v, FT_BYTE); }
+    CAlert& operator<<(const short& v) { return counted_fixed<2>(&v, FT_SHORT); }
+    CAlert& operator<<(const unsigned short& v) { return counted_fixed<2>(&v, FT_SHORT); }
+    CAlert& operator<<(const bool& v)
+    {
+        const std::uint16_t value = v ? 1 : 0;
+        return counted_fixed<2>(&value, FT_SHORT);
+    }
+    CAlert& operator<<(const int& v) { return counted_fixed<4>(&v, FT_INT); }
+    CAlert& operator<<(const unsigned int& v) { return counted_fixed<4>(&v, FT_INT); }
+    CAlert& operator<<(const long& v) { return counted_fixed<8>(&v, FT_INT64); }
+    CAlert& operator<<(const long long& v) { return counted_fixed<8>(&v, FT_INT64); }
+    CAlert& operator<<(const double& v) { return counted_fixed<8>(&v, FT_DOUBLE); }
+    CAlert& operator<<(const float& v) { return counted_fixed<4>(&v, FT_FLOAT); }
+    CAlert& operator<<(const std::string& v) { return counted_sized(v.data(), FT_STRING, v.size()); }
+    CAlert& operator<<(const std::vector<unsigned char>& v)
+    {
+        return counted_sized(reinterpret_cast<const char*>(v.data()), FT_BINARY, v.size());
+    }
+    CAlert& operator<<(const CAlert& v) { return counted_sized(v.get_data(), FT_ALERT, v.get_size()); }
     // A literal is a text field (without this it would silently become a bool).
     CAlert& operator<<(const char* v);
     // A binary field of length bytes, then the count plus 1.
@@ -272,17 +293,39 @@ public:
     // zero byte throws "Invalid message element size".
     int GetStringToCharArray(char* buffer, int size);
 
+    // ---- reading a received image without copying all of it ----
+    // An alert over a copy of the image's count and its first fields fields
+    // only, as far as the image reaches: reading those fields from it gives
+    // what reading them from a copy of the whole image gives, errors too.
+    static CAlert head_of(const void* image, unsigned size, unsigned long fields);
+    // The nested alert that follows the first fields fields of a received
+    // image, as reading it with >> after them gives it (and with the same
+    // errors); only the nested image is copied.
+    static CAlert nested_of(const void* image, unsigned size, unsigned long fields);
+    // Throws what nested_of would throw; copies nothing.
+    static void check_nested(const void* image, unsigned size, unsigned long fields);
+
     // Type code of the next field without moving the cursor; 0 at the end.
     int get_field_type() const noexcept;
     // Skips n fields of any type; the count is not changed.
     void ignore(unsigned long n);
 
 private:
-    template <class T>
-    CAlert& counted_set(const T* v)
+    // Counted writing: the field and the new count written in one go on
+    // the short road.
+    template <unsigned W>
+    CAlert& counted_fixed(const void* v, TFieldType code)
     {
-        set_field(v);
-        set_fields_count(m_count + 1);
+        put_fixed<W, true>(v, code);
+        return *this;
+    }
+    CAlert& counted_sized(const char* src, TFieldType code, std::size_t n)
+    {
+        if (!put_sized<true>(src, code, n)) [[unlikely]]
+        {
+            set_field(src, code, static_cast<unsigned>(n));
+            set_fields_count(m_count + 1);
+        }
         return *this;
     }
     template <class T>
@@ -294,15 +337,21 @@ private:
     }
 
     void read_count() noexcept;
-    void reserve_for(std::size_t n);
+    // Room for an image of n bytes by the growth steps; growing tells an
+    // image being written (which may grow on) from one taken whole.
+    void reserve_for(std::size_t n, bool growing);
     // Moves the storage to a block of exactly capacity bytes (more than it
     // has), its bytes kept.
-    void reallocate(std::size_t capacity);
+    void reallocate(std::size_t capacity, bool growing);
     void grow_to(std::size_t n);
     void make_room(std::size_t n);
     bool in_storage(const char* p) const noexcept;
-    template <unsigned W>
+    // Writes a fixed-size field; with Counted the count goes up by one.
+    template <unsigned W, bool Counted = false>
     bool put_fixed(const void* v, TFieldType code);
+    // The long road of put_fixed, out of line: the value comes in its bits.
+    bool put_fixed_slow(std::uint64_t bits, TFieldType code, bool counted);
+    template <bool Counted = false>
     bool put_sized(const char* src, TFieldType code, std::size_t n) noexcept;
     static void copy_payload(char* to, const char* src, std::size_t n) noexcept;
     void assign_image(const char* src, std::size_t n);
@@ -322,6 +371,17 @@ private:
     std::size_t remaining() const noexcept { return m_pos < m_size ? m_size - m_pos : 0; }
     const char* own_copy(const char* src, std::size_t n, std::vector<char>& copy) const;
     unsigned read_length_checked(TFieldType code);
+    void get_text_slow(std::string* v);
+    // Where the field after the first fields fields of an image ends up,
+    // with its kind of bounds: fields past the end read as code 0.
+    static std::size_t skip_fields(const char* image, std::size_t size, std::size_t pos, unsigned long fields) noexcept;
+    // The nested image of the field after the first fields fields, its
+    // type and length checked as >> checks them; answers its length and
+    // sets at to its first byte.
+    static unsigned locate_nested(const void* image, unsigned size, unsigned long fields, std::size_t& at);
+    // The image becomes a copy of the len bytes of a nested image, ready to
+    // be read; one shorter than a count keeps the count as it was.
+    void take_nested_copy(const char* src, unsigned len);
 
     // Storage of the image: its first m_size bytes are the image, the rest
     // is reserved room that appending fills without zeroing it first.
@@ -331,27 +391,36 @@ private:
     std::uint32_t m_count = 0;
 };
 
-template <unsigned W>
+template <unsigned W, bool Counted>
 inline bool CAlert::put_fixed(const void* v, TFieldType code)
 {
     // The value is taken first, so where it lies (even in this image) no
-    // longer matters once the image moves.
-    char value[W];
-    std::memcpy(value, v, W);
+    // longer matters once the image moves; it is kept in a register, not
+    // in memory the image's bytes could be taken for.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, v, W);
     const std::size_t size = m_size;
     const std::size_t end = size + 1 + W;
-    // The short road, inline at the caller: room already there and the
-    // writer at the end.
-    if (m_pos >= size && end <= m_data.size() && end <= UINT32_MAX) [[likely]]
+    char* const block = m_data.data();
+    const std::uint32_t count = m_count + 1;
+    // The short road, inline at the caller: room already there, the writer
+    // at the end and, for a counted field, a head to hold the count. The
+    // members are read once, before any byte of the image is written.
+    if (m_pos >= size && end <= m_data.size() && end <= UINT32_MAX && (!Counted || size >= 4)) [[likely]]
     {
-        char* p = m_data.data() + size;
+        char* p = block + size;
         p[0] = static_cast<char>(code);
-        std::memcpy(p + 1, value, W);
+        std::memcpy(p + 1, &bits, W);
+        if constexpr (Counted)
+        {
+            std::memcpy(block, &count, 4);
+            m_count = count;
+        }
         m_size = end;
         m_pos = static_cast<std::uint32_t>(end);
         return true;
     }
-    return set_field(value, code, 0);
+    return put_fixed_slow(bits, code, Counted);
 }
 
 // Short payloads (most texts and codes) are copied inline in two
@@ -375,22 +444,30 @@ inline void CAlert::copy_payload(char* to, const char* src, std::size_t n) noexc
 }
 
 // The short road of texts, binaries and nested alerts, inline at the
-// caller: room already there, the writer at the end and the payload from
-// outside the storage. False when another road is needed.
+// caller: room already there, the writer at the end, the payload from
+// outside the storage and, for a counted field, a head to hold the count.
+// False when another road is needed (nothing is written then).
+template <bool Counted>
 inline bool CAlert::put_sized(const char* src, TFieldType code, std::size_t n) noexcept
 {
     const std::size_t start = m_size;
     const std::size_t end = start + 5 + n;
     char* const begin = m_data.data();
+    const std::uint32_t count = m_count + 1;
     const std::less<const char*> before;
     const bool inside = src && !before(src, begin) && before(src, begin + m_data.size());
-    if (m_pos < start || end > m_data.size() || end > UINT32_MAX || inside)
+    if (m_pos < start || end > m_data.size() || end > UINT32_MAX || inside || (Counted && start < 4))
         return false;
     char* p = begin + start;
     p[0] = static_cast<char>(code);
     const std::uint32_t len = static_cast<std::uint32_t>(n);
     std::memcpy(p + 1, &len, 4);
     copy_payload(p + 5, src, n);
+    if constexpr (Counted)
+    {
+        std::memcpy(begin, &count, 4);
+        m_count = count;
+    }
     m_size = end;
     m_pos = static_cast<std::uint32_t>(end);
     return true;
@@ -408,6 +485,40 @@ inline void CAlert::read_fixed(void* data, TFieldType code)
             std::memcpy(data, m_data.data() + m_pos, W);
         m_pos += W;
     }
+}
+
+inline void CAlert::get_field(bool* v)
+{
+    // The target is touched only when the payload is there: a caller's
+    // bool may still be uninitialised.
+    std::uint16_t value = 0;
+    const std::uint32_t before = m_pos;
+    read_fixed<2>(&value, FT_SHORT);
+    if (m_pos - before == 1 + 2)
+        *v = value != 0;
+}
+
+// The short road of texts, inline at the reader: a whole field there and a
+// target at least as long, as when one string is read again and again in a
+// loop; the text is copied over the target's own characters, then cut.
+inline void CAlert::get_field(std::string* v)
+{
+    const std::size_t pos = m_pos;
+    const std::size_t size = m_size;
+    if (pos < size && size - pos >= 5 && static_cast<unsigned char>(m_data[pos]) == FT_STRING) [[likely]]
+    {
+        std::uint32_t len = 0;
+        const char* p = m_data.data() + pos;
+        std::memcpy(&len, p + 1, 4);
+        if (len <= size - pos - 5 && len <= v->size())
+        {
+            copy_payload(v->data(), p + 5, len);
+            v->resize(len);
+            m_pos = static_cast<std::uint32_t>(pos + 5 + len);
+            return;
+        }
+    }
+    get_text_slow(v);
 }
 
 // Placeholder for a debug dump of an alert; always throws "not implemented".

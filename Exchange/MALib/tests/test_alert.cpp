@@ -924,6 +924,230 @@ TEST(Alert, TakingTheLastNestedAlertRefusesWhatReadingRefuses)
     EXPECT_EQ(target.get_fields_count(), 3u);
 }
 
+// A counted write is the field and then the count plus 1, on every road:
+// an alert as new, one whose room is about to run out, one read from its
+// start (a writer inside inserts), one from fewer than four received bytes
+// (its count lives in the object only) and one written into itself.
+TEST(Alert, CountedWritingIsTheFieldThenTheCount)
+{
+    struct Situation
+    {
+        const char* name;
+        std::function<CAlert()> make;
+    } situations[] = {
+        {"new", [] { return CAlert(); }},
+        {"room running out",
+         []
+         {
+             CAlert a;
+             while (a.get_size() + 12 < a.capacity())
+                 a << 'r';
+             return a;
+         }},
+        {"read from its start",
+         []
+         {
+             CAlert a;
+             a << 1 << std::string("two");
+             a.set_begin();
+             return a;
+         }},
+        {"fewer than four bytes",
+         []
+         {
+             const char three[] = {3, 0x2a, 0};
+             return CAlert(three, 3);
+         }},
+    };
+    CAlert inner;
+    inner << 7;
+    const std::string text(13, 't');
+    const std::vector<unsigned char> bytes{1, 2, 3};
+    struct Write
+    {
+        const char* name;
+        std::function<void(CAlert&)> counted;
+        std::function<void(CAlert&)> field;
+    } writes[] = {
+        {"char", [](CAlert& a) { a << 'c'; }, [](CAlert& a) { const char v = 'c'; a.set_field(&v); }},
+        {"short", [](CAlert& a) { a << short{-3}; }, [](CAlert& a) { const short v = -3; a.set_field(&v); }},
+        {"bool", [](CAlert& a) { a << true; }, [](CAlert& a) { const bool v = true; a.set_field(&v); }},
+        {"int", [](CAlert& a) { a << 41; }, [](CAlert& a) { const int v = 41; a.set_field(&v); }},
+        {"int64", [](CAlert& a) { a << 5LL; }, [](CAlert& a) { const long long v = 5; a.set_field(&v); }},
+        {"double", [](CAlert& a) { a << 2.5; }, [](CAlert& a) { const double v = 2.5; a.set_field(&v); }},
+        {"float", [](CAlert& a) { a << 0.5f; }, [](CAlert& a) { const float v = 0.5f; a.set_field(&v); }},
+        {"text", [&](CAlert& a) { a << text; }, [&](CAlert& a) { a.set_field(&text); }},
+        {"bytes", [&](CAlert& a) { a << bytes; }, [&](CAlert& a) { a.set_field(&bytes); }},
+        {"nested", [&](CAlert& a) { a << inner; }, [&](CAlert& a) { a.set_field(&inner); }},
+        {"itself", [](CAlert& a) { a << a; }, [](CAlert& a) { a.set_field(&a); }},
+    };
+    for (const Situation& s : situations)
+        for (const Write& w : writes)
+        {
+            SCOPED_TRACE(std::string(s.name) + ", " + w.name);
+            CAlert counted = s.make();
+            CAlert expected = s.make();
+            counted.set_begin();
+            expected.set_begin();
+            if (std::string(s.name) != "read from its start")
+            {
+                // The writer stands at the end, as after writing.
+                counted.ignore(~0ul);
+                expected.ignore(~0ul);
+            }
+            w.counted(counted);
+            w.field(expected);
+            expected.set_fields_count(expected.get_fields_count() + 1);
+            EXPECT_EQ(hex(counted), hex(expected));
+            EXPECT_EQ(counted.get_fields_count(), expected.get_fields_count());
+            EXPECT_EQ(counted.capacity(), expected.capacity());
+        }
+}
+
+// Appending past a few MiB maps the block and grows it by moving its pages:
+// the steps and every byte stay as they were, and shrinking, growing again,
+// moving and taking the image as a nested one all still hold.
+TEST(Alert, AnImageGrownLargeKeepsItsBytesAndItsSteps)
+{
+    CAlert a;
+    const std::string row(97, 'q');
+    std::size_t lastCapacity = a.capacity();
+    // Each step is the one the growth rule gives for the size then.
+    auto checkStep = [&]
+    {
+        if (a.capacity() == lastCapacity)
+            return;
+        const std::size_t need = a.get_size();
+        const std::size_t step = Library::getAlign(need);
+        EXPECT_GT(need, lastCapacity);
+        EXPECT_EQ(a.capacity(), need < step ? step : need + step) << need;
+        lastCapacity = a.capacity();
+    };
+    int rows = 0;
+    while (a.get_size() < 20000000)
+    {
+        a << rows;
+        checkStep();
+        a << row;
+        checkStep();
+        ++rows;
+    }
+    EXPECT_GT(a.capacity(), std::size_t{16} << 20);
+    const unsigned size = a.get_size();
+
+    CAlert holder;
+    holder << std::string("head") << a;
+    CAlert moved(std::move(a));
+    moved.set_begin();
+    for (int i = 0; i < rows; ++i)
+    {
+        int id = -1;
+        std::string text;
+        moved >> id >> text;
+        ASSERT_EQ(id, i);
+        ASSERT_EQ(text, row);
+    }
+    // Bytes given back and grown over again read as zeros.
+    moved.resize(size / 2);
+    moved.resize(size);
+    const std::string zeros(size - size / 2, '\0');
+    EXPECT_EQ(std::memcmp(moved.get_data() + size / 2, zeros.data(), zeros.size()), 0);
+
+    holder.set_begin();
+    std::string head;
+    holder >> head;
+    CAlert taken;
+    holder.take_last(taken);
+    ASSERT_EQ(taken.get_size(), size);
+    EXPECT_EQ(taken.get_fields_count(), static_cast<unsigned>(2 * rows));
+    std::string text;
+    int id = -1;
+    taken >> id >> text;
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(text, row);
+    taken.clear();
+    EXPECT_EQ(taken.capacity(), 8192u);
+}
+
+// A reply's head read from head_of, and its body from nested_of, give what
+// reading them from a copy of the whole image gives, errors included; and
+// check_nested throws exactly when reading the body would.
+TEST(Alert, HeadAndBodyOfAReceivedImageReadAsFromAWholeCopy)
+{
+    CAlert body;
+    body << 3 << std::string("rows");
+    const std::string bodyHex = hex(body);
+    const std::uint32_t bodySize = body.get_size();
+    const std::string head = "05000000 06 02000000 6462 06 02000000 666e 03 07000000 03 00000000";
+    const struct
+    {
+        const char* name;
+        std::string image;
+    } cases[] = {
+        {"a reply", head + "08 " + hex(reinterpret_cast<const char*>(&bodySize), 4) + bodyHex},
+        {"fields after the body", "06" + head.substr(2) + "08 02000000 abcd 03 09000000"},
+        {"a body shorter than a count", head + "08 02000000 abcd"},
+        {"a body that is no alert", head + "03 01000000"},
+        {"a body past the end", head + "08 09000000 abcd"},
+        {"a body length cut short", head + "08 0900"},
+        {"no body", head},
+        {"a head cut short", "05000000 06 02000000 6462 06 0200"},
+        {"a head of another type", "05000000 03 02000000 03 00000000"},
+        {"fewer than four bytes", "0600"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<char> bytes = unhex(c.image);
+        const unsigned size = static_cast<unsigned>(bytes.size());
+
+        struct Head
+        {
+            std::string database, function;
+            int number = -1, error = -1;
+            std::string failure;
+            unsigned left = 0;
+        };
+        auto readHead = [](CAlert& a)
+        {
+            Head h;
+            h.failure = alertError([&] { a >> h.database >> h.function >> h.number >> h.error; });
+            h.left = a.get_fields_count();
+            return h;
+        };
+        CAlert whole(bytes.data(), size);
+        const Head fromWhole = readHead(whole);
+        CAlert headOnly = CAlert::head_of(bytes.data(), size, 4);
+        const Head fromHead = readHead(headOnly);
+        EXPECT_EQ(fromHead.failure, fromWhole.failure);
+        EXPECT_EQ(fromHead.database, fromWhole.database);
+        EXPECT_EQ(fromHead.function, fromWhole.function);
+        EXPECT_EQ(fromHead.number, fromWhole.number);
+        EXPECT_EQ(fromHead.error, fromWhole.error);
+        EXPECT_EQ(fromHead.left, fromWhole.left);
+        EXPECT_LE(headOnly.get_size(), size);
+        if (!fromWhole.failure.empty())
+            continue;
+
+        CAlert read;
+        const std::string readFailure = alertError([&] { whole >> read; });
+        CAlert nested;
+        const std::string nestedFailure = alertError([&] { nested = CAlert::nested_of(bytes.data(), size, 4); });
+        EXPECT_EQ(nestedFailure, readFailure);
+        EXPECT_EQ(alertError([&] { CAlert::check_nested(bytes.data(), size, 4); }), readFailure);
+        if (readFailure.empty())
+        {
+            EXPECT_EQ(hex(nested), hex(read));
+            EXPECT_EQ(nested.get_fields_count(), read.get_fields_count());
+        }
+    }
+    // The head of a large reply is a small copy.
+    CAlert large;
+    large << std::string("db") << std::string("fn") << 1 << 0 << CAlert();
+    large << std::string(1 << 20, 'x');
+    EXPECT_LT(CAlert::head_of(large.get_data(), large.get_size(), 4).get_size(), 64u);
+}
+
 TEST(Alert, DebugDumpIsNotImplemented)
 {
     CAlert a;

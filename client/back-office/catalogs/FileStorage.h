@@ -8,10 +8,12 @@
 //
 // Memory comes in chunks of one mapping size (64 KiB x 256 = 16 MiB worth of
 // records: 15,947 user records, 599,186 login records, 16 MiB of texts),
-// allocated on first use and released by Close. Slot numbers start at 1 and
-// are given out in order; an identifier keeps its slot until Close, so
-// storing it again overwrites the same slot and releasing it only marks the
-// slot empty. The identifier index is sparse: memory follows the number of
+// allocated on first use and released by Close. A chunk of records makes
+// its records as the slots in it are given out, so only the pages of those
+// are touched: a first page of users takes memory for those users alone.
+// Slot numbers start at 1 and are given out in order; an identifier keeps
+// its slot until Close, so storing it again overwrites the same slot and
+// releasing it only marks the slot empty. The identifier index is sparse: memory follows the number of
 // identifiers seen, never the largest one. Negative identifiers are refused.
 //
 // Threads: every operation takes the store's lock (the users loader fills
@@ -171,9 +173,38 @@ private:
     SlotIndex m_index HESTOR_GUARDED_BY(m_lock);
     std::uint32_t m_slotCount HESTOR_GUARDED_BY(m_lock) = 0;
     std::vector<std::uint8_t> m_bitmap HESTOR_GUARDED_BY(m_lock);
-    // One chunk per chunk number, made on first use; each holds
-    // m_recordsPerChunk default-constructed records.
-    std::vector<std::unique_ptr<T[]>> m_chunks HESTOR_GUARDED_BY(m_lock);
+    // Room for m_recordsPerChunk records, of which the first made ones are
+    // default-constructed records; the rest is memory not yet touched.
+    class Chunk
+    {
+    public:
+        explicit Chunk(std::uint32_t room)
+            : m_records(static_cast<T*>(::operator new(sizeof(T) * room, std::align_val_t{alignof(T)})))
+        {
+        }
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        ~Chunk()
+        {
+            for (std::uint32_t i = m_made; i > 0; --i)
+                m_records[i - 1].~T();
+            ::operator delete(m_records, std::align_val_t{alignof(T)});
+        }
+        // The record at index, made (with every one before it) on first use.
+        T& Make(std::uint32_t index)
+        {
+            for (; m_made <= index; ++m_made)
+                new (m_records + m_made) T();
+            return m_records[index];
+        }
+        const T& operator[](std::uint32_t index) const noexcept { return m_records[index]; }
+
+    private:
+        T* m_records;
+        std::uint32_t m_made = 0;
+    };
+    // One chunk per chunk number, made on first use.
+    std::vector<std::unique_ptr<Chunk>> m_chunks HESTOR_GUARDED_BY(m_lock);
 };
 
 // A store of records T by identifier (T's own size sets the chunk).
@@ -395,7 +426,7 @@ const T* FileStorageBase<T>::GetBySlotLocked(std::uint32_t slot) const
     if (!IsLiveLocked(slot))
         return nullptr;
     // A live slot's chunk exists: it was made when the record was copied in.
-    return &m_chunks[slot / m_recordsPerChunk][slot % m_recordsPerChunk];
+    return &(*m_chunks[slot / m_recordsPerChunk])[slot % m_recordsPerChunk];
 }
 
 template <class T>
@@ -407,13 +438,13 @@ T* FileStorageBase<T>::SlotAddressLocked(std::uint32_t slot)
         if (chunk >= m_chunks.size())
             m_chunks.resize(chunk + 1);
         if (!m_chunks[chunk])
-            m_chunks[chunk].reset(new T[m_recordsPerChunk]);
+            m_chunks[chunk] = std::make_unique<Chunk>(m_recordsPerChunk);
+        return &m_chunks[chunk]->Make(slot % m_recordsPerChunk);
     }
     catch (const std::bad_alloc&)
     {
         ThrowSystemError(ENOMEM);
     }
-    return &m_chunks[chunk][slot % m_recordsPerChunk];
 }
 
 template <class T>

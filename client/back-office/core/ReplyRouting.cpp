@@ -138,7 +138,7 @@ bool CPluginMivo::ParseAlert(char* data, int length, int* result)
     {
         try
         {
-            CAlert header(data, static_cast<unsigned>(length));
+            CAlert header = CAlert::head_of(data, static_cast<unsigned>(length), 4);
             header >> target;
             if (!CheckBaseName(target))
                 return false;
@@ -176,17 +176,22 @@ bool CPluginMivo::ParseAlert(char* data, int length, int* result)
         return true;
     }
 
-    CAlert body;
     try
     {
-        CAlert whole(data, static_cast<unsigned>(length));
-        whole.ignore(4);
-        whole >> body;
+        CAlert::check_nested(data, static_cast<unsigned>(length), 4);
     }
     catch (const CAlertException&)
     {
         return CPluginZNT::ParseAlert(data, length, result);
     }
+    // The body is copied here only for the replies read here as well; the
+    // rest, a page of records among them, is copied once, by the base.
+    const bool dealerLibraryFiles =
+        Same(function, "GetDLList") || Same(function, "GetDLFile") || Same(function, "SaveDLFile");
+    const bool readsBody = number == MERGED_CLASS_SAVE || isInit || dealerLibraryFiles;
+    CAlert body;
+    if (readsBody)
+        body = CAlert::nested_of(data, static_cast<unsigned>(length), 4);
 
     if (number == MERGED_CLASS_SAVE)
         OnMergedClassSave(number, errorFlag, body);
@@ -233,7 +238,7 @@ bool CPluginMivo::ParseAlert(char* data, int length, int* result)
             return false;
     }
 
-    if (Same(function, "GetDLList") || Same(function, "GetDLFile") || Same(function, "SaveDLFile"))
+    if (dealerLibraryFiles)
     {
         CAlert replyData = FromStart(body);
         if (CBRLRequestInfo::ReadReplyInto(FindRegisteredAlert(number), function, replyData))

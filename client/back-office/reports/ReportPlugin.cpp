@@ -23,7 +23,7 @@ bool CPluginMivo::CheckAllertForError(char* data, int length)
     {
         if (data != nullptr && length > 0)
         {
-            CAlert alert(data, static_cast<unsigned>(length));
+            CAlert alert = CAlert::head_of(data, static_cast<unsigned>(length), 4);
             std::string database;
             std::string function;
             int errorFlag = 0;

@@ -223,13 +223,15 @@ bool CPluginZNT::ParseAlert(char* data, int length, int* result)
 {
     if (!CheckAllertForError(data, length))
         return false;
-    CAlert reply(data, static_cast<unsigned>(length));
+    // Only the head is read from the received bytes; the body, which may
+    // hold a whole page of records, is copied once, for the handler.
+    CAlert reply = CAlert::head_of(data, static_cast<unsigned>(length), 4);
     std::string database;
     std::string function;
     int number = 0;
     int errorFlag = 0;
-    CAlert body;
-    reply >> database >> function >> number >> errorFlag >> body;
+    reply >> database >> function >> number >> errorFlag;
+    CAlert body = CAlert::nested_of(data, static_cast<unsigned>(length), 4);
     if (!CheckBaseName(database))
         return false;
     FunctionHandler handler = nullptr;
@@ -271,11 +273,17 @@ bool CPluginZNT::CheckAllertForError(char* data, int length)
     {
         if (!data || length <= 0)
             throw CAlertException("Empty alert");
-        CAlert alert(data, static_cast<unsigned>(length));
+        CAlert alert = CAlert::head_of(data, static_cast<unsigned>(length), 4);
         alert >> database;
         if (!CheckBaseName(database))
             return false;
-        alert >> function >> number >> errorFlag >> body;
+        alert >> function >> number >> errorFlag;
+        // The body is copied only for an error to show; otherwise it is
+        // only checked.
+        if (errorFlag == 1)
+            body = CAlert::nested_of(data, static_cast<unsigned>(length), 4);
+        else
+            CAlert::check_nested(data, static_cast<unsigned>(length), 4);
     }
     catch (const std::exception&)
     {
@@ -366,20 +374,36 @@ bool CPluginZNT::OnGetCatalog(int number, CAlert* body)
     int count = 0;
     int second = 0;
     CAlert rows;
-    *body >> tableName >> first >> count >> second >> rows;
+    *body >> tableName >> first >> count >> second;
+    // The rows, a whole page of records, are the body's last field: they
+    // take the body's storage over instead of a copy of it.
+    body->take_last(rows);
 
+    auto offeredTo = [&](ICatalog* catalog, std::string& ownTable)
+    {
+        if (!catalog)
+            return false;
+        IRequestInfo* own = catalog->GetCatalogReqInfo();
+        ownTable = own ? own->GetTableName() : std::string();
+        return catalog->IsOwnRequest(registered) || ownTable == tableName || ownTable == USERS_TABLE;
+    };
     for (std::size_t i = 0; i < m_catalogs.size(); ++i)
     {
         ICatalog* catalog = m_catalogs[i];
-        if (!catalog)
-            continue;
-        IRequestInfo* own = catalog->GetCatalogReqInfo();
-        const std::string ownTable = own ? own->GetTableName() : std::string();
-        if (!catalog->IsOwnRequest(registered) && ownTable != tableName && ownTable != USERS_TABLE)
+        std::string ownTable;
+        if (!offeredTo(catalog, ownTable))
             continue;
         // Each catalog reads the rows from their start, whatever the one
-        // before it read and refused.
-        CAlert offered(rows.get_data(), rows.get_size());
+        // before it read and refused: a copy, but for the last one offered,
+        // which reads the rows themselves.
+        bool offeredLater = false;
+        std::string laterTable;
+        for (std::size_t k = i + 1; k < m_catalogs.size() && !offeredLater; ++k)
+            offeredLater = offeredTo(m_catalogs[k], laterTable);
+        CAlert copy;
+        if (offeredLater)
+            copy = CAlert(rows.get_data(), rows.get_size());
+        CAlert& offered = offeredLater ? copy : rows;
         if (!catalog->OnGetTableReply(registered, offered, count))
             continue;
         catalog->Fill();

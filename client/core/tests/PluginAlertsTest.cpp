@@ -191,6 +191,31 @@ TEST_F(PluginAlerts, ATableReplyReachesCatalogsInListOrder)
     EXPECT_EQ(Deliver(Reply("MIVO", "GetTable", number, 0, TableBody("MARKETS", 3))), 0);
 }
 
+// Catalogs that read the rows and refuse them leave them whole for the
+// next: each one offered, the last among them too, reads every row.
+TEST_F(PluginAlerts, EveryCatalogOfferedATableReplyReadsAllItsRows)
+{
+    InitSkipped();
+    TestCatalog* refusing = AddCatalog(2, "MARKETS");
+    TestCatalog* users = AddCatalog(9, "MIVO.USERS");
+    TestCatalog* taking = AddCatalog(2, "MARKETS");
+    AddCatalog(3, "NEWS");
+    for (TestCatalog* catalog : {refusing, users, taking})
+        catalog->readsRows = true;
+    refusing->accepts = false;
+    users->accepts = false;
+
+    const int number = Register(2, "MARKETS", "GetTable", nullptr);
+    EXPECT_EQ(Deliver(Reply("MIVO", "GetTable", number, 0, TableBody("MARKETS", 4))), 1);
+    for (TestCatalog* catalog : {refusing, users, taking})
+    {
+        EXPECT_EQ(catalog->offered, 1);
+        EXPECT_EQ(catalog->rowsRead, 4);
+    }
+    EXPECT_EQ(taking->filled, 1);
+    EXPECT_EQ(plugin.PendingCount(), 0u);
+}
+
 TEST_F(PluginAlerts, TheUsersTableRefillsEveryCatalogShowingIt)
 {
     InitSkipped();

@@ -225,6 +225,14 @@ public:
         lastReplyNumber = reply ? reply->GetRequestID() : -1;
         // The rows as they came: the first field, when there is one.
         rowsFirstType = rows.get_field_type();
+        // A catalog that reads the rows before it refuses them.
+        rowsRead = 0;
+        while (readsRows && !rows.empty())
+        {
+            CAlert row;
+            rows >> row;
+            ++rowsRead;
+        }
         return accepts;
     }
     bool IsCatalogType(int type) override { return type == request.GetCatalogType(); }
@@ -264,6 +272,8 @@ public:
     int lastCount = -1;
     int lastReplyNumber = -1;
     int rowsFirstType = -1;
+    bool readsRows = false;
+    int rowsRead = 0;
     int filled = 0;
     int cleared = 0;
     int queried = 0;
