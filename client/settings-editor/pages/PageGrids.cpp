@@ -1,5 +1,6 @@
 #include "pages/PageGrids.h"
 
+#include "grids/GridUtils.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel
@@ -43,6 +44,15 @@ bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del)
         return true;
     }
     return false;
+}
+
+bool ScaleGridGood(vcl::TStringGrid& grid)
+{
+    const int tag = grid.Tag();
+    grid.SetTag(1);
+    const bool good = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridAmountColumn(grid, 0);
+    grid.SetTag(tag);
+    return good;
 }
 
 } // namespace scrivel

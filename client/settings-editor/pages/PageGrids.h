@@ -16,5 +16,11 @@ bool DataRowCurrent(const vcl::TStringGrid& grid);
 // button. True when the key was one of the two (it is then taken where it
 // acted): the caller's own key rules follow only when false.
 bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del);
+// A commission scale grid's thresholds (column 0) and percents (column 1):
+// false when a cell is bad, after its message, with the cell selected. The
+// check selects that cell itself: the grid's Tag is raised meanwhile, as the
+// scale grids' select handlers take it, or the selection would come back to
+// the check, tell again and select again without end.
+bool ScaleGridGood(vcl::TStringGrid& grid);
 
 } // namespace scrivel
