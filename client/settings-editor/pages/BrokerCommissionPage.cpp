@@ -693,17 +693,6 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
                                          : FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false));
 }
 
-bool TBrokerCommissionPage::ScaleColumnsGood()
-{
-    // A bad cell is selected by the check itself: that selection must not
-    // come to the grid's select handler, which would check (and tell) again.
-    TStringGrid& grid = *strGrdClassComisDetail;
-    grid.SetTag(1);
-    const bool good = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridAmountColumn(grid, 0);
-    grid.SetTag(0);
-    return good;
-}
-
 void TBrokerCommissionPage::strGrdClassComisDetailSelectCell(TObject*, int col, int row, bool& canSelect)
 {
     TStringGrid& grid = *strGrdClassComisDetail;
@@ -714,7 +703,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailSelectCell(TObject*, int col, 
         canSelect = false;
         return;
     }
-    if (!ScaleColumnsGood())
+    if (!ScaleGridGood(grid))
     {
         canSelect = false;
         return;
@@ -739,7 +728,7 @@ void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)
     TStringGrid& grid = *strGrdClassComisDetail;
     if (currentGroup_ == nullptr)
         return;
-    if (HasDataRows(grid) && !ScaleColumnsGood())
+    if (HasDataRows(grid) && !ScaleGridGood(grid))
         return;
     const int row = HasDataRows(grid) ? grid.RowCount() : 1;
     grid.SetRowCount(row + 1);
@@ -778,7 +767,7 @@ bool TBrokerCommissionPage::ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps
     TStringGrid& grid = *strGrdClassComisDetail;
     if (!HasDataRows(grid))
         return true;
-    if (!ScaleColumnsGood())
+    if (!ScaleGridGood(grid))
     {
         SelectPageNode();
         return false;

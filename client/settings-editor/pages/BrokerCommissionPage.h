@@ -189,9 +189,6 @@ private:
     // The shown group's steps from the grid; false after the first fault's
     // report (the group keeps its steps).
     bool ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps);
-    // The percent and amount columns of the scale read as numbers; else
-    // the first bad cell told and selected with its editor open.
-    bool ScaleColumnsGood();
 
     TOptDealer* model_ = nullptr;
     TTariffPlan* currentPlan_ = nullptr;

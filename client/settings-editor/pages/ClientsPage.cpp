@@ -1783,7 +1783,7 @@ void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, 
     TStringGrid& grid = *strGrdClientComisScale;
     if (grid.Tag() != 0 || !HasDataRows(grid))
         return;
-    if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50) || !CheckGridAmountColumn(grid, 0))
+    if (!ScaleGridGood(grid))
     {
         canSelect = false;
         return;
@@ -1809,7 +1809,7 @@ void TClientsPage::bBtnClientComisScaleAddClick(TObject*)
     TStringGrid& grid = *strGrdClientComisScale;
     if (currentIndex_ < 0)
         return;
-    if (HasDataRows(grid) && (!CheckGridPercentColumn(grid, 1, 1e50, -1e50) || !CheckGridAmountColumn(grid, 0)))
+    if (HasDataRows(grid) && !ScaleGridGood(grid))
         return;
     ResetTariffPlan();
     const int row = HasDataRows(grid) ? grid.RowCount() : 1;
@@ -1862,7 +1862,7 @@ void TClientsPage::pnlClientComisScaleExit(TObject*)
     // neither.
     settings.CommissionScaleFromPrice = fromPrice;
     settings.ConsiderRepoTerm = repoTerm;
-    if (HasDataRows(grid) && (!CheckGridPercentColumn(grid, 1, 1e50, -1e50) || !CheckGridAmountColumn(grid, 0)))
+    if (HasDataRows(grid) && !ScaleGridGood(grid))
     {
         SelectNodeAgain();
         return;

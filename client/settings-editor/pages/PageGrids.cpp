@@ -1,5 +1,6 @@
 #include "pages/PageGrids.h"
 
+#include "grids/GridUtils.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel
@@ -50,6 +51,15 @@ void ReselectCurrentCell(vcl::TStringGrid& grid)
     bool canSelect = true;
     if (grid.OnSelectCell)
         grid.OnSelectCell(&grid, grid.Col(), grid.Row(), canSelect);
+}
+
+bool ScaleGridGood(vcl::TStringGrid& grid)
+{
+    const int tag = grid.Tag();
+    grid.SetTag(1);
+    const bool good = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridAmountColumn(grid, 0);
+    grid.SetTag(tag);
+    return good;
 }
 
 } // namespace scrivel

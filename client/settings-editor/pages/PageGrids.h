@@ -20,5 +20,11 @@ bool TakeRowKey(vcl::TStringGrid& grid, char& key, vcl::TButton& del);
 // that a frame refilled from a new list shows the details of the row it now
 // stands on rather than those of the row it showed before.
 void ReselectCurrentCell(vcl::TStringGrid& grid);
+// A commission scale grid's thresholds (column 0) and percents (column 1):
+// false when a cell is bad, after its message, with the cell selected. The
+// check selects that cell itself: the grid's Tag is raised meanwhile, as the
+// scale grids' select handlers take it, or the selection would come back to
+// the check, tell again and select again without end.
+bool ScaleGridGood(vcl::TStringGrid& grid);
 
 } // namespace scrivel
