@@ -6,10 +6,14 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MarginSecurity.h"
 #include "dialogs/SmallDialogs.h"
+#include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/KeyToListFrames.h"
 #include "frames/LimitKindFrames.h"
+#include "frames/SecurityDiscountsFrame.h"
 #include "frames/TableClassesOneColumn.h"
+#include "frames/TagFrames.h"
 #include "grids/GridUtils.h"
 #include "grids/PanelChecks.h"
 #include "model/ClientIndex.h"
@@ -21,6 +25,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/ClientsPage.h"
+#include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
@@ -266,6 +271,18 @@ VCL_FIELD(lblNegRepoSecPartAccountClassesClient)
 VCL_FIELD(pnlNegRepoSecPartAccountClassesClient)
 VCL_FIELD(tabClientClassesWithAccDebtTags)
 VCL_FIELD(pnlClientClassesWithAccDebtTags)
+VCL_FIELD(tsClientSecToBoard)
+VCL_FIELD(lblClientSecToBoard)
+VCL_FIELD(pnlClientSecToBoard)
+VCL_FIELD(tsClientAddCommonTrdAcc)
+VCL_FIELD(pnlClientAddCommonTrdAcc)
+VCL_FIELD(TabClientInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(lblClientInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(pnlClientInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(tsCDiscounts)
+VCL_FIELD(pnlClientSecurityDiscounts)
+VCL_FIELD(TabClientMarketRiskRate)
+VCL_FIELD(pnlClientMarketRiskRate)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientLimitAllowEnter)
 VCL_HANDLER(strGrdClientLimitAllowExit)
@@ -352,7 +369,81 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
                             frmClientClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
                         else if (name == "frmClientSettleCodeToLimitKind")
                             frmClientSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
+                        else if (name == "frmTagWithMemoClientSecToBoard")
+                            frmTagWithMemoClientSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmClientAddCommonTrdAcc")
+                            frmClientAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmClientSecurityDiscounts")
+                            frmClientSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
+                        else if (name == "frmClientMarketRiskRate")
+                            frmClientMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
+                        else if (name == "frmClientInstrumentsWithoutCurrencyRisk")
+                            frmClientInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
                     });
+    // The sheets under the tabs are lower than the frames are drawn: their
+    // lists give up the difference, the buttons stay below them.
+    for (const TTagMemoSheet& sheet : kTagMemoSheets)
+        if (TfrmTagWithMemo* tags = this->*sheet.frame)
+        {
+            const int height = tags->Height();
+            tags->strGrdTagBoards->SetHeight(height - 34);
+            tags->bBtnTagBoardsAdd->SetTop(height - 28);
+            tags->bBtnTagBoardsDel->SetTop(height - 28);
+            tags->memParam->SetHeight(height - 3);
+        }
+    if (TfrmClassesWithAllSecurs* f = frmClientInstrumentsWithoutCurrencyRisk)
+    {
+        const int height = f->Height();
+        f->strGrdClasses->SetHeight(height - 34);
+        f->bBtnClassAdd->SetTop(height - 28);
+        f->bBtnClassDel->SetTop(height - 28);
+        f->memSecurs->SetHeight(height - 3 - f->memSecurs->Top());
+    }
+    for (const TTagMemoSheet& sheet : kTagMemoSheets)
+        if (TfrmTagWithMemo* tags = this->*sheet.frame)
+        {
+            tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TClientLeveragePage::TagMemoGridKeyPress);
+            tags->strGrdTagBoards->OnSetEditText =
+                TSetEditEvent(this, &TClientLeveragePage::TagMemoGridSetEditText);
+            tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TClientLeveragePage::TagMemoGridSelectCell);
+            tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TClientLeveragePage::TagMemoGridExit);
+            tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TClientLeveragePage::TagMemoAddClick);
+            tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TClientLeveragePage::TagMemoDelClick);
+            tags->memParam->OnExit = TNotifyEvent(this, &TClientLeveragePage::TagMemoMemoExit);
+            tags->memParam->OnKeyPress = TKeyPressEvent(this, &TClientLeveragePage::ClientTextKeyPress);
+        }
+    // The weights' sheet is narrower than the two discount frames: their
+    // grids scroll, the coefficients go on a line of their own.
+    if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
+    {
+        const int width = d->Width();
+        d->lblFrameSecurityDisc->SetWidth(width);
+        d->lblBaseDiscCoeff->SetWidth(width);
+        int left = 0;
+        for (auto [label, edit] : {std::pair<TLabel*, TEdit*>{d->lblKLong, d->edtKLong}, {d->lblKShort, d->edtKShort},
+                                   {d->lblKRel, d->edtKRel}})
+        {
+            label->SetBounds(left, 46, label->Width(), label->Height());
+            edit->SetBounds(left + label->Width() + 2, 43, edit->Width(), edit->Height());
+            left += label->Width() + edit->Width() + 14;
+        }
+        TStringGrid& grid = *d->strGrdSecurityDiscounts;
+        grid.SetBounds(0, 70, width, 196);
+        d->bBtnSecurityDiscountsAdd->SetTop(272);
+        d->bBtnSecurityDiscountsDel->SetTop(272);
+    }
+    if (TFrameDiscountsTypeByClasses* r = frmClientMarketRiskRate)
+    {
+        r->lblRiskRateCaption->SetWidth(r->Width());
+        r->strGrdCommissionCurrency->SetWidth(r->Width());
+    }
+    if (frmClientInstrumentsWithoutCurrencyRisk != nullptr)
+    {
+        noCurrencyRisk_ = std::make_unique<TSecuritiesFamilyBinding>(*frmClientInstrumentsWithoutCurrencyRisk,
+                                                                     TextId::KeyListDeleteExchangeClass, -1);
+        noCurrencyRisk_->SetCodesFromAddOnly(true);
+        noCurrencyRisk_->SetQuestionNamesClass(true);
+    }
     if (frmClientClassToLimitKind != nullptr)
         frmClientClassToLimitKind->OnExit = TNotifyEvent(this, &TClientLeveragePage::frmClientClassToLimitKindExit);
     if (frmClientSecurityToLimitKind != nullptr)
@@ -458,6 +549,8 @@ void TClientLeveragePage::RefillLeverageClients(const AnsiString& code)
     if (!index_)
         index_ = std::make_unique<TFastDEClientComposite>(kClientIndexBuckets);
     index_->Clear();
+    SecToBoardChanged = false;
+    CommonTrdAccChanged = false;
     filling_ = true;
     FillLimitKindCombo(*cBoxClientLimitKindType, "T" + IntToStr(limitKind_), CollectLimitKinds(*model_));
     filling_ = false;
@@ -882,6 +975,8 @@ void TClientLeveragePage::strGrdClientLimitAllowKeyDown(TObject*, WORD& key, TSh
         key = 0;
         return;
     }
+    if (ClientCodeSearchKey(grid, key, shift, true))
+        return;
     if (key == VK_UP || key == VK_DOWN)
     {
         if (grid.EditorMode())
@@ -1192,6 +1287,9 @@ void TClientLeveragePage::ClientMarginSwitchChange(TObject* sender)
             else
                 m->*s.intField = ComboToTriState(*(this->*s.combo));
         }
+    // The correlation panel and the common accounts follow their switch.
+    if (sender == cBoxClientUseCorrelation || sender == cBoxClientUseCommonTrdAcc)
+        EnableLists(!Linked(), m);
 }
 
 void TClientLeveragePage::cBoxClientUseSecurityDiscountsChange(TObject*)
@@ -1801,13 +1899,57 @@ void TClientLeveragePage::ShowLists(TDEClientMargin* m)
             nullptr, m != nullptr ? &m->AddLockedBoardsClasses : &noAccDebtClasses_);
     FillSecurityWeightsGrid(shown.weights, *strGrdClientSW);
     strGrdClientSW->SetLeftCol(0);
+    FillTagMemoSheets(m);
 }
 
-void TClientLeveragePage::EnableLists(bool editable, const TDEClientMargin* m)
+void TClientLeveragePage::EnableLists(bool editable, TDEClientMargin* m)
 {
     SetControlEnabled(*pcClientTags, editable, true);
     SetControlEnabled(*pcCWeight, editable, true);
     SetControlEnabled(*pnlClientAddCorrelation, editable && m != nullptr && m->UseCorrelation == 1, true);
+    EnableTagMemoSheets(editable, m);
+    ShowDiscountFrames(m, editable);
+    if (noCurrencyRisk_ != nullptr)
+    {
+        SetControlEnabled(*frmClientInstrumentsWithoutCurrencyRisk, editable && m != nullptr, true);
+        // Shown after enabling: an empty list keeps its memo and radio group off.
+        if (m != nullptr)
+        {
+            noCurrencyRisk_->Bind(m->instrumentsWithoutCurrencyRisk);
+            noCurrencyRisk_->Fill();
+        }
+        else
+            noCurrencyRisk_->Unbind();
+    }
+}
+
+void TClientLeveragePage::ShowDiscountFrames(TDEClientMargin* m, bool editable)
+{
+    if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
+    {
+        if (m != nullptr)
+            d->SetDataAndRefill(&m->discounts, &m->BaseDiscCoeff1, PageNode(), &m->BaseDiscCoeff3, &m->BaseDiscCoeff2);
+        else
+        {
+            d->SetDataAndRefill(nullptr, nullptr, PageNode(), nullptr, nullptr);
+            d->ClearForm(false);
+        }
+        SetControlEnabled(*d, editable && m != nullptr, true);
+    }
+    if (TFrameDiscountsTypeByClasses* r = frmClientMarketRiskRate)
+    {
+        // The market-risk levels exist only in the base section.
+        const bool base = limitKind_ == 0;
+        r->SetDataAndRefill(m != nullptr && base ? &m->discountsTypeByClasses : nullptr, PageNode(), r->AllAllowed);
+        if (m == nullptr || !base)
+            r->ClearForm(false);
+        SetControlEnabled(*r, editable && m != nullptr && base, true);
+    }
+}
+
+bool TClientLeveragePage::NoCurrencyRiskChanged() const
+{
+    return noCurrencyRisk_ != nullptr && noCurrencyRisk_->Changed();
 }
 
 // --------------------------------------------------- one-column class lists
@@ -1846,6 +1988,182 @@ void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
     for (int r = 1; r < rows; ++r)
         if (const AnsiString code = Trim(grid.Cells(0, r)); !code.empty())
             m->NegRepoSecPartAccountClasses.Add(code);
+}
+
+// ----------------------------------------------------- tag-with-memo frames
+
+const TClientLeveragePage::TTagMemoSheet TClientLeveragePage::kTagMemoSheets[2] = {
+    {&TClientLeveragePage::frmTagWithMemoClientSecToBoard, &TDEClientMargin::secToBoard,
+     &TClientLeveragePage::SecToBoardChanged},
+    {&TClientLeveragePage::frmClientAddCommonTrdAcc, &TDEClientMargin::addCommonTrdAcc,
+     &TClientLeveragePage::CommonTrdAccChanged},
+};
+
+const TClientLeveragePage::TTagMemoSheet* TClientLeveragePage::TagMemoSheetOf(TObject* sender) const
+{
+    for (const TTagMemoSheet& sheet : kTagMemoSheets)
+        if (const TfrmTagWithMemo* tags = this->*sheet.frame)
+            if (sender == tags->strGrdTagBoards || sender == tags->memParam || sender == tags->bBtnTagBoardsAdd ||
+                sender == tags->bBtnTagBoardsDel)
+                return &sheet;
+    return nullptr;
+}
+
+void TClientLeveragePage::ShowTagMemoList(const TTagMemoSheet& sheet, int row)
+{
+    TfrmTagWithMemo& tags = *(this->*sheet.frame);
+    TMemo& memo = *tags.memParam;
+    const TDEClientMargin* m = ShownMargin();
+    const TOwnedList<TCodeList>* list = m != nullptr ? &(m->*sheet.list) : nullptr;
+    memo.Lines().Clear();
+    if (list == nullptr || row < 1 || row - 1 >= static_cast<int>(list->size()))
+    {
+        memo.SetEnabled(false);
+        return;
+    }
+    const TStringList& items = (*list)[row - 1]->list;
+    for (int i = 0; i < items.Count(); ++i)
+        memo.Lines().Add(items.Strings(i));
+    memo.SetEnabled(tags.strGrdTagBoards->Enabled());
+}
+
+void TClientLeveragePage::FillTagMemoSheets(TDEClientMargin* m)
+{
+    static const TOwnedList<TCodeList> none;
+    for (const TTagMemoSheet& sheet : kTagMemoSheets)
+        if (TfrmTagWithMemo* tags = this->*sheet.frame)
+        {
+            tags->strGrdTagBoards->SetEditorMode(false);
+            FillTagRows(*tags->strGrdTagBoards, m != nullptr ? m->*sheet.list : none);
+            if (HasDataRows(*tags->strGrdTagBoards))
+                tags->strGrdTagBoards->FocusCell(0, 1);
+        }
+}
+
+void TClientLeveragePage::EnableTagMemoSheets(bool editable, const TDEClientMargin* m)
+{
+    for (const TTagMemoSheet& sheet : kTagMemoSheets)
+        if (TfrmTagWithMemo* tags = this->*sheet.frame)
+        {
+            // The common accounts are edited only while the record uses them.
+            const bool enabled = editable && m != nullptr &&
+                                 (sheet.frame != &TClientLeveragePage::frmClientAddCommonTrdAcc ||
+                                  m->UseCommonTrdAcc == 1);
+            SetControlEnabled(*tags, enabled, true);
+            tags->SetEnabled(enabled);
+            ShowTagMemoList(sheet, tags->strGrdTagBoards->Row());
+        }
+}
+
+void TClientLeveragePage::TagMemoGridKeyPress(TObject* sender, char& key)
+{
+    if (const TTagMemoSheet* sheet = TagMemoSheetOf(sender))
+    {
+        TfrmTagWithMemo& tags = *(this->*sheet->frame);
+        // Esc on a new, still empty tag asks to delete it.
+        CodeGridKeyPress(*tags.strGrdTagBoards, tags.bBtnTagBoardsDel, key);
+    }
+}
+
+void TClientLeveragePage::TagMemoGridSetEditText(TObject* sender, int, int row, const AnsiString& value)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TOwnedList<TCodeList>& list = m->*sheet->list;
+    if (row >= 1 && row - 1 < static_cast<int>(list.size()))
+        list[row - 1]->code = Cut(Trim(value), kCodeLength);
+}
+
+void TClientLeveragePage::TagMemoGridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    if (filling_ || sheet == nullptr)
+        return;
+    TfrmTagWithMemo& tags = *(this->*sheet->frame);
+    if (this->*sheet->changed)
+    {
+        // The memo's edit is taken first: this click only refreshes it.
+        this->*sheet->changed = false;
+        canSelect = false;
+        ShowTagMemoList(*sheet, tags.strGrdTagBoards->Row());
+        return;
+    }
+    ShowTagMemoList(*sheet, row);
+}
+
+void TClientLeveragePage::TagMemoGridExit(TObject* sender)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TStringGrid& grid = *(this->*sheet->frame)->strGrdTagBoards;
+    grid.SetEditorMode(false);
+    TOwnedList<TCodeList>& list = m->*sheet->list;
+    const int row = grid.Row();
+    const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
+    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
+    filling_ = true;
+    FillTagRows(grid, list);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == selected)
+            grid.FocusCell(0, static_cast<int>(i) + 1);
+    filling_ = false;
+    ShowTagMemoList(*sheet, grid.Row());
+}
+
+void TClientLeveragePage::TagMemoAddClick(TObject* sender)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TfrmTagWithMemo& tags = *(this->*sheet->frame);
+    AnsiString tag;
+    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "",
+                    QueryCharDelimiter(), tag);
+    filling_ = true;
+    InsertSettleTag(tag, m->*sheet->list, *tags.strGrdTagBoards, true, kCodeLength, this->*sheet->changed,
+                    *tags.memParam);
+    filling_ = false;
+}
+
+void TClientLeveragePage::TagMemoDelClick(TObject* sender)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TfrmTagWithMemo& tags = *(this->*sheet->frame);
+    filling_ = true;
+    const bool deleted = DeleteSettleTag(m->*sheet->list, *tags.strGrdTagBoards, this->*sheet->changed, nullptr);
+    filling_ = false;
+    if (deleted)
+        ShowTagMemoList(*sheet, tags.strGrdTagBoards->Row());
+}
+
+void TClientLeveragePage::TagMemoMemoExit(TObject* sender)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TfrmTagWithMemo& tags = *(this->*sheet->frame);
+    this->*sheet->changed = true;
+    TOwnedList<TCodeList>& list = m->*sheet->list;
+    const int row = tags.strGrdTagBoards->Row();
+    if (row < 1 || row - 1 >= static_cast<int>(list.size()))
+        return;
+    TStringList& items = list[row - 1]->list;
+    items.Clear();
+    AnsiString text = tags.memParam->Text();
+    // A pasted ";" would cut the line in the file: it separates like ",".
+    std::replace(text.begin(), text.end(), ';', ',');
+    std::replace(text.begin(), text.end(), '\r', ',');
+    std::replace(text.begin(), text.end(), '\n', ',');
+    CommaTextToStrings(NormalizeList(text, false), items, false);
 }
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)

@@ -31,6 +31,11 @@ class TfrmAddCorrelation;
 class TfrmLimitKindAndClasses;
 class TfrmLimitKindAndClassesAndSettleCodes;
 class TfrmTableClassesOneColumn;
+class TfrmTagWithMemo;
+class TfrmClassesWithAllSecurs;
+class TSecuritiesFamilyBinding;
+class TTFrameSecurityDiscounts;
+class TFrameDiscountsTypeByClasses;
 
 // The short-check radio group (items: no checks, restricted, by volume):
 // enabled when the library has marginal or collateral securities and the
@@ -181,6 +186,26 @@ public:
     TfrmLimitKindAndClasses* frmClientClassToLimitKind = nullptr;
     TfrmLimitKindAndClasses* frmClientSecurityToLimitKind = nullptr;
     TfrmLimitKindAndClassesAndSettleCodes* frmClientSettleCodeToLimitKind = nullptr;
+    vcl::TTabSheet* tsClientSecToBoard = nullptr;
+    vcl::TLabel* lblClientSecToBoard = nullptr;
+    vcl::TPanel* pnlClientSecToBoard = nullptr;
+    vcl::TTabSheet* tsClientAddCommonTrdAcc = nullptr;
+    vcl::TPanel* pnlClientAddCommonTrdAcc = nullptr;
+    TfrmTagWithMemo* frmTagWithMemoClientSecToBoard = nullptr;
+    TfrmTagWithMemo* frmClientAddCommonTrdAcc = nullptr;
+    vcl::TTabSheet* TabClientInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TLabel* lblClientInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TPanel* pnlClientInstrumentsWithoutCurrencyRisk = nullptr;
+    TfrmClassesWithAllSecurs* frmClientInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TTabSheet* tsCDiscounts = nullptr;
+    vcl::TPanel* pnlClientSecurityDiscounts = nullptr;
+    vcl::TTabSheet* TabClientMarketRiskRate = nullptr;
+    vcl::TPanel* pnlClientMarketRiskRate = nullptr;
+    TTFrameSecurityDiscounts* frmClientSecurityDiscounts = nullptr;
+    TFrameDiscountsTypeByClasses* frmClientMarketRiskRate = nullptr;
+    // Whether the instruments-without-currency-risk frame was edited since
+    // its list was shown.
+    bool NoCurrencyRiskChanged() const;
 
     // ---- handlers
     void strGrdClientLimitAllowEnter(vcl::TObject* sender);
@@ -245,8 +270,31 @@ public:
     void pnlClientSecurityWeightExit(vcl::TObject* sender);
     void pnlClientClassesWithT0WritingOffExit(vcl::TObject* sender);
     void pnlNegRepoSecPartAccountClassesClientExit(vcl::TObject* sender);
+    // The two tag-with-memo frames (instruments by tag, common trading
+    // accounts) share these; the sender tells the frame.
+    void TagMemoGridKeyPress(vcl::TObject* sender, char& key);
+    void TagMemoGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void TagMemoGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void TagMemoGridExit(vcl::TObject* sender);
+    void TagMemoAddClick(vcl::TObject* sender);
+    void TagMemoDelClick(vcl::TObject* sender);
+    void TagMemoMemoExit(vcl::TObject* sender);
 
 private:
+    // A tag-with-memo frame, the record's list it edits and its changed
+    // flag: a memo edit makes the next row change only refresh the memo.
+    struct TTagMemoSheet
+    {
+        TfrmTagWithMemo* TClientLeveragePage::*frame;
+        TOwnedList<TCodeList> TDEClientMargin::*list;
+        bool TClientLeveragePage::*changed;
+    };
+    static const TTagMemoSheet kTagMemoSheets[2];
+    const TTagMemoSheet* TagMemoSheetOf(vcl::TObject* sender) const;
+    void ShowTagMemoList(const TTagMemoSheet& sheet, int row);
+    void FillTagMemoSheets(TDEClientMargin* margin);
+    void EnableTagMemoSheets(bool editable, const TDEClientMargin* margin);
+
     // The record shown for the selected row, made its own first when it has
     // none; null without a selected data row or while filling.
     TDEClientMargin* EditedMargin();
@@ -256,7 +304,8 @@ private:
     void EnableControls(bool selected, bool linked, bool global);
     void ShowLimitKinds(TDEClientMargin* margin);
     void ShowLists(TDEClientMargin* margin);
-    void EnableLists(bool editable, const TDEClientMargin* margin);
+    void EnableLists(bool editable, TDEClientMargin* margin);
+    void ShowDiscountFrames(TDEClientMargin* margin, bool editable);
     void FillBoardTags(TDEClientMargin* margin);
     bool CheckBoardTags();
     // A failed list check: the message, the page's node again, the cell's
@@ -285,6 +334,10 @@ private:
     bool rebuilding_ = false;
     char routedKey_ = 0;
     bool checkingTags_ = false;
+    bool SecToBoardChanged = false;
+    bool CommonTrdAccChanged = false;
+    // Edits the selected record's instruments without currency risk.
+    std::unique_ptr<TSecuritiesFamilyBinding> noCurrencyRisk_;
     // The T0 class frame writes here; leaving its panel takes the list
     // into the record when no class repeats. Without a row the class
     // frames show the empty lists.

@@ -1133,19 +1133,8 @@ void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
         key = 0;
         return;
     }
-    if (key == 'S' && (shift & ssCtrl) != 0)
-    {
-        key = 0;
-        TformSearching* search = SearchingDialog();
-        if (search == nullptr || grid.EditorMode() || !HasDataRows(grid) || grid.Row() < 1 || grid.Col() != 0)
-            return;
-        // The list shows the index's codes in its order: a row found is the
-        // entry of that code.
-        const int found = search->SetupGridSearch(&grid, 0, "", Text(TextId::ClientsSearchCode));
-        if (found >= 1)
-            grid.FocusCell(0, found);
+    if (ClientCodeSearchKey(grid, key, shift, false))
         return;
-    }
     if (key == VK_UP || key == VK_DOWN)
     {
         if (grid.EditorMode())
@@ -1167,6 +1156,22 @@ void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
         key = 0;
         bBtnClientsDel->Click();
     }
+}
+
+bool ClientCodeSearchKey(TStringGrid& grid, WORD& key, TShiftState shift, bool alsoCtrlF)
+{
+    if ((key != 'S' && (key != 'F' || !alsoCtrlF)) || (shift & ssCtrl) == 0)
+        return false;
+    key = 0;
+    TformSearching* search = SearchingDialog();
+    if (search == nullptr || grid.EditorMode() || !HasDataRows(grid) || grid.Row() < 1 || grid.Col() != 0)
+        return true;
+    // The list shows the index's codes in its order: a row found is the
+    // entry of that code.
+    const int found = search->SetupGridSearch(&grid, 0, "", Text(TextId::ClientsSearchCode));
+    if (found >= 1)
+        grid.FocusCell(0, found);
+    return true;
 }
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)

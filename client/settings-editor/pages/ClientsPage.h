@@ -377,4 +377,9 @@ private:
 // to the model and fills it.
 TClientsPage* MountClientsPage(vcl::TWinControl* sheet, TOptDealer& model);
 
+// Ctrl+S (and Ctrl+F when asked) on a list of client codes: with data
+// rows, a data row in column 0 and no editor open, the search dialog over
+// the codes; the row found is selected. True when the key was taken.
+bool ClientCodeSearchKey(vcl::TStringGrid& grid, WORD& key, vcl::TShiftState shift, bool alsoCtrlF);
+
 } // namespace scrivel

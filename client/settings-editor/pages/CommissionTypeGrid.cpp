@@ -194,7 +194,13 @@ bool AddSettleTag(TOwnedList<TCodeList>& list, TStringGrid& grid, bool refill, i
 {
     AnsiString tag;
     InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
-    tag = Trim(tag);
+    return InsertSettleTag(tag, list, grid, refill, maxLength, changed, memo);
+}
+
+bool InsertSettleTag(const AnsiString& asked, TOwnedList<TCodeList>& list, TStringGrid& grid, bool refill,
+                     int maxLength, bool& changed, TMemo& memo)
+{
+    AnsiString tag = Trim(asked);
     if (tag.empty())
         return false;
     if (maxLength > 0 && static_cast<int>(tag.size()) > maxLength)

@@ -38,6 +38,10 @@ void FillTagRows(vcl::TStringGrid& grid, const TOwnedList<TCodeList>& list);
 // changed. True when the list changed.
 bool AddSettleTag(TOwnedList<TCodeList>& list, vcl::TStringGrid& grid, bool refill, int maxLength, bool& changed,
                   vcl::TMemo& memo);
+// Add's second half for a tag asked elsewhere: the trimmed tag (cut to
+// maxLength when not 0) appended and shown as Add does; false when empty.
+bool InsertSettleTag(const AnsiString& tag, TOwnedList<TCodeList>& list, vcl::TStringGrid& grid, bool refill,
+                     int maxLength, bool& changed, vcl::TMemo& memo);
 bool DeleteSettleTag(TOwnedList<TCodeList>& list, vcl::TStringGrid& grid, bool& changed,
                      vcl::TWinControl* deleteButton);
 

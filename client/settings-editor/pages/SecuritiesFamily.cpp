@@ -142,11 +142,35 @@ void TSecuritiesFamilyBinding::Fill()
     changed_ = false;
 }
 
+void TSecuritiesFamilyBinding::Unbind()
+{
+    list_ = nullptr;
+    pairs_ = nullptr;
+    changed_ = false;
+    static const TAllowedSecurityList none;
+    moving_ = true;
+    FillClassTrdAccGrid(none, *frame_.strGrdClasses, true);
+    moving_ = false;
+    frame_.memSecurs->Lines().Clear();
+    frame_.memSecurs->SetEnabled(false);
+    if (frame_.rGrpSecType != nullptr)
+    {
+        frame_.rGrpSecType->SetItemIndex(1);
+        frame_.rGrpSecType->SetEnabled(false);
+    }
+}
+
 void TSecuritiesFamilyBinding::GridKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *frame_.strGrdClasses;
     if (TakeRowKey(grid, key, *frame_.bBtnClassDel))
         return;
+    if (LetterOrDigit(key) && codesFromAddOnly_)
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+        return;
+    }
     if (LetterOrDigit(key))
     {
         changed_ = true;
@@ -231,9 +255,11 @@ void TSecuritiesFamilyBinding::DeleteClick(TObject*)
     TStringGrid& grid = *frame_.strGrdClasses;
     if (list_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(list_->size()))
         return;
-    if (ConfirmYesNo(Text(question_)) != IDYES)
-        return;
     const int row = grid.Row();
+    const AnsiString question =
+        questionNamesClass_ ? Text(question_) + (*list_)[row - 1]->classCode + ")" : Text(question_);
+    if (ConfirmYesNo(question) != IDYES)
+        return;
     list_->erase(list_->begin() + (row - 1));
     WriteBack();
     changed_ = true;

@@ -31,6 +31,14 @@ public:
     // Shows the list; the changed flag is cleared.
     void Fill();
 
+    // Codes come only from Add: typed code characters are refused.
+    void SetCodesFromAddOnly(bool on) { codesFromAddOnly_ = on; }
+    // The delete question ends with the class and ")".
+    void SetQuestionNamesClass(bool on) { questionNamesClass_ = on; }
+    // Shows no list: an empty grid, the memo cleared and disabled, the
+    // radio group disabled on "by list".
+    void Unbind();
+
     bool Changed() const { return changed_; }
     TClassesMemoFrame& Frame() { return frame_; }
     TAllowedSecurityList* List() { return list_; }
@@ -56,6 +64,8 @@ private:
     TOwnedList<TBoardTag>* pairs_ = nullptr;
     TAllowedSecurityList copy_;
     bool changed_ = false;
+    bool codesFromAddOnly_ = false;
+    bool questionNamesClass_ = false;
     // The binding moves the selection itself: no row is being left.
     bool moving_ = false;
 };

@@ -4,12 +4,18 @@
 // file the host is handed read back by the editor's reader.
 #include "../pages9/VolumePagesFixture.h"
 #include "../PageSteps.h"
+#include "dialogs/Searching.h"
 #include "dialogs/SmallDialogs.h"
+#include "frames/ClassesWithSecuritiesFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
+#include "frames/KeyToListFrames.h"
+#include "frames/SecurityDiscountsFrame.h"
 #include "frames/TableClassesOneColumn.h"
+#include "frames/TagFrames.h"
 #include "model/LimitKindModel.h"
 #include "pages/ClientLeveragePage.h"
 #include "resources/Texts.h"
+#include "win32ui/Input.h"
 
 namespace scrivel::testing
 {
@@ -650,6 +656,205 @@ TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)
             ASSERT_EQ(m->ClassesWithT0WritingOff.Count(), 2);
             EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
             EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("TQBR"), 0);
+        }));
+}
+
+// Both tag-with-memo frames: their sheet, frame and the record's list.
+struct TagMemoCase
+{
+    const char* name;
+    vcl::TTabSheet* TClientLeveragePage::*sheet;
+    TfrmTagWithMemo* TClientLeveragePage::*frame;
+    TOwnedList<TCodeList> TDEClientMargin::*list;
+};
+const TagMemoCase kTagMemoCases[] = {
+    {"instruments by tag", &TClientLeveragePage::tsClientSecToBoard,
+     &TClientLeveragePage::frmTagWithMemoClientSecToBoard, &TDEClientMargin::secToBoard},
+    {"common trading accounts", &TClientLeveragePage::tsClientAddCommonTrdAcc,
+     &TClientLeveragePage::frmClientAddCommonTrdAcc, &TDEClientMargin::addCommonTrdAcc},
+};
+const std::vector<std::string> kTagMemoLibrary = {
+    "[GENERAL]",          "[clC1_margin]",         "UseCommonTrdAcc=1",       "sectoboard_TA=SBER",
+    "sectoboard_TB=GAZP", "addcommontrdacc_TA=SBER", "addcommontrdacc_TB=GAZP",
+};
+
+TEST_F(ClientLeveragePageTest, AfterATagMemoEditTheFirstClickOnAnotherTagOnlyRefreshesTheMemo)
+{
+    for (const TagMemoCase& c : kTagMemoCases)
+    {
+        SCOPED_TRACE(c.name);
+        window = nullptr;
+        DestroyEditorWindow();
+        Library(kTagMemoLibrary);
+        ASSERT_TRUE(Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                page.pcClientTags->SetActivePage(page.*c.sheet);
+                TfrmTagWithMemo* tags = page.*c.frame;
+                ASSERT_NE(tags, nullptr);
+                vcl::TStringGrid& grid = *tags->strGrdTagBoards;
+                EXPECT_EQ(GridRowTexts(grid), (std::vector<std::string>{"[" + Cp1251("Теги") + "]", "TA", "TB"}));
+                Focus(grid);
+                grid.FocusCell(0, 1);
+                EXPECT_EQ(vcl::Trim(tags->memParam->Text()), "SBER");
+                EXPECT_TRUE(tags->memParam->Enabled());
+                Focus(*tags->memParam);
+                tags->memParam->SetText("SBER\r\nLKOH;MTSS");
+                Focus(grid);
+                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                const vcl::TStringList& stored = (m->*c.list)[0]->list;
+                ASSERT_EQ(stored.Count(), 3);
+                EXPECT_EQ(stored.Strings(1), "LKOH");
+                EXPECT_EQ(stored.Strings(2), "MTSS");
+                // The first click stays on the edited tag and shows its list again.
+                grid.FocusCell(0, 2);
+                EXPECT_EQ(grid.Row(), 1);
+                EXPECT_EQ(vcl::Trim(tags->memParam->Text()), "SBER\r\nLKOH\r\nMTSS");
+                grid.FocusCell(0, 2);
+                EXPECT_EQ(grid.Row(), 2);
+                EXPECT_EQ(vcl::Trim(tags->memParam->Text()), "GAZP");
+            }));
+    }
+}
+
+TEST_F(ClientLeveragePageTest, EscapeOnAnEmptiedTagAsksToDeleteIt)
+{
+    struct Case
+    {
+        int answer;
+        std::size_t left;
+    };
+    for (const TagMemoCase& c : kTagMemoCases)
+        for (const Case answer : {Case{IDYES, 1u}, Case{IDNO, 2u}})
+        {
+            SCOPED_TRACE(std::string(c.name) + (answer.answer == IDYES ? " yes" : " no"));
+            window = nullptr;
+            DestroyEditorWindow();
+            Library(kTagMemoLibrary);
+            ExpectMessageBox(answer.answer, "", Cp1251("Вы действительно хотите удалить данный тег расчётов?"));
+            ASSERT_TRUE(Session(
+                [&](TformDealerEditor& w)
+                {
+                    TClientLeveragePage& page = Page(w);
+                    SelectRow(page, "C1");
+                    page.pcClientTags->SetActivePage(page.*c.sheet);
+                    vcl::TStringGrid& grid = *(page.*c.frame)->strGrdTagBoards;
+                    Focus(grid);
+                    grid.FocusCell(0, 2);
+                    grid.SetEditorMode(true);
+                    win32ui::testing::PumpMessages();
+                    ASSERT_NE(grid.InplaceEditor(), nullptr);
+                    grid.InplaceEditor()->SetText("");
+                    win32ui::testing::PumpMessages();
+                    win32ui::input::PressKey(grid.InplaceEditor()->Handle(), VK_ESCAPE);
+                    win32ui::testing::PumpMessages();
+                    const TOwnedList<TCodeList>& list = MarginOf(*w.OptDealer(), "C1")->*c.list;
+                    EXPECT_EQ(list.size(), answer.left);
+                    EXPECT_EQ(list[0]->code, "TA");
+                }));
+        }
+}
+
+TEST_F(ClientLeveragePageTest, InstrumentsWithoutCurrencyRiskTakeNoTypedCodeAndTheLastDeleteDisablesTheList)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "InstrumentsWithoutCurrencyRisk_TQBR=SBER,GAZP",
+             "InstrumentsWithoutCurrencyRisk_SPBFUT=<ALL>"});
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс? (SPBFUT)"));
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс? (TQBR)"));
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            page.pcClientTags->SetActivePage(page.TabClientInstrumentsWithoutCurrencyRisk);
+            TfrmClassesWithAllSecurs* frame = page.frmClientInstrumentsWithoutCurrencyRisk;
+            ASSERT_NE(frame, nullptr);
+            vcl::TStringGrid& grid = *frame->strGrdClasses;
+            EXPECT_EQ(GridRowTexts(grid), (std::vector<std::string>{"[" + Cp1251("Класс") + "]", "SPBFUT", "TQBR"}));
+            // "<ALL>" shows as every instrument, a list in the memo.
+            EXPECT_EQ(frame->rGrpSecType->ItemIndex(), 0);
+            Focus(grid);
+            grid.FocusCell(0, 2);
+            EXPECT_EQ(frame->rGrpSecType->ItemIndex(), 1);
+            EXPECT_NE(frame->memSecurs->Text().find("SBER"), std::string::npos);
+            // Codes come only from Add.
+            win32ui::ClearBeepLog();
+            win32ui::input::Type(grid.Handle(), "A");
+            win32ui::testing::PumpMessages();
+            EXPECT_EQ(win32ui::BeepLog().size(), 1u);
+            EXPECT_EQ(grid.Cells(0, 2), "TQBR");
+            grid.FocusCell(0, 1);
+            frame->bBtnClassDel->Click();
+            frame->bBtnClassDel->Click();
+            const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+            EXPECT_TRUE(m->instrumentsWithoutCurrencyRisk.empty());
+            EXPECT_FALSE(frame->rGrpSecType->Enabled());
+            EXPECT_EQ(frame->rGrpSecType->ItemIndex(), 1);
+            EXPECT_FALSE(frame->memSecurs->Enabled());
+            EXPECT_TRUE(vcl::Trim(frame->memSecurs->Text()).empty());
+        }));
+}
+
+TEST_F(ClientLeveragePageTest, TheDiscountFramesEditTheRecordAndTheMarketRiskOnlyAtTheBaseKind)
+{
+    Library({"[GENERAL]", "LimitKinds=0,1", "[clC1_margin]", "MinMargin=5", "DiscountsTypeByClasses_1=TQBR"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            SelectRow(page, "C1");
+            ASSERT_NE(page.frmClientSecurityDiscounts, nullptr);
+            ASSERT_NE(page.frmClientMarketRiskRate, nullptr);
+            page.pcCWeight->SetActivePage(page.tsCDiscounts);
+            TTFrameSecurityDiscounts& discounts = *page.frmClientSecurityDiscounts;
+            EXPECT_TRUE(discounts.edtKLong->Enabled());
+            Focus(*discounts.edtKLong);
+            discounts.edtKLong->SetText("1.5");
+            Away(w);
+            EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->BaseDiscCoeff1, 1.5);
+            page.pcCWeight->SetActivePage(page.TabClientMarketRiskRate);
+            vcl::TStringGrid& risk = *page.frmClientMarketRiskRate->strGrdCommissionCurrency;
+            EXPECT_TRUE(risk.Enabled());
+            EXPECT_EQ(risk.Cells(1, 1), "TQBR");
+            page.cBoxClientLimitKindType->SetItemIndex(1);
+            page.cBoxClientLimitKindType->OnChange(page.cBoxClientLimitKindType);
+            win32ui::testing::PumpMessages();
+            SelectRow(page, "C1");
+            EXPECT_FALSE(risk.Enabled());
+            EXPECT_TRUE(discounts.edtKLong->Enabled());
+        }));
+}
+
+TEST_F(ClientLeveragePageTest, CtrlSAndCtrlFFindAClientAndSelectItsRow)
+{
+    Library({"[GENERAL]", "[clAAA_margin]", "MinMargin=1", "[clABC_margin]", "MinMargin=2", "[clXYZ_margin]",
+             "MinMargin=3"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            std::unique_ptr<TformSearching> own;
+            if (SearchingDialog() == nullptr)
+                own = std::make_unique<TformSearching>(nullptr);
+            TClientLeveragePage& page = Page(w);
+            vcl::TStringGrid& grid = *page.strGrdClientLimitAllow;
+            for (const auto& [letter, code] : {std::pair<WORD, const char*>{'S', "XYZ"}, {'F', "ABC"}})
+            {
+                SCOPED_TRACE(code);
+                SelectRow(page, "AAA");
+                win32ui::testing::RunModal(
+                    [&]
+                    {
+                        WORD key = letter;
+                        page.strGrdClientLimitAllowKeyDown(&grid, key, vcl::ssCtrl);
+                        return INT_PTR(0);
+                    },
+                    {TypeInto("edtValue", code), Click("bBtnSearch")});
+                win32ui::testing::PumpMessages();
+                EXPECT_EQ(grid.Cells(0, grid.Row()), code);
+                EXPECT_EQ(page.SelectedClientCode(), code);
+            }
         }));
 }
 
