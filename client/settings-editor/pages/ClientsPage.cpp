@@ -171,22 +171,6 @@ bool AcceptableClientCode(const AnsiString& code, char delimiter)
     return true;
 }
 
-// One of the four securities-by-class lists: its controls, its field and
-// its rules.
-struct TClientsPage::TSecurityList
-{
-    int number;
-    TPanel* TClientsPage::*panel;
-    TStringGrid* TClientsPage::*grid;
-    TBitBtn* TClientsPage::*add;
-    TBitBtn* TClientsPage::*del;
-    TMemo* TClientsPage::*memo;
-    TAllowedSecurityList TDEClient::*field;
-    bool classes;    // else trading accounts
-    bool allAllowed; // "<ALL>" passes the class check
-    bool checked;    // classes checked on leaving
-};
-
 namespace
 {
 
@@ -1023,20 +1007,11 @@ void TClientsPage::FillCommission(TDEClientCompositeItem* entry, bool linked)
 void TClientsPage::FillSecurities(TDEClientCompositeItem* entry, bool linked)
 {
     TDEClient* client = entry != nullptr ? entry->general : nullptr;
-    static const TAllowedSecurityList none;
     for (int i = 0; i < kSecurityListCount; ++i)
     {
         const TSecurityList& l = SecurityLists()[i];
-        TStringGrid& grid = *(this->*l.grid);
-        FillClassTrdAccGrid(client != nullptr ? client->*l.field : none, grid, l.classes);
-        TMemo& memo = *(this->*l.memo);
-        memo.Lines().Clear();
-        const bool enabled = client != nullptr && !linked;
-        SetControlEnabled(*(this->*l.panel), enabled, true);
-        (this->*l.panel)->SetEnabled(enabled);
-        if (client != nullptr && HasDataRows(grid))
-            ShowTextInMemo((client->*l.field)[0]->list, memo);
-        memo.SetEnabled(enabled && HasDataRows(grid));
+        FillSecurityList(l.Controls(*this), client != nullptr ? &(client->*l.field) : nullptr,
+                         client != nullptr && !linked);
     }
 }
 
@@ -1912,12 +1887,8 @@ void TClientsPage::pnlClientComisScaleExit(TObject*)
 const TClientsPage::TSecurityList* TClientsPage::SecurityListOf(TObject* control) const
 {
     for (int i = 0; i < kSecurityListCount; ++i)
-    {
-        const TSecurityList& l = SecurityLists()[i];
-        if (control == this->*l.panel || control == this->*l.grid || control == this->*l.add ||
-            control == this->*l.del || control == this->*l.memo)
-            return &l;
-    }
+        if (SecurityLists()[i].Owns(*this, control))
+            return &SecurityLists()[i];
     return nullptr;
 }
 
@@ -1929,29 +1900,33 @@ TOwnedList<TAllowedSecurity>* TClientsPage::SecurityItems(const TSecurityList& l
     return &(entry->general->*list.field);
 }
 
+TSecurityListContext TClientsPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
+{
+    TTreeView* tree = WindowTree();
+    return {*model_->FastClientGeneral, *model_->FastClientComisScale, model_->UseCommissionScale, CurrentEntry(),
+            items, securityChanged_[list.number], filling_, tree != nullptr ? tree->Items().Item(kNode) : nullptr};
+}
+
 void TClientsPage::SecurityPanelEnter(TObject* sender)
 {
     if (const TSecurityList* l = SecurityListOf(sender))
-        (this->*l->memo)->SetEnabled(HasDataRows(*(this->*l->grid)));
+        SecurityListPanelEnter(l->Controls(*this));
 }
 
 void TClientsPage::SecurityGridEnter(TObject* sender)
 {
     if (const TSecurityList* l = SecurityListOf(sender))
-        SetGridEditable(*(this->*l->grid), true);
+        SecurityListGridEnter(l->Controls(*this));
 }
 
 void TClientsPage::SecurityGridExit(TObject* sender)
 {
     const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr)
-        return;
-    TAllowedSecurityList* items = SecurityItems(*l);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
     if (items == nullptr)
         return;
-    AllowedSecuritiesGridExit(*(this->*l->grid), *(this->*l->memo), securityChanged_[l->number], CurrentEntry(),
-                              *model_->FastClientGeneral, *model_->FastClientComisScale, model_->UseCommissionScale,
-                              *items, l->classes ? 1 : 0);
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListGridExit(l->Controls(*this), x);
 }
 
 void TClientsPage::SecurityGridSelectCell(TObject* sender, int, int row, bool& canSelect)
@@ -1962,203 +1937,60 @@ void TClientsPage::SecurityGridSelectCell(TObject* sender, int, int row, bool& c
     TAllowedSecurityList* items = SecurityItems(*l);
     if (items == nullptr)
         return;
-    AllowedSecuritiesGridSelect(*(this->*l->grid), *(this->*l->memo), CurrentEntry(), securityChanged_[l->number],
-                                *model_->FastClientGeneral, *model_->FastClientComisScale,
-                                model_->UseCommissionScale, row, *items, canSelect, l->classes ? 1 : 0);
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListSelectCell(l->Controls(*this), x, row, canSelect);
 }
 
 void TClientsPage::SecurityGridKeyPress(TObject* sender, char& key)
 {
-    const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr)
-        return;
-    TStringGrid& grid = *(this->*l->grid);
-    if (key == '\r')
-    {
-        key = 0;
-        grid.SetEditorMode(false);
-        grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
-        return;
-    }
-    if (key == 27)
-    {
-        if (grid.Row() >= 1 && Trim(EditedText(grid)).empty())
-            (this->*l->del)->Click();
-        key = 0;
-        return;
-    }
-    const unsigned char c = static_cast<unsigned char>(key);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-    {
-        securityChanged_[l->number] = true;
-        return;
-    }
-    if (c == 3 || c == 8 || c == 22 || c == 24)
-        return;
-    key = 0;
-    MessageBeep(MB_OK);
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListKeyPress(l->Controls(*this), securityChanged_[l->number], key);
 }
 
 void TClientsPage::SecurityGridKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr)
-        return;
-    TStringGrid& grid = *(this->*l->grid);
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        (this->*l->add)->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        (this->*l->del)->Click();
-    }
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListKeyDown(l->Controls(*this), key);
 }
 
 void TClientsPage::SecurityAddClick(TObject* sender)
 {
     const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr)
-        return;
-    TAllowedSecurityList* items = SecurityItems(*l);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
     if (items == nullptr)
         return;
-    AnsiString code;
-    if (l->number == 3)
-        InputTradingAccount(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewTrdAccPrompt), "", code);
-    else if (l->allAllowed)
-    {
-        if (!InputNewClassCodeOrAll(code))
-            code.clear();
-    }
-    else
-        code = SelectClassCode();
-    code = Cut(Trim(code), 20);
-    if (code.empty())
-        return;
-    TStringGrid& grid = *(this->*l->grid);
-    TMemo& memo = *(this->*l->memo);
-    if (l->allAllowed)
-        for (std::size_t i = 0; i < items->size(); ++i)
-            if ((*items)[i]->classCode == code)
-            {
-                grid.FocusCell(0, static_cast<int>(i) + 1);
-                return;
-            }
-    // A trading account is the row's code as a class is.
-    auto record = std::make_unique<TAllowedSecurity>();
-    record->classCode = code;
-    TAllowedSecurity* added = record.get();
-    items->push_back(std::move(record));
-    StoreAllowedSecurity(*model_->FastClientGeneral, *model_->FastClientComisScale, added, CurrentEntry(), grid,
-                         *items, model_->UseCommissionScale, l->classes ? 1 : 0);
-    memo.Lines().Clear();
-    memo.SetEnabled(true);
-    if (memo.CanFocus())
-        memo.SetFocus();
-    securityChanged_[l->number] = true;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListAdd(l->Controls(*this), x);
 }
 
 void TClientsPage::SecurityDelClick(TObject* sender)
 {
     const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr)
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
         return;
-    TAllowedSecurityList* items = SecurityItems(*l);
-    TStringGrid& grid = *(this->*l->grid);
-    if (items == nullptr || !HasDataRows(grid) || grid.Row() < 1)
-        return;
-    const int row = grid.Row();
-    if (ConfirmYesNo(Text(l->classes ? TextId::FramesDeleteClass : TextId::ClientsDeleteTrdAcc)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    if (row - 1 < static_cast<int>(items->size()))
-        items->erase(items->begin() + (row - 1));
-    filling_ = true;
-    FillClassTrdAccGrid(*items, grid, l->classes);
-    if (!items->empty())
-        grid.SetCells(0, 0, l->classes ? Text(TextId::FramesTitleClasses) : Text(TextId::ClientsTitleTrdAccs));
-    filling_ = false;
-    TMemo& memo = *(this->*l->memo);
-    if (items->empty())
-    {
-        memo.Lines().Clear();
-        memo.SetEnabled(false);
-    }
-    else
-    {
-        const int target = row <= 2 ? 1 : row - 1;
-        filling_ = true;
-        grid.FocusCell(0, target);
-        filling_ = false;
-        ShowTextInMemo((*items)[target - 1]->list, memo);
-    }
-    securityChanged_[l->number] = true;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListDelete(l->Controls(*this), x);
 }
 
 void TClientsPage::SecurityMemoExit(TObject* sender)
 {
     const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr)
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
         return;
-    TAllowedSecurityList* items = SecurityItems(*l);
-    TStringGrid& grid = *(this->*l->grid);
-    if (items == nullptr || grid.Row() < 1 || grid.Row() - 1 >= static_cast<int>(items->size()))
-        return;
-    (*items)[grid.Row() - 1]->list = NormalizeSortedList((this->*l->memo)->Text(), false);
-    securityChanged_[l->number] = true;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListMemoExit(l->Controls(*this), x);
 }
 
 void TClientsPage::SecurityPanelExit(TObject* sender)
 {
     const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr)
-        return;
-    TAllowedSecurityList* items = SecurityItems(*l);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
     if (items == nullptr)
         return;
-    TStringGrid& grid = *(this->*l->grid);
-    TMemo& memo = *(this->*l->memo);
-    if (securityChanged_[l->number])
-    {
-        const TAllowedSecurity* follow =
-            grid.Row() >= 1 && grid.Row() - 1 < static_cast<int>(items->size()) ? (*items)[grid.Row() - 1].get()
-                                                                                 : nullptr;
-        filling_ = true;
-        StoreAllowedSecurity(*model_->FastClientGeneral, *model_->FastClientComisScale, follow, CurrentEntry(), grid,
-                             *items, model_->UseCommissionScale, l->classes ? 1 : 0);
-        filling_ = false;
-        securityChanged_[l->number] = false;
-        if (grid.Row() >= 1 && grid.Row() - 1 < static_cast<int>(items->size()))
-            ShowTextInMemo((*items)[grid.Row() - 1]->list, memo);
-    }
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node = window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(kNode)
-                                                                          : nullptr;
-    for (std::size_t i = 0; l->checked && i < items->size(); ++i)
-    {
-        const AnsiString& code = (*items)[i]->classCode;
-        if ((l->allAllowed && code == "<ALL>") || ClassExists(code))
-            continue;
-        ShowMessage(WithArgument(Text(TextId::FramesClassUnknown), code));
-        SelectPageNode(node);
-        FocusGridCell(grid, 0, static_cast<int>(i) + 1);
-        return;
-    }
-    if (HasDataRows(grid))
-    {
-        const int repeated = FindDuplicateInGridColumn(grid, 0);
-        if (repeated > 0)
-        {
-            ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeated));
-            SelectPageNode(node);
-            FocusGridCell(grid, 0, repeated);
-        }
-    }
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListPanelExit(l->Controls(*this), x);
 }
 
 // ------------------------------------------------- commission by class

@@ -24,6 +24,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "pages/SecurityListGrids.h"
 
 namespace scrivel
 {
@@ -315,13 +316,15 @@ public:
     void VolumeBasedCommissionExit(vcl::TObject* sender);
 
     // One of the four securities lists (its controls, field and rules).
-    struct TSecurityList;
+    using TSecurityList = TSecurityListRow<TClientsPage>;
     // The events of one partners-and-settle-codes frame.
     class TPartnersBinding;
 
 private:
     const TSecurityList* SecurityListOf(vcl::TObject* control) const;
     TOwnedList<TAllowedSecurity>* SecurityItems(const TSecurityList& list) const;
+    // The shared list routines' view of this page for the list.
+    TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
 
     void ListKey(char& key);
     void FillTemplateCombo();

@@ -28,6 +28,7 @@
 #include "pages/PageGrids.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "shell/EditorWindow.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
@@ -271,6 +272,12 @@ VCL_FIELD(cBoxTemplateComisScaleJump)
 VCL_FIELD(cBoxTemplateRoundScaleCommissionOnDayValue)
 VCL_FIELD(cBoxTemplateCommissionScaleFromPrice)
 VCL_FIELD(pcTemplateSomeSecurities)
+VCL_FIELD(tsTemplateCAS)
+VCL_FIELD(tsTemplateCRS)
+VCL_FIELD(lblTemplateCROS)
+#define TEMPLATE_SECURITY_LIST(number, panel, grid, add, del, memo, field, allAllowed, sheet, left, top) \
+    VCL_FIELD(panel) VCL_FIELD(grid) VCL_FIELD(add) VCL_FIELD(del) VCL_FIELD(memo)
+#include "pages/TemplatesPageSecurityLists.def"
 VCL_FIELD(tsTemplateCTA)
 VCL_FIELD(pnlTemplateCTA)
 VCL_FIELD(strGrdTemplateCTA)
@@ -388,6 +395,16 @@ VCL_HANDLER(edtTemplateLASLastPricePercentExit)
 VCL_HANDLER(pnlTemplateLossLimitExit)
 VCL_HANDLER(cBoxTemplateLossLimitStyleChange)
 VCL_HANDLER(edtTemplateLossLimitCurrencyKeyPress)
+VCL_HANDLER(TemplateSecurityPanelEnter)
+VCL_HANDLER(TemplateSecurityPanelExit)
+VCL_HANDLER(TemplateSecurityGridEnter)
+VCL_HANDLER(TemplateSecurityGridExit)
+VCL_HANDLER(TemplateSecurityGridSelectCell)
+VCL_HANDLER(TemplateSecurityGridKeyPress)
+VCL_HANDLER(TemplateSecurityGridKeyDown)
+VCL_HANDLER(TemplateSecurityAddClick)
+VCL_HANDLER(TemplateSecurityDelClick)
+VCL_HANDLER(TemplateSecurityMemoExit)
 VCL_HANDLER(strGrdTemplateCTASelectCell)
 VCL_HANDLER(strGrdTemplateCTAExit)
 VCL_HANDLER(strGrdTemplateCTAKeyPress)
@@ -493,6 +510,13 @@ const TTemplateClassList kTemplateClassLists[] = {
 #include "pages/TemplatesPageClassLists.def"
 };
 
+const TSecurityListRow<TTemplatesPage> kTemplateSecurityLists[] = {
+#define TEMPLATE_SECURITY_LIST(number, panel, grid, add, del, memo, field, allAllowed, sheet, left, top)              \
+    {number,          &TTemplatesPage::panel, &TTemplatesPage::grid, &TTemplatesPage::add, &TTemplatesPage::del,       \
+     &TTemplatesPage::memo, &TDEClient::field, true, allAllowed, true},
+#include "pages/TemplatesPageSecurityLists.def"
+};
+
 struct TTemplateRadioList
 {
     TPanel* TTemplatesPage::*panel;
@@ -580,7 +604,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
     }
     pcTemplatePriceLimits->SetActivePage(tsTemplatePriceLimit);
     pcTemplateAddPriceLimits->SetActivePage(tsTemplateAddPriceLimit);
-    pcTemplateSomeSecurities->SetActivePage(tsTemplateCTA);
+    pcTemplateSomeSecurities->SetActivePage(tsTemplateCAS);
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
     strGrdTemplates->SetCol(0);
@@ -791,6 +815,7 @@ void TTemplatesPage::ClearSettings()
     FillClassCommissions(nullptr);
     FillClassLists(nullptr);
     FillRadioLists(nullptr);
+    FillSecurityLists(nullptr, false);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -858,6 +883,7 @@ void TTemplatesPage::FillSelected(int row)
         FillCommissionScale(*g);
         SetLeverageList(g->IncludeClientsWithLeverage);
         FillAccounts(nullptr);
+        FillSecurityLists(g, !g->UserTemplate);
         FillPriceLimits(g);
         FillClassCommissions(g);
         FillClassLists(g);
@@ -1354,6 +1380,11 @@ void TTemplatesPage::CBoxVoiceCommissionEnableTemplatesElements(bool userTemplat
     SetControlEnabled(*pnlTemplateMarginOptions, !userTemplate && selected, true);
     // What a user template does not hold: its accounts and price limits.
     SetControlEnabled(*pnlTemplateCTA, !userTemplate && selected, true);
+    for (const TSecurityList& l : kTemplateSecurityLists)
+    {
+        SetControlEnabled(*(this->*l.panel), !userTemplate && selected, true);
+        (this->*l.panel)->SetEnabled(!userTemplate && selected);
+    }
     SetControlEnabled(*pcTemplatePriceLimits, !userTemplate && selected, true);
     SetControlEnabled(*tsTemplateTransfer, !userTemplate && selected, true);
     SetControlEnabled(*tsTemplateSpecialClasses, !userTemplate && selected, true);
@@ -1996,6 +2027,94 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
     if (sender == combo)                                                                                               \
         Store##form(*combo, m->field);
 #include "pages/TemplatesPageSwitches.def"
+}
+
+// ---------------------------------------------- securities by class
+
+const TTemplatesPage::TSecurityList* TTemplatesPage::SecurityListOf(TObject* control) const
+{
+    for (const TSecurityList& l : kTemplateSecurityLists)
+        if (l.Owns(*this, control))
+            return &l;
+    return nullptr;
+}
+
+TAllowedSecurityList* TTemplatesPage::SecurityItems(const TSecurityList& list) const
+{
+    TDEClient* g = kind_ == 0 && model_ != nullptr ? General() : nullptr;
+    return g != nullptr ? &(g->*list.field) : nullptr;
+}
+
+TSecurityListContext TTemplatesPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    TTreeNode* node = window != nullptr && window->treeOptions != nullptr
+                          ? window->treeOptions->Items().Item(TemplateNode())
+                          : nullptr;
+    return {*model_->FastTemplateGeneral, *model_->FastTemplateComisScale, model_->UseCommissionScale, Entry(),
+            items, securityChanged_[list.number], filling_, node};
+}
+
+void TTemplatesPage::FillSecurityLists(TDEClient* general, bool enabled)
+{
+    for (const TSecurityList& l : kTemplateSecurityLists)
+    {
+        securityChanged_[l.number] = false;
+        FillSecurityList(l.Controls(*this), general != nullptr ? &(general->*l.field) : nullptr,
+                         general != nullptr && enabled);
+    }
+}
+
+void TTemplatesPage::TemplateSecurityPanelEnter(TObject* sender)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListPanelEnter(l->Controls(*this));
+}
+
+void TTemplatesPage::TemplateSecurityGridEnter(TObject* sender)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListGridEnter(l->Controls(*this));
+}
+
+void TTemplatesPage::TemplateSecurityGridKeyPress(TObject* sender, char& key)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListKeyPress(l->Controls(*this), securityChanged_[l->number], key);
+}
+
+void TTemplatesPage::TemplateSecurityGridKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListKeyDown(l->Controls(*this), key);
+}
+
+// The routines below act on the selected template's list of the control.
+#define TEMPLATE_SECURITY_ROUTINE(handler, call)                                                                      \
+    void TTemplatesPage::handler(TObject* sender)                                                                     \
+    {                                                                                                                 \
+        const TSecurityList* l = SecurityListOf(sender);                                                              \
+        TAllowedSecurityList* items = l != nullptr ? SecurityItems(*l) : nullptr;                                     \
+        if (items == nullptr)                                                                                         \
+            return;                                                                                                   \
+        TSecurityListContext x = SecurityContext(*l, *items);                                                         \
+        call(l->Controls(*this), x);                                                                                  \
+    }
+TEMPLATE_SECURITY_ROUTINE(TemplateSecurityPanelExit, SecurityListPanelExit)
+TEMPLATE_SECURITY_ROUTINE(TemplateSecurityGridExit, SecurityListGridExit)
+TEMPLATE_SECURITY_ROUTINE(TemplateSecurityAddClick, SecurityListAdd)
+TEMPLATE_SECURITY_ROUTINE(TemplateSecurityDelClick, SecurityListDelete)
+TEMPLATE_SECURITY_ROUTINE(TemplateSecurityMemoExit, SecurityListMemoExit)
+#undef TEMPLATE_SECURITY_ROUTINE
+
+void TTemplatesPage::TemplateSecurityGridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    TAllowedSecurityList* items = l != nullptr && !filling_ ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListSelectCell(l->Controls(*this), x, row, canSelect);
 }
 
 // ------------------------------------------------------ trading accounts

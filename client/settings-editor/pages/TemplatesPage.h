@@ -25,6 +25,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "pages/SecurityListGrids.h"
 
 namespace scrivel
 {
@@ -128,6 +129,16 @@ public:
     vcl::TCheckBox* cBoxTemplateRoundScaleCommissionOnDayValue = nullptr;
     vcl::TCheckBox* cBoxTemplateCommissionScaleFromPrice = nullptr;
     vcl::TPageControl* pcTemplateSomeSecurities = nullptr;
+    vcl::TTabSheet* tsTemplateCAS = nullptr;
+    vcl::TTabSheet* tsTemplateCRS = nullptr;
+    vcl::TLabel* lblTemplateCROS = nullptr;
+#define TEMPLATE_SECURITY_LIST(number, panel, grid, add, del, memo, field, allAllowed, sheet, left, top) \
+    vcl::TPanel* panel = nullptr;                                                                        \
+    vcl::TStringGrid* grid = nullptr;                                                                    \
+    vcl::TBitBtn* add = nullptr;                                                                         \
+    vcl::TBitBtn* del = nullptr;                                                                         \
+    vcl::TMemo* memo = nullptr;
+#include "pages/TemplatesPageSecurityLists.def"
     vcl::TTabSheet* tsTemplateCTA = nullptr;
     vcl::TPanel* pnlTemplateCTA = nullptr;
     vcl::TStringGrid* strGrdTemplateCTA = nullptr;
@@ -261,6 +272,18 @@ public:
     void pnlTemplateLossLimitExit(vcl::TObject* sender);
     void cBoxTemplateLossLimitStyleChange(vcl::TObject* sender);
     void edtTemplateLossLimitCurrencyKeyPress(vcl::TObject* sender, char& key);
+    // The securities-by-class lists (TemplatesPageSecurityLists.def).
+    void TemplateSecurityPanelEnter(vcl::TObject* sender);
+    void TemplateSecurityPanelExit(vcl::TObject* sender);
+    void TemplateSecurityGridEnter(vcl::TObject* sender);
+    void TemplateSecurityGridExit(vcl::TObject* sender);
+    void TemplateSecurityGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void TemplateSecurityGridKeyPress(vcl::TObject* sender, char& key);
+    void TemplateSecurityGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void TemplateSecurityAddClick(vcl::TObject* sender);
+    void TemplateSecurityDelClick(vcl::TObject* sender);
+    void TemplateSecurityMemoExit(vcl::TObject* sender);
+    bool SecurityChanged(int list) const { return securityChanged_[list]; }
     void strGrdTemplateCTASelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGrdTemplateCTAExit(vcl::TObject* sender);
     void strGrdTemplateCTAKeyPress(vcl::TObject* sender, char& key);
@@ -364,6 +387,13 @@ private:
     vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
     // A checked leverage list into the template's record(s).
     void StoreLeverageList(const AnsiString& whole);
+    using TSecurityList = TSecurityListRow<TTemplatesPage>;
+    // The list the control belongs to and the selected template's items of
+    // it (null: none).
+    const TSecurityList* SecurityListOf(vcl::TObject* control) const;
+    TAllowedSecurityList* SecurityItems(const TSecurityList& list) const;
+    TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
+    void FillSecurityLists(TDEClient* general, bool enabled);
 
     TOptDealer* model_ = nullptr;
     int kind_ = 0;
@@ -374,6 +404,7 @@ private:
     int limitKindNumber_ = 0;
     std::unique_ptr<TLeverageListEditor> leverage_;
     bool accountsChanged_ = false;
+    bool securityChanged_[3] = {};
 };
 
 // Makes the templates page on the sheet (owned by it, filling it), binds

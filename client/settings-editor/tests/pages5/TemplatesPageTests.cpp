@@ -586,6 +586,9 @@ TEST_F(TemplateAccountsTest, TheAccountsGridIsTitledTradingAccountsInBothBuilds)
 TEST_F(TemplateAccountsTest, AccountsAreAddedAskedForAndDeletedAfterTheQuestion)
 {
     Load(library, 0);
+    // The accounts sheet as a person opens it: the memo takes the focus.
+    page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateCTA);
+    win32ui::testing::PumpMessages();
     vcl::TStringGrid& grid = *page->strGrdTemplateCTA;
     RunModal([&] { page->bBtnTemplateCTAAddClick(page->bBtnTemplateCTAAdd); return INT_PTR(0); },
              {TypeInto("edtValue", "A0"), Click("btnOk")});

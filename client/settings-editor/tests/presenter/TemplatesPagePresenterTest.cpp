@@ -3,6 +3,7 @@
 // commission type, amounts and trading accounts, for people to look at.
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "FramePresenterFixture.h"
 #include "model/ClientIndex.h"
@@ -42,6 +43,16 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         account->classCode = "L01-00000F00";
         account->list = "GAZP, SBER";
         model.FastTemplateGeneral->FindByCode("T1")->TrdAcc.push_back(std::move(account));
+        for (const auto& [list, code, instruments] :
+             {std::tuple{&scrivel::TDEClient::Security, "TQBR", "AFLT, GAZP, SBER"},
+              std::tuple{&scrivel::TDEClient::RestSecurity, "SPBFUT", "RIH7"},
+              std::tuple{&scrivel::TDEClient::RestrictOpen, "<ALL>", "LKOH"}})
+        {
+            auto item = std::make_unique<scrivel::TAllowedSecurity>();
+            item->classCode = code;
+            item->list = instruments;
+            (model.FastTemplateGeneral->FindByCode("T1")->*list).push_back(std::move(item));
+        }
 
         auto* scale = scrivel::NewCommissionScaleEntry("T1");
         for (const auto& [from, rate] : {std::pair{0.0, 0.1}, std::pair{100000.0, 0.05}, std::pair{1000000.0, 0.02}})
@@ -56,10 +67,11 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
-        SizeForm(*form, 1216, 620, 1200, 600);
+        // The editor window gives its option pages 1200 x 640.
+        SizeForm(*form, 1216, 660, 1200, 640);
         auto* sheet = new vcl::TPanel(form.get());
         sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 1200, 600);
+        sheet->SetBounds(0, 0, 1200, 640);
         scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 0);
         form->Show();
         Pump();
@@ -71,7 +83,9 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
                   build == scrivel::kRussian ? Cp1251("Торговые счета") : "Trading accounts");
         Shot(form->Handle(), picture);
         // The other list sub-pages, each as a person opens it.
-        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplateSettleCodes, "-settle"},
+        EXPECT_EQ(page->strGrdTemplateCAS->Cells(0, 1), "TQBR");
+        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplateCRS, "-restricted"},
+                                            std::pair{page->tsTemplateSettleCodes, "-settle"},
                                             std::pair{page->tsTemplatePriceLimits, "-prices"},
                                             std::pair{page->tsTemplateSpecialClasses, "-classes"},
                                             std::pair{page->tsTemplateComisOnClass, "-by-class"}})
