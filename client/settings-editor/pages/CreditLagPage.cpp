@@ -361,6 +361,8 @@ void TCreditLagPage::FillCreditLagPage()
     FillFutPricesGrid();
     ApplyEffects();
     ClientLagChanged = false;
+    if (ClearLeverageUseMarks)
+        ClearLeverageUseMarks();
     filling_ = false;
 }
 

@@ -11,6 +11,8 @@
 // Threads: the window thread only.
 #pragma once
 
+#include <functional>
+
 #include "model/DealerEditorTypes.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -45,6 +47,9 @@ public:
     // own while the page is filled, none before.
     TOwnedList<TSecurityWeight>* ClientWeightsRef = nullptr;
     TOwnedList<TSecurityDiscounts>* ClientDiscountsRef = nullptr;
+    // Run last by the loader: the leverage use page, once made, forgets
+    // the edits of its marginal and collateral lists.
+    std::function<void()> ClearLeverageUseMarks;
 
     vcl::TLabel* Label26 = nullptr;
     vcl::TScrollBox* sBoxCreditLagOptions = nullptr;

@@ -17,6 +17,7 @@
 #include "pages/CvalInvestorsPage.h"
 #include "pages/DerivativesPage.h"
 #include "pages/GeneralPage.h"
+#include "pages/LeverageUsePage.h"
 #include "pages/LimitCorrectionPage.h"
 #include "pages/MinClientAssetsPage.h"
 #include "pages/OrdersTypePage.h"
@@ -199,10 +200,6 @@ void MountPages(TformDealerEditor& window)
             return page;
         },
         [](TPriceLimitPage& page) { page.FillPriceLimitPage(); });
-    MountBoundPage<TCreditLagPage>(
-        window, window.tabCreditLag,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCreditLagPage(sheet, model); },
-        [](TCreditLagPage& page) { page.FillCreditLagPage(); });
     MountBoundPage<TDerivativesPage>(
         window, window.tabFutClientCodes,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountDerivativesPage(sheet, model); },
@@ -239,6 +236,41 @@ void MountPages(TformDealerEditor& window)
         window, window.tabTemplateRestrictions,
         [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountRestrictionTemplatesPage(sheet, model); },
         [](TRestrictionTemplatesPage& page) { page.RefillRestrictionTemplates(""); });
+    // The margin-lending page's loader forgets the edits of two security
+    // lists of the leverage use page, whichever of the two is made first.
+    const auto linkLeverageUse = [&window]
+    {
+        TCreditLagPage* lending = nullptr;
+        TLeverageUsePage* leverage = nullptr;
+        for (int i = 0; i < window.tabCreditLag->ControlCount(); ++i)
+            if (auto* page = dynamic_cast<TCreditLagPage*>(window.tabCreditLag->Controls(i)))
+                lending = page;
+        for (int i = 0; i < window.tabLimitAllowedSecurity->ControlCount(); ++i)
+            if (auto* page = dynamic_cast<TLeverageUsePage*>(window.tabLimitAllowedSecurity->Controls(i)))
+                leverage = page;
+        if (lending != nullptr && leverage != nullptr)
+            lending->ClearLeverageUseMarks = [leverage] { leverage->ClearMarginalAndAssetMarks(); };
+    };
+    MountBoundPage<TLeverageUsePage>(
+        window, window.tabLimitAllowedSecurity,
+        [linkLeverageUse](vcl::TTabSheet* sheet, TOptDealer& model)
+        {
+            TLeverageUsePage* page = MountLeverageUsePage(sheet, model);
+            linkLeverageUse();
+            return page;
+        },
+        [](TLeverageUsePage& page) { page.FillLeverageUsePage(); });
+    MountBoundPage<TCreditLagPage>(
+        window, window.tabCreditLag,
+        [linkLeverageUse](vcl::TTabSheet* sheet, TOptDealer& model)
+        {
+            TCreditLagPage* page = MountCreditLagPage(sheet, model);
+            linkLeverageUse();
+            if (page->ClearLeverageUseMarks)
+                page->ClearLeverageUseMarks();
+            return page;
+        },
+        [](TCreditLagPage& page) { page.FillCreditLagPage(); });
 }
 
 } // namespace scrivel
