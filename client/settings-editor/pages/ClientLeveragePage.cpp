@@ -908,97 +908,18 @@ void TClientLeveragePage::pnlClientLimitAllowExit(TObject*)
 
 void TClientLeveragePage::strGrdClientLimitAllowKeyPress(TObject*, char& key)
 {
-    if (routedKey_ != 0 && key == routedKey_)
-    {
-        // The key-down event acted on this key already.
-        routedKey_ = 0;
-        key = 0;
-        return;
-    }
-    ListKey(key);
-}
-
-void TClientLeveragePage::ListKey(char& key)
-{
-    TStringGrid& grid = *strGrdClientLimitAllow;
-    if (key == kEnter)
-    {
-        CommitClientCode(key, true);
-        key = 0;
-        return;
-    }
-    if (key == kEscape)
-    {
-        if (!grid.EditorMode() || grid.Row() < 1)
-            return;
-        key = 0;
-        auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, grid.Row()));
-        if (Trim(EditedText(grid)).empty())
-        {
-            const int row = grid.Row();
-            bBtnClientLimitAllowDel->Click();
-            if (row < grid.RowCount() && grid.Objects(0, row) == entry && entry != nullptr)
-            {
-                grid.SetEditorMode(false);
-                grid.SetCells(0, row, entry->code);
-            }
-            return;
-        }
-        grid.SetEditorMode(false);
-        if (entry != nullptr)
-            grid.SetCells(0, grid.Row(), entry->code);
-        grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
-        return;
-    }
-    if (!grid.EditorMode())
-        return;
-    const char filtered = FilterClientCodeKey(key, QueryCharDelimiter());
-    if (filtered == 0 ||
-        (static_cast<unsigned char>(key) > ' ' && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength)))
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-        return;
-    }
-    key = filtered;
+    ClientCodeListKeyPress(CodeListKeys(), routedKey_, key);
 }
 
 void TClientLeveragePage::strGrdClientLimitAllowKeyDown(TObject*, WORD& key, TShiftState shift)
 {
-    TStringGrid& grid = *strGrdClientLimitAllow;
-    routedKey_ = 0;
-    if (grid.EditorMode() && (key == VK_RETURN || key == VK_ESCAPE))
-    {
-        char c = key == VK_RETURN ? kEnter : kEscape;
-        routedKey_ = c;
-        ListKey(c);
-        key = 0;
-        return;
-    }
-    if (ClientCodeSearchKey(grid, key, shift, true))
-        return;
-    if (key == VK_UP || key == VK_DOWN)
-    {
-        if (grid.EditorMode())
-        {
-            char none = 0;
-            CommitClientCode(none, false);
-        }
-        return;
-    }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientLimitAllowAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnClientLimitAllowDel->Click();
-    }
-    (void)shift;
+    ClientCodeListKeyDown(CodeListKeys(), routedKey_, key, shift);
+}
+
+TClientCodeListKeys TClientLeveragePage::CodeListKeys()
+{
+    return {*strGrdClientLimitAllow, *bBtnClientLimitAllowAdd, *bBtnClientLimitAllowDel, QueryCharDelimiter(), false,
+            true, [this](char& key, bool moveOn) { CommitClientCode(key, moveOn); }};
 }
 
 void TClientLeveragePage::CommitClientCode(char& key, bool moveOn)

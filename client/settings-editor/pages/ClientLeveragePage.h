@@ -27,6 +27,8 @@
 namespace scrivel
 {
 
+struct TClientCodeListKeys;
+
 class TfrmAddCorrelation;
 class TfrmLimitKindAndClasses;
 class TfrmLimitKindAndClassesAndSettleCodes;
@@ -317,7 +319,7 @@ private:
     void RefillSameRow();
     void CommitClientCode(char& key, bool moveOn);
     void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
-    void ListKey(char& key);
+    TClientCodeListKeys CodeListKeys();
     void DeleteOwnGeneral(const AnsiString& code);
     void SelectAfterDeletion(int row);
     // The message, the focus back on the control, the page's node again.

@@ -1033,104 +1033,18 @@ void TClientsPage::strGrdClientsExit(TObject*)
 
 void TClientsPage::strGrdClientsKeyPress(TObject*, char& key)
 {
-    if (routedKey_ != 0 && key == routedKey_)
-    {
-        // The key-down event acted on this key already.
-        routedKey_ = 0;
-        key = 0;
-        return;
-    }
-    ListKey(key);
-}
-
-void TClientsPage::ListKey(char& key)
-{
-    TStringGrid& grid = *strGrdClients;
-    if (key == '\t')
-    {
-        key = 0;
-        return;
-    }
-    if (key == '\r')
-    {
-        CommitClientCode(grid, key, true);
-        key = 0;
-        return;
-    }
-    if (key == 27)
-    {
-        if (!grid.EditorMode() || grid.Row() < 1)
-            return;
-        key = 0;
-        auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, grid.Row()));
-        if (Trim(EditedText(grid)).empty())
-        {
-            const int row = grid.Row();
-            bBtnClientsDel->Click();
-            // Kept after No: the cell shows its code again.
-            if (row < grid.RowCount() && grid.Objects(0, row) == entry && entry != nullptr)
-            {
-                grid.SetEditorMode(false);
-                grid.SetCells(0, row, entry->code);
-            }
-            return;
-        }
-        grid.SetEditorMode(false);
-        if (entry != nullptr)
-            grid.SetCells(0, grid.Row(), entry->code);
-        grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
-        return;
-    }
-    if (!grid.EditorMode())
-        return;
-    const char filtered = FilterClientCodeKey(key, Delimiter());
-    if (filtered == 0 ||
-        (static_cast<unsigned char>(key) > ' ' && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength)))
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-        return;
-    }
-    key = filtered;
+    ClientCodeListKeyPress(CodeListKeys(), routedKey_, key);
 }
 
 void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
 {
-    TStringGrid& grid = *strGrdClients;
-    routedKey_ = 0;
-    if (grid.EditorMode() && (key == VK_RETURN || key == VK_ESCAPE))
-    {
-        // The open editor would act on these itself; the character the key
-        // makes, which may come while a question is open, is dropped.
-        char c = key == VK_RETURN ? '\r' : char(27);
-        routedKey_ = c;
-        ListKey(c);
-        key = 0;
-        return;
-    }
-    if (ClientCodeSearchKey(grid, key, shift, false))
-        return;
-    if (key == VK_UP || key == VK_DOWN)
-    {
-        if (grid.EditorMode())
-        {
-            char none = 0;
-            CommitClientCode(grid, none, false);
-        }
-        return;
-    }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientsAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnClientsDel->Click();
-    }
+    ClientCodeListKeyDown(CodeListKeys(), routedKey_, key, shift);
+}
+
+TClientCodeListKeys TClientsPage::CodeListKeys()
+{
+    return {*strGrdClients, *bBtnClientsAdd, *bBtnClientsDel, Delimiter(), true, false,
+            [this](char& key, bool moveOn) { CommitClientCode(*strGrdClients, key, moveOn); }};
 }
 
 bool ClientCodeSearchKey(TStringGrid& grid, WORD& key, TShiftState shift, bool alsoCtrlF)
@@ -1147,6 +1061,108 @@ bool ClientCodeSearchKey(TStringGrid& grid, WORD& key, TShiftState shift, bool a
     if (found >= 1)
         grid.FocusCell(0, found);
     return true;
+}
+
+void ClientCodeListKeyPress(const TClientCodeListKeys& list, char& routedKey, char& key)
+{
+    if (routedKey != 0 && key == routedKey)
+    {
+        // The key-down event acted on this key already.
+        routedKey = 0;
+        key = 0;
+        return;
+    }
+    ClientCodeListKey(list, key);
+}
+
+void ClientCodeListKey(const TClientCodeListKeys& list, char& key)
+{
+    TStringGrid& grid = list.grid;
+    if (key == '\t' && list.dropTab)
+    {
+        key = 0;
+        return;
+    }
+    if (key == '\r')
+    {
+        list.commit(key, true);
+        key = 0;
+        return;
+    }
+    if (key == 27)
+    {
+        if (!grid.EditorMode() || grid.Row() < 1)
+            return;
+        key = 0;
+        auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, grid.Row()));
+        if (Trim(EditedText(grid)).empty())
+        {
+            const int row = grid.Row();
+            list.del.Click();
+            // Kept after No: the cell shows its code again.
+            if (row < grid.RowCount() && grid.Objects(0, row) == entry && entry != nullptr)
+            {
+                grid.SetEditorMode(false);
+                grid.SetCells(0, row, entry->code);
+            }
+            return;
+        }
+        grid.SetEditorMode(false);
+        if (entry != nullptr)
+            grid.SetCells(0, grid.Row(), entry->code);
+        grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        return;
+    }
+    if (!grid.EditorMode())
+        return;
+    const char filtered = FilterClientCodeKey(key, list.delimiter);
+    if (filtered == 0 ||
+        (static_cast<unsigned char>(key) > ' ' && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength)))
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+        return;
+    }
+    key = filtered;
+}
+
+void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WORD& key, TShiftState shift)
+{
+    TStringGrid& grid = list.grid;
+    routedKey = 0;
+    if (grid.EditorMode() && (key == VK_RETURN || key == VK_ESCAPE))
+    {
+        // The open editor would act on these itself; the character the key
+        // makes, which may come while a question is open, is dropped.
+        char c = key == VK_RETURN ? '\r' : char(27);
+        routedKey = c;
+        ClientCodeListKey(list, c);
+        key = 0;
+        return;
+    }
+    if (ClientCodeSearchKey(grid, key, shift, list.alsoCtrlF))
+        return;
+    if (key == VK_UP || key == VK_DOWN)
+    {
+        if (grid.EditorMode())
+        {
+            char none = 0;
+            list.commit(none, false);
+        }
+        return;
+    }
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        list.add.Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
+            return;
+        key = 0;
+        list.del.Click();
+    }
 }
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)

@@ -29,6 +29,8 @@
 namespace scrivel
 {
 
+struct TClientCodeListKeys;
+
 class TGridFrame;
 class TfrmMiddlePrice;
 class TfrmComisTypeOnClass;
@@ -326,7 +328,7 @@ private:
     // The shared list routines' view of this page for the list.
     TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
 
-    void ListKey(char& key);
+    TClientCodeListKeys CodeListKeys();
     void FillTemplateCombo();
     void ShowTemplateOfClient(const AnsiString& name);
     void SelectRowAfterRefill(const AnsiString& code);
@@ -384,5 +386,31 @@ TClientsPage* MountClientsPage(vcl::TWinControl* sheet, TOptDealer& model);
 // rows, a data row in column 0 and no editor open, the search dialog over
 // the codes; the row found is selected. True when the key was taken.
 bool ClientCodeSearchKey(vcl::TStringGrid& grid, WORD& key, vcl::TShiftState shift, bool alsoCtrlF);
+
+// What the keys of a list of client codes act on: the clients page's list
+// and the leverage page's take them alike.
+struct TClientCodeListKeys
+{
+    vcl::TStringGrid& grid;
+    vcl::TButton& add;
+    vcl::TButton& del;
+    char delimiter;
+    bool dropTab;   // Tab taken without a sound
+    bool alsoCtrlF; // Ctrl+F searches as Ctrl+S does
+    // Ends the code's editing (Enter's key zeroed when given); moveOn: to
+    // the next row.
+    std::function<void(char& key, bool moveOn)> commit;
+};
+// OnKeyPress: a character the key-down routing acted on already is
+// dropped; the others go to ClientCodeListKey.
+void ClientCodeListKeyPress(const TClientCodeListKeys& list, char& routedKey, char& key);
+// Enter commits the code; Escape on an emptied code deletes the row after
+// the Delete button's question (kept: the cell shows its code again), else
+// ends the editing; other characters pass the code filter and the length.
+void ClientCodeListKey(const TClientCodeListKeys& list, char& key);
+// OnKeyDown: Enter and Escape of an open editor (which would act on them
+// itself) routed to ClientCodeListKey, the search, a move up or down
+// committing the code, Insert and Delete as the buttons.
+void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WORD& key, vcl::TShiftState shift);
 
 } // namespace scrivel
