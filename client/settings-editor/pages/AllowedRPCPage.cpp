@@ -13,6 +13,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PartnersBinding.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -93,32 +94,19 @@ const TGlobalList kGlobalLists[] = {
 
 } // namespace
 
-// The events of one partners-and-settle-codes frame, forwarded to the
-// shared routines with the list of the page's mode.
-class TAllowedRPCPage::TPartnersBinding
+// A partners-and-settle-codes frame of the page's mode.
+class TAllowedRPCPage::TPartnersBinding : public TPartnersFrameBinding
 {
 public:
     TPartnersBinding(TAllowedRPCPage& page, TfrmPartnersAndSettleCodes& frame, bool prohibited)
-        : page_(page), frame_(frame), prohibited_(prohibited)
+        : TPartnersFrameBinding(frame), page_(page), prohibited_(prohibited)
     {
-        frame_.strGrdClasses->OnKeyPress = TKeyPressEvent(this, &TPartnersBinding::GridKeyPress);
-        frame_.strGrdClasses->OnSelectCell = TSelectCellEvent(this, &TPartnersBinding::GridSelectCell);
-        frame_.strGrdClasses->OnSetEditText = TSetEditEvent(this, &TPartnersBinding::GridSetEditText);
-        frame_.bBtnClassAdd->OnClick = TNotifyEvent(this, &TPartnersBinding::AddClick);
-        frame_.bBtnClassDel->OnClick = TNotifyEvent(this, &TPartnersBinding::DeleteClick);
-        frame_.rGrpSecType->OnClick = TNotifyEvent(this, &TPartnersBinding::RadioClick);
-        frame_.rGrpSecType->OnExit = TNotifyEvent(this, &TPartnersBinding::RadioExit);
-        frame_.cmbSide->OnClick = TNotifyEvent(this, &TPartnersBinding::MarkChanged);
-        frame_.cmbSide->OnExit = TNotifyEvent(this, &TPartnersBinding::SideExit);
-        frame_.editMaxRepoTerm->OnClick = TNotifyEvent(this, &TPartnersBinding::MarkChanged);
-        frame_.editMaxRepoTerm->OnExit = TNotifyEvent(this, &TPartnersBinding::TermExit);
-        frame_.memSecurs->OnEnter = TNotifyEvent(this, &TPartnersBinding::MemoEnter);
-        frame_.memSecurs->OnExit = TNotifyEvent(this, &TPartnersBinding::MemoExit);
-        frame_.memSecurs->OnKeyPress = TKeyPressEvent(this, &TPartnersBinding::MemoKeyPress);
-        frame_.OnExit = TNotifyEvent(this, &TPartnersBinding::FrameExit);
     }
 
-    TPartnersList* List() const
+    void Fill() { frame_.FillClassAndSettleCodes(List()); }
+
+protected:
+    TPartnersList* List() const override
     {
         if (page_.model_ == nullptr)
             return nullptr;
@@ -126,80 +114,12 @@ public:
             return &page_.model_->AllowedPartnersAndSettleCodes;
         return page_.model_->ProhibitedPartnersAndSettleCodes.Ref(page_.mode_, nullptr);
     }
-    int Node() const { return prohibited_ ? page_.ModeNode() : kHardNode; }
-    void Fill() { frame_.FillClassAndSettleCodes(List()); }
-
-    void GridKeyPress(TObject*, char& key) { PartnersAndSettleCodesKeyPress(frame_, Changed(), key); }
-    void GridSelectCell(TObject*, int, int row, bool& canSelect)
-    {
-        if (TPartnersList* list = List())
-            canSelect = PartnersAndSettleCodesSelectRow(frame_, *list, row);
-    }
-    void GridSetEditText(TObject*, int col, int row, const AnsiString& value)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesSetCell(frame_, *list, col, row, value);
-    }
-    void AddClick(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesAdd(frame_, *list, Changed());
-    }
-    void DeleteClick(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesDelete(frame_, *list, Changed());
-    }
-    void RadioClick(TObject*) { PartnersAndSettleCodesRadioClick(frame_, Changed()); }
-    void RadioExit(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesStoreRadio(frame_, *list, Changed());
-    }
-    void MarkChanged(TObject*) { PartnersAndSettleCodesMarkChanged(frame_, Changed()); }
-    void SideExit(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesStoreSide(frame_, *list, Changed());
-    }
-    void TermExit(TObject*)
-    {
-        TPartnersList* list = List();
-        if (list != nullptr && !PartnersAndSettleCodesStoreTerm(frame_, *list, Changed()))
-            SelectWindowNode(Node());
-    }
-    void MemoEnter(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesCheckRow(frame_, *list);
-    }
-    void MemoExit(TObject*)
-    {
-        TPartnersList* list = List();
-        if (list == nullptr)
-            return;
-        TMemo& memo = *frame_.memSecurs;
-        if (memo.Text().find(';') != AnsiString::npos)
-            memo.SetText(StringReplace(memo.Text(), ";", ",", rfReplaceAll));
-        if (!PartnersAndSettleCodesStorePartners(frame_, *list, Changed()) && memo.CanFocus())
-            memo.SetFocus();
-    }
-    void MemoKeyPress(TObject*, char& key)
-    {
-        if (key == ';')
-            Refuse(key);
-    }
-    void FrameExit(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesExit(frame_, *list, WindowTree(), Node());
-    }
+    bool& Changed() override { return page_.PartnersAndSettleCodesChanged; }
+    int Node() const override { return prohibited_ ? page_.ModeNode() : kHardNode; }
+    void TermRefused() override { SelectWindowNode(Node()); }
 
 private:
-    bool& Changed() { return page_.PartnersAndSettleCodesChanged; }
-
     TAllowedRPCPage& page_;
-    TfrmPartnersAndSettleCodes& frame_;
     bool prohibited_;
 };
 

@@ -1,6 +1,7 @@
 #include "pages/ClientsPage.h"
 
 #include "pages/PageGrids.h"
+#include "pages/PartnersBinding.h"
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -456,39 +457,16 @@ TTreeView* WindowTree()
 
 } // namespace
 
-// The events of one partners-and-settle-codes frame, forwarded to the
-// shared frame routines with the selected client's list; the two frames
-// share one changed flag.
-class TClientsPage::TPartnersBinding
+// A partners-and-settle-codes frame of the selected own client; the two
+// frames share one changed flag.
+class TClientsPage::TPartnersBinding : public TPartnersFrameBinding
 {
 public:
     TPartnersBinding(TClientsPage& page, TfrmPartnersAndSettleCodes& frame, bool prohibited)
-        : page_(page), frame_(frame), prohibited_(prohibited)
+        : TPartnersFrameBinding(frame), page_(page), prohibited_(prohibited)
     {
-        frame_.strGrdClasses->OnKeyPress = TKeyPressEvent(this, &TPartnersBinding::GridKeyPress);
-        frame_.strGrdClasses->OnSelectCell = TSelectCellEvent(this, &TPartnersBinding::GridSelectCell);
-        frame_.strGrdClasses->OnSetEditText = TSetEditEvent(this, &TPartnersBinding::GridSetEditText);
-        frame_.bBtnClassAdd->OnClick = TNotifyEvent(this, &TPartnersBinding::AddClick);
-        frame_.bBtnClassDel->OnClick = TNotifyEvent(this, &TPartnersBinding::DeleteClick);
-        frame_.rGrpSecType->OnClick = TNotifyEvent(this, &TPartnersBinding::RadioClick);
-        frame_.rGrpSecType->OnExit = TNotifyEvent(this, &TPartnersBinding::RadioExit);
-        frame_.cmbSide->OnClick = TNotifyEvent(this, &TPartnersBinding::MarkChanged);
-        frame_.cmbSide->OnExit = TNotifyEvent(this, &TPartnersBinding::SideExit);
-        frame_.editMaxRepoTerm->OnClick = TNotifyEvent(this, &TPartnersBinding::MarkChanged);
-        frame_.editMaxRepoTerm->OnExit = TNotifyEvent(this, &TPartnersBinding::TermExit);
-        frame_.memSecurs->OnEnter = TNotifyEvent(this, &TPartnersBinding::MemoEnter);
-        frame_.memSecurs->OnExit = TNotifyEvent(this, &TPartnersBinding::MemoExit);
-        frame_.OnExit = TNotifyEvent(this, &TPartnersBinding::FrameExit);
     }
 
-    // The selected own client's list; null for none or a linked client.
-    TPartnersList* List() const
-    {
-        TDEClient* client = page_.EditableClient();
-        if (client == nullptr)
-            return nullptr;
-        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0) : &client->AllowedPartnersAndSettleCodes_;
-    }
     void Fill(TDEClient* client)
     {
         TPartnersList* list = nullptr;
@@ -498,67 +476,22 @@ public:
         frame_.FillClassAndSettleCodes(list);
     }
 
-private:
-    void GridKeyPress(TObject*, char& key) { PartnersAndSettleCodesKeyPress(frame_, Changed(), key); }
-    void GridSelectCell(TObject*, int, int row, bool& canSelect)
+protected:
+    // The selected own client's list; null for none or a linked client.
+    TPartnersList* List() const override
     {
-        if (TPartnersList* list = List(); list != nullptr && !page_.filling_)
-            canSelect = PartnersAndSettleCodesSelectRow(frame_, *list, row);
+        TDEClient* client = page_.EditableClient();
+        if (client == nullptr)
+            return nullptr;
+        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0) : &client->AllowedPartnersAndSettleCodes_;
     }
-    void GridSetEditText(TObject*, int col, int row, const AnsiString& value)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesSetCell(frame_, *list, col, row, value);
-    }
-    void AddClick(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesAdd(frame_, *list, Changed());
-    }
-    void DeleteClick(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesDelete(frame_, *list, Changed());
-    }
-    void RadioClick(TObject*) { PartnersAndSettleCodesRadioClick(frame_, Changed()); }
-    void RadioExit(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesStoreRadio(frame_, *list, Changed());
-    }
-    void MarkChanged(TObject*) { PartnersAndSettleCodesMarkChanged(frame_, Changed()); }
-    void SideExit(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesStoreSide(frame_, *list, Changed());
-    }
-    void TermExit(TObject*)
-    {
-        TPartnersList* list = List();
-        if (list != nullptr && !PartnersAndSettleCodesStoreTerm(frame_, *list, Changed()))
-            page_.SelectNodeAgain();
-    }
-    void MemoEnter(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesCheckRow(frame_, *list);
-    }
-    void MemoExit(TObject*)
-    {
-        TPartnersList* list = List();
-        if (list != nullptr && !PartnersAndSettleCodesStorePartners(frame_, *list, Changed()) &&
-            frame_.memSecurs->CanFocus())
-            frame_.memSecurs->SetFocus();
-    }
-    void FrameExit(TObject*)
-    {
-        if (TPartnersList* list = List())
-            PartnersAndSettleCodesExit(frame_, *list, WindowTree(), kNode);
-    }
-    bool& Changed() { return page_.securityChanged_[5]; }
+    bool& Changed() override { return page_.securityChanged_[5]; }
+    int Node() const override { return kNode; }
+    bool Filling() const override { return page_.filling_; }
+    void TermRefused() override { page_.SelectNodeAgain(); }
 
+private:
     TClientsPage& page_;
-    TfrmPartnersAndSettleCodes& frame_;
     bool prohibited_;
 };
 

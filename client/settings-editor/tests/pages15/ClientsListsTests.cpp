@@ -8,6 +8,7 @@
 #include "dialogs/Searching.h"
 #include "frames/ClassValueFrames.h"
 #include "frames/PartnersAndSettleCodesFrame.h"
+#include "win32ui/SystemState.h"
 #include "frames/TableClassesOneColumn.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/testing/TestKit.h"
@@ -276,6 +277,17 @@ TEST_F(ClientsListsTest, CounterpartiesByClassAreTheSelectedClientsOwn)
     frame.memSecurs->SetText("MC2, MC1");
     Leave(*frame.memSecurs);
     EXPECT_EQ(Joined(Client().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC2");
+    // No ";" reaches the file: typed, it is refused; pasted, it separates.
+    win32ui::ClearBeepLog();
+    char semicolon = ';';
+    frame.memSecurs->OnKeyPress(frame.memSecurs, semicolon);
+    EXPECT_EQ(semicolon, 0);
+    EXPECT_EQ(win32ui::BeepLog().size(), 1u);
+    frame.memSecurs->SetFocus();
+    frame.memSecurs->SetText("MC1;MC3");
+    Leave(*frame.memSecurs);
+    EXPECT_EQ(Joined(Client().AllowedPartnersAndSettleCodes_[0]->partners), "MC1,MC3");
+    EXPECT_EQ(Section("clABC").find(';'), std::string::npos) << Section("clABC");
     EXPECT_NE(Section("clABC").find("AllowedPartnersAndSettleCodes_"), std::string::npos) << Section("clABC");
     Select("XYZ");
     EXPECT_EQ(frame.BoundList(), &Client("XYZ").AllowedPartnersAndSettleCodes_);
