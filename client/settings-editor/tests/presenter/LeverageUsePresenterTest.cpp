@@ -25,7 +25,7 @@ TEST_F(LeverageUsePresenter, TheLeverageUseNode)
     host.libraryFiles = {{"W1", "[GENERAL]\r\nMinMargin=15\r\n"
                                 "[ShortCheck]\r\nVolume=1\r\nPrevPricePercent=5\r\nLastPricePercent=3\r\n"
                                 "[LimitAllowedSecurity]\r\nTQBR=GAZP, LKOH, SBER\r\nEQBR=<ALL>\r\n"
-                                "[LimitAllowedSecurityBySecurity]\r\nSBER=TQBR, SMAL\r\n"
+                                "SECURITY_SBER=TQBR, SMAL\r\n"
                                 "[IgnoreShortPriceCheckBoard]\r\nSMAL=\r\n"
                                 "[IgnoreShortPriceCheckPeriod]\r\nCLOSINGAUCTION=\r\nTRADING=\r\n"}};
     AnsiString path;
