@@ -960,32 +960,7 @@ void TClientLeveragePage::CommitClientCode(char& key, bool moveOn)
 void TClientLeveragePage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
 {
     const AnsiString oldCode = entry.code;
-    if (oldCode == newCode)
-        return;
-    if (model_->FastClientVolumeBasedComm)
-        model_->FastClientVolumeBasedComm->Rename(oldCode, newCode);
-    for (const auto& margin : model_->TemplateMargins)
-        if (margin->Clients.IndexOf(oldCode) >= 0)
-        {
-            margin->Clients.Delete(margin->Clients.IndexOf(oldCode));
-            margin->Clients.Add(newCode);
-        }
-    // The client's own records of the other limit kinds follow.
-    if (model_->FastClientMarginLimitKind)
-        if (TMarginLimitKindEntry* own = model_->FastClientMarginLimitKind->Find(oldCode, 1))
-        {
-            for (int r = 0; r < own->rows.Count(); ++r)
-                if (auto* m = static_cast<TDEClientMargin*>(own->rows.Items(r)))
-                    m->Code = newCode;
-            model_->FastClientMarginLimitKind->Rename(oldCode, 1, newCode);
-        }
-    entry.code = EntryCode(newCode);
-    if (!model_->FastClientGeneral)
-        model_->FastClientGeneral = std::make_unique<TFastDEClientGeneral>(1024);
-    if (!model_->FastClientComisScale)
-        model_->FastClientComisScale = std::make_unique<TFastDEClientComisScale>(1024);
-    RenameCodeInLists(*model_->FastClientGeneral, *model_->FastClientComisScale, model_->ClientMargins, newCode,
-                      oldCode);
+    RenameClientCode(*model_, entry, newCode);
     if (selectedCode_ == oldCode)
         selectedCode_ = entry.code;
 }

@@ -592,16 +592,7 @@ void TClientsPage::Bind(TOptDealer& model)
 
 void TClientsPage::EnsureIndexes()
 {
-    if (!model_->FastClientGeneral)
-        model_->FastClientGeneral = std::make_unique<TFastDEClientGeneral>(1024);
-    if (!model_->FastTemplateGeneral)
-        model_->FastTemplateGeneral = std::make_unique<TFastDEClientGeneral>(1024);
-    if (!model_->FastClientComisScale)
-        model_->FastClientComisScale = std::make_unique<TFastDEClientComisScale>(1024);
-    if (!model_->FastTemplateComisScale)
-        model_->FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(1024);
-    if (!model_->FastClientVolumeBasedComm)
-        model_->FastClientVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+    EnsureClientIndexes(*model_);
 }
 
 TFastDEClientComposite& TClientsPage::CompositeIndex()
@@ -1135,65 +1126,7 @@ void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
 void TClientsPage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
 {
     const AnsiString oldCode = entry.code;
-    if (oldCode == newCode)
-        return;
-    EnsureIndexes();
-    model_->FastClientVolumeBasedComm->Rename(oldCode, newCode);
-    // The code in every template's client list, of all three kinds; no
-    // template entry is re-filed under it.
-    for (const auto& margin : model_->TemplateMargins)
-        if (margin->Clients.IndexOf(oldCode) >= 0)
-        {
-            margin->Clients.Delete(margin->Clients.IndexOf(oldCode));
-            margin->Clients.Add(newCode);
-        }
-    if (model_->FastTemplateMarginLimitKind)
-    {
-        TFastDEClientMarginLimitKind& kinds = *model_->FastTemplateMarginLimitKind;
-        for (int i = 0; i < kinds.GetCount(); ++i)
-            if (auto* e = dynamic_cast<TMarginLimitKindEntry*>(kinds.GetItem(i)))
-                for (int r = 0; r < e->rows.Count(); ++r)
-                    if (auto* m = static_cast<TDEClientMargin*>(e->rows.Items(r)); m && m->Clients.IndexOf(oldCode) >= 0)
-                    {
-                        m->Clients.Delete(m->Clients.IndexOf(oldCode));
-                        m->Clients.Add(newCode);
-                    }
-    }
-    for (int i = 0; i < model_->FastTemplateGeneral->GetCount(); ++i)
-        if (auto* t = static_cast<TDEClient*>(model_->FastTemplateGeneral->GetItem(i)); t && t->Clients)
-            if (ContainsCode(t->Clients.get(), oldCode))
-            {
-                RemoveCode(*t->Clients, oldCode);
-                AddCode(*t->Clients, newCode);
-            }
-    for (int i = 0; i < model_->FastTemplateComisScale->GetCount(); ++i)
-        if (auto* s = static_cast<TClientCommissionScale*>(model_->FastTemplateComisScale->GetItem(i)))
-            if (s->clients.IndexOf(oldCode) >= 0)
-            {
-                s->clients.Delete(s->clients.IndexOf(oldCode));
-                s->clients.Add(newCode);
-            }
-    for (auto& restriction : model_->RestrictionTemplates)
-        if (restriction->Clients && ContainsCode(restriction->Clients.get(), oldCode))
-        {
-            RemoveCode(*restriction->Clients, oldCode);
-            AddCode(*restriction->Clients, newCode);
-        }
-    entry.code = EntryCode(newCode);
-    RenameCodeInLists(*model_->FastClientGeneral, *model_->FastClientComisScale, model_->ClientMargins, newCode,
-                      oldCode);
-    // The client's own margin records of every limit kind.
-    if (model_->FastClientMarginLimitKind)
-    {
-        TFastDEClientMarginLimitKind& kinds = *model_->FastClientMarginLimitKind;
-        if (TMarginLimitKindEntry* own = kinds.Find(oldCode, 1))
-        {
-            for (int r = 0; r < own->rows.Count(); ++r)
-                if (auto* m = static_cast<TDEClientMargin*>(own->rows.Items(r)))
-                    m->Code = newCode;
-            kinds.Rename(oldCode, 1, newCode);
-        }
-    }
+    RenameClientCode(*model_, entry, newCode);
     if (currentCode_ == oldCode)
         currentCode_ = entry.code;
 }
@@ -2580,6 +2513,84 @@ TClientsPage* MountClientsPage(TWinControl* sheet, TOptDealer& model)
     page->Bind(model);
     page->FillClients();
     return page;
+}
+
+void EnsureClientIndexes(TOptDealer& model)
+{
+    if (!model.FastClientGeneral)
+        model.FastClientGeneral = std::make_unique<TFastDEClientGeneral>(1024);
+    if (!model.FastTemplateGeneral)
+        model.FastTemplateGeneral = std::make_unique<TFastDEClientGeneral>(1024);
+    if (!model.FastClientComisScale)
+        model.FastClientComisScale = std::make_unique<TFastDEClientComisScale>(1024);
+    if (!model.FastTemplateComisScale)
+        model.FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(1024);
+    if (!model.FastClientVolumeBasedComm)
+        model.FastClientVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+}
+
+void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const AnsiString& newCode)
+{
+    const AnsiString oldCode = entry.code;
+    if (oldCode == newCode)
+        return;
+    EnsureClientIndexes(model);
+    model.FastClientVolumeBasedComm->Rename(oldCode, newCode);
+    // The code in every template's client list, of all three kinds; no
+    // template entry is re-filed under it.
+    for (const auto& margin : model.TemplateMargins)
+        if (margin->Clients.IndexOf(oldCode) >= 0)
+        {
+            margin->Clients.Delete(margin->Clients.IndexOf(oldCode));
+            margin->Clients.Add(newCode);
+        }
+    if (model.FastTemplateMarginLimitKind)
+    {
+        TFastDEClientMarginLimitKind& kinds = *model.FastTemplateMarginLimitKind;
+        for (int i = 0; i < kinds.GetCount(); ++i)
+            if (auto* e = dynamic_cast<TMarginLimitKindEntry*>(kinds.GetItem(i)))
+                for (int r = 0; r < e->rows.Count(); ++r)
+                    if (auto* m = static_cast<TDEClientMargin*>(e->rows.Items(r)); m && m->Clients.IndexOf(oldCode) >= 0)
+                    {
+                        m->Clients.Delete(m->Clients.IndexOf(oldCode));
+                        m->Clients.Add(newCode);
+                    }
+    }
+    for (int i = 0; i < model.FastTemplateGeneral->GetCount(); ++i)
+        if (auto* t = static_cast<TDEClient*>(model.FastTemplateGeneral->GetItem(i)); t && t->Clients)
+            if (ContainsCode(t->Clients.get(), oldCode))
+            {
+                RemoveCode(*t->Clients, oldCode);
+                AddCode(*t->Clients, newCode);
+            }
+    for (int i = 0; i < model.FastTemplateComisScale->GetCount(); ++i)
+        if (auto* s = static_cast<TClientCommissionScale*>(model.FastTemplateComisScale->GetItem(i)))
+            if (s->clients.IndexOf(oldCode) >= 0)
+            {
+                s->clients.Delete(s->clients.IndexOf(oldCode));
+                s->clients.Add(newCode);
+            }
+    for (auto& restriction : model.RestrictionTemplates)
+        if (restriction->Clients && ContainsCode(restriction->Clients.get(), oldCode))
+        {
+            RemoveCode(*restriction->Clients, oldCode);
+            AddCode(*restriction->Clients, newCode);
+        }
+    entry.code = EntryCode(newCode);
+    RenameCodeInLists(*model.FastClientGeneral, *model.FastClientComisScale, model.ClientMargins, newCode,
+                      oldCode);
+    // The client's own margin records of every limit kind.
+    if (model.FastClientMarginLimitKind)
+    {
+        TFastDEClientMarginLimitKind& kinds = *model.FastClientMarginLimitKind;
+        if (TMarginLimitKindEntry* own = kinds.Find(oldCode, 1))
+        {
+            for (int r = 0; r < own->rows.Count(); ++r)
+                if (auto* m = static_cast<TDEClientMargin*>(own->rows.Items(r)))
+                    m->Code = newCode;
+            kinds.Rename(oldCode, 1, newCode);
+        }
+    }
 }
 
 } // namespace scrivel

@@ -387,6 +387,14 @@ TClientsPage* MountClientsPage(vcl::TWinControl* sheet, TOptDealer& model);
 // the codes; the row found is selected. True when the key was taken.
 bool ClientCodeSearchKey(vcl::TStringGrid& grid, WORD& key, vcl::TShiftState shift, bool alsoCtrlF);
 
+// The indexes of client data a page's edits may reach, made when missing.
+void EnsureClientIndexes(TOptDealer& model);
+// A client's code changed to newCode (entry's code included) in its own
+// general, scale, volume-based and margin data of every limit kind and in
+// the client lists of every template of all three kinds; no template entry
+// is re-filed under it.
+void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const AnsiString& newCode);
+
 // What the keys of a list of client codes act on: the clients page's list
 // and the leverage page's take them alike.
 struct TClientCodeListKeys

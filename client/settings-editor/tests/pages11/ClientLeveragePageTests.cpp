@@ -858,5 +858,42 @@ TEST_F(ClientLeveragePageTest, CtrlSAndCtrlFFindAClientAndSelectItsRow)
         }));
 }
 
+// A code changed on this page is changed wherever the clients page's
+// rename changes it: the templates' client lists too, so the client keeps
+// its template and no template names a code that is gone.
+TEST_F(ClientLeveragePageTest, ARenameReachesTheTemplatesClientListsAsOnTheClientsPage)
+{
+    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5", "[clT1_Client_Template]", "Clients=C1",
+             "[clM1_margin_template]", "MinMargin=7", "Clients=C2", "[clC2_margin]", "MinMargin=6"});
+    ASSERT_TRUE(Session(
+        [&](TformDealerEditor& w)
+        {
+            TClientLeveragePage& page = Page(w);
+            vcl::TStringGrid& grid = *page.strGrdClientLimitAllow;
+            for (const auto& [from, to] : {std::pair<const char*, const char*>{"C1", "Z9"}, {"C2", "Z8"}})
+            {
+                grid.SetFocus();
+                SelectRow(page, from);
+                grid.SetEditorMode(true);
+                win32ui::testing::PumpMessages();
+                grid.InplaceEditor()->SetText(to);
+                WORD key = VK_RETURN;
+                grid.OnKeyDown(&grid, key, vcl::TShiftState{});
+                win32ui::testing::PumpMessages();
+            }
+        }));
+    const auto saved = ReadBack();
+    ASSERT_EQ(saved->TemplateMargins.size(), 1u);
+    EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("Z8"), 0);
+    EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("C2"), -1);
+    const TDEClient* t1 = saved->FastTemplateGeneral ? static_cast<const TDEClient*>(saved->FastTemplateGeneral->FindByCode("T1")) : nullptr;
+    ASSERT_NE(t1, nullptr);
+    ASSERT_TRUE(t1->Clients);
+    EXPECT_EQ(t1->Clients->IndexOf("Z9"), 0);
+    EXPECT_EQ(t1->Clients->IndexOf("C1"), -1);
+    EXPECT_TRUE(SavedHasSection("clZ9_Margin"));
+    EXPECT_FALSE(SavedHasSection("clC1_Margin"));
+}
+
 } // namespace
 } // namespace scrivel::testing
