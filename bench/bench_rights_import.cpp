@@ -14,7 +14,7 @@
 // The file goes to a fresh folder under $TMPDIR (else /tmp) and is removed
 // at the end.
 #include "ProcMemory.h"
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 // The files go to a fresh folder under $TMPDIR (else /tmp) and are removed
 // at the end.
 #include "ProcMemory.h"
-#include "ReportTrans.h"
+#include "reports/ReportTrans.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "CatalogActiveUsers.h"
+#include "catalogs/CatalogActiveUsers.h"
 
-#include "CatalogMivoUsers.h"
-#include "DlgActiveUsers.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/DlgActiveUsers.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/AlertForm.h"
 #include "Domain/AlertVisitors.h"

@@ -1,6 +1,6 @@
-#include "CatalogAuthorityValidity.h"
+#include "catalogs/CatalogAuthorityValidity.h"
 
-#include "AuthorityUpdater.h"
+#include "core/AuthorityUpdater.h"
 #include "kit/Link.h"
 
 #include "velcore/GlobalInfo.h"

@@ -1,11 +1,11 @@
-#include "CatalogCalendars.h"
+#include "catalogs/CatalogCalendars.h"
 
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "DlgCalendars.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "reference-dialogs/DlgCalendars.h"
 #include "kit/DlgEditBase.h"
-#include "DlgFilterCalendars.h"
-#include "PluginMivo.h"
+#include "rights/DlgFilterCalendars.h"
+#include "core/PluginMivo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "CatalogCryptoKeys.h"
+#include "catalogs/CatalogCryptoKeys.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "CommandSwitch.h"
-#include "PluginMivo.h"
+#include "core/CommandSwitch.h"
+#include "core/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"
@@ -33,7 +33,7 @@ CCatalogCryptoKeys* NewCryptoKeysCatalog(CGlobalInfo* globalInfo, int providerTy
 #define KORRIN_CRYPTO_PROVIDER(Class, type, name, perm, command, dialog)                                               \
     case type:                                                                                                         \
         return new Class(globalInfo, queryNow);
-#include "CatalogCryptoKeys.def"
+#include "catalogs/CatalogCryptoKeys.def"
 #undef KORRIN_CRYPTO_PROVIDER
     default:
         return nullptr;
@@ -58,7 +58,7 @@ struct ProviderRow
 };
 constexpr ProviderRow PROVIDERS[] = {
 #define KORRIN_CRYPTO_PROVIDER(Class, type, name, perm, command, dialog) {type, name, perm, dialog},
-#include "CatalogCryptoKeys.def"
+#include "catalogs/CatalogCryptoKeys.def"
 #undef KORRIN_CRYPTO_PROVIDER
 };
 

@@ -20,8 +20,8 @@
 // Threads: the client program's window thread only.
 #pragma once
 
-#include "DlgCryptoKey.h"
-#include "KeyCatalogShared.h"
+#include "keys/DlgCryptoKey.h"
+#include "catalogs/KeyCatalogShared.h"
 
 #include "velcore/KeyRecords.h"
 
@@ -128,7 +128,7 @@ private:
         static constexpr int PROVIDER_TYPE = type;                                                                     \
         Class(CGlobalInfo* globalInfo, bool queryNow) : CCatalogCryptoKeys(globalInfo, type, queryNow) {}              \
     };
-#include "CatalogCryptoKeys.def"
+#include "catalogs/CatalogCryptoKeys.def"
 #undef KORRIN_CRYPTO_PROVIDER
 
 namespace korrin::keycats

@@ -1,6 +1,6 @@
-#include "CatalogDataSources.h"
+#include "catalogs/CatalogDataSources.h"
 
-#include "DlgDataSource.h"
+#include "reference-dialogs/DlgDataSource.h"
 #include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"

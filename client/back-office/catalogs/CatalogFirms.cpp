@@ -1,7 +1,7 @@
-#include "CatalogFirms.h"
+#include "catalogs/CatalogFirms.h"
 
-#include "DlgFirms.h"
-#include "Vocabulary.h"
+#include "reference-dialogs/DlgFirms.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/MyRolePerms.h"
 

@@ -1,6 +1,6 @@
-#include "CatalogGroupClasses.h"
+#include "catalogs/CatalogGroupClasses.h"
 
-#include "DlgGroupClasses.h"
+#include "reference-dialogs/DlgGroupClasses.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogMivoClass.h"
 
-#include "CatalogGroupClasses.h"
-#include "ClassGroupsLink.h"
-#include "DlgMivoClass.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/ClassGroupsLink.h"
+#include "reference-dialogs/DlgMivoClass.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/PluginZNT.h"

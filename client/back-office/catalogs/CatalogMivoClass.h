@@ -5,9 +5,9 @@
 // lookups. Classes are never deleted here.
 #pragma once
 
-#include "ClassGroupsLink.h"
+#include "catalogs/ClassGroupsLink.h"
 #include "kit/ReferenceCatalog.h"
-#include "ReplyRouting.h"
+#include "core/ReplyRouting.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -1,15 +1,15 @@
-#include "CatalogMivoUsers.h"
+#include "catalogs/CatalogMivoUsers.h"
 
-#include "DlgUser.h"
-#include "DlgUserFilters.h"
-#include "ExportUsers.h" // exports
+#include "users/DlgUser.h"
+#include "users/DlgUserFilters.h"
+#include "export/ExportUsers.h" // exports
 
 #include "kit/Link.h"
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
-#include "UserFilterRequests.h"
-#include "UserListLoader.h"
-#include "Vocabulary.h"
+#include "catalogs/UserFilterRequests.h"
+#include "catalogs/UserListLoader.h"
+#include "core/Vocabulary.h"
 #include "kit/WndTableEx.h"
 
 #include "velcore/DlgFind.h"
@@ -40,7 +40,7 @@ const char* CardPartOfType(int type)
 #define USER_CARD_PART(number, part)                                                                                   \
     case number:                                                                                                       \
         return part;
-#include "UserCardParts.def"
+#include "catalogs/UserCardParts.def"
 #undef USER_CARD_PART
     default:
         return nullptr;

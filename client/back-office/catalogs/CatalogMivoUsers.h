@@ -22,10 +22,10 @@
 
 #include "kit/CatalogTemplate.h"
 #include "kit/ServerSearch.h"
-#include "DlgPaginator.h"
-#include "FileStorage.h"
-#include "ReplyRouting.h"
-#include "UserFilterParams.h"
+#include "rights/DlgPaginator.h"
+#include "catalogs/FileStorage.h"
+#include "core/ReplyRouting.h"
+#include "core/UserFilterParams.h"
 
 #include "Domain/CInfoUser.h"
 

@@ -1,6 +1,6 @@
-#include "CatalogPluginModules.h"
+#include "catalogs/CatalogPluginModules.h"
 
-#include "DlgMivoModules.h"
+#include "reference-dialogs/DlgMivoModules.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 

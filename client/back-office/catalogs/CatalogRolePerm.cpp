@@ -1,9 +1,9 @@
-#include "CatalogRolePerm.h"
+#include "catalogs/CatalogRolePerm.h"
 
-#include "DlgRolePerm.h"
+#include "rights/DlgRolePerm.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/AlertForm.h"
 

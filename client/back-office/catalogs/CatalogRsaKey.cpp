@@ -1,8 +1,8 @@
-#include "CatalogRsaKey.h"
+#include "catalogs/CatalogRsaKey.h"
 
-#include "CatalogCryptoKeys.h"
-#include "CatalogMivoUsers.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "core/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/ListHelpers.h"

@@ -6,9 +6,9 @@
 // the authority-validity settings is on. Window thread only.
 #pragma once
 
-#include "CatalogCacheTypes.h"
-#include "DlgRsaKey.h"
-#include "KeyCatalogShared.h"
+#include "core/CatalogCacheTypes.h"
+#include "keys/DlgRsaKey.h"
+#include "catalogs/KeyCatalogShared.h"
 
 #include "velcore/KeyRecords.h"
 

@@ -1,6 +1,6 @@
-#include "CatalogRsaSecurNameMivoModuleKind.h"
+#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
 
-#include "CatalogCryptoKeys.h"
+#include "catalogs/CatalogCryptoKeys.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/KeyRecords.h"

@@ -8,8 +8,8 @@
 // Window thread only; the store's own lock guards every slot access.
 #pragma once
 
-#include "FileStorage.h"
-#include "KeyCatalogShared.h"
+#include "catalogs/FileStorage.h"
+#include "catalogs/KeyCatalogShared.h"
 
 #include <string>
 

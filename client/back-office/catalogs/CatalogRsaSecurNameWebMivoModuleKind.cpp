@@ -1,4 +1,4 @@
-#include "CatalogRsaSecurNameWebMivoModuleKind.h"
+#include "catalogs/CatalogRsaSecurNameWebMivoModuleKind.h"
 
 #include "kit/ReferenceCatalog.h"
 

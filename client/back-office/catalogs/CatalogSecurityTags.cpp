@@ -1,4 +1,4 @@
-#include "CatalogSecurityTags.h"
+#include "catalogs/CatalogSecurityTags.h"
 
 #include "kit/DlgEditComposite.h"
 #include "kit/RowvaneControl.h"

@@ -1,9 +1,9 @@
-#include "CatalogSendingMessages.h"
+#include "catalogs/CatalogSendingMessages.h"
 
-#include "CatalogMivoUsers.h"
-#include "CatalogRows.h"
-#include "DlgSendingMessages.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tables/CatalogRows.h"
+#include "reference-dialogs/DlgSendingMessages.h"
+#include "core/PluginMivo.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 

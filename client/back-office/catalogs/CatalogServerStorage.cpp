@@ -1,7 +1,7 @@
-#include "CatalogServerStorage.h"
+#include "catalogs/CatalogServerStorage.h"
 
 #include "kit/Link.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"

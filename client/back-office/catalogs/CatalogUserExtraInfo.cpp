@@ -1,4 +1,4 @@
-#include "CatalogUserExtraInfo.h"
+#include "catalogs/CatalogUserExtraInfo.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestInfo.h"

@@ -1,4 +1,4 @@
-#include "CatalogUserMivoModules.h"
+#include "catalogs/CatalogUserMivoModules.h"
 
 #include "kit/Text.h"
 

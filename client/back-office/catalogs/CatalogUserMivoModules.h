@@ -3,7 +3,7 @@
 // the user card. The chain and the saves are CCatalogPluginModules'.
 #pragma once
 
-#include "CatalogPluginModules.h"
+#include "catalogs/CatalogPluginModules.h"
 
 class CCatalogUserMivoModules : public CCatalogPluginModules
 {

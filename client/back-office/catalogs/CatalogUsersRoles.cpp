@@ -1,9 +1,9 @@
-#include "CatalogUsersRoles.h"
+#include "catalogs/CatalogUsersRoles.h"
 
-#include "CatalogMivoUsers.h"
-#include "DlgUsersRoles.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/DlgUsersRoles.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestInfo.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "UserRolesModel.h"
+#include "rights/UserRolesModel.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/RoleRecords.h"

@@ -1,4 +1,4 @@
-#include "CatalogVENDLE.h"
+#include "catalogs/CatalogVENDLE.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/MyRolePerms.h"

@@ -1,6 +1,6 @@
-#include "CatalogVerbaKey.h"
+#include "catalogs/CatalogVerbaKey.h"
 
-#include "CatalogCryptoKeys.h"
+#include "catalogs/CatalogCryptoKeys.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/ListHelpers.h"

@@ -7,7 +7,7 @@
 // showed before. Window thread only.
 #pragma once
 
-#include "KeyCatalogShared.h"
+#include "catalogs/KeyCatalogShared.h"
 
 #include "velcore/KeyRecords.h"
 

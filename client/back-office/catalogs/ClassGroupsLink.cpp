@@ -1,7 +1,7 @@
-#include "ClassGroupsLink.h"
+#include "catalogs/ClassGroupsLink.h"
 
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
 
 namespace korrin::refcat
 {

@@ -1,7 +1,7 @@
-#include "FileStorage.h"
+#include "catalogs/FileStorage.h"
 
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "Alert.h"
 

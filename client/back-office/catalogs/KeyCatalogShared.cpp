@@ -1,7 +1,7 @@
-#include "KeyCatalogShared.h"
+#include "catalogs/KeyCatalogShared.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "core/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "ReplyRouting.h"
+#include "core/ReplyRouting.h"
 
 #include <functional>
 #include <span>

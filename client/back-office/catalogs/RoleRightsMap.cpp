@@ -1,4 +1,4 @@
-#include "RoleRightsMap.h"
+#include "catalogs/RoleRightsMap.h"
 
 #include "velcore/RoleRecords.h"
 

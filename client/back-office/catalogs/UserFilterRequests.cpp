@@ -1,10 +1,10 @@
-#include "UserFilterRequests.h"
+#include "catalogs/UserFilterRequests.h"
 
-#include "CatalogMivoUsers.h"
-#include "CatalogRolePerm.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/CatalogRolePerm.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/RequestCounter.h"
 

@@ -10,7 +10,7 @@
 // of the caller's).
 #pragma once
 
-#include "UserFilterParams.h"
+#include "core/UserFilterParams.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "UserListLoader.h"
+#include "catalogs/UserListLoader.h"
 
-#include "CatalogMivoUsers.h"
-#include "DlgPaginator.h"
-#include "UserFilterRequests.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/DlgPaginator.h"
+#include "catalogs/UserFilterRequests.h"
 
 #include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"

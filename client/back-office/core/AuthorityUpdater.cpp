@@ -1,8 +1,8 @@
-#include "AuthorityUpdater.h"
+#include "core/AuthorityUpdater.h"
 
 #include "kit/CatalogTemplate.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RoleRecords.h"

@@ -1,22 +1,22 @@
 // The catalog cache of the plug-in object: the shared reference catalogs in
 // the plug-in's catalog list, the lookups over them, the catalogs that live
 // for one per-user read, the settings pages and the export dialogs.
-#include "CatalogCache.h"
+#include "core/CatalogCache.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "CatalogCalendars.h"
-#include "CatalogFirms.h"
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogRolePerm.h"
-#include "CatalogRows.h"
-#include "CatalogRsaKey.h"
-#include "CatalogRsaSecurNameWebMivoModuleKind.h"
-#include "CatalogUserExtraInfo.h"
-#include "CatalogUserMivoModules.h"
-#include "CatalogVENDLE.h"
-#include "DlgExportData.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "catalogs/CatalogCalendars.h"
+#include "catalogs/CatalogFirms.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "tables/CatalogRows.h"
+#include "catalogs/CatalogRsaKey.h"
+#include "catalogs/CatalogRsaSecurNameWebMivoModuleKind.h"
+#include "catalogs/CatalogUserExtraInfo.h"
+#include "catalogs/CatalogUserMivoModules.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "export/DlgExportData.h"
 #include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
@@ -87,11 +87,11 @@ ICatalog* CPluginMivo::FindCatalogByTable(const std::string& table)
 #define KORRIN_SHARED_CATALOG_OWN(operation, Class, table, type, cursor, queries)
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output)                                  \
     KORRIN_SHARED_CATALOG_##output(operation, Class, table, type, cursor, queries)
-#include "SharedCatalogs.def"
+#include "core/SharedCatalogs.def"
 #define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
     KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
                           korrin::tables::tag::TYPE, cursor, queries, output)
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 #undef KORRIN_SHARED_CATALOG
 #undef KORRIN_SHARED_CATALOG_OWN
 #undef KORRIN_SHARED_CATALOG_PLAIN
@@ -108,11 +108,11 @@ struct SharedRow
 };
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output)                                  \
     [[maybe_unused]] constexpr SharedRow ROW_##operation{table, type, cursor, queries};
-#include "SharedCatalogs.def"
+#include "core/SharedCatalogs.def"
 #define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
     KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
                           korrin::tables::tag::TYPE, cursor, queries, output)
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 #undef KORRIN_SHARED_CATALOG
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)

@@ -4,7 +4,7 @@
 // the lookups hand out. CatalogCache.h has the definitions.
 #pragma once
 
-#include "CatalogNames.h"
+#include "tables/CatalogNames.h"
 
 #include <map>
 #include <set>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output) class Class;
-#include "SharedCatalogs.def"
+#include "core/SharedCatalogs.def"
 #undef KORRIN_SHARED_CATALOG
 class CCatalogMivoUsers;
 class CCatalogAuthorityValidity;

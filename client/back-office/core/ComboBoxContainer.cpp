@@ -1,6 +1,6 @@
-#include "ComboBoxContainer.h"
+#include "core/ComboBoxContainer.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <stdexcept>
 

@@ -1,31 +1,31 @@
 // Menus, the settings menu, the menu states and the command switch.
-#include "CommandSwitch.h"
+#include "core/CommandSwitch.h"
 
-#include "CatalogActiveUsers.h"
-#include "CatalogCalendars.h"
+#include "catalogs/CatalogActiveUsers.h"
+#include "catalogs/CatalogCalendars.h"
 // ---- keycats ----
-#include "CatalogCryptoKeys.h"
-#include "CatalogRsaKey.h"
-#include "CatalogRsaSecurNameMivoModuleKind.h"
-#include "CatalogVerbaKey.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/CatalogRsaKey.h"
+#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
+#include "catalogs/CatalogVerbaKey.h"
 // (end of keycats)
-#include "CatalogDataSources.h"
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogRolePerm.h"
-#include "CatalogRows.h"
-#include "CatalogSecurityTags.h"
-#include "CatalogSendingMessages.h"
-#include "CatalogUserMivoModules.h"
-#include "CatalogUsersRoles.h"
-#include "CatalogVENDLE.h"
-#include "DlgCryptoProStorage.h"
-#include "DlgExportData.h"
-#include "DlgMivo2AuthProviders.h"
-#include "DlgTransactions.h"
-#include "PluginMivo.h"
-#include "RightsImportDialogs.h"
+#include "catalogs/CatalogDataSources.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "tables/CatalogRows.h"
+#include "catalogs/CatalogSecurityTags.h"
+#include "catalogs/CatalogSendingMessages.h"
+#include "catalogs/CatalogUserMivoModules.h"
+#include "catalogs/CatalogUsersRoles.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "keys/DlgCryptoProStorage.h"
+#include "export/DlgExportData.h"
+#include "keys/DlgMivo2AuthProviders.h"
+#include "keys/DlgTransactions.h"
+#include "core/PluginMivo.h"
+#include "rights/RightsImportDialogs.h"
 #include "kit/Text.h"
 
 #include "velcore/Catalog.h"
@@ -56,7 +56,7 @@ CommandToPermMap MakeCommandToPermMap()
 {
     CommandToPermMap map;
 #define KORRIN_COMMAND_RIGHT(command, right) map.Insert(command, right);
-#include "CommandRights.def"
+#include "core/CommandRights.def"
 #undef KORRIN_COMMAND_RIGHT
     return map;
 }
@@ -85,9 +85,9 @@ std::map<int, CatalogCreator>& CatalogCreators()
 #define KORRIN_CATALOG(command, type, Catalog)                                                                        \
     if ((command) != 0)                                                                                                \
         rows[command] = &NewFromMenu<Catalog>;
-#include "CatalogCommands.def"
+#include "core/CatalogCommands.def"
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 #undef KORRIN_CATALOG
         return rows;
     }();
@@ -100,9 +100,9 @@ std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
     {
         std::map<int, SavedCatalogCreator> rows;
 #define KORRIN_CATALOG(command, type, Catalog) rows[type] = &NewFromSavedState<Catalog>;
-#include "CatalogCommands.def"
+#include "core/CatalogCommands.def"
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 #undef KORRIN_CATALOG
         return rows;
     }();
@@ -239,7 +239,7 @@ const std::vector<ToolDialog>& ToolDialogs()
         std::vector<ToolDialog> made;
 #define KORRIN_TOOL_DIALOG(command, dialogId, kind, opener)                                                            \
     made.push_back(ToolDialog{(command), (dialogId), static_cast<int>(kind), &(opener), std::string()});
-#include "ToolDialogs.def"
+#include "core/ToolDialogs.def"
 #undef KORRIN_TOOL_DIALOG
         // The dialog id alone tells a tool, except where one dialog serves
         // two tools: there the kind follows it.

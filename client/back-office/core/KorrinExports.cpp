@@ -2,11 +2,11 @@
 // the one plug-in object; the seven forwarders hand the program's calls to
 // the client core's entry points through the plug-in's own table (calling
 // the core's exports by name would land on these very forwarders).
-#include "EditorForms.h"
-#include "KeyOptionPages.h"
-#include "KeyPanels.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "users/forms/EditorForms.h"
+#include "keys/KeyOptionPages.h"
+#include "keys/KeyPanels.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include <afxwin.h>
 

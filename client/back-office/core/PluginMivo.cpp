@@ -1,4 +1,4 @@
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include "kit/Link.h"
 #include "kit/Text.h"

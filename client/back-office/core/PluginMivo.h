@@ -4,10 +4,10 @@
 // on top of the client core's plug-in base.
 #pragma once
 
-#include "CatalogCacheTypes.h"
-#include "NeighbourRecords.h"
-#include "SubbrokerCodeRules.h"
-#include "Vocabulary.h"
+#include "core/CatalogCacheTypes.h"
+#include "core/NeighbourRecords.h"
+#include "core/SubbrokerCodeRules.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"

@@ -1,4 +1,4 @@
-#include "ReadWriteFiles.h"
+#include "core/ReadWriteFiles.h"
 
 #include <filesystem>
 #include <system_error>

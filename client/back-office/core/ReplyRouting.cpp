@@ -3,10 +3,10 @@
 // multi-part class saves, and afterwards the replies of modifying requests:
 // their error texts, the spread of a stored change over the open catalogs
 // and the special replies the waiting windows take.
-#include "ReplyRouting.h"
+#include "core/ReplyRouting.h"
 
-#include "PluginMivo.h"
-#include "SettingsEditor.h"
+#include "core/PluginMivo.h"
+#include "core/SettingsEditor.h"
 #include "kit/Subscriber.h"
 #include "kit/Text.h"
 

@@ -1,13 +1,13 @@
 // What this plug-in answers the other plug-ins of the program, and the
 // module ids and module-group rights they register.
-#include "NeighbourRecords.h"
-#include "PluginMivo.h"
+#include "core/NeighbourRecords.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/ReferenceRecords.h"
 
-#include "DlgSelectSecClass.h"
-#include "DlgSelectUsers.h"
+#include "rights/DlgSelectSecClass.h"
+#include "rights/DlgSelectUsers.h"
 
 #include "Domain/CInfoFirm.h"
 

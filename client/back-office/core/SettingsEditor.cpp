@@ -1,9 +1,9 @@
-#include "SettingsEditor.h"
+#include "core/SettingsEditor.h"
 
-#include "DlgSelectSecClass.h"
-#include "DlgSelectUsers.h"
+#include "rights/DlgSelectSecClass.h"
+#include "rights/DlgSelectUsers.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
 
 #include "velcore/Helpers.h"

@@ -1,9 +1,9 @@
 // The editor's callbacks over the shared catalogs: the security classes,
 // the users and the two selection dialogs.
-#include "SettingsEditor.h"
+#include "core/SettingsEditor.h"
 
-#include "CatalogMivoUsers.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 #include "velcore/ReferenceRecords.h"

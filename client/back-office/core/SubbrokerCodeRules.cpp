@@ -1,4 +1,4 @@
-#include "SubbrokerCodeRules.h"
+#include "core/SubbrokerCodeRules.h"
 
 #include <climits>
 #include <cstring>

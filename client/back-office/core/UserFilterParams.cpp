@@ -1,4 +1,4 @@
-#include "UserFilterParams.h"
+#include "core/UserFilterParams.h"
 
 #include <algorithm>
 #include <cstring>

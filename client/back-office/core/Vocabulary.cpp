@@ -1,4 +1,4 @@
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/InlineHelpers.h"
 
@@ -18,7 +18,7 @@ struct LogonResult
 
 constexpr LogonResult LOGON_RESULTS[] = {
 #define KORRIN_LOGON_RESULT(code, text) {code, text},
-#include "LogonResults.def"
+#include "core/LogonResults.def"
 #undef KORRIN_LOGON_RESULT
 };
 

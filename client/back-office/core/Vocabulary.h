@@ -110,7 +110,7 @@ struct CryptoProviderInfo
 
 inline constexpr CryptoProviderInfo CRYPTO_PROVIDERS[] = {
 #define KORRIN_PROVIDER(display, key, type, command) {display, key, type, command},
-#include "CryptoProviders.def"
+#include "core/CryptoProviders.def"
 #undef KORRIN_PROVIDER
 };
 inline constexpr std::size_t CRYPTO_PROVIDER_COUNT = std::size(CRYPTO_PROVIDERS);

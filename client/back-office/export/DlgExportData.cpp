@@ -1,9 +1,9 @@
-#include "DlgExportData.h"
+#include "export/DlgExportData.h"
 
-#include "CatalogCache.h"
-#include "PluginMivo.h"
+#include "core/CatalogCache.h"
+#include "core/PluginMivo.h"
 #include "kit/Subscriber.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/ChangeNotification.h"
 #include "FileUtils.h"

@@ -1,6 +1,6 @@
-#include "ExportTrans.h"
+#include "export/ExportTrans.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "Alert.h"
 #include "Utils/StringUtils.h"

@@ -1,10 +1,10 @@
-#include "ExportUsers.h"
+#include "export/ExportUsers.h"
 
-#include "CatalogMivoUsers.h"
-#include "DlgUserFilters.h"
-#include "PluginMivo.h"
-#include "UserFilterRequests.h"
-#include "Vocabulary.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "users/DlgUserFilters.h"
+#include "core/PluginMivo.h"
+#include "catalogs/UserFilterRequests.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"

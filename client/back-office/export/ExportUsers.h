@@ -9,8 +9,8 @@
 // User-interface thread only, but for the task's page requests.
 #pragma once
 
-#include "HelpStaticControl.h"
-#include "TableExport.h"
+#include "export/HelpStaticControl.h"
+#include "export/TableExport.h"
 
 #include "velcore/Dlg.h"
 

@@ -1,4 +1,4 @@
-#include "HelpStaticControl.h"
+#include "export/HelpStaticControl.h"
 
 #include "commctrl.h"
 

@@ -1,4 +1,4 @@
-#include "TableExport.h"
+#include "export/TableExport.h"
 
 #include "velcore/ListHelpers.h"
 

@@ -1,9 +1,9 @@
-#include "DlgCryptoKey.h"
+#include "keys/DlgCryptoKey.h"
 
 #include "kit/DlgEditBase.h"
-#include "DlgSelectUsers.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "rights/DlgSelectUsers.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/ExportToFile.h"

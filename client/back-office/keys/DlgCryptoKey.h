@@ -8,8 +8,8 @@
 // Window thread only.
 #pragma once
 
-#include "KeyPanelChecks.h"
-#include "KeyPanelShared.h"
+#include "keys/KeyPanelChecks.h"
+#include "keys/KeyPanelShared.h"
 
 #include "velcore/KeyRecords.h"
 

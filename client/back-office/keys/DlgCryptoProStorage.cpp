@@ -1,7 +1,7 @@
-#include "DlgCryptoProStorage.h"
+#include "keys/DlgCryptoProStorage.h"
 
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/ListHelpers.h"

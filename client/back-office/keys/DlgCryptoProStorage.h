@@ -10,7 +10,7 @@
 // server.
 #pragma once
 
-#include "CatalogServerStorage.h"
+#include "catalogs/CatalogServerStorage.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/DlgSelect.h"

@@ -1,11 +1,11 @@
-#include "DlgEditUserKeys.h"
+#include "keys/DlgEditUserKeys.h"
 
-#include "DlgCryptoKey.h"
-#include "DlgKeysKA.h"
-#include "KeyFiles.h"
-#include "KeyPanelShared.h"
-#include "SecurityPage.h"
-#include "Vocabulary.h"
+#include "keys/DlgCryptoKey.h"
+#include "keys/DlgKeysKA.h"
+#include "keys/KeyFiles.h"
+#include "keys/KeyPanelShared.h"
+#include "users/SecurityPage.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/ExportToFile.h"

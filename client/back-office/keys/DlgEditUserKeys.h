@@ -9,7 +9,7 @@
 // stay put while they are listed). Modal, window thread only.
 #pragma once
 
-#include "UserKeySets.h"
+#include "keys/UserKeySets.h"
 
 #include "velcore/ResizableDlg.h"
 

@@ -1,12 +1,12 @@
-#include "DlgEditUserKeysRsa.h"
+#include "keys/DlgEditUserKeysRsa.h"
 
-#include "DlgCryptoKey.h"
-#include "DlgEditUserKeys.h"
-#include "DlgUserRsaKey.h"
-#include "KeyFiles.h"
-#include "KeyPanelChecks.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "keys/DlgCryptoKey.h"
+#include "keys/DlgEditUserKeys.h"
+#include "keys/DlgUserRsaKey.h"
+#include "keys/KeyFiles.h"
+#include "keys/KeyPanelChecks.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ListHelpers.h"
 

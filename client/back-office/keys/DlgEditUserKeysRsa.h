@@ -6,7 +6,7 @@
 // the address of their record in the edited map. Modal, window thread only.
 #pragma once
 
-#include "UserKeySets.h"
+#include "keys/UserKeySets.h"
 
 #include "velcore/MivoResizableDialog.h"
 

@@ -1,7 +1,7 @@
-#include "DlgKeysKA.h"
+#include "keys/DlgKeysKA.h"
 
-#include "DlgCryptoKey.h"
-#include "Vocabulary.h"
+#include "keys/DlgCryptoKey.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 

@@ -1,6 +1,6 @@
-#include "DlgMivo2Auth.h"
+#include "keys/DlgMivo2Auth.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "DlgMivo2AuthProviders.h"
+#include "keys/DlgMivo2AuthProviders.h"
 
 #include "kit/RowvaneControl.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestCounter.h"
@@ -52,7 +52,7 @@ struct OfferRow
 const std::vector<OfferRow>& OfferRows()
 {
     static const std::vector<OfferRow> rows{
-#include "TwoFactorOffers.def"
+#include "keys/TwoFactorOffers.def"
     };
     return rows;
 }

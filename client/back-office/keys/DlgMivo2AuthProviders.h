@@ -12,12 +12,12 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "ComboBoxContainer.h"
+#include "core/ComboBoxContainer.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/CInfo2AuthProvider.h"
 

@@ -4,9 +4,9 @@
 // record the panel fills. Window thread only.
 #pragma once
 
-#include "KeyFiles.h"
-#include "KeyPanelShared.h"
-#include "RsaKeyChecks.h"
+#include "keys/KeyFiles.h"
+#include "keys/KeyPanelShared.h"
+#include "keys/RsaKeyChecks.h"
 
 #include <string>
 #include <vector>

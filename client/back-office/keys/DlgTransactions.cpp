@@ -1,9 +1,9 @@
-#include "DlgTransactions.h"
+#include "keys/DlgTransactions.h"
 
-#include "ExportTrans.h"
-#include "PluginMivo.h"
+#include "export/ExportTrans.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/ExportToFile.h"

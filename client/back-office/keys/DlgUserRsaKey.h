@@ -6,7 +6,7 @@
 // takes back. Window thread only.
 #pragma once
 
-#include "KeyFiles.h"
+#include "keys/KeyFiles.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/DlgModalWrap.h"

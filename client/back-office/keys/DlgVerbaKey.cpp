@@ -1,11 +1,11 @@
-#include "DlgVerbaKey.h"
+#include "keys/DlgVerbaKey.h"
 
-#include "DlgCryptoKey.h"
+#include "keys/DlgCryptoKey.h"
 #include "kit/DlgEditBase.h"
-#include "KeyFiles.h"
-#include "PluginMivo.h"
-#include "UserKeySets.h"
-#include "Vocabulary.h"
+#include "keys/KeyFiles.h"
+#include "core/PluginMivo.h"
+#include "keys/UserKeySets.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/GlobalInfo.h"

@@ -4,7 +4,7 @@
 // Window thread only.
 #pragma once
 
-#include "KeyPanelShared.h"
+#include "keys/KeyPanelShared.h"
 
 #include "velcore/KeyRecords.h"
 

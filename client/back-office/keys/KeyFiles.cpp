@@ -1,4 +1,4 @@
-#include "KeyFiles.h"
+#include "keys/KeyFiles.h"
 
 #include "kit/DlgEditBase.h"
 

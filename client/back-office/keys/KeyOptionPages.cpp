@@ -1,10 +1,10 @@
-#include "KeyOptionPages.h"
+#include "keys/KeyOptionPages.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "DlgRsaSecurName.h"
-#include "KeyPanelChecks.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "keys/DlgRsaSecurName.h"
+#include "keys/KeyPanelChecks.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/PluginDescriptors.h"

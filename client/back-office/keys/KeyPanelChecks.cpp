@@ -1,4 +1,4 @@
-#include "KeyPanelChecks.h"
+#include "keys/KeyPanelChecks.h"
 
 #include "kit/DlgEditBase.h"
 

@@ -1,6 +1,6 @@
-#include "KeyPanelShared.h"
+#include "keys/KeyPanelShared.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 

@@ -1,9 +1,9 @@
-#include "KeyPanels.h"
+#include "keys/KeyPanels.h"
 
-#include "CatalogCryptoKeys.h"
-#include "DlgCryptoKey.h"
-#include "DlgRsaKey.h"
-#include "DlgVerbaKey.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "keys/DlgCryptoKey.h"
+#include "keys/DlgRsaKey.h"
+#include "keys/DlgVerbaKey.h"
 
 namespace korrin::keys
 {

@@ -1,7 +1,7 @@
-#include "RsaKeyChecks.h"
+#include "keys/RsaKeyChecks.h"
 
 #include "kit/DlgEditBase.h"
-#include "KeyPanelChecks.h"
+#include "keys/KeyPanelChecks.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 // thread only (boxes are shown).
 #pragma once
 
-#include "KeyFiles.h"
+#include "keys/KeyFiles.h"
 
 #include <windows.h>
 

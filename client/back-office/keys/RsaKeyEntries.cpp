@@ -1,8 +1,8 @@
-#include "RsaKeyEntries.h"
+#include "keys/RsaKeyEntries.h"
 
-#include "DlgRsaKey.h"
-#include "DlgSelectUsers.h"
-#include "PluginMivo.h"
+#include "keys/DlgRsaKey.h"
+#include "rights/DlgSelectUsers.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/InlineHelpers.h"
 

@@ -1,7 +1,7 @@
-#include "UserKeySets.h"
+#include "keys/UserKeySets.h"
 
 #include "kit/DlgEditBase.h"
-#include "KeyPanelChecks.h"
+#include "keys/KeyPanelChecks.h"
 
 #include "velcore/Helpers.h"
 

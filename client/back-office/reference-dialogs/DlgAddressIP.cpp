@@ -1,7 +1,7 @@
 // One allowed network address or range.
-#include "DlgAddressIP.h"
+#include "reference-dialogs/DlgAddressIP.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 

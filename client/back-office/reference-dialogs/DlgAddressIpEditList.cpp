@@ -1,7 +1,7 @@
 // A user's allowed network addresses.
-#include "DlgAddressIpEditList.h"
+#include "reference-dialogs/DlgAddressIpEditList.h"
 
-#include "DlgAddressIP.h"
+#include "reference-dialogs/DlgAddressIP.h"
 
 #include "velcore/ListHelpers.h"
 

@@ -1,7 +1,7 @@
-#include "DlgCalendarLinks.h"
+#include "reference-dialogs/DlgCalendarLinks.h"
 
 #include "kit/DlgEditBase.h"
-#include "DlgLink.h"
+#include "reference-dialogs/DlgLink.h"
 #include "kit/Text.h"
 
 #include "rowvane.h"

@@ -1,8 +1,8 @@
-#include "DlgCalendars.h"
+#include "reference-dialogs/DlgCalendars.h"
 
-#include "CatalogCalendars.h"
-#include "DlgFilterCalendars.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogCalendars.h"
+#include "rights/DlgFilterCalendars.h"
+#include "core/PluginMivo.h"
 
 #include "rowvane.h"
 

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "kit/DlgEditBase.h"
-#include "HelpStaticControl.h"
+#include "export/HelpStaticControl.h"
 #include "kit/RowvaneControl.h"
 
 #include "Domain/CInfoCalendar.h"

@@ -1,15 +1,15 @@
 // The connection-limit edit panels.
-#include "DlgConnRestrictPanels.h"
+#include "reference-dialogs/DlgConnRestrictPanels.h"
 
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 #include "kit/DlgEditBase.h"
 #include "kit/DlgReferencePanel.h"
-#include "DlgSelectOrganization.h"
-#include "DlgSelectUsers.h"
-#include "PluginMivo.h"
+#include "rights/DlgSelectOrganization.h"
+#include "rights/DlgSelectUsers.h"
+#include "core/PluginMivo.h"
 #include "kit/RowvaneControl.h"
-#include "UserFilterParams.h"
-#include "Vocabulary.h"
+#include "core/UserFilterParams.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"

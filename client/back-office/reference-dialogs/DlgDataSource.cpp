@@ -1,11 +1,11 @@
-#include "DlgDataSource.h"
+#include "reference-dialogs/DlgDataSource.h"
 
-#include "DlgChangePassword.h"
-#include "PluginMivo.h"
+#include "users/DlgChangePassword.h"
+#include "core/PluginMivo.h"
 
 #include "kit/DlgEditBase.h"
 #include "kit/DlgEditBase.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RecordShape.h"

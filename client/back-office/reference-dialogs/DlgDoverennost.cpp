@@ -1,10 +1,10 @@
 // A user's powers of attorney.
-#include "DlgDoverennost.h"
+#include "reference-dialogs/DlgDoverennost.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 

@@ -1,7 +1,7 @@
-#include "DlgFirms.h"
+#include "reference-dialogs/DlgFirms.h"
 
-#include "CatalogFirms.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogFirms.h"
+#include "core/PluginMivo.h"
 
 #include <vector>
 

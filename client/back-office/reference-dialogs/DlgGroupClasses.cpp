@@ -1,7 +1,7 @@
-#include "DlgGroupClasses.h"
+#include "reference-dialogs/DlgGroupClasses.h"
 
-#include "CatalogGroupClasses.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
 
 #include "velcore/ListHelpers.h"

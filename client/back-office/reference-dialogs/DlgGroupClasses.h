@@ -12,7 +12,7 @@
 // Window thread only.
 #pragma once
 
-#include "DlgCalendarLinks.h"
+#include "reference-dialogs/DlgCalendarLinks.h"
 #include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"

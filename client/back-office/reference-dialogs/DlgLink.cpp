@@ -1,8 +1,8 @@
-#include "DlgLink.h"
+#include "reference-dialogs/DlgLink.h"
 
-#include "CatalogCalendars.h"
-#include "DlgCalendarLinks.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogCalendars.h"
+#include "reference-dialogs/DlgCalendarLinks.h"
+#include "core/PluginMivo.h"
 
 #include <commctrl.h>
 

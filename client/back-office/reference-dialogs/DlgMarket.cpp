@@ -1,7 +1,7 @@
-#include "DlgMarket.h"
+#include "reference-dialogs/DlgMarket.h"
 
-#include "CatalogRows.h"
-#include "PluginMivo.h"
+#include "tables/CatalogRows.h"
+#include "core/PluginMivo.h"
 
 #include "Domain/CInfoFirm.h"
 

@@ -5,8 +5,8 @@
 // entry of the list (item data 1), dropped again when another market shows.
 #pragma once
 
-#include "CatalogNames.h"
-#include "RefPanelFields.h"
+#include "tables/CatalogNames.h"
+#include "reference-dialogs/RefPanelFields.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -1,4 +1,4 @@
-#include "DlgMivoClass.h"
+#include "reference-dialogs/DlgMivoClass.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/VlkClasses.h"
@@ -25,7 +25,7 @@ struct TypeRow
 
 constexpr TypeRow TYPE_ROWS[] = {
 #define CLASS_TYPE(group, textId, code) {group, {textId, code}},
-#include "ClassPanelTables.def"
+#include "reference-dialogs/ClassPanelTables.def"
 };
 
 struct SubtypeRow
@@ -36,7 +36,7 @@ struct SubtypeRow
 
 constexpr SubtypeRow SUBTYPE_ROWS[] = {
 #define CLASS_SUBTYPE(type, textId, data) {type, {textId, data}},
-#include "ClassPanelTables.def"
+#include "reference-dialogs/ClassPanelTables.def"
 };
 
 struct UnknownRow
@@ -47,7 +47,7 @@ struct UnknownRow
 
 constexpr UnknownRow UNKNOWN_SUBTYPES[] = {
 #define CLASS_SUBTYPE_UNKNOWN(type, data) {type, data},
-#include "ClassPanelTables.def"
+#include "reference-dialogs/ClassPanelTables.def"
 };
 
 constexpr bool IsSpecialField(const char* field)
@@ -57,7 +57,7 @@ constexpr bool IsSpecialField(const char* field)
 
 constexpr Feature FEATURE_ROWS[] = {
 #define CLASS_FEATURE(controlId, textId, field, bit) {controlId, textId, IsSpecialField(#field), bit},
-#include "ClassPanelTables.def"
+#include "reference-dialogs/ClassPanelTables.def"
 };
 
 constexpr std::int64_t FeatureMask(bool special)
@@ -265,11 +265,11 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 
 // ===================================================================== panel
 
-#include "CatalogMivoClass.h"
-#include "DlgSelectSecClass.h"
-#include "DlgTagEditor.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "rights/DlgSelectSecClass.h"
+#include "reference-dialogs/DlgTagEditor.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/Helpers.h"
@@ -617,7 +617,7 @@ void CDlgMivoClass::FillDealingTypes(const CInfoSecClassInternal* record)
     if (m_vlkVersion2)
     {
 #define DEALING_TYPE(textId, code) entries.push_back({textId, code});
-#include "ClassPanelTables.def"
+#include "reference-dialogs/ClassPanelTables.def"
     }
     const int wanted = record != nullptr ? static_cast<int>(GetVlkClassType(record->m_specialBehavior)) : -1;
     FillCombo(IDC_DEALING, entries, wanted);

@@ -1,7 +1,7 @@
-#include "DlgMivoModules.h"
+#include "reference-dialogs/DlgMivoModules.h"
 
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "afx.h"
 

@@ -1,6 +1,6 @@
-#include "DlgNewsAgency.h"
+#include "reference-dialogs/DlgNewsAgency.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 using namespace korrin::refpanel;
 

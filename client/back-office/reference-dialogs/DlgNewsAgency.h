@@ -3,7 +3,7 @@
 // (at most 64 characters, required).
 #pragma once
 
-#include "RefPanelFields.h"
+#include "reference-dialogs/RefPanelFields.h"
 
 #include "velcore/ReferenceRecords.h"
 

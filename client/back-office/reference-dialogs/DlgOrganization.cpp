@@ -1,7 +1,7 @@
-#include "DlgOrganization.h"
+#include "reference-dialogs/DlgOrganization.h"
 
-#include "CatalogRows.h"
-#include "PluginMivo.h"
+#include "tables/CatalogRows.h"
+#include "core/PluginMivo.h"
 
 using namespace korrin::refpanel;
 

@@ -4,8 +4,8 @@
 // required.
 #pragma once
 
-#include "CatalogNames.h"
-#include "RefPanelFields.h"
+#include "tables/CatalogNames.h"
+#include "reference-dialogs/RefPanelFields.h"
 
 #include "Domain/CInfoOrg.h"
 

@@ -1,7 +1,7 @@
-#include "DlgPerson.h"
+#include "reference-dialogs/DlgPerson.h"
 
-#include "DlgSelectOrganization.h"
-#include "PluginMivo.h"
+#include "rights/DlgSelectOrganization.h"
+#include "core/PluginMivo.h"
 
 using namespace korrin::refpanel;
 

@@ -1,12 +1,12 @@
-#include "DlgSendingMessages.h"
+#include "reference-dialogs/DlgSendingMessages.h"
 
 #include "kit/DlgEditBase.h"
-#include "DlgSelectOrganization.h"
-#include "DlgSelectUsers.h"
-#include "PickerSearch.h"
+#include "rights/DlgSelectOrganization.h"
+#include "rights/DlgSelectUsers.h"
+#include "rights/PickerSearch.h"
 #include "kit/DlgEditBase.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ListHelpers.h"

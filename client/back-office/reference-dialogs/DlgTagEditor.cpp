@@ -1,7 +1,7 @@
-#include "DlgTagEditor.h"
+#include "reference-dialogs/DlgTagEditor.h"
 
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/PluginModule.h"
 

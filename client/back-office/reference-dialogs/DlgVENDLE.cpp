@@ -1,13 +1,13 @@
-#include "DlgVENDLE.h"
+#include "reference-dialogs/DlgVENDLE.h"
 
-#include "CatalogVENDLE.h"
-#include "PickerSearch.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "rights/PickerSearch.h"
 #include "kit/DlgEditBase.h"
-#include "PluginMivo.h"
-#include "UserFilterParams.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/UserFilterParams.h"
+#include "core/Vocabulary.h"
 
-#include "DlgSelectUsers.h"
+#include "rights/DlgSelectUsers.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ListHelpers.h"
@@ -26,7 +26,7 @@ struct CaptionRow
 };
 constexpr CaptionRow CAPTIONS[] = {
 #define VENDLE_CAPTION(control, text) {control, text},
-#include "DlgVENDLE.def"
+#include "reference-dialogs/DlgVENDLE.def"
 #undef VENDLE_CAPTION
 };
 

@@ -1,4 +1,4 @@
-#include "RefPanelFields.h"
+#include "reference-dialogs/RefPanelFields.h"
 
 namespace korrin::refpanel
 {
@@ -13,7 +13,7 @@ struct PanelField
 const PanelField FIELD_ROWS[] = {
 #define REF_FIELD(panel, control, label, textLimit, lengthFilter, insertOnly, lock)                                    \
     {Panel::panel, {control, label, textLimit, lengthFilter, insertOnly, Lock::lock}},
-#include "RefPanelFields.def"
+#include "reference-dialogs/RefPanelFields.def"
 #undef REF_FIELD
 };
 } // namespace

@@ -1,7 +1,7 @@
-#include "AuthorityReport.h"
+#include "reports/AuthorityReport.h"
 
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/AlertVisitors.h"
 

@@ -1,7 +1,7 @@
-#include "NewAdminsReport.h"
+#include "reports/NewAdminsReport.h"
 
-#include "AuthorityReport.h"
-#include "Vocabulary.h"
+#include "reports/AuthorityReport.h"
+#include "core/Vocabulary.h"
 
 #include "Alert.h"
 #include "velcore/PluginModule.h"

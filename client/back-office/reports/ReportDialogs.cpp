@@ -1,9 +1,9 @@
-#include "ReportDialogs.h"
+#include "reports/ReportDialogs.h"
 
-#include "DlgSelectUsers.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "rights/DlgSelectUsers.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/Reports.h"

@@ -1,6 +1,6 @@
-#include "ReportFramework.h"
+#include "reports/ReportFramework.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Reports.h"
 

@@ -7,7 +7,7 @@
 // callback on that thread.
 #pragma once
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "kit/Subscriber.h"
 
 #include "velcore/ReportRecords.h"

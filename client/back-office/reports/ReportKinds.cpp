@@ -1,12 +1,12 @@
-#include "ReportKinds.h"
+#include "reports/ReportKinds.h"
 
-#include "AuthorityReport.h"
-#include "CommandSwitch.h"
-#include "DlgSelectUserRightsAndClasses.h"
-#include "NewAdminsReport.h"
-#include "ReportParamDialogs.h"
-#include "ReportTrans.h"
-#include "Vocabulary.h"
+#include "reports/AuthorityReport.h"
+#include "core/CommandSwitch.h"
+#include "rights/DlgSelectUserRightsAndClasses.h"
+#include "reports/NewAdminsReport.h"
+#include "rights/ReportParamDialogs.h"
+#include "reports/ReportTrans.h"
+#include "core/Vocabulary.h"
 
 #include "windows.h"
 

@@ -5,9 +5,9 @@
 // and the command registration.
 #pragma once
 
-#include "ReportDialogs.h"
-#include "ReportFramework.h"
-#include "ReportParams.h"
+#include "reports/ReportDialogs.h"
+#include "reports/ReportFramework.h"
+#include "rights/ReportParams.h"
 
 // ---- holders of the kinds whose records live with their dialogs
 class CZntReportMessagesData : public CZntReportData

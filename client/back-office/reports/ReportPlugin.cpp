@@ -1,6 +1,6 @@
 // The plug-in's part in its reports' life.
-#include "PluginMivo.h"
-#include "ReportKinds.h"
+#include "core/PluginMivo.h"
+#include "reports/ReportKinds.h"
 
 #include "Alert.h"
 #include "Protocol/RequestVocabulary.h"

@@ -1,7 +1,7 @@
-#include "ReportTrans.h"
+#include "reports/ReportTrans.h"
 
-#include "DlgSelectTransaction.h"
-#include "Vocabulary.h"
+#include "rights/DlgSelectTransaction.h"
+#include "core/Vocabulary.h"
 #include "velcore/Reports.h"
 
 #include "Domain/ChangeNotification.h"

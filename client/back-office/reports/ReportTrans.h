@@ -6,8 +6,8 @@
 // Window thread only.
 #pragma once
 
-#include "ReportFramework.h"
-#include "ReportParams.h"
+#include "reports/ReportFramework.h"
+#include "rights/ReportParams.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "DlgActiveUsers.h"
+#include "rights/DlgActiveUsers.h"
 
 #include "kit/DlgEditBase.h"
-#include "DlgSelectUsers.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "rights/DlgSelectUsers.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Catalog.h"
 

@@ -1,7 +1,7 @@
-#include "DlgAddRolePerm.h"
+#include "rights/DlgAddRolePerm.h"
 
-#include "DlgSelectOrganization.h"
-#include "Vocabulary.h"
+#include "rights/DlgSelectOrganization.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/PluginZNT.h"
 

@@ -1,10 +1,10 @@
-#include "DlgCommonPerms.h"
+#include "rights/DlgCommonPerms.h"
 
-#include "DlgRolePerm.h"
-#include "DlgSelectNewsAgencies.h"
+#include "rights/DlgRolePerm.h"
+#include "rights/DlgSelectNewsAgencies.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "kit/CatalogTemplate.h"
 #include "kit/ReferenceCatalog.h"

@@ -1,6 +1,6 @@
-#include "DlgEditFilterName.h"
+#include "rights/DlgEditFilterName.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 using namespace korrin::filtername;
 

@@ -4,7 +4,7 @@
 // Names compare exactly, letter case included. User-interface thread only.
 #pragma once
 
-#include "UserFilterParams.h"
+#include "core/UserFilterParams.h"
 
 #include "velcore/Dlg.h"
 

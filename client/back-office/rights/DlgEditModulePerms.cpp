@@ -1,8 +1,8 @@
-#include "DlgEditModulePerms.h"
+#include "rights/DlgEditModulePerms.h"
 
-#include "DlgMivoModules.h"
+#include "reference-dialogs/DlgMivoModules.h"
 #include "kit/RowvaneControl.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "DlgFilterCalendars.h"
+#include "rights/DlgFilterCalendars.h"
 
-#include "FilterPanelTexts.h"
-#include "PluginMivo.h"
+#include "rights/FilterPanelTexts.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/WinApiHelper.h"

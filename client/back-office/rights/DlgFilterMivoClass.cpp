@@ -1,6 +1,6 @@
-#include "DlgFilterMivoClass.h"
+#include "rights/DlgFilterMivoClass.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/WinApiHelper.h"

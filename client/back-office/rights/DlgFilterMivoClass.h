@@ -4,7 +4,7 @@
 // catalog window.
 #pragma once
 
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogMivoClass.h"
 
 #include "velcore/DlgFilters.h"
 

@@ -10,8 +10,8 @@
 // outlives the dialog.
 #pragma once
 
-#include "PickerSearch.h"
-#include "Vocabulary.h"
+#include "rights/PickerSearch.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/ResizableDlg.h"

@@ -1,7 +1,7 @@
-#include "DlgPaginator.h"
+#include "rights/DlgPaginator.h"
 
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/PluginZNT.h"
 

@@ -14,11 +14,11 @@
 // Window thread only.
 #pragma once
 
-#include "DlgCommonPerms.h"
+#include "rights/DlgCommonPerms.h"
 #include "kit/DlgEditBase.h"
-#include "PermsByClasses.h"
+#include "rights/PermsByClasses.h"
 
-#include "CatalogCacheTypes.h"
+#include "core/CatalogCacheTypes.h"
 
 #include "Domain/CInfoRolePerm.h"
 #include "Domain/CInfoUser.h"

@@ -1,11 +1,11 @@
 // The organization picker.
-#include "DlgSelectOrganization.h"
+#include "rights/DlgSelectOrganization.h"
 
-#include "CatalogCache.h"
-#include "CatalogRows.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "TableSettingsStore.h"
+#include "core/CatalogCache.h"
+#include "tables/CatalogRows.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "rights/TableSettingsStore.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/WndTable.h"

@@ -5,7 +5,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "PickerSearch.h"
+#include "rights/PickerSearch.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The security-class picker and the entry points that run it.
-#include "DlgSelectSecClass.h"
+#include "rights/DlgSelectSecClass.h"
 
-#include "CatalogCache.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "TableSettingsStore.h"
-#include "Vocabulary.h"
+#include "core/CatalogCache.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "rights/TableSettingsStore.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/WndTable.h"
 

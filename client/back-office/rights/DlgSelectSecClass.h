@@ -9,7 +9,7 @@
 // (and what its callbacks need) alive for the dialog's life.
 #pragma once
 
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogMivoClass.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/ResizableDlg.h"

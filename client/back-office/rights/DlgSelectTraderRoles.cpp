@@ -1,7 +1,7 @@
 // The trade-role picker.
-#include "DlgSelectTraderRoles.h"
+#include "rights/DlgSelectTraderRoles.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include <array>
 #include <cstdint>

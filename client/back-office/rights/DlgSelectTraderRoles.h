@@ -5,7 +5,7 @@
 // the dialog.
 #pragma once
 
-#include "DlgObjectsList.h"
+#include "rights/DlgObjectsList.h"
 
 #include "Domain/CInfoRolePerm.h"
 

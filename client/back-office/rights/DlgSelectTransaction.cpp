@@ -1,12 +1,12 @@
 // The transactions report's parameters.
-#include "DlgSelectTransaction.h"
+#include "rights/DlgSelectTransaction.h"
 
-#include "DlgSelectRefill.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "ReportParamDialogs.h"
+#include "rights/DlgSelectRefill.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "rights/ReportParamDialogs.h"
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"

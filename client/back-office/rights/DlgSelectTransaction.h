@@ -11,7 +11,7 @@
 // store is not owned.
 #pragma once
 
-#include "ReportParams.h"
+#include "rights/ReportParams.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"

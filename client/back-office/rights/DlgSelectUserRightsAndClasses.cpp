@@ -1,11 +1,11 @@
 // The rights presence report's parameters.
-#include "DlgSelectUserRightsAndClasses.h"
+#include "rights/DlgSelectUserRightsAndClasses.h"
 
-#include "CheckListCells.h"
-#include "DlgSelectRefill.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "rights/CheckListCells.h"
+#include "rights/DlgSelectRefill.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include <rowvane.h>
 
@@ -31,7 +31,7 @@ const std::vector<CLASS_MARKET_PERM_DESC>& RightsTable()
             rights.push_back(right);
         };
 #define PRESENCE_RIGHT(letter, textId) add(letter, textId);
-#include "RightsPresenceTable.def"
+#include "rights/RightsPresenceTable.def"
 #undef PRESENCE_RIGHT
         return rights;
     }();

@@ -8,7 +8,7 @@
 // object's, not owned, and may be null.
 #pragma once
 
-#include "ReportParams.h"
+#include "rights/ReportParams.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"

@@ -1,11 +1,11 @@
-#include "DlgSelectUsers.h"
+#include "rights/DlgSelectUsers.h"
 
-#include "CatalogMivoUsers.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "TableSettingsStore.h"
-#include "UserFilterRequests.h"
-#include "Vocabulary.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "rights/TableSettingsStore.h"
+#include "catalogs/UserFilterRequests.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ListHelpers.h"
 

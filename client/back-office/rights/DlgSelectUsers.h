@@ -12,8 +12,8 @@
 // record is not owned and must outlive the dialog.
 #pragma once
 
-#include "DlgPaginator.h"
-#include "UserFilterParams.h"
+#include "rights/DlgPaginator.h"
+#include "core/UserFilterParams.h"
 
 #include "velcore/DlgSelect.h"
 

@@ -1,7 +1,7 @@
-#include "DlgShowError.h"
+#include "rights/DlgShowError.h"
 
-#include "PermsByClasses.h"
-#include "Vocabulary.h"
+#include "rights/PermsByClasses.h"
+#include "core/Vocabulary.h"
 
 #include <vector>
 

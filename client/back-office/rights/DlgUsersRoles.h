@@ -14,7 +14,7 @@
 // Window thread only.
 #pragma once
 
-#include "UserRolesModel.h"
+#include "rights/UserRolesModel.h"
 
 #include "velcore/DlgCatalog.h"
 #include "velcore/ReferenceRecords.h"

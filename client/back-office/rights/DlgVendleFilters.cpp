@@ -1,6 +1,6 @@
-#include "DlgVendleFilters.h"
+#include "rights/DlgVendleFilters.h"
 
-#include "FilterPanelTexts.h"
+#include "rights/FilterPanelTexts.h"
 
 #include "velcore/MyRolePerms.h"
 

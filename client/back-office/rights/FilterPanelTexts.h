@@ -3,7 +3,7 @@
 // speak the administrator's language.
 #pragma once
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "windows.h"
 

@@ -1,4 +1,4 @@
-#include "PermsByClasses.h"
+#include "rights/PermsByClasses.h"
 
 #include "velcore/DlgCatalog.h"
 #include "velcore/Helpers.h"

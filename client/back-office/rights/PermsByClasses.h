@@ -10,7 +10,7 @@
 // Window thread only.
 #pragma once
 
-#include "UserPermsTable.h"
+#include "rights/UserPermsTable.h"
 
 #include "velcore/UserRecords.h"
 

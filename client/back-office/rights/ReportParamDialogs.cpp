@@ -1,12 +1,12 @@
 // The report parameter dialogs of the positions, messages, profiles,
 // common-rights, period and transaction-statistics reports.
-#include "ReportParamDialogs.h"
+#include "rights/ReportParamDialogs.h"
 
-#include "DlgSelectUsers.h"
-#include "PluginMivo.h"
+#include "rights/DlgSelectUsers.h"
+#include "core/PluginMivo.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"

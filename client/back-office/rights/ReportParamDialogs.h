@@ -9,7 +9,7 @@
 // must outlive the dialog.
 #pragma once
 
-#include "ReportParams.h"
+#include "rights/ReportParams.h"
 
 #include "velcore/Dlg.h"
 

@@ -1,5 +1,5 @@
 // The report parameter records and the request parameters they turn into.
-#include "ReportParams.h"
+#include "rights/ReportParams.h"
 
 #include "Alert.h"
 

@@ -1,8 +1,8 @@
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 
-#include "ReadWriteFiles.h"
+#include "core/ReadWriteFiles.h"
 #include "TextFile.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/VlkClasses.h"
 

@@ -1,11 +1,11 @@
-#include "RightsImportDialogs.h"
+#include "rights/RightsImportDialogs.h"
 
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
-#include "PickerSearch.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "rights/PickerSearch.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"

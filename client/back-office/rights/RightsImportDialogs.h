@@ -10,8 +10,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "ReplyRouting.h"
-#include "RightsImport.h"
+#include "core/ReplyRouting.h"
+#include "rights/RightsImport.h"
 
 #include "velcore/Dlg.h"
 

@@ -1,6 +1,6 @@
-#include "TableSettingsStore.h"
+#include "rights/TableSettingsStore.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <afxwinappex.h>
 

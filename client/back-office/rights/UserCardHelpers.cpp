@@ -1,4 +1,4 @@
-#include "UserCardHelpers.h"
+#include "rights/UserCardHelpers.h"
 
 namespace korrin
 {

@@ -1,7 +1,7 @@
-#include "UserPermsTable.h"
+#include "rights/UserPermsTable.h"
 
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"

@@ -1,6 +1,6 @@
-#include "UserRolesModel.h"
+#include "rights/UserRolesModel.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RoleRecords.h"

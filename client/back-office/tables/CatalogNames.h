@@ -9,8 +9,8 @@ class TRowCatalog;
 namespace korrin::tables
 {
 #define KORRIN_TABLE(tag, ...) struct tag;
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 } // namespace korrin::tables
 
 #define KORRIN_TABLE(tag, Class, ...) using Class = TRowCatalog<korrin::tables::tag>;
-#include "Catalogs.def"
+#include "tables/Catalogs.def"

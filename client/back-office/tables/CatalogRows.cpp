@@ -1,13 +1,13 @@
 // The rows of Catalogs.def read into one TableRow per table.
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 
-#include "CatalogFollows.h"
-#include "DlgConnRestrictPanels.h"
-#include "DlgMarket.h"
-#include "DlgNewsAgency.h"
-#include "DlgOrganization.h"
-#include "DlgPerson.h"
-#include "Vocabulary.h"
+#include "tables/CatalogFollows.h"
+#include "reference-dialogs/DlgConnRestrictPanels.h"
+#include "reference-dialogs/DlgMarket.h"
+#include "reference-dialogs/DlgNewsAgency.h"
+#include "reference-dialogs/DlgOrganization.h"
+#include "reference-dialogs/DlgPerson.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/CInfoOrg.h"
 
@@ -36,7 +36,7 @@ CDlgCatalog* MakePanel(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* gl
 enum class Table
 {
 #define KORRIN_TABLE(tag, ...) tag,
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 };
 
 // Each row's functions are written for its own table's record class.
@@ -91,7 +91,7 @@ TableRow Build(Table which)
 #define KORRIN_FOLLOWS_NOTICES(tag)                                                                                    \
     if (which == Table::tag)                                                                                           \
         row.followsNotices = true;
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 #undef KORRIN_RECORD
     return row;
 }
@@ -103,7 +103,7 @@ TableRow Build(Table which)
         static TableRow row = Build(Table::tag);                                                                       \
         return row;                                                                                                    \
     }
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 
 void RenameOrganisationLimit(korrin::rows::IRowStore& limits, const void* organisation)
 {

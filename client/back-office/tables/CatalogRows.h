@@ -3,7 +3,7 @@
 // catalog's name, TRowCatalog over the tag.
 #pragma once
 
-#include "CatalogNames.h"
+#include "tables/CatalogNames.h"
 #include "kit/RowCatalog.h"
 
 #include "velcore/ReferenceRecords.h"
@@ -23,5 +23,5 @@ namespace korrin::tables
         static constexpr const char* TABLE_NAME = table;                                                               \
         static korrin::rows::TableRow& Row();                                                                          \
     };
-#include "Catalogs.def"
+#include "tables/Catalogs.def"
 } // namespace korrin::tables

@@ -8,8 +8,8 @@
 #include "PanelServerSupport.h"
 #include "TradeRolesCatalogTestSupport.h"
 
-#include "CatalogActiveUsers.h"
-#include "DlgActiveUsers.h"
+#include "catalogs/CatalogActiveUsers.h"
+#include "rights/DlgActiveUsers.h"
 #include "kit/DlgEditBase.h"
 
 #include "velcore/MyRolePerms.h"

@@ -7,8 +7,8 @@
 #include "KorrinTestSupport.h"
 #include "TradeRolesCatalogTestSupport.h"
 
-#include "CatalogActiveUsers.h"
-#include "DlgActiveUsers.h"
+#include "catalogs/CatalogActiveUsers.h"
+#include "rights/DlgActiveUsers.h"
 
 #include "Domain/CInfoUser.h"
 #include "Domain/ChangeNotification.h"

@@ -3,7 +3,7 @@
 // dialog's buttons, which the catalog follows 50 ms later.
 #include "CatalogTemplateTestSupport.h"
 
-#include "DlgActiveUsers.h"
+#include "rights/DlgActiveUsers.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -1,11 +1,11 @@
 // The network address dialogs on the window model: the entry dialog's
 // splitting of an initial text, its typing order and its result, and the
 // list dialog's add, edit and remove over the entry dialog it opens.
-#include "DlgAddressIP.h"
-#include "DlgAddressIpEditList.h"
+#include "reference-dialogs/DlgAddressIP.h"
+#include "reference-dialogs/DlgAddressIpEditList.h"
 #include "KorrinTestSupport.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include <rowvane.h>
 

@@ -8,7 +8,7 @@
 // "Winless scope" in the four tables.
 #include "PanelServerSupport.h"
 
-#include "CatalogUsersRoles.h"
+#include "catalogs/CatalogUsersRoles.h"
 
 #include <gtest/gtest.h>
 

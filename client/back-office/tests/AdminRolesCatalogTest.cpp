@@ -7,7 +7,7 @@
 #include "CatalogTemplateTestSupport.h"
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogUsersRoles.h"
+#include "catalogs/CatalogUsersRoles.h"
 
 #include "velcore/MyRolePerms.h"
 

@@ -6,9 +6,9 @@
 // against hestor (AdminRolesServerTest).
 #include "CatalogTemplateTestSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "CatalogUsersRoles.h"
-#include "DlgUsersRoles.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/CatalogUsersRoles.h"
+#include "rights/DlgUsersRoles.h"
 
 #include <win32ui/testing/TestKit.h>
 

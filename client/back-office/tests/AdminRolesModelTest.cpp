@@ -4,7 +4,7 @@
 // the role dialog hears.
 #include "KorrinTestSupport.h"
 
-#include "UserRolesModel.h"
+#include "rights/UserRolesModel.h"
 
 #include "velcore/RoleRecords.h"
 

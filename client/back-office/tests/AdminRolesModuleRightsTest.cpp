@@ -3,7 +3,7 @@
 // both lists, the OK test and what OK keeps.
 #include "KorrinTestSupport.h"
 
-#include "DlgEditModulePerms.h"
+#include "rights/DlgEditModulePerms.h"
 #include "kit/RowvaneControl.h"
 
 #include <win32ui/Input.h>

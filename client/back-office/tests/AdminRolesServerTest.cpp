@@ -8,9 +8,9 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "CatalogUsersRoles.h"
-#include "DlgUsersRoles.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/CatalogUsersRoles.h"
+#include "rights/DlgUsersRoles.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

@@ -6,7 +6,7 @@
 // only the certificate rule's unit changed in the instance file.
 #include "PanelServerSupport.h"
 
-#include "CatalogAuthorityValidity.h"
+#include "catalogs/CatalogAuthorityValidity.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // writing on the server: AuthorityValidityServerTest.
 #include "AuthorityTest.h"
 
-#include "CatalogAuthorityValidity.h"
+#include "catalogs/CatalogAuthorityValidity.h"
 
 #include "Times.h"
 

@@ -4,10 +4,10 @@
 // what the file holds, a refusal leaves what was loaded as it was, and no
 // reading changes the file.
 #include "BadFiles.h"
-#include "DlgUserFilters.h"
-#include "KeyFiles.h"
+#include "users/DlgUserFilters.h"
+#include "keys/KeyFiles.h"
 #include "KorrinTestSupport.h"
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 #include "RightsImportTestSupport.h"
 
 #include <gtest/gtest.h>

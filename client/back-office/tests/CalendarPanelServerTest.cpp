@@ -6,8 +6,8 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogCalendars.h"
-#include "DlgCalendars.h"
+#include "catalogs/CatalogCalendars.h"
+#include "reference-dialogs/DlgCalendars.h"
 
 #include "ServerTestSupport.h"
 

@@ -5,11 +5,11 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "CatalogCalendars.h"
-#include "DlgCalendarLinks.h"
-#include "DlgCalendars.h"
-#include "DlgLink.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogCalendars.h"
+#include "reference-dialogs/DlgCalendarLinks.h"
+#include "reference-dialogs/DlgCalendars.h"
+#include "reference-dialogs/DlgLink.h"
+#include "core/PluginMivo.h"
 
 #include "rowvane/ListView.h"
 

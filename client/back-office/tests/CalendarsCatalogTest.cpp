@@ -2,11 +2,11 @@
 // the server exchange and connected (so every "CLASSES_LINKS" read fails
 // and counts as no link for the filter, as used for a delete), the shared
 // class-groups catalog loaded with the bindings the cases need.
-#include "CatalogCalendars.h"
-#include "CatalogGroupClasses.h"
+#include "catalogs/CatalogCalendars.h"
+#include "catalogs/CatalogGroupClasses.h"
 #include "CatalogTemplateTestSupport.h"
-#include "DlgCalendars.h"
-#include "DlgFilterCalendars.h"
+#include "reference-dialogs/DlgCalendars.h"
+#include "rights/DlgFilterCalendars.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The user card's keys and login: the rows the server's key readers send
 // become records, the row-by-row comparison picks the function of each
 // change, and the alerts carry the layouts the server's writers read.
-#include "CardKeySaving.h"
-#include "HashPassword.h"
+#include "users/CardKeySaving.h"
+#include "users/HashPassword.h"
 #include "RefCatTestSupport.h"
 
 #include "velcore/RequestInfo.h"

@@ -4,7 +4,7 @@
 // server logged (KORRIN_HESTOR_LOG) for the checks of what a save sent.
 #pragma once
 
-#include "DlgUser.h"
+#include "users/DlgUser.h"
 #include "PanelServerSupport.h"
 
 #include "ServerTestSupport.h"

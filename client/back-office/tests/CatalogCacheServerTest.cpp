@@ -5,10 +5,10 @@
 // Elsewhere they are skipped.
 #include "KorrinTestSupport.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogRows.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tables/CatalogRows.h"
 
 #include "velcore/UserRecords.h"
 

@@ -5,13 +5,13 @@
 // the authority-validity getter, the settings pages and the export dialogs.
 #include "KorrinTestSupport.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "CatalogCache.h"
-#include "CatalogFirms.h"
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogRows.h"
-#include "DlgExportData.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "core/CatalogCache.h"
+#include "catalogs/CatalogFirms.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tables/CatalogRows.h"
+#include "export/DlgExportData.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/UserRecords.h"

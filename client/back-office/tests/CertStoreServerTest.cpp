@@ -6,7 +6,7 @@
 // an administrator who may edit the store (114), phase "reader" as one who
 // may only read it. Elsewhere these are skipped.
 #include "DialogServerSupport.h"
-#include "DlgCryptoProStorage.h"
+#include "keys/DlgCryptoProStorage.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>

@@ -3,7 +3,7 @@
 // filter timer on the manual clock, the add and delete answers, and the
 // store that the server does not have.
 #include "CatalogTemplateTestSupport.h"
-#include "DlgCryptoProStorage.h"
+#include "keys/DlgCryptoProStorage.h"
 #include "KorrinTestSupport.h"
 
 #include "velcore/RequestInfo.h"

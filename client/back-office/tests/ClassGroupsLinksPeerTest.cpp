@@ -3,8 +3,8 @@
 // and answers the links save in its modify form, which carries no count of
 // new link identifiers, so the panel meets a reply whose count differs
 // from the links it added.
-#include "CatalogMivoClass.h"
-#include "DlgMivoClass.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "reference-dialogs/DlgMivoClass.h"
 #include "RefCatTestSupport.h"
 
 #include <win32ui/Presenter.h>

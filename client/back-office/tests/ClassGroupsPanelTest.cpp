@@ -2,11 +2,11 @@
 // the plug-in started without the server exchange and connected, the shared
 // classes catalog loaded with four classes in use and a disabled one, the
 // groups catalog with the groups the cases need.
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
 #include "CatalogTemplateTestSupport.h"
-#include "DlgGroupClasses.h"
-#include "DlgMivoClass.h"
+#include "reference-dialogs/DlgGroupClasses.h"
+#include "reference-dialogs/DlgMivoClass.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 #include "kit/RowvaneControl.h"

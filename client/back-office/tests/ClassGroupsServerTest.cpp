@@ -13,12 +13,12 @@
 #include "KorrinTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogCalendars.h"
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "DlgFilterCalendars.h"
-#include "DlgGroupClasses.h"
-#include "DlgMivoClass.h"
+#include "catalogs/CatalogCalendars.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "rights/DlgFilterCalendars.h"
+#include "reference-dialogs/DlgGroupClasses.h"
+#include "reference-dialogs/DlgMivoClass.h"
 
 #include <rowvane.h>
 #include <win32ui/Presenter.h>

@@ -2,7 +2,7 @@
 // both languages, the shown types, the subtype lists with their "Unknown"
 // entries, what a save writes as subtype, the change rule over the bits the
 // features part carries, the position code cleaning and the market filter.
-#include "DlgMivoClass.h"
+#include "reference-dialogs/DlgMivoClass.h"
 
 #include "velcore/VlkClasses.h"
 

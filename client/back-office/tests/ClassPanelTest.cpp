@@ -2,11 +2,11 @@
 // list of both languages with its "Unknown" entry, the subtype rules of a
 // changed type, what the panel reads back into a record, the change rule
 // through the features part and the position code check.
-#include "DlgMivoClass.h"
+#include "reference-dialogs/DlgMivoClass.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogMivoClass.h"
 
 #include "velcore/RequestInfo.h"
 

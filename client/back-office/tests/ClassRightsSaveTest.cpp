@@ -1,8 +1,8 @@
 // The rights by classes on the wire: the three ReplaceTable shapes, the
 // rights templates as USER_TEMPLATES answers them (and a reply that does
 // not read), the error list of dialog 247.
-#include "ClassRightsSave.h"
-#include "DlgClassesListPermError.h"
+#include "users/ClassRightsSave.h"
+#include "users/DlgClassesListPermError.h"
 #include "KorrinTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

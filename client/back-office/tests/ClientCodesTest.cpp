@@ -1,6 +1,6 @@
 // The client codes editors of the forms (dialogs 234 and 255) run modally
 // on the window model, the code list parse and the text search they share.
-#include "ClientCodesEditors.h"
+#include "users/forms/ClientCodesEditors.h"
 #include "KorrinTestSupport.h"
 
 #include <win32ui/Input.h>

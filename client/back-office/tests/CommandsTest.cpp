@@ -1,6 +1,6 @@
 // The menus, their states and the command switch on the window model.
-#include "CatalogMivoUsers.h"
-#include "CommandSwitch.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "core/CommandSwitch.h"
 #include "KorrinTestSupport.h"
 
 #include "velcore/MyRolePerms.h"

@@ -8,10 +8,10 @@
 // keeps its letters by the boxes; adding trade role 12 to it merges the
 // role's rights into the card, adding role 50 beside it is refused.
 #include "CardServerSupport.h"
-#include "CatalogAuthorityValidity.h"
-#include "CommonPage.h"
-#include "DlgEditUserAndOrganization.h"
-#include "DlgUser.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "users/CommonPage.h"
+#include "users/DlgEditUserAndOrganization.h"
+#include "users/DlgUser.h"
 
 #include "ServerTestSupport.h"
 

@@ -4,8 +4,8 @@
 // saves are message boxes under "Error" and send nothing; accepted ones go
 // to the server and the script reads dbo.ORG_CONNECTION back. Outside the
 // script the tests are skipped.
-#include "CatalogRows.h"
-#include "DlgConnRestrictPanels.h"
+#include "tables/CatalogRows.h"
+#include "reference-dialogs/DlgConnRestrictPanels.h"
 #include "kit/DlgEditBase.h"
 #include "ImportServerSupport.h"
 

@@ -3,14 +3,14 @@
 // of an organisation limit with their messages and focus, the code look-up
 // as it is typed, a renamed organisation, and what counts as a change.
 #include "CatalogTemplateTestSupport.h"
-#include "DlgConnRestrictPanels.h"
+#include "reference-dialogs/DlgConnRestrictPanels.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogRows.h"
-#include "CatalogMivoUsers.h"
+#include "tables/CatalogRows.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "kit/DlgEditBase.h"
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // administrator's rule for adding, editing and deleting.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogDataSources.h"
+#include "catalogs/CatalogDataSources.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -1,5 +1,5 @@
 // SHA-256 against the standard's vectors and the login-password digest.
-#include "Sha256.h"
+#include "core/Sha256.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "CatalogFirms.h"
+#include "catalogs/CatalogFirms.h"
 #include "kit/DlgEditBase.h"
-#include "DlgFirms.h"
+#include "reference-dialogs/DlgFirms.h"
 
 #include "velcore/MyRolePerms.h"
 

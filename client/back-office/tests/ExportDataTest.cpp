@@ -1,11 +1,11 @@
 // The client-code and news-rights exports (dialog 204): the parameters the
 // requests carry, the replies the server sends as its report frame writes
 // them, and the file written from them, on the window model with real files.
-#include "DlgExportData.h"
+#include "export/DlgExportData.h"
 #include "ExportTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 
 #include "Domain/ChangeNotification.h"
 #include "kit/Subscriber.h"

@@ -2,7 +2,7 @@
 // the test, written to real CSV and XLSX files in the test's folder, the
 // owner told through posted messages to a real window.
 #include "ExportTestSupport.h"
-#include "TableExport.h"
+#include "export/TableExport.h"
 
 #include "velcore/ListHelpers.h"
 

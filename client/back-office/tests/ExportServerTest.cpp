@@ -4,13 +4,13 @@
 // progress notices) come back as pushed alerts and go through the plug-in's
 // ParseAlert, and the file is compared with what the script read from
 // PostgreSQL. Outside the script the tests are skipped.
-#include "CatalogMivoUsers.h"
-#include "DlgExportData.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "export/DlgExportData.h"
 #include "ExportTestSupport.h"
-#include "ExportUsers.h"
+#include "export/ExportUsers.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 
 #include "rowvane.h"
 

@@ -1,7 +1,7 @@
 // The signed-transaction files: the request's parameters and the files
 // written from a reply shaped as the server's "TRANS" report answers one
 // transaction, on real files in the test's folder.
-#include "ExportTrans.h"
+#include "export/ExportTrans.h"
 #include "ExportTestSupport.h"
 
 #include "Utils/StringUtils.h"

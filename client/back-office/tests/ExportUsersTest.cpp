@@ -3,7 +3,7 @@
 // export to a real file on the real task, cancelling and closing while it
 // runs. The source stands in for the users catalog only; the catalog's own
 // page loading is the users catalog's tests' and the server test's.
-#include "ExportUsers.h"
+#include "export/ExportUsers.h"
 #include "ExportTestSupport.h"
 #include "ExportUsersTestSource.h"
 

@@ -4,7 +4,7 @@
 // thread, as the dialog loads pages).
 #pragma once
 
-#include "ExportUsers.h"
+#include "export/ExportUsers.h"
 
 #include "velcore/ListHelpers.h"
 

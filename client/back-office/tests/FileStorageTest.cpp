@@ -1,7 +1,7 @@
 // The object store: slot rules of both stores, the users' positions, the
 // logins' texts and header records, the sparse index, and the lock that
 // lets the users loader fill the store while the window thread reads it.
-#include "FileStorage.h"
+#include "catalogs/FileStorage.h"
 
 #include "Alert.h"
 

@@ -3,11 +3,11 @@
 // checks: an administrator of the administration server clicks the
 // server-management panel's box and the list follows 750 ms later.
 #include "CatalogTemplateTestSupport.h"
-#include "CatalogVENDLE.h"
-#include "DlgVendleFilters.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "rights/DlgVendleFilters.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "UserCardHelpers.h"
+#include "rights/UserCardHelpers.h"
 
 #include "PeerTestSupport.h"
 

@@ -1,16 +1,16 @@
 // The filter panels of the calendars, security-classes and server-management
 // catalogs over the real catalogs on the window model, and the dialog that
 // names a saved user filter with its scripted message boxes.
-#include "CatalogCalendars.h"
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "CatalogRows.h"
+#include "catalogs/CatalogCalendars.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tables/CatalogRows.h"
 #include "CatalogTemplateTestSupport.h"
-#include "CatalogVENDLE.h"
-#include "DlgEditFilterName.h"
-#include "DlgFilterCalendars.h"
-#include "DlgFilterMivoClass.h"
-#include "DlgVendleFilters.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "rights/DlgEditFilterName.h"
+#include "rights/DlgFilterCalendars.h"
+#include "rights/DlgFilterMivoClass.h"
+#include "rights/DlgVendleFilters.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogFirms.h"
+#include "catalogs/CatalogFirms.h"
 
 #include "ServerTestSupport.h"
 #include "velcore/MyRolePerms.h"

@@ -4,8 +4,8 @@
 // What goes over the wire is tested against hestor (FirmsCatalogServerTest).
 #include "CatalogTemplateTestSupport.h"
 
-#include "CatalogFirms.h"
-#include "DlgFirms.h"
+#include "catalogs/CatalogFirms.h"
+#include "reference-dialogs/DlgFirms.h"
 
 #include "velcore/RequestCounter.h"
 

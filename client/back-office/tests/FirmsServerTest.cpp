@@ -8,8 +8,8 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogFirms.h"
-#include "DlgFirms.h"
+#include "catalogs/CatalogFirms.h"
+#include "reference-dialogs/DlgFirms.h"
 
 #include "ServerTestSupport.h"
 #include "velcore/RequestCounter.h"

@@ -5,9 +5,9 @@
 // securities form, "Firm's client" is clicked as a person clicks it, and the
 // save sends the row (the script reads the mode back).
 #include "CardServerSupport.h"
-#include "DlgUser.h"
-#include "EditorForms.h"
-#include "PermsEditor.h"
+#include "users/DlgUser.h"
+#include "users/forms/EditorForms.h"
+#include "users/PermsEditor.h"
 
 #include "ServerTestSupport.h"
 

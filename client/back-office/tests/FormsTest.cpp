@@ -3,7 +3,7 @@
 // by control id as a person drives them, with the row's mode and the
 // host's modified count read back after each step.
 #include "FormsTestSupport.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 

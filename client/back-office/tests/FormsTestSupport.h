@@ -5,7 +5,7 @@
 #pragma once
 
 #include "KorrinTestSupport.h"
-#include "PermFormSet.h"
+#include "users/forms/PermFormSet.h"
 
 #include "velcore/VlkClasses.h"
 

@@ -2,7 +2,7 @@
 // certificate-key windows read again with their own provider's filter.
 #include "KeyCatalogsTestSupport.h"
 
-#include "CatalogCryptoKeys.h"
+#include "catalogs/CatalogCryptoKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // checks PostgreSQL between the phases. Elsewhere they are skipped.
 #include "KorrinTestSupport.h"
 
-#include "CatalogCryptoKeys.h"
-#include "CatalogRsaKey.h"
-#include "CatalogRsaSecurNameMivoModuleKind.h"
-#include "CatalogVerbaKey.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/CatalogRsaKey.h"
+#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
+#include "catalogs/CatalogVerbaKey.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/PluginDescriptors.h"
 

@@ -7,10 +7,10 @@
 // reopened by their provider.
 #include "KeyCatalogsTestSupport.h"
 
-#include "CatalogCryptoKeys.h"
-#include "CatalogRsaKey.h"
-#include "CatalogVerbaKey.h"
-#include "CommandSwitch.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/CatalogRsaKey.h"
+#include "catalogs/CatalogVerbaKey.h"
+#include "core/CommandSwitch.h"
 
 #include "velcore/InlineHelpers.h"
 

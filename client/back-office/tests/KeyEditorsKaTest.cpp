@@ -4,7 +4,7 @@
 // user after OK.
 #include "KorrinTestSupport.h"
 
-#include "DlgKeysKA.h"
+#include "keys/DlgKeysKA.h"
 
 #include <win32ui/testing/TestKit.h>
 

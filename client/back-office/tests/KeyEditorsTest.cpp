@@ -3,7 +3,7 @@
 // stored in the user's profile at OK.
 #include "KorrinTestSupport.h"
 
-#include "UserKeySets.h"
+#include "keys/UserKeySets.h"
 
 #include <afxwin.h>
 

@@ -4,12 +4,12 @@
 // provider switches, and application 1 of a server-management administrator
 // keeps the platform's own two-factor method.
 #include "RefCatTestSupport.h"
-#include "SecurityDialogs.h"
+#include "users/SecurityDialogs.h"
 #include "SecurityPageTestSupport.h"
 
-#include "CatalogVENDLE.h"
-#include "DlgEditUserKeys.h"
-#include "DlgEditUserKeysRsa.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "keys/DlgEditUserKeys.h"
+#include "keys/DlgEditUserKeysRsa.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>

@@ -10,12 +10,12 @@
 // keys but only read OpenSSL keys opens the same card: the certificate
 // editor only shows, the product-key editor edits.
 #include "CardServerSupport.h"
-#include "DlgEditUserKeys.h"
-#include "DlgEditUserKeysRsa.h"
-#include "DlgRsaKey.h"
-#include "DlgUser.h"
-#include "SecurityDialogs.h"
-#include "SecurityPage.h"
+#include "keys/DlgEditUserKeys.h"
+#include "keys/DlgEditUserKeysRsa.h"
+#include "keys/DlgRsaKey.h"
+#include "users/DlgUser.h"
+#include "users/SecurityDialogs.h"
+#include "users/SecurityPage.h"
 
 #include "ServerTestSupport.h"
 

@@ -5,12 +5,12 @@
 #include "KeyPanelsTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "DlgEditUserKeys.h"
-#include "DlgEditUserKeysRsa.h"
-#include "DlgKeysKA.h"
-#include "DlgRsaKey.h"
-#include "DlgUserRsaKey.h"
-#include "UserKeySets.h"
+#include "keys/DlgEditUserKeys.h"
+#include "keys/DlgEditUserKeysRsa.h"
+#include "keys/DlgKeysKA.h"
+#include "keys/DlgRsaKey.h"
+#include "keys/DlgUserRsaKey.h"
+#include "keys/UserKeySets.h"
 
 #include "velcore/InlineHelpers.h"
 

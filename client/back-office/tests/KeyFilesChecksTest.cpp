@@ -4,7 +4,7 @@
 // fields, its user store and the server's key identifiers.
 #include "KorrinTestSupport.h"
 
-#include "RsaKeyChecks.h"
+#include "keys/RsaKeyChecks.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>

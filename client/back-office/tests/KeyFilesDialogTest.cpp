@@ -6,8 +6,8 @@
 #include "KeyPanelsTestSupport.h"
 
 #include "kit/CatalogTemplate.h"
-#include "DlgRsaKey.h"
-#include "DlgVerbaKey.h"
+#include "keys/DlgRsaKey.h"
+#include "keys/DlgVerbaKey.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/RequestInfo.h"

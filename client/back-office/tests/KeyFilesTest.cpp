@@ -3,7 +3,7 @@
 // the creation time whatever the time zone, and the code page of the names.
 #include "KorrinTestSupport.h"
 
-#include "KeyFiles.h"
+#include "keys/KeyFiles.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/SystemSettings.h>

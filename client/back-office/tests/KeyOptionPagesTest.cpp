@@ -4,10 +4,10 @@
 // and the providers page's switches in the settings file.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "CatalogCryptoKeys.h"
-#include "KeyCatalogShared.h"
-#include "KeyOptionPages.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/KeyCatalogShared.h"
+#include "keys/KeyOptionPages.h"
 
 #include "IniFile.h"
 #include "Times.h"

@@ -5,7 +5,7 @@
 // a request object holding the record and a list of the catalog's keys.
 #include "KeyPanelsTestSupport.h"
 
-#include "DlgCryptoKey.h"
+#include "keys/DlgCryptoKey.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/RequestInfo.h"

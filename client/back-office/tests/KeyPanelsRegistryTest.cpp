@@ -2,12 +2,12 @@
 // them; without a registration a catalog keeps the panel that edits nothing.
 #include "KorrinTestSupport.h"
 
-#include "CatalogCryptoKeys.h"
-#include "CatalogRsaKey.h"
-#include "DlgCryptoKey.h"
-#include "DlgRsaKey.h"
-#include "DlgVerbaKey.h"
-#include "KeyPanels.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/CatalogRsaKey.h"
+#include "keys/DlgCryptoKey.h"
+#include "keys/DlgRsaKey.h"
+#include "keys/DlgVerbaKey.h"
+#include "keys/KeyPanels.h"
 
 #include <gtest/gtest.h>
 

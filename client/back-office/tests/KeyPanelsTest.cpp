@@ -4,7 +4,7 @@
 // its user store and its catalog's keys; the hash sums are the real ones.
 #include "KorrinTestSupport.h"
 
-#include "KeyPanelChecks.h"
+#include "keys/KeyPanelChecks.h"
 
 #include "velcore/Helpers.h"
 

@@ -7,9 +7,9 @@
 // comes back to it, also when the client core reloads every catalog.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogServerStorage.h"
-#include "CommandSwitch.h"
-#include "DlgCryptoProStorage.h"
+#include "catalogs/CatalogServerStorage.h"
+#include "core/CommandSwitch.h"
+#include "keys/DlgCryptoProStorage.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>

@@ -5,8 +5,8 @@
 // any length, and the filter of the web lookup.
 #include "KeyCatalogsTestSupport.h"
 
-#include "CatalogRsaSecurNameMivoModuleKind.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
+#include "core/PluginMivo.h"
 
 #include "ThreadCompress.h"
 

@@ -5,10 +5,10 @@
 #include "ModuleCatalogsTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogDataSources.h"
-#include "CatalogPluginModules.h"
-#include "CatalogSendingMessages.h"
-#include "CatalogUserMivoModules.h"
+#include "catalogs/CatalogDataSources.h"
+#include "catalogs/CatalogPluginModules.h"
+#include "catalogs/CatalogSendingMessages.h"
+#include "catalogs/CatalogUserMivoModules.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -5,8 +5,8 @@
 // ModuleCatalogsServerTest's.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogPluginModules.h"
-#include "CatalogUserMivoModules.h"
+#include "catalogs/CatalogPluginModules.h"
+#include "catalogs/CatalogUserMivoModules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The numeric edit validator on real edit controls of the window model:
 // typing goes through the queue as a person's keys do, the edit's change
 // notices reach the validator through its parent as the card forwards them.
-#include "NumberEditValidator.h"
+#include "users/NumberEditValidator.h"
 
 #include "KorrinTestSupport.h"
 

@@ -5,9 +5,9 @@
 // window model's or the presenter's).
 #pragma once
 
-#include "CatalogMivoUsers.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
-#include "DlgUser.h"
+#include "users/DlgUser.h"
 #include "KorrinTestSupport.h"
 
 #include "velcore/RequestInfo.h"

@@ -3,13 +3,13 @@
 // of an offline card of user 42 with the plug-in's classes (its lists, the
 // invalid codes refused before the editor is asked, a template's login
 // validity cut to the limit).
-#include "OperationsPage.h"
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
+#include "users/OperationsPage.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
-#include "DlgUser.h"
+#include "users/DlgUser.h"
 #include "KorrinTestSupport.h"
-#include "PermsEditor.h"
+#include "users/PermsEditor.h"
 #include "RefCatTestSupport.h"
 
 #include "velcore/RequestInfo.h"

@@ -1,7 +1,7 @@
 // The page navigation bar on the window model: what it shows for a page,
 // which controls it offers, how the buttons and the page field turn pages,
 // the slice it hands its owner, and where it sits in the window it joins.
-#include "DlgPaginator.h"
+#include "rights/DlgPaginator.h"
 #include "KorrinTestSupport.h"
 
 #include <rowvane.h>

@@ -4,7 +4,7 @@
 // save-or-discard question when the panel switches modules. The module
 // catalogs come later: a catalog of the template stands in for them.
 #include "CatalogTemplateTestSupport.h"
-#include "DlgMivoModules.h"
+#include "reference-dialogs/DlgMivoModules.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -1,7 +1,7 @@
 // The position codes editor on the window model: what comes back after OK,
 // the limit of 2048 characters and its message, and the three ways out that
 // leave the caller's text alone.
-#include "DlgTagEditor.h"
+#include "reference-dialogs/DlgTagEditor.h"
 #include "KorrinTestSupport.h"
 
 #include <win32ui/Presenter.h>

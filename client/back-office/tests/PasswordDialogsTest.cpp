@@ -3,10 +3,10 @@
 // the dialog as EN_CHANGE), the buttons are clicked, and the message boxes
 // are answered from the script.
 #include "DialogStepsSupport.h"
-#include "DlgChangePassword.h"
-#include "DlgDataSource.h"
-#include "DlgEnterChangePassword.h"
-#include "HashPassword.h"
+#include "users/DlgChangePassword.h"
+#include "reference-dialogs/DlgDataSource.h"
+#include "users/DlgEnterChangePassword.h"
+#include "users/HashPassword.h"
 #include "KorrinTestSupport.h"
 
 #include "velcore/RecordShape.h"

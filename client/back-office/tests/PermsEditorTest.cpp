@@ -1,8 +1,8 @@
 // The rights editor: the letter rules as a table, and the editor over the
 // plug-in's classes catalog without a page (filling from the sets, writing
 // back with the problem maps, the bulk operations and templates).
-#include "PermsEditor.h"
-#include "CatalogMivoClass.h"
+#include "users/PermsEditor.h"
+#include "catalogs/CatalogMivoClass.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 

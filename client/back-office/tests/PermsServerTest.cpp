@@ -7,8 +7,8 @@
 // "vbC" as one USER_SP_SF_ST replace (the script reads the table back); a
 // replace the server refuses leaves the card with its edits.
 #include "CardServerSupport.h"
-#include "DlgUser.h"
-#include "PermsEditor.h"
+#include "users/DlgUser.h"
+#include "users/PermsEditor.h"
 
 #include "ServerTestSupport.h"
 

@@ -2,15 +2,15 @@
 // from table replies: the security-class picker's columns, search, filter,
 // order and choice (also as other plug-ins reach it), the organization
 // picker, and the news-agency picker's check marks.
-#include "DlgSelectNewsAgencies.h"
-#include "DlgSelectOrganization.h"
-#include "DlgSelectSecClass.h"
-#include "NeighbourRecords.h"
+#include "rights/DlgSelectNewsAgencies.h"
+#include "rights/DlgSelectOrganization.h"
+#include "rights/DlgSelectSecClass.h"
+#include "core/NeighbourRecords.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogMivoClass.h"
-#include "CatalogRows.h"
-#include "TableSettingsStore.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tables/CatalogRows.h"
+#include "rights/TableSettingsStore.h"
 
 #include <afxwin.h>
 #include <rowvane.h>

@@ -2,13 +2,13 @@
 // filled from a table reply: the list of both kinds of periods, the period
 // dialog's date and duplicate checks, its market choice, and what OK
 // writes back into the caller's two lists.
-#include "DlgDoverennost.h"
+#include "reference-dialogs/DlgDoverennost.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogAuthorityValidity.h"
-#include "CatalogRows.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "tables/CatalogRows.h"
+#include "core/PluginMivo.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

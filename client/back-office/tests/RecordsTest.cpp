@@ -1,10 +1,10 @@
 // The plug-in's records: the user filter, the fixed choice lists, the
 // sub-broker code rules, the vocabulary tables and the import file reader.
-#include "ComboBoxContainer.h"
-#include "ReadWriteFiles.h"
-#include "SubbrokerCodeRules.h"
-#include "UserFilterParams.h"
-#include "Vocabulary.h"
+#include "core/ComboBoxContainer.h"
+#include "core/ReadWriteFiles.h"
+#include "core/SubbrokerCodeRules.h"
+#include "core/UserFilterParams.h"
+#include "core/Vocabulary.h"
 
 #include "windows.h"
 

@@ -3,9 +3,9 @@
 // texts its list shows.
 #include "RefCatTestSupport.h"
 
-#include "CatalogMivoClass.h"
-#include "CatalogRows.h"
-#include "CatalogVENDLE.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tables/CatalogRows.h"
+#include "catalogs/CatalogVENDLE.h"
 
 #include "velcore/MyRolePerms.h"
 

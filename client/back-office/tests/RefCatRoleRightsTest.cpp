@@ -1,6 +1,6 @@
 // The role rights map: the edge cases of its six operations as one table of
 // cases, each starting from the same two stored roles.
-#include "RoleRightsMap.h"
+#include "catalogs/RoleRightsMap.h"
 
 #include "velcore/RoleRecords.h"
 

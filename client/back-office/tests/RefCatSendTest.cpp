@@ -6,10 +6,10 @@
 // identifiers.
 #include "RefCatTestSupport.h"
 
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "CatalogRows.h"
-#include "CatalogVENDLE.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tables/CatalogRows.h"
+#include "catalogs/CatalogVENDLE.h"
 
 #include "Domain/AlertVisitors.h"
 #include "velcore/PluginDescriptors.h"

@@ -5,9 +5,9 @@
 // through the files in $REFCAT_SYNC. Elsewhere they are skipped.
 #include "KorrinTestSupport.h"
 
-#include "CatalogMivoClass.h"
-#include "CatalogRows.h"
-#include "CatalogVENDLE.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tables/CatalogRows.h"
+#include "catalogs/CatalogVENDLE.h"
 
 #include "velcore/PluginDescriptors.h"
 

@@ -5,7 +5,7 @@
 // the organisations catalog with a recording panel.
 #pragma once
 
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 

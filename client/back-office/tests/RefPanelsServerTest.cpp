@@ -7,12 +7,12 @@
 // ones go to the server and the script reads them back from PostgreSQL.
 #include "KorrinTestSupport.h"
 
-#include "CatalogFirms.h"
-#include "CatalogRows.h"
-#include "DlgMarket.h"
-#include "DlgNewsAgency.h"
-#include "DlgOrganization.h"
-#include "DlgPerson.h"
+#include "catalogs/CatalogFirms.h"
+#include "tables/CatalogRows.h"
+#include "reference-dialogs/DlgMarket.h"
+#include "reference-dialogs/DlgNewsAgency.h"
+#include "reference-dialogs/DlgOrganization.h"
+#include "reference-dialogs/DlgPerson.h"
 
 #include "CatalogTemplateTestSupport.h"
 #include "ServerTestSupport.h"

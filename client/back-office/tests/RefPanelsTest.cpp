@@ -6,10 +6,10 @@
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogRows.h"
-#include "DlgMarket.h"
-#include "DlgNewsAgency.h"
-#include "DlgPerson.h"
+#include "tables/CatalogRows.h"
+#include "reference-dialogs/DlgMarket.h"
+#include "reference-dialogs/DlgNewsAgency.h"
+#include "reference-dialogs/DlgPerson.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>

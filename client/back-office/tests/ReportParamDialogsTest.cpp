@@ -2,12 +2,12 @@
 // what its launcher sends, their refusals, the code inputs, the user
 // choice and the reopening with the last values; and the request lists of
 // the records.
-#include "ReportParamDialogs.h"
+#include "rights/ReportParamDialogs.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "core/PluginMivo.h"
 
 #include "Alert.h"
 

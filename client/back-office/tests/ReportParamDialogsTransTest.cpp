@@ -4,15 +4,15 @@
 // choice through filtering and reopening, "Save As ...", and the rights
 // presence lists with their filters, counters and stored parameters.
 #include "DialogStepsSupport.h"
-#include "DlgSelectTransaction.h"
-#include "DlgSelectUserRightsAndClasses.h"
+#include "rights/DlgSelectTransaction.h"
+#include "rights/DlgSelectUserRightsAndClasses.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "ReportParamDialogs.h"
+#include "rights/ReportParamDialogs.h"
 
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "core/PluginMivo.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

@@ -1,7 +1,7 @@
 // The expiring-authorizations report and its window 207, and the check of
 // administrator changes: what the replies make the plug-in show.
-#include "AuthorityReport.h"
-#include "NewAdminsReport.h"
+#include "reports/AuthorityReport.h"
+#include "reports/NewAdminsReport.h"
 #include "ReportsTestSupport.h"
 
 #include "Domain/AlertVisitors.h"

@@ -1,7 +1,7 @@
 // The four report parameter dialogs on the window model: typed values,
 // clicked buttons, the refusals and where the focus goes, and what the
 // holders keep for the next run.
-#include "ReportKinds.h"
+#include "reports/ReportKinds.h"
 #include "ReportsTestSupport.h"
 
 #include "commctrl.h"

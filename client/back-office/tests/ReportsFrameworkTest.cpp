@@ -2,7 +2,7 @@
 // the numbered files beside the program, the opener (recorded), the
 // workbook that arrives in pieces, and what becomes of a listed report
 // when its request fails or the connection goes.
-#include "ReportKinds.h"
+#include "reports/ReportKinds.h"
 #include "ReportsTestSupport.h"
 
 #include "velcore/Reports.h"

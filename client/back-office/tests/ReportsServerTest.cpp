@@ -6,7 +6,7 @@
 // box names it where there is none; a report the server refuses leaves the
 // list so its kind can run again.
 #include "PanelServerSupport.h"
-#include "ReportKinds.h"
+#include "reports/ReportKinds.h"
 #include "ReportsTestSupport.h"
 
 #include "win32ui/SystemState.h"

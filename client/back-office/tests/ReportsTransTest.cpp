@@ -1,7 +1,7 @@
 // The transactions report without its dialog: the dialog's answer is
 // handed in as the dialog hands it; the parts come as the server pushes
 // them; the status line and the output files are checked.
-#include "ReportTrans.h"
+#include "reports/ReportTrans.h"
 #include "ReportsTestSupport.h"
 
 using namespace reports_test;

@@ -5,7 +5,7 @@
 // replies, the report of failed codes and the right to start.
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "RightsImportDialogs.h"
+#include "rights/RightsImportDialogs.h"
 #include "RightsImportTestSupport.h"
 
 #include "velcore/MyRolePerms.h"

@@ -6,7 +6,7 @@
 // script reads the tables back afterwards. Outside the script the tests are
 // skipped.
 #include "ImportServerSupport.h"
-#include "RightsImportDialogs.h"
+#include "rights/RightsImportDialogs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The rights-import file reader and the batches cut from what it read, on
 // real files, with the catalogs' answers from a small table: the entries
 // kept, every refusal's message, the batch size and the requests' layout.
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
 #include "RightsImportTestSupport.h"

@@ -3,7 +3,7 @@
 // NA1 and NA2), and a writer of import files of many codes.
 #pragma once
 
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 // both on B9; only the holder is listed. Outside the script the test is
 // skipped.
 #include "DialogStepsSupport.h"
-#include "DlgSelectUserRightsAndClasses.h"
+#include "rights/DlgSelectUserRightsAndClasses.h"
 #include "ExportTestSupport.h"
 #include "ImportServerSupport.h"
 

@@ -4,7 +4,7 @@
 // answered read of the users in the role shows its number.
 #include "RoleRightsTestSupport.h"
 
-#include "DlgRolePerm.h"
+#include "rights/DlgRolePerm.h"
 
 #include "PeerTestSupport.h"
 

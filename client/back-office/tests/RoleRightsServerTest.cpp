@@ -10,7 +10,7 @@
 #include "PanelServerSupport.h"
 #include "RoleRightsTestSupport.h"
 
-#include "DlgShowError.h"
+#include "rights/DlgShowError.h"
 
 #include "ServerTestSupport.h"
 

@@ -6,14 +6,14 @@
 // data of both saves, the name check, the add dialog's OK).
 #include "RoleRightsTestSupport.h"
 
-#include "CatalogRolePerm.h"
-#include "DlgAddRolePerm.h"
-#include "DlgCommonPerms.h"
-#include "DlgRolePerm.h"
-#include "DlgShowError.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "rights/DlgAddRolePerm.h"
+#include "rights/DlgCommonPerms.h"
+#include "rights/DlgRolePerm.h"
+#include "rights/DlgShowError.h"
 #include "Domain/CInfoOrg.h"
-#include "PermsByClasses.h"
-#include "UserPermsTable.h"
+#include "rights/PermsByClasses.h"
+#include "rights/UserPermsTable.h"
 
 #include "velcore/RequestInfo.h"
 

@@ -7,10 +7,10 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "CatalogRolePerm.h"
-#include "DlgRolePerm.h"
-#include "PermsByClasses.h"
-#include "UserPermsTable.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "rights/DlgRolePerm.h"
+#include "rights/PermsByClasses.h"
+#include "rights/UserPermsTable.h"
 
 #include "Alert.h"
 

@@ -4,7 +4,7 @@
 // type, and unreadable alerts.
 #include "RoutingTestSupport.h"
 
-#include "SettingsEditor.h"
+#include "core/SettingsEditor.h"
 
 #include "Domain/AlertForm.h"
 #include "Domain/CInfoGroupClasses.h"

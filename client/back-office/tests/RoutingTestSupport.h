@@ -5,7 +5,7 @@
 
 #include "kit/CatalogTemplate.h"
 #include "KorrinTestSupport.h"
-#include "ReplyRouting.h"
+#include "core/ReplyRouting.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -3,11 +3,11 @@
 // dialog (152 in its frame): the "Change owner" box, its "..." and the new
 // owner's field as OK reads them. The users picker is answered by Cancel; a
 // chosen owner is put on the field as the picker leaves it.
-#include "DlgRsaKey.h"
-#include "DlgUserRsaKey.h"
+#include "keys/DlgRsaKey.h"
+#include "keys/DlgUserRsaKey.h"
 #include "KeyPanelsTestSupport.h"
 #include "KorrinTestSupport.h"
-#include "RsaKeyEntries.h"
+#include "keys/RsaKeyEntries.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -5,10 +5,10 @@
 #include "KeyCatalogsTestSupport.h"
 #include "KeyPanelsTestSupport.h"
 
-#include "CatalogCryptoKeys.h"
-#include "CatalogRsaSecurNameMivoModuleKind.h"
-#include "DlgRsaSecurName.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogCryptoKeys.h"
+#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
+#include "keys/DlgRsaSecurName.h"
+#include "core/PluginMivo.h"
 
 #include <win32ui/testing/TestKit.h>
 

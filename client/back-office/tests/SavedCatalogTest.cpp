@@ -1,8 +1,8 @@
 // Reopening a catalog the program saved in its workspace: by catalog type
 // through the creators the catalogs register, with a saved state that cannot
 // be read left out so that the catalog opens as new.
-#include "CatalogUserMivoModules.h"
-#include "CommandSwitch.h"
+#include "catalogs/CatalogUserMivoModules.h"
+#include "core/CommandSwitch.h"
 #include "KorrinTestSupport.h"
 #include "PluginTestSupport.h"
 

@@ -8,10 +8,10 @@
 // OpenSSL key in, the Verba key revoked) and the two-factor entries; the
 // script reads the tables afterwards.
 #include "CardServerSupport.h"
-#include "DlgUser.h"
-#include "SecurityDialogs.h"
-#include "SecurityPage.h"
-#include "Vocabulary.h"
+#include "users/DlgUser.h"
+#include "users/SecurityDialogs.h"
+#include "users/SecurityPage.h"
+#include "core/Vocabulary.h"
 
 #include "ServerTestSupport.h"
 

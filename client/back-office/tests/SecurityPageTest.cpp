@@ -1,7 +1,7 @@
 // The user card's Security page on the window model: the card of user 42
 // offline, its sub-table replies handed over as they arrive, the page's
 // buttons clicked and its dialogs answered by a stand-in.
-#include "SecurityDialogs.h"
+#include "users/SecurityDialogs.h"
 #include "SecurityPageTestSupport.h"
 
 #include "velcore/ListHelpers.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "OfflineCardSupport.h"
-#include "SecurityPage.h"
+#include "users/SecurityPage.h"
 
 #include "Domain/AlertVisitors.h"
 

@@ -4,7 +4,7 @@
 // refuses.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogSecurityTags.h"
+#include "catalogs/CatalogSecurityTags.h"
 
 #include "Domain/AlertVisitors.h"
 

@@ -6,8 +6,8 @@
 // GetTable on the users table that follows is a search. Elsewhere skipped.
 #include "KorrinTestSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "DlgSelectUsers.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/DlgSelectUsers.h"
 
 #include "ServerTestSupport.h"
 

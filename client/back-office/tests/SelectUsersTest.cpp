@@ -4,10 +4,10 @@
 // with nothing changed, choosing a user through the caller's check, rows of
 // users the store does not know, the placeholder user, and the list settings
 // kept when the dialog closes. The real server's side is SelectUsersServer.
-#include "CatalogMivoUsers.h"
-#include "DlgSelectUsers.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/DlgSelectUsers.h"
 #include "KorrinTestSupport.h"
-#include "TableSettingsStore.h"
+#include "rights/TableSettingsStore.h"
 
 #include <afxsettingsstore.h>
 #include <afxwinappex.h>

@@ -4,7 +4,7 @@
 // replies, the menu and "Exchange among all users".
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogSendingMessages.h"
+#include "catalogs/CatalogSendingMessages.h"
 
 
 #include <win32ui/testing/TestKit.h>

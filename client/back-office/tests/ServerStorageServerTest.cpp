@@ -6,7 +6,7 @@
 // Alice alone in the store file.
 #include "PanelServerSupport.h"
 
-#include "CatalogServerStorage.h"
+#include "catalogs/CatalogServerStorage.h"
 
 #include <win32ui/testing/TestKit.h>
 

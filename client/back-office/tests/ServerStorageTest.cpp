@@ -6,7 +6,7 @@
 #include "AuthorityTest.h"
 #include "CatalogTemplateTestSupport.h"
 
-#include "CatalogServerStorage.h"
+#include "catalogs/CatalogServerStorage.h"
 
 #include <win32ui/testing/TestKit.h>
 

@@ -3,7 +3,7 @@
 // how the replies and their absence are read, and the temporary file.
 #include "KorrinTestSupport.h"
 
-#include "SettingsEditor.h"
+#include "core/SettingsEditor.h"
 
 #include "PeerTestSupport.h"
 

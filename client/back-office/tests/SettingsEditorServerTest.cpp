@@ -7,7 +7,7 @@
 //   EDITOR_SERVER_PHASE=edit  the first runs the editor over the plug-in
 #include "KorrinTestSupport.h"
 
-#include "SettingsEditor.h"
+#include "core/SettingsEditor.h"
 
 #include "ServerTestSupport.h"
 

@@ -4,7 +4,7 @@
 // requests.
 #include "KorrinTestSupport.h"
 
-#include "SettingsEditor.h"
+#include "core/SettingsEditor.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/ReferenceRecords.h"

@@ -3,7 +3,7 @@
 // signed file and A's certificate, which is chosen through the scripted
 // file dialog. Phase "full" only; elsewhere skipped.
 #include "DialogServerSupport.h"
-#include "DlgTransactions.h"
+#include "keys/DlgTransactions.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>

@@ -2,7 +2,7 @@
 // the number check, the verification request's nine values (file contents
 // read at sending, relative to the plug-in's folder) and the verdict texts.
 #include "CatalogTemplateTestSupport.h"
-#include "DlgTransactions.h"
+#include "keys/DlgTransactions.h"
 #include "KorrinTestSupport.h"
 
 #include "Alert.h"

@@ -4,8 +4,8 @@
 // full administrator edits whatever his rights map holds.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogVENDLE.h"
-#include "DlgVENDLE.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "reference-dialogs/DlgVENDLE.h"
 
 #include "velcore/MyRolePerms.h"
 

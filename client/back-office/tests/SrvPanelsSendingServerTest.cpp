@@ -8,9 +8,9 @@
 #include "PanelServerSupport.h"
 
 #include "kit/DlgEditBase.h"
-#include "DlgSendingMessages.h"
+#include "reference-dialogs/DlgSendingMessages.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

@@ -7,10 +7,10 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "DlgDataSource.h"
+#include "reference-dialogs/DlgDataSource.h"
 #include "kit/DlgEditBase.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

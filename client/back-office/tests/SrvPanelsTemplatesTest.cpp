@@ -3,10 +3,10 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "DlgDataSource.h"
+#include "reference-dialogs/DlgDataSource.h"
 #include "kit/DlgEditBase.h"
-#include "DlgSendingMessages.h"
-#include "DlgVENDLE.h"
+#include "reference-dialogs/DlgSendingMessages.h"
+#include "reference-dialogs/DlgVENDLE.h"
 
 #include <win32ui/testing/TestKit.h>
 

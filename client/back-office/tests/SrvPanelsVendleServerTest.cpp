@@ -8,11 +8,11 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
-#include "CatalogVENDLE.h"
-#include "DlgVENDLE.h"
-#include "UserFilterParams.h"
+#include "catalogs/CatalogVENDLE.h"
+#include "reference-dialogs/DlgVENDLE.h"
+#include "core/UserFilterParams.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

@@ -1,7 +1,7 @@
 // A list's filters, formatting and sort fields kept in the per-user
 // settings store: the exact blob and key, a round trip through the store,
 // and blobs that must apply nothing.
-#include "TableSettingsStore.h"
+#include "rights/TableSettingsStore.h"
 #include "KorrinTestSupport.h"
 
 #include <afxsettingsstore.h>

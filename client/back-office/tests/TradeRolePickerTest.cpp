@@ -3,7 +3,7 @@
 // offered, conflicting ones are grey, equal names go by identifier, the
 // search finds descriptions, and a role the card refuses keeps the picker
 // open.
-#include "DlgSelectTraderRoles.h"
+#include "rights/DlgSelectTraderRoles.h"
 #include "KorrinTestSupport.h"
 
 #include <rowvane.h>

@@ -8,8 +8,8 @@
 #include "PanelServerSupport.h"
 #include "TradeRolesCatalogTestSupport.h"
 
-#include "CatalogRolePerm.h"
-#include "DlgRolePerm.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "rights/DlgRolePerm.h"
 
 #include "Domain/ChangeNotification.h"
 

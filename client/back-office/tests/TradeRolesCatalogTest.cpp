@@ -5,9 +5,9 @@
 #include "RoleRightsTestSupport.h"
 #include "TradeRolesCatalogTestSupport.h"
 
-#include "CatalogRolePerm.h"
-#include "DlgAddRolePerm.h"
-#include "DlgRolePerm.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "rights/DlgAddRolePerm.h"
+#include "rights/DlgRolePerm.h"
 
 #include "Domain/AlertForm.h"
 

@@ -7,11 +7,11 @@
 // of class O'K, and 5006 of class A a day later. Only 5001, 5002 and 5003
 // may be listed for A and B.
 // Outside the script the test is skipped.
-#include "DlgSelectTransaction.h"
+#include "rights/DlgSelectTransaction.h"
 #include "ExportTestSupport.h"
 #include "PanelServerSupport.h"
-#include "ReportParamDialogs.h"
-#include "ReportTrans.h"
+#include "rights/ReportParamDialogs.h"
+#include "reports/ReportTrans.h"
 
 #include "velcore/Reports.h"
 

@@ -3,7 +3,7 @@
 // may edit them (152): it changes platform 4 to "Not used" and platform 9 to
 // RADIUS at trading, saves, and a second open dialog reloads; the script
 // then finds the table as saved. Phase "reader" may only read them.
-#include "DlgMivo2AuthProviders.h"
+#include "keys/DlgMivo2AuthProviders.h"
 #include "PanelServerSupport.h"
 
 #include <rowvane.h>

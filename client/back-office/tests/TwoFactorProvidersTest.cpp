@@ -3,9 +3,9 @@
 // scripted catalog answer.
 #include "CatalogTemplateTestSupport.h"
 #include "DialogStepsSupport.h"
-#include "DlgMivo2Auth.h"
-#include "SecurityDialogs.h"
-#include "DlgMivo2AuthProviders.h"
+#include "keys/DlgMivo2Auth.h"
+#include "users/SecurityDialogs.h"
+#include "keys/DlgMivo2AuthProviders.h"
 #include "KorrinTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

@@ -4,8 +4,8 @@
 // before saving and the ReplaceTable alert.
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "TwoFactorSettings.h"
-#include "Vocabulary.h"
+#include "users/TwoFactorSettings.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/AlertVisitors.h"
 

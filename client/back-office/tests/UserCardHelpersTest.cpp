@@ -1,7 +1,7 @@
 // The user card's small helpers, called directly: rights over a pair of
 // permissions, number texts, the key lists by provider type, the two-factor
 // method test and the nullable value.
-#include "UserCardHelpers.h"
+#include "rights/UserCardHelpers.h"
 
 #include "Alert.h"
 

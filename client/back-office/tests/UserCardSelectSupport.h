@@ -4,8 +4,8 @@
 // card's tests on the peer and on the server.
 #pragma once
 
-#include "DlgSelectUsers.h"
-#include "DlgUser.h"
+#include "rights/DlgSelectUsers.h"
+#include "users/DlgUser.h"
 
 #include "velcore/Dlg.h"
 

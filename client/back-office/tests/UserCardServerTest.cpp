@@ -10,8 +10,8 @@
 // and "Import..." takes over the rights of user 44 "Orlov" (news agency AN,
 // mode "vt" with firm F1 on class 920); the save writes them under 45.
 #include "CardServerSupport.h"
-#include "DlgUser.h"
-#include "UserCardRules.h"
+#include "users/DlgUser.h"
+#include "users/UserCardRules.h"
 #include "UserCardSelectSupport.h"
 
 #include "ServerTestSupport.h"

@@ -3,8 +3,8 @@
 // user 42 with a row in every sub-table and logs every request it is sent;
 // the frame's "Select..." and "Import..." through the users selection dialog
 // over the same peer.
-#include "DlgUser.h"
-#include "UserCardRules.h"
+#include "users/DlgUser.h"
+#include "users/UserCardRules.h"
 #include "UserCardSelectSupport.h"
 #include "UsersCatalogTestSupport.h"
 

@@ -2,15 +2,15 @@
 // rules: phones, letters, the news count, the uniqueness check's wire form
 // and replies, the user and organisation dialog, the message-sending
 // organisations dialog and the trade roles page over a stand-in card.
-#include "CommonPage.h"
-#include "DlgClientsOFEditList.h"
-#include "DlgCopyClear.h"
-#include "DlgEditUserAndOrganization.h"
+#include "users/CommonPage.h"
+#include "users/DlgClientsOFEditList.h"
+#include "users/DlgCopyClear.h"
+#include "users/DlgEditUserAndOrganization.h"
 #include "KorrinTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "UserTradeRolesPage.h"
+#include "users/UserTradeRolesPage.h"
 
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 
 #include "velcore/ReferenceRecords.h"
 

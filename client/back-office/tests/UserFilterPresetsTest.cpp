@@ -2,9 +2,9 @@
 // versions it reads, damaged files, the safe rewrite) and the panel on the
 // window model over a real catalog window, with the file in a folder of
 // the test's own.
-#include "CatalogCalendars.h"
+#include "catalogs/CatalogCalendars.h"
 #include "CatalogTemplateTestSupport.h"
-#include "DlgUserFilters.h"
+#include "users/DlgUserFilters.h"
 #include "KorrinTestSupport.h"
 
 #include <win32ui/Input.h>

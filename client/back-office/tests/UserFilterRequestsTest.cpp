@@ -1,6 +1,6 @@
 // The alert form of a user filter, condition by condition and in the order
 // the server reads them, and the reading of a user search's reply.
-#include "UserFilterRequests.h"
+#include "catalogs/UserFilterRequests.h"
 
 #include "Alert.h"
 #include "Domain/CInfoRolePerm.h"

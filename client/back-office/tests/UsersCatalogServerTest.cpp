@@ -7,8 +7,8 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "UserListLoader.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/UserListLoader.h"
 
 #include "ServerTestSupport.h"
 

@@ -5,7 +5,7 @@
 // an unknown kind, and the sub-table reload of the user card.
 #include "UsersCatalogTestSupport.h"
 
-#include "DlgUserFilters.h"
+#include "users/DlgUserFilters.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>

@@ -5,12 +5,12 @@
 // card stand-in for the user card; and the plug-in with a page size of 10.
 #pragma once
 
-#include "CatalogMivoUsers.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 #include "PeerTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "UserListLoader.h"
+#include "catalogs/UserListLoader.h"
 
 #include "velcore/DlgFind.h"
 

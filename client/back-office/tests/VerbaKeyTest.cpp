@@ -3,8 +3,8 @@
 // check naming the field that is missing, and the record read back.
 #include "KeyPanelsTestSupport.h"
 
-#include "DlgVerbaKey.h"
-#include "KeyPanelChecks.h"
+#include "keys/DlgVerbaKey.h"
+#include "keys/KeyPanelChecks.h"
 
 #include "velcore/RequestInfo.h"
 

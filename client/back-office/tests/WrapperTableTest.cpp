@@ -3,7 +3,7 @@
 // that list, the targets selected through the table.
 #include "CatalogTemplateTestSupport.h"
 #include "kit/RowvaneControl.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <win32ui/testing/TestKit.h>
 

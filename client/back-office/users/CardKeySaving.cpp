@@ -1,7 +1,7 @@
-#include "CardKeySaving.h"
+#include "users/CardKeySaving.h"
 
-#include "HashPassword.h"
-#include "UserCardRules.h"
+#include "users/HashPassword.h"
+#include "users/UserCardRules.h"
 
 #include "velcore/RequestInfo.h"
 

@@ -6,7 +6,7 @@
 // Window thread only.
 #pragma once
 
-#include "CatalogCacheTypes.h"
+#include "core/CatalogCacheTypes.h"
 
 #include "Domain/CInfoUser.h"
 
@@ -50,7 +50,7 @@ struct LetterBox
 };
 inline constexpr LetterBox LETTER_BOXES[] = {
 #define COMMON_LETTER_BOX(id, letter) {id, letter},
-#include "CommonPageLetters.def"
+#include "users/CommonPageLetters.def"
 #undef COMMON_LETTER_BOX
 };
 

@@ -1,4 +1,4 @@
-#include "DlgChangePassword.h"
+#include "users/DlgChangePassword.h"
 
 #include "velcore/RecordShape.h"
 

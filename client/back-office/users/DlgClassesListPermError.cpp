@@ -1,7 +1,7 @@
-#include "DlgClassesListPermError.h"
+#include "users/DlgClassesListPermError.h"
 
-#include "ClassRightsSave.h"
-#include "Vocabulary.h"
+#include "users/ClassRightsSave.h"
+#include "core/Vocabulary.h"
 
 CDlgClassesListPermError::CDlgClassesListPermError(CGlobalInfo* globalInfo, const std::map<int, std::string>& classes,
                                                    bool noFirmCode)

@@ -1,9 +1,9 @@
-#include "DlgClientsOFEditList.h"
+#include "users/DlgClientsOFEditList.h"
 
-#include "CatalogRows.h"
-#include "DlgSelectOrganization.h"
-#include "PluginMivo.h"
-#include "TableSettingsStore.h"
+#include "tables/CatalogRows.h"
+#include "rights/DlgSelectOrganization.h"
+#include "core/PluginMivo.h"
+#include "rights/TableSettingsStore.h"
 
 #include "velcore/ListHelpers.h"
 

@@ -1,6 +1,6 @@
-#include "DlgCopyClear.h"
+#include "users/DlgCopyClear.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 namespace
 {

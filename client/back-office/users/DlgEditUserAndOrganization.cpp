@@ -1,10 +1,10 @@
-#include "DlgEditUserAndOrganization.h"
+#include "users/DlgEditUserAndOrganization.h"
 
-#include "DlgSelectOrganization.h"
+#include "rights/DlgSelectOrganization.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/RequestCounter.h"

@@ -1,7 +1,7 @@
-#include "DlgEnterChangePassword.h"
+#include "users/DlgEnterChangePassword.h"
 
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/RecordShape.h"
 

@@ -1,21 +1,21 @@
-#include "DlgUser.h"
+#include "users/DlgUser.h"
 
 // ---- common ----
-#include "CommonPage.h"
-#include "DlgEditUserAndOrganization.h"
-#include "DlgSelectUsers.h"
+#include "users/CommonPage.h"
+#include "users/DlgEditUserAndOrganization.h"
+#include "rights/DlgSelectUsers.h"
 // (end of common)
 
-#include "AuthorityUpdater.h"
-#include "CatalogMivoUsers.h"
+#include "core/AuthorityUpdater.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
-#include "PluginMivo.h"
-#include "SecurityPage.h"
+#include "core/PluginMivo.h"
+#include "users/SecurityPage.h"
 #include "kit/Text.h"
-#include "UserCardRules.h"
-#include "Vocabulary.h"
+#include "users/UserCardRules.h"
+#include "core/Vocabulary.h"
 // ---- perms ----
-#include "OperationsPage.h"
+#include "users/OperationsPage.h"
 // (end of perms)
 
 #include "velcore/Catalog.h"
@@ -1247,7 +1247,7 @@ struct NamedShape
 constexpr NamedShape SHAPES[] = {
 #define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument)                                    \
     {#operation, table, type, keyed, filter, waits, forArgument},
-#include "UserCardTables.def"
+#include "users/UserCardTables.def"
 #undef USER_CARD_QUERY
 };
 

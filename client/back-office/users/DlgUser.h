@@ -18,11 +18,11 @@
 // 60000 ms each.
 #pragma once
 
-#include "CardKeySaving.h"
-#include "CatalogMivoUsers.h"
-#include "PermsByClasses.h"
+#include "users/CardKeySaving.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/PermsByClasses.h"
 // ---- common ----
-#include "UserTradeRolesPage.h"
+#include "users/UserTradeRolesPage.h"
 // (end of common)
 
 #include "velcore/DlgCatalog.h"
@@ -31,7 +31,7 @@
 #include "velcore/RoleRecords.h"
 #include "velcore/UserRecords.h"
 
-#include "CatalogCacheTypes.h"
+#include "core/CatalogCacheTypes.h"
 #include "Domain/CInfoUser.h"
 #include "NullableValue.h"
 
@@ -215,7 +215,7 @@ public:
     // whether the reply came and was handled).
     int LoadSubTables(int userId);
 #define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument) bool operation(int userId);
-#include "UserCardTables.def"
+#include "users/UserCardTables.def"
 #undef USER_CARD_QUERY
     bool LoadRsaSecurName(int userId);
     bool LoadModules(int userId);

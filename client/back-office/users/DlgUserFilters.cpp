@@ -1,8 +1,8 @@
-#include "DlgUserFilters.h"
+#include "users/DlgUserFilters.h"
 
-#include "PluginMivo.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/Helpers.h"

@@ -6,8 +6,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "DlgEditFilterName.h"
-#include "UserFilterParams.h"
+#include "rights/DlgEditFilterName.h"
+#include "core/UserFilterParams.h"
 
 #include "velcore/DlgFilters.h"
 

@@ -1,6 +1,6 @@
-#include "HashPassword.h"
+#include "users/HashPassword.h"
 
-#include "Sha256.h"
+#include "core/Sha256.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "NumberEditValidator.h"
+#include "users/NumberEditValidator.h"
 
 #include "Utils/Numbers.h"
 

@@ -1,11 +1,11 @@
-#include "OperationsPage.h"
+#include "users/OperationsPage.h"
 
-#include "CheckListCells.h"
-#include "DlgUser.h"
-#include "PermsEditor.h"
-#include "PluginMivo.h"
+#include "rights/CheckListCells.h"
+#include "users/DlgUser.h"
+#include "users/PermsEditor.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/CInfoFirm.h"
 #include "velcore/Helpers.h"

@@ -8,7 +8,7 @@
 // Window thread only.
 #pragma once
 
-#include "CatalogCacheTypes.h"
+#include "core/CatalogCacheTypes.h"
 
 #include "velcore/RoleRecords.h"
 

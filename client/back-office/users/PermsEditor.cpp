@@ -1,10 +1,10 @@
-#include "PermsEditor.h"
+#include "users/PermsEditor.h"
 
-#include "CatalogSecurityTags.h"
-#include "PermFormSet.h"
-#include "PluginMivo.h"
+#include "catalogs/CatalogSecurityTags.h"
+#include "users/forms/PermFormSet.h"
+#include "core/PluginMivo.h"
 #include "kit/Text.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ReferenceRecords.h"
@@ -98,7 +98,7 @@ const std::vector<RightsLetterRow>& RightsLetterRows()
 {
     static const std::vector<RightsLetterRow> rows = {
 #define RIGHTS_LETTER(letter, text) {letter, text},
-#include "RightsLetters.def"
+#include "users/RightsLetters.def"
 #undef RIGHTS_LETTER
     };
     return rows;

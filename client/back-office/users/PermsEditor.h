@@ -17,8 +17,8 @@
 // Window thread only.
 #pragma once
 
-#include "PermsByClasses.h"
-#include "UserPermsTable.h"
+#include "rights/PermsByClasses.h"
+#include "rights/UserPermsTable.h"
 
 #include "velcore/PermDesc.h"
 #include "velcore/RoleRecords.h"

@@ -1,13 +1,13 @@
-#include "SecurityDialogs.h"
+#include "users/SecurityDialogs.h"
 
-#include "DlgAddressIpEditList.h"
-#include "DlgEnterChangePassword.h"
-#include "DlgMivo2Auth.h"
+#include "reference-dialogs/DlgAddressIpEditList.h"
+#include "users/DlgEnterChangePassword.h"
+#include "keys/DlgMivo2Auth.h"
 // ---- keyed ----
-#include "DlgEditUserKeys.h"
-#include "DlgEditUserKeysRsa.h"
-#include "DlgUser.h"
-#include "SecurityPage.h"
+#include "keys/DlgEditUserKeys.h"
+#include "keys/DlgEditUserKeysRsa.h"
+#include "users/DlgUser.h"
+#include "users/SecurityPage.h"
 // (end of keyed)
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 // dialogs. Window thread only.
 #pragma once
 
-#include "CardKeySaving.h"
+#include "users/CardKeySaving.h"
 
 #include "velcore/KeyRecords.h"
 #include "velcore/UserRecords.h"

@@ -9,9 +9,9 @@
 // Window thread only.
 #pragma once
 
-#include "CardKeySaving.h"
-#include "NumberEditValidator.h"
-#include "TwoFactorSettings.h"
+#include "users/CardKeySaving.h"
+#include "users/NumberEditValidator.h"
+#include "users/TwoFactorSettings.h"
 
 #include "velcore/KeyRecords.h"
 #include "velcore/ListHelpers.h"

@@ -1,7 +1,7 @@
-#include "TwoFactorSettings.h"
+#include "users/TwoFactorSettings.h"
 
-#include "UserCardRules.h"
-#include "Vocabulary.h"
+#include "users/UserCardRules.h"
+#include "core/Vocabulary.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Protocol/RequestVocabulary.h"

@@ -1,4 +1,4 @@
-#include "UserCardRules.h"
+#include "users/UserCardRules.h"
 
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
@@ -22,7 +22,7 @@ struct Letter
 
 constexpr Letter LETTERS[] = {
 #define RIGHTS_LETTER(letter, textId) {letter, textId},
-#include "RightsLetters.def"
+#include "users/RightsLetters.def"
 #undef RIGHTS_LETTER
 };
 

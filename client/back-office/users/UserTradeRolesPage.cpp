@@ -1,9 +1,9 @@
-#include "UserTradeRolesPage.h"
+#include "users/UserTradeRolesPage.h"
 
-#include "DlgCopyClear.h"
-#include "DlgShowError.h"
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "users/DlgCopyClear.h"
+#include "rights/DlgShowError.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ListHelpers.h"

@@ -6,9 +6,9 @@
 // a merge blocks it for at most one minute.
 #pragma once
 
-#include "CatalogRolePerm.h"
-#include "DlgRolePerm.h"
-#include "DlgSelectTraderRoles.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "rights/DlgRolePerm.h"
+#include "rights/DlgSelectTraderRoles.h"
 
 #include "Domain/CInfoRolePerm.h"
 

@@ -8,11 +8,11 @@
 // goes on; a catalog either takes every row of a reply or keeps what it
 // had, and its list never points at rows that are gone (repainting reads
 // them).
-#include "AuthorityReport.h"
+#include "reports/AuthorityReport.h"
 #include "CatalogFuzzWorld.h"
-#include "DlgTransactions.h"
-#include "ExportTrans.h"
-#include "NewAdminsReport.h"
+#include "keys/DlgTransactions.h"
+#include "export/ExportTrans.h"
+#include "reports/NewAdminsReport.h"
 
 #include "Alert.h"
 

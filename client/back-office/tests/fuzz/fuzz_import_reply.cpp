@@ -1,7 +1,7 @@
 // The server's answer to one rights-import request, read by the import
 // dialog between requests: any alert either reads as an import reply or is
 // refused, without a crash and without reading past the alert.
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 
 #include "Alert.h"
 

@@ -2,7 +2,7 @@
 // takes it or refuses it with a message, and then the caller drops what it
 // read. The first byte picks the kind of import (client codes or news
 // agencies), the rest is the file. The catalogs answer from a small table.
-#include "RightsImport.h"
+#include "rights/RightsImport.h"
 
 #include "ClientFuzz.h"
 

@@ -3,7 +3,7 @@
 // holds, never read past its end, never changed by reading it; a spoilt
 // file leaves no presets of its own, and a later program's file leaves the
 // presets as they were.
-#include "DlgUserFilters.h"
+#include "users/DlgUserFilters.h"
 
 #include "ClientFuzz.h"
 

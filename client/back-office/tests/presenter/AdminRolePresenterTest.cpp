@@ -3,9 +3,9 @@
 // on the tab strip's peer bringing the page "Modules" with the module
 // check boxes and the selected module's rights; the peers' texts are the
 // model's, and a screenshot of each page for people to look at.
-#include "CatalogMivoUsers.h"
-#include "DlgUsersRoles.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "rights/DlgUsersRoles.h"
+#include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 #include "PresenterFixture.h"

@@ -5,11 +5,11 @@
 // menu with "Remove" greyed, shown over the window in the screenshot for
 // people to look at.
 #include "CatalogPresenterSupport.h"
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "CatalogUsersRoles.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "catalogs/CatalogUsersRoles.h"
 
 #include <rowvane.h>
 

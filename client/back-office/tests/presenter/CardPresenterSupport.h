@@ -3,7 +3,7 @@
 // plug-in goes.
 #pragma once
 
-#include "OfflineCardSupport.h"
+#include "tests/OfflineCardSupport.h"
 #include "PresenterFixture.h"
 
 #include "velcore/CatalogLayout.h"

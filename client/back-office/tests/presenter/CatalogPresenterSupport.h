@@ -5,8 +5,8 @@
 
 #include "PresenterFixture.h"
 
-#include "KorrinTestSupport.h"
-#include "PluginMivo.h"
+#include "tests/KorrinTestSupport.h"
+#include "core/PluginMivo.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/CatalogLayout.h"

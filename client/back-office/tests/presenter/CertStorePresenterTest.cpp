@@ -5,8 +5,8 @@
 // look at. No server can run in this program: the store's content is handed
 // to the window's catalog as its reply brings it.
 #include "CatalogPresenterSupport.h"
-#include "DlgCryptoProStorage.h"
-#include "KorrinTestSupport.h"
+#include "keys/DlgCryptoProStorage.h"
+#include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 #include "PresenterFixture.h"

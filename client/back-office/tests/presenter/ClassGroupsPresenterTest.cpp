@@ -4,12 +4,12 @@
 // panel is taller than the screen: two shots, its top and its bottom); a click
 // on a check-mark cell's peer reaches the model and joins the class to the
 // group; and a screenshot of the panel for people to look at.
-#include "CatalogCalendars.h"
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "CatalogTemplateTestSupport.h"
-#include "DlgGroupClasses.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogCalendars.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "reference-dialogs/DlgGroupClasses.h"
+#include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 #include "velcore/CatalogLayout.h"
 #include "kit/RowvaneControl.h"

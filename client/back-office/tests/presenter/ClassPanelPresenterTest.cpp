@@ -3,11 +3,11 @@
 // features" part and its footer; a click on a check box's peer reaches the
 // model as the box's own click, the peers' texts are the model's, and a
 // screenshot of the panel for people to look at.
-#include "CatalogMivoClass.h"
-#include "CatalogRows.h"
-#include "CatalogTemplateTestSupport.h"
-#include "DlgMivoClass.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "tables/CatalogRows.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "reference-dialogs/DlgMivoClass.h"
+#include "tests/KorrinTestSupport.h"
 #include "PluginFrameSupport.h"
 #include "kit/RowvaneControl.h"
 

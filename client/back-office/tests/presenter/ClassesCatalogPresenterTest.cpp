@@ -3,10 +3,10 @@
 // model's own text; a click on a row's peer reaches the table as the list's
 // selection notice and selects that class in the model; and a screenshot of
 // the window for people to look at.
-#include "CatalogMivoClass.h"
+#include "catalogs/CatalogMivoClass.h"
 #include "CatalogPresenterSupport.h"
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 
 #include <rowvane.h>
 

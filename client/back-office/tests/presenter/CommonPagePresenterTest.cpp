@@ -4,12 +4,12 @@
 // peer's text equals the model's, the news label counts its agencies, and
 // screenshots for people to look at.
 #include "CardPresenterSupport.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogTemplateTestSupport.h"
-#include "CommonPage.h"
-#include "DlgEditUserAndOrganization.h"
-#include "DlgUser.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "users/CommonPage.h"
+#include "users/DlgEditUserAndOrganization.h"
+#include "users/DlgUser.h"
+#include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"
 
 #include "velcore/RequestInfo.h"

@@ -2,13 +2,13 @@
 // dialog (204) as an administrator sees them under the presenter: peers show
 // the model's texts, a click on a peer reaches the model as its own click,
 // and a screenshot of each for people to look at.
-#include "DlgExportData.h"
-#include "ExportTestSupport.h"
-#include "ExportUsers.h"
-#include "ExportUsersTestSource.h"
+#include "export/DlgExportData.h"
+#include "tests/ExportTestSupport.h"
+#include "export/ExportUsers.h"
+#include "tests/ExportUsersTestSource.h"
 #include "OfflinePluginSupport.h"
 
-#include "CatalogRows.h"
+#include "tables/CatalogRows.h"
 
 #include "rowvane.h"
 

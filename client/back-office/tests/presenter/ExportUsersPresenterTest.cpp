@@ -1,8 +1,8 @@
 // The users export dialog (259) offering every column of the users list:
 // fifteen boxes in two columns above the document part, the last one's peer
 // showing the model's text, and a screenshot for people to look at.
-#include "ExportUsers.h"
-#include "ExportUsersTestSource.h"
+#include "export/ExportUsers.h"
+#include "tests/ExportUsersTestSource.h"
 #include "OfflinePluginSupport.h"
 
 #include <QCheckBox>

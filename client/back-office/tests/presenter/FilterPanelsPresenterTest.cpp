@@ -3,12 +3,12 @@
 // texts, a click on the "Class group" peer switches the panel's list to the
 // class groups in the model, a click on the dialog's OK peer takes the name,
 // and a screenshot of each for people to look at.
-#include "CatalogCalendars.h"
-#include "CatalogGroupClasses.h"
-#include "CatalogMivoClass.h"
-#include "DlgEditFilterName.h"
-#include "DlgFilterCalendars.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogCalendars.h"
+#include "catalogs/CatalogGroupClasses.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "rights/DlgEditFilterName.h"
+#include "rights/DlgFilterCalendars.h"
+#include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PresenterFixture.h"
 

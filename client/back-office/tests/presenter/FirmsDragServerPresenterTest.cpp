@@ -6,10 +6,10 @@
 // firmscat_server_test.sh runs it with FIRMSCAT_SERVER_PHASE=drag after its
 // own phases (the list then reads C,D,A,B,E,F); elsewhere it is skipped. A
 // screenshot of the window is taken during the drag.
-#include "PanelServerSupport.h"
+#include "tests/PanelServerSupport.h"
 #include "PresenterFixture.h"
 
-#include "CatalogFirms.h"
+#include "catalogs/CatalogFirms.h"
 #include "kit/RowvaneControl.h"
 
 #include <rowvane.h>

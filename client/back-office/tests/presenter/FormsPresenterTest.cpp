@@ -2,8 +2,8 @@
 // client codes editor, as an administrator sees them under the presenter: a
 // click on a check-box peer reaches the form as the model's own click, a
 // peer shows the model's text, and a screenshot of each.
-#include "ClientCodesEditors.h"
-#include "FormsTestSupport.h"
+#include "users/forms/ClientCodesEditors.h"
+#include "tests/FormsTestSupport.h"
 #include "PresenterFixture.h"
 
 #include <QCheckBox>

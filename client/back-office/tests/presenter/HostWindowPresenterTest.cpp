@@ -3,7 +3,7 @@
 // plug-in's toolbar under it, each button labelled with its command's menu
 // text; a click on a button's peer reaches the main window as the model's
 // own WM_COMMAND with the program's menu id of the button's command.
-#include "KorrinTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 
 #include <afxtoolbar.h>

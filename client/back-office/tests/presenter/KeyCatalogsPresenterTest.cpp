@@ -4,10 +4,10 @@
 // on a row's peer reaches the table as the list's selection notice and
 // selects that key in the model; and a screenshot of the window for people
 // to look at.
-#include "CatalogCryptoKeys.h"
+#include "catalogs/CatalogCryptoKeys.h"
 #include "CatalogPresenterSupport.h"
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 
 #include <rowvane.h>
 

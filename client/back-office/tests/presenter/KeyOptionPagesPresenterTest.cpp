@@ -3,12 +3,12 @@
 // presenter: each page filled, its peers' texts equal to the model's, a QTest
 // click reaching the model as its own click, and a screenshot of each for
 // people to look at.
-#include "CatalogAuthorityValidity.h"
-#include "CatalogRsaSecurNameMivoModuleKind.h"
-#include "DlgRsaSecurName.h"
-#include "FileStorage.h"
-#include "KeyOptionPages.h"
-#include "KeyPanelsTestSupport.h"
+#include "catalogs/CatalogAuthorityValidity.h"
+#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
+#include "keys/DlgRsaSecurName.h"
+#include "catalogs/FileStorage.h"
+#include "keys/KeyOptionPages.h"
+#include "tests/KeyPanelsTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 

@@ -3,8 +3,8 @@
 // "Available keys", each list cell's peer showing the model's text, a QTest
 // click on the "Revoked" peer reaching the model as its own click, and a
 // screenshot for people to look at.
-#include "DlgCryptoKey.h"
-#include "KeyPanelsTestSupport.h"
+#include "keys/DlgCryptoKey.h"
+#include "tests/KeyPanelsTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 

@@ -4,10 +4,10 @@
 // click on a row's peer reaches the model as the list's selection notice;
 // and a screenshot of the window for people to look at.
 #include "CatalogPresenterSupport.h"
-#include "CatalogTemplateTestSupport.h"
-#include "CatalogUserMivoModules.h"
-#include "DlgMivoModules.h"
-#include "KorrinTestSupport.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "catalogs/CatalogUserMivoModules.h"
+#include "reference-dialogs/DlgMivoModules.h"
+#include "tests/KorrinTestSupport.h"
 
 #include "velcore/RequestInfo.h"
 

@@ -5,7 +5,7 @@
 // of their own on it.
 #pragma once
 
-#include "KorrinTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PresenterFixture.h"
 

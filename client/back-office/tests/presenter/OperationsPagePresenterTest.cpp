@@ -3,12 +3,12 @@
 // right letters and the plug-in's classes, a click on the "Select all"
 // peer reaching the page as its own click, and a screenshot.
 #include "CardPresenterSupport.h"
-#include "CatalogMivoClass.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogTemplateTestSupport.h"
-#include "DlgUser.h"
-#include "KorrinTestSupport.h"
-#include "OperationsPage.h"
+#include "catalogs/CatalogMivoClass.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "users/DlgUser.h"
+#include "tests/KorrinTestSupport.h"
+#include "users/OperationsPage.h"
 
 #include "velcore/RequestInfo.h"
 

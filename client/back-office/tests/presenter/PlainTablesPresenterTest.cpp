@@ -4,9 +4,9 @@
 // panel under the list, and a screenshot of each window in either language
 // for people to look at.
 #include "CatalogPresenterSupport.h"
-#include "CatalogRows.h"
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "tables/CatalogRows.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 
 #include "kit/Vocabulary.h"
 

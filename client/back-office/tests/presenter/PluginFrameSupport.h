@@ -4,7 +4,7 @@
 // then the plug-in.
 #pragma once
 
-#include "KorrinTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 
 #include <memory>

@@ -2,10 +2,10 @@
 // administrator sees them under the presenter: the peers show the model's
 // texts, a click on a peer reaches the model as the same command, and a
 // screenshot of each for people to look at.
-#include "AuthorityReport.h"
-#include "CatalogMivoUsers.h"
+#include "reports/AuthorityReport.h"
+#include "catalogs/CatalogMivoUsers.h"
 #include "OfflinePluginSupport.h"
-#include "ReportDialogs.h"
+#include "reports/ReportDialogs.h"
 
 #include <QAbstractButton>
 #include <QLabel>

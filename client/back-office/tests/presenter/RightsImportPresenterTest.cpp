@@ -4,7 +4,7 @@
 // reaches the model as its own click and its file choice fills the path,
 // and a screenshot of each for people to look at.
 #include "OfflinePluginSupport.h"
-#include "RightsImportDialogs.h"
+#include "rights/RightsImportDialogs.h"
 
 #include "richedit.h"
 

@@ -6,7 +6,7 @@
 // screenshot for people to look at. No server runs here: the role's rights
 // are handed to the panel as the trade-roles catalog hands copied rights.
 #include "PresenterFixture.h"
-#include "RoleRightsTestSupport.h"
+#include "tests/RoleRightsTestSupport.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

@@ -5,7 +5,7 @@
 // box's own click, and a screenshot for people to look at.
 #include "PresenterFixture.h"
 #include "velcore/CatalogLayout.h"
-#include "SecurityPageTestSupport.h"
+#include "tests/SecurityPageTestSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>

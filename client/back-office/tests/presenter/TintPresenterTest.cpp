@@ -4,9 +4,9 @@
 // light red, the buttons' texts in red), and each comes back to its normal
 // look when its mark goes. A screenshot of the marked panel is written for
 // people to look at.
-#include "CatalogTemplateTestSupport.h"
-#include "DlgFirms.h"
-#include "KorrinTestSupport.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "reference-dialogs/DlgFirms.h"
+#include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 
 #include <commctrl.h>

@@ -4,11 +4,11 @@
 // opens the catalog's context menu (Add, Copy, Edit, Remove, Export table),
 // which is shown beside the window in the screenshot for people to look at.
 #include "CatalogPresenterSupport.h"
-#include "RoleRightsTestSupport.h"
-#include "TradeRolesCatalogTestSupport.h"
+#include "tests/RoleRightsTestSupport.h"
+#include "tests/TradeRolesCatalogTestSupport.h"
 
-#include "CatalogRolePerm.h"
-#include "DlgRolePerm.h"
+#include "catalogs/CatalogRolePerm.h"
+#include "rights/DlgRolePerm.h"
 
 #include "velcore/CatalogLayout.h"
 

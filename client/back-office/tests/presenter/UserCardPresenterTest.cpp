@@ -4,10 +4,10 @@
 // the model's, a click on the "Blocked" box's peer reaching the card as the
 // box's own click, and a screenshot for people to look at.
 #include "CardPresenterSupport.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogTemplateTestSupport.h"
-#include "DlgUser.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "users/DlgUser.h"
+#include "tests/KorrinTestSupport.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestInfo.h"

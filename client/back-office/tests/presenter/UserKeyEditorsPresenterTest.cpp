@@ -5,11 +5,11 @@
 // each is written for people to look at.
 #include "OfflinePluginSupport.h"
 
-#include "CatalogMivoUsers.h"
-#include "DlgEditUserKeys.h"
-#include "DlgEditUserKeysRsa.h"
-#include "KeyPanelsTestSupport.h"
-#include "UserKeySets.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "keys/DlgEditUserKeys.h"
+#include "keys/DlgEditUserKeysRsa.h"
+#include "tests/KeyPanelsTestSupport.h"
+#include "keys/UserKeySets.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -4,9 +4,9 @@
 // row's peer selecting that user in the model, and a screenshot of the
 // window for people to look at.
 #include "CatalogPresenterSupport.h"
-#include "CatalogMivoUsers.h"
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "catalogs/CatalogMivoUsers.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/KorrinTestSupport.h"
 
 #include <rowvane.h>
 

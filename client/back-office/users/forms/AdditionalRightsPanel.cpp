@@ -1,7 +1,7 @@
-#include "BaseForm.h"
+#include "users/forms/BaseForm.h"
 
 #include "kit/RowvaneControl.h"
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/PluginDescriptors.h"

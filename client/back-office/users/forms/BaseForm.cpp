@@ -1,8 +1,8 @@
-#include "BaseForm.h"
-#include "CodeForms.h"
+#include "users/forms/BaseForm.h"
+#include "users/forms/CodeForms.h"
 
-#include "PluginMivo.h"
-#include "Vocabulary.h"
+#include "core/PluginMivo.h"
+#include "core/Vocabulary.h"
 #include "rowvane.h"
 
 #include "velcore/Dlg.h"
@@ -81,7 +81,7 @@ const std::vector<std::pair<int, char>>& LetterTable()
 {
     static const std::vector<std::pair<int, char>> table = {
 #define FORM_LETTER(id, letter) {id, letter},
-#include "FormLetters.def"
+#include "users/forms/FormLetters.def"
 #undef FORM_LETTER
     };
     return table;

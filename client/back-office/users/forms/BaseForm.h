@@ -5,8 +5,8 @@
 // panel every form has. Window thread only.
 #pragma once
 
-#include "FormHost.h"
-#include "StaticButton.h"
+#include "users/forms/FormHost.h"
+#include "users/forms/StaticButton.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "ClientCodesEditors.h"
+#include "users/forms/ClientCodesEditors.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"

@@ -5,7 +5,7 @@
 // dialog. Window thread only.
 #pragma once
 
-#include "FormHost.h"
+#include "users/forms/FormHost.h"
 
 #include <afxwin.h>
 

@@ -1,7 +1,7 @@
-#include "CodeForms.h"
+#include "users/forms/CodeForms.h"
 
-#include "ClientCodesEditors.h"
-#include "Vocabulary.h"
+#include "users/forms/ClientCodesEditors.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/VlkClasses.h"

@@ -3,7 +3,7 @@
 // the customer-specific form. Window thread only.
 #pragma once
 
-#include "BaseForm.h"
+#include "users/forms/BaseForm.h"
 
 namespace korrin::forms
 {

@@ -1,9 +1,9 @@
 // The form set as the rights editor reaches it: the editor's form interface
 // on one side, the forms' host interface over the editor on the other.
-#include "EditorForms.h"
+#include "users/forms/EditorForms.h"
 
-#include "PermFormSet.h"
-#include "PermsEditor.h"
+#include "users/forms/PermFormSet.h"
+#include "users/PermsEditor.h"
 
 #include <memory>
 

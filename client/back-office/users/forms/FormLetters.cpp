@@ -1,6 +1,6 @@
-#include "FormLetters.h"
+#include "users/forms/FormLetters.h"
 
-#include "BaseForm.h"
+#include "users/forms/BaseForm.h"
 
 namespace korrin::forms
 {

@@ -1,6 +1,6 @@
 // The instructions form (dialog 238) and the customer-specific form (239).
-#include "CodeForms.h"
-#include "FormLetters.h"
+#include "users/forms/CodeForms.h"
+#include "users/forms/FormLetters.h"
 
 #include "velcore/VlkClasses.h"
 

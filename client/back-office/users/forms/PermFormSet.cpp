@@ -1,6 +1,6 @@
-#include "PermFormSet.h"
+#include "users/forms/PermFormSet.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/VlkClasses.h"

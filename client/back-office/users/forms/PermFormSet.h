@@ -4,7 +4,7 @@
 // Window thread only.
 #pragma once
 
-#include "CodeForms.h"
+#include "users/forms/CodeForms.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 // The securities form (dialog 237) with its futures and report variants.
-#include "CodeForms.h"
-#include "FormLetters.h"
+#include "users/forms/CodeForms.h"
+#include "users/forms/FormLetters.h"
 
-#include "Vocabulary.h"
+#include "core/Vocabulary.h"
 
 #include <algorithm>
 #include <initializer_list>

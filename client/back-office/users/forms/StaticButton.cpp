@@ -1,6 +1,6 @@
-#include "StaticButton.h"
+#include "users/forms/StaticButton.h"
 
-#include "BaseForm.h"
+#include "users/forms/BaseForm.h"
 
 #include "commctrl.h"
 
