@@ -4,9 +4,9 @@
 // name, a text in a code that matches a single class, and a text that none
 // holds. Reported per rebuild; the dialog is made once, modeless, with the
 // plug-in offline and the shared classes catalog filled from a table reply.
-#include "catalogs/CatalogMivoClass.h"
-#include "rights/DlgSelectSecClass.h"
-#include "core/PluginMivo.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "classes/DlgSelectSecClass.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 

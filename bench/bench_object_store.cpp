@@ -5,7 +5,7 @@
 // store holds (counter "resident_MiB", from /proc/self/statm): it must
 // follow the number of users, not the largest identifier, so the two
 // identifier kinds must come out alike.
-#include "catalogs/FileStorage.h"
+#include "common/catalogs/FileStorage.h"
 #include "ProcMemory.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 // server's options arrive). The bar and the list live on the window model,
 // the plug-in offline; the bar's template is the plug-in's own resource,
 // linked into the program.
-#include "rights/DlgPaginator.h"
-#include "core/PluginMivo.h"
+#include "common/pickers/DlgPaginator.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 

@@ -5,8 +5,8 @@
 // read afresh each time, the store emptied between the runs. Reported with
 // the resident memory and the process's peak; beside it the whole reply
 // through the plug-in's reply entry, against one memcpy of its bytes.
-#include "catalogs/CatalogMivoUsers.h"
-#include "core/PluginMivo.h"
+#include "common/catalogs/CatalogMivoUsers.h"
+#include "common/PluginMivo.h"
 #include "ProcMemory.h"
 
 #include "velcore/PluginModule.h"

@@ -15,7 +15,7 @@
 // The files go to a fresh folder under $TMPDIR (else /tmp) and are removed
 // after each run.
 #include "ProcMemory.h"
-#include "export/TableExport.h"
+#include "common/export/TableExport.h"
 
 #include <benchmark/benchmark.h>
 

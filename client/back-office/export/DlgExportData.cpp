@@ -1,9 +1,9 @@
 #include "export/DlgExportData.h"
 
-#include "core/CatalogCache.h"
-#include "core/PluginMivo.h"
+#include "common/CatalogCache.h"
+#include "common/PluginMivo.h"
 #include "kit/Subscriber.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Domain/ChangeNotification.h"
 #include "FileUtils.h"

@@ -1,7 +1,7 @@
 #include "keys/DlgCryptoProStorage.h"
 
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/ListHelpers.h"

@@ -10,7 +10,7 @@
 // server.
 #pragma once
 
-#include "catalogs/CatalogServerStorage.h"
+#include "keys/CatalogServerStorage.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/DlgSelect.h"

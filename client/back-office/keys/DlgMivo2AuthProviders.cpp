@@ -1,7 +1,7 @@
 #include "keys/DlgMivo2AuthProviders.h"
 
 #include "kit/RowvaneControl.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestCounter.h"

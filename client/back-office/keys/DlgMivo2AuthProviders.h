@@ -12,12 +12,12 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "core/ComboBoxContainer.h"
+#include "common/ComboBoxContainer.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"
 
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Domain/CInfo2AuthProvider.h"
 

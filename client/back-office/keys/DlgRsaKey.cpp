@@ -1,12 +1,12 @@
 #include "keys/DlgRsaKey.h"
 
-#include "keys/DlgCryptoKey.h"
+#include "common/keys/DlgCryptoKey.h"
 #include "kit/DlgEditBase.h"
-#include "rights/DlgSelectUsers.h"
+#include "common/pickers/DlgSelectUsers.h"
 #include "keys/DlgVerbaKey.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "keys/RsaKeyEntries.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/GlobalInfo.h"

@@ -4,8 +4,8 @@
 // record the panel fills. Window thread only.
 #pragma once
 
-#include "keys/KeyFiles.h"
-#include "keys/KeyPanelShared.h"
+#include "common/keys/KeyFiles.h"
+#include "common/keys/KeyPanelShared.h"
 #include "keys/RsaKeyChecks.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "keys/DlgTransactions.h"
 
-#include "export/ExportTrans.h"
-#include "core/PluginMivo.h"
+#include "common/export/ExportTrans.h"
+#include "common/PluginMivo.h"
 #include "kit/Text.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/ExportToFile.h"

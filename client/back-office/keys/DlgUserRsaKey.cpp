@@ -1,12 +1,12 @@
-#include "keys/DlgUserRsaKey.h"
+#include "common/keys/DlgUserRsaKey.h"
 
-#include "keys/DlgCryptoKey.h"
+#include "common/keys/DlgCryptoKey.h"
 #include "keys/DlgRsaKey.h"
-#include "rights/DlgSelectUsers.h"
-#include "keys/KeyPanelChecks.h"
-#include "core/PluginMivo.h"
+#include "common/pickers/DlgSelectUsers.h"
+#include "common/keys/KeyPanelChecks.h"
+#include "common/PluginMivo.h"
 #include "keys/RsaKeyEntries.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"

@@ -1,11 +1,11 @@
 #include "keys/DlgVerbaKey.h"
 
-#include "keys/DlgCryptoKey.h"
+#include "common/keys/DlgCryptoKey.h"
 #include "kit/DlgEditBase.h"
-#include "keys/KeyFiles.h"
-#include "core/PluginMivo.h"
-#include "keys/UserKeySets.h"
-#include "core/Vocabulary.h"
+#include "common/keys/KeyFiles.h"
+#include "common/PluginMivo.h"
+#include "common/keys/UserKeySets.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/GlobalInfo.h"

@@ -4,7 +4,7 @@
 // Window thread only.
 #pragma once
 
-#include "keys/KeyPanelShared.h"
+#include "common/keys/KeyPanelShared.h"
 
 #include "velcore/KeyRecords.h"
 

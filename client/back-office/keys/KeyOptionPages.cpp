@@ -1,10 +1,10 @@
 #include "keys/KeyOptionPages.h"
 
-#include "catalogs/CatalogAuthorityValidity.h"
+#include "common/catalogs/CatalogAuthorityValidity.h"
 #include "keys/DlgRsaSecurName.h"
-#include "keys/KeyPanelChecks.h"
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/keys/KeyPanelChecks.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/PluginDescriptors.h"

@@ -1,7 +1,7 @@
 #include "keys/KeyPanels.h"
 
-#include "catalogs/CatalogCryptoKeys.h"
-#include "keys/DlgCryptoKey.h"
+#include "keys/CatalogCryptoKeys.h"
+#include "common/keys/DlgCryptoKey.h"
 #include "keys/DlgRsaKey.h"
 #include "keys/DlgVerbaKey.h"
 

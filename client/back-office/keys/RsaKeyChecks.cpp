@@ -1,7 +1,7 @@
 #include "keys/RsaKeyChecks.h"
 
 #include "kit/DlgEditBase.h"
-#include "keys/KeyPanelChecks.h"
+#include "common/keys/KeyPanelChecks.h"
 
 #include <cstdlib>
 

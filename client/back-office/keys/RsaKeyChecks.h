@@ -6,7 +6,7 @@
 // thread only (boxes are shown).
 #pragma once
 
-#include "keys/KeyFiles.h"
+#include "common/keys/KeyFiles.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "keys/RsaKeyEntries.h"
 
 #include "keys/DlgRsaKey.h"
-#include "rights/DlgSelectUsers.h"
-#include "core/PluginMivo.h"
+#include "common/pickers/DlgSelectUsers.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/InlineHelpers.h"
 

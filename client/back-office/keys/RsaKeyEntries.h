@@ -5,7 +5,7 @@
 // kept on that field). Window thread only.
 #pragma once
 
-#include "keys/KeyFiles.h"
+#include "common/keys/KeyFiles.h"
 
 #include "velcore/ListHelpers.h"
 

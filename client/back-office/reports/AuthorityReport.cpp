@@ -1,7 +1,7 @@
 #include "reports/AuthorityReport.h"
 
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "Domain/AlertVisitors.h"
 

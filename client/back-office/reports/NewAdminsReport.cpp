@@ -1,7 +1,7 @@
 #include "reports/NewAdminsReport.h"
 
 #include "reports/AuthorityReport.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Alert.h"
 #include "velcore/PluginModule.h"

@@ -1,9 +1,9 @@
 #include "reports/ReportDialogs.h"
 
-#include "rights/DlgSelectUsers.h"
-#include "rights/PickerSearch.h"
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/pickers/DlgSelectUsers.h"
+#include "common/pickers/PickerSearch.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/Reports.h"

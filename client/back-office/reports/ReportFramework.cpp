@@ -1,6 +1,6 @@
 #include "reports/ReportFramework.h"
 
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Reports.h"
 

@@ -7,7 +7,7 @@
 // callback on that thread.
 #pragma once
 
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "kit/Subscriber.h"
 
 #include "velcore/ReportRecords.h"

@@ -1,12 +1,12 @@
 #include "reports/ReportKinds.h"
 
 #include "reports/AuthorityReport.h"
-#include "core/CommandSwitch.h"
-#include "rights/DlgSelectUserRightsAndClasses.h"
+#include "common/CommandSwitch.h"
+#include "common/pickers/DlgSelectUserRightsAndClasses.h"
 #include "reports/NewAdminsReport.h"
-#include "rights/ReportParamDialogs.h"
+#include "reports/ReportParamDialogs.h"
 #include "reports/ReportTrans.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "windows.h"
 

@@ -7,7 +7,7 @@
 
 #include "reports/ReportDialogs.h"
 #include "reports/ReportFramework.h"
-#include "rights/ReportParams.h"
+#include "common/pickers/ReportParams.h"
 
 // ---- holders of the kinds whose records live with their dialogs
 class CZntReportMessagesData : public CZntReportData

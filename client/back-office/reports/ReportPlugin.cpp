@@ -1,5 +1,5 @@
 // The plug-in's part in its reports' life.
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "reports/ReportKinds.h"
 
 #include "Alert.h"

@@ -1,7 +1,7 @@
 #include "reports/ReportTrans.h"
 
-#include "rights/DlgSelectTransaction.h"
-#include "core/Vocabulary.h"
+#include "reports/DlgSelectTransaction.h"
+#include "common/Vocabulary.h"
 #include "velcore/Reports.h"
 
 #include "Domain/ChangeNotification.h"

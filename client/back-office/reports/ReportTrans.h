@@ -7,7 +7,7 @@
 #pragma once
 
 #include "reports/ReportFramework.h"
-#include "rights/ReportParams.h"
+#include "common/pickers/ReportParams.h"
 
 #include <cstdint>
 #include <string>

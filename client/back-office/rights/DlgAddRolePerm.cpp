@@ -1,7 +1,7 @@
 #include "rights/DlgAddRolePerm.h"
 
-#include "rights/DlgSelectOrganization.h"
-#include "core/Vocabulary.h"
+#include "common/pickers/DlgSelectOrganization.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/PluginZNT.h"
 

@@ -5,7 +5,7 @@
 // connection events reach it. Modal, window thread only.
 #pragma once
 
-#include "core/CatalogCacheTypes.h"
+#include "common/CatalogCacheTypes.h"
 
 #include "Domain/CInfoRolePerm.h"
 

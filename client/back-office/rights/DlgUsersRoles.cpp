@@ -1,12 +1,12 @@
 #include "rights/DlgUsersRoles.h"
 
-#include "core/CatalogCache.h"
-#include "catalogs/CatalogMivoUsers.h"
-#include "catalogs/CatalogUsersRoles.h"
+#include "common/CatalogCache.h"
+#include "common/catalogs/CatalogMivoUsers.h"
+#include "rights/CatalogUsersRoles.h"
 #include "kit/DlgEditBase.h"
-#include "rights/DlgSelectUsers.h"
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/pickers/DlgSelectUsers.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"

@@ -1,8 +1,8 @@
 #include "rights/RightsImport.h"
 
-#include "core/ReadWriteFiles.h"
+#include "common/ReadWriteFiles.h"
 #include "TextFile.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/VlkClasses.h"
 

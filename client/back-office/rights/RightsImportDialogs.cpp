@@ -1,11 +1,11 @@
 #include "rights/RightsImportDialogs.h"
 
-#include "catalogs/CatalogMivoClass.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
-#include "rights/PickerSearch.h"
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/pickers/PickerSearch.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"

@@ -10,7 +10,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "core/ReplyRouting.h"
+#include "common/ReplyRouting.h"
 #include "rights/RightsImport.h"
 
 #include "velcore/Dlg.h"

@@ -1,6 +1,6 @@
 #include "rights/UserRolesModel.h"
 
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RoleRecords.h"

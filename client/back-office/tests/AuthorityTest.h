@@ -3,7 +3,7 @@
 // at its catalog list, its pending requests and its retired updaters.
 #pragma once
 
-#include "core/AuthorityUpdater.h"
+#include "common/AuthorityUpdater.h"
 #include "KorrinTestSupport.h"
 
 #include "velcore/PluginDescriptors.h"

@@ -4,7 +4,7 @@
 // thread, as the dialog loads pages).
 #pragma once
 
-#include "export/ExportUsers.h"
+#include "users/catalog/ExportUsers.h"
 
 #include "velcore/ListHelpers.h"
 

@@ -6,7 +6,7 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 
 #include "velcore/KeyRecords.h"
 #include "velcore/RequestInfo.h"

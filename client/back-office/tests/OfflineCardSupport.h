@@ -5,7 +5,7 @@
 // window model's or the presenter's).
 #pragma once
 
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "users/DlgUser.h"
 #include "KorrinTestSupport.h"

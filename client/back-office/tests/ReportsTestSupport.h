@@ -5,7 +5,7 @@
 #pragma once
 
 #include "KorrinTestSupport.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 #include "velcore/Reports.h"

@@ -7,10 +7,10 @@
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
-#include "catalogs/CatalogRolePerm.h"
-#include "rights/DlgRolePerm.h"
-#include "rights/PermsByClasses.h"
-#include "rights/UserPermsTable.h"
+#include "common/catalogs/CatalogRolePerm.h"
+#include "common/panels/DlgRolePerm.h"
+#include "common/panels/PermsByClasses.h"
+#include "common/panels/UserPermsTable.h"
 
 #include "Alert.h"
 

@@ -5,7 +5,7 @@
 
 #include "kit/CatalogTemplate.h"
 #include "KorrinTestSupport.h"
-#include "core/ReplyRouting.h"
+#include "common/ReplyRouting.h"
 
 #include "velcore/ReferenceRecords.h"
 

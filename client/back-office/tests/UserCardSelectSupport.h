@@ -4,7 +4,7 @@
 // card's tests on the peer and on the server.
 #pragma once
 
-#include "rights/DlgSelectUsers.h"
+#include "common/pickers/DlgSelectUsers.h"
 #include "users/DlgUser.h"
 
 #include "velcore/Dlg.h"

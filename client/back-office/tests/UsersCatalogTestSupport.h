@@ -5,12 +5,12 @@
 // card stand-in for the user card; and the plug-in with a page size of 10.
 #pragma once
 
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 #include "PeerTestSupport.h"
 #include "RefCatTestSupport.h"
-#include "catalogs/UserListLoader.h"
+#include "users/catalog/UserListLoader.h"
 
 #include "velcore/DlgFind.h"
 

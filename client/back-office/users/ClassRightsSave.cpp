@@ -4,10 +4,10 @@
 #include "users/DlgUser.h"
 #include "kit/Link.h"
 #include "users/PermsEditor.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "kit/Text.h"
 #include "users/UserCardRules.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/GlobalInfo.h"

@@ -6,7 +6,7 @@
 // Window thread only.
 #pragma once
 
-#include "core/CatalogCacheTypes.h"
+#include "common/CatalogCacheTypes.h"
 
 #include "Domain/CInfoUser.h"
 

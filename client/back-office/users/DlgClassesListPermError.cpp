@@ -1,7 +1,7 @@
 #include "users/DlgClassesListPermError.h"
 
 #include "users/ClassRightsSave.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 CDlgClassesListPermError::CDlgClassesListPermError(CGlobalInfo* globalInfo, const std::map<int, std::string>& classes,
                                                    bool noFirmCode)

@@ -1,9 +1,9 @@
 #include "users/DlgClientsOFEditList.h"
 
 #include "tables/CatalogRows.h"
-#include "rights/DlgSelectOrganization.h"
-#include "core/PluginMivo.h"
-#include "rights/TableSettingsStore.h"
+#include "common/pickers/DlgSelectOrganization.h"
+#include "common/PluginMivo.h"
+#include "common/pickers/TableSettingsStore.h"
 
 #include "velcore/ListHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "users/DlgCopyClear.h"
 
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "users/DlgEditUserAndOrganization.h"
 
-#include "rights/DlgSelectOrganization.h"
+#include "common/pickers/DlgSelectOrganization.h"
 #include "kit/Link.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/RequestCounter.h"

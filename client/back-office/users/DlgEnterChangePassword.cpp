@@ -1,7 +1,7 @@
 #include "users/DlgEnterChangePassword.h"
 
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/RecordShape.h"
 

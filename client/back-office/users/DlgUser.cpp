@@ -3,17 +3,17 @@
 // ---- common ----
 #include "users/CommonPage.h"
 #include "users/DlgEditUserAndOrganization.h"
-#include "rights/DlgSelectUsers.h"
+#include "common/pickers/DlgSelectUsers.h"
 // (end of common)
 
-#include "core/AuthorityUpdater.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/AuthorityUpdater.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "users/SecurityPage.h"
 #include "kit/Text.h"
 #include "users/UserCardRules.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 // ---- perms ----
 #include "users/OperationsPage.h"
 // (end of perms)

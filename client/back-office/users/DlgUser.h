@@ -19,8 +19,8 @@
 #pragma once
 
 #include "users/CardKeySaving.h"
-#include "catalogs/CatalogMivoUsers.h"
-#include "rights/PermsByClasses.h"
+#include "common/catalogs/CatalogMivoUsers.h"
+#include "common/panels/PermsByClasses.h"
 // ---- common ----
 #include "users/UserTradeRolesPage.h"
 // (end of common)
@@ -31,7 +31,7 @@
 #include "velcore/RoleRecords.h"
 #include "velcore/UserRecords.h"
 
-#include "core/CatalogCacheTypes.h"
+#include "common/CatalogCacheTypes.h"
 #include "Domain/CInfoUser.h"
 #include "NullableValue.h"
 

@@ -1,8 +1,8 @@
 #include "users/DlgUserFilters.h"
 
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "kit/Text.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/Helpers.h"

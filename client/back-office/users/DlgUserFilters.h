@@ -6,8 +6,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "rights/DlgEditFilterName.h"
-#include "core/UserFilterParams.h"
+#include "users/catalog/DlgEditFilterName.h"
+#include "common/UserFilterParams.h"
 
 #include "velcore/DlgFilters.h"
 

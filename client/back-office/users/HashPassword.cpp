@@ -1,6 +1,6 @@
 #include "users/HashPassword.h"
 
-#include "core/Sha256.h"
+#include "common/Sha256.h"
 
 #include <cstring>
 

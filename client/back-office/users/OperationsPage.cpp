@@ -1,11 +1,11 @@
 #include "users/OperationsPage.h"
 
-#include "rights/CheckListCells.h"
+#include "common/pickers/CheckListCells.h"
 #include "users/DlgUser.h"
 #include "users/PermsEditor.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "kit/Text.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Domain/CInfoFirm.h"
 #include "velcore/Helpers.h"

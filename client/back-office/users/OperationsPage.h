@@ -8,7 +8,7 @@
 // Window thread only.
 #pragma once
 
-#include "core/CatalogCacheTypes.h"
+#include "common/CatalogCacheTypes.h"
 
 #include "velcore/RoleRecords.h"
 

@@ -1,10 +1,10 @@
 #include "users/PermsEditor.h"
 
-#include "catalogs/CatalogSecurityTags.h"
+#include "common/catalogs/CatalogSecurityTags.h"
 #include "users/forms/PermFormSet.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "kit/Text.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ReferenceRecords.h"

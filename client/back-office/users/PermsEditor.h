@@ -17,8 +17,8 @@
 // Window thread only.
 #pragma once
 
-#include "rights/PermsByClasses.h"
-#include "rights/UserPermsTable.h"
+#include "common/panels/PermsByClasses.h"
+#include "common/panels/UserPermsTable.h"
 
 #include "velcore/PermDesc.h"
 #include "velcore/RoleRecords.h"

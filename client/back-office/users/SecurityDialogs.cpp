@@ -1,11 +1,11 @@
 #include "users/SecurityDialogs.h"
 
-#include "reference-dialogs/DlgAddressIpEditList.h"
+#include "common/panels/DlgAddressIpEditList.h"
 #include "users/DlgEnterChangePassword.h"
-#include "keys/DlgMivo2Auth.h"
+#include "common/keys/DlgMivo2Auth.h"
 // ---- keyed ----
-#include "keys/DlgEditUserKeys.h"
-#include "keys/DlgEditUserKeysRsa.h"
+#include "users/DlgEditUserKeys.h"
+#include "users/DlgEditUserKeysRsa.h"
 #include "users/DlgUser.h"
 #include "users/SecurityPage.h"
 // (end of keyed)

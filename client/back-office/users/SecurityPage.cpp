@@ -1,13 +1,13 @@
 #include "users/SecurityPage.h"
 
-#include "catalogs/CatalogAuthorityValidity.h"
-#include "catalogs/CatalogVENDLE.h"
+#include "common/catalogs/CatalogAuthorityValidity.h"
+#include "common/catalogs/CatalogVENDLE.h"
 #include "users/DlgUser.h"
 #include "kit/Link.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 #include "users/SecurityDialogs.h"
 #include "kit/Text.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"

@@ -1,7 +1,7 @@
 #include "users/TwoFactorSettings.h"
 
 #include "users/UserCardRules.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "Domain/AlertVisitors.h"
 #include "Protocol/RequestVocabulary.h"

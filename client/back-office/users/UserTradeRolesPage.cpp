@@ -1,9 +1,9 @@
 #include "users/UserTradeRolesPage.h"
 
 #include "users/DlgCopyClear.h"
-#include "rights/DlgShowError.h"
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/panels/DlgShowError.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ListHelpers.h"

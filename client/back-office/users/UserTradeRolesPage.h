@@ -6,9 +6,9 @@
 // a merge blocks it for at most one minute.
 #pragma once
 
-#include "catalogs/CatalogRolePerm.h"
-#include "rights/DlgRolePerm.h"
-#include "rights/DlgSelectTraderRoles.h"
+#include "common/catalogs/CatalogRolePerm.h"
+#include "common/panels/DlgRolePerm.h"
+#include "common/pickers/DlgSelectTraderRoles.h"
 
 #include "Domain/CInfoRolePerm.h"
 

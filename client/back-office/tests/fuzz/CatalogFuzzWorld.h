@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 

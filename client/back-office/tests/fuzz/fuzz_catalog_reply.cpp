@@ -11,7 +11,7 @@
 #include "reports/AuthorityReport.h"
 #include "CatalogFuzzWorld.h"
 #include "keys/DlgTransactions.h"
-#include "export/ExportTrans.h"
+#include "common/export/ExportTrans.h"
 #include "reports/NewAdminsReport.h"
 
 #include "Alert.h"

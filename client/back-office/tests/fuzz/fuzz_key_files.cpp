@@ -2,7 +2,7 @@
 // file of one section per key) and a Verba key file (its first word). A
 // damaged file is refused or read as far as it holds; a refused file leaves
 // the offered keys as they were; reading changes no file.
-#include "keys/KeyFiles.h"
+#include "common/keys/KeyFiles.h"
 
 #include "ClientFuzz.h"
 

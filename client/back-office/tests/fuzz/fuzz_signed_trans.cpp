@@ -2,7 +2,7 @@
 // the export writes (the text, the signed data, the description): any text
 // either reads as a transaction or is refused, and what was read describes
 // itself without a crash.
-#include "export/ExportTrans.h"
+#include "common/export/ExportTrans.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // on the tab strip's peer bringing the page "Modules" with the module
 // check boxes and the selected module's rights; the peers' texts are the
 // model's, and a screenshot of each page for people to look at.
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/DlgUsersRoles.h"
 #include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"

@@ -8,8 +8,8 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "catalogs/CatalogMivoUsers.h"
-#include "catalogs/CatalogUsersRoles.h"
+#include "common/catalogs/CatalogMivoUsers.h"
+#include "rights/CatalogUsersRoles.h"
 
 #include <rowvane.h>
 

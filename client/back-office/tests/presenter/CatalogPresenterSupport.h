@@ -6,7 +6,7 @@
 #include "PresenterFixture.h"
 
 #include "tests/KorrinTestSupport.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/CatalogLayout.h"

@@ -4,11 +4,11 @@
 // panel is taller than the screen: two shots, its top and its bottom); a click
 // on a check-mark cell's peer reaches the model and joins the class to the
 // group; and a screenshot of the panel for people to look at.
-#include "catalogs/CatalogCalendars.h"
-#include "catalogs/CatalogGroupClasses.h"
-#include "catalogs/CatalogMivoClass.h"
+#include "classes/CatalogCalendars.h"
+#include "classes/CatalogGroupClasses.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "tests/CatalogTemplateTestSupport.h"
-#include "reference-dialogs/DlgGroupClasses.h"
+#include "classes/DlgGroupClasses.h"
 #include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 #include "velcore/CatalogLayout.h"

@@ -3,10 +3,10 @@
 // features" part and its footer; a click on a check box's peer reaches the
 // model as the box's own click, the peers' texts are the model's, and a
 // screenshot of the panel for people to look at.
-#include "catalogs/CatalogMivoClass.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "tables/CatalogRows.h"
 #include "tests/CatalogTemplateTestSupport.h"
-#include "reference-dialogs/DlgMivoClass.h"
+#include "classes/DlgMivoClass.h"
 #include "tests/KorrinTestSupport.h"
 #include "PluginFrameSupport.h"
 #include "kit/RowvaneControl.h"

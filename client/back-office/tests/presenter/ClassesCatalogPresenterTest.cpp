@@ -3,7 +3,7 @@
 // model's own text; a click on a row's peer reaches the table as the list's
 // selection notice and selects that class in the model; and a screenshot of
 // the window for people to look at.
-#include "catalogs/CatalogMivoClass.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"

@@ -4,7 +4,7 @@
 // peer's text equals the model's, the news label counts its agencies, and
 // screenshots for people to look at.
 #include "CardPresenterSupport.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/CommonPage.h"
 #include "users/DlgEditUserAndOrganization.h"

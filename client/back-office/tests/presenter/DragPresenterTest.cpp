@@ -5,7 +5,7 @@
 // it; the release drops the row there. A screenshot is taken during the drag.
 #include "PresenterFixture.h"
 #include "kit/RowvaneControl.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include <rowvane.h>
 

@@ -4,7 +4,7 @@
 // and a screenshot of each for people to look at.
 #include "export/DlgExportData.h"
 #include "tests/ExportTestSupport.h"
-#include "export/ExportUsers.h"
+#include "users/catalog/ExportUsers.h"
 #include "tests/ExportUsersTestSource.h"
 #include "OfflinePluginSupport.h"
 

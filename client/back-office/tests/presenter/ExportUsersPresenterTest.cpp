@@ -1,7 +1,7 @@
 // The users export dialog (259) offering every column of the users list:
 // fifteen boxes in two columns above the document part, the last one's peer
 // showing the model's text, and a screenshot for people to look at.
-#include "export/ExportUsers.h"
+#include "users/catalog/ExportUsers.h"
 #include "tests/ExportUsersTestSource.h"
 #include "OfflinePluginSupport.h"
 

@@ -3,11 +3,11 @@
 // texts, a click on the "Class group" peer switches the panel's list to the
 // class groups in the model, a click on the dialog's OK peer takes the name,
 // and a screenshot of each for people to look at.
-#include "catalogs/CatalogCalendars.h"
-#include "catalogs/CatalogGroupClasses.h"
-#include "catalogs/CatalogMivoClass.h"
-#include "rights/DlgEditFilterName.h"
-#include "rights/DlgFilterCalendars.h"
+#include "classes/CatalogCalendars.h"
+#include "classes/CatalogGroupClasses.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "users/catalog/DlgEditFilterName.h"
+#include "classes/DlgFilterCalendars.h"
 #include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PresenterFixture.h"

@@ -9,7 +9,7 @@
 #include "tests/PanelServerSupport.h"
 #include "PresenterFixture.h"
 
-#include "catalogs/CatalogFirms.h"
+#include "firms/CatalogFirms.h"
 #include "kit/RowvaneControl.h"
 
 #include <rowvane.h>

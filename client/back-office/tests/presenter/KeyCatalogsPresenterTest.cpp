@@ -4,7 +4,7 @@
 // on a row's peer reaches the table as the list's selection notice and
 // selects that key in the model; and a screenshot of the window for people
 // to look at.
-#include "catalogs/CatalogCryptoKeys.h"
+#include "keys/CatalogCryptoKeys.h"
 #include "CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"

@@ -3,10 +3,10 @@
 // presenter: each page filled, its peers' texts equal to the model's, a QTest
 // click reaching the model as its own click, and a screenshot of each for
 // people to look at.
-#include "catalogs/CatalogAuthorityValidity.h"
-#include "catalogs/CatalogRsaSecurNameMivoModuleKind.h"
+#include "common/catalogs/CatalogAuthorityValidity.h"
+#include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "keys/DlgRsaSecurName.h"
-#include "catalogs/FileStorage.h"
+#include "common/catalogs/FileStorage.h"
 #include "keys/KeyOptionPages.h"
 #include "tests/KeyPanelsTestSupport.h"
 #include "PeerTextSupport.h"

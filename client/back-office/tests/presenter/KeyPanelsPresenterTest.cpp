@@ -3,7 +3,7 @@
 // "Available keys", each list cell's peer showing the model's text, a QTest
 // click on the "Revoked" peer reaching the model as its own click, and a
 // screenshot for people to look at.
-#include "keys/DlgCryptoKey.h"
+#include "common/keys/DlgCryptoKey.h"
 #include "tests/KeyPanelsTestSupport.h"
 #include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"

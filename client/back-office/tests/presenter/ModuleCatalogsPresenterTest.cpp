@@ -5,8 +5,8 @@
 // and a screenshot of the window for people to look at.
 #include "CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
-#include "catalogs/CatalogUserMivoModules.h"
-#include "reference-dialogs/DlgMivoModules.h"
+#include "users/catalog/CatalogUserMivoModules.h"
+#include "common/panels/DlgMivoModules.h"
 #include "tests/KorrinTestSupport.h"
 
 #include "velcore/RequestInfo.h"

@@ -3,8 +3,8 @@
 // right letters and the plug-in's classes, a click on the "Select all"
 // peer reaching the page as its own click, and a screenshot.
 #include "CardPresenterSupport.h"
-#include "catalogs/CatalogMivoClass.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/DlgUser.h"
 #include "tests/KorrinTestSupport.h"

@@ -2,7 +2,7 @@
 // presenter: the peers show the model's texts, typed text reaches the
 // model, a click on the OK peer ends the dialog as the model's own click,
 // and a screenshot of each for people to look at.
-#include "users/DlgChangePassword.h"
+#include "common/panels/DlgChangePassword.h"
 #include "users/DlgEnterChangePassword.h"
 #include "OfflinePluginSupport.h"
 

@@ -3,8 +3,8 @@
 // showing the model's text, a QTest click on the OK peer reaching the model
 // as the same command, and a screenshot of the dialog for people to look
 // at.
-#include "catalogs/CatalogMivoClass.h"
-#include "rights/DlgSelectSecClass.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "classes/DlgSelectSecClass.h"
 #include "OfflinePluginSupport.h"
 
 #include <rowvane.h>

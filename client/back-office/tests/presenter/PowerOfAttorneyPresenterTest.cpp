@@ -2,11 +2,11 @@
 // presenter: market and client-code periods in one list, the cells' peers
 // showing the model's texts, a QTest click on "Remove all" reaching the
 // model as the same click, and a screenshot for people to look at.
-#include "reference-dialogs/DlgDoverennost.h"
+#include "common/panels/DlgDoverennost.h"
 #include "OfflinePluginSupport.h"
 
 #include "tables/CatalogRows.h"
-#include "core/PluginMivo.h"
+#include "common/PluginMivo.h"
 
 #include "Alert.h"
 

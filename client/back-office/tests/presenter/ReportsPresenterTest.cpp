@@ -3,7 +3,7 @@
 // texts, a click on a peer reaches the model as the same command, and a
 // screenshot of each for people to look at.
 #include "reports/AuthorityReport.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "OfflinePluginSupport.h"
 #include "reports/ReportDialogs.h"
 

@@ -5,8 +5,8 @@
 // and a screenshot of the dialog for people to look at. No server can run
 // in this program: the dialog's search runs on its worker thread over a
 // fixed list of 25 users.
-#include "catalogs/CatalogMivoUsers.h"
-#include "rights/DlgSelectUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
+#include "common/pickers/DlgSelectUsers.h"
 #include "OfflinePluginSupport.h"
 
 #include <rowvane.h>

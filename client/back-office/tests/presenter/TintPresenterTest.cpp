@@ -5,7 +5,7 @@
 // look when its mark goes. A screenshot of the marked panel is written for
 // people to look at.
 #include "tests/CatalogTemplateTestSupport.h"
-#include "reference-dialogs/DlgFirms.h"
+#include "firms/DlgFirms.h"
 #include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 

@@ -7,8 +7,8 @@
 #include "tests/RoleRightsTestSupport.h"
 #include "tests/TradeRolesCatalogTestSupport.h"
 
-#include "catalogs/CatalogRolePerm.h"
-#include "rights/DlgRolePerm.h"
+#include "common/catalogs/CatalogRolePerm.h"
+#include "common/panels/DlgRolePerm.h"
 
 #include "velcore/CatalogLayout.h"
 

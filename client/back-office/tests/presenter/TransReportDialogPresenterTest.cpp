@@ -3,11 +3,11 @@
 // it, the count's peer showing the model's text, a QTest click on the
 // "by client code" peer reaching the model as the same click, and a
 // screenshot of the dialog for people to look at.
-#include "rights/DlgSelectTransaction.h"
+#include "reports/DlgSelectTransaction.h"
 #include "OfflinePluginSupport.h"
 
-#include "catalogs/CatalogMivoClass.h"
-#include "core/PluginMivo.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "common/PluginMivo.h"
 
 #include "Alert.h"
 

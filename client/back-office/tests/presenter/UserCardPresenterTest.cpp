@@ -4,7 +4,7 @@
 // the model's, a click on the "Blocked" box's peer reaching the card as the
 // box's own click, and a screenshot for people to look at.
 #include "CardPresenterSupport.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/DlgUser.h"
 #include "tests/KorrinTestSupport.h"

@@ -2,7 +2,7 @@
 // presenter, with a saved preset in use: the peers show the model's texts,
 // a click on the "Blocked" peer reaches the model as the box's own click
 // and changes the edited filter, and a screenshot for people to look at.
-#include "catalogs/CatalogCalendars.h"
+#include "classes/CatalogCalendars.h"
 #include "users/DlgUserFilters.h"
 #include "tests/KorrinTestSupport.h"
 #include "PeerTextSupport.h"

@@ -5,11 +5,11 @@
 // each is written for people to look at.
 #include "OfflinePluginSupport.h"
 
-#include "catalogs/CatalogMivoUsers.h"
-#include "keys/DlgEditUserKeys.h"
-#include "keys/DlgEditUserKeysRsa.h"
+#include "common/catalogs/CatalogMivoUsers.h"
+#include "users/DlgEditUserKeys.h"
+#include "users/DlgEditUserKeysRsa.h"
 #include "tests/KeyPanelsTestSupport.h"
-#include "keys/UserKeySets.h"
+#include "common/keys/UserKeySets.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // row's peer selecting that user in the model, and a screenshot of the
 // window for people to look at.
 #include "CatalogPresenterSupport.h"
-#include "catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "users/forms/BaseForm.h"
 
 #include "kit/RowvaneControl.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/PluginDescriptors.h"

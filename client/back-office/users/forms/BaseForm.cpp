@@ -1,8 +1,8 @@
 #include "users/forms/BaseForm.h"
 #include "users/forms/CodeForms.h"
 
-#include "core/PluginMivo.h"
-#include "core/Vocabulary.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 #include "rowvane.h"
 
 #include "velcore/Dlg.h"

@@ -1,6 +1,6 @@
 #include "users/forms/ClientCodesEditors.h"
 
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"

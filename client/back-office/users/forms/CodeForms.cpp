@@ -1,7 +1,7 @@
 #include "users/forms/CodeForms.h"
 
 #include "users/forms/ClientCodesEditors.h"
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/VlkClasses.h"

@@ -1,6 +1,6 @@
 #include "users/forms/PermFormSet.h"
 
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/VlkClasses.h"

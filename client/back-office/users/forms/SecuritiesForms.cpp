@@ -2,7 +2,7 @@
 #include "users/forms/CodeForms.h"
 #include "users/forms/FormLetters.h"
 
-#include "core/Vocabulary.h"
+#include "common/Vocabulary.h"
 
 #include <algorithm>
 #include <initializer_list>

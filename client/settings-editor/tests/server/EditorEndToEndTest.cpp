@@ -22,7 +22,7 @@
 //                           "A": it only views, and OK stores nothing
 #include "KorrinTestSupport.h"
 #include "ServerTestSupport.h"
-#include "core/SettingsEditor.h"
+#include "plugin/SettingsEditor.h"
 
 #include "RecordingEditorWindow.h"
 #include "dialogs/Dialogs.h"

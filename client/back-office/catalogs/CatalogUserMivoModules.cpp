@@ -1,8 +1,0 @@
-#include "catalogs/CatalogUserMivoModules.h"
-
-#include "kit/Text.h"
-
-std::string CCatalogUserMivoModules::GetCatalogTitle()
-{
-    return korrin::Text(TEXT_TITLE);
-}

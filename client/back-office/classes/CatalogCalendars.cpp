@@ -1,0 +1,253 @@
+#include "classes/CatalogCalendars.h"
+
+#include "classes/CatalogGroupClasses.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "classes/DlgCalendars.h"
+#include "kit/DlgEditBase.h"
+#include "classes/DlgFilterCalendars.h"
+#include "common/PluginMivo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace
+{
+_COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32}, {1, CCatalogCalendars::TEXT_NAME, 200, LDT_TEXT3}};
+
+CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+{
+    return globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+}
+
+bool Names(const Mivo::LinkList& links, int calendarId)
+{
+    return std::any_of(links.begin(), links.end(),
+                       [calendarId](const Mivo::Link& link) { return link.CalendarId == calendarId; });
+}
+
+void AppendAll(Mivo::DateList& to, Mivo::DateList& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+    from.clear();
+}
+} // namespace
+
+CCatalogCalendars::CCatalogCalendars(CGlobalInfo* globalInfo, bool queryNow)
+    : TCatalogBase(globalInfo, CATALOG_TYPE, nullptr, queryNow, false)
+{
+}
+
+CCatalogCalendars::~CCatalogCalendars()
+{
+    DestroyDialogs();
+}
+
+bool CCatalogCalendars::IsCatalogType(int type)
+{
+    return type == CLASSES_CATALOG_TYPE || type == GROUPS_CATALOG_TYPE;
+}
+
+void CCatalogCalendars::UpdateDlgEditData(int type)
+{
+    if (m_dlgEdit)
+        m_dlgEdit->UpdateData(type);
+}
+
+CDlgCatalog* CCatalogCalendars::GetDlgEdit()
+{
+    if (!ListWindow())
+        return nullptr;
+    if (!m_dlgEdit)
+        m_dlgEdit = new CDlgCalendars(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
+}
+
+CDlgFilters* CCatalogCalendars::GetDlgFilters()
+{
+    if (!ListWindow())
+        return nullptr;
+    if (!m_dlgFilters)
+        m_dlgFilters = new CDlgFilterCalendars(this, m_globalInfo);
+    return CCatalog::GetDlgFilters();
+}
+
+// ------------------------------------------------------------------ delete
+
+std::vector<std::string> CCatalogCalendars::TablesUsing(const Mivo::CInfoCalendar& calendar)
+{
+    std::vector<std::string> tables;
+    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    if (plugin == nullptr)
+        plugin = ThePlugin();
+    CCatalogGroupClasses* groups = plugin != nullptr ? plugin->GetGroupClassesCatalog() : nullptr;
+    if (groups != nullptr && groups->IsCalendarBound(calendar))
+        tables.push_back(korrin::catalog::Text(TEXT_GROUPS_TABLE));
+    // Without an answer the calendar may well be linked: it counts as used.
+    CCatalogMivoClass* classes = plugin != nullptr ? plugin->GetSecClassesCatalog() : nullptr;
+    if (classes == nullptr || classes->IsCalendarLinked(calendar.GetUniqueKey()))
+        tables.push_back(korrin::catalog::Text(TEXT_CLASSES_TABLE));
+    return tables;
+}
+
+std::string CCatalogCalendars::InUseMessage(const Mivo::CInfoCalendar& calendar, const std::vector<std::string>& tables)
+{
+    std::string list;
+    for (const std::string& table : tables)
+    {
+        if (!list.empty())
+            list += ", ";
+        list += "\"" + table + "\"";
+    }
+    list += ".";
+    std::string text = korrin::edit::FillIn(korrin::catalog::Text(TEXT_IN_USE), list);
+    text += "\n\n" + korrin::catalog::Text(TEXT_TABLE) + ": " + GetCatalogTitle() + "\n";
+    text += korrin::catalog::Text(TEXT_NAME) + ": " + calendar.CalendarName + "\n";
+    return text;
+}
+
+void CCatalogCalendars::OnRowDelete(int row)
+{
+    if (!m_wndTable)
+        return;
+    const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(m_wndTable->GetObjectA(row));
+    if (calendar == nullptr || IsEmptyRow(calendar))
+        return;
+    const std::vector<std::string> tables = TablesUsing(*calendar);
+    if (tables.empty())
+    {
+        TCatalogBase::OnRowDelete(row);
+        return;
+    }
+    HWND owner = ListWindow() ? ListWindow() : HWnd();
+    MessageBoxA(owner, InUseMessage(*calendar, tables).c_str(), korrin::catalog::Text(TEXT_ERROR_CAPTION).c_str(),
+                MB_ICONERROR | MB_OK);
+}
+
+// ------------------------------------------------------------------ filter
+
+const Mivo::Links& CCatalogCalendars::ClassLinks(int classId)
+{
+    if (m_linksRead && m_linksClassId == classId)
+        return m_classLinks;
+    m_linksRead = true;
+    m_linksClassId = classId;
+    m_classLinks = Mivo::Links();
+    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    if (plugin == nullptr)
+        plugin = ThePlugin();
+    if (CCatalogMivoClass* classes = plugin != nullptr ? plugin->GetSecClassesCatalog() : nullptr)
+    {
+        ++m_linkReads;
+        // A failed read leaves no links: the class groups decide.
+        if (!classes->RequestClassLinks(m_classLinks, classId))
+            m_classLinks = Mivo::Links();
+    }
+    return m_classLinks;
+}
+
+bool CCatalogCalendars::PassesCalendarFilter(const Mivo::CInfoCalendar& calendar, int kind, int id)
+{
+    if (id == -1)
+        return true;
+    const int calendarId = calendar.GetUniqueKey();
+    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    if (plugin == nullptr)
+        plugin = ThePlugin();
+    static const korrin::GroupClassesMap none;
+    const korrin::GroupClassesMap& groups = plugin != nullptr ? plugin->GetGroupClassesMap() : none;
+    if (kind == 1)
+    {
+        const Mivo::Links& links = ClassLinks(id);
+        if (Names(links.Saved, calendarId) || Names(links.ToUpdate, calendarId) || Names(links.ToInsert, calendarId))
+            return true;
+        for (const auto& [groupId, group] : groups)
+            if ((group.Members.empty() || group.Members.count(id) != 0) && Names(group.GroupLinks.Saved, calendarId))
+                return true;
+        return false;
+    }
+    if (kind == 2)
+    {
+        auto found = groups.find(id);
+        return found != groups.end() && Names(found->second.GroupLinks.Saved, calendarId);
+    }
+    return true;
+}
+
+bool CCatalogCalendars::IsObjectInFilter(const void* row, const char* text, const void* information)
+{
+    if (row == nullptr)
+        return false;
+    // Without a filter record (no filter panel yet) only the text filters:
+    // a list refilled before its panel exists must not come up empty.
+    const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(row);
+    const auto* filter = static_cast<const CalendarFilterInfo*>(information);
+    if (filter != nullptr && !PassesCalendarFilter(*calendar, filter->kind, filter->id))
+        return false;
+    return CCatalog::IsObjectInFilter(row, text, information);
+}
+
+void CCatalogCalendars::Fill()
+{
+    m_linksRead = false;
+    TCatalogBase::Fill();
+}
+
+bool CCatalogCalendars::Filter(const char* text, INT_PTR parameter)
+{
+    m_linksRead = false;
+    return TCatalogBase::Filter(text, parameter);
+}
+
+// ------------------------------------------------------------------- saves
+
+void CCatalogCalendars::AfterUpdateInfo(const IRequestInfo* request, const void* row)
+{
+    if (request != nullptr && row != nullptr)
+    {
+        const std::string function = request->GetFunction();
+        if (function == korrin::catalog::FUNCTION_INSERT || function == korrin::catalog::FUNCTION_UPDATE)
+        {
+            // The stored copy is the map's own entry: merged in place, so
+            // the map holds the calendar as the server now has it.
+            const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(row);
+            auto found = m_objects.find(calendar->GetUniqueKey());
+            if (found != m_objects.end() && &found->second == calendar)
+            {
+                Mivo::CInfoCalendar& stored = found->second;
+                AppendAll(stored.Dates, stored.DatesToUpdate);
+                AppendAll(stored.Dates, stored.DatesToInsert);
+                stored.DatesToDelete.clear();
+            }
+        }
+    }
+    CCatalog::AfterUpdateInfo(request, row);
+}
+
+// -------------------------------------------------------------------- list
+
+int CCatalogCalendars::GetColumnParams(_COLUMN_PARAM** columns)
+{
+    if (columns == nullptr)
+        return 0;
+    *columns = g_columns;
+    return static_cast<int>(std::size(g_columns));
+}
+
+int CCatalogCalendars::CompareRows(long first, long second, int, _SORTFIELD*)
+{
+    return korrin::catalog::CompareByUniqueKey<Mivo::CInfoCalendar>(first, second);
+}
+
+double CCatalogCalendars::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
+{
+    korrin::catalog::ClearCell(buffer, size);
+    const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(row);
+    if (calendar != nullptr && calendar->IsPermanent() && columnId == 1 && buffer != nullptr && size > 0)
+    {
+        const std::size_t length = std::min<std::size_t>(calendar->CalendarName.size(), size - 1);
+        std::memcpy(buffer, calendar->CalendarName.data(), length);
+        buffer[length] = '\0';
+    }
+    return 0;
+}

@@ -1,0 +1,305 @@
+#include "common/export/ExportTrans.h"
+
+#include "common/Vocabulary.h"
+
+#include "Alert.h"
+#include "Utils/StringUtils.h"
+
+#include "velcore/GlobalInfo.h"
+#include "velcore/PluginModule.h"
+
+#include "windows.h"
+#include <msxml6.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+using namespace korrin::exporttrans;
+
+namespace
+{
+enum : unsigned
+{
+    TEXT_NOT_FOUND = 25407,
+    TEXT_UNKNOWN_FORMAT = 25411,
+    TEXT_CANT_OPEN = 25429,
+    TEXT_ERROR = 50130,
+};
+
+using Node = MSXML2::IXMLDOMNodePtr;
+
+bool IsElement(const Node& node)
+{
+    return node != nullptr && node->GetnodeType() == MSXML2::NODE_ELEMENT;
+}
+
+std::string NameOf(const Node& node)
+{
+    return static_cast<const char*>(node->GetnodeName());
+}
+
+std::string Attribute(const Node& node, const char* name)
+{
+    MSXML2::IXMLDOMElementPtr element = node;
+    if (element == nullptr)
+        return {};
+    const _variant_t value = element->getAttribute(name);
+    if (value.vt != VT_BSTR)
+        return {};
+    return static_cast<const char*>(_bstr_t(value));
+}
+
+int IntAttribute(const Node& node, const char* name)
+{
+    return std::atoi(Attribute(node, name).c_str());
+}
+
+// The first element child of that name (compared as written, or without
+// regard to case), null without one.
+Node FirstChild(const Node& parent, const char* name, bool anyCase = false)
+{
+    for (Node child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
+        if (IsElement(child) && (anyCase ? strcasecmp(NameOf(child).c_str(), name) == 0 : NameOf(child) == name))
+            return child;
+    return nullptr;
+}
+
+std::string ChildText(const Node& parent, const char* name)
+{
+    Node child = FirstChild(parent, name);
+    return child != nullptr ? std::string(static_cast<const char*>(child->Gettext())) : std::string();
+}
+
+std::string DecodeBase64(const std::string& text)
+{
+    std::string buffer = text;
+    const int length = Library::Utils::_base64Decode(buffer.data());
+    return buffer.substr(0, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+// Pairs of hexadecimal digits until the text ends or a pair is none; at most
+// half the text's length plus one bytes.
+std::string HexBytes(const std::string& hex)
+{
+    auto digit = [](char c) -> int
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(hex.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            break;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+CAlert Pair(const char* key, int value)
+{
+    CAlert pair;
+    pair << std::string(key) << value;
+    return pair;
+}
+} // namespace
+
+namespace korrin::exporttrans
+{
+bool ReadTransactionFiles(const std::string& xml, TransactionFiles& out)
+{
+    try
+    {
+        CoInitialize(nullptr);
+        MSXML2::IXMLDOMDocumentPtr document;
+        if (document.CreateInstance(MSXML2::CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER) != 0 ||
+            document == nullptr)
+            return false;
+        if (document->loadXML(_bstr_t(xml.c_str())) != VARIANT_TRUE)
+            return false;
+        Node root = document->GetdocumentElement();
+        if (root == nullptr || NameOf(root) != "ROOT_TRANS")
+            return false;
+        Node data = FirstChild(root, "Data", true);
+        if (data == nullptr)
+            return false;
+        Node user = FirstChild(data, "UserInfo");
+        Node trans = user != nullptr ? FirstChild(user, "Trans") : nullptr;
+        if (trans == nullptr)
+            return false;
+        out.transId = IntAttribute(trans, "TransID");
+        out.text = DecodeBase64(ChildText(trans, "TextDataEncoded"));
+        const std::string pure = ChildText(trans, "PureData");
+        out.signedData = pure.empty() ? std::string() : HexBytes(DecodeBase64(pure));
+        Node block = FirstChild(trans, "TransData");
+        out.hasBlock = block != nullptr;
+        out.fields.clear();
+        if (block != nullptr)
+        {
+            out.classCode = Attribute(block, "ClassCode");
+            out.description = Attribute(block, "Description");
+            for (Node field = block->GetfirstChild(); field != nullptr; field = field->GetnextSibling())
+                if (IsElement(field) && NameOf(field) == "Field")
+                    out.fields.push_back({IntAttribute(field, "Number"), Attribute(field, "Name"),
+                                          Attribute(field, "Description"), Attribute(field, "Size"),
+                                          Attribute(field, "PreparedValue")});
+            std::stable_sort(out.fields.begin(), out.fields.end(),
+                             [](const TransactionFiles::Field& a, const TransactionFiles::Field& b)
+                             { return a.number < b.number; });
+        }
+        return true;
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
+std::string DescriptionText(const TransactionFiles& files)
+{
+    std::string text;
+    char line[4096];
+    std::snprintf(line, sizeof line, "Class=%s; TransName=%s; TransID=%d; Length=%d\n", files.classCode.c_str(),
+                  files.description.c_str(), files.transId, static_cast<int>(files.text.size()));
+    text += line;
+    int position = 0;
+    for (const TransactionFiles::Field& field : files.fields)
+    {
+        std::snprintf(line, sizeof line, "Field=%d; Name=%s; Desc=%s; Length=%s; Value=%s\n", ++position,
+                      field.name.c_str(), field.description.c_str(), field.size.c_str(), field.preparedValue.c_str());
+        text += line;
+    }
+    return text;
+}
+} // namespace korrin::exporttrans
+
+CExportTrans::CExportTrans(CGlobalInfo* globalInfo, int transactionNumber, unsigned kind, const std::string& path)
+    : CReportInterface(globalInfo), m_number(transactionNumber), m_path(path), m_kind(kind)
+{
+    m_info.m_reportName = REPORT_NAME;
+}
+
+bool CExportTrans::PrepareRequest(CAlert* parameters, unsigned int)
+{
+    if (parameters == nullptr)
+        return false;
+    CAlert list;
+    list << Pair("TRANS_ID", m_number) << Pair("NEEDXML", 1);
+    *parameters << std::string("REPORTPARAMS") << list;
+    return true;
+}
+
+bool CExportTrans::Fail(unsigned text, const std::string& argument)
+{
+    const std::string pattern = korrin::Text(text);
+    std::vector<char> buffer(pattern.size() + argument.size() + 64);
+    if (text == TEXT_NOT_FOUND)
+        std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), m_number);
+    else
+        std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), argument.c_str());
+    std::string message = buffer.data();
+    if (text == TEXT_CANT_OPEN)
+        message += "\n" + std::string(std::strerror(errno));
+    HWND owner = m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
+    MessageBoxA(owner, message.c_str(), korrin::Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CExportTrans::Write(const std::string& path, const std::string& bytes, bool text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return Fail(TEXT_CANT_OPEN, path);
+    const std::string out = text ? WithCrLf(bytes) : bytes;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (std::fclose(file) != 0 || !written)
+        return Fail(TEXT_CANT_OPEN, path);
+    return true;
+}
+
+bool CExportTrans::TakeReply(CAlert* reply)
+{
+    if (reply == nullptr)
+        return false;
+    int found = 0;
+    std::string xml;
+    try
+    {
+        if (reply->get_field_type() == CAlert::FT_STRING)
+            reply->ignore(1);
+        CAlert result;
+        *reply >> result;
+        result >> found;
+        if (found != 0)
+            result >> xml;
+    }
+    catch (const std::exception&)
+    {
+        return Fail(TEXT_UNKNOWN_FORMAT);
+    }
+    if (found == 0)
+        return Fail(TEXT_NOT_FOUND);
+    if (m_kind == SAVE_XML)
+    {
+        // The document must be one before it is written.
+        try
+        {
+            CoInitialize(nullptr);
+            MSXML2::IXMLDOMDocumentPtr document;
+            if (document.CreateInstance(MSXML2::CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER) != 0 ||
+                document == nullptr || document->loadXML(_bstr_t(xml.c_str())) != VARIANT_TRUE)
+                return Fail(TEXT_UNKNOWN_FORMAT);
+        }
+        catch (const _com_error&)
+        {
+            return Fail(TEXT_UNKNOWN_FORMAT);
+        }
+        return Write(m_path, xml, true);
+    }
+    TransactionFiles files;
+    if (!ReadTransactionFiles(xml, files))
+        return Fail(TEXT_UNKNOWN_FORMAT);
+    if (m_kind == SAVE_TEXT || (m_kind == SAVE_SIGNED && files.signedData.empty()))
+        return Write(m_path, files.text, true);
+    if (m_kind == SAVE_SIGNED)
+        return Write(m_path, files.signedData, false);
+    if (m_kind != SAVE_SPLIT)
+        return false;
+    // The data file ends with one NUL after the text.
+    std::string data = WithCrLf(files.text);
+    data += '\0';
+    if (!Write(m_path + ".data", data, false))
+        return false;
+    const std::size_t nul = files.signedData.find('\0');
+    if (nul != std::string::npos && nul + 1 < files.signedData.size() &&
+        !Write(m_path + ".sign", files.signedData.substr(nul + 1), false))
+        return false;
+    if (files.hasBlock && !Write(m_path + ".desc", DescriptionText(files), false))
+        return false;
+    return true;
+}

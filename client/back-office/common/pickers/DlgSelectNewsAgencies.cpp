@@ -1,0 +1,188 @@
+// The news-agency picker.
+#include "common/pickers/DlgSelectNewsAgencies.h"
+
+#include "common/CatalogCache.h"
+#include "tables/CatalogRows.h"
+#include "common/pickers/PickerSearch.h"
+#include "common/PluginMivo.h"
+#include "common/pickers/TableSettingsStore.h"
+
+#include "velcore/ListHelpers.h"
+
+#include <rowvane.h>
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+using namespace korrin::pickers;
+
+constexpr std::array<_COLUMN_PARAM, 4> AGENCY_COLUMNS = {{
+    {0, 0, 30, 1},
+    {1, 50167, 50, 6},
+    {2, 25378, 100, 6},
+    {3, 25379, 250, 6},
+}};
+// The column of the check boxes, as InitRowvane counts it.
+constexpr int CHECK_COLUMN = 1;
+} // namespace
+
+CDlgSelectNewsAgencies::CDlgSelectNewsAgencies(CGlobalInfo* globalInfo, Codes* codes, bool readOnly)
+    : CDlgSelect(IDD, globalInfo), m_codes(codes), m_original(codes != nullptr ? *codes : Codes()), m_readOnly(readOnly)
+{
+}
+
+CDlgSelectNewsAgencies::~CDlgSelectNewsAgencies() = default;
+
+bool CDlgSelectNewsAgencies::IsChanged() const
+{
+    const Codes now = m_codes != nullptr ? *m_codes : Codes();
+    return now != m_original;
+}
+
+int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer, int size,
+                                              tagROWVANE_NUMBER*)
+{
+    const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
+    const Agency* agency = self != nullptr ? EntryOf(self->m_agencies, datum) : nullptr;
+    if (agency == nullptr || buffer == nullptr || size <= 0)
+        return 0;
+    // The check box is the whole of the "Selected" cell.
+    const std::string& text = column == 2 ? agency->news.m_code : column == 3 ? agency->news.m_name : std::string();
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return 1;
+}
+
+int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
+                                                 const _SORTFIELD*)
+{
+    const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
+    if (self == nullptr)
+        return 0;
+    const Agency* a = EntryOf(self->m_agencies, first);
+    const Agency* b = EntryOf(self->m_agencies, second);
+    if (a == nullptr || b == nullptr)
+        return Order(a != nullptr, b != nullptr);
+    return a->upperCode.compare(b->upperCode);
+}
+
+int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    m_list = GetDlgItem(IDC_LIST);
+    if (m_list == nullptr ||
+        !InitRowvane(m_globalInfo, m_list, &CellText, AGENCY_COLUMNS.data(), static_cast<int>(AGENCY_COLUMNS.size()),
+                     &CompareRows, CHECK_COLUMN, reinterpret_cast<long>(this), &m_fonts))
+    {
+        ::EndDialog(m_hWnd, IDCANCEL);
+        return 0;
+    }
+    m_listReady = true;
+    korrin::NewsMap agencies;
+    auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    if (plugin != nullptr)
+        if (CCatalogMivoNews* catalog = plugin->GetNewsCatalog(&agencies))
+            m_catalogName = catalog->GetCatalogTitle();
+    m_agencies.clear();
+    m_agencies.reserve(agencies.size());
+    for (const auto& [code, news] : agencies)
+        m_agencies.push_back({news, UpperText(news.m_code)});
+    TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
+    ListAgencies(m_original);
+    if (m_readOnly)
+    {
+        EnableItem(IDC_LIST, FALSE);
+        EnableItem(IDC_SELECT_ALL, FALSE);
+        EnableItem(IDC_CLEAR, FALSE);
+    }
+    return CDlgSelect::OnInitDialog(wparam, lparam);
+}
+
+void CDlgSelectNewsAgencies::ListAgencies(const Codes& checked)
+{
+    DelLines(m_list, 1, -1);
+    std::vector<LONG_PTR> keys;
+    for (std::size_t i = 0; i < m_agencies.size(); ++i)
+    {
+        const LONG_PTR datum = DatumOf(i);
+        InsLineWithData(m_list, datum);
+        if (checked.count(m_agencies[i].news.m_code) != 0)
+            keys.push_back(datum);
+    }
+    if (GetNRows(m_list) > 1)
+        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), TRUE);
+    SetCheckedKeys(m_list, keys.data(), static_cast<int>(keys.size()));
+    SendMessageA(m_list, LIST_REFRESH, 0, 0);
+    EnableControls();
+}
+
+CDlgSelectNewsAgencies::Codes CDlgSelectNewsAgencies::CheckedCodes() const
+{
+    Codes codes;
+    const int count = GetCheckedKeys(m_list, nullptr, 0);
+    if (count <= 0)
+        return codes;
+    std::vector<LONG_PTR> keys(static_cast<std::size_t>(count));
+    const int written = GetCheckedKeys(m_list, keys.data(), count);
+    for (int i = 0; i < written; ++i)
+        if (const Agency* agency = EntryOf(m_agencies, keys[static_cast<std::size_t>(i)]))
+            codes.insert(agency->news.m_code);
+    return codes;
+}
+
+int CDlgSelectNewsAgencies::OnCommand(unsigned id, HWND control, unsigned code)
+{
+    if (code == BN_CLICKED && (id == IDC_SELECT_ALL || id == IDC_CLEAR) && m_listReady && !m_readOnly)
+    {
+        std::vector<LONG_PTR> keys;
+        if (id == IDC_SELECT_ALL)
+            for (std::size_t i = 0; i < m_agencies.size(); ++i)
+                keys.push_back(DatumOf(i));
+        SetCheckedKeys(m_list, keys.data(), static_cast<int>(keys.size()));
+        SendMessageA(m_list, LIST_REFRESH, 0, 0);
+        EnableControls();
+        return 1;
+    }
+    return CDlgSelect::OnCommand(id, control, code);
+}
+
+void CDlgSelectNewsAgencies::EnableControls()
+{
+    const int checked = m_listReady ? GetCheckedCount(m_list) : 0;
+    const int listed = m_listReady ? static_cast<int>(m_agencies.size()) : 0;
+    EnableItem(IDC_SELECT_ALL, !m_readOnly && checked < listed);
+    EnableItem(IDC_CLEAR, !m_readOnly && checked > 0);
+    EnableItem(IDOK, !m_readOnly);
+    CDlgSelect::EnableControls();
+}
+
+void CDlgSelectNewsAgencies::OnListNeedRefill()
+{
+    // The marks a person set so far survive the new rows.
+    if (m_listReady)
+        ListAgencies(CheckedCodes());
+}
+
+int CDlgSelectNewsAgencies::OnOK()
+{
+    // A read-only picker never writes the caller's set, even when Enter
+    // reaches OK past its disabled button.
+    if (m_readOnly)
+        return 1;
+    if (m_codes != nullptr && m_listReady)
+        *m_codes = CheckedCodes();
+    return CDlgSelect::OnOK();
+}
+
+void CDlgSelectNewsAgencies::OnDestroy()
+{
+    if (m_listReady)
+    {
+        TableSettingsStore::Save(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
+        DestroyRowvane(m_list);
+        m_listReady = false;
+    }
+    CDlgSelect::OnDestroy();
+}

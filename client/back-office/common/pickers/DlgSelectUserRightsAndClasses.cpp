@@ -1,0 +1,409 @@
+// The rights presence report's parameters.
+#include "common/pickers/DlgSelectUserRightsAndClasses.h"
+
+#include "common/pickers/CheckListCells.h"
+#include "common/pickers/DlgSelectRefill.h"
+#include "common/pickers/PickerSearch.h"
+#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
+
+#include <rowvane.h>
+
+#include <array>
+#include <cstring>
+
+using korrin::checklists::CheckedKeys;
+using korrin::checklists::CopyCell;
+using korrin::pickers::DatumOf;
+using korrin::pickers::EntryOf;
+
+namespace korrin::rightspresence
+{
+const std::vector<CLASS_MARKET_PERM_DESC>& RightsTable()
+{
+    static const std::vector<CLASS_MARKET_PERM_DESC> table = []
+    {
+        std::vector<CLASS_MARKET_PERM_DESC> rights;
+        auto add = [&rights](char letter, int textId)
+        {
+            CLASS_MARKET_PERM_DESC right;
+            right.SetPermRes(letter, textId);
+            rights.push_back(right);
+        };
+#define PRESENCE_RIGHT(letter, textId) add(letter, textId);
+#include "common/pickers/RightsPresenceTable.def"
+#undef PRESENCE_RIGHT
+        return rights;
+    }();
+    return table;
+}
+} // namespace korrin::rightspresence
+
+namespace
+{
+constexpr std::array<_COLUMN_PARAM, 3> RIGHT_COLUMNS = {{
+    {0, 0, 30, 1},
+    {1, 50167, 38, 6},
+    {2, 25445, 281, 6},
+}};
+constexpr std::array<_COLUMN_PARAM, 4> CLASS_COLUMNS = {{
+    {0, 0, 30, 1},
+    {1, 50167, 38, 6},
+    {2, 50170, 80, 6},
+    {3, 50171, 200, 6},
+}};
+constexpr int CHECK_COLUMN = 1;
+constexpr int kFilterLength = 255;
+
+std::string ItemText(HWND dialog, int id)
+{
+    char text[kFilterLength + 1] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// The label's text up to its last ':' and the number.
+void SetCount(HWND dialog, int id, std::size_t number)
+{
+    std::string text = ItemText(dialog, id);
+    const std::size_t colon = text.rfind(':');
+    text = (colon == std::string::npos ? text : text.substr(0, colon + 1)) + " " + std::to_string(number);
+    SetDlgItemTextA(dialog, id, text.c_str());
+}
+} // namespace
+
+CDlgSelectUserRightsAndClasses::CDlgSelectUserRightsAndClasses(CGlobalInfo* globalInfo,
+                                                               RightsPresenceReportParams* params)
+    : CDlg(IDD, globalInfo), m_rights(korrin::rightspresence::RightsTable()), m_params(params)
+{
+    if (CPluginMivo* plugin = ThePlugin())
+        plugin->GetSecClassesCatalog(&m_classes);
+}
+
+CDlgSelectUserRightsAndClasses::~CDlgSelectUserRightsAndClasses()
+{
+    if (m_countBrush != nullptr)
+        DeleteObject(m_countBrush);
+}
+
+korrin::reportparams::ParamList CDlgSelectUserRightsAndClasses::Request() const
+{
+    return korrin::reportparams::RightsPresenceRequest(m_rightsText, m_classesText, m_viewKind);
+}
+
+int CALLBACK CDlgSelectUserRightsAndClasses::RightsText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer,
+                                                        int size, tagROWVANE_NUMBER*)
+{
+    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
+    const CLASS_MARKET_PERM_DESC* right = self != nullptr ? EntryOf(self->m_rights, datum) : nullptr;
+    if (right == nullptr)
+        return 0;
+    return CopyCell(column == 2 ? korrin::Text(static_cast<unsigned>(right->m_res)) : std::string(), buffer, size);
+}
+
+int CALLBACK CDlgSelectUserRightsAndClasses::CompareRights(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
+                                                           const _SORTFIELD*)
+{
+    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
+    if (self == nullptr)
+        return 0;
+    const CLASS_MARKET_PERM_DESC* a = EntryOf(self->m_rights, first);
+    const CLASS_MARKET_PERM_DESC* b = EntryOf(self->m_rights, second);
+    if (a == nullptr || b == nullptr)
+        return korrin::pickers::Order(a != nullptr, b != nullptr);
+    return korrin::pickers::Order(a->m_res, b->m_res);
+}
+
+int CALLBACK CDlgSelectUserRightsAndClasses::ClassText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer,
+                                                       int size, tagROWVANE_NUMBER*)
+{
+    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
+    const CInfoSecClass* secClass = self != nullptr ? EntryOf(self->m_classes, datum) : nullptr;
+    if (secClass == nullptr)
+        return 0;
+    return CopyCell(column == 2   ? secClass->m_code
+                    : column == 3 ? CInfoSecClass(*secClass).GetClassInfoLang()
+                                  : std::string(),
+                    buffer, size);
+}
+
+int CALLBACK CDlgSelectUserRightsAndClasses::CompareClasses(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
+                                                            const _SORTFIELD*)
+{
+    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
+    if (self == nullptr)
+        return 0;
+    const CInfoSecClass* a = EntryOf(self->m_classes, first);
+    const CInfoSecClass* b = EntryOf(self->m_classes, second);
+    if (a == nullptr || b == nullptr)
+        return korrin::pickers::Order(a != nullptr, b != nullptr);
+    return lstrcmpA(a->m_code.c_str(), b->m_code.c_str());
+}
+
+void CDlgSelectUserRightsAndClasses::CollectCheckedRights()
+{
+    for (LONG_PTR key : CheckedKeys(m_rightsList))
+        if (const CLASS_MARKET_PERM_DESC* right = EntryOf(m_rights, key))
+            m_chosenRights.insert(*right);
+}
+
+void CDlgSelectUserRightsAndClasses::CollectCheckedClasses()
+{
+    for (LONG_PTR key : CheckedKeys(m_classesList))
+        if (const CInfoSecClass* secClass = EntryOf(m_classes, key))
+            m_chosenClasses.insert(secClass->m_code);
+}
+
+void CDlgSelectUserRightsAndClasses::UpdateRightsCount()
+{
+    SetCount(m_hWnd, IDC_RIGHTS_COUNT, m_chosenRights.size() + static_cast<std::size_t>(GetCheckedCount(m_rightsList)));
+}
+
+void CDlgSelectUserRightsAndClasses::UpdateClassesCount()
+{
+    SetCount(m_hWnd, IDC_CLASSES_COUNT,
+             m_chosenClasses.size() + static_cast<std::size_t>(GetCheckedCount(m_classesList)));
+}
+
+void CDlgSelectUserRightsAndClasses::RefillRights(std::string filter)
+{
+    if (!m_listsReady)
+        return;
+    korrin::pickers::RefilterCheckedList(
+        m_hWnd, RIGHTS_TIMER, {m_rightsList, m_rights.size(), &RightsText, reinterpret_cast<LONG_PTR>(this), 1, 2},
+        std::move(filter), [this] { CollectCheckedRights(); },
+        [this](std::size_t i) { return m_chosenRights.count(m_rights[i]) != 0; }, [this] { UpdateRightsCount(); });
+}
+
+void CDlgSelectUserRightsAndClasses::RefillClasses(std::string filter)
+{
+    if (!m_listsReady)
+        return;
+    korrin::pickers::RefilterCheckedList(
+        m_hWnd, CLASSES_TIMER, {m_classesList, m_classes.size(), &ClassText, reinterpret_cast<LONG_PTR>(this), 1, 3},
+        std::move(filter), [this] { CollectCheckedClasses(); },
+        [this](std::size_t i) { return m_chosenClasses.count(m_classes[i].m_code) != 0; },
+        [this] { UpdateClassesCount(); });
+}
+
+int CDlgSelectUserRightsAndClasses::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    m_rightsList = GetDlgItem(IDC_RIGHTS);
+    m_classesList = GetDlgItem(IDC_CLASSES);
+    const long context = reinterpret_cast<long>(this);
+    if (m_rightsList == nullptr || m_classesList == nullptr ||
+        !InitRowvane(m_globalInfo, m_rightsList, &RightsText, RIGHT_COLUMNS.data(),
+                     static_cast<int>(RIGHT_COLUMNS.size()), &CompareRights, CHECK_COLUMN, context, &m_fonts) ||
+        !InitRowvane(m_globalInfo, m_classesList, &ClassText, CLASS_COLUMNS.data(),
+                     static_cast<int>(CLASS_COLUMNS.size()), &CompareClasses, CHECK_COLUMN, context, &m_fonts))
+        return 0;
+    m_listsReady = true;
+    SendDlgItemMessageA(IDC_RIGHTS_FILTER, EM_LIMITTEXT, kFilterLength, 0);
+    SendDlgItemMessageA(IDC_CLASSES_FILTER, EM_LIMITTEXT, kFilterLength, 0);
+
+    // The stored choice: the rights of the set, the classes named in the
+    // classes text in apostrophes (as OK wrote it).
+    std::vector<LONG_PTR> rightKeys;
+    for (std::size_t i = 0; i < m_rights.size(); ++i)
+    {
+        InsLineWithData(m_rightsList, DatumOf(i));
+        if (m_params != nullptr && m_params->rights.count(m_rights[i]) != 0)
+            rightKeys.push_back(DatumOf(i));
+    }
+    SetCheckedKeys(m_rightsList, rightKeys.data(), static_cast<int>(rightKeys.size()));
+    ScrollIn(m_rightsList, 1);
+    SendMessageA(m_rightsList, ROWVANE_MSG_REFRESH, 0, 0);
+    std::vector<LONG_PTR> classKeys;
+    for (std::size_t i = 0; i < m_classes.size(); ++i)
+    {
+        InsLineWithData(m_classesList, DatumOf(i));
+        std::string quoted = "'";
+        for (char c : m_classes[i].m_code)
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += "'";
+        if (m_params != nullptr && !m_params->classesText.empty() &&
+            m_params->classesText.find(quoted) != std::string::npos)
+            classKeys.push_back(DatumOf(i));
+    }
+    SetCheckedKeys(m_classesList, classKeys.data(), static_cast<int>(classKeys.size()));
+    ScrollIn(m_classesList, 1);
+    SendMessageA(m_classesList, ROWVANE_MSG_REFRESH, 0, 0);
+    UpdateRightsCount();
+    UpdateClassesCount();
+
+    const bool brief = m_params != nullptr && m_params->viewKind == 6;
+    CheckDlgButton(m_hWnd, IDC_SHORT, brief ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(m_hWnd, IDC_FULL, brief ? BST_UNCHECKED : BST_CHECKED);
+    return CDlg::OnInitDialog(wparam, lparam);
+}
+
+void CDlgSelectUserRightsAndClasses::CheckAll(HWND list, bool check)
+{
+    const int rows = GetNRows(list) - 1;
+    const int checked = GetCheckedCount(list);
+    if (check && (rows <= 0 || checked >= rows))
+        return;
+    if (!check && checked <= 0)
+        return;
+    std::vector<LONG_PTR> keys;
+    if (check)
+        for (int row = 1; row <= rows; ++row)
+            keys.push_back(GetUserDataByCurrentRow(list, row));
+    SetCheckedKeys(list, keys.data(), static_cast<int>(keys.size()));
+    SendMessageA(list, ROWVANE_MSG_REFRESH, 0, 0);
+}
+
+int CDlgSelectUserRightsAndClasses::OnCommand(unsigned id, HWND control, unsigned code)
+{
+    const int item = static_cast<int>(id);
+    if (code == 0 && m_listsReady)
+    {
+        switch (item)
+        {
+        case IDC_RIGHTS_SELECT_ALL:
+        case IDC_RIGHTS_CLEAR_ALL:
+            CheckAll(m_rightsList, item == IDC_RIGHTS_SELECT_ALL);
+            UpdateRightsCount();
+            break;
+        case IDC_CLASSES_SELECT_ALL:
+        case IDC_CLASSES_CLEAR_ALL:
+            CheckAll(m_classesList, item == IDC_CLASSES_SELECT_ALL);
+            UpdateClassesCount();
+            break;
+        case IDC_RIGHTS_FILTER_CLEAR:
+            KillTimer(m_hWnd, RIGHTS_TIMER);
+            if (!ItemText(m_hWnd, IDC_RIGHTS_FILTER).empty())
+            {
+                SetDlgItemTextA(IDC_RIGHTS_FILTER, "");
+                RefillRights({});
+            }
+            break;
+        case IDC_CLASSES_FILTER_CLEAR:
+            KillTimer(m_hWnd, CLASSES_TIMER);
+            if (!ItemText(m_hWnd, IDC_CLASSES_FILTER).empty())
+            {
+                SetDlgItemTextA(IDC_CLASSES_FILTER, "");
+                RefillClasses({});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    else if (code == EN_CHANGE && item == IDC_RIGHTS_FILTER)
+        SetTimer(m_hWnd, RIGHTS_TIMER, FILTER_DELAY_MS, nullptr);
+    else if (code == EN_CHANGE && item == IDC_CLASSES_FILTER)
+        SetTimer(m_hWnd, CLASSES_TIMER, FILTER_DELAY_MS, nullptr);
+    return CDlg::OnCommand(id, control, code);
+}
+
+int CDlgSelectUserRightsAndClasses::OnTimer(int id, TIMERPROC proc)
+{
+    if (id == CLASSES_TIMER)
+        RefillClasses(ItemText(m_hWnd, IDC_CLASSES_FILTER));
+    else if (id == RIGHTS_TIMER)
+        RefillRights(ItemText(m_hWnd, IDC_RIGHTS_FILTER));
+    return CDlg::OnTimer(id, proc);
+}
+
+int CDlgSelectUserRightsAndClasses::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
+{
+    HWND list = RowvaneNotifyList(reinterpret_cast<const ROWVANE_NOTIFY*>(record));
+    if (m_listsReady && (list == m_rightsList || list == m_classesList))
+    {
+        const bool rights = list == m_rightsList;
+        if (code == ROWVANE_N_REFILL)
+        {
+            if (rights)
+                RefillRights(ItemText(m_hWnd, IDC_RIGHTS_FILTER));
+            else
+                RefillClasses(ItemText(m_hWnd, IDC_CLASSES_FILTER));
+        }
+        else if (code == ROWVANE_N_CHECKCHANGED || code == ROWVANE_N_REFRESHED)
+        {
+            // After a refresh the rows on view carry their own marks: they
+            // leave the chosen set, so that nothing is counted twice.
+            if (code == ROWVANE_N_REFRESHED)
+            {
+                if (rights)
+                    for (LONG_PTR key : CheckedKeys(m_rightsList))
+                    {
+                        if (const CLASS_MARKET_PERM_DESC* right = EntryOf(m_rights, key))
+                            m_chosenRights.erase(*right);
+                    }
+                else
+                    for (LONG_PTR key : CheckedKeys(m_classesList))
+                    {
+                        if (const CInfoSecClass* secClass = EntryOf(m_classes, key))
+                            m_chosenClasses.erase(secClass->m_code);
+                    }
+            }
+            if (rights)
+                UpdateRightsCount();
+            else
+                UpdateClassesCount();
+        }
+    }
+    return CDlg::OnRowvaneNotify(dialog, code, record);
+}
+
+int CDlgSelectUserRightsAndClasses::OnOK()
+{
+    m_classesText.clear();
+    CollectCheckedClasses();
+    for (const std::string& code : m_chosenClasses)
+    {
+        if (!m_classesText.empty())
+            m_classesText += ",";
+        // An apostrophe inside a code doubled, as the server's lists read it.
+        m_classesText += "'";
+        for (char c : code)
+            m_classesText += c == '\'' ? std::string("''") : std::string(1, c);
+        m_classesText += "'";
+    }
+    m_rightsText.clear();
+    CollectCheckedRights();
+    for (const CLASS_MARKET_PERM_DESC& right : m_chosenRights)
+        m_rightsText += right.m_perm;
+    m_viewKind = IsDlgButtonChecked(m_hWnd, IDC_FULL) == BST_CHECKED ? 5 : 6;
+    if (m_params != nullptr)
+    {
+        m_params->classesText = m_classesText;
+        m_params->rights = m_chosenRights;
+        m_params->viewKind = m_viewKind;
+    }
+    if (m_rightsText.empty())
+    {
+        MessageBoxA(m_hWnd, korrin::Text(NO_RIGHTS_TEXT).c_str(), korrin::Text(50125).c_str(),
+                    MB_ICONINFORMATION | MB_OK);
+        return 1;
+    }
+    return CDlg::OnOK();
+}
+
+void CDlgSelectUserRightsAndClasses::OnDestroy()
+{
+    if (m_listsReady)
+    {
+        KillTimer(m_hWnd, RIGHTS_TIMER);
+        KillTimer(m_hWnd, CLASSES_TIMER);
+        DestroyRowvane(m_rightsList);
+        DestroyRowvane(m_classesList);
+        m_listsReady = false;
+    }
+    CDlg::OnDestroy();
+}
+
+LRESULT CDlgSelectUserRightsAndClasses::SetColorForStaticControl(HWND window, unsigned message, WPARAM dc,
+                                                                 LPARAM control)
+{
+    HWND item = reinterpret_cast<HWND>(control);
+    if (item == GetDlgItem(IDC_RIGHTS_COUNT) || item == GetDlgItem(IDC_CLASSES_COUNT))
+    {
+        if (m_countBrush == nullptr)
+            m_countBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(m_countBrush);
+    }
+    return CDlg::SetColorForStaticControl(window, message, dc, control);
+}

@@ -1,0 +1,270 @@
+#include "keys/CatalogVerbaKey.h"
+
+#include "keys/CatalogCryptoKeys.h"
+#include "kit/ReferenceCatalog.h"
+
+#include "velcore/ListHelpers.h"
+#include "velcore/RequestCounter.h"
+
+#include <cstring>
+#include <stdexcept>
+
+using korrin::keycats::NumberCell;
+using korrin::keycats::TextCell;
+using korrin::refcat::Pair;
+
+namespace
+{
+enum Column : int
+{
+    COL_USER_ID = 1,
+    COL_USER = 2,
+    COL_ORG_CODE = 5,
+    COL_ORG_NAME = 6,
+    COL_VERBA_KEY_ID = 7,
+    COL_REVOKED = 8,
+};
+
+// The leading column has a caption here; 3 and 4 are not used.
+_COLUMN_PARAM g_columns[] = {{0, 25131, 30, LDT_INT32}, {1, 25111, 50, LDT_INT32},  {2, 25110, 150, LDT_TEXT3},
+                             {5, 24507, 50, LDT_INT32}, {6, 24506, 150, LDT_TEXT3}, {7, 2035, 150, LDT_TEXT3},
+                             {8, 24532, 50, LDT_TEXT3}};
+
+bool IsPlaceholder(const CInfoVerbaKey& key)
+{
+    return key.m_userId == korrin::EMPTY_ROW_ID && key.m_verbaKeyId.empty();
+}
+
+CCatalogVerbaKey::KeyPair PairOf(const CInfoVerbaKey& key)
+{
+    return {key.m_userId, key.m_verbaKeyId};
+}
+} // namespace
+
+CCatalogVerbaKey::CCatalogVerbaKey(CGlobalInfo* globalInfo, bool queryNow)
+    : TKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
+                  {korrin::keycats::DIALOG_VERBA_KEY, g_columns, PERM_ID, TITLE_TEXT})
+{
+}
+
+CCatalogVerbaKey::~CCatalogVerbaKey()
+{
+    // The list must not point into the map once it is gone.
+    ClearListRows();
+    m_keys.clear();
+}
+
+const CInfoVerbaKey& CCatalogVerbaKey::EmptyRecord()
+{
+    // Never freed: a list that outlives static destruction may still show it.
+    static const CInfoVerbaKey* const row = new CInfoVerbaKey(korrin::EMPTY_ROW_ID);
+    return *row;
+}
+
+const CInfoVerbaKey* CCatalogVerbaKey::FindByKeyText(int userId, const std::string& verbaKeyId) const
+{
+    auto found = m_keys.find({userId, verbaKeyId});
+    return found == m_keys.end() ? nullptr : &found->second;
+}
+
+CInfoVerbaKey* CCatalogVerbaKey::FindStored(const KeyPair& key)
+{
+    auto found = m_keys.find(key);
+    return found == m_keys.end() ? nullptr : &found->second;
+}
+
+bool CCatalogVerbaKey::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count)
+{
+    if (request == nullptr || request->GetFrom() != Sender())
+        return false;
+    if (m_wndTable)
+        m_savedRow = m_wndTable->GetSelectedRow();
+    // Read aside first: a reply that breaks off half-way leaves the map,
+    // and the list that points into it, as they were.
+    Keys read;
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        CInfoVerbaKey key;
+        char disabled = 'n';
+        row >> key.m_userId;
+        korrin::refcat::ReadName(row, key.m_owner);
+        row >> key.m_orgCode >> key.m_orgName >> key.m_verbaKeyId >> disabled;
+        key.m_disabled = std::string(1, disabled);
+        key.m_ref = CRYPTO_TYPE_VERBA;
+        read.emplace(PairOf(key), std::move(key));
+    }
+    ClearListRows();
+    m_keys.swap(read);
+    SetDataLoaded(true);
+    return true;
+}
+
+void CCatalogVerbaKey::OnModifyReply(const IRequestInfo* reply)
+{
+    if (reply == nullptr || reply->GetCatalogType() != CATALOG_TYPE)
+        return;
+    const auto* record = static_cast<const CInfoVerbaKey*>(reply->GetData());
+    if (record == nullptr || record->m_ref != CRYPTO_TYPE_VERBA)
+        return;
+    const std::string function = reply->GetFunction();
+    const KeyPair key = PairOf(*record);
+    if (function == korrin::catalog::FUNCTION_UPDATE)
+    {
+        CInfoVerbaKey* stored = FindStored(key);
+        if (stored == nullptr)
+            return;
+        const bool own = IsOwnSender(reply->GetFrom());
+        const bool wasSelected = SelectedObject() == stored;
+        UpdateObject(stored, UPDATE_OPERATION_DELETE);
+        *stored = *record;
+        if (own && m_globalInfo)
+            m_globalInfo->OnCatalogUpdated(static_cast<_CATALOG_TYPE>(CATALOG_TYPE), stored);
+        if (!m_wndTable)
+            return;
+        UpdateObject(stored, UPDATE_OPERATION_INSERT);
+        if (own || wasSelected)
+        {
+            const bool listed = m_wndTable->IsObjectInTable(stored);
+            m_wndTable->SetSelectedObject(listed ? stored : nullptr, 1);
+            if (m_dlgEdit)
+                m_dlgEdit->SetInfo(listed ? stored : nullptr, false);
+        }
+        return;
+    }
+    if (function == korrin::catalog::FUNCTION_INSERT)
+    {
+        auto [stored, inserted] = m_keys.emplace(key, *record);
+        if (inserted)
+            AfterUpdateInfo(reply, &stored->second);
+        return;
+    }
+    if (function == korrin::catalog::FUNCTION_DELETE)
+        EraseStored(m_keys, key, reply);
+}
+
+void CCatalogVerbaKey::Fill()
+{
+    // After a new table reply the row at the saved position is selected
+    // again; any other refill keeps the selected key as the family's does
+    // (setting "no position" there would drop the selection at every refill).
+    FillList(m_keys, m_savedRow == -1, false);
+    if (m_wndTable && m_savedRow != -1)
+        m_wndTable->SetSelectedRow(m_savedRow, 1);
+    m_savedRow = -1;
+}
+
+void CCatalogVerbaKey::OnRowDelete(int row)
+{
+    if (!m_wndTable || !m_request || !m_globalInfo)
+        return;
+    const auto* key = static_cast<const CInfoVerbaKey*>(m_wndTable->GetObjectA(row));
+    if (key == nullptr || IsPlaceholder(*key))
+        return;
+    const std::string question =
+        korrin::refcat::FormatQuestion(korrin::keycats::TEXT_REMOVE_KEY, key->m_owner.GetFullName());
+    if (!korrin::refcat::AskYesNo(m_wndTable->GetHwnd(), question))
+        return;
+    m_request->SetRequestID(GetUniqueRequestNumber());
+    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
+    m_request->SetFrom(Sender());
+    m_request->SetData(key);
+    m_request->SetKey("USER_ID", key->m_userId);
+    m_request->SetKey("VERBA_KEY_ID", key->m_verbaKeyId);
+    CAlert keys;
+    m_request->KeysToAlert(keys);
+    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
+                                                              m_request->GetRequestID(), TABLE_NAME, keys);
+    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+}
+
+void CCatalogVerbaKey::SendAlert(const void* row)
+{
+    if (row == nullptr || !m_request || !m_globalInfo)
+        return;
+    const auto& key = *static_cast<const CInfoVerbaKey*>(row);
+    m_request->SetFrom(Sender());
+    m_request->SetRequestID(GetUniqueRequestNumber());
+    const std::string function = m_request->GetFunction();
+    const std::string disabled = key.m_disabled.substr(0, 1);
+    CAlert data;
+    data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_NAME));
+    if (function == korrin::catalog::FUNCTION_INSERT)
+    {
+        CAlert newRow;
+        newRow << Pair("USER_ID", key.m_userId) << Pair("VERBA_KEY_ID", key.m_verbaKeyId) << Pair("DISABLED", disabled);
+        data << Pair(korrin::catalog::PARAM_NEWROW, newRow);
+    }
+    else if (function == korrin::catalog::FUNCTION_UPDATE)
+    {
+        CAlert keyRow;
+        keyRow << Pair("USER_ID", key.m_userId) << Pair("VERBA_KEY_ID", key.m_verbaKeyId);
+        CAlert newRow;
+        newRow << Pair("DISABLED", disabled);
+        data << Pair(korrin::catalog::PARAM_KEYROW, keyRow) << Pair(korrin::catalog::PARAM_NEWROW, newRow);
+    }
+    CAlert alert;
+    alert << m_globalInfo->GetDataBaseName() << function << m_request->GetRequestID() << data;
+    // The server's readers mark every key of this table as Verba's.
+    CInfoVerbaKey copy(key);
+    copy.m_ref = CRYPTO_TYPE_VERBA;
+    m_request->SetData(&copy);
+    if (!korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr))
+        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
+}
+
+void CCatalogVerbaKey::OnRowAdd()
+{
+    CInfoVerbaKey record(korrin::EMPTY_ROW_ID);
+    record.m_ref = CRYPTO_TYPE_VERBA;
+    AddThroughPanel(record);
+}
+
+void CCatalogVerbaKey::OnRowEdit(bool focus)
+{
+    EditSelected<CInfoVerbaKey>(focus, true);
+}
+
+int CCatalogVerbaKey::CompareRows(long first, long second, int, _SORTFIELD*)
+{
+    const auto* a = reinterpret_cast<const CInfoVerbaKey*>(first);
+    const auto* b = reinterpret_cast<const CInfoVerbaKey*>(second);
+    if (a == nullptr || b == nullptr)
+        return 1;
+    if (a->m_userId != b->m_userId)
+        return a->m_userId < b->m_userId ? -1 : 1;
+    const int order = a->m_verbaKeyId.compare(b->m_verbaKeyId);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+bool CCatalogVerbaKey::Filter(const char* text, INT_PTR parameter)
+{
+    return FilterList(text, parameter, m_keys);
+}
+
+double CCatalogVerbaKey::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
+{
+    korrin::catalog::ClearCell(buffer, size);
+    const auto* key = static_cast<const CInfoVerbaKey*>(row);
+    if (key == nullptr || IsPlaceholder(*key))
+        return 0;
+    switch (columnId)
+    {
+    case COL_USER_ID:
+        return NumberCell(key->m_userId, buffer, size);
+    case COL_USER:
+        return TextCell(key->m_owner.GetFullName(), buffer, size);
+    case COL_ORG_CODE:
+        return NumberCell(key->m_orgCode, buffer, size);
+    case COL_ORG_NAME:
+        return TextCell(key->m_orgName, buffer, size);
+    case COL_VERBA_KEY_ID:
+        return TextCell(key->m_verbaKeyId, buffer, size);
+    case COL_REVOKED:
+        // Only a revoked key says so; the others stay empty.
+        return TextCell(key->m_disabled == "y" ? korrin::refcat::YesNoText(true) : std::string(), buffer, size);
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,185 @@
+// What the key catalog windows (certificate keys, product keys, Verba OW keys
+// and the logins for another authorization system) have in common:
+//
+//  - the edit panels by dialog, which the key editors register;
+//  - the cells (texts, numbers, times) and the server's key dates;
+//  - TKeyCatalog<N>: a catalog window of type N with the plain filter bar,
+//    no request of its own beyond its sender test, the edit panel of its
+//    dialog, fixed columns, one permission area and a title text;
+//  - TDatedKeyCatalog<N, Record>: a key catalog whose successful insert or
+//    update reply carries the key's assignment and revocation times after
+//    the six result fields; once the server took a key this catalog sent,
+//    the owner's power of attorney moves by one rule of the
+//    authority-validity settings.
+// Threads: the client program's window thread only.
+#pragma once
+
+#include "kit/CatalogTemplate.h"
+#include "common/ReplyRouting.h"
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace korrin::keycats
+{
+// Makes the edit panel of a key catalog; the key editors register theirs by
+// dialog. Without one a catalog has the plain panel that edits nothing.
+using PanelMaker = std::function<CDlgCatalog*(CCatalog& catalog, IRequestInfo* request, CGlobalInfo* info)>;
+void SetPanelMaker(int dialogId, PanelMaker maker);
+CDlgCatalog* MakePanel(int dialogId, CCatalog& catalog, IRequestInfo* request, CGlobalInfo* info);
+
+// The part of a time cell.
+enum class TimePart
+{
+    DATE,
+    TIME_OF_DAY,
+};
+// A time cell: the user's short date or regional time of day, and the time
+// as its value. Empty, value -1, for time 0; with emptyAtMidnight also for
+// the date 01.01.1900 (date part) or the time of day 00:00:00 (time part).
+double TimeCell(const FILETIME& time, TimePart part, bool emptyAtMidnight, char* buffer, unsigned size);
+// The regional time of day: hours (1-12 and the morning or afternoon text
+// on a 12-hour clock), minutes and seconds joined by the time separator.
+std::string RegionalTimeOfDay(const FILETIME& time);
+// A text cell: the text into the buffer, 0 as its value.
+double TextCell(const std::string& text, char* buffer, unsigned size);
+// A number cell: the number's decimal text, the number as its value.
+double NumberCell(int number, char* buffer, unsigned size);
+// The four cells of a key's assignment and revocation, by part: 0 the
+// assignment date, 1 its time of day, 2 and 3 the same of the revocation;
+// empty for the server's "no time". Another part is an empty cell, value 0.
+double AssignmentCell(int part, const FILETIME& assignDate, const FILETIME& revokeDate, char* buffer, unsigned size);
+
+// The two time texts after the result fields of a key reply ({{name, assign
+// time}, {name, revoke time}}) into the record's dates; an empty text gives
+// 0. False when the reply holds no such row (the record is left).
+bool ReadReplyDates(CAlert& reply, FILETIME& assignDate, FILETIME& revokeDate);
+// The database time text of a record field, 0 for an empty text.
+FILETIME TimeOfText(const std::string& text);
+// The wire form of a key's mark: "y" for 'y', else "n".
+std::string MarkText(const std::string& mark);
+
+// Whether a request of the catalog type is one whose reply carries the key
+// dates: an insert, an update or a table replacement.
+bool IsDatedModify(const IRequestInfo& request, int catalogType);
+
+// The rule of the authority-validity settings a key moves the power of
+// attorney by.
+enum class AuthorityRule
+{
+    CERTIFICATE,
+    PRODUCT_KEY,
+};
+// Moves the user's power of attorney from the time when the rule is on;
+// nothing without the settings catalog.
+void ExtendAuthority(CGlobalInfo* globalInfo, AuthorityRule rule, const FILETIME& from, int userId);
+} // namespace korrin::keycats
+
+template <int N>
+class TKeyCatalog : public CCatalogPlugin<N>
+{
+public:
+    // The edit panel's dialog, the list's columns, the permission area and
+    // the title text of one key catalog.
+    struct Shape
+    {
+        int dialog;
+        std::span<_COLUMN_PARAM> columns;
+        int permId;
+        unsigned titleText;
+    };
+
+    // ICatalog
+    // The list lets go of its rows, then the rows go (DropRows).
+    void Clear() override
+    {
+        CCatalog::Clear();
+        this->ClearListRows();
+        DropRows();
+    }
+    CDlgCatalog* GetDlgEdit() override
+    {
+        if (!this->m_dlgEdit && this->ListWindow())
+            this->m_dlgEdit = korrin::keycats::MakePanel(m_shape.dialog, *this, this->m_request, this->m_globalInfo);
+        return CCatalog::GetDlgEdit();
+    }
+    using CCatalogPlugin<N>::GetDlgFilters;
+    CDlgFilters* GetDlgFilters() override { return this->PlainFilters(); }
+    int GetColumnParams(_COLUMN_PARAM** columns) override
+    {
+        if (columns == nullptr)
+            return 0;
+        *columns = m_shape.columns.data();
+        return static_cast<int>(m_shape.columns.size());
+    }
+    bool IsOwnRequest(const IRequestInfo*) override { return false; }
+
+    // ICatalogWindow
+    int GetCatalogPermId() override { return m_shape.permId; }
+    std::string GetCatalogTitle() override { return korrin::catalog::Text(m_shape.titleText); }
+
+protected:
+    TKeyCatalog(CGlobalInfo* globalInfo, const void* emptyRow, const std::string& tableName, bool queryNow,
+                const _CATALOG_FILTER* filter, const Shape& shape)
+        : CCatalogPlugin<N>(globalInfo, emptyRow, tableName, queryNow, filter), m_shape(shape)
+    {
+    }
+
+    // The catalog's rows dropped; the list no longer shows them.
+    virtual void DropRows() = 0;
+
+private:
+    Shape m_shape;
+};
+
+template <int N, class Record>
+class TDatedKeyCatalog : public TKeyCatalog<N>, public korrin::IReplyReader
+{
+public:
+    // The server's assignment and revocation times of a successful modify
+    // reply into the request's copy of the key (for a key of this catalog).
+    bool ReadKeyDates(const IRequestInfo* request, CAlert& reply)
+    {
+        if (request == nullptr)
+            return false;
+        auto* record = static_cast<Record*>(request->GetData());
+        if (record == nullptr || !IsCatalogKey(*record))
+            return false;
+        korrin::keycats::ReadReplyDates(reply, record->m_assignDate, record->m_revokeDate);
+        return true;
+    }
+
+    // IReplyReader: the key dates of an insert or update reply, then the
+    // power of attorney of a key this catalog sent.
+    bool ReadModifyReply(const IRequestInfo& request, CAlert& body) override
+    {
+        if (!korrin::keycats::IsDatedModify(request, N))
+            return false;
+        try
+        {
+            // The six result fields come first.
+            body.ignore(6);
+            if (!ReadKeyDates(&request, body))
+                return false;
+        }
+        catch (const CAlertException&)
+        {
+            return false;
+        }
+        // The server took the key: only now its owner's power of attorney
+        // moves, and only once, by the catalog that sent it.
+        if (this->IsOwnSender(request.GetFrom()))
+            if (const auto* record = static_cast<const Record*>(request.GetData()))
+                ExtendAuthority(*record);
+        return true;
+    }
+
+protected:
+    using TKeyCatalog<N>::TKeyCatalog;
+
+    // Whether the request's key is one of this catalog's.
+    virtual bool IsCatalogKey(const Record&) const { return true; }
+    // Moves the owner's power of attorney for a key the server took.
+    virtual void ExtendAuthority(const Record& key) = 0;
+};

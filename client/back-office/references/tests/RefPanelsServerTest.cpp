@@ -1,0 +1,241 @@
+// The organisation, market, news-agency and person panels against the real
+// server: refpanels_server_test.sh starts hestor on a database of the
+// throwaway cluster with an organisation, markets, an agency and the firms
+// F1 and F2 seeded, and runs this with REFPANELS_SERVER_PHASE=panels;
+// elsewhere it is skipped. Each panel sits in its catalog's window as the
+// program shows it; refused saves are message boxes under "Error", accepted
+// ones go to the server and the script reads them back from PostgreSQL.
+#include "tests/KorrinTestSupport.h"
+
+#include "firms/CatalogFirms.h"
+#include "tables/CatalogRows.h"
+#include "references/DlgMarket.h"
+#include "references/DlgNewsAgency.h"
+#include "references/DlgOrganization.h"
+#include "references/DlgPerson.h"
+
+#include "tests/CatalogTemplateTestSupport.h"
+#include "ServerTestSupport.h"
+
+#include <win32ui/Presenter.h>
+#include <win32ui/testing/TestKit.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using korrin_test::PushedAlerts;
+using server_test::Env;
+using win32ui::testing::ExpectMessageBox;
+
+namespace
+{
+// Code page 1251: "Рынок" and the same word in capitals.
+const std::string MARKET_CYRILLIC = "\xD0\xFB\xED\xEE\xEA";
+const std::string MARKET_CYRILLIC_UPPER = "\xD0\xDB\xCD\xCE\xCA";
+
+class RefPanelsServer : public korrin_test::KorrinModelTest
+{
+protected:
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        if (Env("REFPANELS_SERVER_PHASE").empty())
+            GTEST_SKIP() << "runs under refpanels_server_test.sh";
+        ASSERT_TRUE(server_test::ConnectToServer());
+        PushedAlerts::Install();
+        template_test::RegisterWindowClasses();
+        m_host = template_test::CreateHost(900);
+        m_names.SetInternalDBName("MIVO");
+        korrin_test::TestMivo::Launch launch;
+        launch.window = m_host;
+        launch.names = &m_names;
+        m_plugin.StartAs(launch);
+        m_plugin.OnConnect();
+        // The panels reach the plug-in of the process, as in the program.
+        m_previousPlugin = ThePlugin();
+        SetThePlugin(&m_plugin);
+        m_info = m_plugin.GetPluginGlobalInfo();
+        win32ui::ClearMessageBoxLog();
+    }
+
+    void TearDown() override
+    {
+        for (auto& catalog : m_catalogs)
+            m_plugin.RemoveCatalog(catalog.get());
+        m_catalogs.clear();
+        SetThePlugin(m_previousPlugin);
+        if (!Env("REFPANELS_SERVER_PHASE").empty())
+        {
+            PushedAlerts::Uninstall();
+            MA_Destroy();
+        }
+        if (m_host != nullptr)
+            DestroyWindow(m_host);
+        KorrinModelTest::TearDown();
+    }
+
+    // The catalog in a window of the host, read from the server.
+    template <class Catalog>
+    Catalog& Open()
+    {
+        auto catalog = std::make_unique<Catalog>(m_info, false);
+        Catalog& made = *catalog;
+        m_plugin.AddCatalog(catalog.get());
+        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
+        EXPECT_TRUE(template_test::ShowInHost(made, m_host));
+        EXPECT_TRUE(m_info->QueryCatalog(made.GetCatalogReqInfo(), true, nullptr, 1));
+        return made;
+    }
+
+    static void Type(CDlgCatalog& panel, int id, const std::string& text)
+    {
+        SetWindowTextA(GetDlgItem(panel.GetHwnd(), id), text.c_str());
+        win32ui::testing::PumpMessages();
+    }
+    static std::string TextOf(CDlgCatalog& panel, int id)
+    {
+        return korrin::edit::WindowText(GetDlgItem(panel.GetHwnd(), id));
+    }
+    static void Save(CDlgCatalog& panel)
+    {
+        HWND save = GetDlgItem(panel.GetHwnd(), korrin::edit::IDC_SAVE);
+        SendMessageA(panel.GetHwnd(), WM_COMMAND, MAKEWPARAM(korrin::edit::IDC_SAVE, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(save));
+        win32ui::testing::PumpMessages();
+    }
+    // Save refused with exactly this message under "Error"; nothing sent.
+    void ExpectRefused(CDlgCatalog& panel, const std::string& text)
+    {
+        win32ui::ClearMessageBoxLog();
+        ExpectMessageBox(IDOK, "Error", text);
+        Save(panel);
+        const auto log = win32ui::MessageBoxLog();
+        ASSERT_EQ(log.size(), 1u) << text;
+        EXPECT_EQ(log[0].caption, "Error");
+        EXPECT_EQ(log[0].text, text);
+        EXPECT_EQ(log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    }
+    // Save accepted: no box, the server's reply handed to the plug-in.
+    void ExpectStored(CDlgCatalog& panel, const std::string& function)
+    {
+        win32ui::ClearMessageBoxLog();
+        Save(panel);
+        EXPECT_TRUE(win32ui::MessageBoxLog().empty()) << win32ui::MessageBoxLog()[0].text;
+        std::vector<std::string> replies = PushedAlerts::TakeReplyOf(function);
+        ASSERT_FALSE(replies.empty()) << "no reply of " << function;
+        for (std::string& reply : replies)
+            m_plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+    }
+    static std::vector<std::string> Entries(HWND combo)
+    {
+        std::vector<std::string> entries;
+        const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+        {
+            char text[64] = {};
+            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            entries.emplace_back(text);
+        }
+        return entries;
+    }
+
+    korrin_test::TestMivo m_plugin;
+    CPluginMivo* m_previousPlugin = nullptr;
+    CZntPluginNameInfo m_names;
+    CGlobalInfo* m_info = nullptr;
+    HWND m_host = nullptr;
+    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+};
+} // namespace
+
+TEST_F(RefPanelsServer, PanelsCheckAndStore)
+{
+    // Organisations: code 77 "Taken" is seeded.
+    auto& orgs = Open<CCatalogMivoOrganization>();
+    ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 77), nullptr);
+    orgs.OnRowAdd();
+    auto* org = dynamic_cast<CDlgOrganization*>(orgs.GetDlgEdit());
+    ASSERT_NE(org, nullptr);
+    Type(*org, CDlgOrganization::IDC_NAME, "New org");
+    Type(*org, CDlgOrganization::IDC_CODE, "0");
+    ExpectRefused(*org, "Value of field \"Organization code\" is incorrect.");
+    Type(*org, CDlgOrganization::IDC_CODE, "");
+    ExpectRefused(*org, "Value of field \"Organization code\" is not defined or equal space symbol(s).");
+    Type(*org, CDlgOrganization::IDC_CODE, "77");
+    ExpectRefused(*org,
+                  "Value of field \"Organization code\" is incorrect.\nOrganization with same code already exist.");
+    Type(*org, CDlgOrganization::IDC_CODE, "78");
+    ExpectStored(*org, "InsertIntoTable");
+    ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 78), nullptr);
+
+    // Markets: 41 "Alpha" (F1), 42 "Beta" (F2), 43 "Gamma" (OLD, no firm).
+    CCatalogFirms* firms = m_plugin.GetFirmsCatalog();
+    ASSERT_NE(firms, nullptr);
+    if (!firms->IsDataLoaded())
+    {
+        ASSERT_TRUE(firms->Requery(firms->GetObjectsMap()));
+    }
+    ASSERT_EQ(m_plugin.GetFirmsMap().size(), 2u);
+    auto& markets = Open<CCatalogMivoMarket>();
+    ASSERT_EQ(markets.GetRecords().size(), 3u);
+    auto* market = dynamic_cast<CDlgMarket*>(markets.GetDlgEdit());
+    ASSERT_NE(market, nullptr);
+    HWND combo = GetDlgItem(market->GetHwnd(), CDlgMarket::IDC_FIRM);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << "firms exist: only their codes";
+    const CInfoMarket gamma = *markets.FindById(43);
+    ASSERT_TRUE(market->SetInfo(&gamma, false));
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"OLD", "F1", "F2"}));
+    EXPECT_EQ(TextOf(*market, CDlgMarket::IDC_FIRM), "OLD");
+    const CInfoMarket beta = *markets.FindById(42);
+    ASSERT_TRUE(market->SetInfo(&beta, false));
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"F1", "F2"})) << "the other market's own entry goes";
+    EXPECT_EQ(TextOf(*market, CDlgMarket::IDC_FIRM), "F2");
+    Type(*market, CDlgMarket::IDC_NAME, "ALPHA");
+    ExpectRefused(*market, "Value of field \"Market name\" is incorrect.\nMarket with same name already exist.");
+
+    // Leaving the refused rename: not saved (the box offers Yes, No and
+    // Cancel with the edit right, OK without; either way nothing is sent).
+    ExpectMessageBox(IDOK, "Attention!");
+    markets.OnRowAdd();
+    market = dynamic_cast<CDlgMarket*>(markets.GetDlgEdit());
+    Type(*market, CDlgMarket::IDC_NAME, MARKET_CYRILLIC);
+    ExpectRefused(*market, "Value of field \"Default TS identifier\" is not defined or equal space symbol(s).");
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    ExpectStored(*market, "InsertIntoTable");
+    ASSERT_EQ(markets.GetRecords().size(), 4u);
+
+    // Only Cyrillic case differs: another market, not the same name.
+    const CInfoMarket betaAgain = *markets.FindById(42);
+    ASSERT_TRUE(market->SetInfo(&betaAgain, false));
+    Type(*market, CDlgMarket::IDC_NAME, MARKET_CYRILLIC_UPPER);
+    ExpectStored(*market, "UpdateTable");
+    EXPECT_EQ(markets.FindById(42)->m_name, MARKET_CYRILLIC_UPPER);
+
+    // News agencies: "AP" is seeded.
+    auto& news = Open<CCatalogMivoNews>();
+    news.OnRowAdd();
+    auto* agency = dynamic_cast<CDlgNewsAgency*>(news.GetDlgEdit());
+    ASSERT_NE(agency, nullptr);
+    Type(*agency, CDlgNewsAgency::IDC_NAME, "Wire");
+    Type(*agency, CDlgNewsAgency::IDC_CODE, "AP");
+    ExpectRefused(*agency, "Value of field \"Agency code\" is incorrect.\nNews agency already exist.");
+    Type(*agency, CDlgNewsAgency::IDC_CODE, "RT");
+    ExpectStored(*agency, "InsertIntoTable");
+
+    // Persons: the organisation is found by its code as it is typed.
+    auto& persons = Open<CCatalogMivoPersons>();
+    persons.OnRowAdd();
+    auto* person = dynamic_cast<CDlgPerson*>(persons.GetDlgEdit());
+    ASSERT_NE(person, nullptr);
+    Type(*person, CDlgPerson::IDC_LAST_NAME, "Doe");
+    Type(*person, CDlgPerson::IDC_CODE, "999");
+    EXPECT_EQ(TextOf(*person, CDlgPerson::IDC_ORG_NAME), "");
+    ExpectRefused(*person, "Value of field \"Organization code\" is incorrect.\nCan't find organization.");
+    Type(*person, CDlgPerson::IDC_CODE, "77");
+    EXPECT_EQ(TextOf(*person, CDlgPerson::IDC_ORG_NAME), "Taken");
+    ExpectStored(*person, "InsertIntoTable");
+}

@@ -1,0 +1,211 @@
+// The small modal dialogs in which the administrator sets a report's
+// parameters before its launcher requests it. Each edits a working copy of
+// the report's parameter record (ReportParams.h), checks it on OK and copies
+// it back into the stored record the report's data holder keeps, so the
+// dialog opens next time with the last accepted values. A null stored
+// record restores nothing and stores nothing.
+//
+// Modal, user-interface thread only. The stored record is not owned and
+// must outlive the dialog.
+#pragma once
+
+#include "common/pickers/ReportParams.h"
+
+#include "velcore/Dlg.h"
+
+#include <functional>
+#include <string>
+
+namespace korrin::reportdlg
+{
+// Controls shared by the family.
+constexpr int kUserGroup = 3537;
+constexpr int kAllUsers = 3535;
+constexpr int kOneUser = 3536;
+constexpr int kUserField = 3140;
+constexpr int kUserButton = 3161;
+// Texts.
+constexpr int kRequiredText = 50148;
+constexpr int kErrorCaption = 50130;
+constexpr int kAttentionCaption = 50125;
+// The firm and client codes' input length.
+constexpr int kCodeLength = 12;
+// What a dialog reads of a text field at most.
+constexpr int kReadLength = 499;
+
+// Runs the user-selection dialog over owner with the plug-in's module as
+// the resource module; true with the chosen user found by the plug-in, its
+// identifier and display name.
+bool ChooseUser(CGlobalInfo* globalInfo, HWND owner, int32_t current, int32_t& chosen, std::string& displayName);
+// Replaces the user-selection dialog in ChooseUser (a host without a
+// server to search, or a script); an empty chooser puts the dialog back.
+using UserChooser = std::function<bool(HWND owner, int32_t current, int32_t& chosen)>;
+void SetUserChooser(UserChooser chooser);
+// The display name of a user the plug-in finds; false when not found.
+bool UserDisplayName(int32_t user, std::string& displayName);
+// A date picker's date, and setting one.
+SYSTEMTIME PickerTime(HWND dialog, int id);
+void SetPickerTime(HWND dialog, int id, const SYSTEMTIME& time);
+// Today (UTC) from the window model's clock.
+SYSTEMTIME Today();
+} // namespace korrin::reportdlg
+
+// The positions report (dialog 112 "Report on positions").
+class CDlgSelectLoadLimit : public CDlg
+{
+public:
+    static constexpr unsigned long IDD = 112;
+    static constexpr int IDC_FIRM = 2315;
+    static constexpr int IDC_CLIENT = 3034;
+    static constexpr int IDC_KIND1 = 2367;
+    static constexpr int IDC_KIND2 = 2369;
+    static constexpr int IDC_KIND3 = 2371;
+    static constexpr int IDC_KIND4 = 2374;
+    static constexpr int IDC_FROM = 2302;
+    static constexpr int IDC_TILL = 2359;
+
+    CDlgSelectLoadLimit(CGlobalInfo* globalInfo, LoadLimitReportParams* stored);
+
+    const LoadLimitReportParams& Params() const { return m_params; }
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnOK() override;
+    void EnableControls() override;
+
+private:
+    LoadLimitReportParams m_params;
+    LoadLimitReportParams* m_stored;
+};
+
+// The messages report (dialog 111 "Report on messages").
+class CDlgSelectMessageType : public CDlg
+{
+public:
+    static constexpr unsigned long IDD = 111;
+    static constexpr int IDC_RECEIVED = 2358;
+    static constexpr int IDC_SENT = 2361;
+    static constexpr int IDC_BY_USERS = 2363;
+    static constexpr int IDC_BY_MESSAGES = 2365;
+    static constexpr int IDC_FROM = 2357;
+    static constexpr int IDC_TILL = 40314;
+
+    CDlgSelectMessageType(CGlobalInfo* globalInfo, MessagesReportParams* stored);
+
+    const MessagesReportParams& Params() const { return m_params; }
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnNotify(int id, NMHDR* header) override;
+    int OnOK() override;
+    void EnableControls() override;
+
+private:
+    void ReadRadios();
+
+    MessagesReportParams m_params;
+    MessagesReportParams* m_stored;
+};
+
+// The client-settings profiles report (dialog 3646); its parameters live in
+// ProfilesReportStore().
+class CDlgSelectClientSettingsProfilesLoaded : public CDlg
+{
+public:
+    static constexpr unsigned long IDD = 3646;
+    static constexpr int IDC_FIRM = 2315;
+    static constexpr int IDC_CLIENT = 3034;
+    static constexpr int IDC_FIRM_LABEL = 3977;
+    static constexpr int IDC_CLIENT_LABEL = 3978;
+    static constexpr int IDC_PERIOD = 3979;
+    static constexpr int IDC_FROM_LABEL = 3538;
+    static constexpr int IDC_TILL_LABEL = 3980;
+    static constexpr int IDC_FROM = 2302;
+    static constexpr int IDC_TILL = 2359;
+
+    explicit CDlgSelectClientSettingsProfilesLoaded(CGlobalInfo* globalInfo);
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnOK() override;
+    void EnableControls() override;
+};
+
+// The common user rights report (dialog 254 "Report on common user rights").
+class CDlgSelectCommonRights : public CDlg
+{
+public:
+    static constexpr unsigned long IDD = 254;
+    static constexpr int IDC_CLIENT = 3034;
+    static constexpr int IDC_EXACT = 3586;
+    static constexpr int IDC_BEGINNING = 3584;
+    static constexpr int IDC_MIDDLE = 3585;
+    static constexpr int IDC_FIRM_CLIENT = 3582;
+    static constexpr int IDC_SUBADMIN = 3583;
+
+    CDlgSelectCommonRights(CGlobalInfo* globalInfo, CommonRightsReportParams* stored);
+
+    const CommonRightsReportParams& Params() const { return m_params; }
+
+    // The client code without the leading and trailing quotation marks,
+    // spaces and angle brackets the input takes off.
+    static std::string TrimClientCode(const std::string& text);
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnOK() override;
+
+private:
+    CommonRightsReportParams m_params;
+    CommonRightsReportParams* m_stored;
+};
+
+// A period (dialog 50011 "Select period"), e.g. for the user activity
+// report, which passes its own caption.
+class CDlgSelectDatePeriod : public CDlg
+{
+public:
+    static constexpr unsigned long IDD = 50011;
+    static constexpr int IDC_FROM = 50012;
+    static constexpr int IDC_TILL = 50013;
+
+    CDlgSelectDatePeriod(CGlobalInfo* globalInfo, PERIOD_IN_SYSTIME* stored, std::string caption = {});
+
+    // The days of the picked period after OK.
+    int32_t FirstDay() const { return m_firstDay; }
+    int32_t LastDay() const { return m_lastDay; }
+    const PERIOD_IN_SYSTIME& Period() const { return m_period; }
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnOK() override;
+
+private:
+    PERIOD_IN_SYSTIME m_period;
+    PERIOD_IN_SYSTIME* m_stored;
+    std::string m_caption;
+    int32_t m_firstDay = -1;
+    int32_t m_lastDay = -1;
+};
+
+// The transaction statistics report (dialog 195 "Transaction statistics").
+class CDlgSelectTransStatReportParam : public CDlg
+{
+public:
+    static constexpr unsigned long IDD = 195;
+    static constexpr int IDC_FROM = 3059;
+    static constexpr int IDC_TILL = 3060;
+    static constexpr int IDC_ALL = 3900;
+    static constexpr int IDC_LICENSED = 3901;
+    static constexpr int IDC_GROUP_BY_USERS = 3902;
+
+    CDlgSelectTransStatReportParam(CGlobalInfo* globalInfo, TransStatReportParams* stored);
+
+    const TransStatReportParams& Params() const { return m_params; }
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnOK() override;
+
+private:
+    TransStatReportParams m_params;
+    TransStatReportParams* m_stored;
+};

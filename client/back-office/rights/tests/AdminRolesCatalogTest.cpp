@@ -1,0 +1,294 @@
+// The administrative roles catalog on the window model, without a server:
+// the role request with and without its key row, the two argument errors,
+// "Delete" greyed for a sub-broker role, the loading chain of an
+// administrator who is not a full administrator, and the module marks that
+// follow the modules other plug-ins register. The four-table chain and the
+// saves run against hestor (AdminRolesCatalogServerTest).
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/ModuleCatalogsTestSupport.h"
+
+#include "rights/CatalogUsersRoles.h"
+
+#include "velcore/MyRolePerms.h"
+
+#include <win32ui/testing/TestKit.h>
+
+#include <gtest/gtest.h>
+
+#include <rowvane.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+CInfoUsersRole Role(int id, const std::string& name, int flags = 0)
+{
+    CInfoUsersRole role(id);
+    role.m_roleName = name;
+    role.m_flags = flags;
+    return role;
+}
+
+// The catalog with rows the test gives.
+class RolesCatalog : public CCatalogUsersRoles
+{
+public:
+    // The plug-in's registered modules become the model's marks.
+    explicit RolesCatalog(CGlobalInfo* info) : CCatalogUsersRoles(info, false) {}
+
+    void Store(const std::vector<CInfoUsersRole>& roles)
+    {
+        ClearListRows();
+        m_roles.clear();
+        for (const CInfoUsersRole& role : roles)
+            m_roles.emplace(role.m_roleId, role);
+        SetDataLoaded(true);
+        Fill();
+    }
+    void Select(int row) { m_wndTable->SetSelectedRow(row, 1); }
+    int ShownRows() const
+    {
+        HWND list = ListWindow();
+        return list ? GetNRows(list) - GetNFixedRows(list) : -1;
+    }
+    int FixedRows() const { return GetNFixedRows(ListWindow()); }
+};
+
+// The pairs of a request alert's parameters by name, read from the start.
+std::vector<std::string> ParameterNames(const CAlert& alert, std::string* function)
+{
+    CAlert copy(alert.get_data(), alert.get_size());
+    std::string database;
+    int number = 0;
+    CAlert parameters;
+    copy >> database >> *function >> number >> parameters;
+    std::vector<std::string> names;
+    while (parameters.get_fields_count() > 0)
+    {
+        CAlert pair;
+        parameters >> pair;
+        std::string name;
+        pair >> name;
+        names.push_back(name);
+    }
+    return names;
+}
+
+class AdminRolesCatalog : public korrin_test::KorrinModelTest
+{
+protected:
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        host = template_test::CreateHost(900);
+        korrin_test::TestMivo::Launch launch;
+        launch.window = host;
+        plugin.StartAs(launch);
+    }
+    void TearDown() override
+    {
+        for (RolesCatalog* catalog : catalogs)
+        {
+            plugin.RemoveCatalog(catalog);
+            delete catalog;
+        }
+        DestroyWindow(host);
+        KorrinModelTest::TearDown();
+    }
+    RolesCatalog* Open(bool show)
+    {
+        auto* catalog = new RolesCatalog(plugin.GetPluginGlobalInfo());
+        catalogs.push_back(catalog);
+        plugin.AddCatalog(catalog);
+        if (show)
+        {
+            EXPECT_TRUE(template_test::ShowInHost(*catalog, host));
+        }
+        return catalog;
+    }
+
+    korrin_test::TestMivo plugin;
+    HWND host = nullptr;
+    std::vector<RolesCatalog*> catalogs;
+};
+
+TEST_F(AdminRolesCatalog, OnlyAnUpdateOfARoleCarriesItsKeyRow)
+{
+    const struct
+    {
+        const char* function;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"InsertIntoTable", {"NEWROW", "TABLENAME"}},
+        {"UpdateTable", {"NEWROW", "KEYROW", "TABLENAME"}},
+    };
+    const CInfoUsersRole role = Role(17, "Desk", 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.function);
+        const CAlert alert = CCatalogUsersRoles::BuildRoleAlert("MIVO", c.function, 4711, role);
+        std::string function;
+        EXPECT_EQ(ParameterNames(alert, &function), c.names);
+        EXPECT_EQ(function, c.function);
+
+        CAlert copy(alert.get_data(), alert.get_size());
+        std::string database;
+        int number = 0;
+        CAlert parameters;
+        copy >> database >> function >> number >> parameters;
+        EXPECT_EQ(database, "MIVO");
+        EXPECT_EQ(number, 4711);
+        CAlert newRow;
+        parameters >> newRow;
+        std::string name;
+        CAlert row;
+        newRow >> name >> row;
+        CAlert first;
+        CAlert second;
+        row >> first >> second;
+        std::string field;
+        std::string roleName;
+        int flags = 0;
+        first >> field >> roleName;
+        EXPECT_EQ(field + "=" + roleName, "ROLE_NAME=Desk");
+        second >> field >> flags;
+        EXPECT_EQ(field + "=" + std::to_string(flags), "FLAGS=1");
+    }
+}
+
+TEST_F(AdminRolesCatalog, ANullRoleAndAnUnknownTableAreArgumentErrors)
+{
+    RolesCatalog* catalog = Open(false);
+    EXPECT_THROW(catalog->SendAlert(nullptr), std::runtime_error);
+    const CInfoUsersRole role = Role(17, "Desk");
+    try
+    {
+        catalog->SendAdditionalAlert("ROLES", role);
+        ADD_FAILURE() << "no error for the table \"ROLES\"";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_STREQ(error.what(), "Invalid tableName parameter value in CCatalogUsersRoles::SendAdditionalAlert.");
+    }
+}
+
+// Whatever the administrator's rights allow otherwise (the server test has
+// a full administrator, for whom the other roles' Delete is enabled).
+TEST_F(AdminRolesCatalog, DeleteIsGreyedWhileASubbrokerRoleIsSelected)
+{
+    RolesCatalog* catalog = Open(true);
+    catalog->Store({Role(1, "Ops"), Role(2, "Sub-broker desk", 1), Role(3, "Flags without bit 0", 2)});
+    ASSERT_EQ(catalog->ShownRows(), 3);
+    const struct
+    {
+        int row;
+        bool subbroker;
+    } cases[] = {{0, false}, {1, true}, {2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        catalog->Select(catalog->FixedRows() + c.row);
+        const bool otherwise = catalog->CCatalog::IsEnableMenuItem(CCatalogUsersRoles::COMMAND_DELETE);
+        EXPECT_EQ(catalog->IsEnableMenuItem(CCatalogUsersRoles::COMMAND_DELETE), !c.subbroker && otherwise);
+        // Only "Delete" depends on the role.
+        EXPECT_EQ(catalog->IsEnableMenuItem(50098), catalog->CCatalog::IsEnableMenuItem(50098));
+    }
+}
+
+// Without the full administrator's flag the first reply ends the chain: no
+// row is read, nothing more is asked, and the catalog counts as loaded.
+TEST_F(AdminRolesCatalog, AnAdministratorWhoIsNotAFullAdministratorSeesAnEmptyLoadedCatalog)
+{
+    ASSERT_FALSE(MyRolePerms::Instance().IsTarvel()) << "the test needs an administrator who is not a full one";
+    RolesCatalog* catalog = Open(true);
+    catalog->Store({Role(9, "Left over")});
+    catalog->QueryCatalog(false);
+    EXPECT_FALSE(catalog->IsDataLoaded());
+    CAlert rows;
+    CAlert row;
+    row << 1 << std::string("Ops") << 0;
+    rows << row;
+    CAlert reply(rows.get_data(), rows.get_size());
+    CRequestInfo request(33, "MIVO", "GetTable", "ROLES", nullptr);
+    EXPECT_TRUE(catalog->OnGetTableReply(&request, reply, 1));
+    EXPECT_TRUE(catalog->IsDataLoaded());
+    EXPECT_TRUE(catalog->Roles().empty());
+    catalog->Fill();
+    EXPECT_EQ(catalog->ShownRows(), 0);
+}
+
+TEST_F(AdminRolesCatalog, TheModuleMarksFollowTheModulesOtherPluginsRegister)
+{
+    plugin.RegisterModule(3);
+    RolesCatalog* first = Open(false);
+    EXPECT_EQ(first->Model().GetModuleMarks(), (std::set<int>{3})) << "the plug-in's modules at construction";
+    RolesCatalog* second = Open(false);
+    plugin.RegisterModule(7);
+    EXPECT_EQ(first->Model().GetModuleMarks(), (std::set<int>{3, 7}));
+    EXPECT_EQ(second->Model().GetModuleMarks(), (std::set<int>{3, 7}));
+
+    // A closed catalog is told nothing more.
+    plugin.RemoveCatalog(second);
+    delete second;
+    catalogs.pop_back();
+    plugin.RegisterModule(8);
+    EXPECT_EQ(first->Model().GetModuleMarks(), (std::set<int>{3, 7, 8}));
+
+    first->UpdateModuleIds({1});
+    EXPECT_EQ(first->Model().GetModuleMarks(), (std::set<int>{1}));
+}
+// On the test peer with the rights it gives: only a full administrator
+// asks for the roles; the server refuses every table to any other, so his
+// catalog is empty and loaded without a request and keeps no old row.
+class AdminRolesCatalogOnPeer : public modcat_test::ModcatPeer
+{
+};
+
+TEST_F(AdminRolesCatalogOnPeer, OnlyAFullAdministratorAsksForTheRoles)
+{
+    const struct
+    {
+        std::vector<std::string> rights;
+        bool asks;
+    } cases[] = {
+        {{"Admin=1", "SubBroker=0", "1=1", "222=3"}, true},
+        {{"Admin=0", "SubBroker=0", "NoRights=1"}, false},
+        {{"Admin=0", "SubBroker=0", "1=1", "222=3"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rights[0] + " " + c.rights.back());
+        GiveRights(c.rights);
+        ASSERT_TRUE(MyRolePerms::Instance().IsInitialized());
+        ASSERT_EQ(MyRolePerms::Instance().IsTarvel(), c.asks);
+        {
+            std::lock_guard<std::mutex> lock(modcat_test::TablesLock());
+            modcat_test::AskedTables().clear();
+        }
+        auto& catalog = Make<CCatalogUsersRoles>(std::set<int>{}, false);
+        ASSERT_TRUE(Show(catalog));
+        catalog.QueryCatalog(true);
+        std::vector<std::string> asked;
+        {
+            std::lock_guard<std::mutex> lock(modcat_test::TablesLock());
+            asked = modcat_test::AskedTables();
+        }
+        const bool rolesAsked = std::find(asked.begin(), asked.end(), "ROLES") != asked.end();
+        EXPECT_EQ(rolesAsked, c.asks);
+        if (!c.asks)
+        {
+            EXPECT_TRUE(asked.empty());
+            EXPECT_TRUE(catalog.IsDataLoaded());
+            EXPECT_TRUE(catalog.Roles().empty());
+            catalog.Fill();
+            HWND list = catalog.GetTable()->GetListWnd();
+            EXPECT_EQ(GetNRows(list) - GetNFixedRows(list), 0);
+        }
+    }
+}
+} // namespace

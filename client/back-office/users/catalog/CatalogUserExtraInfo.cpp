@@ -1,0 +1,44 @@
+#include "users/catalog/CatalogUserExtraInfo.h"
+
+#include "velcore/GlobalInfo.h"
+#include "velcore/RequestInfo.h"
+
+#include "Alert.h"
+
+CCatalogUserExtraInfo::CCatalogUserExtraInfo(CGlobalInfo* globalInfo, int userId)
+    : m_userId(userId), m_globalInfo(globalInfo)
+{
+    if (m_globalInfo != nullptr)
+        m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
+    if (m_request)
+    {
+        m_request->SetTableName(TABLE_NAME);
+        m_request->SetFrom(this);
+    }
+    CAlert pair;
+    pair << "USER_ID" << m_userId;
+    m_filter.name = "USER";
+    m_filter.params << pair;
+}
+
+CCatalogUserExtraInfo::~CCatalogUserExtraInfo() = default;
+
+void CCatalogUserExtraInfo::QueryCatalog(bool wait)
+{
+    if (m_globalInfo != nullptr && m_request)
+        m_globalInfo->QueryCatalog(m_request.get(), wait, &m_filter, 1);
+}
+
+bool CCatalogUserExtraInfo::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int)
+{
+    if (request == nullptr || request->GetFrom() != this)
+        return false;
+    if (rows.get_fields_count() > 0)
+    {
+        CAlert row;
+        rows >> row;
+        row >> m_record.m_userId >> m_record.m_phone >> m_record.m_sms >> m_record.m_email;
+    }
+    m_loaded = true;
+    return true;
+}

@@ -1,0 +1,28 @@
+#include "users/catalog/UserCardHelpers.h"
+
+namespace korrin
+{
+void AssignIntToString(int value, std::string& text)
+{
+    // std::to_string writes the digits of the smallest int too, where
+    // negating the value first would overflow.
+    text = std::to_string(value);
+}
+
+UserKeysByCryptoType::UserKeysByCryptoType(UserCryptoKeys& signalCom, UserCryptoKeys& cryptoPro,
+                                           UserCryptoKeys& certPki, UserCryptoKeys& eusicex, UserCryptoKeys& ka,
+                                           UserVerbaKeys& verba, UserCryptoKeys& cspSspi, UserCryptoKeys& openSsl)
+{
+    CryptoKeysByName* const edited[] = {&signalCom.edited, &cryptoPro.edited, &certPki.edited, &eusicex.edited,
+                                        &ka.edited,        &verba.edited,     &cspSspi.edited, &openSsl.edited};
+    static_assert(std::size(edited) == HOLDER_TYPES.size());
+    for (std::size_t i = 0; i < HOLDER_TYPES.size(); ++i)
+        m_entries[HOLDER_TYPES[i]] = edited[i];
+}
+
+CryptoKeysByName* UserKeysByCryptoType::Find(int cryptoType) const
+{
+    auto found = m_entries.find(cryptoType);
+    return found != m_entries.end() ? found->second : nullptr;
+}
+} // namespace korrin
