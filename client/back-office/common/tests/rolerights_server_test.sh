@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The trade-role panel against the real server: a database of the throwaway
+# cluster (hestor_db fixture), a run folder laid out by setup-run.sh, hestor
+# started from it, and the RoleRightsServer test of the plug-in's test
+# program. Trade roles 7 "Desk" and 8 "Night" share group 70 with the users
+# 601 and 602; role 7 holds class 4 "C" with firm F0 and agency AK, role 8
+# class 9 "C" with firm F9. The test reads role 7, saves class 3 "ts" with
+# F1/C1 and tag 5 = 1 and the agencies AK and BL, and is refused a class 9
+# that differs from role 8's; then the tables hold exactly the saved rows.
+#
+#   rolerights_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-rolerights
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+
+# The administrator edits users and trade roles of every class through a
+# role of his.
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3310, 'trade role editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3310, 1, 1), (3310, 101, 3), (3310, 219, 3),
+    (3310, 131, 3);
+INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3310, -1);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3310, $admin_id);
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
+    VALUES (7, 1, '', '', 'Desk', 'n'), (8, 1, '', '', 'Night', 'n'),
+           (601, 1, 'First601', 'Middle601', 'Last601', 'n'), (602, 1, 'First602', 'Middle602', 'Last602', 'n');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+    VALUES (7, 7, 'n', 'n', 1), (8, 8, '', 'n', 1), (601, 601, '', 'n', 0), (602, 602, '', 'n', 0);
+INSERT INTO dbo.USER_TRADEROLEGROUPS (GROUP_ID, ROLE_ID) VALUES (70, 7), (70, 8);
+UPDATE dbo.USERS SET GROUP_ID = 70 WHERE USER_ID IN (601, 602);
+INSERT INTO dbo.SECURITY_TAGS (TAG_ID, VALUE_TYPE) VALUES (5, 'E');
+INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (7, 4, 'C'), (8, 9, 'C');
+INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) VALUES (7, 4, 'F0', ''),
+    (8, 9, 'F9', '');
+INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (7, 'AK');
+SQL
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password ROLERIGHTS_SERVER_PHASE=panel \
+    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='RoleRightsServer.*' 2>&1)
+status=$?
+((status == 0)) || fail "the panel phase failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the panel phase did not run its test: $out"
+
+perms=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || MODE, ',' ORDER BY SECURITY_CLASS_ID)
+    FROM dbo.USER_SECC_PERM WHERE USER_ID = 7;")
+[[ $perms == "3:st" ]] || fail "dbo.USER_SECC_PERM of role 7 holds '$perms', not 3:st"
+firms=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || FIRM_ID || ':' || CLIENT_CODE, ','
+    ORDER BY SECURITY_CLASS_ID) FROM dbo.USER_SECC_FIRM WHERE USER_ID = 7;")
+[[ $firms == "3:F1:C1" ]] || fail "dbo.USER_SECC_FIRM of role 7 holds '$firms', not 3:F1:C1"
+tags=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || TAG_ID || ':' || VALUE, ',')
+    FROM dbo.USER_SECC_TAGS WHERE USER_ID = 7;")
+[[ $tags == "3:5:1" ]] || fail "dbo.USER_SECC_TAGS of role 7 holds '$tags', not 3:5:1"
+agencies=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE, ',' ORDER BY NEWS_AGENCY_CODE)
+    FROM dbo.USER_NA_PERM WHERE USER_ID = 7;")
+[[ $agencies == "AK,BL" ]] || fail "dbo.USER_NA_PERM of role 7 holds '$agencies', not AK,BL"
+other=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || MODE, ',') FROM dbo.USER_SECC_PERM
+    WHERE USER_ID = 8;")
+[[ $other == "9:C" ]] || fail "role 8's rights changed: '$other'"
+
+if ((failures)); then
+    echo "trade-role panel on the server: $failures failed"
+    exit 1
+fi
+echo "trade-role panel on the server: passed"

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The windowless catalogs and the administrative roles catalog against the
+# real server: a database of the throwaway cluster (hestor_db fixture), a
+# run folder laid out by setup-run.sh with the settings of new users and the
+# server tests' stand-in certificate provider (libopenssl_pr.so) over a
+# store holding Alice's certificate, users 5001-5007 in role 5101 (with
+# 999777, whom the server does not know as a user), a sub-broker role, a
+# row of extra information and a second administrator who is not a full
+# one. The tests of the plug-in's test program run as the full
+# administrator, then as the second; afterwards the script checks the
+# instance file, the store file and the role tables.
+#
+#   winless_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-winless
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+[[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
+second_id=4001
+openssl rand -hex 12 > "$WORK/second-password"
+second_password=$(cat "$WORK/second-password")
+
+# The certificates: Alice in the store, Bob to add, and a file that is none.
+make_cert() { # <name>
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 365 -subj "/CN=$1" \
+        -keyout "$WORK/$1.key" -out "$WORK/$1.pem" 2>/dev/null || { echo "FAIL: openssl made no certificate"; exit 1; }
+}
+make_cert Alice
+make_cert Bob
+cp "$WORK/Alice.pem" "$WORK/server.sto"
+echo "this is no certificate" > "$WORK/not-a-cert.txt"
+
+INSTANCE=$RUN/prog/instance-$PORT.ini
+cat >> "$INSTANCE" <<INI
+
+[MivoCryptoProvider]
+CryptoType=CryptoPro
+Storage=$WORK/server.sto
+
+[NewUserOptions]
+UserDoverEnd=20271231
+UserDoverOnRSA=1
+UserDoverAddDaysOnRSA=10
+UserDoverAddYearsOnRSA=0
+UserDoverOnCert=1
+UserDoverAddDaysOnCert=0
+UserDoverAddYearsOnCert=2
+INI
+printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Winless test');
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) VALUES
+    (8101, 7101, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7101, 'Anna', '', 'Sidorova'), (8103, 7101, 'Oleg', '', 'Orlov'),
+    (8104, 7101, 'Maria', '', 'Smirnova'), (8105, 7101, 'Pavel', '', 'Kuznetsov'), (8106, 7101, 'Olga', '', 'Popova'),
+    (8107, 7101, 'Oleg', '', 'Vasiliev');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
+SELECT 5001 + i, 8101 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 6) AS i;
+INSERT INTO dbo.USER_EXTRA_INFO (USER_ID, PHONE, SMS, EMAIL)
+VALUES (5001, '+7 495 000-00-01', '+7 916 000-00-02', 'petrov@example.org');
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5101, 'Seven holders', 0), (5102, 'Sub-broker desk', 1);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT 5101, 5001 + i FROM generate_series(0, 6) AS i;
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5101, 999777);
+INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (5101, -1), (5102, -2);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5101, 1, 1);
+-- The full administrator edits the settings of new users (150), the
+-- certificate store (114) and the roles (222) through a role.
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5104, 'Winless editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5104, 1, 1), (5104, 101, 3), (5104, 114, 3),
+    (5104, 150, 3), (5104, 222, 3);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5104, $admin_id);
+-- The second administrator: neither the letter q nor any administrative
+-- role (the server counts a role's holder as a full administrator).
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
+VALUES ($second_id, 7101, 'Second', '', 'Administrator');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($second_id, $second_id, '', 'n', 0);
+INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
+VALUES ($second_id, 1, 'second', '$second_password', now());
+SQL
+
+# The server lists roles flagged as the sub-brokers' only where its
+# sub-broker file names some; user 5007 is the one sub-broker.
+cat > "$RUN/prog/subbrokers.ini" <<INI
+[SubBroker_1]
+BrokerUsers=5007
+BrokerCodes=SB
+INI
+cat >> "$INSTANCE" <<INI
+
+[SubBrokers]
+SubBrokerFile=$RUN/prog/subbrokers.ini
+INI
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+run_phase() { # <phase> <login> <password file> <filter> <tests expected>
+    local out status
+    out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=$2 \
+        VELCORE_SERVER_PASSWORD_FILE=$3 WINLESS_SERVER_PHASE=$1 WINLESS_ADMIN_ID=$admin_id \
+        WINLESS_BOB_CERT=$WORK/Bob.pem WINLESS_NOT_A_CERT=$WORK/not-a-cert.txt \
+        "$TESTS" --gtest_filter="$4" 2>&1)
+    status=$?
+    echo "$out"
+    ((status == 0)) || fail "the $1 phase failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+    [[ $out == *"[  PASSED  ] $5 test"* ]] || fail "the $1 phase did not run its $5 tests: $out"
+}
+
+full=$(run_phase full administrator "$RUN/admin/password" \
+    'AuthorityValidityServer.*:UserExtraInfoServer.*:ServerStorageServer.*:AdminRolesCatalogServer.Holders*' 4)
+echo "$full"
+grep -q '^FAIL' <<<"$full" && failures=$((failures + 1))
+second=$(run_phase second second "$WORK/second-password" 'AdminRolesCatalogServer.*NotAFull*' 1)
+echo "$second"
+grep -q '^FAIL' <<<"$second" && failures=$((failures + 1))
+
+# The settings: only the certificate rule's unit changed.
+setting() { sed -n "s/^$1=//p" "$INSTANCE" | tr -d '\r' | tail -1; }
+[[ $(setting UserDoverEnd) == 20271231 ]] || fail "UserDoverEnd is '$(setting UserDoverEnd)'"
+[[ $(setting UserDoverAddDaysOnRSA) == 10 ]] || fail "the key rule's days are '$(setting UserDoverAddDaysOnRSA)'"
+[[ $(setting UserDoverAddDaysOnCert) == 2 && $(setting UserDoverAddYearsOnCert) == 0 ]] ||
+    fail "the certificate rule is $(setting UserDoverAddDaysOnCert) days, $(setting UserDoverAddYearsOnCert) years"
+
+# The store: Alice alone again.
+grep -q -F "$(sed -n 2p "$WORK/Alice.pem")" "$WORK/server.sto" || fail "Alice left the store"
+grep -q -F "$(sed -n 2p "$WORK/Bob.pem")" "$WORK/server.sto" && fail "Bob is still in the store"
+
+# The roles: 999777 kept by the save, the new role in all four tables.
+holders=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID::text, ',' ORDER BY USER_ID) FROM dbo.USER_ROLES WHERE ROLE_ID = 5101;")
+[[ $holders == "5001,5002,5003,5004,5005,5006,5007,999777" ]] || fail "role 5101's holders are '$holders'"
+name=$(psql_db "$DB" <<<"SELECT ROLE_NAME FROM dbo.ROLES WHERE ROLE_ID = 5101;")
+[[ $name == "Seven holders, saved" ]] || fail "role 5101 is named '$name'"
+new_id=$(sed -n 's/^NEW-ROLE-ID //p' <<<"$full" | head -1)
+if [[ $new_id =~ ^[0-9]+$ ]]; then
+    row=$(psql_db "$DB" <<<"SELECT ROLE_NAME || '/' || FLAGS FROM dbo.ROLES WHERE ROLE_ID = $new_id;")
+    [[ $row == "Winless scope/0" ]] || fail "dbo.ROLES holds '$row' for the new role $new_id"
+    users=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID::text, ',') FROM dbo.USER_ROLES WHERE ROLE_ID = $new_id;")
+    [[ $users == 5001 ]] || fail "the new role's holders are '$users'"
+    classes=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID::text, ',') FROM dbo.ROLE_CLASSES WHERE ROLE_ID = $new_id;")
+    [[ $classes == -1 ]] || fail "the new role's classes are '$classes'"
+    perms=$(psql_db "$DB" <<<"SELECT string_agg(PERM_ID || '=' || VALUE, ',') FROM dbo.ROLE_PERMS WHERE ROLE_ID = $new_id;")
+    [[ $perms == "1=1" ]] || fail "the new role's rights are '$perms'"
+else
+    fail "the test named no new role"
+fi
+
+if ((failures)); then
+    echo "windowless catalogs and administrative roles on the server: $failures failed"
+    exit 1
+fi
+echo "windowless catalogs and administrative roles on the server: passed"

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The client-code and news-rights exports against the real server: a
+# database of the throwaway cluster (hestor_db fixture) seeded with users
+# who hold client codes on security classes and rights on news agencies,
+# hestor started from a run folder laid out by setup-run.sh, and the
+# ExportServer tests of the plug-in's test program (95 users in all, the
+# server's page 100 users, its least). The lines the server should write and the users
+# it lists are read from PostgreSQL for the tests to compare with.
+#
+#   exports_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-exports
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
+SELECT 6000 + g, P.ORG_ID, 'First' || g, 'Last' || g
+FROM generate_series(1, 5) AS g
+CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR, END_DATE)
+SELECT 300 + g, 6000 + g, 's', 'n', 0, now() + interval '1 year' FROM generate_series(1, 5) AS g;
+-- Client codes held through the firm table (trading mode with 'S').
+INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES
+    (301, 1, 'S'), (302, 1, 'S'), (303, 2, 'S'), (304, 1, 'C');
+INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) VALUES
+    (301, 1, 'F1', 'CL1'), (302, 1, 'F1', 'CL1'), (303, 2, 'F2', 'CL2'), (304, 1, 'F1', 'CL9');
+-- Rights on news agencies; nobody holds C3.
+INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME) VALUES
+    ('A1', 'First agency'), ('B2', 'Second agency'), ('C3', 'Third agency');
+INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES
+    (301, 'A1'), (301, 'B2'), (302, 'B2'), (305, 'A1');
+-- Users enough for five pages of 20: 95 in all.
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
+SELECT 7000 + g, P.ORG_ID, 'Plain' || g, 'User' || g
+FROM generate_series(1, 89) AS g
+CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+SELECT 400 + g, 7000 + g, 's', 'n', 0 FROM generate_series(1, 89) AS g;
+-- The administrator runs the exports (135) and edits users (101) through
+-- a role of his.
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3305, 'exporters', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3305, 1, 1), (3305, 101, 3), (3305, 135, 3);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3305, $admin_id);
+SQL
+
+OUT=$WORK/exports
+mkdir -p "$OUT"
+# What the server's export of the client codes holds: one line per client
+# code, the users that hold it in order.
+psql_db "$DB" >"$WORK/expected-cc" <<SQL || { echo "FAIL: cannot read the client codes back"; exit 1; }
+SELECT f.CLIENT_CODE || '=' || string_agg(f.USER_ID::text, ', ' ORDER BY f.USER_ID)
+FROM dbo.USER_SECC_FIRM f
+JOIN dbo.USER_SECC_PERM p ON p.USER_ID = f.USER_ID AND p.SECURITY_CLASS_ID = f.SECURITY_CLASS_ID
+JOIN dbo.USERS u ON u.USER_ID = f.USER_ID
+WHERE p.MODE LIKE '%S%' AND u.DISABLED = 'n' AND COALESCE(f.CLIENT_CODE, '') <> '' AND u.END_DATE > now()
+GROUP BY f.CLIENT_CODE ORDER BY f.CLIENT_CODE;
+SQL
+psql_db "$DB" >"$WORK/expected-na" <<SQL || { echo "FAIL: cannot read the news rights back"; exit 1; }
+SELECT USER_ID || '=' || string_agg(NEWS_AGENCY_CODE, ', ' ORDER BY NEWS_AGENCY_CODE)
+FROM dbo.USER_NA_PERM WHERE NEWS_AGENCY_CODE IN ('A1', 'B2') GROUP BY USER_ID ORDER BY USER_ID;
+SQL
+psql_db "$DB" >"$WORK/expected-users" <<SQL || { echo "FAIL: cannot read the users back"; exit 1; }
+SELECT USER_ID FROM dbo.USERS WHERE DISABLED = 'n' AND COALESCE(BEHAVIOR, 0) = 0 ORDER BY USER_ID;
+SQL
+count=$(wc -l <"$WORK/expected-users")
+((count == 95)) || { echo "FAIL: the database lists $count users, not 95"; exit 1; }
+[[ $(wc -l <"$WORK/expected-cc") -ge 2 ]] || { echo "FAIL: the seeded client codes read back as: $(cat "$WORK/expected-cc")"; exit 1; }
+
+cat >> "$RUN/prog/instance-$PORT.ini" <<INI
+
+[MivoOptions]
+PageSize=100
+UsersCountThreshold=100
+INI
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password EXPORTS_SERVER_PHASE=all EXPORTS_OUT=$OUT \
+    EXPORTS_EXPECTED_CC=$WORK/expected-cc EXPORTS_EXPECTED_NA=$WORK/expected-na EXPORTS_EXPECTED_USERS=$WORK/expected-users \
+    "$TESTS" --gtest_filter='ExportServer.*' 2>&1)
+status=$?
+((status == 0)) || fail "the export tests failed: $out
+$(grep -a -i 'error\|fail\|export' "$RUN/prog/hestor.log" | tail -20)"
+[[ $out == *"[  PASSED  ]"* && $out != *"[  SKIPPED ]"* ]] || fail "the export tests did not run: $out"
+
+if ((failures)); then
+    echo "exports on the server: $failures failed"
+    exit 1
+fi
+echo "exports on the server: passed"

@@ -1,0 +1,11 @@
+# The key and login catalogs on the real server: hestor on a database of the
+# throwaway cluster with keys and logins of its own, the KeyCatsServer tests
+# run one phase at a time, with PostgreSQL checked between the phases. Each
+# group of catalogs is a test of its own, on a server and database of its own,
+# so that they run side by side.
+foreach(group certificates product-keys verba-logins)
+    add_test(NAME korrin_keycats_server_${group}
+        COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keycats_server_test.sh ${HESTOR_BIN_DIR}
+                $<TARGET_FILE:korrin_tests> ${group})
+    set_tests_properties(korrin_keycats_server_${group} PROPERTIES LABELS db TIMEOUT 300 ${korrin_server_props})
+endforeach()

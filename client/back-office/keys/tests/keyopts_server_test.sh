@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The key option pages, the logins' row dialog and the key panels against the
+# real server: a database of the throwaway cluster (hestor_db fixture) with
+# users of our own, hestor started with both power-of-attorney rules in its
+# instance file, and the KeyOptsServer tests of the plug-in's test program,
+# one phase at a time, with the tables and the instance file checked after
+# each.
+#
+#   keyopts_server_test.sh BIN_DIR TEST_PROGRAM [GROUP]
+#
+# GROUP (pages, logins, verba, ka or product-keys) runs the phases of one
+# page or panel only, on a server and database of its own, so that the
+# groups run side by side; without it every group runs, one after another.
+set -uo pipefail
+BIN=$1
+TESTS=$2
+GROUP=${3:-}
+case $GROUP in
+    '' | pages | logins | verba | ka | product-keys) ;;
+    *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
+esac
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-keyopts
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+
+INSTANCE=$RUN/prog/instance-$PORT.ini
+cat >> "$INSTANCE" <<INI
+
+[NewUserOptions]
+UserDoverEnd=20271231
+UserDoverOnRSA=1
+UserDoverAddDaysOnRSA=10
+UserDoverAddYearsOnRSA=0
+UserDoverOnCert=1
+UserDoverAddDaysOnCert=0
+UserDoverAddYearsOnCert=2
+INI
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7301, 7301, 'Key options test');
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) VALUES
+    (8202, 7301, 'Anna', '', 'Sidorova'), (8203, 7301, 'Oleg', '', 'Orlov'), (8204, 7301, 'Maria', '', 'Smirnova'),
+    (8205, 7301, 'Pavel', '', 'Kuznetsov');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
+SELECT 5002 + i, 8202 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 3) AS i;
+-- The administrator edits users (101), the settings of new users (150) and
+-- every key and login catalog through a role.
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5301, 'Key option editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5301, 1, 1), (5301, 101, 3), (5301, 104, 3),
+    (5301, 105, 3), (5301, 106, 3), (5301, 107, 3), (5301, 110, 3), (5301, 113, 3), (5301, 150, 3), (5301, 153, 3);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5301, $admin_id);
+SQL
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+# phase PHASE TEST: the program runs only the phase's test, since each test
+# of the fixture connects to the server before it sees the phase is not its
+# own.
+phase() {
+    local name=$1 test=$2 out status
+    out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KEYOPTS_SERVER_PHASE=$name KEYOPTS_WORK=$WORK \
+        "$TESTS" --gtest_filter="KeyOptsServer.$test" 2>&1)
+    status=$?
+    ((status == 0)) || { fail "phase $name failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
+    [[ $out == *"[  PASSED  ] 1 test."* ]] || { fail "phase $name did not run its test: $out"; return 1; }
+}
+setting() { sed -n "s/^$1=//p" "$INSTANCE" | tail -1 | tr -d '\r'; }
+sql() { psql_db "$DB"; }
+
+# The power-of-attorney page: only the certificate rule's unit and period
+# change; another client reads them.
+group_pages() {
+    phase pages-write ThePageWritesOnlyAChange
+    [[ $(setting UserDoverAddDaysOnCert) == -30 && $(setting UserDoverAddYearsOnCert) == 0 ]] ||
+        fail "the certificate rule is days '$(setting UserDoverAddDaysOnCert)', years '$(setting UserDoverAddYearsOnCert)'"
+    [[ $(setting UserDoverEnd) == 20271231 && $(setting UserDoverAddDaysOnRSA) == 10 ]] ||
+        fail "an unchanged part moved: end '$(setting UserDoverEnd)', key days '$(setting UserDoverAddDaysOnRSA)'"
+    phase pages-read AnotherClientReadsTheWrittenRule
+}
+
+# The logins of another authorization system.
+group_logins() {
+    phase login-add ALoginIsAddedThroughTheRowDialog
+    row=$(sql <<<"SELECT KIND || ':' || RSA_USER_NAME FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID = 5002;")
+    [[ $row == "0:5002" ]] || fail "the added login of 5002 is '$row'"
+    phase login-edit ALoginIsChangedAndASecondOneRefused
+    row=$(sql <<<"SELECT string_agg(KIND || ':' || RSA_USER_NAME, ',') FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID = 5002;")
+    [[ $row == "0:anna.desk" ]] || fail "the changed login of 5002 is '$row'"
+    phase login-delete ALoginIsDeleted
+    left=$(sql <<<"SELECT count(*) FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID = 5002;")
+    [[ $left == 0 ]] || fail "the deleted login of 5002 is still there ($left rows)"
+}
+
+# A Verba key through its panel.
+group_verba() {
+    phase verba-add AVerbaKeyIsAddedFromAReadOnlyFile
+    row=$(sql <<<"SELECT VERBA_KEY_ID || ':' || DISABLED FROM dbo.VERBA_KEY WHERE USER_ID = 5003;")
+    [[ $row == "K1:n" ]] || fail "the added Verba key of 5003 is '$row'"
+    phase verba-edit AVerbaKeyIsRevoked
+    row=$(sql <<<"SELECT VERBA_KEY_ID || ':' || DISABLED FROM dbo.VERBA_KEY WHERE USER_ID = 5003;")
+    [[ $row == "K1:y" ]] || fail "the revoked Verba key of 5003 is '$row'"
+    phase verba-delete AVerbaKeyIsDeleted
+    left=$(sql <<<"SELECT count(*) FROM dbo.VERBA_KEY WHERE USER_ID = 5003;")
+    [[ $left == 0 ]] || fail "the deleted Verba key of 5003 is still there ($left rows)"
+}
+
+# A KA key through its panel, stored as a CRYPTO_PRO_KEY row under the hash
+# the panel made.
+group_ka() {
+    phase ka-add AKaKeyIsAddedThroughItsPanel
+    hash=$(cat "$WORK/ka.hash" 2>/dev/null)
+    row=$(sql <<<"SELECT CRYPTO_TYPE || ':' || CERTIFICATE_SUBJECT || ':' || CERTIFICATE_NUMBER || ':' || CERTIFICATE_ISSUER
+    || ':' || SIGN || CIPHER || ':' || HASH_SUM FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5004;")
+    [[ -n $hash && $row == "KA:4546:007:77:yn:$hash" ]] || fail "the added KA key of 5004 is '$row' (hash '$hash')"
+    phase ka-edit AKaKeyIsMadeAnEncryptionKey
+    row=$(sql <<<"SELECT SIGN || CIPHER FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5004;")
+    [[ $row == yy ]] || fail "the KA key of 5004 signs and encrypts as '$row'"
+    phase ka-delete AKaKeyIsDeleted
+    left=$(sql <<<"SELECT count(*) FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 5004;")
+    [[ $left == 0 ]] || fail "the deleted KA key of 5004 is still there ($left rows)"
+}
+
+# A product key through its panel.
+group_product_keys() {
+    phase rsa-add AProductKeyIsAddedFromAKeyFile
+    row=$(sql <<<"SELECT PERSON_ID || ':' || KEY_BITS || ':' || KEY_SECRET FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-OPTS';")
+    [[ $row == "8205:128:n" ]] || fail "the added product key is '$row'"
+    phase rsa-edit AProductKeyIsRevoked
+    row=$(sql <<<"SELECT KEY_DISABLED FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-OPTS';")
+    [[ $row == y ]] || fail "the revoked product key is marked '$row'"
+    phase rsa-delete AProductKeyIsDeleted
+    left=$(sql <<<"SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'PK-OPTS';")
+    [[ $left == 0 ]] || fail "the deleted product key is still there ($left rows)"
+}
+
+for group in ${GROUP:-pages logins verba ka product-keys}; do
+    "group_${group//-/_}"
+done
+
+if ((failures)); then
+    echo "key option pages, logins and key panels on the server: $failures failed"
+    exit 1
+fi
+echo "key option pages, logins and key panels on the server: passed"

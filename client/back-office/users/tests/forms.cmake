@@ -1,0 +1,8 @@
+# The client-code forms through the user card on the real server: hestor on
+# a database of the throwaway cluster with user 42 and a class of market
+# 910, the FormsServer test of the plug-in's test program, then the rights
+# table read back.
+add_test(NAME korrin_forms_server
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/forms_server_test.sh ${HESTOR_BIN_DIR}
+            $<TARGET_FILE:korrin_tests>)
+set_tests_properties(korrin_forms_server PROPERTIES LABELS db TIMEOUT 300 ${korrin_server_props})

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The rights by classes of the user card against the real server: a
+# database of the throwaway cluster (hestor_db fixture), hestor started from
+# a run folder laid out by setup-run.sh with a rights template file, and the
+# PermsServer test of the plug-in's test program. User 42 has mode "vpb" and
+# firm F1 on class 910 (market 910 holds classes 910 and 911). The test reads
+# the templates, gives class 910 the mode "vbC" and saves; then the table
+# holds the letters sorted by byte.
+#
+#   perms_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
+fixture_begin korrin-perms
+setup_run "$BIN"
+
+card_admin_id
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+$(card_admin_role_sql 3330 'rights editors' 101 151 128 102 104 219)
+$(card_class_rights_sql)
+SQL
+
+# Two templates: a partial one with a login validity beyond the limit.
+cat > "$RUN/prog/templates.ini" <<INI
+[UserRightsTemplates]
+T1=Trader
+T2=Viewer
+
+[URT_T1]
+RSHARES=vbC
+RSHARES_FirmID=F1
+OnlyAdd=1
+UserValidityTerm=400
+
+[URT_T2]
+Market910=v
+GlobalRight=r
+INI
+cat >> "$RUN/prog/instance-$PORT.ini" <<INI
+
+[UserTemplates]
+File=$RUN/prog/templates.ini
+INI
+
+card_run_phase rights PERMS_SERVER_PHASE=perms 'PermsServer.*' "[  PASSED  ]"
+
+mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID = 910;")
+[[ $mode == "Cbv" ]] || fail "dbo.USER_SECC_PERM holds '$mode' for class 910, not 'Cbv'"
+others=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID <> 910;")
+[[ $others == "0" ]] || fail "user 42 got rights on $others other classes"
+
+if ((failures)); then
+    echo "rights by classes on the server: $failures failed"
+    exit 1
+fi
+echo "rights by classes on the server: passed"

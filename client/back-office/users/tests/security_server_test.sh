@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The user card's Security page against the real server: a database of the
+# throwaway cluster (hestor_db fixture), a run folder laid out by
+# setup-run.sh, hestor started from it, and the SecurityPageServer test of
+# the plug-in's test program. User 42 "Petrov" has two allowed addresses,
+# the CryptoPro key "c1", the Verba key "V1" and the product key "K1". The
+# test gives the user the login "jdoe", swaps the CryptoPro key for an
+# OpenSSL key "o1", revokes the Verba key and sets the platform's own
+# two-factor method for application 1; then the tables hold exactly that.
+#
+#   security_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-security
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3321, 'security editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3321, 1, 1), (3321, 101, 3), (3321, 104, 3),
+    (3321, 105, 3), (3321, 106, 3), (3321, 110, 3), (3321, 153, 3), (3321, 151, 3);
+INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3321, -1);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3321, $admin_id);
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
+    VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR, CRYPTO_TYPE)
+    VALUES (42, 42, 'rs', 'n', 0, 'cryptopro');
+INSERT INTO dbo.USER_IP_ADDRESS (USER_ID, IP_ADDRESS) VALUES (42, '10.0.0.1,10.0.0.2');
+INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, CERTIFICATE_NUMBER, CERTIFICATE_ISSUER, CERTIFICATE_SUBJECT, CIPHER, SIGN,
+    DISABLED, HASH_SUM, CRYPTO_TYPE, BEGIN_DATE, END_DATE)
+    VALUES (42, 'N1', 'CA', 'CN=Petrov', 'n', 'y', 'n', 'c1', 'cryptopro', '2026-01-01', '2027-01-01');
+INSERT INTO dbo.VERBA_KEY (USER_ID, VERBA_KEY_ID, DISABLED) VALUES (42, 'V1', 'n');
+INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, KEY_TIME, RSA_KEY, KEY_DISABLED)
+    VALUES (42, 'K1', 'n', 1024, '2026-03-05 14:07:00', 'AAAA', 'n');
+SQL
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password SECURITY_SERVER_PHASE=page \
+    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='SecurityPageServer.*' 2>&1)
+status=$?
+((status == 0)) || fail "the page phase failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the page phase did not run its test: $out"
+
+login=$(psql_db "$DB" <<<"SELECT RSA_USER_NAME || ' ' || (PASSWORD LIKE '%|pbkdf2-sha256|%')::text
+    FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID = 42 AND KIND = 1;")
+[[ $login == "jdoe true" ]] || fail "the login of user 42 is '$login', not jdoe with the server's salted form"
+keys=$(psql_db "$DB" <<<"SELECT string_agg(HASH_SUM || ':' || CRYPTO_TYPE, ',' ORDER BY HASH_SUM)
+    FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 42;")
+[[ $keys == "o1:openssl" ]] || fail "dbo.CRYPTO_PRO_KEY holds '$keys' for user 42"
+verba=$(psql_db "$DB" <<<"SELECT DISABLED FROM dbo.VERBA_KEY WHERE USER_ID = 42 AND VERBA_KEY_ID = 'V1';")
+[[ $verba == "y" ]] || fail "the Verba key V1 is '$verba', not revoked"
+provider=$(psql_db "$DB" <<<"SELECT CRYPTO_TYPE FROM dbo.USERS WHERE USER_ID = 42;")
+[[ $provider == "openssl" ]] || fail "user 42's provider is '$provider'"
+twofactor=$(psql_db "$DB" <<<"SELECT string_agg(platformId || ':' || authId, ',' ORDER BY platformId)
+    FROM dbo.USER_2AUTH_PROVIDERS WHERE userId = 42;")
+[[ $twofactor == *"1:2"* ]] || fail "dbo.USER_2AUTH_PROVIDERS holds '$twofactor' for user 42"
+product=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'K1';")
+[[ $product == "1" ]] || fail "the product key K1 changed: $product rows"
+
+if ((failures)); then
+    echo "security page on the server: $failures failed"
+    exit 1
+fi
+echo "security page on the server: passed"

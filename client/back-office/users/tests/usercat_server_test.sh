@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The users catalog against the real server: a database of the throwaway
+# cluster (hestor_db fixture) seeded to 250 users in all (the administrator
+# and 249 more of his organisation: every tenth blocked, three named
+# "Ivanov"), hestor started
+# from a run folder laid out by setup-run.sh (its page size is 100), and the
+# UsersCatalogServer tests of the plug-in's test program. The users the
+# server should list are written for the test to compare; afterwards the
+# deleted user must be gone from the server's list (disabled in
+# dbo.USERS).
+#
+#   usercat_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-usercat
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
+SELECT 5000 + g, P.ORG_ID, 'First' || g,
+       CASE WHEN g IN (104, 109, 117) THEN 'Ivanov' || g ELSE 'Last' || g END
+FROM generate_series(1, 249) AS g
+CROSS JOIN (SELECT ORG_ID FROM dbo.PERSON WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id)) P;
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+SELECT 100 + g, 5000 + g, CASE WHEN g % 10 = 0 THEN 'ls' ELSE 's' END, 'n', 0
+FROM generate_series(1, 249) AS g;
+-- The administrator edits users (101) through a role of his.
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3303, 'user editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3303, 1, 1), (3303, 101, 3);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3303, $admin_id);
+SQL
+
+EXPECTED=$WORK/expected-users
+psql_db "$DB" >"$EXPECTED" <<SQL || { echo "FAIL: cannot read the users back"; exit 1; }
+SELECT u.USER_ID || '|' || COALESCE(p.PERSON_LAST_NAME, '') || '|' || COALESCE(p.PERSON_FIRST_NAME, '') ||
+       '|' || COALESCE(u.MODE, '')
+FROM dbo.USERS u LEFT JOIN dbo.PERSON p ON p.PERSON_ID = u.PERSON_ID
+WHERE u.DISABLED = 'n' AND COALESCE(u.BEHAVIOR, 0) = 0 ORDER BY u.USER_ID;
+SQL
+count=$(wc -l <"$EXPECTED")
+((count == 250)) || { echo "FAIL: the database lists $count users, not 250"; exit 1; }
+
+cat >> "$RUN/prog/instance-$PORT.ini" <<INI
+
+[MivoOptions]
+PageSize=100
+UsersCountThreshold=100
+INI
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password USERCAT_SERVER_PHASE=all USERCAT_EXPECTED=$EXPECTED \
+    "$TESTS" --gtest_filter='UsersCatalogServer.*' 2>&1)
+status=$?
+((status == 0)) || fail "the catalog tests failed: $out
+$(grep -a -i 'error\|fail\|option' "$RUN/prog/hestor.log" | tail -20)
+$(tail -5 "$RUN/prog/instance-$PORT.ini")"
+[[ $out == *"[  PASSED  ]"* && $out != *"[  SKIPPED ]"* ]] || fail "the catalog tests did not run: $out"
+
+disabled=$(psql_db "$DB" <<<"SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 142;")
+[[ $disabled == "y" ]] || fail "the deleted user 142 reads DISABLED '$disabled' in dbo.USERS"
+
+if ((failures)); then
+    echo "users catalog on the server: $failures failed"
+    exit 1
+fi
+echo "users catalog on the server: passed"
