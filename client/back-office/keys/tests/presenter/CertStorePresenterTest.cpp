@@ -4,11 +4,11 @@
 // reaching the model as the same command, and a screenshot for people to
 // look at. No server can run in this program: the store's content is handed
 // to the window's catalog as its reply brings it.
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "keys/DlgCryptoProStorage.h"
 #include "tests/KorrinTestSupport.h"
-#include "PeerTextSupport.h"
-#include "PluginFrameSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
 #include "PresenterFixture.h"
 
 #include "velcore/RequestInfo.h"

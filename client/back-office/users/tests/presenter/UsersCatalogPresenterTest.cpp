@@ -3,7 +3,7 @@
 // the list, each cell's peer showing the model's own text, a click on a
 // row's peer selecting that user in the model, and a screenshot of the
 // window for people to look at.
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"

@@ -7,7 +7,7 @@
 // fixed list of 25 users.
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include <rowvane.h>
 

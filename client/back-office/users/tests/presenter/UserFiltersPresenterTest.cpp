@@ -5,7 +5,7 @@
 #include "classes/CatalogCalendars.h"
 #include "users/DlgUserFilters.h"
 #include "tests/KorrinTestSupport.h"
-#include "PeerTextSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
 #include "PresenterFixture.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // presenter: peers show the model's texts, a click on the "..." peer
 // reaches the model as its own click and its file choice fills the path,
 // and a screenshot of each for people to look at.
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 #include "rights/RightsImportDialogs.h"
 
 #include "richedit.h"

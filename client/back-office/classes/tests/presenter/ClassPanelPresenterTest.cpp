@@ -8,7 +8,7 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgMivoClass.h"
 #include "tests/KorrinTestSupport.h"
-#include "PluginFrameSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
 #include "kit/RowvaneControl.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 // on the sub-broker role's peer selects it and opens the catalog's context
 // menu with "Remove" greyed, shown over the window in the screenshot for
 // people to look at.
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 

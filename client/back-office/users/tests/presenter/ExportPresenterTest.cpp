@@ -6,7 +6,7 @@
 #include "tests/ExportTestSupport.h"
 #include "users/catalog/ExportUsers.h"
 #include "tests/ExportUsersTestSource.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include "tables/CatalogRows.h"
 

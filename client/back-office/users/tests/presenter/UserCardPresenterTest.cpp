@@ -3,7 +3,7 @@
 // news agencies as the sub-table replies filled them, a peer's text equal to
 // the model's, a click on the "Blocked" box's peer reaching the card as the
 // box's own click, and a screenshot for people to look at.
-#include "CardPresenterSupport.h"
+#include "tests/presenter/CardPresenterSupport.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/DlgUser.h"

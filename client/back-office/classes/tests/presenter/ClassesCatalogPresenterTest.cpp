@@ -4,7 +4,7 @@
 // selection notice and selects that class in the model; and a screenshot of
 // the window for people to look at.
 #include "common/catalogs/CatalogMivoClass.h"
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 

@@ -3,7 +3,7 @@
 // in the table's list, each cell's peer showing the model's own text; a
 // click on a row's peer reaches the model as the list's selection notice;
 // and a screenshot of the window for people to look at.
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/catalog/CatalogUserMivoModules.h"
 #include "common/panels/DlgMivoModules.h"

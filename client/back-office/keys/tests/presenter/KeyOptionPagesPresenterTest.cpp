@@ -9,8 +9,8 @@
 #include "common/catalogs/FileStorage.h"
 #include "keys/KeyOptionPages.h"
 #include "tests/KeyPanelsTestSupport.h"
-#include "PeerTextSupport.h"
-#include "PluginFrameSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
 
 #include "velcore/RequestInfo.h"
 

@@ -3,7 +3,7 @@
 // peer reaches the list as the model's right button, selects that role and
 // opens the catalog's context menu (Add, Copy, Edit, Remove, Export table),
 // which is shown beside the window in the screenshot for people to look at.
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/RoleRightsTestSupport.h"
 #include "tests/TradeRolesCatalogTestSupport.h"
 

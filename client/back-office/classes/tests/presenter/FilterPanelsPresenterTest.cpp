@@ -9,7 +9,7 @@
 #include "users/catalog/DlgEditFilterName.h"
 #include "classes/DlgFilterCalendars.h"
 #include "tests/KorrinTestSupport.h"
-#include "PeerTextSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
 #include "PresenterFixture.h"
 
 #include "velcore/WinApiHelper.h"

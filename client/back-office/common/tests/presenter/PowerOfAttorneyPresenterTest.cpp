@@ -3,7 +3,7 @@
 // showing the model's texts, a QTest click on "Remove all" reaching the
 // model as the same click, and a screenshot for people to look at.
 #include "common/panels/DlgDoverennost.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include "tables/CatalogRows.h"
 #include "common/PluginMivo.h"

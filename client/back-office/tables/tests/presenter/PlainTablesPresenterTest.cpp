@@ -3,7 +3,7 @@
 // peer showing the model's cells under the columns' captions, its edit
 // panel under the list, and a screenshot of each window in either language
 // for people to look at.
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tables/CatalogRows.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"

@@ -4,7 +4,7 @@
 // and a screenshot of each for people to look at.
 #include "common/panels/DlgChangePassword.h"
 #include "users/DlgEnterChangePassword.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // client-code group with the plug-in's delimiter in its title, the thirty
 // right letters and the plug-in's classes, a click on the "Select all"
 // peer reaching the page as its own click, and a screenshot.
-#include "CardPresenterSupport.h"
+#include "tests/presenter/CardPresenterSupport.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"

@@ -4,7 +4,7 @@
 // screenshot of each for people to look at.
 #include "reports/AuthorityReport.h"
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 #include "reports/ReportDialogs.h"
 
 #include <QAbstractButton>

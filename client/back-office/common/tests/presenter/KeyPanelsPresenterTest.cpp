@@ -5,8 +5,8 @@
 // screenshot for people to look at.
 #include "common/keys/DlgCryptoKey.h"
 #include "tests/KeyPanelsTestSupport.h"
-#include "PeerTextSupport.h"
-#include "PluginFrameSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/RequestInfo.h"

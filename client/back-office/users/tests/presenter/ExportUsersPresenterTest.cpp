@@ -3,7 +3,7 @@
 // showing the model's text, and a screenshot for people to look at.
 #include "users/catalog/ExportUsers.h"
 #include "tests/ExportUsersTestSource.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include <QCheckBox>
 

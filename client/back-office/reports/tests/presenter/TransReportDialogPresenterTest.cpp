@@ -4,7 +4,7 @@
 // "by client code" peer reaching the model as the same click, and a
 // screenshot of the dialog for people to look at.
 #include "reports/DlgSelectTransaction.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/PluginMivo.h"

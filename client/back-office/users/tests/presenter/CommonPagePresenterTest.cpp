@@ -3,14 +3,14 @@
 // peer reaches the card as the box's own click and adds its letter once, a
 // peer's text equals the model's, the news label counts its agencies, and
 // screenshots for people to look at.
-#include "CardPresenterSupport.h"
+#include "tests/presenter/CardPresenterSupport.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "users/CommonPage.h"
 #include "users/DlgEditUserAndOrganization.h"
 #include "users/DlgUser.h"
 #include "tests/KorrinTestSupport.h"
-#include "PeerTextSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
 
 #include "velcore/RequestInfo.h"
 

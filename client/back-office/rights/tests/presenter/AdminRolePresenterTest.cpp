@@ -6,8 +6,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/DlgUsersRoles.h"
 #include "tests/KorrinTestSupport.h"
-#include "PeerTextSupport.h"
-#include "PluginFrameSupport.h"
+#include "tests/presenter/PeerTextSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
 #include "PresenterFixture.h"
 #include "kit/RowvaneControl.h"
 

@@ -3,7 +3,7 @@
 // product-key editor (241) with two keys. The peers show the model's texts,
 // a click on a peer reaches the model as its own click, and a screenshot of
 // each is written for people to look at.
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "users/DlgEditUserKeys.h"

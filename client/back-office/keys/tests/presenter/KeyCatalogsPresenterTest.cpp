@@ -5,7 +5,7 @@
 // selects that key in the model; and a screenshot of the window for people
 // to look at.
 #include "keys/CatalogCryptoKeys.h"
-#include "CatalogPresenterSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 

@@ -5,7 +5,7 @@
 // at.
 #include "common/catalogs/CatalogMivoClass.h"
 #include "classes/DlgSelectSecClass.h"
-#include "OfflinePluginSupport.h"
+#include "tests/presenter/OfflinePluginSupport.h"
 
 #include <rowvane.h>
 
