@@ -28,6 +28,7 @@
 #include "pages/PageGrids.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/TemplatesOtherPage.h"
 #include "shell/EditorWindow.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -319,6 +320,7 @@ VCL_FIELD(pnlTemplateComisTypeOnClass)
 VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
 VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
 VCL_FIELD(pnlTemplateMargin)
+VCL_FIELD(sBoxTemplateMarginOptions)
 #define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
 #include "pages/TemplatesPageSwitches.def"
 VCL_FIELD(lblTemplatesNegativeMoneyToShort)
@@ -536,6 +538,11 @@ const TTemplateRadioList kTemplateRadioLists[] = {
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    // The leverage template's list sheets, under its values.
+    TemplateOther = new TTemplatesOtherPage(this);
+    TemplateOther->SetParent(this);
+    TemplateOther->SetBounds(274, 304, 922, 334);
+    TemplateOther->Bind(*this);
     // Before any cell is selected: a selection fills the editor.
     leverage_ = std::make_unique<TLeverageListEditor>(*edtTemplateIncludeClientsWithLeverage, *UpDownLeverageTemplates,
                                                       [this](const AnsiString& whole) { StoreLeverageList(whole); });
@@ -717,6 +724,7 @@ void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
     pcTemplateSomeSecurities->SetVisible(commission);
     pnlTemplateMargin->SetVisible(!commission);
     pnlTemplateMargin2->SetVisible(!commission);
+    TemplateOther->SetVisible(!commission);
     Label78->SetVisible(!commission);
     cBoxTemplateLimitKindType->SetVisible(!commission);
     FillTemplatesList(code.empty() ? currentCode_ : code);
@@ -827,12 +835,16 @@ void TTemplatesPage::FillSelected(int row)
                         static_cast<TControl*>(pcTemplateSomeSecurities), static_cast<TControl*>(pnlTemplateMargin2)})
         SetControlEnabled(*c, selected, true);
     SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
+    // The scroll box is no container to SetControlEnabled: its controls one by one.
+    for (int i = 0; i < sBoxTemplateMarginOptions->ControlCount(); ++i)
+        SetControlEnabled(*sBoxTemplateMarginOptions->Controls(i), selected, true);
     filling_ = true;
     ClearSettings();
     if (!selected)
     {
         currentIndex_ = -1;
         currentCode_.clear();
+        TemplateOther->ShowTemplate(nullptr);
         filling_ = false;
         leverage_->ClearChanged();
         return;
@@ -891,6 +903,7 @@ void TTemplatesPage::FillSelected(int row)
     }
     if (TDEClientMargin* m = Margin())
         FillMargin(*m);
+    TemplateOther->ShowTemplate(Margin());
     EnableIgnoreGlobalLimits(selected ? row : 0);
     filling_ = false;
     leverage_->ClearChanged();
@@ -2027,6 +2040,9 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
     if (sender == combo)                                                                                               \
         Store##form(*combo, m->field);
 #include "pages/TemplatesPageSwitches.def"
+    // The correlation panel and the common accounts follow their switch.
+    if (sender == cBoxTemplatesUseCorrelation || sender == cBoxTemplatesUseCommonTrdAcc)
+        TemplateOther->EnableByUse();
 }
 
 // ---------------------------------------------- securities by class
