@@ -321,6 +321,10 @@ VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
 VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
 VCL_FIELD(pnlTemplateMargin)
 VCL_FIELD(sBoxTemplateMarginOptions)
+VCL_FIELD(pnlTemplateNegDealClasses)
+VCL_FIELD(lblTemplateNegDealClasses)
+VCL_FIELD(cBoxTemplateNegDealClasses)
+VCL_FIELD(memTemplateNegDealClasses)
 #define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
 #include "pages/TemplatesPageSwitches.def"
 VCL_FIELD(lblTemplatesNegativeMoneyToShort)
@@ -439,6 +443,9 @@ VCL_HANDLER(edtTemplateLimitKindsExit)
 VCL_HANDLER(edtTemplateLimitKindsKeyPress)
 VCL_HANDLER(TemplateMarginBoxClick)
 VCL_HANDLER(btnTemplateMarginSecuritiesClick)
+VCL_HANDLER(cBoxTemplateNegDealClassesChange)
+VCL_HANDLER(pnlTemplateNegDealClassesExit)
+VCL_HANDLER(memTemplateNegDealClassesKeyPress)
 VCL_HANDLER(TemplateMiddleComboChange)
 VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
 VCL_HANDLER(TemplateClassListExit)
@@ -562,6 +569,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
              {TextId::TplGlobalSetting, TextId::TplShortOff, TextId::TplShortMoney, TextId::TplShortMoneyAndSecurities});
     AddItems(*cBoxTemplateUseDiscountsType, {TextId::TplGlobalSetting, TextId::TplGivenValue});
     AddItems(*cBoxTemplateLimitKinds, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    AddItems(*cBoxTemplateNegDealClasses, {TextId::TplGlobalSetting, TextId::TplGivenValue});
     // The label that ends the user-template caption follows the box's own
     // caption, however long it is in the build's language.
     {
@@ -824,6 +832,7 @@ void TTemplatesPage::ClearSettings()
     FillClassLists(nullptr);
     FillRadioLists(nullptr);
     FillSecurityLists(nullptr, false);
+    ShowNegDealClasses(nullptr);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -1743,6 +1752,7 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     cBoxTemplateIgnoreRestShortSecurity->SetChecked(m.IgnoreRestShortSecurity);
     cBoxTemplateIgnoreGlobalDiscounts->SetChecked(m.DoNotUseGlobalDiscounts);
     SetLeverageList(m.IncludeClientsWithLeverage);
+    ShowNegDealClasses(&m);
 }
 
 void TTemplatesPage::EnableIgnoreGlobalLimits(int row)

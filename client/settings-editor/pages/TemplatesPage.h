@@ -202,6 +202,10 @@ public:
     TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
     vcl::TGroupBox* pnlTemplateMargin = nullptr;
     vcl::TScrollBox* sBoxTemplateMarginOptions = nullptr;
+    vcl::TPanel* pnlTemplateNegDealClasses = nullptr;
+    vcl::TLabel* lblTemplateNegDealClasses = nullptr;
+    vcl::TComboBox* cBoxTemplateNegDealClasses = nullptr;
+    vcl::TMemo* memTemplateNegDealClasses = nullptr;
     // The list sheets of a leverage template (pcTemplateOther).
     TTemplatesOtherPage* TemplateOther = nullptr;
 #define TEMPLATE_SWITCH(label, combo, field, form, base) \
@@ -328,6 +332,12 @@ public:
     // A check box of the margin record stores its tick at once.
     void TemplateMarginBoxClick(vcl::TObject* sender);
     void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
+    // The OTC limit classes (TemplatesNegDealClasses.cpp): the choice opens
+    // or empties the list, the panel left stores it.
+    void cBoxTemplateNegDealClassesChange(vcl::TObject* sender);
+    void pnlTemplateNegDealClassesExit(vcl::TObject* sender);
+    void memTemplateNegDealClassesKeyPress(vcl::TObject* sender, char& key);
+    void ShowNegDealClasses(const TDEClientMargin* margin);
     // The price limits: a middle-price combo stores at once, a frame is
     // read back when left.
     void TemplateMiddleComboChange(vcl::TObject* sender);

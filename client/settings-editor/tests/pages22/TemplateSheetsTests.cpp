@@ -436,5 +436,49 @@ TEST_F(TemplateSheetsTest, AnInstrumentsByTagMemoIsTheTagsList)
     EXPECT_GE(list.IndexOf("SBER"), 0);
 }
 
+TEST_F(TemplateSheetsTest, TheOtcLimitClassesAreTheGlobalSettingOrTheTemplatesList)
+{
+    struct Case
+    {
+        int item;
+        const char* typed;
+        bool absent;
+        std::vector<std::string> classes;
+    };
+    const Case cases[] = {
+        {1, "TQBR\r\nSPBFUT", false, {"TQBR", "SPBFUT"}},
+        {1, "TQBR, SPBFUT", false, {"TQBR", "SPBFUT"}},
+        {0, "TQBR", true, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Load(kLibrary, 1);
+        Select("M2");
+        EXPECT_EQ(page->cBoxTemplateNegDealClasses->ItemIndex(), 0);
+        EXPECT_FALSE(page->memTemplateNegDealClasses->Enabled());
+        page->cBoxTemplateNegDealClasses->SetItemIndex(1);
+        page->cBoxTemplateNegDealClasses->OnChange(page->cBoxTemplateNegDealClasses);
+        ASSERT_TRUE(page->memTemplateNegDealClasses->Enabled());
+        page->memTemplateNegDealClasses->SetText(Cp1251(c.typed));
+        if (c.item == 0)
+        {
+            // The global setting empties and greys the list.
+            page->cBoxTemplateNegDealClasses->SetItemIndex(0);
+            page->cBoxTemplateNegDealClasses->OnChange(page->cBoxTemplateNegDealClasses);
+            EXPECT_EQ(page->memTemplateNegDealClasses->Text(), "");
+            EXPECT_FALSE(page->memTemplateNegDealClasses->Enabled());
+        }
+        Leave(*page->cBoxTemplateNegDealClasses);
+        const auto back = ReadBack();
+        const TDEClientMargin* read = RecordIn(*back, "M2");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->NegDealClassesAbsent, c.absent);
+        ASSERT_EQ(read->NegDealClasses.Count(), static_cast<int>(c.classes.size()));
+        for (std::size_t i = 0; i < c.classes.size(); ++i)
+            EXPECT_EQ(read->NegDealClasses.Strings(static_cast<int>(i)), c.classes[i]);
+    }
+}
+
 } // namespace
 } // namespace scrivel::testing
