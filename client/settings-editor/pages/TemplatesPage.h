@@ -332,12 +332,13 @@ public:
     // A check box of the margin record stores its tick at once.
     void TemplateMarginBoxClick(vcl::TObject* sender);
     void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
-    // The OTC limit classes (TemplatesNegDealClasses.cpp): the choice opens
+    // The OTC limit classes (TemplatesMarginValues.cpp): the choice opens
     // or empties the list, the panel left stores it.
     void cBoxTemplateNegDealClassesChange(vcl::TObject* sender);
     void pnlTemplateNegDealClassesExit(vcl::TObject* sender);
     void memTemplateNegDealClassesKeyPress(vcl::TObject* sender, char& key);
     void ShowNegDealClasses(const TDEClientMargin* margin);
+    void edtTemplateLossLimitValueKeyPress(vcl::TObject* sender, char& key);
     // The price limits: a middle-price combo stores at once, a frame is
     // read back when left.
     void TemplateMiddleComboChange(vcl::TObject* sender);

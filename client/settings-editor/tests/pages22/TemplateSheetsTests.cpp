@@ -26,6 +26,7 @@
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
+#include "win32ui/SystemState.h"
 #include "writer/WriteOptDealer.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -477,6 +478,34 @@ TEST_F(TemplateSheetsTest, TheOtcLimitClassesAreTheGlobalSettingOrTheTemplatesLi
         ASSERT_EQ(read->NegDealClasses.Count(), static_cast<int>(c.classes.size()));
         for (std::size_t i = 0; i < c.classes.size(); ++i)
             EXPECT_EQ(read->NegDealClasses.Strings(static_cast<int>(i)), c.classes[i]);
+    }
+}
+
+TEST_F(TemplateSheetsTest, TheLossLimitValueTakesTwoDecimals)
+{
+    struct Case
+    {
+        const char* text;
+        char key;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"5", '.', true}, {"5.1", '2', true}, {"5.12", '3', false}, {"5", 'a', false}, {"", '7', true},
+    };
+    Load(kLibrary, 1);
+    Select("M2");
+    vcl::TEdit& edit = *page->edtTemplateLossLimitValue;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " + " + c.key);
+        edit.SetText(c.text);
+        edit.SetSelStart(static_cast<int>(edit.Text().size()));
+        edit.SetSelLength(0);
+        const std::size_t beeps = win32ui::BeepLog().size();
+        char key = c.key;
+        edit.OnKeyPress(&edit, key);
+        EXPECT_EQ(key, c.passes ? c.key : 0);
+        EXPECT_EQ(win32ui::BeepLog().size(), beeps + (c.passes ? 0 : 1));
     }
 }
 

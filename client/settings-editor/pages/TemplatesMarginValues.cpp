@@ -1,11 +1,13 @@
-// The templates page's classes of the OTC limit calculation: the global
-// setting, or a list of the template's own.
+// Values of the templates page's margin record: the classes of the OTC
+// limit calculation (the global setting, or a list of the template's own)
+// and the key filter of the loss-limit value.
 #include <algorithm>
 
 #include "grids/GridUtils.h"
 #include "model/ListOrderings.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
+#include "model/TextUtils.h"
 #include "pages/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
 
@@ -56,6 +58,16 @@ void TTemplatesPage::memTemplateNegDealClassesKeyPress(TObject*, char& key)
         key = 0;
         MessageBeep(MB_OK);
     }
+}
+
+void TTemplatesPage::edtTemplateLossLimitValueKeyPress(TObject*, char& key)
+{
+    // An amount of money: two decimals at most.
+    const TEdit& edit = *edtTemplateLossLimitValue;
+    const char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false);
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
 }
 
 } // namespace scrivel
