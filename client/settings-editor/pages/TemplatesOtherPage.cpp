@@ -300,6 +300,11 @@ void TTemplatesOtherPage::EnableByUse()
     lists_->EnableByUse(shown_ != nullptr, shown_);
 }
 
+bool TTemplatesOtherPage::CheckingTags() const
+{
+    return lists_->CheckingTags();
+}
+
 void TTemplatesOtherPage::ShowSets(bool editable)
 {
     sets_.clear();

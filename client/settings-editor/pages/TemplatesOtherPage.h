@@ -45,6 +45,8 @@ public:
     // The correlation panel and the common accounts after the record's
     // switches changed.
     void EnableByUse();
+    // While the board tags are checked the page is not refilled.
+    bool CheckingTags() const;
 
     vcl::TPageControl* pcTemplateOther = nullptr;
     vcl::TTabSheet* tsTemplateSW = nullptr;

@@ -702,7 +702,9 @@ void TTemplatesPage::Reload()
 
 void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
 {
-    if (model_ == nullptr)
+    // A failing board-tag check selects the page's node again: the sheet
+    // keeps the rows it refused.
+    if (model_ == nullptr || (TemplateOther != nullptr && TemplateOther->CheckingTags()))
         return;
     if (!index_)
         index_ = std::make_unique<TFastDEClientComposite>(kIndexBuckets);
