@@ -28,6 +28,7 @@
 #include "pages/PageGrids.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/TemplatesOtherPage.h"
 #include "shell/EditorWindow.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -319,6 +320,11 @@ VCL_FIELD(pnlTemplateComisTypeOnClass)
 VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
 VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
 VCL_FIELD(pnlTemplateMargin)
+VCL_FIELD(sBoxTemplateMarginOptions)
+VCL_FIELD(pnlTemplateNegDealClasses)
+VCL_FIELD(lblTemplateNegDealClasses)
+VCL_FIELD(cBoxTemplateNegDealClasses)
+VCL_FIELD(memTemplateNegDealClasses)
 #define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
 #include "pages/TemplatesPageSwitches.def"
 VCL_FIELD(lblTemplatesNegativeMoneyToShort)
@@ -437,6 +443,10 @@ VCL_HANDLER(edtTemplateLimitKindsExit)
 VCL_HANDLER(edtTemplateLimitKindsKeyPress)
 VCL_HANDLER(TemplateMarginBoxClick)
 VCL_HANDLER(btnTemplateMarginSecuritiesClick)
+VCL_HANDLER(cBoxTemplateNegDealClassesChange)
+VCL_HANDLER(pnlTemplateNegDealClassesExit)
+VCL_HANDLER(memTemplateNegDealClassesKeyPress)
+VCL_HANDLER(edtTemplateLossLimitValueKeyPress)
 VCL_HANDLER(TemplateMiddleComboChange)
 VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
 VCL_HANDLER(TemplateClassListExit)
@@ -536,6 +546,11 @@ const TTemplateRadioList kTemplateRadioLists[] = {
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    // The leverage template's list sheets, under its values.
+    TemplateOther = new TTemplatesOtherPage(this);
+    TemplateOther->SetParent(this);
+    TemplateOther->SetBounds(274, 304, 922, 334);
+    TemplateOther->Bind(*this);
     // Before any cell is selected: a selection fills the editor.
     leverage_ = std::make_unique<TLeverageListEditor>(*edtTemplateIncludeClientsWithLeverage, *UpDownLeverageTemplates,
                                                       [this](const AnsiString& whole) { StoreLeverageList(whole); });
@@ -555,6 +570,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
              {TextId::TplGlobalSetting, TextId::TplShortOff, TextId::TplShortMoney, TextId::TplShortMoneyAndSecurities});
     AddItems(*cBoxTemplateUseDiscountsType, {TextId::TplGlobalSetting, TextId::TplGivenValue});
     AddItems(*cBoxTemplateLimitKinds, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    AddItems(*cBoxTemplateNegDealClasses, {TextId::TplGlobalSetting, TextId::TplGivenValue});
     // The label that ends the user-template caption follows the box's own
     // caption, however long it is in the build's language.
     {
@@ -686,7 +702,9 @@ void TTemplatesPage::Reload()
 
 void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
 {
-    if (model_ == nullptr)
+    // A failing board-tag check selects the page's node again: the sheet
+    // keeps the rows it refused.
+    if (model_ == nullptr || (TemplateOther != nullptr && TemplateOther->CheckingTags()))
         return;
     if (!index_)
         index_ = std::make_unique<TFastDEClientComposite>(kIndexBuckets);
@@ -717,6 +735,7 @@ void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
     pcTemplateSomeSecurities->SetVisible(commission);
     pnlTemplateMargin->SetVisible(!commission);
     pnlTemplateMargin2->SetVisible(!commission);
+    TemplateOther->SetVisible(!commission);
     Label78->SetVisible(!commission);
     cBoxTemplateLimitKindType->SetVisible(!commission);
     FillTemplatesList(code.empty() ? currentCode_ : code);
@@ -816,6 +835,7 @@ void TTemplatesPage::ClearSettings()
     FillClassLists(nullptr);
     FillRadioLists(nullptr);
     FillSecurityLists(nullptr, false);
+    ShowNegDealClasses(nullptr);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -827,12 +847,16 @@ void TTemplatesPage::FillSelected(int row)
                         static_cast<TControl*>(pcTemplateSomeSecurities), static_cast<TControl*>(pnlTemplateMargin2)})
         SetControlEnabled(*c, selected, true);
     SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
+    // The scroll box is no container to SetControlEnabled: its controls one by one.
+    for (int i = 0; i < sBoxTemplateMarginOptions->ControlCount(); ++i)
+        SetControlEnabled(*sBoxTemplateMarginOptions->Controls(i), selected, true);
     filling_ = true;
     ClearSettings();
     if (!selected)
     {
         currentIndex_ = -1;
         currentCode_.clear();
+        TemplateOther->ShowTemplate(nullptr);
         filling_ = false;
         leverage_->ClearChanged();
         return;
@@ -891,6 +915,7 @@ void TTemplatesPage::FillSelected(int row)
     }
     if (TDEClientMargin* m = Margin())
         FillMargin(*m);
+    TemplateOther->ShowTemplate(Margin());
     EnableIgnoreGlobalLimits(selected ? row : 0);
     filling_ = false;
     leverage_->ClearChanged();
@@ -1730,6 +1755,7 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     cBoxTemplateIgnoreRestShortSecurity->SetChecked(m.IgnoreRestShortSecurity);
     cBoxTemplateIgnoreGlobalDiscounts->SetChecked(m.DoNotUseGlobalDiscounts);
     SetLeverageList(m.IncludeClientsWithLeverage);
+    ShowNegDealClasses(&m);
 }
 
 void TTemplatesPage::EnableIgnoreGlobalLimits(int row)
@@ -2027,6 +2053,9 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
     if (sender == combo)                                                                                               \
         Store##form(*combo, m->field);
 #include "pages/TemplatesPageSwitches.def"
+    // The correlation panel and the common accounts follow their switch.
+    if (sender == cBoxTemplatesUseCorrelation || sender == cBoxTemplatesUseCommonTrdAcc)
+        TemplateOther->EnableByUse();
 }
 
 // ---------------------------------------------- securities by class

@@ -33,6 +33,7 @@ namespace scrivel
 class TfrmMiddlePrice;
 class TfrmComisTypeOnClass;
 class TfrmTableClassesOneColumn;
+class TTemplatesOtherPage;
 
 // ------------------------------------------- routines later pages share
 
@@ -75,6 +76,12 @@ public:
     int LeverageWindowFirst() const { return leverage_->First(); }
     int LeverageWindowLast() const { return leverage_->Last(); }
     const std::vector<AnsiString>& LeverageValues() const { return leverage_->Values(); }
+    // What the leverage template's list sheets ask of the page.
+    TDEClientMargin* TemplateMargin() const { return Margin(); }
+    int TemplateLimitKindNumber() const { return limitKindNumber_; }
+    bool FillingPage() const { return filling_; }
+    TOptDealer* Model() const { return model_; }
+    void ReloadTemplate() { Reload(); }
 
     vcl::TPanel* pnlClientTemplates = nullptr;
     vcl::TLabel* Label78 = nullptr;
@@ -194,6 +201,13 @@ public:
     TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
     TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
     vcl::TGroupBox* pnlTemplateMargin = nullptr;
+    vcl::TScrollBox* sBoxTemplateMarginOptions = nullptr;
+    vcl::TPanel* pnlTemplateNegDealClasses = nullptr;
+    vcl::TLabel* lblTemplateNegDealClasses = nullptr;
+    vcl::TComboBox* cBoxTemplateNegDealClasses = nullptr;
+    vcl::TMemo* memTemplateNegDealClasses = nullptr;
+    // The list sheets of a leverage template (pcTemplateOther).
+    TTemplatesOtherPage* TemplateOther = nullptr;
 #define TEMPLATE_SWITCH(label, combo, field, form, base) \
     vcl::TLabel* label = nullptr;                         \
     vcl::TComboBox* combo = nullptr;
@@ -318,6 +332,13 @@ public:
     // A check box of the margin record stores its tick at once.
     void TemplateMarginBoxClick(vcl::TObject* sender);
     void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
+    // The OTC limit classes (TemplatesMarginValues.cpp): the choice opens
+    // or empties the list, the panel left stores it.
+    void cBoxTemplateNegDealClassesChange(vcl::TObject* sender);
+    void pnlTemplateNegDealClassesExit(vcl::TObject* sender);
+    void memTemplateNegDealClassesKeyPress(vcl::TObject* sender, char& key);
+    void ShowNegDealClasses(const TDEClientMargin* margin);
+    void edtTemplateLossLimitValueKeyPress(vcl::TObject* sender, char& key);
     // The price limits: a middle-price combo stores at once, a frame is
     // read back when left.
     void TemplateMiddleComboChange(vcl::TObject* sender);
