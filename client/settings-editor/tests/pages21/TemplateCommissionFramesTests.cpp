@@ -23,9 +23,13 @@
 #include "model/SectionIo.h"
 #include "reader/ReadOptDealer.h"
 #include "shell/EditorWindow.h"
+#include "vcl/testing/FormKit.h"
 #include "writer/WriteOptDealer.h"
 
+using vcl::testing::Click;
+using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
+using win32ui::testing::RunModal;
 
 namespace scrivel::testing
 {
@@ -343,6 +347,43 @@ TEST_F(TemplateCommissionFramesTest, ATagsClassesComeFromTheMemoAndEmptyTagsAreD
         EXPECT_EQ(left, *c.tags ? std::string(c.tags) + "=SPBFUT,TQBR,CETS" : "");
     }
     EXPECT_EQ(grid.Cells(0, 0), Cp1251("<нет тегов>"));
+}
+
+TEST_F(TemplateCommissionFramesTest, ATagAddedOrDeletedChangesOnlyTheSelectedTemplate)
+{
+    Load(kTemplates, 0);
+    Select("T1");
+    page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
+    win32ui::testing::PumpMessages();
+    TfrmTagWithMemo& tags = *page->frmTemplateAddMultiCurrencyTags;
+    vcl::TStringGrid& grid = *tags.strGrdTagBoards;
+    // The new tag is asked, put in code order and selected, its memo open.
+    RunModal([&] { page->TemplateTagAddClick(tags.bBtnTagBoardsAdd); return INT_PTR(0); },
+             {TypeInto("edtValue", "ab1"), Click("btnOk")});
+    EXPECT_EQ(FirstRow(grid), "AB1");
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_TRUE(tags.memParam->Enabled());
+    tags.memParam->SetFocus();
+    tags.memParam->SetText("SPBFUT");
+    Leave(*tags.memParam);
+    std::string stored;
+    const auto added = ReadBack();
+    for (const auto& tag : TemplateOf(*added, "T1")->AddMultiCurrency)
+        stored += (stored.empty() ? "" : ",") + tag->code + "=" + Joined(tag->list);
+    EXPECT_EQ(stored, "AB1=SPBFUT,TG=TQBR");
+    // After the memo's change the first move is refused; deleting the
+    // second row after the question selects the row above.
+    grid.FocusCell(0, 2);
+    EXPECT_EQ(grid.Row(), 1);
+    grid.FocusCell(0, 2);
+    ASSERT_EQ(grid.Row(), 2);
+    ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный тег расчётов?"));
+    page->TemplateTagDelClick(tags.bBtnTagBoardsDel);
+    EXPECT_EQ(grid.Row(), 1);
+    auto back = ReadBack();
+    ASSERT_EQ(TemplateOf(*back, "T1")->AddMultiCurrency.size(), 1u);
+    EXPECT_EQ(TemplateOf(*back, "T1")->AddMultiCurrency[0]->code, "AB1");
+    EXPECT_TRUE(TemplateOf(*back, "T2")->AddMultiCurrency.empty());
 }
 
 TEST_F(TemplateCommissionFramesTest, CounterpartiesByClassAreTheSelectedTemplatesOwn)
