@@ -255,6 +255,10 @@ private:
     bool m_writing = false;
     // Wakes the connection thread's poll (an eventfd).
     int m_wakeFd = -1;
+    // Wakes the poll of a caller holding the read role (an eventfd): a
+    // reply it deferred behind an alert is stored by the connection thread,
+    // not read from the socket the caller watches.
+    int m_callerWakeFd = -1;
 
     // The read role's holder only.
     Protocol::FrameReader m_reader;
