@@ -12,7 +12,8 @@
 // - 16 clients at once, each with its own connection: requests per second
 //   of all of them, hestor with pools of 4 and 16 threads (counter
 //   server_cores: the server's processor time over the run's time) and the
-//   bare echo (one thread per connection);
+//   bare echo (one thread per connection), with the processor time of its
+//   clients and threads together per request (counter cpu_us);
 // - one connection with 16 requests under way at all times, pools of 4 and
 //   16 threads;
 // - 16 clients of small requests while one more client receives 64 MiB
@@ -24,7 +25,8 @@
 //   median, the 99th percentile and the library's processor time per
 //   request (counter client_cpu_us); 16 client processes, each with its own
 //   connection, against pools of 4 and 16, with the clients' processor
-//   time per request; 16 threads of one process on its one connection,
+//   time per request, the server's per request (server_cpu_us) and its
+//   cores (server_cores); 16 threads of one process on its one connection,
 //   with the library's processor time per request.
 
 #include "CryptoTestSupport.h"
@@ -201,6 +203,15 @@ public:
 private:
     std::vector<double> m_times;
 };
+
+// The processor time of this process so far (every thread).
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // One hestor round trip of the client with an echo request of data.
 bool HestorOnce(TestClient& client, int number, const CAlert& data)
@@ -469,6 +480,7 @@ void BareTcpEchoSixteenClients(benchmark::State& state)
         clients.back()->SetCapture(false);
     }
     const std::string payload = EchoPayload(64);
+    const double cpuBefore = ProcessCpuSeconds();
     RunIterations(state,
                   [&](int c)
                   {
@@ -477,6 +489,12 @@ void BareTcpEchoSixteenClients(benchmark::State& state)
                               return false;
                       return true;
                   });
+    // Clients and echo threads both live in this process: its time per
+    // request is what a round trip costs the machine, to set beside the
+    // clients' and the server's time of the runs through hestor.
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    const double requests = static_cast<double>(state.iterations()) * kClients * kRoundsPerClient;
+    state.counters["cpu_us"] = requests > 0 ? cpu * 1e6 / requests : 0.0;
 }
 
 // 16 clients of 64-byte round trips; with the argument 1, one more client
@@ -629,15 +647,6 @@ std::string ParlinkRequest(std::int32_t number, std::int64_t size)
     request << "MIVO"
             << "Echo" << number << Filler(size);
     return std::string(request.get_data(), request.get_size());
-}
-
-// The processor time of this process so far (every thread).
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void ParlinkRoundTrip(benchmark::State& state)
@@ -801,6 +810,8 @@ void ParlinkSixteenProcesses(benchmark::State& state)
     if (!ready)
         state.SkipWithError("a client process did not connect");
     double cpuMicroseconds = 0;
+    double wall = 0;
+    const auto serverBefore = server.CpuTime();
     for (auto _ : state)
     {
         if (!ready)
@@ -814,13 +825,19 @@ void ParlinkSixteenProcesses(benchmark::State& state)
             if (ready)
                 cpuMicroseconds += std::atof(line.c_str() + 5);
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
         if (!ready)
             state.SkipWithError("a client process failed");
     }
+    // Between the runs the server idles: its time is all theirs.
+    const double serverCpu = (server.CpuTime() - serverBefore).count();
+    state.counters["server_cores"] = wall > 0 ? serverCpu / wall : 0;
     const double requests = static_cast<double>(state.iterations()) * kClients * kRoundsPerClient;
     state.counters["requests_per_s"] = benchmark::Counter(requests, benchmark::Counter::kIsRate);
     state.counters["client_cpu_us"] = requests > 0 ? cpuMicroseconds / requests : 0.0;
+    state.counters["server_cpu_us"] = requests > 0 ? serverCpu * 1e6 / requests : 0.0;
     for (Child& child : children)
     {
         ::close(child.in);
