@@ -15,8 +15,10 @@
 #include <string.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,8 +31,17 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
 // While callers read the socket, the connection thread looks this often
 // whether one has come since its last look; once none has, it reads again.
+// Each look that finds another call doubles the wait before the next, up to
+// the longest: callers that follow each other without a pause keep the
+// socket at a few wake-ups of the thread a second instead of hundreds, and
+// after the last of them the thread reads again within that longest wait.
 constexpr int kCallerIdleMs = 2;
+constexpr int kCallerIdleLongestMs = 10;
 constexpr int kStopWaitMs = 100;
+// A caller reading its reply waits inside the read (one system call where a
+// poll and a read were two) for at most this long at a time: the socket's
+// receive timeout. With less of its time left it polls for the rest.
+constexpr int kCallerReadWaitMs = 100;
 // From this many callers waiting at once the connection thread reads for
 // them; a caller alone reads its reply itself.
 constexpr int kThreadServesCallers = 2;
@@ -108,6 +119,10 @@ bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int timeou
         // acknowledgement of the previous one.
         const int noDelay = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+        // Only a caller's waiting read blocks; every other read is
+        // non-blocking and ignores it.
+        const timeval readWait{kCallerReadWaitMs / 1000, (kCallerReadWaitMs % 1000) * 1000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &readWait, sizeof readWait);
     }
     return connected;
 }
@@ -356,6 +371,7 @@ void TcpClient::control()
 
     m_encrypted = 0;
     unsigned callsSeen = 0;
+    int callerLookMs = kCallerIdleMs;
     bool serving = false;
     for (;;)
     {
@@ -396,7 +412,8 @@ void TcpClient::control()
             p.events |= POLLOUT;
         if (p.events == 0)
             p.fd = -1; // a caller reads and sees the socket's end
-        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : kCallerIdleMs);
+        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : callerLookMs);
+        callerLookMs = !lead && callsCame ? std::min(callerLookMs * 2, kCallerIdleLongestMs) : kCallerIdleMs;
         if ((polled[1].revents & POLLIN) != 0)
         {
             // A writer handed bytes over (the next poll asks for room), or a
@@ -477,9 +494,9 @@ bool TcpClient::Resolve(int& socketFd)
     return true;
 }
 
-bool TcpClient::DoRead(int fd, bool caller)
+bool TcpClient::DoRead(int fd, bool caller, bool wait)
 {
-    ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, MSG_DONTWAIT);
+    ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, wait ? 0 : MSG_DONTWAIT);
     if (n <= 0)
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
     try
@@ -854,19 +871,33 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             break;
-        pollfd p{fd, POLLIN, 0};
-        const int n = poll(&p, 1, static_cast<int>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0))
+        if (left > kCallerReadWaitMs)
         {
-            failed = true;
-            break;
+            // The read waits for the data itself and gives up after the
+            // socket's receive timeout, well before the caller's time is up;
+            // an error or the socket's end fails it as the poll's would.
+            if (!DoRead(fd, true, true))
+            {
+                failed = true;
+                break;
+            }
         }
-        if (n > 0 && !DoRead(fd, true))
+        else
         {
-            failed = true;
-            break;
+            pollfd p{fd, POLLIN, 0};
+            const int n = poll(&p, 1, static_cast<int>(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0))
+            {
+                failed = true;
+                break;
+            }
+            if (n > 0 && !DoRead(fd, true))
+            {
+                failed = true;
+                break;
+            }
         }
         if (done() || !HoldsWakes())
             continue;

@@ -17,8 +17,8 @@
 //   hands the replies it reads to their waiters and, when its own has
 //   come, gives the role to another waiter still without one; waiters
 //   follow each other so, and the connection thread takes the role back
-//   once no caller has come for one wait of its loop (or a writer waits
-//   for room). What a caller reads that is no reply (notifications, server
+//   once no caller has come for one wait of its loop, a wait that grows
+//   while callers keep coming (or once a writer waits for room). What a caller reads that is no reply (notifications, server
 //   commands, the result byte) goes to the connection thread in the order
 //   it came, and a reply behind such an alert goes the same way: an alert
 //   reaches its hook before any reply that came after it is handed on.
@@ -184,8 +184,10 @@ private:
     bool Resolve(int& socketFd);
     // One read of the socket fd and the frames it completes; caller: a
     // waiting caller holds the read role (see ReadAsCaller). The socket
-    // stays open while the role is held.
-    bool DoRead(int fd, bool caller);
+    // stays open while the role is held. Without wait the read returns at
+    // once when nothing has come; with it (a caller only) it waits up to
+    // the socket's receive timeout.
+    bool DoRead(int fd, bool caller, bool wait = false);
     bool ProcessFrame(const std::uint8_t* payload, std::uint32_t length, bool caller);
     bool HandleResultByte(std::uint8_t value);
     bool HandShakeStep(const std::uint8_t* data, std::uint32_t length);
