@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,7 +30,12 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
 // While callers read the socket, the connection thread looks this often
 // whether one has come since its last look; once none has, it reads again.
+// Each look that finds another call doubles the wait before the next, up to
+// the longest: callers that follow each other without a pause keep the
+// socket at a few wake-ups of the thread a second instead of hundreds, and
+// after the last of them the thread reads again within that longest wait.
 constexpr int kCallerIdleMs = 2;
+constexpr int kCallerIdleLongestMs = 10;
 constexpr int kStopWaitMs = 100;
 // From this many callers waiting at once the connection thread reads for
 // them; a caller alone reads its reply itself.
@@ -359,6 +365,7 @@ void TcpClient::control()
 
     m_encrypted = 0;
     unsigned callsSeen = 0;
+    int callerLookMs = kCallerIdleMs;
     bool serving = false;
     for (;;)
     {
@@ -399,7 +406,8 @@ void TcpClient::control()
             p.events |= POLLOUT;
         if (p.events == 0)
             p.fd = -1; // a caller reads and sees the socket's end
-        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : kCallerIdleMs);
+        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : callerLookMs);
+        callerLookMs = !lead && callsCame ? std::min(callerLookMs * 2, kCallerIdleLongestMs) : kCallerIdleMs;
         if ((polled[1].revents & POLLIN) != 0)
         {
             // A writer handed bytes over (the next poll asks for room), or a
