@@ -2,7 +2,7 @@
 
 #include "CatalogActionDef.h"
 #include "CatalogLog.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 #include "PluginAuditor.h"
 
 #include "velcore/ListHelpers.h"
