@@ -1,13 +1,14 @@
 // The rows of Catalogs.def read into one TableRow per table.
 #include "CatalogRows.h"
 
+#include "CatalogChecks.h"
 #include "CatalogFollows.h"
 #include "DlgConnRestrictPanels.h"
 #include "DlgMarket.h"
-#include "DlgNewsAgency.h"
-#include "DlgOrganization.h"
 #include "DlgPerson.h"
+#include "PluginMivo.h"
 #include "Vocabulary.h"
+#include "kit/RowPanel.h"
 
 #include "Domain/CInfoOrg.h"
 
@@ -21,14 +22,18 @@ namespace
 using namespace korrin::rows;
 
 using NO_PANEL = void;
+struct ROW_PANEL;
 constexpr bool NEW_ROW_ID = true;
 constexpr bool OWN_KEY = false;
+constexpr bool (*NO_LOOKUP)(CCatalog*, const std::string&) = nullptr;
 
-template <class Panel>
+template <class Panel, class Tag>
 CDlgCatalog* MakePanel(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
 {
     if constexpr (std::is_void_v<Panel>)
         return nullptr;
+    else if constexpr (std::is_same_v<Panel, ROW_PANEL>)
+        return new TRowPanel<Tag>(catalog, request, globalInfo);
     else
         return new Panel(catalog, request, globalInfo);
 }
@@ -51,7 +56,7 @@ TableRow Build(Table which)
         row.command = command_;                                                                                        \
         row.shape = {table, keyField, perm, title, question, store};                                                   \
         row.keyRow = KeyRowAt::keyAt;                                                                                  \
-        row.panel = &MakePanel<Panel>;                                                                                 \
+        row.panel = &MakePanel<Panel, tag>;                                                                            \
     }
 #define KORRIN_FIXED_COLUMN(tag, id, title, width, type)                                                               \
     if (which == Table::tag)                                                                                           \
@@ -91,6 +96,22 @@ TableRow Build(Table which)
 #define KORRIN_FOLLOWS_NOTICES(tag)                                                                                    \
     if (which == Table::tag)                                                                                           \
         row.followsNotices = true;
+#define KORRIN_ROW_PANEL(tag, dialog)                                                                                  \
+    if (which == Table::tag)                                                                                           \
+        row.panelDialog = dialog;
+#define KORRIN_PANEL_CONTROL(tag, control, label, textLimit, lengthFilter, insertOnly, lock)                           \
+    if (which == Table::tag)                                                                                           \
+        row.controls.push_back({control, label, textLimit, lengthFilter, insertOnly, korrin::refpanel::Lock::lock});
+#define KORRIN_PANEL_FIELD(tag, control, label, textLimit, lengthFilter, insertOnly, lock, field, rule, checked,       \
+                           inUse, inUseText)                                                                           \
+    KORRIN_PANEL_CONTROL(tag, control, label, textLimit, lengthFilter, insertOnly, lock)                               \
+    if (which == Table::tag)                                                                                           \
+        row.fields.push_back(                                                                                          \
+            {control, label, Rule::rule, When::checked == When::INSERT, inUse, inUseText,                              \
+             [](const void* record, bool isNew) { return ShownText(KORRIN_RECORD(tag, record)->field, isNew); },       \
+             [](void* record, const std::string& text) { ReadText(static_cast<tag::Record*>(record)->field, text); },  \
+             [](const void* first, const void* second)                                                                 \
+             { return Differs(KORRIN_RECORD(tag, first)->field, KORRIN_RECORD(tag, second)->field); }});
 #include "Catalogs.def"
 #undef KORRIN_RECORD
     return row;
@@ -104,6 +125,26 @@ TableRow Build(Table which)
         return row;                                                                                                    \
     }
 #include "Catalogs.def"
+
+bool NewsCodeInUse(CCatalog*, const std::string& code)
+{
+    CInfoNews wanted;
+    wanted.m_code = code;
+    CPluginMivo* plugin = ThePlugin();
+    return plugin != nullptr && plugin->FindNews(&wanted);
+}
+
+bool OrganisationCodeInUse(CCatalog* owner, const std::string& code)
+{
+    auto* organizations = dynamic_cast<CCatalogMivoOrganization*>(owner);
+    if (organizations == nullptr)
+    {
+        CPluginMivo* plugin = ThePlugin();
+        organizations = plugin != nullptr ? plugin->GetOrganizationsCatalog() : nullptr;
+    }
+    const int value = static_cast<int>(korrin::refpanel::ReadUnsigned(code));
+    return organizations != nullptr && organizations->FindFirst(&Mivo::CInfoOrg::OrgCode, value) != nullptr;
+}
 
 void RenameOrganisationLimit(korrin::rows::IRowStore& limits, const void* organisation)
 {
