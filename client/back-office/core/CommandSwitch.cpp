@@ -15,7 +15,6 @@
 #include "CatalogMivoUsers.h"
 #include "CatalogRolePerm.h"
 #include "CatalogRows.h"
-#include "CatalogSecurityTags.h"
 #include "CatalogSendingMessages.h"
 #include "CatalogUserMivoModules.h"
 #include "CatalogUsersRoles.h"
@@ -86,6 +85,7 @@ std::map<int, CatalogCreator>& CatalogCreators()
     if ((command) != 0)                                                                                                \
         rows[command] = &NewFromMenu<Catalog>;
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#define KORRIN_TEMPLATE_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
 #include "Catalogs.def"
         return rows;
     }();
@@ -99,6 +99,7 @@ std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
         std::map<int, SavedCatalogCreator> rows;
 #define KORRIN_CATALOG(command, type, Catalog) rows[type] = &NewFromSavedState<Catalog>;
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#define KORRIN_TEMPLATE_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
 #include "Catalogs.def"
         return rows;
     }();

@@ -1,6 +1,7 @@
 // The rows of Catalogs.def read into one TableRow per table.
 #include "CatalogRows.h"
 
+#include "CatalogCells.h"
 #include "CatalogChecks.h"
 #include "CatalogFollows.h"
 #include "DlgConnRestrictPanels.h"
@@ -8,7 +9,9 @@
 #include "DlgPerson.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
+#include "kit/DlgEditComposite.h"
 #include "kit/RowPanel.h"
+#include "kit/Text.h"
 
 #include "Domain/CInfoOrg.h"
 
@@ -41,6 +44,7 @@ CDlgCatalog* MakePanel(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* gl
 enum class Table
 {
 #define KORRIN_TABLE(tag, ...) tag,
+#define KORRIN_TEMPLATE_TABLE(tag, ...) tag,
 #include "Catalogs.def"
 };
 
@@ -58,6 +62,27 @@ TableRow Build(Table which)
         row.keyRow = KeyRowAt::keyAt;                                                                                  \
         row.panel = &MakePanel<Panel, tag>;                                                                            \
     }
+#define KORRIN_TEMPLATE_TABLE(tag, Class, command_, type, RecordClass, perm, title, Panel)                             \
+    if (which == Table::tag)                                                                                           \
+    {                                                                                                                  \
+        row.command = command_;                                                                                        \
+        row.shape = {RecordClass::TABLE_NAME, nullptr, perm, title, 0, false};                                         \
+        row.panel = std::is_void_v<Panel> ? nullptr : &MakePanel<Panel, tag>;                                          \
+    }
+#define KORRIN_CELL(tag, id, title, width, type, expression)                                                           \
+    if (which == Table::tag)                                                                                           \
+        AddColumn(row, {{id, title, width, type},                                                                      \
+                        [](const void* cell, double&) -> std::string                                                   \
+                        {                                                                                              \
+                            const auto& record = *KORRIN_RECORD(tag, cell);                                            \
+                            return expression;                                                                         \
+                        }});
+#define KORRIN_MENU(tag, command, text)                                                                                \
+    if (which == Table::tag)                                                                                           \
+        row.menu.push_back({command, text});
+#define KORRIN_NO_DELETE_COMMAND(tag)                                                                                  \
+    if (which == Table::tag)                                                                                           \
+        row.deleteCommand = false;
 #define KORRIN_FIXED_COLUMN(tag, id, title, width, type)                                                               \
     if (which == Table::tag)                                                                                           \
         AddColumn(row, {{id, title, width, type}, nullptr});
@@ -124,7 +149,22 @@ TableRow Build(Table which)
         static TableRow row = Build(Table::tag);                                                                       \
         return row;                                                                                                    \
     }
+#define KORRIN_TEMPLATE_TABLE(tag, ...) KORRIN_TABLE(tag)
 #include "Catalogs.def"
+
+const std::string& TagDisplayName(const Mivo::CInfoSecurityTag& tag)
+{
+    return (GetThreadLocale() & 0xFFFF) == RUSSIAN_LOCALE ? tag.NameRu : tag.NameEn;
+}
+
+std::string TagTypeText(const Mivo::CInfoSecurityTag& tag)
+{
+    if (tag.ValueType == 'B')
+        return korrin::Text(TEXT_LOGICAL);
+    if (tag.ValueType == 'E')
+        return korrin::Text(TEXT_LIST);
+    return {};
+}
 
 bool NewsCodeInUse(CCatalog*, const std::string& code)
 {

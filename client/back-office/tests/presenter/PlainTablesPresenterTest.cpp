@@ -5,7 +5,6 @@
 // for people to look at.
 #include "CatalogPresenterSupport.h"
 #include "CatalogRows.h"
-#include "CatalogSecurityTags.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
