@@ -15,7 +15,6 @@
 #include "CatalogMivoUsers.h"
 #include "CatalogRolePerm.h"
 #include "CatalogRows.h"
-#include "CatalogSecurityTags.h"
 #include "CatalogSendingMessages.h"
 #include "CatalogUserMivoModules.h"
 #include "CatalogUsersRoles.h"
@@ -85,10 +84,9 @@ std::map<int, CatalogCreator>& CatalogCreators()
 #define KORRIN_CATALOG(command, type, Catalog)                                                                        \
     if ((command) != 0)                                                                                                \
         rows[command] = &NewFromMenu<Catalog>;
-#include "CatalogCommands.def"
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#define KORRIN_TEMPLATE_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
 #include "Catalogs.def"
-#undef KORRIN_CATALOG
         return rows;
     }();
     return creators;
@@ -100,10 +98,9 @@ std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
     {
         std::map<int, SavedCatalogCreator> rows;
 #define KORRIN_CATALOG(command, type, Catalog) rows[type] = &NewFromSavedState<Catalog>;
-#include "CatalogCommands.def"
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#define KORRIN_TEMPLATE_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
 #include "Catalogs.def"
-#undef KORRIN_CATALOG
         return rows;
     }();
     return creators;

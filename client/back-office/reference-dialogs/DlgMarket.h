@@ -6,7 +6,7 @@
 #pragma once
 
 #include "CatalogNames.h"
-#include "RefPanelFields.h"
+#include "kit/DlgReferencePanel.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -1,12 +1,14 @@
 #include "DlgPerson.h"
 
+#include "CatalogRows.h"
+
 #include "DlgSelectOrganization.h"
 #include "PluginMivo.h"
 
 using namespace korrin::refpanel;
 
 CDlgPerson::CDlgPerson(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : TDlgReferencePanel<Mivo::CInfoPerson>(catalog, request, IDD, globalInfo, FieldsOf(Panel::Person))
+    : TDlgReferencePanel<Mivo::CInfoPerson>(catalog, request, IDD, globalInfo, korrin::tables::Persons::Row().controls)
 {
 }
 

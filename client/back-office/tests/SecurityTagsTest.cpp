@@ -4,7 +4,7 @@
 // refuses.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "CatalogSecurityTags.h"
+#include "CatalogRows.h"
 
 #include "Domain/AlertVisitors.h"
 
