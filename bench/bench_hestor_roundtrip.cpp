@@ -12,7 +12,8 @@
 // - 16 clients at once, each with its own connection: requests per second
 //   of all of them, hestor with pools of 4 and 16 threads (counter
 //   server_cores: the server's processor time over the run's time) and the
-//   bare echo (one thread per connection);
+//   bare echo (one thread per connection), with the processor time of its
+//   clients and threads together per request (counter cpu_us);
 // - one connection with 16 requests under way at all times, pools of 4 and
 //   16 threads;
 // - 16 clients of small requests while one more client receives 64 MiB
@@ -24,8 +25,11 @@
 //   median, the 99th percentile and the library's processor time per
 //   request (counter client_cpu_us); 16 client processes, each with its own
 //   connection, against pools of 4 and 16, with the clients' processor
-//   time per request; 16 threads of one process on its one connection,
-//   with the library's processor time per request.
+//   time per request, the server's per request (server_cpu_us) and its
+//   cores (server_cores); the same 16 processes in turn with the bare
+//   echo's 16 clients, round by round, with the median of the rounds'
+//   ratios (counter ratio); 16 threads of one process on its one
+//   connection, with the library's processor time per request.
 
 #include "CryptoTestSupport.h"
 #include "FrameCodec.h"
@@ -201,6 +205,15 @@ public:
 private:
     std::vector<double> m_times;
 };
+
+// The processor time of this process so far (every thread).
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // One hestor round trip of the client with an echo request of data.
 bool HestorOnce(TestClient& client, int number, const CAlert& data)
@@ -469,6 +482,7 @@ void BareTcpEchoSixteenClients(benchmark::State& state)
         clients.back()->SetCapture(false);
     }
     const std::string payload = EchoPayload(64);
+    const double cpuBefore = ProcessCpuSeconds();
     RunIterations(state,
                   [&](int c)
                   {
@@ -477,6 +491,12 @@ void BareTcpEchoSixteenClients(benchmark::State& state)
                               return false;
                       return true;
                   });
+    // Clients and echo threads both live in this process: its time per
+    // request is what a round trip costs the machine, to set beside the
+    // clients' and the server's time of the runs through hestor.
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    const double requests = static_cast<double>(state.iterations()) * kClients * kRoundsPerClient;
+    state.counters["cpu_us"] = requests > 0 ? cpu * 1e6 / requests : 0.0;
 }
 
 // 16 clients of 64-byte round trips; with the argument 1, one more client
@@ -629,15 +649,6 @@ std::string ParlinkRequest(std::int32_t number, std::int64_t size)
     request << "MIVO"
             << "Echo" << number << Filler(size);
     return std::string(request.get_data(), request.get_size());
-}
-
-// The processor time of this process so far (every thread).
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void ParlinkRoundTrip(benchmark::State& state)
@@ -801,6 +812,8 @@ void ParlinkSixteenProcesses(benchmark::State& state)
     if (!ready)
         state.SkipWithError("a client process did not connect");
     double cpuMicroseconds = 0;
+    double wall = 0;
+    const auto serverBefore = server.CpuTime();
     for (auto _ : state)
     {
         if (!ready)
@@ -814,13 +827,146 @@ void ParlinkSixteenProcesses(benchmark::State& state)
             if (ready)
                 cpuMicroseconds += std::atof(line.c_str() + 5);
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
         if (!ready)
             state.SkipWithError("a client process failed");
     }
+    // Between the runs the server idles: its time is all theirs.
+    const double serverCpu = (server.CpuTime() - serverBefore).count();
+    state.counters["server_cores"] = wall > 0 ? serverCpu / wall : 0;
     const double requests = static_cast<double>(state.iterations()) * kClients * kRoundsPerClient;
     state.counters["requests_per_s"] = benchmark::Counter(requests, benchmark::Counter::kIsRate);
     state.counters["client_cpu_us"] = requests > 0 ? cpuMicroseconds / requests : 0.0;
+    state.counters["server_cpu_us"] = requests > 0 ? serverCpu * 1e6 / requests : 0.0;
+    for (Child& child : children)
+    {
+        ::close(child.in);
+        ::close(child.out);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+    }
+}
+
+// The median of the values (empty: 0).
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The 16 client processes of ParlinkSixteenProcesses and the 16 clients of
+// BareTcpEchoSixteenClients in one program, a round of each in turn (which
+// goes first changes every iteration): each round of the processes is set
+// against the echo's round beside it, so that what the rest of the machine
+// does between them moves both. Reports the median of those ratios (ratio),
+// the medians of both rates, and the processor time per request of the
+// client processes, of the server and of the echo (its clients and threads
+// together). The pool size is the argument.
+void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
+{
+    ServerOptions options;
+    options.users = kClients;
+    options.poolSize = static_cast<int>(state.range(0));
+    Server server(options);
+    std::vector<Child> children;
+    for (int c = 0; c < kClients; ++c)
+        children.push_back(StartChild(server.Settings(c), server.Port(), kRoundsPerClient));
+    bool ready = true;
+    std::string line;
+    for (const Child& child : children)
+        ready = child.ReadLine(line) && line == "ready" && ready;
+    EchoServer echo;
+    std::vector<std::unique_ptr<RawConnection>> echoClients;
+    for (int c = 0; c < kClients; ++c)
+    {
+        echoClients.push_back(std::make_unique<RawConnection>(echo.Port()));
+        echoClients.back()->SetCapture(false);
+    }
+    const std::string payload = EchoPayload(64);
+    const double requestsPerRound = static_cast<double>(kClients) * kRoundsPerClient;
+
+    // One round of the processes; answers its seconds, or a negative
+    // number when one failed.
+    const auto parlinkRound = [&](double& cpuMicroseconds)
+    {
+        const Clock::time_point start = Clock::now();
+        bool ok = true;
+        for (const Child& child : children)
+            ok = ::write(child.in, "g", 1) == 1 && ok;
+        for (const Child& child : children)
+        {
+            ok = child.ReadLine(line) && line.rfind("done ", 0) == 0 && ok;
+            if (ok)
+                cpuMicroseconds += std::atof(line.c_str() + 5);
+        }
+        return ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
+    };
+    const auto echoRound = [&]
+    {
+        Clock::duration elapsed{};
+        const bool ok = RunClients(
+            [&](int c)
+            {
+                for (int n = 0; n < kRoundsPerClient; ++n)
+                    if (!echoClients[c]->SendFrame(1, payload) || !echoClients[c]->ReadFrame())
+                        return false;
+                return true;
+            },
+            elapsed);
+        return ok ? std::chrono::duration<double>(elapsed).count() : -1.0;
+    };
+
+    if (!ready)
+        state.SkipWithError("a client process did not connect");
+    std::vector<double> ratios, parlinkRates, echoRates;
+    double clientCpu = 0, echoCpu = 0, serverCpu = 0;
+    bool parlinkFirst = true;
+    for (auto _ : state)
+    {
+        if (!ready)
+            break;
+        double parlinkSeconds = 0, echoSeconds = 0;
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            if ((turn == 0) == parlinkFirst)
+            {
+                const auto serverBefore = server.CpuTime();
+                parlinkSeconds = parlinkRound(clientCpu);
+                serverCpu += (server.CpuTime() - serverBefore).count();
+            }
+            else
+            {
+                // Only the echo's clients and threads work in this process
+                // meanwhile.
+                const double before = ProcessCpuSeconds();
+                echoSeconds = echoRound();
+                echoCpu += ProcessCpuSeconds() - before;
+            }
+        }
+        parlinkFirst = !parlinkFirst;
+        if (parlinkSeconds <= 0 || echoSeconds <= 0)
+        {
+            ready = false;
+            state.SkipWithError("a client failed");
+            break;
+        }
+        state.SetIterationTime(parlinkSeconds + echoSeconds);
+        parlinkRates.push_back(requestsPerRound / parlinkSeconds);
+        echoRates.push_back(requestsPerRound / echoSeconds);
+        ratios.push_back(echoSeconds / parlinkSeconds);
+    }
+    const double requests = static_cast<double>(ratios.size()) * requestsPerRound;
+    state.counters["ratio"] = Median(ratios);
+    state.counters["parlink_per_s"] = Median(parlinkRates);
+    state.counters["echo_per_s"] = Median(echoRates);
+    state.counters["client_cpu_us"] = requests > 0 ? clientCpu / requests : 0.0;
+    state.counters["server_cpu_us"] = requests > 0 ? serverCpu * 1e6 / requests : 0.0;
+    state.counters["echo_cpu_us"] = requests > 0 ? echoCpu * 1e6 / requests : 0.0;
     for (Child& child : children)
     {
         ::close(child.in);
@@ -834,6 +980,7 @@ void ParlinkSixteenProcesses(benchmark::State& state)
 
 BENCHMARK(ParlinkRoundTrip)->Arg(64)->UseRealTime();
 BENCHMARK(ParlinkSixteenProcesses)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
+BENCHMARK(ParlinkSixteenProcessesBesideEcho)->Arg(4)->Arg(16)->UseManualTime()->Iterations(30);
 BENCHMARK(ParlinkSixteenThreads)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(HestorRoundTrip)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();
 BENCHMARK(BareTcpEcho)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();

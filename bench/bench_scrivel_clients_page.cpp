@@ -3,7 +3,8 @@
 // commission value typed and left (the value stored, the index rebuilt, the
 // list refilled and the client selected again) and one row selection (the
 // index put in code order, the list refilled and the client's controls
-// filled). The page sits on a form of its own; nothing is shown.
+// filled); beside them the index rebuild alone. The page sits on a form of
+// its own; nothing is shown.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,8 +63,11 @@ struct Page
         scrivel::RegisterFrameClasses();
         model.SetDefaults();
         model.CheckClient = true;
+        // The indexes as the reader makes them.
         model.FastClientGeneral = std::make_unique<scrivel::TFastDEClientGeneral>(scrivel::kClientIndexBuckets);
-        model.FastTemplateGeneral = std::make_unique<scrivel::TFastDEClientGeneral>(1024);
+        model.FastClientComisScale = std::make_unique<scrivel::TFastDEClientComisScale>(scrivel::kClientIndexBuckets);
+        model.FastTemplateGeneral = std::make_unique<scrivel::TFastDEClientGeneral>(scrivel::kClientIndexBuckets);
+        model.FastTemplateComisScale = std::make_unique<scrivel::TFastDEClientComisScale>(scrivel::kClientIndexBuckets);
         for (int n = 0; n < kClients; ++n)
             model.FastClientGeneral->Add(scrivel::NewGeneralClient(ClientCode(n), false));
         for (int t = 0; t < kTemplates; ++t)
@@ -102,6 +106,33 @@ void BM_CommissionValueEdit(benchmark::State& state)
     }
 }
 
+// The index part of the edit alone: the page's rebuild of the client index
+// from the model, without the list refill and the selection.
+void BM_ClientIndexRebuild(benchmark::State& state)
+{
+    Page& p = Shared();
+    scrivel::TFastDEClientComposite composite(scrivel::kClientIndexBuckets);
+    scrivel::TCompositeSources sources;
+    sources.clientGeneral = p.model.FastClientGeneral.get();
+    sources.clientScale = p.model.FastClientComisScale.get();
+    sources.templateGeneral = p.model.FastTemplateGeneral.get();
+    sources.templateScale = p.model.FastTemplateComisScale.get();
+    sources.clientMargins = &p.model.ClientMargins;
+    sources.templateMargins = &p.model.TemplateMargins;
+    sources.clientMarginIndex = p.model.FastClientMarginLimitKind.get();
+    sources.templateMarginIndex = p.model.FastTemplateMarginLimitKind.get();
+    scrivel::TCompositeMode mode;
+    mode.useCommissionScale = p.model.UseCommissionScale;
+    mode.generalMode = true;
+    mode.marginMode = true;
+    for (auto _ : state)
+    {
+        composite.Clear();
+        scrivel::BuildClientComposite(composite, sources, mode);
+        benchmark::DoNotOptimize(composite.GetCount());
+    }
+}
+
 void BM_RowSelection(benchmark::State& state)
 {
     Page& p = Shared();
@@ -117,5 +148,6 @@ void BM_RowSelection(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CommissionValueEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientIndexRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,7 +30,12 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
 // While callers read the socket, the connection thread looks this often
 // whether one has come since its last look; once none has, it reads again.
+// Each look that finds another call doubles the wait before the next, up to
+// the longest: callers that follow each other without a pause keep the
+// socket at a few wake-ups of the thread a second instead of hundreds, and
+// after the last of them the thread reads again within that longest wait.
 constexpr int kCallerIdleMs = 2;
+constexpr int kCallerIdleLongestMs = 10;
 constexpr int kStopWaitMs = 100;
 // From this many callers waiting at once the connection thread reads for
 // them; a caller alone reads its reply itself.
@@ -119,6 +125,7 @@ TcpClient::TcpClient() : m_chunk(new char[Wire::ReceiveChunk])
     // Without it the poll loop still sends the rest, only a poll period
     // later.
     m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_callerWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 TcpClient::~TcpClient()
@@ -129,6 +136,8 @@ TcpClient::~TcpClient()
     WipeCredentials();
     if (m_wakeFd >= 0)
         close(m_wakeFd);
+    if (m_callerWakeFd >= 0)
+        close(m_callerWakeFd);
 }
 
 mivo::PasswordRecord TcpClient::password()
@@ -356,6 +365,7 @@ void TcpClient::control()
 
     m_encrypted = 0;
     unsigned callsSeen = 0;
+    int callerLookMs = kCallerIdleMs;
     bool serving = false;
     for (;;)
     {
@@ -396,7 +406,8 @@ void TcpClient::control()
             p.events |= POLLOUT;
         if (p.events == 0)
             p.fd = -1; // a caller reads and sees the socket's end
-        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : kCallerIdleMs);
+        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : callerLookMs);
+        callerLookMs = !lead && callsCame ? std::min(callerLookMs * 2, kCallerIdleLongestMs) : kCallerIdleMs;
         if ((polled[1].revents & POLLIN) != 0)
         {
             // A writer handed bytes over (the next poll asks for room), or a
@@ -736,6 +747,7 @@ void TcpClient::Defer(Deferred&& item)
 
 void TcpClient::DrainDeferred()
 {
+    bool repliesHandedOn = false;
     for (;;)
     {
         Deferred item;
@@ -753,6 +765,7 @@ void TcpClient::DrainDeferred()
         }
         else
         {
+            repliesHandedOn = repliesHandedOn || item.flags != 0;
             try
             {
                 OnAlert(item.alert, item.flags);
@@ -765,8 +778,12 @@ void TcpClient::DrainDeferred()
         }
         --m_deferredPending;
     }
-    // The waiters of the replies handed on here.
+    // The waiters of the replies handed on here; one of them may be the
+    // caller holding the read role, watching the socket rather than its
+    // wake-up word.
     WakeHeld();
+    if (repliesHandedOn && m_callerWakeFd >= 0)
+        eventfd_write(m_callerWakeFd, 1);
 }
 
 void TcpClient::LeaveReadRole(bool handOn)
@@ -854,16 +871,27 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             break;
-        pollfd p{fd, POLLIN, 0};
-        const int n = poll(&p, 1, static_cast<int>(left));
+        // The reply this caller waits for may also come from the
+        // connection thread, which stores the replies deferred behind an
+        // alert: its wake ends the poll, and what it brought is looked at.
+        pollfd polled[2] = {{fd, POLLIN, 0}, {m_callerWakeFd, POLLIN, 0}};
+        pollfd& p = polled[0];
+        const int n = poll(polled, m_callerWakeFd >= 0 ? 2 : 1, static_cast<int>(left));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n > 0 && (polled[1].revents & POLLIN) != 0)
+        {
+            eventfd_t ignored = 0;
+            eventfd_read(m_callerWakeFd, &ignored);
+            if (p.revents == 0)
+                continue;
+        }
         if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0))
         {
             failed = true;
             break;
         }
-        if (n > 0 && !DoRead(fd, true))
+        if (n > 0 && p.revents != 0 && !DoRead(fd, true))
         {
             failed = true;
             break;

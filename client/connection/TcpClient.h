@@ -17,9 +17,10 @@
 //   hands the replies it reads to their waiters and, when its own has
 //   come, gives the role to another waiter still without one; waiters
 //   follow each other so, and the connection thread takes the role back
-//   once no caller has come for one wait of its loop (or a writer waits
-//   for room). What a caller reads that is no reply (notifications, server
-//   commands, the result byte) goes to the connection thread in the order
+//   once no caller has come for one wait of its loop, a wait that grows
+//   while callers keep coming (or once a writer waits for room). What a
+//   caller reads that is no reply (notifications, server commands, the
+//   result byte) goes to the connection thread in the order
 //   it came, and a reply behind such an alert goes the same way: an alert
 //   reaches its hook before any reply that came after it is handed on.
 //   That is for a caller alone: while two or more wait at once, the
@@ -255,6 +256,10 @@ private:
     bool m_writing = false;
     // Wakes the connection thread's poll (an eventfd).
     int m_wakeFd = -1;
+    // Wakes the poll of a caller holding the read role (an eventfd): a
+    // reply it deferred behind an alert is stored by the connection thread,
+    // not read from the socket the caller watches.
+    int m_callerWakeFd = -1;
 
     // The read role's holder only.
     Protocol::FrameReader m_reader;

@@ -34,8 +34,6 @@ _TcpClient::~_TcpClient()
     for (BufferShard& shard : m_bufferShards)
     {
         std::lock_guard<std::mutex> lock(shard.lock);
-        for (char* buffer : shard.buffers)
-            delete[] buffer;
         shard.buffers.clear();
     }
     for (WaiterShard& shard : m_shards)
@@ -104,7 +102,7 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
         callback(const_cast<char*>(alert.get_data()), static_cast<std::int32_t>(alert.get_size()));
 }
 
-std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held)
+std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestNumber, CAlert& alert, bool held)
 {
     std::shared_ptr<Waiter> waiter;
     {
@@ -120,9 +118,7 @@ std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestN
     // one its caller gets.
     if (waiter->claimed.exchange(true, std::memory_order_acq_rel))
         return nullptr;
-    waiter->reply.size = alert.get_size();
-    waiter->reply.bytes.reset(new char[waiter->reply.size]);
-    std::memcpy(waiter->reply.bytes.get(), alert.get_data(), waiter->reply.size);
+    waiter->reply.alert = std::move(alert);
     waiter->replied.store(true, std::memory_order_release);
     // Woken outside the lock, which the waiter takes next.
     if (!held)
@@ -327,19 +323,18 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     // not this caller's.
     if (!IsEstablished() || !waiter->replied.load(std::memory_order_acquire))
         return 0;
-    const unsigned length = waiter->reply.size;
+    const unsigned length = waiter->reply.alert.get_size();
     // A caller that gave no place for the buffer gets none: nobody could
     // give it back.
     if (reply != nullptr)
     {
-        char* buffer = waiter->reply.bytes.get();
+        const char* buffer = waiter->reply.alert.get_data();
         {
             BufferShard& shard = BufferShardOf(buffer);
             std::lock_guard<std::mutex> lock(shard.lock);
-            shard.buffers.insert(buffer);
+            shard.buffers.emplace(buffer, std::move(waiter->reply.alert));
         }
-        waiter->reply.bytes.release();
-        *reply = buffer;
+        *reply = const_cast<char*>(buffer);
     }
     if (replySize != nullptr)
         *replySize = static_cast<std::int32_t>(length);
@@ -348,15 +343,17 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
 
 int _TcpClient::FreeRdata(void* reply)
 {
-    char* buffer = static_cast<char*>(reply);
+    const char* buffer = static_cast<const char*>(reply);
+    // Freed after the lock is let go.
+    CAlert given;
     {
         BufferShard& shard = BufferShardOf(buffer);
         std::lock_guard<std::mutex> lock(shard.lock);
         auto found = shard.buffers.find(buffer);
         if (found == shard.buffers.end())
             return 0;
+        given = std::move(found->second);
         shard.buffers.erase(found);
     }
-    delete[] buffer;
     return 0;
 }

@@ -36,7 +36,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 class _TcpClient : public TcpClient
@@ -64,11 +63,11 @@ protected:
     void WakeHeld() override;
 
 private:
-    // A reply is copied once, into the very buffer SendRecv hands out.
+    // A reply is the alert as it was read, taken over without a copy: its
+    // bytes are the very buffer SendRecv hands out.
     struct StoredReply
     {
-        std::unique_ptr<char[]> bytes;
-        unsigned size = 0;
+        CAlert alert;
     };
     // One SendRecv waiting: woken by its reply, by its turn to read and by
     // the end of the connection. The wake-up is one word: a waker makes a
@@ -87,7 +86,8 @@ private:
     // Stores the reply for its waiter and wakes it (held: answers the
     // waiter to wake later instead); a reply nobody waits for any more is
     // dropped. Takes the waiter lock only to look the waiter up.
-    std::shared_ptr<Waiter> StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held = false);
+    // The alert is taken over when it is stored.
+    std::shared_ptr<Waiter> StoreReply(std::int32_t requestNumber, CAlert& alert, bool held = false);
     void WakeAllWaiters();
     // Removes the waiter (and so whatever reply was stored for it).
     void RemoveWaiter(std::int32_t requestNumber);
@@ -117,7 +117,8 @@ private:
     struct alignas(64) BufferShard
     {
         std::mutex lock;
-        std::set<char*> buffers;
+        // By the address handed out: the alert that holds the bytes.
+        std::map<const char*, CAlert> buffers;
     };
     static constexpr std::size_t kBufferShards = 16;
     BufferShard& BufferShardOf(const char* buffer)

@@ -20,6 +20,7 @@
 // Window thread only, as every catalog.
 #pragma once
 
+#include "kit/DlgReferencePanel.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/DlgCatalog.h"
@@ -90,6 +91,33 @@ struct Follow
     void (*apply)(IRowStore& store, const void* changed);
 };
 
+// What a panel field asks of its trimmed text (RowPanel.h): nothing, a
+// text, or a number above 0.
+enum class Rule
+{
+    NONE,
+    REQUIRED,
+    POSITIVE,
+};
+
+// One edit field of a row panel: its control and the label that names it,
+// its rule (for every record, or with insertChecksOnly for a record being
+// added only), its look-up (null: none; true when another record holds the
+// text) with the text that says so, and how the record's field is shown,
+// read and compared.
+struct PanelField
+{
+    int control;
+    int label;
+    Rule rule;
+    bool insertChecksOnly;
+    bool (*inUse)(CCatalog* owner, const std::string& text);
+    unsigned inUseText;
+    std::string (*show)(const void* record, bool isNew);
+    void (*read)(void* record, const std::string& text);
+    bool (*differ)(const void* first, const void* second);
+};
+
 // The whole description of one plain table.
 struct TableRow
 {
@@ -108,6 +136,12 @@ struct TableRow
     std::string (*subject)(const void* record) = nullptr;
     // The edit panel (null: none).
     CDlgCatalog* (*panel)(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo) = nullptr;
+    // The panel's dialog template when the panel is the row panel.
+    unsigned long panelDialog = 0;
+    // The panel's edit controls (their limits and locks), in order; the
+    // row panel's fields among them.
+    std::vector<refpanel::FieldRow> controls;
+    std::vector<PanelField> fields;
     std::vector<Follow> follows;
     // Non-null: each save sends through a request object of its own on this
     // database, so a reply always finds the record it was sent with; null:
@@ -125,6 +159,11 @@ struct TableRow
     bool caselessOrder = false;
     // The catalog follows the server's change notifications of its table.
     bool followsNotices = false;
+    // The context menu's items (empty: the catalog's own menu).
+    std::vector<korrin::catalog::MenuRow> menu;
+    // The window's Delete command deletes the selected record (false: only
+    // the list's Delete key does).
+    bool deleteCommand = true;
 };
 
 // A column added to the row: its header beside its text.
@@ -170,6 +209,39 @@ auto WireOf(const Field& field)
         return std::string(field);
     else
         return field;
+}
+// A record's field as its panel control shows it: a number unsigned, and
+// nothing for a record being added.
+template <class Field>
+std::string ShownText(const Field& field, bool isNew)
+{
+    if constexpr (std::is_arithmetic_v<Field>)
+        return isNew ? std::string() : std::to_string(static_cast<unsigned>(field));
+    else
+        return std::string(field);
+}
+
+// The control's text read into the field: a number from its leading
+// digits, a fixed text cut to its size.
+template <class Field>
+void ReadText(Field& field, const std::string& text)
+{
+    if constexpr (std::is_arithmetic_v<Field>)
+        field = static_cast<Field>(refpanel::ReadUnsigned(text));
+    else if constexpr (std::is_array_v<Field>)
+        refpanel::CopyPart(field, text);
+    else
+        field = text;
+}
+
+// Two records' fields differ (fixed texts by their contents).
+template <class Field>
+bool Differs(const Field& first, const Field& second)
+{
+    if constexpr (std::is_array_v<Field>)
+        return std::string(first) != std::string(second);
+    else
+        return first != second;
 }
 } // namespace korrin::rows
 

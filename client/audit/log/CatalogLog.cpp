@@ -3,7 +3,7 @@
 #include "CatalogActionDef.h"
 #include "DlgLogDetails.h"
 #include "DlgLogFilter.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 #include "WorkTask.h"
 
 #include "velcore/DomainRequestInfo.h"

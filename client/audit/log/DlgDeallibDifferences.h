@@ -6,6 +6,8 @@
 
 #include "velcore/MivoResizableDialog.h"
 
+#include "DlgDeallibDifferencesIds.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,12 +43,9 @@ private:
     int m_descriptor = -1;
 };
 
-class DlgDeallibDifferences : public MivoResizableDialog
+class DlgDeallibDifferences : public MivoResizableDialog, public DlgDeallibDifferencesIds
 {
 public:
-    static constexpr UINT IDD = 113;
-    static constexpr int ID_PAGE = 1040;
-
     DlgDeallibDifferences(CGlobalInfo* globalInfo, const std::string& caption, const std::string& pagePath,
                           CWnd* parent = nullptr);
 

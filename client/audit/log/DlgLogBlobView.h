@@ -5,20 +5,17 @@
 
 #include "velcore/MivoResizableDialog.h"
 
+#include "DlgLogBlobViewIds.h"
+
 #include <string>
 
 namespace Maudit
 {
 class CInfoAuditLog;
 
-class DlgLogBlobView : public MivoResizableDialog
+class DlgLogBlobView : public MivoResizableDialog, public DlgLogBlobViewIds
 {
 public:
-    static constexpr UINT IDD = 112;
-    static constexpr int ID_TEXT = 1033;
-    static constexpr int ID_CLOSE = 1037;
-    static constexpr unsigned TEXT_CLOSE = 50248;
-
     // The record is not owned; it outlives the modal run.
     DlgLogBlobView(CGlobalInfo* globalInfo, const std::string& caption, const CInfoAuditLog* record,
                    CWnd* parent = nullptr);

@@ -4,7 +4,7 @@
 #include "CatalogLog.h"
 #include "DlgDeallibDifferences.h"
 #include "DlgLogBlobView.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 #include "PluginAuditor.h"
 
 #include "kit/RowvaneControl.h"

@@ -2,7 +2,7 @@
 
 #include "CatalogActionDef.h"
 #include "CatalogLog.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 #include "PluginAuditor.h"
 
 #include "velcore/ListHelpers.h"
@@ -339,16 +339,16 @@ int CDlgLogFilter::OnInitDialog(WPARAM wparam, LPARAM lparam)
             else
                 m_conditions.reset();
         }
-        const std::pair<int, unsigned> labels[] = {{1019, TEXT_START_DATE},
-                                                   {1020, TEXT_END_DATE},
-                                                   {1018, TEXT_EVENTS},
+        const std::pair<int, unsigned> labels[] = {{ID_BEGIN_LABEL, TEXT_START_DATE},
+                                                   {ID_END_LABEL, TEXT_END_DATE},
+                                                   {ID_TYPES_BOX, TEXT_EVENTS},
                                                    {ID_COUNTER, TEXT_SELECTED},
                                                    {ID_SELECT_VISIBLE, TEXT_SELECT_VISIBLE},
                                                    {ID_CLEAR_VISIBLE, TEXT_CLEAR_VISIBLE},
-                                                   {1021, TEXT_COLUMN_USER},
-                                                   {1023, TEXT_COLUMN_ADMIN},
-                                                   {1022, TEXT_DB_LOGIN},
-                                                   {1024, TEXT_TEXT},
+                                                   {ID_USER_LABEL, TEXT_COLUMN_USER},
+                                                   {ID_ADMIN_LABEL, TEXT_COLUMN_ADMIN},
+                                                   {ID_LOGIN_LABEL, TEXT_DB_LOGIN},
+                                                   {ID_TEXT_LABEL, TEXT_TEXT},
                                                    {ID_ONE_TYPE_NOTE, TEXT_ONE_TYPE_ONLY},
                                                    {ID_REQUEST, TEXT_REQUEST}};
         for (const auto& [id, text] : labels)

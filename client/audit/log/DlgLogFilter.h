@@ -13,6 +13,8 @@
 
 #include "velcore/DlgFilters.h"
 
+#include "DlgLogFilterIds.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -70,32 +72,9 @@ public:
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class CDlgLogFilter : public CDlgFilters
+class CDlgLogFilter : public CDlgFilters, public DlgLogFilterIds
 {
 public:
-    static constexpr unsigned long IDD = 103;
-    enum Control
-    {
-        ID_BEGIN = 1001,
-        ID_END = 1002,
-        ID_REQUEST = 1004,
-        ID_LOGIN = 1006,
-        ID_ADMIN = 1007,
-        ID_TEXT = 1008,
-        ID_SEARCH_CLEAR = 1009,
-        ID_TYPES = 1010,
-        ID_SEARCH = 1011,
-        ID_USER_CHOOSE = 1012,
-        ID_ADMIN_CHOOSE = 1013,
-        ID_PARAMETERS = 1014,
-        ID_COUNTER = 1015,
-        ID_SELECT_VISIBLE = 1016,
-        ID_CLEAR_VISIBLE = 1017,
-        ID_USER_CLEAR = 1026,
-        ID_ADMIN_CLEAR = 1028,
-        ID_USER = 1029,
-        ID_ONE_TYPE_NOTE = 1036
-    };
     static constexpr UINT_PTR SEARCH_TIMER = 1;
 
     CDlgLogFilter(CCatalogLog* log, CAuditorPluginInfo* info, const CInfoAuditLogFilter& start);

@@ -12,6 +12,7 @@
 // Window thread only (it reads the plug-in's resources).
 #pragma once
 
+#include "IniDiffIds.h"
 #include "Xml.h"
 
 #include "windows.h"
@@ -36,7 +37,7 @@ std::string LoadHtmlResource(HMODULE module, int id);
 // the stream fails other than at its end.
 void ParseIniText(std::istream& in, Library::Xml::DocumentNode& root);
 
-class CIniDiff
+class CIniDiff : public IniDiffIds
 {
 public:
     enum Side
@@ -53,10 +54,6 @@ public:
         EQUAL = 3,      // "equal"
         UNKNOWN = 4     // no class
     };
-    // The style and the script of the page, HTML resources of the plug-in.
-    static constexpr int RESOURCE_SCRIPT = 114;
-    static constexpr int RESOURCE_STYLE = 115;
-
     // The global info gives the module the page's style and script come
     // from; null reads them from the program.
     explicit CIniDiff(CGlobalInfo* globalInfo);

@@ -1,7 +1,7 @@
 #include "LogPaging.h"
 
 #include "AuditorVocabulary.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 
 #include "Domain/CInfoAuditLog.h"
 

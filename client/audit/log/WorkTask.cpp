@@ -4,7 +4,7 @@
 #include "CatalogLog.h"
 #include "kit/Link.h"
 #include "LogPaging.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 #include "PluginAuditor.h"
 
 #include "velcore/DomainRequestInfo.h"

@@ -4,7 +4,7 @@
 // note", and the export asking before it replaces a file.
 #include "AuditorTestSupport.h"
 #include "LogShownSupport.h"
-#include "LogTexts.h"
+#include "LogTextIds.h"
 
 #include <rowvane.h>
 #include <win32ui/Input.h>

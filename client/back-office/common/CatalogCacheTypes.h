@@ -12,7 +12,7 @@
 #include <vector>
 
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output) class Class;
-#include "common/SharedCatalogs.def"
+#include "tables/Catalogs.def"
 #undef KORRIN_SHARED_CATALOG
 class CCatalogMivoUsers;
 class CCatalogAuthorityValidity;

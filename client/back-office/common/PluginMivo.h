@@ -249,7 +249,7 @@ public:
     // The first catalog of the list whose request names the table, compared
     // byte for byte; null when none does.
     ICatalog* FindCatalogByTable(const std::string& table);
-    // The shared catalogs (SharedCatalogs.def); null when the table is held
+    // The shared catalogs (tables/Catalogs.def); null when the table is held
     // by a catalog of another class. The classes fill the vector when given
     // with the loaded classes that are not disabled.
     CCatalogMivoClass* GetSecClassesCatalog(std::vector<CInfoSecClass>* classes = nullptr);

@@ -87,7 +87,6 @@ ICatalog* CPluginMivo::FindCatalogByTable(const std::string& table)
 #define KORRIN_SHARED_CATALOG_OWN(operation, Class, table, type, cursor, queries)
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output)                                  \
     KORRIN_SHARED_CATALOG_##output(operation, Class, table, type, cursor, queries)
-#include "common/SharedCatalogs.def"
 #define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
     KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
                           korrin::tables::tag::TYPE, cursor, queries, output)
@@ -108,7 +107,6 @@ struct SharedRow
 };
 #define KORRIN_SHARED_CATALOG(operation, Class, table, type, cursor, queries, output)                                  \
     [[maybe_unused]] constexpr SharedRow ROW_##operation{table, type, cursor, queries};
-#include "common/SharedCatalogs.def"
 #define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
     KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
                           korrin::tables::tag::TYPE, cursor, queries, output)

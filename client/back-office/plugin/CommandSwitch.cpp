@@ -15,7 +15,6 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/catalogs/CatalogRolePerm.h"
 #include "tables/CatalogRows.h"
-#include "common/catalogs/CatalogSecurityTags.h"
 #include "references/CatalogSendingMessages.h"
 #include "users/catalog/CatalogUserMivoModules.h"
 #include "rights/CatalogUsersRoles.h"
@@ -85,10 +84,9 @@ std::map<int, CatalogCreator>& CatalogCreators()
 #define KORRIN_CATALOG(command, type, Catalog)                                                                        \
     if ((command) != 0)                                                                                                \
         rows[command] = &NewFromMenu<Catalog>;
-#include "plugin/CatalogCommands.def"
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#define KORRIN_TEMPLATE_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
 #include "tables/Catalogs.def"
-#undef KORRIN_CATALOG
         return rows;
     }();
     return creators;
@@ -100,10 +98,9 @@ std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
     {
         std::map<int, SavedCatalogCreator> rows;
 #define KORRIN_CATALOG(command, type, Catalog) rows[type] = &NewFromSavedState<Catalog>;
-#include "plugin/CatalogCommands.def"
 #define KORRIN_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
+#define KORRIN_TEMPLATE_TABLE(tag, Catalog, command, type, ...) KORRIN_CATALOG(command, type, Catalog)
 #include "tables/Catalogs.def"
-#undef KORRIN_CATALOG
         return rows;
     }();
     return creators;

@@ -10,7 +10,7 @@
 using namespace korrin::refpanel;
 
 CDlgMarket::CDlgMarket(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : TDlgReferencePanel<CInfoMarket>(catalog, request, IDD, globalInfo, FieldsOf(Panel::Market))
+    : TDlgReferencePanel<CInfoMarket>(catalog, request, IDD, globalInfo, korrin::tables::Markets::Row().controls)
 {
 }
 

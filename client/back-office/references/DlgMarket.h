@@ -6,7 +6,7 @@
 #pragma once
 
 #include "tables/CatalogNames.h"
-#include "references/RefPanelFields.h"
+#include "kit/DlgReferencePanel.h"
 
 #include "velcore/ReferenceRecords.h"
 

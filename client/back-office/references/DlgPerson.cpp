@@ -1,12 +1,14 @@
 #include "references/DlgPerson.h"
 
+#include "tables/CatalogRows.h"
+
 #include "common/pickers/DlgSelectOrganization.h"
 #include "common/PluginMivo.h"
 
 using namespace korrin::refpanel;
 
 CDlgPerson::CDlgPerson(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : TDlgReferencePanel<Mivo::CInfoPerson>(catalog, request, IDD, globalInfo, FieldsOf(Panel::Person))
+    : TDlgReferencePanel<Mivo::CInfoPerson>(catalog, request, IDD, globalInfo, korrin::tables::Persons::Row().controls)
 {
 }
 

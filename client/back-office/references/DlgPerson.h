@@ -3,7 +3,7 @@
 // typed) and the three parts of the name, the last name required.
 #pragma once
 
-#include "references/RefPanelFields.h"
+#include "kit/DlgReferencePanel.h"
 
 #include "Domain/CInfoUser.h"
 

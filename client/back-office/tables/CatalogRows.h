@@ -5,10 +5,12 @@
 
 #include "tables/CatalogNames.h"
 #include "kit/RowCatalog.h"
+#include "kit/RowTemplateCatalog.h"
 
 #include "velcore/ReferenceRecords.h"
 
 #include "Domain/CInfoOrg.h"
+#include "Domain/CInfoSecurityTag.h"
 #include "Domain/CInfoUser.h"
 
 namespace korrin::tables
@@ -21,6 +23,14 @@ namespace korrin::tables
         static constexpr int TYPE = type;                                                                              \
         static constexpr auto KEY = &RecordClass::key;                                                                 \
         static constexpr const char* TABLE_NAME = table;                                                               \
+        static korrin::rows::TableRow& Row();                                                                          \
+    };
+#define KORRIN_TEMPLATE_TABLE(tag, Class, command, type, RecordClass, perm, title, Panel)                              \
+    struct tag                                                                                                         \
+    {                                                                                                                  \
+        using Record = RecordClass;                                                                                    \
+        static constexpr int TYPE = type;                                                                              \
+        static constexpr unsigned TITLE = title;                                                                       \
         static korrin::rows::TableRow& Row();                                                                          \
     };
 #include "tables/Catalogs.def"

@@ -1,6 +1,7 @@
 #include "users/PermsEditor.h"
 
-#include "common/catalogs/CatalogSecurityTags.h"
+#include "tables/CatalogCells.h"
+#include "tables/CatalogRows.h"
 #include "users/forms/PermFormSet.h"
 #include "common/PluginMivo.h"
 #include "kit/Text.h"
@@ -389,7 +390,7 @@ std::string CPermsEditor::GetAdditionalRightName(int id)
     const auto& tags = Tags();
     const auto found = tags.find(id);
     if (found != tags.end())
-        return Mivo::CCatalogSecurityTags::DisplayName(found->second);
+        return korrin::tables::TagDisplayName(found->second);
     return m_forms ? m_forms->AdditionalRightName(id) : std::to_string(id);
 }
 
@@ -1198,7 +1199,7 @@ const Mivo::CInfoSecurityTag* CPermsEditor::FindTag(const std::string& name) con
 std::string CPermsEditor::TagText(const std::string& name) const
 {
     const Mivo::CInfoSecurityTag* tag = FindTag(name);
-    return tag != nullptr ? Mivo::CCatalogSecurityTags::DisplayName(*tag) : std::string();
+    return tag != nullptr ? korrin::tables::TagDisplayName(*tag) : std::string();
 }
 
 std::string CPermsEditor::PanelText(int index) const

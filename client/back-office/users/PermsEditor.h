@@ -17,6 +17,7 @@
 // Window thread only.
 #pragma once
 
+#include "tables/CatalogNames.h"
 #include "common/panels/PermsByClasses.h"
 #include "common/panels/UserPermsTable.h"
 
@@ -38,11 +39,6 @@
 
 class CGlobalInfo;
 class CPermsEditor;
-
-namespace Mivo
-{
-class CCatalogSecurityTags;
-}
 
 namespace korrin::perms
 {

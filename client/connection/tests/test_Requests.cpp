@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
@@ -625,4 +626,36 @@ TEST_F(ParlinkRequestTest, AnAlertBeforeAReplyHasReachedTheCallbackWhenTheReplyI
     threads.Join();
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(late.load(), 0);
+}
+
+namespace
+{
+// The notices the slow alert callback below has finished with.
+std::atomic<int> g_slowNoticesDone{0};
+} // namespace
+
+TEST_F(ParlinkRequestTest, AReplyBehindASlowNoticeReachesItsCallerAfterTheNotice)
+{
+    // The server sends each "NotifyFirst" notice and then the reply; the one
+    // caller reads the socket itself. The alert callback takes its time over
+    // each notice, so the reply the caller reads meanwhile waits its turn
+    // behind it and is handed on by the connection thread while the caller
+    // watches the socket: the caller gets every reply, each only once its
+    // notice is through the callback.
+    Connect();
+    g_slowNoticesDone = 0;
+    MA_SetRecived(
+        [](void*, std::int32_t)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++g_slowNoticesDone;
+        });
+    constexpr int kRequests = 10;
+    for (int i = 0; i < kRequests; ++i)
+    {
+        const std::int32_t number = NextRequestNumber();
+        EXPECT_EQ(Call("NotifyFirst", number, 60000).number, number);
+        EXPECT_EQ(g_slowNoticesDone.load(), i + 1);
+    }
+    MA_SetRecived(nullptr);
 }

@@ -284,6 +284,21 @@ TfrmCommissionWriteOffCurrency::TfrmCommissionWriteOffCurrency(TComponent* owner
     Refill();
 }
 
+void TfrmCommissionWriteOffCurrency::SetBounds(int left, int top, int width, int height)
+{
+    TGridFrame::SetBounds(left, top, width, height);
+    if (strGrid == nullptr || bBtnAdd == nullptr || bBtnDel == nullptr)
+        return;
+    // The design's room under the grid: the gap, the buttons' own height and
+    // the margin below them.
+    constexpr int kBelowGrid = 38;
+    constexpr int kButtonsGap = 8;
+    const int gridHeight = std::max(height - strGrid->Top() - kBelowGrid, 3 * strGrid->DefaultRowHeight());
+    strGrid->SetHeight(gridHeight);
+    bBtnAdd->SetTop(strGrid->Top() + gridHeight + kButtonsGap);
+    bBtnDel->SetTop(strGrid->Top() + gridHeight + kButtonsGap);
+}
+
 void TfrmCommissionWriteOffCurrency::SetDataAndRefill(TCommissionWriteOffRecord* record, TTreeNode* node)
 {
     record_ = record;

@@ -60,6 +60,9 @@ public:
     vcl::TCheckBox* cBoxDoNotCheckForDiffSettlCurr = nullptr;
     vcl::TComboBox* CBoxCommType = nullptr;
 
+    // The grid takes the height the frame is given, the buttons stay under
+    // it: a sheet lower than the design still shows them.
+    void SetBounds(int left, int top, int width, int height) override;
     void SetDataAndRefill(TCommissionWriteOffRecord* record, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;
     void Refill() override;

@@ -221,21 +221,26 @@ void TInstrumentValueFrame::bBtnDelClick(TObject*)
         AfterLastDeleted();
 }
 
+// The four list-filled frames publish the same controls and handlers, all
+// of them the base class's.
+#define INSTRUMENT_VALUE_FRAME_PUBLISHED(cls) \
+    VCL_PUBLISH_BEGIN(cls)                    \
+    VCL_FIELD(lblTitle)                       \
+    VCL_FIELD(bBtnDel)                        \
+    VCL_FIELD(bBtnAdd)                        \
+    VCL_FIELD(strGrid)                        \
+    VCL_HANDLER_LIST                          \
+    VCL_HANDLER(strGridEnter)                 \
+    VCL_HANDLER(strGridKeyDown)               \
+    VCL_HANDLER(strGridKeyPress)              \
+    VCL_HANDLER(strGridSelectCell)            \
+    VCL_HANDLER(bBtnAddClick)                 \
+    VCL_HANDLER(bBtnDelClick)                 \
+    VCL_PUBLISH_END()
+
 // ------------------------------------------------------ reference price
 
-VCL_PUBLISH_BEGIN(TfrmReferencePrice)
-VCL_FIELD(lblTitle)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(strGrid)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_PUBLISH_END()
+INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmReferencePrice)
 
 TfrmReferencePrice::TfrmReferencePrice(TComponent* owner) : TInstrumentValueFrame(owner)
 {
@@ -251,15 +256,7 @@ std::vector<AnsiString> TfrmReferencePrice::Titles() const
 
 void TfrmReferencePrice::Fill(const TOwnedList<TReferencePrice>* list)
 {
-    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
-    PrepareRows(count);
-    for (int i = 0; i < count; ++i)
-    {
-        const TReferencePrice& item = *(*list)[static_cast<std::size_t>(i)];
-        strGrid->SetCells(0, i + 1, item.instrument);
-        strGrid->SetCells(1, i + 1, ValueText(item.price, true));
-        strGrid->SetCells(2, i + 1, item.kind);
-    }
+    FillRows(list, [&](const TReferencePrice& item) -> TRowTexts { return {item.instrument, ValueText(item.price, true), item.kind}; });
 }
 
 void TfrmReferencePrice::ResortTable(TOwnedList<TReferencePrice>& list)
@@ -294,19 +291,7 @@ void TfrmReferencePrice::FillNewRow(int row)
 
 // ------------------------------------------------------ position limits
 
-VCL_PUBLISH_BEGIN(TfrmMaxPositionLimit)
-VCL_FIELD(lblTitle)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(strGrid)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_PUBLISH_END()
+INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMaxPositionLimit)
 
 TfrmMaxPositionLimit::TfrmMaxPositionLimit(TComponent* owner) : TInstrumentValueFrame(owner)
 {
@@ -323,15 +308,7 @@ std::vector<AnsiString> TfrmMaxPositionLimit::Titles() const
 
 void TfrmMaxPositionLimit::Fill(const TOwnedList<TMaxPositionLimit>* list)
 {
-    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
-    PrepareRows(count);
-    for (int i = 0; i < count; ++i)
-    {
-        const TMaxPositionLimit& item = *(*list)[static_cast<std::size_t>(i)];
-        strGrid->SetCells(0, i + 1, JoinStrings(item.instruments, true));
-        strGrid->SetCells(1, i + 1, LimitText(item.longLimit));
-        strGrid->SetCells(2, i + 1, LimitText(item.shortLimit));
-    }
+    FillRows(list, [&](const TMaxPositionLimit& item) -> TRowTexts { return {JoinStrings(item.instruments, true), LimitText(item.longLimit), LimitText(item.shortLimit)}; });
 }
 
 bool TfrmMaxPositionLimit::CheckRows(bool)
@@ -355,19 +332,7 @@ AnsiString TfrmMaxPositionLimit::DeleteQuestion() const
 
 // ----------------------------------------------- market-to-limit percents
 
-VCL_PUBLISH_BEGIN(TfrmMarketToLimitOrderPricePercent)
-VCL_FIELD(lblTitle)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(strGrid)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_PUBLISH_END()
+INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMarketToLimitOrderPricePercent)
 
 TfrmMarketToLimitOrderPricePercent::TfrmMarketToLimitOrderPricePercent(TComponent* owner)
     : TInstrumentValueFrame(owner)
@@ -388,17 +353,9 @@ std::vector<AnsiString> TfrmMarketToLimitOrderPricePercent::Titles() const
 
 void TfrmMarketToLimitOrderPricePercent::Fill(const TOwnedList<TMarketToLimitOrderPricePercent>* list)
 {
-    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
-    PrepareRows(count);
-    if (count == 0)
+    FillRows(list, [&](const TMarketToLimitOrderPricePercent& item) -> TRowTexts { return {item.instrument, ValueText(item.percent1, HideNegativeFirst), ValueText(item.percent2, HideNegativeSecond)}; });
+    if (list == nullptr || list->empty())
         strGrid->SetCells(0, 0, PlaceholderText);
-    for (int i = 0; i < count; ++i)
-    {
-        const TMarketToLimitOrderPricePercent& item = *(*list)[static_cast<std::size_t>(i)];
-        strGrid->SetCells(0, i + 1, item.instrument);
-        strGrid->SetCells(1, i + 1, ValueText(item.percent1, HideNegativeFirst));
-        strGrid->SetCells(2, i + 1, ValueText(item.percent2, HideNegativeSecond));
-    }
 }
 
 void TfrmMarketToLimitOrderPricePercent::ResortTable(TOwnedList<TMarketToLimitOrderPricePercent>& list)
@@ -420,19 +377,7 @@ char TfrmMarketToLimitOrderPricePercent::FilterKey(int col, char key, const Ansi
 
 // --------------------------------------------------- non-trade tags
 
-VCL_PUBLISH_BEGIN(TfrmTranoutTag)
-VCL_FIELD(lblTitle)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(strGrid)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_PUBLISH_END()
+INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmTranoutTag)
 
 TfrmTranoutTag::TfrmTranoutTag(TComponent* owner) : TInstrumentValueFrame(owner)
 {
@@ -455,17 +400,9 @@ std::vector<AnsiString> TfrmTranoutTag::Titles() const
 
 void TfrmTranoutTag::Fill(const TOwnedList<TTranoutTag>* list)
 {
-    const int count = list == nullptr ? 0 : static_cast<int>(list->size());
-    PrepareRows(count);
-    if (count == 0)
+    FillRows(list, [&](const TTranoutTag& item) -> TRowTexts { return {item.code, item.tag, item.currency}; });
+    if (list == nullptr || list->empty())
         strGrid->SetCells(0, 0, PlaceholderText);
-    for (int i = 0; i < count; ++i)
-    {
-        const TTranoutTag& item = *(*list)[static_cast<std::size_t>(i)];
-        strGrid->SetCells(0, i + 1, item.code);
-        strGrid->SetCells(1, i + 1, item.tag);
-        strGrid->SetCells(2, i + 1, item.currency);
-    }
 }
 
 void TfrmTranoutTag::ResortTable(TOwnedList<TTranoutTag>& list)

@@ -6,6 +6,8 @@
 // is host-bound (the main window fills it and writes it back).
 #pragma once
 
+#include <array>
+
 #include "frames/GridFrame.h"
 #include "model/DealerEditorTypes.h"
 #include "model/SectionRecords.h"
@@ -58,6 +60,21 @@ protected:
     virtual void AfterLastDeleted() {}
     // Writes the list's rows (the row count and title row already set).
     void PrepareRows(int count);
+    // The grid filled from a list (none: the title row alone), each item's
+    // three cells from texts.
+    using TRowTexts = std::array<AnsiString, 3>;
+    template <typename Item, typename Texts>
+    void FillRows(const TOwnedList<Item>* list, Texts texts)
+    {
+        const int count = list == nullptr ? 0 : static_cast<int>(list->size());
+        PrepareRows(count);
+        for (int i = 0; i < count; ++i)
+        {
+            const TRowTexts cells = texts(*(*list)[static_cast<std::size_t>(i)]);
+            for (int col = 0; col < 3; ++col)
+                strGrid->SetCells(col, i + 1, cells[static_cast<std::size_t>(col)]);
+        }
+    }
 };
 
 class TfrmReferencePrice : public TInstrumentValueFrame

@@ -69,15 +69,13 @@ AnsiString NumberOrEmpty(double value)
     return value < -1e-13 ? AnsiString() : NumberText(value);
 }
 
-} // namespace
-
-// ----------------------------------------------------------- shared steps
-
-void PrepareGridRows(TStringGrid& grid, int records)
+// The rows of a refill, the data cells emptied from a column on: a filler
+// that writes every data row of the columns before it leaves them to it.
+void PrepareRows(TStringGrid& grid, int records, int firstEmptiedCol)
 {
     grid.SetFixedRows(0);
     grid.SetRowCount(records + 1);
-    for (int col = 0; col < grid.ColCount(); ++col)
+    for (int col = firstEmptiedCol; col < grid.ColCount(); ++col)
     {
         for (int row = 1; row < grid.RowCount(); ++row)
         {
@@ -89,6 +87,15 @@ void PrepareGridRows(TStringGrid& grid, int records)
     {
         grid.SetFixedRows(1);
     }
+}
+
+} // namespace
+
+// ----------------------------------------------------------- shared steps
+
+void PrepareGridRows(TStringGrid& grid, int records)
+{
+    PrepareRows(grid, records, 0);
 }
 
 void SetGridTitles(TStringGrid& grid, std::initializer_list<AnsiString> titles)
@@ -139,7 +146,8 @@ void FillIndexCodes(const TCodeIndex& index, TStringGrid& grid, bool selectFirst
             entries.push_back(index.GetItem(i));
         }
     }
-    PrepareGridRows(grid, static_cast<int>(entries.size()));
+    // Every data row of column 0 is written below.
+    PrepareRows(grid, static_cast<int>(entries.size()), 1);
     grid.SetCells(0, 0, Text(TextId::TitleClientCodes));
     grid.SetObjects(0, 0, nullptr);
     for (std::size_t i = 0; i < entries.size(); ++i)

@@ -90,6 +90,21 @@ void ForEachScale(const TFastDEClientComisScale* index, Visit visit)
     }
 }
 
+// Every item of an index keyed by its code, with the hash it is filed
+// under: the composite index, keyed by the same codes, files its entries
+// under the same hashes.
+template <typename Item, typename Index, typename Visit>
+void ForEachHashed(const Index* index, Visit visit)
+{
+    for (int i = 0; index && i < index->GetCount(); ++i)
+    {
+        if (auto* item = static_cast<Item*>(index->GetItem(i)))
+        {
+            visit(*item, index->HashAt(i));
+        }
+    }
+}
+
 template <typename Visit>
 void ForEachEntry(const TFastDEClientComposite& composite, Visit visit)
 {
@@ -167,43 +182,22 @@ TStringList& ClientListOf(TDEClient& client)
 
 TDEClientCompositeItem* FindOrAddComposite(TFastDEClientComposite& index, const AnsiString& code, bool findOnly)
 {
-    if (TDEClientCompositeItem* entry = index.FindByCode(code))
-    {
-        return entry;
-    }
-    if (findOnly)
-    {
-        return nullptr;
-    }
-    auto* entry = new TDEClientCompositeItem(code);
-    index.Add(entry);
-    return entry;
+    return findOnly ? index.FindByCode(code) : index.FindOrAdd(code);
 }
 
 TDEClient* FindOrAddGeneralClient(TFastDEClientGeneral& index, const AnsiString& code, bool findOnly)
 {
-    if (TDEClient* client = index.FindByCode(code))
-    {
-        return client;
-    }
     if (findOnly)
     {
-        return nullptr;
+        return index.FindByCode(code);
     }
-    TDEClient* client = NewGeneralClient(code, true);
-    index.Add(client);
-    return client;
+    return static_cast<TDEClient*>(index.FindOrAddKey(EntryCode(code), [&] { return NewGeneralClient(code, true); }));
 }
 
 TClientCommissionScale* FindOrAddCommissionScale(TFastDEClientComisScale& index, const AnsiString& code)
 {
-    if (TClientCommissionScale* scale = index.FindByCode(code))
-    {
-        return scale;
-    }
-    TClientCommissionScale* scale = NewCommissionScaleEntry(code);
-    index.Add(scale);
-    return scale;
+    return static_cast<TClientCommissionScale*>(
+        index.FindOrAddKey(EntryCode(code), [&] { return NewCommissionScaleEntry(code); }));
 }
 
 TDEClientMargin* FindOrAddMargin(TOwnedList<TDEClientMargin>& list, const AnsiString& code, int limitKind,
@@ -319,10 +313,11 @@ void BuildClientComposite(TFastDEClientComposite& composite, const TCompositeSou
     }
     if (mode.generalMode && !mode.leaveOwnOut)
     {
-        ForEachGeneral(sources.clientGeneral, [&](TDEClient& client)
-                       { LinkGeneral(*FindOrAddComposite(composite, client.Code.str(), false), &client, false); });
-        ForEachScale(sources.clientScale, [&](TClientCommissionScale& scale)
-                     { LinkCommissionScale(*FindOrAddComposite(composite, scale.code.str(), false), &scale, false); });
+        ForEachHashed<TDEClient>(sources.clientGeneral, [&](TDEClient& client, std::uint32_t hash)
+                                 { LinkGeneral(*composite.FindOrAdd(client.Code.str(), hash), &client, false); });
+        ForEachHashed<TClientCommissionScale>(
+            sources.clientScale, [&](TClientCommissionScale& scale, std::uint32_t hash)
+            { LinkCommissionScale(*composite.FindOrAdd(scale.code.str(), hash), &scale, false); });
     }
     if (sources.clientGeneral && sources.clientScale)
     {
@@ -427,10 +422,11 @@ void BuildTemplateComposite(TFastDEClientComposite& composite, const TCompositeS
     composite.Clear();
     if (mode.generalMode)
     {
-        ForEachGeneral(sources.templateGeneral, [&](TDEClient& templ)
-                       { LinkGeneral(*FindOrAddComposite(composite, templ.Code.str(), false), &templ, true); });
-        ForEachScale(sources.templateScale, [&](TClientCommissionScale& scale)
-                     { LinkCommissionScale(*FindOrAddComposite(composite, scale.code.str(), false), &scale, true); });
+        ForEachHashed<TDEClient>(sources.templateGeneral, [&](TDEClient& templ, std::uint32_t hash)
+                                 { LinkGeneral(*composite.FindOrAdd(templ.Code.str(), hash), &templ, true); });
+        ForEachHashed<TClientCommissionScale>(
+            sources.templateScale, [&](TClientCommissionScale& scale, std::uint32_t hash)
+            { LinkCommissionScale(*composite.FindOrAdd(scale.code.str(), hash), &scale, true); });
         if (sources.templateGeneral && sources.templateScale)
         {
             ForEachEntry(composite,

@@ -1,7 +1,6 @@
 #include "model/Indexes.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "model/DealerEditorTypes.h"
 #include "utils/DealerEditorUtils.h"
@@ -11,26 +10,37 @@ using namespace vcl;
 namespace scrivel
 {
 
-AnsiString TCodeIndex::KeyOf(const TObject* itemOrKey) const
-{
-    // Asked for every item a lookup meets: the exact type is far cheaper to
-    // test than a cast through the hierarchy, and no class derives from
-    // the probe.
-    if (itemOrKey != nullptr && typeid(*itemOrKey) == typeid(TKeyProbe))
-    {
-        return static_cast<const TKeyProbe*>(itemOrKey)->text;
-    }
-    return KeyText(itemOrKey);
-}
-
 std::uint32_t TCodeIndex::Hash(const TObject* itemOrKey) const
 {
-    return StringHashIndex(KeyOf(itemOrKey), BucketCount());
+    return KeyHash(KeyText(itemOrKey));
 }
 
 bool TCodeIndex::Equals(const TObject* item, const TObject* key) const
 {
-    return KeyOf(item) == KeyOf(key);
+    return KeyText(item) == KeyText(key);
+}
+
+std::uint32_t TCodeIndex::KeyHash(const AnsiString& text)
+{
+    // The bucket, StringHashIndex of the text, is this modulo the count.
+    return StringHash32(text);
+}
+
+TObject* TCodeIndex::FindKeyIn(std::uint32_t hash, const AnsiString& text) const
+{
+    const TBucket* items = BucketByIndex(hash);
+    if (!items)
+    {
+        return nullptr;
+    }
+    for (TObject* item : *items)
+    {
+        if (HasKey(item, text))
+        {
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 AnsiString EntryCode(const AnsiString& code)
@@ -41,9 +51,12 @@ AnsiString EntryCode(const AnsiString& code)
 int CompareEntryCodes(const AnsiString& a, const AnsiString& b)
 {
     // Sorting 300,000 entries compares millions of times: no copies.
+    // The length decides most comparisons with "<GENERAL>" before a byte is
+    // read.
     static const AnsiString kGeneralFirst("!!!!!!!!!!!!");
+    static constexpr std::string_view kGeneral("<GENERAL>");
     const auto sortable = [](const AnsiString& code) -> const AnsiString&
-    { return code == "<GENERAL>" ? kGeneralFirst : code; };
+    { return std::string_view(code) == kGeneral ? kGeneralFirst : code; };
     return CompareStr(sortable(a), sortable(b));
 }
 
@@ -52,6 +65,11 @@ int CompareEntryCodes(const AnsiString& a, const AnsiString& b)
 AnsiString TFastDEClientGeneral::KeyText(const TObject* item) const
 {
     return static_cast<const TDEClient*>(item)->Code.str();
+}
+
+bool TFastDEClientGeneral::HasKey(const TObject* item, std::string_view text) const
+{
+    return static_cast<const TDEClient*>(item)->Code.view() == text;
 }
 
 TDEClient* TFastDEClientGeneral::FindByCode(const AnsiString& code) const
@@ -76,6 +94,11 @@ void TFastDEClientGeneral::Rename(const AnsiString& oldCode, const AnsiString& n
 AnsiString TFastDEClientComisScale::KeyText(const TObject* item) const
 {
     return static_cast<const TClientCommissionScale*>(item)->code.str();
+}
+
+bool TFastDEClientComisScale::HasKey(const TObject* item, std::string_view text) const
+{
+    return static_cast<const TClientCommissionScale*>(item)->code.view() == text;
 }
 
 TClientCommissionScale* TFastDEClientComisScale::FindByCode(const AnsiString& code) const
@@ -123,9 +146,26 @@ AnsiString TFastDEClientComposite::KeyText(const TObject* item) const
     return static_cast<const TDEClientCompositeItem*>(item)->code;
 }
 
+bool TFastDEClientComposite::HasKey(const TObject* item, std::string_view text) const
+{
+    return static_cast<const TDEClientCompositeItem*>(item)->code == text;
+}
+
 TDEClientCompositeItem* TFastDEClientComposite::FindByCode(const AnsiString& code) const
 {
     return static_cast<TDEClientCompositeItem*>(FindKey(EntryCode(code)));
+}
+
+TDEClientCompositeItem* TFastDEClientComposite::FindOrAdd(const AnsiString& code)
+{
+    const AnsiString key = EntryCode(code);
+    return static_cast<TDEClientCompositeItem*>(FindOrAddKey(key, [&] { return new TDEClientCompositeItem(key); }));
+}
+
+TDEClientCompositeItem* TFastDEClientComposite::FindOrAdd(const AnsiString& code, std::uint32_t hash)
+{
+    return static_cast<TDEClientCompositeItem*>(
+        FindOrAddKey(code, hash, [&] { return new TDEClientCompositeItem(code); }));
 }
 
 // ---------------------------------------------------------- code and rows
@@ -147,6 +187,11 @@ void TCodeRowsEntry::ClearRows()
 AnsiString TCodeRowsIndex::KeyText(const TObject* item) const
 {
     return static_cast<const TCodeRowsEntry*>(item)->code;
+}
+
+bool TCodeRowsIndex::HasKey(const TObject* item, std::string_view text) const
+{
+    return static_cast<const TCodeRowsEntry*>(item)->code == text;
 }
 
 TCodeRowsEntry* TCodeRowsIndex::FindByCode(const AnsiString& code) const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "model/MivoListUtils.h"
 #include "vcl/Classes.h"
@@ -18,16 +19,11 @@ class TClientCommissionScale;
 class TDEClientMargin;
 class TDEClientRestriction;
 
-// A lookup key: the key text itself, so that a lookup makes no record.
-class TKeyProbe : public TObject
-{
-public:
-    explicit TKeyProbe(const AnsiString& text) : text(text) {}
-    AnsiString text;
-};
-
-// The shape every index shares: an item's key text decides its bucket and
-// its equality.
+// The shape every index shares: an item's key text decides its hash (the
+// whole 32 bits; the base takes the bucket from it) and its equality. A
+// lookup by code hashes the code's text and compares it with the key texts
+// of its bucket's items, no record made for it; a lookup that misses and
+// adds files the new item under the hash it took.
 class TCodeIndex : public THashOpenList
 {
 public:
@@ -35,15 +31,37 @@ public:
     std::uint32_t Hash(const TObject* itemOrKey) const override;
     bool Equals(const TObject* item, const TObject* key) const override;
     virtual AnsiString KeyText(const TObject* item) const = 0;
+    // Whether the item's key text is the text; the classes whose key is a
+    // field of the item compare it in place.
+    virtual bool HasKey(const TObject* item, std::string_view text) const { return KeyText(item) == text; }
+
+    // The item whose key text is the text, else the one make() returns
+    // (its key text must be the text), added.
+    template <typename Make>
+    TObject* FindOrAddKey(const AnsiString& text, Make make)
+    {
+        return FindOrAddKey(text, KeyHash(text), make);
+    }
+    // The same with the text's hash at hand: HashAt of an item of an index
+    // whose key text for it is the text.
+    template <typename Make>
+    TObject* FindOrAddKey(const AnsiString& text, std::uint32_t hash, Make make)
+    {
+        if (TObject* item = FindKeyIn(hash, text))
+        {
+            return item;
+        }
+        TObject* item = make();
+        AddHashed(hash, item);
+        return item;
+    }
+    static std::uint32_t KeyHash(const AnsiString& text);
 
 protected:
-    // The item's key text, or the probe's.
-    AnsiString KeyOf(const TObject* itemOrKey) const;
-    TObject* FindKey(const AnsiString& text) const
-    {
-        const TKeyProbe probe(text);
-        return Find(&probe);
-    }
+    TObject* FindKey(const AnsiString& text) const { return FindKeyIn(KeyHash(text), text); }
+
+private:
+    TObject* FindKeyIn(std::uint32_t hash, const AnsiString& text) const;
 };
 
 // A code cut to the 12 characters of the model's codes.
@@ -57,6 +75,7 @@ class TFastDEClientGeneral : public TCodeIndex
 public:
     using TCodeIndex::TCodeIndex;
     AnsiString KeyText(const TObject* item) const override;
+    bool HasKey(const TObject* item, std::string_view text) const override;
     TDEClient* FindByCode(const AnsiString& code) const;
     // The entry leaves its bucket, takes the new code and comes back at the
     // end of the flat list; nothing happens for an unknown code.
@@ -70,6 +89,7 @@ class TFastDEClientComisScale : public TCodeIndex
 public:
     using TCodeIndex::TCodeIndex;
     AnsiString KeyText(const TObject* item) const override;
+    bool HasKey(const TObject* item, std::string_view text) const override;
     TClientCommissionScale* FindByCode(const AnsiString& code) const;
     void Rename(const AnsiString& oldCode, const AnsiString& newCode);
     // Adds the entry behind every entry whose code sorts before or with it
@@ -103,7 +123,12 @@ class TFastDEClientComposite : public TCodeIndex
 public:
     using TCodeIndex::TCodeIndex;
     AnsiString KeyText(const TObject* item) const override;
+    bool HasKey(const TObject* item, std::string_view text) const override;
     TDEClientCompositeItem* FindByCode(const AnsiString& code) const;
+    // The entry of the code, made with no links when missing.
+    TDEClientCompositeItem* FindOrAdd(const AnsiString& code);
+    // The same for a code of at most 12 characters whose hash is at hand.
+    TDEClientCompositeItem* FindOrAdd(const AnsiString& code, std::uint32_t hash);
     TDEClientCompositeItem* Items(int index) const { return static_cast<TDEClientCompositeItem*>(GetItem(index)); }
 };
 
@@ -126,6 +151,7 @@ class TCodeRowsIndex : public TCodeIndex
 public:
     using TCodeIndex::TCodeIndex;
     AnsiString KeyText(const TObject* item) const override;
+    bool HasKey(const TObject* item, std::string_view text) const override;
     TCodeRowsEntry* FindByCode(const AnsiString& code) const;
     // The entry of the code, made with no rows when missing; the flat list
     // is then sorted by CompareEntryCodes (equal codes in insertion order).

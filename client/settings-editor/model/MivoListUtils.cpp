@@ -93,9 +93,9 @@ THashOpenList::THashOpenList(std::uint32_t bucketCount) : bucketCount_(bucketCou
 
 THashOpenList::~THashOpenList()
 {
-    for (TObject* item : flat_)
+    for (const TSlot& slot : flat_)
     {
-        delete item;
+        delete slot.item;
     }
     flat_.clear();
     for (TBucket* bucket : buckets_)
@@ -104,9 +104,9 @@ THashOpenList::~THashOpenList()
     }
 }
 
-THashOpenList::TBucket* THashOpenList::BucketAt(std::uint32_t bucket) const
+THashOpenList::TBucket* THashOpenList::BucketAt(std::uint32_t hash) const
 {
-    return buckets_.empty() ? nullptr : buckets_[bucket % bucketCount_];
+    return buckets_.empty() ? nullptr : buckets_[hash % bucketCount_];
 }
 
 void THashOpenList::EraseFirst(std::vector<TObject*>& list, TObject* item)
@@ -125,16 +125,33 @@ void THashOpenList::Add(TObject* item)
 
 void THashOpenList::AddAt(int flatIndex, TObject* item)
 {
+    Insert(flatIndex, Hash(item), item);
+}
+
+void THashOpenList::AddHashed(std::uint32_t hash, TObject* item)
+{
+    Insert(GetCount(), hash, item);
+}
+
+void THashOpenList::Insert(int flatIndex, std::uint32_t hash, TObject* item)
+{
     if (buckets_.empty())
     {
         buckets_.assign(bucketCount_, nullptr);
     }
-    TBucket*& bucket = buckets_[Hash(item) % bucketCount_];
+    TBucket*& bucket = buckets_[hash % bucketCount_];
     if (!bucket)
     {
         bucket = new TBucket();
     }
-    flat_.insert(flat_.begin() + std::clamp(flatIndex, 0, GetCount()), item);
+    if (flatIndex >= GetCount())
+    {
+        flat_.push_back({item, hash});
+    }
+    else
+    {
+        flat_.insert(flat_.begin() + std::max(flatIndex, 0), TSlot{item, hash});
+    }
     bucket->push_back(item);
 }
 
@@ -146,7 +163,11 @@ void THashOpenList::Remove(TObject* item)
         return;
     }
     EraseFirst(*bucket, item);
-    EraseFirst(flat_, item);
+    const auto at = std::find_if(flat_.begin(), flat_.end(), [item](const TSlot& slot) { return slot.item == item; });
+    if (at != flat_.end())
+    {
+        flat_.erase(at);
+    }
 }
 
 void THashOpenList::FreeItem(TObject* item)
@@ -157,21 +178,23 @@ void THashOpenList::FreeItem(TObject* item)
 void THashOpenList::ClearBuckets()
 {
     flat_.clear();
-    for (TBucket*& bucket : buckets_)
+    for (TBucket* bucket : buckets_)
     {
-        delete bucket;
-        bucket = nullptr;
+        if (bucket)
+        {
+            bucket->clear();
+        }
     }
 }
 
 void THashOpenList::Clear()
 {
-    for (TObject*& item : flat_)
+    for (TSlot& slot : flat_)
     {
-        if (item)
+        if (slot.item)
         {
-            FreeItem(item);
-            item = nullptr;
+            FreeItem(slot.item);
+            slot.item = nullptr;
         }
     }
     ClearBuckets();
@@ -201,7 +224,7 @@ const THashOpenList::TBucket* THashOpenList::Bucket(const TObject* key) const
 
 void THashOpenList::RemoveAt(int index, bool release)
 {
-    TObject*& entry = flat_.at(static_cast<std::size_t>(index));
+    TObject*& entry = flat_.at(static_cast<std::size_t>(index)).item;
     if (!entry)
     {
         return;
@@ -220,13 +243,19 @@ void THashOpenList::RemoveAt(int index, bool release)
 
 void THashOpenList::Pack()
 {
-    flat_.erase(std::remove(flat_.begin(), flat_.end(), nullptr), flat_.end());
+    flat_.erase(std::remove_if(flat_.begin(), flat_.end(), [](const TSlot& slot) { return slot.item == nullptr; }),
+                flat_.end());
 }
 
 void THashOpenList::Sort(THashCompare compare)
 {
-    std::stable_sort(flat_.begin(), flat_.end(),
-                     [compare](const TObject* a, const TObject* b) { return compare(a, b) < 0; });
+    const auto before = [compare](const TSlot& a, const TSlot& b) { return compare(a.item, b.item) < 0; };
+    // A refilled index mostly comes in order already; checking costs one
+    // comparison an item, sorting many.
+    if (!std::is_sorted(flat_.begin(), flat_.end(), before))
+    {
+        std::stable_sort(flat_.begin(), flat_.end(), before);
+    }
 }
 
 // --------------------------------------------------------- THashStringList

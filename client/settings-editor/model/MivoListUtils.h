@@ -64,7 +64,8 @@ public:
     THashOpenList(const THashOpenList&) = delete;
     THashOpenList& operator=(const THashOpenList&) = delete;
 
-    // The bucket of an item or a key, 0 to BucketCount() - 1.
+    // The hash of an item or a key; its bucket is the hash modulo
+    // BucketCount().
     virtual std::uint32_t Hash(const TObject* itemOrKey) const = 0;
     virtual bool Equals(const TObject* item, const TObject* key) const = 0;
     virtual void Add(TObject* item);
@@ -72,7 +73,9 @@ public:
     // item whose bucket was never made changes nothing.
     virtual void Remove(TObject* item);
     virtual void FreeItem(TObject* item);
-    // Empties the flat list and frees the bucket lists, not the items.
+    // Empties the flat list and every bucket list, not the items. A bucket
+    // list once made is kept, empty, for the items of the next filling: an
+    // index refilled over and over makes its bucket lists only once.
     virtual void ClearBuckets();
     virtual void Clear();
     virtual TObject* Find(const TObject* key) const;
@@ -80,11 +83,16 @@ public:
 
     // Flat entries, holes included.
     int GetCount() const { return static_cast<int>(flat_.size()); }
-    TObject* GetItem(int index) const { return flat_.at(static_cast<std::size_t>(index)); }
+    TObject* GetItem(int index) const { return flat_.at(static_cast<std::size_t>(index)).item; }
+    // The hash the item at a place of the flat list was filed under: an
+    // index keyed by the same text files it under that hash too, without
+    // hashing it again.
+    std::uint32_t HashAt(int index) const { return flat_.at(static_cast<std::size_t>(index)).hash; }
     // Leaves a hole (until Pack) and frees the item when asked.
     void RemoveAt(int index, bool release);
     void Pack();
-    // A stable sort of the flat list; the buckets are untouched.
+    // A stable sort of the flat list; the buckets are untouched. A list
+    // already in order is left as it is.
     void Sort(THashCompare compare);
     std::uint32_t BucketCount() const { return bucketCount_; }
     // Whether the bucket array was made (on the first Add).
@@ -93,13 +101,25 @@ public:
 protected:
     // Adds the item at a place of the flat list (the end of its bucket).
     void AddAt(int flatIndex, TObject* item);
+    // Appends the item under a hash its caller already has (what Hash would
+    // give for it): a lookup that missed adds without hashing again.
+    void AddHashed(std::uint32_t hash, TObject* item);
+    // A bucket by its number, or by a hash (taken modulo the count).
     const TBucket* BucketByIndex(std::uint32_t bucket) const { return BucketAt(bucket); }
 
 private:
-    TBucket* BucketAt(std::uint32_t bucket) const;
+    // An item of the flat list with the hash it was filed under.
+    struct TSlot
+    {
+        TObject* item;
+        std::uint32_t hash;
+    };
+
+    TBucket* BucketAt(std::uint32_t hash) const;
+    void Insert(int flatIndex, std::uint32_t hash, TObject* item);
     static void EraseFirst(std::vector<TObject*>& list, TObject* item);
 
-    std::vector<TObject*> flat_;
+    std::vector<TSlot> flat_;
     // One pointer per bucket, its list made when its first item arrives.
     std::vector<TBucket*> buckets_;
     std::uint32_t bucketCount_;

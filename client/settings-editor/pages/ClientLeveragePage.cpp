@@ -27,6 +27,7 @@
 #include "pages/ClientsPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
+#include "pages/MarginListSheets.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -131,11 +132,6 @@ void RefuseSemicolon(char& key)
         key = 0;
         MessageBeep(MB_OK);
     }
-}
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
 }
 
 void Filtered(char& key, char filtered)
@@ -380,38 +376,6 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
                         else if (name == "frmClientInstrumentsWithoutCurrencyRisk")
                             frmClientInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
                     });
-    // The sheets under the tabs are lower than the frames are drawn: their
-    // lists give up the difference, the buttons stay below them.
-    for (const TTagMemoSheet& sheet : kTagMemoSheets)
-        if (TfrmTagWithMemo* tags = this->*sheet.frame)
-        {
-            const int height = tags->Height();
-            tags->strGrdTagBoards->SetHeight(height - 34);
-            tags->bBtnTagBoardsAdd->SetTop(height - 28);
-            tags->bBtnTagBoardsDel->SetTop(height - 28);
-            tags->memParam->SetHeight(height - 3);
-        }
-    if (TfrmClassesWithAllSecurs* f = frmClientInstrumentsWithoutCurrencyRisk)
-    {
-        const int height = f->Height();
-        f->strGrdClasses->SetHeight(height - 34);
-        f->bBtnClassAdd->SetTop(height - 28);
-        f->bBtnClassDel->SetTop(height - 28);
-        f->memSecurs->SetHeight(height - 3 - f->memSecurs->Top());
-    }
-    for (const TTagMemoSheet& sheet : kTagMemoSheets)
-        if (TfrmTagWithMemo* tags = this->*sheet.frame)
-        {
-            tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TClientLeveragePage::TagMemoGridKeyPress);
-            tags->strGrdTagBoards->OnSetEditText =
-                TSetEditEvent(this, &TClientLeveragePage::TagMemoGridSetEditText);
-            tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TClientLeveragePage::TagMemoGridSelectCell);
-            tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TClientLeveragePage::TagMemoGridExit);
-            tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TClientLeveragePage::TagMemoAddClick);
-            tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TClientLeveragePage::TagMemoDelClick);
-            tags->memParam->OnExit = TNotifyEvent(this, &TClientLeveragePage::TagMemoMemoExit);
-            tags->memParam->OnKeyPress = TKeyPressEvent(this, &TClientLeveragePage::ClientTextKeyPress);
-        }
     // The weights' sheet is narrower than the two discount frames: their
     // grids scroll, the coefficients go on a line of their own.
     if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
@@ -432,18 +396,29 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
         d->bBtnSecurityDiscountsAdd->SetTop(272);
         d->bBtnSecurityDiscountsDel->SetTop(272);
     }
-    if (TFrameDiscountsTypeByClasses* r = frmClientMarketRiskRate)
-    {
-        r->lblRiskRateCaption->SetWidth(r->Width());
-        r->strGrdCommissionCurrency->SetWidth(r->Width());
-    }
-    if (frmClientInstrumentsWithoutCurrencyRisk != nullptr)
-    {
-        noCurrencyRisk_ = std::make_unique<TSecuritiesFamilyBinding>(*frmClientInstrumentsWithoutCurrencyRisk,
-                                                                     TextId::KeyListDeleteExchangeClass, -1);
-        noCurrencyRisk_->SetCodesFromAddOnly(true);
-        noCurrencyRisk_->SetQuestionNamesClass(true);
-    }
+    TMarginListControls lists;
+    lists.boardTags = strGrdClientBoardTag;
+    lists.boardTagAdd = bBtnClientBoardTagAdd;
+    lists.boardTagDel = bBtnClientBoardTagDel;
+    lists.correlationPanel = pnlClientAddCorrelation;
+    lists.correlation = frmClientAddCorrelation;
+    lists.weights = strGrdClientSW;
+    lists.weightAdd = bBtnClientSWAdd;
+    lists.weightDel = bBtnClientSWDel;
+    lists.secToBoard = frmTagWithMemoClientSecToBoard;
+    lists.commonTrdAcc = frmClientAddCommonTrdAcc;
+    lists.classToLimitKind = frmClientClassToLimitKind;
+    lists.securityToLimitKind = frmClientSecurityToLimitKind;
+    lists.settleCodeToLimitKind = frmClientSettleCodeToLimitKind;
+    lists.t0Classes = frmClientClassesWithT0WritingOff;
+    lists.negRepoClasses = frmNegRepoSecPartAccountClassesClient;
+    lists.accDebtClasses = frmClientClassesWithAccDebtTags;
+    lists.mainMarginClasses = memMainMarginClassesClient;
+    lists.noCurrencyRisk = frmClientInstrumentsWithoutCurrencyRisk;
+    lists.discounts = frmClientSecurityDiscounts;
+    lists.marketRisk = frmClientMarketRiskRate;
+    listsHost_ = std::make_unique<TListsHost>(*this);
+    lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
     if (frmClientClassToLimitKind != nullptr)
         frmClientClassToLimitKind->OnExit = TNotifyEvent(this, &TClientLeveragePage::frmClientClassToLimitKindExit);
     if (frmClientSecurityToLimitKind != nullptr)
@@ -452,11 +427,6 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
     if (frmClientSettleCodeToLimitKind != nullptr)
         frmClientSettleCodeToLimitKind->OnExit =
             TNotifyEvent(this, &TClientLeveragePage::frmClientSettleCodeToLimitKindExit);
-    // The weights' titles need more room than a code's number.
-    for (int col = 1; col < 5; ++col)
-        strGrdClientSW->SetColWidths(col, 56);
-    strGrdClientSW->SetColWidths(0, 62);
-    strGrdClientSW->SetColWidths(5, 80);
     pcClientTags->SetActivePage(tsClientBoardTag);
     pcCWeight->SetActivePage(tsCWeights);
     for (const TMarginSwitch& s : kMarginSwitches)
@@ -488,7 +458,7 @@ void TClientLeveragePage::FillClientLeveragePage()
 {
     // A failing board-tag check selects the page's node again: the grid
     // keeps the rows it refused.
-    if (model_ != nullptr && !checkingTags_)
+    if (model_ != nullptr && !lists_->CheckingTags())
         RefillLeverageClients();
 }
 
@@ -549,8 +519,7 @@ void TClientLeveragePage::RefillLeverageClients(const AnsiString& code)
     if (!index_)
         index_ = std::make_unique<TFastDEClientComposite>(kClientIndexBuckets);
     index_->Clear();
-    SecToBoardChanged = false;
-    CommonTrdAccChanged = false;
+    lists_->ClearTagMemoChanges();
     filling_ = true;
     FillLimitKindCombo(*cBoxClientLimitKindType, "T" + IntToStr(limitKind_), CollectLimitKinds(*model_));
     filling_ = false;
@@ -1443,294 +1412,134 @@ void TClientLeveragePage::ClientRateKeyPress(TObject* sender, char& key)
         Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
 }
 
-// ------------------------------------------------------------ board tags
+// ------------------------------------------------------ the record's lists
 
-void TClientLeveragePage::FillBoardTags(TDEClientMargin* m)
+TDEClientMargin* TClientLeveragePage::TListsHost::EditedMargin()
 {
-    // Filling moves the selection; the class check is for what is typed.
-    TStringGrid& grid = *strGrdClientBoardTag;
-    const TSelectCellEvent saved = grid.OnSelectCell;
-    grid.OnSelectCell = nullptr;
-    FillTwoColumnGrid(grid, m != nullptr ? &m->tags : nullptr, true, Text(TextId::FramesTitleClassList),
-                      Text(TextId::FramesTitleSettleTag));
-    grid.OnSelectCell = saved;
+    return page.EditedMargin();
 }
 
-bool TClientLeveragePage::CheckBoardTags()
+TDEClientMargin* TClientLeveragePage::TListsHost::ShownMargin() const
 {
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr || checkingTags_)
-        return m != nullptr || !checkingTags_;
-    checkingTags_ = true;
-    const bool passed = CheckBoardTagPanel(*strGrdClientBoardTag, PageNode(), m->tags);
-    checkingTags_ = false;
-    return passed;
+    return page.ShownMargin();
+}
+
+const TOptDealer& TClientLeveragePage::TListsHost::Model() const
+{
+    return *page.model_;
+}
+
+int TClientLeveragePage::TListsHost::Node() const
+{
+    return kNode;
+}
+
+bool& TClientLeveragePage::TListsHost::Filling()
+{
+    return page.filling_;
+}
+
+int TClientLeveragePage::TListsHost::LimitKind() const
+{
+    return page.limitKind_;
+}
+
+AnsiString TClientLeveragePage::TListsHost::InstrumentLimitKinds(const TDEClientMargin&) const
+{
+    return page.model_->LimitKinds;
+}
+
+void TClientLeveragePage::TListsHost::ReloadAfterList()
+{
+    page.RefillSameRow();
+}
+
+void TClientLeveragePage::ShowLists(TDEClientMargin* m)
+{
+    lists_->Show(m);
+}
+
+void TClientLeveragePage::EnableLists(bool editable, TDEClientMargin* m)
+{
+    SetControlEnabled(*pcClientTags, editable, true);
+    SetControlEnabled(*pcCWeight, editable, true);
+    lists_->Enable(editable, m);
+}
+
+bool TClientLeveragePage::NoCurrencyRiskChanged() const
+{
+    return lists_->NoCurrencyRiskChanged();
 }
 
 void TClientLeveragePage::pnlClientBoardTagExit(TObject*)
 {
-    CheckBoardTags();
+    lists_->BoardTagExit();
 }
 
 void TClientLeveragePage::strGrdClientBoardTagEnter(TObject*)
 {
-    UpdateGridEditOption(*strGrdClientBoardTag);
+    lists_->BoardTagEnter();
 }
 
-void TClientLeveragePage::strGrdClientBoardTagKeyDown(TObject* sender, WORD& key, TShiftState)
+void TClientLeveragePage::strGrdClientBoardTagKeyDown(TObject*, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdClientBoardTag;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientBoardTagKeyPress(sender, c); }))
-        return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientBoardTagAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClientBoardTagDel->Click();
-    }
+    lists_->BoardTagKeyDown(key);
 }
 
 void TClientLeveragePage::strGrdClientBoardTagKeyPress(TObject*, char& key)
 {
-    TStringGrid& grid = *strGrdClientBoardTag;
-    if (key == kEnter)
-    {
-        if (!grid.EditorMode())
-            return;
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else if (grid.Row() + 1 < grid.RowCount())
-            grid.FocusCell(0, grid.Row() + 1);
-        return;
-    }
-    if (key == kEscape)
-    {
-        if (!grid.EditorMode() || !DataRowCurrent(grid))
-            return;
-        key = 0;
-        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
-        {
-            grid.SetEditorMode(false);
-            DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "");
-        }
-        return;
-    }
-    const char typed = key;
-    if (grid.Col() == 0)
-    {
-        key = typed == '_' ? typed : FilterUpperCodeKey(typed, true);
-        if (key != 0 && !PassingControlKey(key) && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength))
-            key = 0;
-    }
-    else
-        key = FilterCodeListKey(typed, true);
-    if (key == 0 && typed != 0)
-        MessageBeep(MB_OK);
+    lists_->BoardTagKeyPress(key);
 }
 
 void TClientLeveragePage::strGrdClientBoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
-    if (!canSelect || checkingTags_ || !HasDataRows(*strGrdClientBoardTag))
-        return;
-    // The check puts the selection on the bad cell itself.
-    checkingTags_ = true;
-    canSelect = CheckGridClassColumn(*strGrdClientBoardTag, 1, true, false, ClassExists);
-    checkingTags_ = false;
+    lists_->BoardTagSelectCell(canSelect);
 }
 
 void TClientLeveragePage::bBtnClientBoardTagAddClick(TObject*)
 {
-    if (!CheckBoardTags() || strGrdClientBoardTag->EditorMode())
-        return;
-    AnsiString tag;
-    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
-    tag = Trim(tag);
-    if (tag.empty())
-        return;
-    AddKeyValueGridRow(*strGrdClientBoardTag, tag, Text(TextId::FramesTitleSettleTag),
-                       Text(TextId::FramesTitleClassList));
+    lists_->BoardTagAdd();
 }
 
 void TClientLeveragePage::bBtnClientBoardTagDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClientBoardTag;
-    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
-}
-
-// ----------------------------------------------------------- correlation
-
-void TClientLeveragePage::ReportAtCell(TStringGrid& grid, int col, int row, const AnsiString& message)
-{
-    ShowMessage(message);
-    SelectNodeAgain();
-    FocusGridCell(grid, col, row);
+    lists_->BoardTagDelete();
 }
 
 void TClientLeveragePage::pnlClientAddCorrelationExit(TObject*)
 {
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr || frmClientAddCorrelation == nullptr)
-        return;
-    TStringGrid& grid = *frmClientAddCorrelation->strGrdAddCorrelation;
-    grid.SetEditorMode(false);
-    for (const int col : {4, 5})
-        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
-        {
-            SelectNodeAgain();
-            if (grid.CanFocus())
-                grid.SetFocus();
-            grid.SetEditorMode(true);
-            return;
-        }
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    const auto repeated = [&](const AnsiString& code, int row)
-    { ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code)); };
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        if (first.empty())
-            continue;
-        const AnsiString second = Trim(grid.Cells(1, r));
-        for (int i = r + 1; i < rows; ++i)
-            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
-                return repeated(first, r);
-        if (first == second)
-            return repeated(first, r);
-        for (int i = r + 1; !second.empty() && i < rows; ++i)
-            if (Trim(grid.Cells(1, i)) == second)
-                return repeated(second, r);
-    }
-    TOwnedList<TCorrelationItem> taken;
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        const AnsiString second = Trim(grid.Cells(1, r));
-        if (first.empty() || second.empty())
-            continue;
-        auto item = std::make_unique<TCorrelationItem>();
-        item->first = Cut(first, kCodeLength);
-        item->second = Cut(second, kCodeLength);
-        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
-        item->currency = Cut(Trim(grid.Cells(3, r)), kCodeLength);
-        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
-            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
-            return ReportAtCell(grid, 0, r, Text(TextId::LevIncorrectData));
-        taken.push_back(std::move(item));
-    }
-    const int twice = FindDuplicateInGridColumn(grid, 0);
-    if (twice > 0)
-        return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
-    m->correlations = std::move(taken);
-    frmClientAddCorrelation->cBoxAddCorrEdit->SetVisible(false);
-    RefillSameRow();
+    lists_->CorrelationExit();
 }
-
-// ------------------------------------------------------ security weights
 
 void TClientLeveragePage::strGrdClientSWEnter(TObject*)
 {
-    UpdateGridEditOption(*strGrdClientSW);
+    lists_->WeightsEnter();
 }
 
-void TClientLeveragePage::strGrdClientSWKeyDown(TObject* sender, WORD& key, TShiftState shift)
+void TClientLeveragePage::strGrdClientSWKeyDown(TObject*, WORD& key, TShiftState shift)
 {
-    TStringGrid& grid = *strGrdClientSW;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientSWKeyPress(sender, c); }))
-        return;
-    if (key == 'V' && (shift & ssCtrl) != 0)
-    {
-        key = 0;
-        PasteNumberFromClipboard(grid, true);
-    }
-    else if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientSWAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClientSWDel->Click();
-    }
+    lists_->WeightsKeyDown(key, shift);
 }
 
 void TClientLeveragePage::strGrdClientSWKeyPress(TObject*, char& key)
 {
-    RefuseSemicolon(key);
-    SecurityGridKeyPress(*strGrdClientSW, key);
+    lists_->WeightsKeyPress(key);
 }
 
 void TClientLeveragePage::bBtnClientSWAddClick(TObject*)
 {
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
-    if (!code.empty())
-        AddSecurityDiscountRow(*strGrdClientSW, code);
+    lists_->WeightAdd();
 }
 
 void TClientLeveragePage::bBtnClientSWDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClientSW;
-    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    lists_->WeightDelete();
 }
 
 void TClientLeveragePage::pnlClientSecurityWeightExit(TObject*)
 {
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr)
-        return;
-    TStringGrid& grid = *strGrdClientSW;
-    grid.SetEditorMode(false);
-    TOwnedList<TSecurityWeight> taken;
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    for (int r = 1; r < rows; ++r)
-    {
-        if (Trim(grid.Cells(0, r)).empty())
-            continue;
-        auto weight = std::make_unique<TSecurityWeight>();
-        try
-        {
-            ReadSecurityWeightRow(grid, r, *weight);
-        }
-        catch (const EInvalidArgument& e)
-        {
-            return ReportAtCell(grid, 1, r,
-                                Text(TextId::DiscBadValues) + Trim(grid.Cells(0, r)) + Text(TextId::DiscError) +
-                                    e.Message());
-        }
-        taken.push_back(std::move(weight));
-    }
-    const int twice = FindDuplicateInGridColumn(grid, 0);
-    if (twice > 0)
-        return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
-    SortSecurityWeights(taken);
-    m->weights = std::move(taken);
-    RefillSameRow();
+    lists_->WeightsExit();
 }
-
-// ------------------------------------------------------------ class lists
 
 void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
 {
@@ -1743,323 +1552,27 @@ void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
 
 void TClientLeveragePage::frmClientClassToLimitKindExit(TObject*)
 {
-    if (TDEClientMargin* m = EditedMargin(); m != nullptr && frmClientClassToLimitKind != nullptr)
-        LimitKindClassesFrameCheck(*frmClientClassToLimitKind, m->classToLimitKind, Tree(), kNode);
+    lists_->ClassToLimitKindExit();
 }
 
 void TClientLeveragePage::frmClientSecurityToLimitKindExit(TObject*)
 {
-    if (TDEClientMargin* m = EditedMargin(); m != nullptr && frmClientSecurityToLimitKind != nullptr)
-        LimitKindInstrumentsFrameCheck(*frmClientSecurityToLimitKind, m->securityToLimitKind, model_->LimitKinds,
-                                       model_->PositionKeepingInCalendarDaysForAllMarkets, Tree(), kNode);
+    lists_->SecurityToLimitKindExit();
 }
 
 void TClientLeveragePage::frmClientSettleCodeToLimitKindExit(TObject*)
 {
-    if (TDEClientMargin* m = EditedMargin(); m != nullptr && frmClientSettleCodeToLimitKind != nullptr)
-        LimitKindClassesSettleCodesFrameCheck(*frmClientSettleCodeToLimitKind, m->settleCodeToLimitKind, Tree(), kNode);
+    lists_->SettleCodeToLimitKindExit();
 }
-
-// ------------------------------------------------- showing the record's lists
-
-void TClientLeveragePage::ShowLists(TDEClientMargin* m)
-{
-    static const TDEClientMargin empty;
-    const TDEClientMargin& shown = m != nullptr ? *m : empty;
-    FillBoardTags(m);
-    if (frmClientAddCorrelation != nullptr)
-    {
-        frmClientAddCorrelation->cBoxAddCorrEdit->SetVisible(false);
-        FillOpenCloseGrid(shown.correlations, *frmClientAddCorrelation->strGrdAddCorrelation);
-    }
-    if (frmClientClassToLimitKind != nullptr)
-        FillLimitKindGrid(shown.classToLimitKind, *frmClientClassToLimitKind->strGrid, Text(TextId::PageTitleClasses));
-    if (frmClientSecurityToLimitKind != nullptr)
-        FillLimitKindGrid(shown.securityToLimitKind, *frmClientSecurityToLimitKind->strGrid,
-                          Text(TextId::TitleInstruments));
-    if (frmClientSettleCodeToLimitKind != nullptr)
-        FillLimitKindClassesGrid(shown.settleCodeToLimitKind, *frmClientSettleCodeToLimitKind->strGrid);
-    memMainMarginClassesClient->SetText(shown.MainMarginClasses);
-    t0Classes_.Clear();
-    for (int i = 0; i < shown.ClassesWithT0WritingOff.Count(); ++i)
-        t0Classes_.Add(shown.ClassesWithT0WritingOff.Strings(i));
-    if (frmClientClassesWithT0WritingOff != nullptr)
-        frmClientClassesWithT0WritingOff->SetDataAndRefill(nullptr, &t0Classes_);
-    noNegRepoClasses_.Clear();
-    noAccDebtClasses_.Clear();
-    if (frmNegRepoSecPartAccountClassesClient != nullptr)
-        frmNegRepoSecPartAccountClassesClient->SetDataAndRefill(
-            nullptr, m != nullptr ? &m->NegRepoSecPartAccountClasses : &noNegRepoClasses_);
-    if (frmClientClassesWithAccDebtTags != nullptr)
-        frmClientClassesWithAccDebtTags->SetDataAndRefill(
-            nullptr, m != nullptr ? &m->AddLockedBoardsClasses : &noAccDebtClasses_);
-    FillSecurityWeightsGrid(shown.weights, *strGrdClientSW);
-    strGrdClientSW->SetLeftCol(0);
-    FillTagMemoSheets(m);
-}
-
-void TClientLeveragePage::EnableLists(bool editable, TDEClientMargin* m)
-{
-    SetControlEnabled(*pcClientTags, editable, true);
-    SetControlEnabled(*pcCWeight, editable, true);
-    SetControlEnabled(*pnlClientAddCorrelation, editable && m != nullptr && m->UseCorrelation == 1, true);
-    EnableTagMemoSheets(editable, m);
-    ShowDiscountFrames(m, editable);
-    if (noCurrencyRisk_ != nullptr)
-    {
-        SetControlEnabled(*frmClientInstrumentsWithoutCurrencyRisk, editable && m != nullptr, true);
-        // Shown after enabling: an empty list keeps its memo and radio group off.
-        if (m != nullptr)
-        {
-            noCurrencyRisk_->Bind(m->instrumentsWithoutCurrencyRisk);
-            noCurrencyRisk_->Fill();
-        }
-        else
-            noCurrencyRisk_->Unbind();
-    }
-}
-
-void TClientLeveragePage::ShowDiscountFrames(TDEClientMargin* m, bool editable)
-{
-    if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
-    {
-        if (m != nullptr)
-            d->SetDataAndRefill(&m->discounts, &m->BaseDiscCoeff1, PageNode(), &m->BaseDiscCoeff3, &m->BaseDiscCoeff2);
-        else
-        {
-            d->SetDataAndRefill(nullptr, nullptr, PageNode(), nullptr, nullptr);
-            d->ClearForm(false);
-        }
-        SetControlEnabled(*d, editable && m != nullptr, true);
-    }
-    if (TFrameDiscountsTypeByClasses* r = frmClientMarketRiskRate)
-    {
-        // The market-risk levels exist only in the base section.
-        const bool base = limitKind_ == 0;
-        r->SetDataAndRefill(m != nullptr && base ? &m->discountsTypeByClasses : nullptr, PageNode(), r->AllAllowed);
-        if (m == nullptr || !base)
-            r->ClearForm(false);
-        SetControlEnabled(*r, editable && m != nullptr && base, true);
-    }
-}
-
-bool TClientLeveragePage::NoCurrencyRiskChanged() const
-{
-    return noCurrencyRisk_ != nullptr && noCurrencyRisk_->Changed();
-}
-
-// --------------------------------------------------- one-column class lists
 
 void TClientLeveragePage::pnlClientClassesWithT0WritingOffExit(TObject*)
 {
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr || frmClientClassesWithT0WritingOff == nullptr)
-        return;
-    TStringGrid& grid = *frmClientClassesWithT0WritingOff->strGrdClasses;
-    grid.SetEditorMode(false);
-    TStringList classes;
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString code = Trim(grid.Cells(0, r));
-        if (code.empty())
-            continue;
-        if (classes.IndexOf(code) >= 0)
-            return ReportAtCell(grid, 0, r, Text(TextId::PageDuplicateValue) + code);
-        classes.Add(code);
-    }
-    m->ClassesWithT0WritingOff.Clear();
-    for (int i = 0; i < classes.Count(); ++i)
-        m->ClassesWithT0WritingOff.Add(classes.Strings(i));
+    lists_->T0ClassesExit();
 }
 
 void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
 {
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr || frmNegRepoSecPartAccountClassesClient == nullptr)
-        return;
-    TStringGrid& grid = *frmNegRepoSecPartAccountClassesClient->strGrdClasses;
-    m->NegRepoSecPartAccountClasses.Clear();
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    for (int r = 1; r < rows; ++r)
-        if (const AnsiString code = Trim(grid.Cells(0, r)); !code.empty())
-            m->NegRepoSecPartAccountClasses.Add(code);
-}
-
-// ----------------------------------------------------- tag-with-memo frames
-
-const TClientLeveragePage::TTagMemoSheet TClientLeveragePage::kTagMemoSheets[2] = {
-    {&TClientLeveragePage::frmTagWithMemoClientSecToBoard, &TDEClientMargin::secToBoard,
-     &TClientLeveragePage::SecToBoardChanged},
-    {&TClientLeveragePage::frmClientAddCommonTrdAcc, &TDEClientMargin::addCommonTrdAcc,
-     &TClientLeveragePage::CommonTrdAccChanged},
-};
-
-const TClientLeveragePage::TTagMemoSheet* TClientLeveragePage::TagMemoSheetOf(TObject* sender) const
-{
-    for (const TTagMemoSheet& sheet : kTagMemoSheets)
-        if (const TfrmTagWithMemo* tags = this->*sheet.frame)
-            if (sender == tags->strGrdTagBoards || sender == tags->memParam || sender == tags->bBtnTagBoardsAdd ||
-                sender == tags->bBtnTagBoardsDel)
-                return &sheet;
-    return nullptr;
-}
-
-void TClientLeveragePage::ShowTagMemoList(const TTagMemoSheet& sheet, int row)
-{
-    TfrmTagWithMemo& tags = *(this->*sheet.frame);
-    TMemo& memo = *tags.memParam;
-    const TDEClientMargin* m = ShownMargin();
-    const TOwnedList<TCodeList>* list = m != nullptr ? &(m->*sheet.list) : nullptr;
-    memo.Lines().Clear();
-    if (list == nullptr || row < 1 || row - 1 >= static_cast<int>(list->size()))
-    {
-        memo.SetEnabled(false);
-        return;
-    }
-    const TStringList& items = (*list)[row - 1]->list;
-    for (int i = 0; i < items.Count(); ++i)
-        memo.Lines().Add(items.Strings(i));
-    memo.SetEnabled(tags.strGrdTagBoards->Enabled());
-}
-
-void TClientLeveragePage::FillTagMemoSheets(TDEClientMargin* m)
-{
-    static const TOwnedList<TCodeList> none;
-    for (const TTagMemoSheet& sheet : kTagMemoSheets)
-        if (TfrmTagWithMemo* tags = this->*sheet.frame)
-        {
-            tags->strGrdTagBoards->SetEditorMode(false);
-            FillTagRows(*tags->strGrdTagBoards, m != nullptr ? m->*sheet.list : none);
-            if (HasDataRows(*tags->strGrdTagBoards))
-                tags->strGrdTagBoards->FocusCell(0, 1);
-        }
-}
-
-void TClientLeveragePage::EnableTagMemoSheets(bool editable, const TDEClientMargin* m)
-{
-    for (const TTagMemoSheet& sheet : kTagMemoSheets)
-        if (TfrmTagWithMemo* tags = this->*sheet.frame)
-        {
-            // The common accounts are edited only while the record uses them.
-            const bool enabled = editable && m != nullptr &&
-                                 (sheet.frame != &TClientLeveragePage::frmClientAddCommonTrdAcc ||
-                                  m->UseCommonTrdAcc == 1);
-            SetControlEnabled(*tags, enabled, true);
-            tags->SetEnabled(enabled);
-            ShowTagMemoList(sheet, tags->strGrdTagBoards->Row());
-        }
-}
-
-void TClientLeveragePage::TagMemoGridKeyPress(TObject* sender, char& key)
-{
-    if (const TTagMemoSheet* sheet = TagMemoSheetOf(sender))
-    {
-        TfrmTagWithMemo& tags = *(this->*sheet->frame);
-        // Esc on a new, still empty tag asks to delete it.
-        CodeGridKeyPress(*tags.strGrdTagBoards, tags.bBtnTagBoardsDel, key);
-    }
-}
-
-void TClientLeveragePage::TagMemoGridSetEditText(TObject* sender, int, int row, const AnsiString& value)
-{
-    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
-    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
-    if (m == nullptr)
-        return;
-    TOwnedList<TCodeList>& list = m->*sheet->list;
-    if (row >= 1 && row - 1 < static_cast<int>(list.size()))
-        list[row - 1]->code = Cut(Trim(value), kCodeLength);
-}
-
-void TClientLeveragePage::TagMemoGridSelectCell(TObject* sender, int, int row, bool& canSelect)
-{
-    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
-    if (filling_ || sheet == nullptr)
-        return;
-    TfrmTagWithMemo& tags = *(this->*sheet->frame);
-    if (this->*sheet->changed)
-    {
-        // The memo's edit is taken first: this click only refreshes it.
-        this->*sheet->changed = false;
-        canSelect = false;
-        ShowTagMemoList(*sheet, tags.strGrdTagBoards->Row());
-        return;
-    }
-    ShowTagMemoList(*sheet, row);
-}
-
-void TClientLeveragePage::TagMemoGridExit(TObject* sender)
-{
-    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
-    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
-    if (m == nullptr)
-        return;
-    TStringGrid& grid = *(this->*sheet->frame)->strGrdTagBoards;
-    grid.SetEditorMode(false);
-    TOwnedList<TCodeList>& list = m->*sheet->list;
-    const int row = grid.Row();
-    const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
-    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
-    filling_ = true;
-    FillTagRows(grid, list);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == selected)
-            grid.FocusCell(0, static_cast<int>(i) + 1);
-    filling_ = false;
-    ShowTagMemoList(*sheet, grid.Row());
-}
-
-void TClientLeveragePage::TagMemoAddClick(TObject* sender)
-{
-    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
-    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
-    if (m == nullptr)
-        return;
-    TfrmTagWithMemo& tags = *(this->*sheet->frame);
-    AnsiString tag;
-    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "",
-                    QueryCharDelimiter(), tag);
-    filling_ = true;
-    InsertSettleTag(tag, m->*sheet->list, *tags.strGrdTagBoards, true, kCodeLength, this->*sheet->changed,
-                    *tags.memParam);
-    filling_ = false;
-}
-
-void TClientLeveragePage::TagMemoDelClick(TObject* sender)
-{
-    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
-    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
-    if (m == nullptr)
-        return;
-    TfrmTagWithMemo& tags = *(this->*sheet->frame);
-    filling_ = true;
-    const bool deleted = DeleteSettleTag(m->*sheet->list, *tags.strGrdTagBoards, this->*sheet->changed, nullptr);
-    filling_ = false;
-    if (deleted)
-        ShowTagMemoList(*sheet, tags.strGrdTagBoards->Row());
-}
-
-void TClientLeveragePage::TagMemoMemoExit(TObject* sender)
-{
-    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
-    TDEClientMargin* m = sheet != nullptr ? EditedMargin() : nullptr;
-    if (m == nullptr)
-        return;
-    TfrmTagWithMemo& tags = *(this->*sheet->frame);
-    this->*sheet->changed = true;
-    TOwnedList<TCodeList>& list = m->*sheet->list;
-    const int row = tags.strGrdTagBoards->Row();
-    if (row < 1 || row - 1 >= static_cast<int>(list.size()))
-        return;
-    TStringList& items = list[row - 1]->list;
-    items.Clear();
-    AnsiString text = tags.memParam->Text();
-    // A pasted ";" would cut the line in the file: it separates like ",".
-    std::replace(text.begin(), text.end(), ';', ',');
-    std::replace(text.begin(), text.end(), '\r', ',');
-    std::replace(text.begin(), text.end(), '\n', ',');
-    CommaTextToStrings(NormalizeList(text, false), items, false);
+    lists_->NegRepoClassesExit();
 }
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)

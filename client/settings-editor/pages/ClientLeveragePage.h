@@ -17,6 +17,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
+#include "pages/MarginListSheets.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -272,30 +273,21 @@ public:
     void pnlClientSecurityWeightExit(vcl::TObject* sender);
     void pnlClientClassesWithT0WritingOffExit(vcl::TObject* sender);
     void pnlNegRepoSecPartAccountClassesClientExit(vcl::TObject* sender);
-    // The two tag-with-memo frames (instruments by tag, common trading
-    // accounts) share these; the sender tells the frame.
-    void TagMemoGridKeyPress(vcl::TObject* sender, char& key);
-    void TagMemoGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void TagMemoGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TagMemoGridExit(vcl::TObject* sender);
-    void TagMemoAddClick(vcl::TObject* sender);
-    void TagMemoDelClick(vcl::TObject* sender);
-    void TagMemoMemoExit(vcl::TObject* sender);
-
 private:
-    // A tag-with-memo frame, the record's list it edits and its changed
-    // flag: a memo edit makes the next row change only refresh the memo.
-    struct TTagMemoSheet
+    // The record's lists ask the page through this.
+    struct TListsHost final : TMarginListsHost
     {
-        TfrmTagWithMemo* TClientLeveragePage::*frame;
-        TOwnedList<TCodeList> TDEClientMargin::*list;
-        bool TClientLeveragePage::*changed;
+        explicit TListsHost(TClientLeveragePage& page) : page(page) {}
+        TDEClientMargin* EditedMargin() override;
+        TDEClientMargin* ShownMargin() const override;
+        const TOptDealer& Model() const override;
+        int Node() const override;
+        bool& Filling() override;
+        int LimitKind() const override;
+        AnsiString InstrumentLimitKinds(const TDEClientMargin& margin) const override;
+        void ReloadAfterList() override;
+        TClientLeveragePage& page;
     };
-    static const TTagMemoSheet kTagMemoSheets[2];
-    const TTagMemoSheet* TagMemoSheetOf(vcl::TObject* sender) const;
-    void ShowTagMemoList(const TTagMemoSheet& sheet, int row);
-    void FillTagMemoSheets(TDEClientMargin* margin);
-    void EnableTagMemoSheets(bool editable, const TDEClientMargin* margin);
 
     // The record shown for the selected row, made its own first when it has
     // none; null without a selected data row or while filling.
@@ -307,12 +299,6 @@ private:
     void ShowLimitKinds(TDEClientMargin* margin);
     void ShowLists(TDEClientMargin* margin);
     void EnableLists(bool editable, TDEClientMargin* margin);
-    void ShowDiscountFrames(TDEClientMargin* margin, bool editable);
-    void FillBoardTags(TDEClientMargin* margin);
-    bool CheckBoardTags();
-    // A failed list check: the message, the page's node again, the cell's
-    // editor open.
-    void ReportAtCell(vcl::TStringGrid& grid, int col, int row, const AnsiString& message);
     vcl::TTreeView* Tree() const;
     vcl::TTreeNode* PageNode() const;
     // Refills the list without a code and selects the same row again.
@@ -335,17 +321,8 @@ private:
     bool filling_ = false;
     bool rebuilding_ = false;
     char routedKey_ = 0;
-    bool checkingTags_ = false;
-    bool SecToBoardChanged = false;
-    bool CommonTrdAccChanged = false;
-    // Edits the selected record's instruments without currency risk.
-    std::unique_ptr<TSecuritiesFamilyBinding> noCurrencyRisk_;
-    // The T0 class frame writes here; leaving its panel takes the list
-    // into the record when no class repeats. Without a row the class
-    // frames show the empty lists.
-    vcl::TStringList t0Classes_;
-    vcl::TStringList noNegRepoClasses_;
-    vcl::TStringList noAccDebtClasses_;
+    std::unique_ptr<TListsHost> listsHost_;
+    std::unique_ptr<TMarginListSheets> lists_;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

@@ -35,6 +35,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/CommissionFrameBindings.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/PriceLimitGrid.h"
@@ -569,7 +570,10 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
     frmClientVolumeBasedCommission =
         dynamic_cast<TfrmVolumeBasedCommission*>(frames["frmClientVolumeBasedCommission"]);
     if (frmClientVolumeBasedCommission != nullptr)
+    {
+        volume_ = std::make_unique<TVolumeCommissionBinding>(*frmClientVolumeBasedCommission);
         frmClientVolumeBasedCommission->OnExit = TNotifyEvent(this, &TClientsPage::VolumeBasedCommissionExit);
+    }
     frmClientMinOrderQuantity = dynamic_cast<TfrmTableClassAndValue*>(frames["frmClientMinOrderQuantity"]);
     frmClientMinOrderVolume = dynamic_cast<TfrmTableClassValueAndCurr*>(frames["frmClientMinOrderVolume"]);
     for (TGridFrame* frame : {static_cast<TGridFrame*>(frmClientMinOrderQuantity),
@@ -2079,31 +2083,16 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
         if (binding != nullptr)
             binding->Fill(client);
     for (TFrame* frame : {static_cast<TFrame*>(frmClientAllowedPartnersAndSettleCodes),
-                          static_cast<TFrame*>(frmClientProhibitedPartnersAndSettleCodes),
-                          static_cast<TFrame*>(frmClientMinOrderQuantity),
-                          static_cast<TFrame*>(frmClientMinOrderVolume)})
+                          static_cast<TFrame*>(frmClientProhibitedPartnersAndSettleCodes)})
         if (frame != nullptr)
         {
             SetControlEnabled(*frame, enabled, true);
             frame->SetEnabled(enabled);
         }
-    if (frmClientMinOrderQuantity != nullptr)
-        frmClientMinOrderQuantity->Fill(client != nullptr ? &client->MinOrderQuantity : nullptr, 2,
-                                        Text(client != nullptr ? TextId::ClientsMinQuantityTitle
-                                                               : TextId::ClientsNoClientValueTitle));
-    if (frmClientMinOrderVolume != nullptr)
-        frmClientMinOrderVolume->Fill(client != nullptr ? &client->OrderMinValue : nullptr, 0,
-                                      Text(client != nullptr ? TextId::ClientsMinVolumeTitle
-                                                             : TextId::ClientsNoClientValueTitle));
+    FillLeastOrderFrames(frmClientMinOrderQuantity, frmClientMinOrderVolume, client, !linked);
     SetControlEnabled(*pnlClientCurrBoards, enabled, true);
     pnlClientCurrBoards->SetEnabled(enabled);
-    memClientCurrBoards->Lines().Clear();
-    if (client != nullptr)
-    {
-        // One class a line: the sorted text's ", " becomes a line break.
-        memClientCurrBoards->SetText(
-            StringReplace(SortedUniqueCommaText(client->CurrBoards), ", ", "\r\n", rfReplaceAll));
-    }
+    ShowCurrBoards(*memClientCurrBoards, client != nullptr ? &client->CurrBoards : nullptr);
 }
 
 void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool linked)
@@ -2111,61 +2100,19 @@ void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool link
     TDEClient* client = entry != nullptr ? entry->general : nullptr;
     TTreeView* tree = WindowTree();
     TTreeNode* node = tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr;
-    if (TfrmAddMultiCurrency* frame = frmClientAddMultiCurrency)
-    {
-        frame->CurrencyList = client != nullptr && !linked ? &client->Currencies : nullptr;
-        frame->FillCurrencyDiscontsMain();
-        const bool enabled = client != nullptr && !linked && model_->SupportMultiCurrency;
-        SetControlEnabled(*frame, enabled, true);
-        frame->SetEnabled(enabled);
-    }
-    if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
-    {
-        static const TOwnedList<TCodeList> none;
-        FillTagRows(*tags->strGrdTagBoards, client != nullptr ? client->AddMultiCurrency : none);
-        ShowTagClasses(tags->strGrdTagBoards->Row());
-        SetControlEnabled(*tags, client != nullptr && !linked, true);
-        tags->SetEnabled(client != nullptr && !linked);
-        tags->memParam->SetEnabled(client != nullptr && !linked && HasDataRows(*tags->strGrdTagBoards));
-    }
-    if (TFrameClassesTableWithAllRadioButton* frame = frmClassesWithoutTSCommissionClient)
-    {
-        frame->FillClassTable(client != nullptr ? &client->ClassesWithoutTSCommission : nullptr, false);
-        SetControlEnabled(*frame, client != nullptr && !linked, true);
-        frame->SetEnabled(client != nullptr && !linked);
-    }
-    FillFuturesCommission(client);
-    FillVolumeBasedCommission(entry, linked);
-    if (frmClientFutComisOnBase != nullptr)
-    {
-        SetControlEnabled(*frmClientFutComisOnBase, client != nullptr && !linked, true);
-        frmClientFutComisOnBase->SetEnabled(client != nullptr && !linked);
-    }
+    TCommissionFrameSet set;
+    set.multiCurrency = frmClientAddMultiCurrency;
+    set.withoutTSCommission = frmClassesWithoutTSCommissionClient;
+    set.baseAsset = frmClientFutComisOnBase;
+    set.writeOffCurrency = frmClientsCommissionWriteOffCurrency;
+    set.repoPerDay = frmRepoPerDayCommissionClient;
+    set.repoScale = frmRepoCommissionScaleByClassesClient;
     // A linked client shows its template's values, which this page does
     // not change.
-    if (TfrmCommissionWriteOffCurrency* frame = frmClientsCommissionWriteOffCurrency)
-    {
-        if (client != nullptr)
-            frame->SetDataAndRefill(&client->CommissionWriteOffCurrency, node);
-        else
-            frame->ClearForm(false);
-        SetControlEnabled(*frame, client != nullptr && !linked, true);
-        frame->SetEnabled(client != nullptr && !linked);
-    }
-    if (TfrmRepoPerDayCommission* frame = frmRepoPerDayCommissionClient)
-    {
-        if (client != nullptr)
-            frame->SetDataAndRefill(&client->RepoPerDayCommission, linked, node);
-        else
-            frame->ClearForm(false);
-    }
-    if (TfrmRepoCommissionScaleByClasses* frame = frmRepoCommissionScaleByClassesClient)
-    {
-        if (client != nullptr)
-            frame->SetDataAndRefill(&client->RepoScale, linked, node);
-        else
-            frame->ClearForm(false);
-    }
+    FillCommissionFrameSet(set, client, !linked, node, model_->SupportMultiCurrency);
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        FillTagFrame(TagContext());
+    FillVolumeBasedCommission(entry, linked);
 }
 
 void TClientsPage::RepoRadioClick(TObject* sender)
@@ -2232,235 +2179,83 @@ void TClientsPage::ClassListPanelExit(TObject* sender)
 
 void TClientsPage::MinOrderFrameExit(TObject* sender)
 {
-    TDEClient* client = EditableClient();
-    if (client == nullptr)
-        return;
-    // A class in two rows would give one key twice in the saved section.
-    if (sender == frmClientMinOrderQuantity && frmClientMinOrderQuantity != nullptr)
-        ClassValueFrameCheck(*frmClientMinOrderQuantity, client->MinOrderQuantity, WindowTree(), kNode, true, 2);
-    else if (sender == frmClientMinOrderVolume && frmClientMinOrderVolume != nullptr)
-        ClassValueCurrFrameCheck(*frmClientMinOrderVolume, client->OrderMinValue, WindowTree(), kNode, true);
+    if (TDEClient* client = EditableClient())
+        LeastOrderFrameExit(sender, frmClientMinOrderQuantity, frmClientMinOrderVolume, *client, kNode);
 }
 
 void TClientsPage::memClientCurrBoardsExit(TObject*)
 {
-    TDEClient* client = EditableClient();
-    if (client == nullptr)
-        return;
-    client->CurrBoards.Clear();
-    CommaTextToStrings(NormalizeList(memClientCurrBoards->Text(), false), client->CurrBoards, false);
+    if (TDEClient* client = EditableClient())
+        StoreCurrBoards(*memClientCurrBoards, client->CurrBoards);
 }
 
 // ------------------------------------------- commission tags by class
 
-void TClientsPage::ShowTagClasses(int row)
+TTagFrameContext TClientsPage::TagContext()
 {
-    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
-    if (tags == nullptr)
-        return;
-    TMemo& memo = *tags->memParam;
     TDEClient* client = CurrentEntry() != nullptr ? CurrentEntry()->general : nullptr;
-    if (client == nullptr || row < 1 || row - 1 >= static_cast<int>(client->AddMultiCurrency.size()))
-    {
-        memo.Lines().Clear();
-        memo.SetEnabled(false);
-        return;
-    }
-    AnsiString line;
-    const TStringList& classes = client->AddMultiCurrency[row - 1]->list;
-    for (int i = 0; i < classes.Count(); ++i)
-        line += (i ? "," : "") + classes.Strings(i);
-    memo.SetText(line);
-    memo.SetEnabled(EditableClient() != nullptr);
+    return {*frmClientAddMultiCurrencyTags, client != nullptr ? &client->AddMultiCurrency : nullptr,
+            EditableClient() != nullptr, securityChanged_[4], filling_};
 }
 
 void TClientsPage::TagGridExit(TObject*)
 {
-    TDEClient* client = EditableClient();
-    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
-    if (client == nullptr || tags == nullptr)
-        return;
-    TStringGrid& grid = *tags->strGrdTagBoards;
-    grid.SetEditorMode(false);
-    TOwnedList<TCodeList>& list = client->AddMultiCurrency;
-    const int row = grid.Row();
-    const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
-    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
-    filling_ = true;
-    FillTagRows(grid, list);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == selected)
-            grid.FocusCell(0, static_cast<int>(i) + 1);
-    filling_ = false;
-    ShowTagClasses(grid.Row());
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameGridExit(TagContext());
 }
 
 void TClientsPage::TagGridKeyPress(TObject*, char& key)
 {
-    if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
-        CodeGridKeyPress(*tags->strGrdTagBoards, tags->bBtnTagBoardsDel, key);
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameKeyPress(TagContext(), key);
 }
 
 void TClientsPage::TagGridSetEditText(TObject*, int, int row, const AnsiString& value)
 {
-    TDEClient* client = EditableClient();
-    if (client != nullptr && row >= 1 && row - 1 < static_cast<int>(client->AddMultiCurrency.size()))
-        client->AddMultiCurrency[row - 1]->code = Cut(Trim(value), kCodeLength);
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameSetEditText(TagContext(), row, value);
 }
 
 void TClientsPage::TagGridSelectCell(TObject*, int, int row, bool& canSelect)
 {
-    if (filling_ || frmClientAddMultiCurrencyTags == nullptr)
-        return;
-    if (securityChanged_[4])
-    {
-        // The memo's change is taken first; the row stays this once.
-        securityChanged_[4] = false;
-        canSelect = false;
-        ShowTagClasses(frmClientAddMultiCurrencyTags->strGrdTagBoards->Row());
-        return;
-    }
-    ShowTagClasses(row);
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameSelectCell(TagContext(), row, canSelect);
 }
 
 void TClientsPage::TagAddClick(TObject*)
 {
-    TDEClient* client = EditableClient();
-    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
-    if (client == nullptr || tags == nullptr)
-        return;
-    filling_ = true;
-    AddSettleTag(client->AddMultiCurrency, *tags->strGrdTagBoards, true, kCodeLength, securityChanged_[4],
-                 *tags->memParam);
-    filling_ = false;
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameAdd(TagContext());
 }
 
 void TClientsPage::TagDelClick(TObject*)
 {
-    TDEClient* client = EditableClient();
-    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
-    if (client == nullptr || tags == nullptr)
-        return;
-    filling_ = true;
-    const bool deleted =
-        DeleteSettleTag(client->AddMultiCurrency, *tags->strGrdTagBoards, securityChanged_[4], nullptr);
-    filling_ = false;
-    if (deleted)
-    {
-        securityChanged_[4] = false;
-        ShowTagClasses(tags->strGrdTagBoards->Row());
-    }
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameDelete(TagContext());
 }
 
 void TClientsPage::TagMemoExit(TObject*)
 {
-    TDEClient* client = EditableClient();
-    TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags;
-    if (client == nullptr || tags == nullptr)
-        return;
-    const int row = tags->strGrdTagBoards->Row();
-    if (row < 1 || row - 1 >= static_cast<int>(client->AddMultiCurrency.size()))
-        return;
-    securityChanged_[4] = true;
-    TStringList& classes = client->AddMultiCurrency[row - 1]->list;
-    classes.Clear();
-    AnsiString text = tags->memParam->Text();
-    std::replace(text.begin(), text.end(), '\r', ',');
-    std::replace(text.begin(), text.end(), '\n', ',');
-    CommaTextToStrings(NormalizeList(text, false), classes, false);
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameMemoExit(TagContext());
 }
 
 // ------------------------------------------ commission by base asset
 
-void TClientsPage::FillFuturesCommission(const TDEClient* client)
-{
-    if (frmClientFutComisOnBase == nullptr)
-        return;
-    TStringGrid& grid = *frmClientFutComisOnBase->strGrid;
-    static const TOwnedList<TClassValueLine> none;
-    const TOwnedList<TClassValueLine>& list = client != nullptr ? client->FuturesComission : none;
-    grid.SetEditorMode(false);
-    PrepareGridRows(grid, static_cast<int>(list.size()));
-    if (list.empty())
-        SetGridTitles(grid, {Text(TextId::PageNoAssets), ""});
-    else
-        SetGridTitles(grid, {Text(TextId::PageTitleBaseAsset), Text(TextId::PageTitleAssetCommission)});
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->classes.str());
-        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(list[i]->value));
-    }
-}
-
 void TClientsPage::FutComisOnBaseExit(TObject*)
 {
-    TDEClient* client = EditableClient();
-    if (client == nullptr || frmClientFutComisOnBase == nullptr)
-        return;
-    TStringGrid& grid = *frmClientFutComisOnBase->strGrid;
-    grid.SetEditorMode(false);
-    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 1, 1e50, -1e50))
-    {
-        SelectNodeAgain();
-        FocusGridCell(grid, grid.Col(), grid.Row());
-        return;
-    }
-    TOwnedList<TClassValueLine> rows;
-    std::vector<AnsiString> codes;
-    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
-    {
-        const AnsiString code = Cut(Trim(grid.Cells(0, r)), kCodeLength);
-        if (code.empty())
-            continue;
-        auto row = std::make_unique<TClassValueLine>();
-        row->classes = code;
-        if (!ParseNumber(grid.Cells(1, r), row->value))
-        {
-            SelectNodeAgain();
-            ShowMessage(Text(TextId::PageBadAssetCommission) + grid.Cells(1, r));
-            FocusGridCell(grid, 1, r);
-            return;
-        }
-        if (std::find(codes.begin(), codes.end(), code) != codes.end())
-        {
-            SelectNodeAgain();
-            ShowMessage(Text(TextId::PageDuplicateValue) + code);
-            FocusGridCell(grid, 0, r);
-            return;
-        }
-        codes.push_back(code);
-        rows.push_back(std::move(row));
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return CompareStr(a->classes.str(), b->classes.str()) < 0; });
-    client->FuturesComission = std::move(rows);
-    FillFuturesCommission(client);
+    if (TDEClient* client = EditableClient(); client != nullptr && frmClientFutComisOnBase != nullptr)
+        StoreBaseAssetCommission(*frmClientFutComisOnBase, client->FuturesComission, [this] { SelectNodeAgain(); });
 }
 
 // ------------------------------------------ volume-based commission
 
-namespace
-{
-
-std::unique_ptr<TVolumeCommissionGroup> CopyGroup(const TVolumeCommissionGroup& group)
-{
-    auto copy = std::make_unique<TVolumeCommissionGroup>();
-    copy->classes.Assign(group.classes);
-    for (const auto& rate : group.rows)
-        copy->rows.push_back(std::make_unique<TVolumeCommissionRow>(*rate));
-    return copy;
-}
-
-} // namespace
-
 void TClientsPage::FillVolumeBasedCommission(TDEClientCompositeItem* entry, bool linked)
 {
-    TfrmVolumeBasedCommission* frame = frmClientVolumeBasedCommission;
-    if (frame == nullptr)
+    if (!volume_)
         return;
-    volumeGroups_.clear();
-    volumeCode_.clear();
     TFastDEClientVolumeBasedComm* index = nullptr;
+    AnsiString code;
     if (entry != nullptr && entry->general != nullptr)
     {
         if (linked)
@@ -2468,41 +2263,26 @@ void TClientsPage::FillVolumeBasedCommission(TDEClientCompositeItem* entry, bool
             if (!model_->FastTemplateVolumeBasedComm)
                 model_->FastTemplateVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
             index = model_->FastTemplateVolumeBasedComm.get();
-            volumeCode_ = Trim(entry->general->Code.str());
+            code = Trim(entry->general->Code.str());
         }
         else
         {
             index = model_->FastClientVolumeBasedComm.get();
-            volumeCode_ = entry->code;
+            code = entry->code;
         }
     }
-    if (index == nullptr || volumeCode_.empty())
-    {
-        frame->ClearForm(false);
-        return;
-    }
-    const TCodeRowsEntry& groups = *index->FindOrAdd(volumeCode_);
-    for (int i = 0; i < groups.rows.Count(); ++i)
-        volumeGroups_.push_back(CopyGroup(*VolumeGroupAt(groups, i)));
     TTreeView* tree = WindowTree();
-    frame->SetDataAndRefill(&volumeGroups_, linked,
-                            tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr);
+    volume_->Fill(index, code, linked,
+                  tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr);
 }
 
 void TClientsPage::VolumeBasedCommissionExit(TObject* sender)
 {
-    TfrmVolumeBasedCommission* frame = frmClientVolumeBasedCommission;
-    if (frame == nullptr)
+    if (!volume_ || !volume_->Exit(sender))
         return;
-    frame->FrameExit(sender);
     TDEClient* client = EditableClient();
-    // A fault takes the user back into the frame: nothing is stored then.
-    if (client == nullptr || volumeCode_ != CurrentEntry()->code || !FocusLeft(*frame))
-        return;
-    TCodeRowsEntry& groups = *model_->FastClientVolumeBasedComm->FindOrAdd(volumeCode_);
-    groups.ClearRows();
-    for (const auto& group : volumeGroups_)
-        groups.rows.Add(CopyGroup(*group).release());
+    if (client != nullptr && volume_->Code() == CurrentEntry()->code)
+        volume_->Store(*model_->FastClientVolumeBasedComm);
 }
 
 TClientsPage* MountClientsPage(TWinControl* sheet, TOptDealer& model)

@@ -24,6 +24,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "pages/CommissionFrameBindings.h"
 #include "pages/SecurityListGrids.h"
 
 namespace scrivel
@@ -339,9 +340,9 @@ private:
     void FillPriceLimits(TDEClientCompositeItem* entry, bool linked);
     void FillRepoAndClassLists(TDEClientCompositeItem* entry, bool linked);
     void FillCommissionFrames(TDEClientCompositeItem* entry, bool linked);
-    void FillFuturesCommission(const TDEClient* client);
     void FillVolumeBasedCommission(TDEClientCompositeItem* entry, bool linked);
-    void ShowTagClasses(int row);
+    // The tag frame's view of the selected client's tags.
+    TTagFrameContext TagContext();
     // The own client whose values the page may change: selected, with its
     // settings and not linked to a template; null otherwise.
     TDEClient* EditableClient() const;
@@ -371,11 +372,9 @@ private:
     bool securityChanged_[6] = {};
     std::unique_ptr<TPartnersBinding> allowedPartners_;
     std::unique_ptr<TPartnersBinding> prohibitedPartners_;
-    // The volume-based commission shown: copies of the groups of the
-    // client's (or its template's) index entry, which the frame edits and
-    // which go back into the entry when the frame is left with no fault.
-    TOwnedList<TVolumeCommissionGroup> volumeGroups_;
-    AnsiString volumeCode_;
+    // The volume-based commission shown: the client's (or its template's)
+    // index entry.
+    std::unique_ptr<TVolumeCommissionBinding> volume_;
 };
 
 // Makes the clients page on the sheet (owned by it, filling it), binds it

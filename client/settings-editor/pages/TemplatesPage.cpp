@@ -6,7 +6,16 @@
 
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
+#include "frames/AddMultiCurrencyFrame.h"
+#include "frames/ClassListFrames.h"
+#include "frames/ClassValueFrames.h"
 #include "frames/CommissionByClassFrames.h"
+#include "frames/CommissionCurrencyFrames.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/RepoCommissionFrames.h"
+#include "frames/TagFrames.h"
+#include "frames/VolumeBasedCommission.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/TableClassesOneColumn.h"
 #include "grids/PanelChecks.h"
@@ -26,8 +35,10 @@
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
+#include "pages/PartnersBinding.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/TemplatesOtherPage.h"
 #include "shell/EditorWindow.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -312,13 +323,37 @@ VCL_FIELD(lblTemplateAddSecMiddle)
 VCL_FIELD(rGrpTemplateAddSecMiddle)
 VCL_FIELD(tsTemplateTransfer)
 VCL_FIELD(tsTemplateSpecialClasses)
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left) VCL_FIELD(panel) VCL_FIELD(label)
+VCL_FIELD(pcTemplateSpecialClasses)
+VCL_FIELD(tsTemplateBrokerQuoteBoard)
+VCL_FIELD(tsTemplateCheckCFIBoard)
+VCL_FIELD(tsTemplateIgnoreCheckLimits)
+VCL_FIELD(tsTemplateProhibitStopOrders)
+VCL_FIELD(tsTemplateMinOrderQuantity)
+VCL_FIELD(tsTemplateMinOrderVolume)
+VCL_FIELD(tsTemplateCurrBoards)
+VCL_FIELD(pnlTemplateCurrBoards)
+VCL_FIELD(lblTemplateCurrBoards)
+VCL_FIELD(memTemplateCurrBoards)
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) VCL_FIELD(panel) VCL_FIELD(label)
 #include "pages/TemplatesPageClassLists.def"
 VCL_FIELD(tsTemplateComisOnClass)
 VCL_FIELD(pnlTemplateComisTypeOnClass)
 VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
 VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
+VCL_FIELD(tsTemplateMultiCurrency)
+VCL_FIELD(tsTemplateFutComisOnBase)
+VCL_FIELD(tsTemplateProhibitedPartnersByClass)
+VCL_FIELD(tsTemplateAllowedPartnersByClass)
+VCL_FIELD(tsTemplateAddProhibitedPartnersByClass)
+VCL_FIELD(tsTemplateRepoCommission)
+VCL_FIELD(tsTemplateRepoCommissionScale)
+VCL_FIELD(tsTemplateVolumeBasedCommission)
 VCL_FIELD(pnlTemplateMargin)
+VCL_FIELD(sBoxTemplateMarginOptions)
+VCL_FIELD(pnlTemplateNegDealClasses)
+VCL_FIELD(lblTemplateNegDealClasses)
+VCL_FIELD(cBoxTemplateNegDealClasses)
+VCL_FIELD(memTemplateNegDealClasses)
 #define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
 #include "pages/TemplatesPageSwitches.def"
 VCL_FIELD(lblTemplatesNegativeMoneyToShort)
@@ -437,6 +472,10 @@ VCL_HANDLER(edtTemplateLimitKindsExit)
 VCL_HANDLER(edtTemplateLimitKindsKeyPress)
 VCL_HANDLER(TemplateMarginBoxClick)
 VCL_HANDLER(btnTemplateMarginSecuritiesClick)
+VCL_HANDLER(cBoxTemplateNegDealClassesChange)
+VCL_HANDLER(pnlTemplateNegDealClassesExit)
+VCL_HANDLER(memTemplateNegDealClassesKeyPress)
+VCL_HANDLER(edtTemplateLossLimitValueKeyPress)
 VCL_HANDLER(TemplateMiddleComboChange)
 VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
 VCL_HANDLER(TemplateClassListExit)
@@ -445,6 +484,7 @@ VCL_HANDLER(TemplateRadioListExit)
 VCL_HANDLER(TemplateRadioListMemoKeyPress)
 VCL_HANDLER(bBtnTemplateComisTypeOnClassAddClick)
 VCL_HANDLER(bBtnTemplateComisTypeOnClassDelClick)
+VCL_HANDLER(memTemplateCurrBoardsExit)
 VCL_PUBLISH_END()
 
 namespace
@@ -505,7 +545,7 @@ struct TTemplateClassList
 };
 
 const TTemplateClassList kTemplateClassLists[] = {
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left)                                                  \
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside)                                          \
     {&TTemplatesPage::panel, &TTemplatesPage::label, &TTemplatesPage::frame, &TDEClient::field, #frame},
 #include "pages/TemplatesPageClassLists.def"
 };
@@ -533,9 +573,48 @@ const TTemplateRadioList kTemplateRadioLists[] = {
 
 } // namespace
 
+// A partners-and-settle-codes frame of the selected template: index 0 the
+// prohibited list, 1 the soft one, -1 the allowed; the three frames share
+// one changed flag.
+class TTemplatesPage::TPartnersBinding : public TPartnersFrameBinding
+{
+public:
+    TPartnersBinding(TTemplatesPage& page, TfrmPartnersAndSettleCodes& frame, int index)
+        : TPartnersFrameBinding(frame), page_(page), index_(index)
+    {
+    }
+
+    void Fill(TDEClient* general) { frame_.FillClassAndSettleCodes(general != nullptr ? ListOf(*general) : nullptr); }
+
+protected:
+    TPartnersList* List() const override
+    {
+        TDEClient* general = page_.General();
+        return general != nullptr && !general->UserTemplate ? ListOf(*general) : nullptr;
+    }
+    bool& Changed() override { return page_.partnersChanged_; }
+    int Node() const override { return page_.TemplateNode(); }
+    bool Filling() const override { return page_.filling_; }
+    void TermRefused() override { SelectWindowNode(page_.TemplateNode()); }
+
+private:
+    TPartnersList* ListOf(TDEClient& general) const
+    {
+        return index_ < 0 ? &general.AllowedPartnersAndSettleCodes_ : general.GetProhibitedPartnersAndSettleCodes_(index_);
+    }
+
+    TTemplatesPage& page_;
+    int index_;
+};
+
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    // The leverage template's list sheets, under its values.
+    TemplateOther = new TTemplatesOtherPage(this);
+    TemplateOther->SetParent(this);
+    TemplateOther->SetBounds(274, 304, 922, 334);
+    TemplateOther->Bind(*this);
     // Before any cell is selected: a selection fills the editor.
     leverage_ = std::make_unique<TLeverageListEditor>(*edtTemplateIncludeClientsWithLeverage, *UpDownLeverageTemplates,
                                                       [this](const AnsiString& whole) { StoreLeverageList(whole); });
@@ -555,6 +634,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
              {TextId::TplGlobalSetting, TextId::TplShortOff, TextId::TplShortMoney, TextId::TplShortMoneyAndSecurities});
     AddItems(*cBoxTemplateUseDiscountsType, {TextId::TplGlobalSetting, TextId::TplGivenValue});
     AddItems(*cBoxTemplateLimitKinds, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    AddItems(*cBoxTemplateNegDealClasses, {TextId::TplGlobalSetting, TextId::TplGivenValue});
     // The label that ends the user-template caption follows the box's own
     // caption, however long it is in the build's language.
     {
@@ -590,6 +670,12 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         }
     }
     frmTemplateComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frames["frmTemplateComisTypeOnClass"]);
+    // The four columns in a narrower frame, beside the write-off currency.
+    if (TfrmComisTypeOnClass* f = frmTemplateComisTypeOnClass)
+    {
+        f->strGrdComisTypeOnClasses->SetWidth(f->Width());
+        f->lblCaption->SetWidth(f->Width());
+    }
     for (const TTemplateClassList& l : kTemplateClassLists)
     {
         this->*l.frame = dynamic_cast<TfrmTableClassesOneColumn*>(frames[l.instance]);
@@ -602,8 +688,63 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
             (this->*l.label)->SetCaption(caption);
         }
     }
+    const auto frame = [&frames](const char* name) { return frames[name]; };
+    frmClassesWithoutTSCommissionTemplate =
+        dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame("frmClassesWithoutTSCommissionTemplate"));
+    frmTemplateCommissionWriteOffCurrency =
+        dynamic_cast<TfrmCommissionWriteOffCurrency*>(frame("frmTemplateCommissionWriteOffCurrency"));
+    frmTemplateMinOrderQuantity = dynamic_cast<TfrmTableClassAndValue*>(frame("frmTemplateMinOrderQuantity"));
+    frmTemplateMinOrderVolume = dynamic_cast<TfrmTableClassValueAndCurr*>(frame("frmTemplateMinOrderVolume"));
+    for (TGridFrame* f : {static_cast<TGridFrame*>(frmTemplateMinOrderQuantity),
+                          static_cast<TGridFrame*>(frmTemplateMinOrderVolume)})
+        if (f != nullptr)
+            f->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateLeastOrderFrameExit);
+    frmTemplateAddMultiCurrency = dynamic_cast<TfrmAddMultiCurrency*>(frame("frmTemplateAddMultiCurrency"));
+    frmTemplateAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frame("frmTemplateAddMultiCurrencyTags"));
+    if (TfrmTagWithMemo* tags = frmTemplateAddMultiCurrencyTags)
+    {
+        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateTagGridExit);
+        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TTemplatesPage::TemplateTagGridKeyPress);
+        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TTemplatesPage::TemplateTagGridSetEditText);
+        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TTemplatesPage::TemplateTagGridSelectCell);
+        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplateTagAddClick);
+        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplateTagDelClick);
+        tags->memParam->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateTagMemoExit);
+    }
+    frmTemplateFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame("frmTemplateFutComisOnBase"));
+    if (frmTemplateFutComisOnBase != nullptr)
+        frmTemplateFutComisOnBase->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateFutComisOnBaseExit);
+    const std::pair<TfrmPartnersAndSettleCodes* TTemplatesPage::*, std::unique_ptr<TPartnersBinding> TTemplatesPage::*>
+        partners[] = {{&TTemplatesPage::frmTemplateProhibitedPartnersAndSettleCodes, &TTemplatesPage::prohibitedPartners_},
+                      {&TTemplatesPage::frmTemplateAllowedPartnersAndSettleCodes, &TTemplatesPage::allowedPartners_},
+                      {&TTemplatesPage::frmTemplateAddProhibitedPartnersAndSettleCodes,
+                       &TTemplatesPage::softProhibitedPartners_}};
+    const char* partnerNames[] = {"frmTemplateProhibitedPartnersAndSettleCodes",
+                                  "frmTemplateAllowedPartnersAndSettleCodes",
+                                  "frmTemplateAddProhibitedPartnersAndSettleCodes"};
+    const int partnerLists[] = {0, -1, 1};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* f = dynamic_cast<TfrmPartnersAndSettleCodes*>(frame(partnerNames[i]));
+        this->*partners[i].first = f;
+        if (f != nullptr)
+            this->*partners[i].second = std::make_unique<TPartnersBinding>(*this, *f, partnerLists[i]);
+    }
+    frmRepoPerDayCommissionTemplate =
+        dynamic_cast<TfrmRepoPerDayCommission*>(frame("frmRepoPerDayCommissionTemplate"));
+    frmRepoCommissionScaleByClassesTemplate =
+        dynamic_cast<TfrmRepoCommissionScaleByClasses*>(frame("frmRepoCommissionScaleByClassesTemplate"));
+    frmTemplateVolumeBasedCommission =
+        dynamic_cast<TfrmVolumeBasedCommission*>(frame("frmTemplateVolumeBasedCommission"));
+    if (frmTemplateVolumeBasedCommission != nullptr)
+    {
+        volume_ = std::make_unique<TVolumeCommissionBinding>(*frmTemplateVolumeBasedCommission);
+        frmTemplateVolumeBasedCommission->OnExit =
+            TNotifyEvent(this, &TTemplatesPage::TemplateVolumeBasedCommissionExit);
+    }
     pcTemplatePriceLimits->SetActivePage(tsTemplatePriceLimit);
     pcTemplateAddPriceLimits->SetActivePage(tsTemplateAddPriceLimit);
+    pcTemplateSpecialClasses->SetActivePage(tsTemplateBrokerQuoteBoard);
     pcTemplateSomeSecurities->SetActivePage(tsTemplateCAS);
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
@@ -686,7 +827,9 @@ void TTemplatesPage::Reload()
 
 void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
 {
-    if (model_ == nullptr)
+    // A failing board-tag check selects the page's node again: the sheet
+    // keeps the rows it refused.
+    if (model_ == nullptr || (TemplateOther != nullptr && TemplateOther->CheckingTags()))
         return;
     if (!index_)
         index_ = std::make_unique<TFastDEClientComposite>(kIndexBuckets);
@@ -717,6 +860,7 @@ void TTemplatesPage::FillTemplatesPage(const AnsiString& code)
     pcTemplateSomeSecurities->SetVisible(commission);
     pnlTemplateMargin->SetVisible(!commission);
     pnlTemplateMargin2->SetVisible(!commission);
+    TemplateOther->SetVisible(!commission);
     Label78->SetVisible(!commission);
     cBoxTemplateLimitKindType->SetVisible(!commission);
     FillTemplatesList(code.empty() ? currentCode_ : code);
@@ -816,6 +960,8 @@ void TTemplatesPage::ClearSettings()
     FillClassLists(nullptr);
     FillRadioLists(nullptr);
     FillSecurityLists(nullptr, false);
+    ShowNegDealClasses(nullptr);
+    FillCommissionFrames(nullptr);
 }
 
 void TTemplatesPage::FillSelected(int row)
@@ -827,12 +973,16 @@ void TTemplatesPage::FillSelected(int row)
                         static_cast<TControl*>(pcTemplateSomeSecurities), static_cast<TControl*>(pnlTemplateMargin2)})
         SetControlEnabled(*c, selected, true);
     SetControlEnabled(*memTemplateClientList, selected && limitKindNumber_ == 0, true);
+    // The scroll box is no container to SetControlEnabled: its controls one by one.
+    for (int i = 0; i < sBoxTemplateMarginOptions->ControlCount(); ++i)
+        SetControlEnabled(*sBoxTemplateMarginOptions->Controls(i), selected, true);
     filling_ = true;
     ClearSettings();
     if (!selected)
     {
         currentIndex_ = -1;
         currentCode_.clear();
+        TemplateOther->ShowTemplate(nullptr);
         filling_ = false;
         leverage_->ClearChanged();
         return;
@@ -888,9 +1038,11 @@ void TTemplatesPage::FillSelected(int row)
         FillClassCommissions(g);
         FillClassLists(g);
         FillRadioLists(g);
+        FillCommissionFrames(g);
     }
     if (TDEClientMargin* m = Margin())
         FillMargin(*m);
+    TemplateOther->ShowTemplate(Margin());
     EnableIgnoreGlobalLimits(selected ? row : 0);
     filling_ = false;
     leverage_->ClearChanged();
@@ -1391,6 +1543,7 @@ void TTemplatesPage::CBoxVoiceCommissionEnableTemplatesElements(bool userTemplat
     EnableRadioLists(!userTemplate && selected);
     SetControlEnabled(*pcTemplateAddPriceLimits,
                       !userTemplate && selected && model_ != nullptr && model_->CheckSoftRestrictions, true);
+    EnableListFrames(!userTemplate && selected);
 }
 
 void TTemplatesPage::CBoxVoiceCommissionTemplateClick(TObject*)
@@ -1730,6 +1883,7 @@ void TTemplatesPage::FillMargin(const TDEClientMargin& m)
     cBoxTemplateIgnoreRestShortSecurity->SetChecked(m.IgnoreRestShortSecurity);
     cBoxTemplateIgnoreGlobalDiscounts->SetChecked(m.DoNotUseGlobalDiscounts);
     SetLeverageList(m.IncludeClientsWithLeverage);
+    ShowNegDealClasses(&m);
 }
 
 void TTemplatesPage::EnableIgnoreGlobalLimits(int row)
@@ -2027,6 +2181,9 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
     if (sender == combo)                                                                                               \
         Store##form(*combo, m->field);
 #include "pages/TemplatesPageSwitches.def"
+    // The correlation panel and the common accounts follow their switch.
+    if (sender == cBoxTemplatesUseCorrelation || sender == cBoxTemplatesUseCommonTrdAcc)
+        TemplateOther->EnableByUse();
 }
 
 // ---------------------------------------------- securities by class
@@ -2476,6 +2633,156 @@ void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)
     DeleteGridRow(grid, grid.Row());
     if (scrivel::HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
+}
+
+// ------------------------------------------------- commission frames
+
+void TTemplatesPage::EnableListFrames(bool own)
+{
+    // The multi-currency money position, the commission by base asset and
+    // the counterparties by class; the currency replacements and the soft
+    // counterparties only with their library settings.
+    for (TWinControl* c : {static_cast<TWinControl*>(frmTemplateAddMultiCurrencyTags),
+                           static_cast<TWinControl*>(frmTemplateFutComisOnBase),
+                           static_cast<TWinControl*>(frmTemplateProhibitedPartnersAndSettleCodes),
+                           static_cast<TWinControl*>(frmTemplateAllowedPartnersAndSettleCodes)})
+        if (c != nullptr)
+        {
+            SetControlEnabled(*c, own, true);
+            c->SetEnabled(own);
+        }
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        frmTemplateAddMultiCurrencyTags->memParam->SetEnabled(
+            own && scrivel::HasDataRows(*frmTemplateAddMultiCurrencyTags->strGrdTagBoards));
+    const bool currencies = own && model_ != nullptr && model_->SupportMultiCurrency;
+    const bool soft = own && model_ != nullptr && model_->CheckSoftRestrictions;
+    for (const auto& [c, on] : {std::pair{static_cast<TWinControl*>(frmTemplateAddMultiCurrency), currencies},
+                                std::pair{static_cast<TWinControl*>(frmTemplateAddProhibitedPartnersAndSettleCodes),
+                                          soft}})
+        if (c != nullptr)
+        {
+            SetControlEnabled(*c, on, true);
+            c->SetEnabled(on);
+        }
+}
+
+TTreeNode* TTemplatesPage::TemplateTreeNode() const
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    TTreeView* tree = window != nullptr ? window->treeOptions : nullptr;
+    return tree != nullptr && tree->Items().Count() > TemplateNode() ? tree->Items().Item(TemplateNode()) : nullptr;
+}
+
+void TTemplatesPage::FillCommissionFrames(TDEClient* general)
+{
+    // A user template holds none of the lists but the commission ones.
+    const bool own = general != nullptr && !general->UserTemplate;
+    TCommissionFrameSet set;
+    set.multiCurrency = frmTemplateAddMultiCurrency;
+    set.withoutTSCommission = frmClassesWithoutTSCommissionTemplate;
+    set.baseAsset = frmTemplateFutComisOnBase;
+    set.writeOffCurrency = frmTemplateCommissionWriteOffCurrency;
+    set.repoPerDay = frmRepoPerDayCommissionTemplate;
+    set.repoScale = frmRepoCommissionScaleByClassesTemplate;
+    FillCommissionFrameSet(set, general, true, TemplateTreeNode(), model_ != nullptr && model_->SupportMultiCurrency);
+    FillLeastOrderFrames(frmTemplateMinOrderQuantity, frmTemplateMinOrderVolume, general, own);
+    ShowCurrBoards(*memTemplateCurrBoards, general != nullptr ? &general->CurrBoards : nullptr);
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        FillTagFrame(TagContext());
+    tagsChanged_ = false;
+    partnersChanged_ = false;
+    for (TPartnersBinding* binding : {prohibitedPartners_.get(), allowedPartners_.get(), softProhibitedPartners_.get()})
+        if (binding != nullptr)
+            binding->Fill(general);
+    if (volume_)
+    {
+        if (general != nullptr && !model_->FastTemplateVolumeBasedComm)
+            model_->FastTemplateVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+        volume_->Fill(general != nullptr ? model_->FastTemplateVolumeBasedComm.get() : nullptr, currentCode_, false,
+                      TemplateTreeNode());
+    }
+    // What a user template greys follows the fill.
+    if (general != nullptr)
+        EnableListFrames(own);
+}
+
+void TTemplatesPage::TemplateLeastOrderFrameExit(TObject* sender)
+{
+    if (TDEClient* g = General(); g != nullptr && !filling_)
+        LeastOrderFrameExit(sender, frmTemplateMinOrderQuantity, frmTemplateMinOrderVolume, *g, TemplateNode());
+}
+
+void TTemplatesPage::memTemplateCurrBoardsExit(TObject*)
+{
+    if (TDEClient* g = General(); g != nullptr && !filling_)
+        StoreCurrBoards(*memTemplateCurrBoards, g->CurrBoards);
+}
+
+TTagFrameContext TTemplatesPage::TagContext()
+{
+    TDEClient* g = General();
+    return {*frmTemplateAddMultiCurrencyTags, g != nullptr ? &g->AddMultiCurrency : nullptr,
+            g != nullptr && !g->UserTemplate, tagsChanged_, filling_};
+}
+
+void TTemplatesPage::TemplateTagGridExit(TObject*)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameGridExit(TagContext());
+}
+
+void TTemplatesPage::TemplateTagGridKeyPress(TObject*, char& key)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameKeyPress(TagContext(), key);
+}
+
+void TTemplatesPage::TemplateTagGridSetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameSetEditText(TagContext(), row, value);
+}
+
+void TTemplatesPage::TemplateTagGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameSelectCell(TagContext(), row, canSelect);
+}
+
+void TTemplatesPage::TemplateTagAddClick(TObject*)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameAdd(TagContext());
+}
+
+void TTemplatesPage::TemplateTagDelClick(TObject*)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameDelete(TagContext());
+}
+
+void TTemplatesPage::TemplateTagMemoExit(TObject*)
+{
+    if (frmTemplateAddMultiCurrencyTags != nullptr)
+        TagFrameMemoExit(TagContext());
+}
+
+void TTemplatesPage::TemplateFutComisOnBaseExit(TObject*)
+{
+    TDEClient* g = General();
+    if (g == nullptr || filling_ || g->UserTemplate || frmTemplateFutComisOnBase == nullptr)
+        return;
+    StoreBaseAssetCommission(*frmTemplateFutComisOnBase, g->FuturesComission,
+                             [this] { SelectWindowNode(TemplateNode()); });
+}
+
+void TTemplatesPage::TemplateVolumeBasedCommissionExit(TObject* sender)
+{
+    if (!volume_ || !volume_->Exit(sender))
+        return;
+    if (General() != nullptr && !volume_->Code().empty() && volume_->Code() == currentCode_ &&
+        model_->FastTemplateVolumeBasedComm)
+        volume_->Store(*model_->FastTemplateVolumeBasedComm);
 }
 
 TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)

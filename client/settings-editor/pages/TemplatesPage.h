@@ -18,6 +18,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
+#include "pages/CommissionFrameBindings.h"
 #include "pages/LeverageListEditor.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -33,6 +34,19 @@ namespace scrivel
 class TfrmMiddlePrice;
 class TfrmComisTypeOnClass;
 class TfrmTableClassesOneColumn;
+class TTemplatesOtherPage;
+class TfrmTableClassAndValue;
+class TfrmTableClassValueAndCurr;
+class TfrmAddMultiCurrency;
+class TfrmTagWithMemo;
+class TfrmTableSecurityAndValue;
+class TfrmPartnersAndSettleCodes;
+class TfrmCommissionWriteOffCurrency;
+class TfrmRepoPerDayCommission;
+class TfrmRepoCommissionScaleByClasses;
+class TFrameClassesTableWithAllRadioButton;
+class TfrmVolumeBasedCommission;
+class TVolumeCommissionBinding;
 
 // ------------------------------------------- routines later pages share
 
@@ -75,6 +89,12 @@ public:
     int LeverageWindowFirst() const { return leverage_->First(); }
     int LeverageWindowLast() const { return leverage_->Last(); }
     const std::vector<AnsiString>& LeverageValues() const { return leverage_->Values(); }
+    // What the leverage template's list sheets ask of the page.
+    TDEClientMargin* TemplateMargin() const { return Margin(); }
+    int TemplateLimitKindNumber() const { return limitKindNumber_; }
+    bool FillingPage() const { return filling_; }
+    TOptDealer* Model() const { return model_; }
+    void ReloadTemplate() { Reload(); }
 
     vcl::TPanel* pnlClientTemplates = nullptr;
     vcl::TLabel* Label78 = nullptr;
@@ -175,7 +195,18 @@ public:
     vcl::TComboBox* rGrpTemplateAddSecMiddle = nullptr;
     vcl::TTabSheet* tsTemplateTransfer = nullptr;
     vcl::TTabSheet* tsTemplateSpecialClasses = nullptr;
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left) \
+    vcl::TPageControl* pcTemplateSpecialClasses = nullptr;
+    vcl::TTabSheet* tsTemplateBrokerQuoteBoard = nullptr;
+    vcl::TTabSheet* tsTemplateCheckCFIBoard = nullptr;
+    vcl::TTabSheet* tsTemplateIgnoreCheckLimits = nullptr;
+    vcl::TTabSheet* tsTemplateProhibitStopOrders = nullptr;
+    vcl::TTabSheet* tsTemplateMinOrderQuantity = nullptr;
+    vcl::TTabSheet* tsTemplateMinOrderVolume = nullptr;
+    vcl::TTabSheet* tsTemplateCurrBoards = nullptr;
+    vcl::TPanel* pnlTemplateCurrBoards = nullptr;
+    vcl::TLabel* lblTemplateCurrBoards = nullptr;
+    vcl::TMemo* memTemplateCurrBoards = nullptr;
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) \
     vcl::TPanel* panel = nullptr;                                     \
     vcl::TLabel* label = nullptr;                                     \
     TfrmTableClassesOneColumn* frame = nullptr;
@@ -184,6 +215,14 @@ public:
     vcl::TPanel* pnlTemplateComisTypeOnClass = nullptr;
     vcl::TBitBtn* bBtnTemplateComisTypeOnClassAdd = nullptr;
     vcl::TBitBtn* bBtnTemplateComisTypeOnClassDel = nullptr;
+    vcl::TTabSheet* tsTemplateMultiCurrency = nullptr;
+    vcl::TTabSheet* tsTemplateFutComisOnBase = nullptr;
+    vcl::TTabSheet* tsTemplateProhibitedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsTemplateAllowedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsTemplateAddProhibitedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsTemplateRepoCommission = nullptr;
+    vcl::TTabSheet* tsTemplateRepoCommissionScale = nullptr;
+    vcl::TTabSheet* tsTemplateVolumeBasedCommission = nullptr;
 
     // The embedded frames, null where the editor has no such frame.
     TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
@@ -193,7 +232,27 @@ public:
     TfrmMiddlePrice* frmMiddlePriceTemplateAddPriceLimit = nullptr;
     TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
     TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
+    TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionTemplate = nullptr;
+    TfrmCommissionWriteOffCurrency* frmTemplateCommissionWriteOffCurrency = nullptr;
+    TfrmTableClassAndValue* frmTemplateMinOrderQuantity = nullptr;
+    TfrmTableClassValueAndCurr* frmTemplateMinOrderVolume = nullptr;
+    TfrmAddMultiCurrency* frmTemplateAddMultiCurrency = nullptr;
+    TfrmTagWithMemo* frmTemplateAddMultiCurrencyTags = nullptr;
+    TfrmTableSecurityAndValue* frmTemplateFutComisOnBase = nullptr;
+    TfrmPartnersAndSettleCodes* frmTemplateProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmPartnersAndSettleCodes* frmTemplateAllowedPartnersAndSettleCodes = nullptr;
+    TfrmPartnersAndSettleCodes* frmTemplateAddProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmRepoPerDayCommission* frmRepoPerDayCommissionTemplate = nullptr;
+    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesTemplate = nullptr;
+    TfrmVolumeBasedCommission* frmTemplateVolumeBasedCommission = nullptr;
     vcl::TGroupBox* pnlTemplateMargin = nullptr;
+    vcl::TScrollBox* sBoxTemplateMarginOptions = nullptr;
+    vcl::TPanel* pnlTemplateNegDealClasses = nullptr;
+    vcl::TLabel* lblTemplateNegDealClasses = nullptr;
+    vcl::TComboBox* cBoxTemplateNegDealClasses = nullptr;
+    vcl::TMemo* memTemplateNegDealClasses = nullptr;
+    // The list sheets of a leverage template (pcTemplateOther).
+    TTemplatesOtherPage* TemplateOther = nullptr;
 #define TEMPLATE_SWITCH(label, combo, field, form, base) \
     vcl::TLabel* label = nullptr;                         \
     vcl::TComboBox* combo = nullptr;
@@ -318,6 +377,13 @@ public:
     // A check box of the margin record stores its tick at once.
     void TemplateMarginBoxClick(vcl::TObject* sender);
     void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
+    // The OTC limit classes (TemplatesMarginValues.cpp): the choice opens
+    // or empties the list, the panel left stores it.
+    void cBoxTemplateNegDealClassesChange(vcl::TObject* sender);
+    void pnlTemplateNegDealClassesExit(vcl::TObject* sender);
+    void memTemplateNegDealClassesKeyPress(vcl::TObject* sender, char& key);
+    void ShowNegDealClasses(const TDEClientMargin* margin);
+    void edtTemplateLossLimitValueKeyPress(vcl::TObject* sender, char& key);
     // The price limits: a middle-price combo stores at once, a frame is
     // read back when left.
     void TemplateMiddleComboChange(vcl::TObject* sender);
@@ -334,6 +400,21 @@ public:
     void TemplateRadioListMemoKeyPress(vcl::TObject* sender, char& key);
     void bBtnTemplateComisTypeOnClassAddClick(vcl::TObject* sender);
     void bBtnTemplateComisTypeOnClassDelClick(vcl::TObject* sender);
+    // The least order quantity and volume by class, the currency positions.
+    void TemplateLeastOrderFrameExit(vcl::TObject* sender);
+    void memTemplateCurrBoardsExit(vcl::TObject* sender);
+    // The tags of classes of the multi-currency money position.
+    void TemplateTagGridExit(vcl::TObject* sender);
+    void TemplateTagGridKeyPress(vcl::TObject* sender, char& key);
+    void TemplateTagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void TemplateTagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void TemplateTagAddClick(vcl::TObject* sender);
+    void TemplateTagDelClick(vcl::TObject* sender);
+    void TemplateTagMemoExit(vcl::TObject* sender);
+    void TemplateFutComisOnBaseExit(vcl::TObject* sender);
+    void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
+    // The events of one partners-and-settle-codes frame.
+    class TPartnersBinding;
     // Each "ignore" box is enabled only with a template selected and the
     // library's matching global list; a template with a list of its own of
     // that kind cannot ignore the global one.
@@ -394,6 +475,16 @@ private:
     TAllowedSecurityList* SecurityItems(const TSecurityList& list) const;
     TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
     void FillSecurityLists(TDEClient* general, bool enabled);
+    // The commission frames, the least order and the currency positions,
+    // the tags and the partners of the template (none: emptied).
+    void FillCommissionFrames(TDEClient* general);
+    // The multi-currency position, the base-asset commission, the least
+    // order and the counterparties by class open (own) or greyed.
+    void EnableListFrames(bool own);
+    // The tag frame's view of the template's tags.
+    TTagFrameContext TagContext();
+    // The option-tree node of the page, null without the tree.
+    vcl::TTreeNode* TemplateTreeNode() const;
 
     TOptDealer* model_ = nullptr;
     int kind_ = 0;
@@ -405,6 +496,12 @@ private:
     std::unique_ptr<TLeverageListEditor> leverage_;
     bool accountsChanged_ = false;
     bool securityChanged_[3] = {};
+    bool tagsChanged_ = false;
+    bool partnersChanged_ = false;
+    std::unique_ptr<TPartnersBinding> prohibitedPartners_;
+    std::unique_ptr<TPartnersBinding> allowedPartners_;
+    std::unique_ptr<TPartnersBinding> softProhibitedPartners_;
+    std::unique_ptr<TVolumeCommissionBinding> volume_;
 };
 
 // Makes the templates page on the sheet (owned by it, filling it), binds

@@ -49,6 +49,26 @@ bool HasKey(const AnsiString& line, AnsiString& key, AnsiString& value)
     return SplitKeyValue(line, key, value) && !key.empty();
 }
 
+// Every "key=value" line of a section, in file order; a line without a key
+// is told as a section error and passed over.
+template <typename Each>
+void ForEachKeyedLine(TMemIniFile& ini, const AnsiString& section, Each each)
+{
+    TStringList lines;
+    SectionLines(ini, section, lines);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        AnsiString key;
+        AnsiString value;
+        if (!HasKey(lines.Strings(i), key, value))
+        {
+            ReportSectionError(section, lines.Strings(i));
+            continue;
+        }
+        each(key, value);
+    }
+}
+
 // The key's whole-number value, or false.
 bool IntegerKey(const AnsiString& key, int& value)
 {
@@ -211,17 +231,8 @@ void RemoveKeyLines(TStrings& lines, std::initializer_list<const char*> names)
 void ReadMarketToLimitOrderPricePercent(TMemIniFile& ini, const AnsiString& section,
                                         TOwnedList<TMarketToLimitOrderPricePercent>& list)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         auto row = std::make_unique<TMarketToLimitOrderPricePercent>();
         row->instrument = key;
         TStringList items;
@@ -235,23 +246,14 @@ void ReadMarketToLimitOrderPricePercent(TMemIniFile& ini, const AnsiString& sect
             row->percent2 = -1;
         }
         AddRecord(list, std::move(row));
-    }
+    });
     SortMarketToLimitPercents(list);
 }
 
 void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTranoutTag>& list)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         auto row = std::make_unique<TTranoutTag>();
         row->code = key;
         const std::size_t comma = value.find(',');
@@ -259,10 +261,10 @@ void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTra
         row->currency = comma == AnsiString::npos ? AnsiString("SUR") : Trim(value.substr(comma + 1));
         if (AnsiString(row->tag).empty())
         {
-            continue;
+            return;
         }
         AddRecord(list, std::move(row));
-    }
+    });
     SortRecords(list, [](const TTranoutTag* a, const TTranoutTag* b)
                 { return AnsiString(a->code).compare(AnsiString(b->code)); });
 }
@@ -270,22 +272,13 @@ void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTra
 void ReadDiscountsTypeByClasses(TMemIniFile& ini, const AnsiString& section, TOwnedList<TBoardTag>& list)
 {
     list.clear();
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         auto row = std::make_unique<TBoardTag>();
         row->key = key;
         row->value = value;
         AddRecord(list, std::move(row));
-    }
+    });
     // Whole-number keys ascending; a key that is none keeps its place
     // among the others after them.
     std::stable_sort(list.begin(), list.end(),
@@ -376,22 +369,13 @@ void ReadReferencePrices(TMemIniFile& ini, const AnsiString& section, TOwnedList
 
 void ReadNameValueSection(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTwoStringsItem>& list)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         auto row = std::make_unique<TTwoStringsItem>();
         row->key = key;
         row->value = value;
         AddRecord(list, std::move(row));
-    }
+    });
 }
 
 void ReadTemplateNamedSections(TMemIniFile& ini, const AnsiString& prefix, TOwnedList<TDEStringToStringList>& list)
@@ -409,22 +393,13 @@ void ReadTemplateNamedSections(TMemIniFile& ini, const AnsiString& prefix, TOwne
 
 void ReadBoardListSection(TMemIniFile& ini, const AnsiString& section, bool allWhenEmpty, TOwnedList<TBoardTag>& list)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
         auto row = std::make_unique<TBoardTag>();
         row->key = key.substr(0, 12);
         row->value = value.empty() && allWhenEmpty ? AnsiString("<ALL>") : value;
         AddRecord(list, std::move(row));
-    }
+    });
 }
 
 void ReadFutFirmSections(TMemIniFile& ini, TOwnedList<TFutFirmEntry>& list)

@@ -13,7 +13,7 @@ std::size_t PackedWalk::SkipContainer(running_ptr& cursor, std::uint8_t type)
     return WalkContainer(cursor, type, sink);
 }
 
-std::size_t CPackedView::Load(const unsigned char* bytes, std::size_t size, bool* whole)
+std::size_t CPackedView::Load(const unsigned char* bytes, std::size_t size, bool* whole, EntryReader* reader)
 {
     m_entries.clear();
     m_jumps.clear();
@@ -30,7 +30,7 @@ std::size_t CPackedView::Load(const unsigned char* bytes, std::size_t size, bool
     m_end = bytes + size;
     running_ptr cursor = CursorAt(bytes + fmt::kHeaderSize);
     JumpRecorder recorder{m_jumps, size / kJumpSpan};
-    Indexer indexer{*this, &recorder};
+    Indexer indexer{*this, &recorder, reader};
     const std::size_t used = PackedWalk::WalkSection(cursor, indexer);
     m_root = {0, m_entries.size()};
     if (whole != nullptr)

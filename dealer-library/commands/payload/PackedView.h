@@ -13,6 +13,17 @@
 // buffer is damaged, so below a root entry that was kept nothing is damaged,
 // and walking it again from its first byte gives the same entries.
 //
+// A reader that knows its fields before the bytes arrive (a record's reader)
+// may read the lists of a section while the walk that indexes the section
+// passes them (EntryReader): the root's in the first walk, an element's
+// while it is indexed for a list's load. Each list is then checked and read
+// in one pass over its bytes instead of being checked first and read in a
+// second pass. The reading is the one the loads would make from the entry
+// afterwards; the reader takes it only when the entry it read is the one
+// the loads find once the walk is over (EntryStart), and loads the field as
+// usual when it is not (a later entry of the same name, or the entry not
+// kept).
+//
 // Ownership: the view borrows the bytes; the caller keeps them alive and
 // unchanged while it reads. Threads: a view belongs to one reader.
 #pragma once
@@ -41,16 +52,44 @@ public:
     // A section of this view; null names the root.
     using HSSECTION = const Section*;
 
+    // Reads a container entry of a section while the walk indexing the
+    // section passes it.
+    class EntryReader
+    {
+    public:
+        // Reads the entry of that name and type byte at the cursor, by the
+        // loads over a cursor below (VisitSectionsAt, VisitTextElementsAt),
+        // which check it by the rules the walk would; or returns false
+        // with the cursor unmoved, and the walk passes the entry itself.
+        virtual bool Read(CPackedView& view, std::string_view name, std::uint8_t type, running_ptr& cursor) = 0;
+
+    protected:
+        ~EntryReader() = default;
+    };
+
     // Reads the header and indexes the root section. The same result and
     // *whole as CInMemStorage::LoadFromSolidBuffer over these bytes: 0 when
     // the header is refused (the view then holds nothing), otherwise 9 plus
-    // the bytes the root section took.
-    std::size_t Load(const unsigned char* bytes, std::size_t size, bool* whole = nullptr);
+    // the bytes the root section took. A reader, when given, is offered
+    // every container entry of the root as the walk reaches it.
+    std::size_t Load(const unsigned char* bytes, std::size_t size, bool* whole = nullptr,
+                     EntryReader* reader = nullptr);
+
+    // The first byte of the entry of that type under key that the loads
+    // read, or null when they find none.
+    const unsigned char* EntryStart(HSSECTION section, const char* key, std::uint8_t type) const
+    {
+        const IndexEntry* entry = Find(section, key, type);
+        return entry != nullptr ? entry->at : nullptr;
+    }
 
     // The answers of CInMemStorage as a source of the field loaders.
     bool FindValue(HSSECTION section, const char* key, const unsigned char** bytes, std::size_t* length) const;
+    // A reader, when given, is offered every container entry of each
+    // element section as the section is indexed, before onElement.
     template <class OnCount, class OnElement>
-    bool VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement);
+    bool VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement,
+                       EntryReader* reader = nullptr);
     // A sections array of a text list: onText(bytes, length) with the value
     // of each element packed as writers pack it (PackedWalk::TakeTextElement),
     // onElement(section) for an element of any other shape, in list order;
@@ -62,6 +101,12 @@ public:
     bool VisitValues(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement) const;
     template <class Visit>
     bool VisitSection(HSSECTION section, const char* key, Visit&& visit);
+    // VisitSections and VisitTextElements over the array whose type byte is
+    // at the cursor, which they move past it (an EntryReader's cursor).
+    template <class OnCount, class OnElement>
+    bool VisitSectionsAt(running_ptr& cursor, OnCount&& onCount, OnElement&& onElement, EntryReader* reader = nullptr);
+    template <class OnCount, class OnText, class OnElement>
+    bool VisitTextElementsAt(running_ptr& cursor, OnCount&& onCount, OnText&& onText, OnElement&& onElement);
 
 private:
     struct IndexEntry
@@ -106,6 +151,8 @@ private:
         CPackedView& view;
         // The first walk's; null for a section indexed later.
         JumpRecorder* recorder = nullptr;
+        // The caller's, when it gave one.
+        EntryReader* reader = nullptr;
         IndexEntry pending{};
         void Entry(std::string_view name, std::uint8_t type, running_ptr& cursor)
         {
@@ -116,6 +163,10 @@ private:
                 // second time.
                 std::uint8_t kind = 0;
                 PackedWalk::WalkValue(cursor, &kind, &pending.bytes, &pending.length);
+                return;
+            }
+            if (reader != nullptr && reader->Read(view, name, type, cursor))
+            {
                 return;
             }
             if (recorder != nullptr)
@@ -145,10 +196,11 @@ private:
         const IndexEntry* entry = Find(section, key, type);
         return entry != nullptr ? CursorAt(entry->at) : running_ptr(nullptr, 0);
     }
-    // Indexes the section at the cursor and calls visit(section) while its
+    // Indexes the section at the cursor, offering its container entries to
+    // the reader when there is one, and calls visit(section) while its
     // entries are in the index; the bytes the section took.
     template <class Visit>
-    std::size_t WithIndexed(running_ptr& cursor, Visit&& visit);
+    std::size_t WithIndexed(running_ptr& cursor, Visit&& visit, EntryReader* reader = nullptr);
     // An array's count handed on only when there are elements: an empty
     // array loads as no array at all, as from the storage.
     template <class OnCount>
@@ -203,10 +255,10 @@ inline const CPackedView::IndexEntry* CPackedView::Find(HSSECTION section, const
 }
 
 template <class Visit>
-std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit)
+std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit, EntryReader* reader)
 {
     const std::size_t mark = m_entries.size();
-    Indexer indexer{*this};
+    Indexer indexer{*this, nullptr, reader};
     const std::size_t used = PackedWalk::WalkSection(cursor, indexer);
     const Section section{mark, m_entries.size()};
     if (used != 0)
@@ -218,12 +270,19 @@ std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit)
 }
 
 template <class OnCount, class OnElement>
-bool CPackedView::VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement)
+bool CPackedView::VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement,
+                                EntryReader* reader)
 {
     running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSectionsArray);
+    return VisitSectionsAt(cursor, onCount, onElement, reader);
+}
+
+template <class OnCount, class OnElement>
+bool CPackedView::VisitSectionsAt(running_ptr& cursor, OnCount&& onCount, OnElement&& onElement, EntryReader* reader)
+{
     bool any = false;
     PackedWalk::WalkSectionsArray(cursor, CountsInto(any, onCount),
-                                  [&](running_ptr& element) { return WithIndexed(element, onElement); });
+                                  [&](running_ptr& element) { return WithIndexed(element, onElement, reader); });
     return any;
 }
 
@@ -232,6 +291,12 @@ bool CPackedView::VisitTextElements(HSSECTION section, const char* key, OnCount&
                                     OnElement&& onElement)
 {
     running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSectionsArray);
+    return VisitTextElementsAt(cursor, onCount, onText, onElement);
+}
+
+template <class OnCount, class OnText, class OnElement>
+bool CPackedView::VisitTextElementsAt(running_ptr& cursor, OnCount&& onCount, OnText&& onText, OnElement&& onElement)
+{
     bool any = false;
     PackedWalk::WalkTextSectionsArray(cursor, CountsInto(any, onCount), onText,
                                       [&](running_ptr& element) { return WithIndexed(element, onElement); });

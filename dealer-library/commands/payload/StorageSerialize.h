@@ -80,6 +80,11 @@ public:
     template <class Source>
     static bool LoadTextList(std::vector<STL_string>& list, Source* source, typename Source::HSSECTION section,
                              const char* key);
+    // The text list whose type byte is at the cursor of a packed view's
+    // walk indexing the section that holds it (CPackedView::EntryReader),
+    // read as LoadTextList reads the entry; the cursor moves past it.
+    static bool LoadTextListAt(std::vector<STL_string>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
+                               StorageNamed::InMemStorageSpace::running_ptr& cursor);
     template <class T, class Source>
     static bool LoadRecordList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
                                const char* key);
@@ -94,6 +99,12 @@ private:
     // The text written over a string of the record before, in the storage
     // it has when that is room enough: a list read again allocates nothing.
     static void AssignText(std::string& to, std::string_view text);
+    // A text list read from a packed view through visit(onCount, onText,
+    // onElement), which walks its array: VisitTextElements or
+    // VisitTextElementsAt.
+    template <class Visit>
+    static bool ReadTextList(std::vector<STL_string>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
+                             Visit&& visit);
 
     // A sections array under key with one element section per item, each
     // filled by storeOne(item, element section); and the walk back, one
@@ -250,42 +261,14 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
 {
     if constexpr (std::is_same_v<Source, StorageNamed::InMemStorageSpace::CPackedView>)
     {
-        // Read in place, most elements in one step. Every element adds the
-        // working text, so the working text is always the last one read: an
-        // element without its text repeats that. The texts a list already
-        // holds (the record of the command before) are written over, so a
-        // list read again allocates nothing; the rest are dropped at the end.
         if (source == nullptr)
         {
             list.clear();
             return false;
         }
-        std::size_t read = 0;
-        // Inline in the reading of a run: it runs once per text.
-        auto put = [&list, &read](std::string_view text) __attribute__((always_inline))
-        {
-            if (read < list.size())
-            {
-                AssignText(list[read], text);
-            }
-            else
-            {
-                list.emplace_back(text);
-            }
-            ++read;
-        };
-        const bool any = source->VisitTextElements(
-            section, key, [&list](std::size_t count) { list.reserve(count); },
-            [&put](const unsigned char* bytes, std::size_t length)
-                __attribute__((always_inline)) { put(TextIn(bytes, length)); },
-            [&](typename Source::HSSECTION element)
-            {
-                STL_string working = read == 0 ? STL_string() : list[read - 1];
-                LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
-                put(working);
-            });
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
-        return any;
+        return ReadTextList(list, source,
+                            [source, section, key](auto&& onCount, auto&& onText, auto&& onElement)
+                            { return source->VisitTextElements(section, key, onCount, onText, onElement); });
     }
     else
     {
@@ -294,6 +277,52 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
             [source](STL_string& working, typename Source::HSSECTION element)
             { LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey); });
     }
+}
+
+template <class Visit>
+bool CStorageSerialize::ReadTextList(std::vector<STL_string>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
+                                     Visit&& visit)
+{
+    // Read in place, most elements in one step. Every element adds the
+    // working text, so the working text is always the last one read: an
+    // element without its text repeats that. The texts a list already
+    // holds (the record of the command before) are written over, so a
+    // list read again allocates nothing; the rest are dropped at the end.
+    std::size_t read = 0;
+    // Inline in the reading of a run: it runs once per text.
+    auto put = [&list, &read](std::string_view text) __attribute__((always_inline))
+    {
+        if (read < list.size())
+        {
+            AssignText(list[read], text);
+        }
+        else
+        {
+            list.emplace_back(text);
+        }
+        ++read;
+    };
+    const bool any = visit(
+        [&list](std::size_t count) { list.reserve(count); },
+        [&put](const unsigned char* bytes, std::size_t length)
+            __attribute__((always_inline)) { put(TextIn(bytes, length)); },
+        [&](StorageNamed::InMemStorageSpace::CPackedView::HSSECTION element)
+        {
+            STL_string working = read == 0 ? STL_string() : list[read - 1];
+            LoadText(working, view, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
+            put(working);
+        });
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
+    return any;
+}
+
+inline bool CStorageSerialize::LoadTextListAt(std::vector<STL_string>& list,
+                                              StorageNamed::InMemStorageSpace::CPackedView* view,
+                                              StorageNamed::InMemStorageSpace::running_ptr& cursor)
+{
+    return ReadTextList(list, view,
+                        [view, &cursor](auto&& onCount, auto&& onText, auto&& onElement)
+                        { return view->VisitTextElementsAt(cursor, onCount, onText, onElement); });
 }
 
 template <class T, class Source>

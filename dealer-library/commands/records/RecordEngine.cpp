@@ -58,12 +58,59 @@ bool SerializeFields(void* record, const RecordLayout& layout, View* view, View:
     return any;
 }
 
+bool ListReads::Read(View& view, std::string_view name, std::uint8_t type,
+                     StorageNamed::InMemStorageSpace::running_ptr& cursor)
+{
+    if (type != StorageNamed::InMemStorageSpace::PayloadFormat::kTypeSectionsArray)
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+    {
+        const FieldSlot& slot = layout.fields[i];
+        if (slot.ops->loadViewAt != nullptr && name == slot.key)
+        {
+            const unsigned char* at = cursor.position();
+            slot.ops->loadViewAt(FieldAt(record, slot), &view, cursor);
+            reads.push_back({i, at});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ListReads::Holds(const View& view, View::HSSECTION section, std::size_t index) const
+{
+    for (auto read = reads.rbegin(); read != reads.rend(); ++read)
+    {
+        if (read->field == index)
+        {
+            return read->at == view.EntryStart(section, layout.fields[index].key,
+                                               StorageNamed::InMemStorageSpace::PayloadFormat::kTypeSectionsArray);
+        }
+    }
+    return false;
+}
+
+void LoadFields(void* record, const RecordLayout& layout, View* view, View::HSSECTION section, const ListReads& reads)
+{
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+    {
+        if (!reads.Holds(*view, section, i))
+        {
+            const FieldSlot& slot = layout.fields[i];
+            slot.ops->loadView(FieldAt(record, slot), view, section, slot.key);
+        }
+    }
+}
+
 bool ReadPayload(void* record, const RecordLayout& layout, const std::vector<unsigned char>& payload)
 {
     View view;
     bool whole = false;
-    view.Load(payload.data(), payload.size(), &whole);
-    SerializeFields(record, layout, &view, nullptr, false);
+    ListReads lists(record, layout);
+    view.Load(payload.data(), payload.size(), &whole, &lists);
+    LoadFields(record, layout, &view, nullptr, lists);
     return whole;
 }
 

@@ -98,9 +98,15 @@ bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section
         return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
     }
 }
-// A list of element records read back (defined with the field operations).
+// A list of element records read back (defined with the field operations);
+// and the list whose type byte is at the cursor of a packed view's walk
+// indexing the section that holds it, read the same way
+// (CPackedView::EntryReader).
 template <class T, class S>
 bool LoadElementList(std::vector<T>& list, S* source, typename S::HSSECTION section, const char* key);
+template <class T>
+bool LoadElementListAt(std::vector<T>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
+                       StorageNamed::InMemStorageSpace::running_ptr& cursor);
 
 template <class T, class S>
 bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, const char* key)
@@ -475,6 +481,10 @@ struct FieldOps
     bool (*store)(const void* field, Storage* storage, HSSECTION section, const char* key);
     bool (*loadStorage)(void* field, Storage* storage, HSSECTION section, const char* key);
     bool (*loadView)(void* field, View* view, View::HSSECTION section, const char* key);
+    // A list field's load from the array at the cursor of the view's walk
+    // indexing its section (CPackedView::EntryReader); null for every
+    // other kind.
+    bool (*loadViewAt)(void* field, View* view, StorageNamed::InMemStorageSpace::running_ptr& cursor);
     bool (*writes)(const void* field);
     std::size_t (*entrySize)(const void* field);
     void (*putEntry)(Packed::Appender& cursor, const void* field);
@@ -537,6 +547,20 @@ constexpr auto ElementLayoutOf() noexcept -> const RecordLayout& (*)()
 }
 
 template <class Kind>
+constexpr auto LoadViewAtOf() noexcept -> bool (*)(void*, View*, StorageNamed::InMemStorageSpace::running_ptr&)
+{
+    using Member = typename Kind::Member;
+    if constexpr (Kind::kKind == FieldKind::TextList)
+        return [](void* field, View* view, StorageNamed::InMemStorageSpace::running_ptr& cursor)
+        { return CStorageSerialize::LoadTextListAt(*static_cast<Member*>(field), view, cursor); };
+    else if constexpr (Kind::kKind == FieldKind::RecordList && requires { Kind::Element::kFieldCount; })
+        return [](void* field, View* view, StorageNamed::InMemStorageSpace::running_ptr& cursor)
+        { return LoadElementListAt(*static_cast<Member*>(field), view, cursor); };
+    else
+        return nullptr;
+}
+
+template <class Kind>
 constexpr auto HandOverOf() noexcept -> void (*)(void*, void*)
 {
     using Member = typename Kind::Member;
@@ -563,6 +587,7 @@ inline constexpr FieldOps kFieldOps = {
     { return Kind::Load(*static_cast<typename Kind::Member*>(field), storage, section, key); },
     [](void* field, View* view, View::HSSECTION section, const char* key)
     { return Kind::Load(*static_cast<typename Kind::Member*>(field), view, section, key); },
+    LoadViewAtOf<Kind>(),
     [](const void* field) { return Kind::Writes(*static_cast<const typename Kind::Member*>(field)); },
     [](const void* field) { return Kind::EntrySize(*static_cast<const typename Kind::Member*>(field)); },
     [](Packed::Appender& cursor, const void* field)
@@ -611,6 +636,98 @@ const RecordLayout& LayoutOf()
     return layout;
 }
 
+// The list fields of a record read while the view's walk indexing a
+// section of it passes their entries: the root in the first walk, an
+// element of a list while it is indexed. A list of 1,000,000 codes, or of
+// 10,000 classes of 100 codes, is then checked and read in one pass over
+// its bytes, not checked in one and read in a second, each a trip through
+// memory when the payload does not fit in cache. What a field holds
+// afterwards is what its last read gave.
+class ListReads final : public View::EntryReader
+{
+public:
+    ListReads(void* record, const RecordLayout& layout) noexcept : record(record), layout(layout) {}
+
+    bool Read(View& view, std::string_view name, std::uint8_t type,
+              StorageNamed::InMemStorageSpace::running_ptr& cursor) override;
+    // Whether the field at that place holds the reading of the entry the
+    // loads find for it in the section: its last read was of that entry.
+    // Otherwise (a later entry of its name, or the entry not kept because
+    // the bytes broke in it) the field is to be loaded as usual.
+    bool Holds(const View& view, View::HSSECTION section, std::size_t index) const;
+    // Forgets the reads, for the next section.
+    void Clear() noexcept { reads.clear(); }
+
+private:
+    struct Done
+    {
+        std::size_t field;
+        // The type byte of the entry read.
+        const unsigned char* at;
+    };
+    void* record;
+    const RecordLayout& layout;
+    std::vector<Done> reads;
+};
+
+// Every field the reads do not hold loaded from the section.
+void LoadFields(void* record, const RecordLayout& layout, View* view, View::HSSECTION section, const ListReads& reads);
+
+// A list of element records read through visit(onCount, onElement, reads),
+// which walks its array: VisitSections, or VisitSectionsAt for a view's
+// walk; over a view the lists of each element are read as it is indexed.
+template <class T, class S, class Visit>
+bool ReadElementList(std::vector<T>& list, S* source, Visit&& visit)
+{
+    // One working element, at its start values first, is loaded from each
+    // section in turn and handed to an element of the list: its lists are
+    // moved, not copied, so a list of 10,000 classes of 100 codes copies no
+    // code a second time. Every field is handed over, so the elements a list
+    // already holds (the record of the command before) are taken again,
+    // their lists' storage with them, and the rest are dropped at the end.
+    const RecordLayout& layout = LayoutOf<T>();
+    T working{};
+    std::size_t read = 0;
+    auto keep = [&]()
+    {
+        T& kept = read < list.size() ? list[read] : list.emplace_back();
+        ++read;
+        for (const FieldSlot& slot : layout.fields)
+        {
+            slot.ops->handOver(reinterpret_cast<unsigned char*>(&kept) + slot.offset,
+                               reinterpret_cast<unsigned char*>(&working) + slot.offset);
+        }
+    };
+    auto onCount = [&list](std::size_t count) { list.reserve(count); };
+    bool any = false;
+    if constexpr (std::is_same_v<S, View>)
+    {
+        ListReads lists(&working, layout);
+        any = visit(
+            onCount,
+            [&](View::HSSECTION element)
+            {
+                LoadFields(&working, layout, source, element, lists);
+                lists.Clear();
+                keep();
+            },
+            &lists);
+    }
+    else
+    {
+        any = visit(
+            onCount,
+            [&](typename S::HSSECTION element)
+            {
+                working.SerializeMap(source, element, false);
+                keep();
+            },
+            nullptr);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
+    return any;
+}
+
 template <class T, class S>
 bool LoadElementList(std::vector<T>& list, S* source, typename S::HSSECTION section, const char* key)
 {
@@ -620,37 +737,29 @@ bool LoadElementList(std::vector<T>& list, S* source, typename S::HSSECTION sect
     }
     else
     {
-        // One working element, at its start values first, is loaded from
-        // each section in turn and handed to an element of the list: its
-        // lists are moved, not copied, so a list of 10,000 classes of 100
-        // codes copies no code a second time. Every field is handed over,
-        // so the elements a list already holds (the record of the command
-        // before) are taken again, their lists' storage with them, and the
-        // rest are dropped at the end.
         if (source == nullptr)
         {
             list.clear();
             return false;
         }
-        const RecordLayout& layout = LayoutOf<T>();
-        T working{};
-        std::size_t read = 0;
-        const bool any = source->VisitSections(
-            section, key, [&list](std::size_t count) { list.reserve(count); },
-            [&](typename S::HSSECTION element)
-            {
-                working.SerializeMap(source, element, false);
-                T& kept = read < list.size() ? list[read] : list.emplace_back();
-                ++read;
-                for (const FieldSlot& slot : layout.fields)
-                {
-                    slot.ops->handOver(reinterpret_cast<unsigned char*>(&kept) + slot.offset,
-                                       reinterpret_cast<unsigned char*>(&working) + slot.offset);
-                }
-            });
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(read), list.end());
-        return any;
+        return ReadElementList(list, source,
+                               [source, section, key](auto&& onCount, auto&& onElement, ListReads* reads)
+                               {
+                                   if constexpr (std::is_same_v<S, View>)
+                                       return source->VisitSections(section, key, onCount, onElement, reads);
+                                   else
+                                       return source->VisitSections(section, key, onCount, onElement);
+                               });
     }
+}
+
+template <class T>
+bool LoadElementListAt(std::vector<T>& list, StorageNamed::InMemStorageSpace::CPackedView* view,
+                       StorageNamed::InMemStorageSpace::running_ptr& cursor)
+{
+    return ReadElementList(list, view,
+                           [view, &cursor](auto&& onCount, auto&& onElement, ListReads* reads)
+                           { return view->VisitSectionsAt(cursor, onCount, onElement, reads); });
 }
 
 // ---- the engine over a layout (RecordEngine.cpp)

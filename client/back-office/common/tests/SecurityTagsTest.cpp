@@ -4,7 +4,7 @@
 // refuses.
 #include "tests/ModuleCatalogsTestSupport.h"
 
-#include "common/catalogs/CatalogSecurityTags.h"
+#include "tables/CatalogRows.h"
 
 #include "Domain/AlertVisitors.h"
 

@@ -280,6 +280,7 @@ TEST_F(KorrinCommands, PlainTablesOpenFromTheirRows)
         {0, 5, "PERSONS"},
         {40024, 7, "ORG_CONN_RESTRICTIONS"},
         {40025, 8, "VENDLE_CONN_RESTRICTIONS"},
+        {4200, 73, "SECURITY_TAGS"},
     };
     for (const Row& row : rows)
     {

@@ -10,9 +10,8 @@
 #include "firms/CatalogFirms.h"
 #include "tables/CatalogRows.h"
 #include "references/DlgMarket.h"
-#include "references/DlgNewsAgency.h"
-#include "references/DlgOrganization.h"
 #include "references/DlgPerson.h"
+#include "kit/RowPanel.h"
 
 #include "tests/CatalogTemplateTestSupport.h"
 #include "ServerTestSupport.h"
@@ -32,6 +31,17 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
+// The row panels' controls.
+constexpr int NEWS_CODE = 2305;
+constexpr int NEWS_NAME = 2306;
+constexpr int ORG_CODE = 2307;
+constexpr int ORG_NAME = 2308;
+constexpr int ORG_ADDRESS = 2310;
+constexpr int ORG_EMAIL = 2314;
+
+using OrganisationPanel = TRowPanel<korrin::tables::Organizations>;
+using AgencyPanel = TRowPanel<korrin::tables::News>;
+
 // Code page 1251: "Рынок" and the same word in capitals.
 const std::string MARKET_CYRILLIC = "\xD0\xFB\xED\xEE\xEA";
 const std::string MARKET_CYRILLIC_UPPER = "\xD0\xDB\xCD\xCE\xCA";
@@ -157,17 +167,17 @@ TEST_F(RefPanelsServer, PanelsCheckAndStore)
     auto& orgs = Open<CCatalogMivoOrganization>();
     ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 77), nullptr);
     orgs.OnRowAdd();
-    auto* org = dynamic_cast<CDlgOrganization*>(orgs.GetDlgEdit());
+    auto* org = dynamic_cast<OrganisationPanel*>(orgs.GetDlgEdit());
     ASSERT_NE(org, nullptr);
-    Type(*org, CDlgOrganization::IDC_NAME, "New org");
-    Type(*org, CDlgOrganization::IDC_CODE, "0");
+    Type(*org, ORG_NAME, "New org");
+    Type(*org, ORG_CODE, "0");
     ExpectRefused(*org, "Value of field \"Organization code\" is incorrect.");
-    Type(*org, CDlgOrganization::IDC_CODE, "");
+    Type(*org, ORG_CODE, "");
     ExpectRefused(*org, "Value of field \"Organization code\" is not defined or equal space symbol(s).");
-    Type(*org, CDlgOrganization::IDC_CODE, "77");
+    Type(*org, ORG_CODE, "77");
     ExpectRefused(*org,
                   "Value of field \"Organization code\" is incorrect.\nOrganization with same code already exist.");
-    Type(*org, CDlgOrganization::IDC_CODE, "78");
+    Type(*org, ORG_CODE, "78");
     ExpectStored(*org, "InsertIntoTable");
     ASSERT_NE(orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 78), nullptr);
 
@@ -218,12 +228,12 @@ TEST_F(RefPanelsServer, PanelsCheckAndStore)
     // News agencies: "AP" is seeded.
     auto& news = Open<CCatalogMivoNews>();
     news.OnRowAdd();
-    auto* agency = dynamic_cast<CDlgNewsAgency*>(news.GetDlgEdit());
+    auto* agency = dynamic_cast<AgencyPanel*>(news.GetDlgEdit());
     ASSERT_NE(agency, nullptr);
-    Type(*agency, CDlgNewsAgency::IDC_NAME, "Wire");
-    Type(*agency, CDlgNewsAgency::IDC_CODE, "AP");
+    Type(*agency, NEWS_NAME, "Wire");
+    Type(*agency, NEWS_CODE, "AP");
     ExpectRefused(*agency, "Value of field \"Agency code\" is incorrect.\nNews agency already exist.");
-    Type(*agency, CDlgNewsAgency::IDC_CODE, "RT");
+    Type(*agency, NEWS_CODE, "RT");
     ExpectStored(*agency, "InsertIntoTable");
 
     // Persons: the organisation is found by its code as it is typed.
@@ -238,4 +248,83 @@ TEST_F(RefPanelsServer, PanelsCheckAndStore)
     Type(*person, CDlgPerson::IDC_CODE, "77");
     EXPECT_EQ(TextOf(*person, CDlgPerson::IDC_ORG_NAME), "Taken");
     ExpectStored(*person, "InsertIntoTable");
+}
+
+// A stored organisation and agency changed through their row panels: a
+// refused change is a message box, an accepted one an update the server
+// keeps (read again from it afterwards).
+TEST_F(RefPanelsServer, RowPanelsUpdateStoredRecords)
+{
+    struct Case
+    {
+        const char* what;
+        bool organisations;
+        std::vector<std::pair<int, std::string>> typed;
+        // Empty: stored.
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"no name",
+         true,
+         {{ORG_NAME, " "}},
+         "Value of field \"Organization name\" is not defined or equal space symbol(s)."},
+        {"a code of 0",
+         true,
+         {{ORG_CODE, "0"}, {ORG_NAME, "Taken"}},
+         "Value of field \"Organization code\" is incorrect."},
+        {"its own code, the addresses",
+         true,
+         {{ORG_CODE, "77"}, {ORG_ADDRESS, "Main street 1"}, {ORG_EMAIL, "desk@taken.example"}},
+         ""},
+        {"an agency without a name",
+         false,
+         {{NEWS_NAME, ""}},
+         "Value of field \"Agency name\" is not defined or equal space symbol(s)."},
+        {"an agency renamed", false, {{NEWS_NAME, "Associated"}}, ""},
+    };
+    auto& orgs = Open<CCatalogMivoOrganization>();
+    auto& news = Open<CCatalogMivoNews>();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDlgCatalog* panel = c.organisations ? orgs.GetDlgEdit() : news.GetDlgEdit();
+        ASSERT_NE(panel, nullptr);
+        if (c.organisations)
+        {
+            const Mivo::CInfoOrg* taken = orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 77);
+            ASSERT_NE(taken, nullptr);
+            const Mivo::CInfoOrg shown(*taken);
+            ASSERT_TRUE(panel->SetInfo(&shown, false));
+            EXPECT_EQ(TextOf(*panel, ORG_CODE), "77");
+            EXPECT_NE(GetWindowLongA(GetDlgItem(panel->GetHwnd(), ORG_CODE), GWL_STYLE) & ES_READONLY, 0)
+                << "a stored organisation's code is not typed";
+        }
+        else
+        {
+            const CInfoNews* ap = news.FindById("AP");
+            ASSERT_NE(ap, nullptr);
+            const CInfoNews shown(*ap);
+            ASSERT_TRUE(panel->SetInfo(&shown, false));
+        }
+        for (const auto& [control, text] : c.typed)
+            Type(*panel, control, text);
+        if (c.refusal.empty())
+        {
+            ExpectStored(*panel, "UpdateTable");
+        }
+        else
+        {
+            ExpectRefused(*panel, c.refusal);
+        }
+    }
+
+    ASSERT_TRUE(m_info->QueryCatalog(orgs.GetCatalogReqInfo(), true, nullptr, 1));
+    const Mivo::CInfoOrg* taken = orgs.FindFirst(&Mivo::CInfoOrg::OrgCode, 77);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->OrgName, "Taken");
+    EXPECT_EQ(taken->OrgJurAddr, "Main street 1");
+    EXPECT_EQ(taken->OrgElAddr, "desk@taken.example");
+    ASSERT_TRUE(m_info->QueryCatalog(news.GetCatalogReqInfo(), true, nullptr, 1));
+    ASSERT_NE(news.FindById("AP"), nullptr);
+    EXPECT_EQ(news.FindById("AP")->m_name, "Associated");
 }

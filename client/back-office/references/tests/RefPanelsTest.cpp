@@ -1,15 +1,17 @@
 // The reference panels on the window model, without a server: the length
 // filter of the news-agency code, the person record's 127-character parts,
 // the market's free identifier when there are no firms, what counts as a
-// change, and the field message never reading the label as a format.
+// change, the field message never reading the label as a format, and the
+// row panels (news agencies, organisations) showing, reading and checking
+// their records as their rows say.
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
 #include "tables/CatalogRows.h"
 #include "references/DlgMarket.h"
-#include "references/DlgNewsAgency.h"
 #include "references/DlgPerson.h"
+#include "kit/RowPanel.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
@@ -23,6 +25,14 @@
 
 namespace
 {
+// The row panels' controls.
+constexpr int NEWS_CODE = 2305;
+constexpr int NEWS_NAME = 2306;
+constexpr int ORG_CODE = 2307;
+constexpr int ORG_NAME = 2308;
+constexpr int ORG_ADDRESS = 2310;
+constexpr int ORG_EMAIL = 2314;
+
 class RefPanels : public korrin_test::KorrinModelTest
 {
 protected:
@@ -78,19 +88,19 @@ TEST_F(RefPanels, AgencyCodeKeepsTwelveCharactersAndNameSixtyFour)
 {
     auto& news = Open<CCatalogMivoNews>();
     news.OnRowAdd();
-    auto* panel = dynamic_cast<CDlgNewsAgency*>(news.GetDlgEdit());
+    auto* panel = dynamic_cast<TRowPanel<korrin::tables::News>*>(news.GetDlgEdit());
     ASSERT_NE(panel, nullptr);
     // Typed key by key, as the administrator does.
-    HWND code = GetDlgItem(panel->GetHwnd(), CDlgNewsAgency::IDC_CODE);
+    HWND code = GetDlgItem(panel->GetHwnd(), NEWS_CODE);
     SetFocus(code);
     win32ui::input::Type(code, "ABCDEFGHIJKLM");
     win32ui::testing::PumpMessages();
-    EXPECT_EQ(TextOf(*panel, CDlgNewsAgency::IDC_CODE), "ABCDEFGHIJKL") << "the thirteenth character is undone";
-    HWND name = GetDlgItem(panel->GetHwnd(), CDlgNewsAgency::IDC_NAME);
+    EXPECT_EQ(TextOf(*panel, NEWS_CODE), "ABCDEFGHIJKL") << "the thirteenth character is undone";
+    HWND name = GetDlgItem(panel->GetHwnd(), NEWS_NAME);
     SetFocus(name);
     win32ui::input::Type(name, std::string(65, 'n'));
     win32ui::testing::PumpMessages();
-    EXPECT_EQ(TextOf(*panel, CDlgNewsAgency::IDC_NAME), std::string(64, 'n'));
+    EXPECT_EQ(TextOf(*panel, NEWS_NAME), std::string(64, 'n'));
 }
 
 TEST_F(RefPanels, PersonKeepsAtMost127CharactersOfEachName)
@@ -164,4 +174,219 @@ TEST_F(RefPanels, MessageTakesTheLabelAsAnArgumentNeverAsAFormat)
     EXPECT_EQ(text, "Value of field \"%s%n%d\" is incorrect.\nOrganization with same code already exist.");
     const std::string cut = korrin::refpanel::FieldMessage(korrin::refpanel::TEXT_NOT_DEFINED, std::string(2000, 'L'));
     EXPECT_EQ(cut.size(), korrin::refpanel::MESSAGE_BUFFER - 1);
+}
+
+namespace
+{
+using S = std::string;
+using Typed = std::vector<std::pair<int, std::string>>;
+
+// A row panel of a loaded catalog: the organisation 77 "Taken" (key 3) or
+// the agency "AP" "Press", or the record being added.
+struct RowPanelCase
+{
+    const char* what;
+    bool organisations;
+    bool insert;
+    Typed typed;
+    // Empty: accepted.
+    std::string refusal;
+    int focus;
+};
+
+const RowPanelCase ROW_PANEL_CASES[] = {
+    {"a new organisation without a code",
+     true,
+     true,
+     {{ORG_CODE, ""}, {ORG_NAME, "New"}},
+     "Value of field \"Organization code\" is not defined or equal space symbol(s).",
+     ORG_CODE},
+    {"a code of blanks",
+     true,
+     true,
+     {{ORG_CODE, " \t "}, {ORG_NAME, "New"}},
+     "Value of field \"Organization code\" is not defined or equal space symbol(s).",
+     ORG_CODE},
+    {"code 0",
+     true,
+     true,
+     {{ORG_CODE, " 0 "}, {ORG_NAME, "New"}},
+     "Value of field \"Organization code\" is incorrect.",
+     ORG_CODE},
+    {"a code another organisation has",
+     true,
+     true,
+     {{ORG_CODE, "77"}, {ORG_NAME, "New"}},
+     "Value of field \"Organization code\" is incorrect.\nOrganization with same code already exist.",
+     ORG_CODE},
+    {"a new organisation without a name",
+     true,
+     true,
+     {{ORG_CODE, "78"}, {ORG_NAME, "  "}},
+     "Value of field \"Organization name\" is not defined or equal space symbol(s).",
+     ORG_NAME},
+    {"a new organisation with code and name",
+     true,
+     true,
+     {{ORG_CODE, "78"}, {ORG_NAME, "New"}, {ORG_ADDRESS, ""}},
+     "",
+     0},
+    {"a stored organisation keeps its own code", true, false, {{ORG_NAME, "Renamed"}}, "", 0},
+    {"a stored organisation without a name",
+     true,
+     false,
+     {{ORG_NAME, ""}},
+     "Value of field \"Organization name\" is not defined or equal space symbol(s).",
+     ORG_NAME},
+    {"a stored organisation's code is still checked",
+     true,
+     false,
+     {{ORG_CODE, ""}},
+     "Value of field \"Organization code\" is not defined or equal space symbol(s).",
+     ORG_CODE},
+    {"a new agency without a code",
+     false,
+     true,
+     {{NEWS_CODE, "  "}, {NEWS_NAME, "Wire"}},
+     "Value of field \"Agency code\" is not defined or equal space symbol(s).",
+     NEWS_CODE},
+    {"a new agency without a name",
+     false,
+     true,
+     {{NEWS_CODE, "RT"}, {NEWS_NAME, ""}},
+     "Value of field \"Agency name\" is not defined or equal space symbol(s).",
+     NEWS_NAME},
+    {"a stored agency's code is not checked", false, false, {{NEWS_CODE, ""}, {NEWS_NAME, "Wire"}}, "", 0},
+    {"a stored agency without a name",
+     false,
+     false,
+     {{NEWS_NAME, " "}},
+     "Value of field \"Agency name\" is not defined or equal space symbol(s).",
+     NEWS_NAME},
+};
+
+class RowPanels : public RefPanels, public ::testing::WithParamInterface<RowPanelCase>
+{
+protected:
+    void SetUp() override
+    {
+        RefPanels::SetUp();
+        auto& orgs = Open<CCatalogMivoOrganization>();
+        ASSERT_TRUE(refcat_test::Load(orgs, refcat_test::Rows().Row(3, 77, S("Taken"), S("Here"), S("t@example"))));
+        auto& news = Open<CCatalogMivoNews>();
+        ASSERT_TRUE(refcat_test::Load(news, refcat_test::Rows().Row(S("AP"), S("Press"))));
+        m_orgs = &orgs;
+        m_news = &news;
+    }
+    // The case's panel showing its record.
+    CDlgCatalog* Panel(const RowPanelCase& c)
+    {
+        CCatalog* catalog = c.organisations ? static_cast<CCatalog*>(m_orgs) : m_news;
+        CDlgCatalog* panel = catalog->GetDlgEdit();
+        if (panel == nullptr)
+            return nullptr;
+        if (c.insert)
+            catalog->OnRowAdd();
+        else if (c.organisations)
+            EXPECT_TRUE(panel->SetInfo(m_orgs->FindById(3), false));
+        else
+            EXPECT_TRUE(panel->SetInfo(m_news->FindById("AP"), false));
+        return panel;
+    }
+
+    CCatalogMivoOrganization* m_orgs = nullptr;
+    CCatalogMivoNews* m_news = nullptr;
+};
+} // namespace
+
+TEST_P(RowPanels, ChecksTheTypedFieldsInRowOrder)
+{
+    const RowPanelCase& c = GetParam();
+    CDlgCatalog* panel = Panel(c);
+    ASSERT_NE(panel, nullptr);
+    for (const auto& [control, text] : c.typed)
+        Type(*panel, control, text);
+    win32ui::ClearMessageBoxLog();
+    if (!c.refusal.empty())
+        win32ui::testing::ExpectMessageBox(IDOK, "Error", c.refusal);
+    const int result = panel->CheckInputFields(1);
+    const auto log = win32ui::MessageBoxLog();
+    if (c.refusal.empty())
+    {
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(log.empty()) << log[0].text;
+        return;
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, c.refusal);
+    EXPECT_EQ(log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(GetFocus(), GetDlgItem(panel->GetHwnd(), c.focus)) << "the field at fault has the focus";
+    win32ui::ClearMessageBoxLog();
+    EXPECT_EQ(panel->CheckInputFields(0), 0) << "a quiet check refuses the same";
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty()) << "and shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(NewsAndOrganisations, RowPanels, ::testing::ValuesIn(ROW_PANEL_CASES),
+                         [](const ::testing::TestParamInfo<RowPanelCase>& info)
+                         { return "Case" + std::to_string(info.index); });
+
+TEST_F(RefPanels, RowPanelsShowReadAndCompareTheirRecordsFields)
+{
+    auto& orgs = Open<CCatalogMivoOrganization>();
+    ASSERT_TRUE(refcat_test::Load(orgs, refcat_test::Rows().Row(3, 77, S("Taken"), S("Here"), S("t@example"))));
+    CDlgCatalog* panel = orgs.GetDlgEdit();
+    ASSERT_NE(dynamic_cast<TRowPanel<korrin::tables::Organizations>*>(panel), nullptr);
+    const Mivo::CInfoOrg stored = *orgs.FindById(3);
+    ASSERT_TRUE(panel->SetInfo(&stored, false));
+    EXPECT_EQ(TextOf(*panel, ORG_CODE), "77");
+    EXPECT_EQ(TextOf(*panel, ORG_NAME), "Taken");
+    EXPECT_EQ(TextOf(*panel, ORG_ADDRESS), "Here");
+    EXPECT_EQ(TextOf(*panel, ORG_EMAIL), "t@example");
+    EXPECT_EQ(SendMessageA(GetDlgItem(panel->GetHwnd(), ORG_CODE), EM_GETLIMITTEXT, 0, 0), 10);
+
+    // Read back as typed: the code from its leading digits, every text as it is.
+    Type(*panel, ORG_CODE, "12abc");
+    Type(*panel, ORG_EMAIL, " spaced ");
+    Mivo::CInfoOrg read(stored);
+    panel->GetInfoFromFields(&read);
+    EXPECT_EQ(read.OrgId, 3) << "the key is no field";
+    EXPECT_EQ(read.OrgCode, 12);
+    EXPECT_EQ(read.OrgName, "Taken");
+    EXPECT_EQ(read.OrgElAddr, " spaced ");
+
+    // Every field counts as a change, each on its own.
+    EXPECT_FALSE(panel->IsChanged(&stored, &stored));
+    for (auto change :
+         {+[](Mivo::CInfoOrg& o) { o.OrgCode = 78; }, +[](Mivo::CInfoOrg& o) { o.OrgName = "taken"; },
+          +[](Mivo::CInfoOrg& o) { o.OrgJurAddr = "There"; }, +[](Mivo::CInfoOrg& o) { o.OrgElAddr = ""; }})
+    {
+        Mivo::CInfoOrg changed(stored);
+        change(changed);
+        EXPECT_TRUE(panel->IsChanged(&changed, &stored));
+    }
+
+    // No record empties every field; a new organisation shows no code.
+    ASSERT_TRUE(panel->SetInfo(nullptr, false));
+    for (int id : {ORG_CODE, ORG_NAME, ORG_ADDRESS, ORG_EMAIL})
+    {
+        EXPECT_EQ(TextOf(*panel, id), "") << id;
+    }
+    ASSERT_TRUE(panel->SetInfo(&stored, false));
+    ASSERT_TRUE(panel->SetInfo(&orgs.EmptyRecord(), false));
+    EXPECT_EQ(TextOf(*panel, ORG_CODE), "");
+    EXPECT_EQ(TextOf(*panel, ORG_NAME), "");
+
+    auto& news = Open<CCatalogMivoNews>();
+    ASSERT_TRUE(refcat_test::Load(news, refcat_test::Rows().Row(S("AP"), S("Press"))));
+    CDlgCatalog* agency = news.GetDlgEdit();
+    ASSERT_NE(dynamic_cast<TRowPanel<korrin::tables::News>*>(agency), nullptr);
+    const CInfoNews ap = *news.FindById("AP");
+    ASSERT_TRUE(agency->SetInfo(&ap, false));
+    EXPECT_EQ(TextOf(*agency, NEWS_CODE), "AP") << "a text key shows for a stored record";
+    EXPECT_EQ(TextOf(*agency, NEWS_NAME), "Press");
+    CInfoNews renamed(ap);
+    renamed.m_name = "press";
+    EXPECT_TRUE(agency->IsChanged(&renamed, &ap));
+    EXPECT_FALSE(agency->IsChanged(&ap, &ap));
 }

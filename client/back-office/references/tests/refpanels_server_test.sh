@@ -48,11 +48,13 @@ out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_
 status=$?
 ((status == 0)) || fail "the panel phase failed: $out
 $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the panel phase did not run its test: $out"
+[[ $out == *"[  PASSED  ] 2 tests."* ]] || fail "the panel phase did not run its tests: $out"
 
 orgs=$(psql_db "$DB" <<<"SELECT string_agg(ORG_CODE || ':' || ORG_NAME, ',' ORDER BY ORG_CODE) FROM dbo.ORGANIZATION
     WHERE ORG_CODE IN (0, 77, 78);")
 [[ $orgs == "77:Taken,78:New org" ]] || fail "the organisations are '$orgs'"
+addresses=$(psql_db "$DB" <<<"SELECT ORG_JUR_ADDR || '|' || ORG_EL_ADDR FROM dbo.ORGANIZATION WHERE ORG_CODE = 77;")
+[[ $addresses == "Main street 1|desk@taken.example" ]] || fail "organisation 77's addresses are '$addresses'"
 
 markets=$(psql_db "$DB" <<<"SELECT string_agg(MARKET_ID || ':' || DEF_FIRM_ID, ',' ORDER BY MARKET_ID) FROM dbo.MARKET
     WHERE MARKET_ID IN (41, 42, 43);")
@@ -64,7 +66,7 @@ renamed=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.MARKET WHERE MARKET_NAME IN
 
 news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE || ':' || NEWS_AGENCY_NAME, ',' ORDER BY NEWS_AGENCY_CODE)
     FROM dbo.NEWS_AGENCY;")
-[[ $news == "AP:Press,RT:Wire" ]] || fail "the news agencies are '$news'"
+[[ $news == "AP:Associated,RT:Wire" ]] || fail "the news agencies are '$news'"
 
 person=$(psql_db "$DB" <<<"SELECT string_agg(ORG_ID || ':' || PERSON_LAST_NAME, ',') FROM dbo.PERSON
     WHERE PERSON_LAST_NAME = 'Doe';")

@@ -47,7 +47,11 @@ inline void ExpectPeerShowsList(QTableView* view, HWND list, int rows, int first
         {
             char text[1024] = {};
             GetCellText(list, fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
+            // The model's text is in the ANSI code page (the Russian texts
+            // are not ASCII): compared as the wide text it stands for.
+            WCHAR wide[1024] = {};
+            MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 1024);
+            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromUtf16(wide))
                 << row << "/" << column;
         }
 }

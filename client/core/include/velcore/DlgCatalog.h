@@ -9,17 +9,12 @@
 #pragma once
 
 #include "velcore/Dlg.h"
+#include "velcore/DlgCatalogIds.h"
 
 #include <map>
 #include <string>
 
 class CCatalog;
-
-// The buttons every edit form has.
-inline constexpr int IDC_CATALOG_SAVE = 50027;
-inline constexpr int IDC_CATALOG_CANCEL_CHANGES = 50030;
-// The empty edit form.
-inline constexpr unsigned long IDD_CATALOG_EDIT_NULL = 50200;
 
 // Which field message ShowMessageError builds.
 enum DLG_MSG_TYPE : int

@@ -5,15 +5,13 @@
 #pragma once
 
 #include "velcore/Dlg.h"
+#include "velcore/DlgFiltersIds.h"
 
 #include <string>
 
 class ICatalogWindow;
 
-// The bar's template, its edit and its Clear button, and the typing timer.
-inline constexpr unsigned long IDD_DLG_FILTERS = 50009;
-inline constexpr int IDC_FILTER_TEXT = 50026;
-inline constexpr int IDC_FILTER_CLEAR = 50025;
+// The typing timer.
 inline constexpr UINT_PTR FILTER_TIMER_ID = 21;
 inline constexpr unsigned FILTER_TIMER_MS = 750;
 

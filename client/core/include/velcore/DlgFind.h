@@ -7,21 +7,13 @@
 #pragma once
 
 #include "velcore/Dlg.h"
+#include "velcore/DlgFindIds.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
-inline constexpr unsigned long IDD_DLG_FIND = 50010;
-inline constexpr int IDC_FIND_TEXT = 50031;
-inline constexpr int IDC_FIND_PREVIOUS = 1010;
-inline constexpr int IDC_FIND_NEXT = 1009;
-inline constexpr int IDC_FIND_SEARCH_FLAG = 50032; // not in the template: always unchecked
-inline constexpr int IDC_FIND_WHOLE_WORD = 50033;
-inline constexpr int IDC_FIND_ALL_COLUMNS = 50408;
-inline constexpr int IDC_FIND_RESULT = 1004;
-inline constexpr int IDC_FIND_INFO = 1005;
 // Posted to the target: search now with the global search parameters.
 inline constexpr UINT WM_FIND_SEARCH = WM_USER + 110;
 // Posted to the dialog itself: unlock.

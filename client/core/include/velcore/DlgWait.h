@@ -6,22 +6,13 @@
 #pragma once
 
 #include "velcore/Dlg.h"
+#include "velcore/DlgWaitIds.h"
 
 #include <atomic>
 
-class VELCORE_API CDlgWait : public CDlg
+class VELCORE_API CDlgWait : public CDlg, public DlgWaitIds
 {
 public:
-    enum : unsigned long
-    {
-        TEMPLATE_ID = 1100
-    };
-    enum : int
-    {
-        ID_PROGRESS = 10001,
-        ID_TEXT = 10002
-    };
-
     explicit CDlgWait(CGlobalInfo* globalInfo);
     ~CDlgWait() override;
     CDlgWait(const CDlgWait&) = delete;

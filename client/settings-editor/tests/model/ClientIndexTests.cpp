@@ -109,6 +109,35 @@ TEST_F(ClientIndexTest, OwnSettingsWinAndListedClientsShareTheTemplates)
     EXPECT_EQ(clientGeneral.FindByCode("C2"), nullptr);
 }
 
+TEST_F(ClientIndexTest, EachRebuildFindsItsOwnEntriesOnly)
+{
+    AddClient("C1");
+    AddClient("C2");
+    AddTemplate("T1", {"C3"});
+    BuildGeneral();
+    EXPECT_EQ(Rows(false), "C1:1 C2:1 C3:2");
+    // The rebuild made the clients' scale entries; C2 leaves, C1 is renamed.
+    TDEClient* c2 = clientGeneral.FindByCode("C2");
+    clientGeneral.Remove(c2);
+    delete c2;
+    TClientCommissionScale* scale2 = clientScale.FindByCode("C2");
+    ASSERT_NE(scale2, nullptr);
+    clientScale.Remove(scale2);
+    delete scale2;
+    clientGeneral.Rename("C1", "C0");
+    clientScale.Rename("C1", "C0");
+    BuildGeneral();
+    EXPECT_EQ(Rows(false), "C0:1 C3:2");
+    EXPECT_EQ(composite.FindByCode("C1"), nullptr);
+    EXPECT_EQ(composite.FindByCode("C2"), nullptr);
+    for (int i = 0; i < composite.GetCount(); ++i)
+    {
+        EXPECT_EQ(composite.FindByCode(composite.Items(i)->code), composite.Items(i)) << i;
+    }
+    EXPECT_EQ(composite.FindByCode("C0")->general, clientGeneral.FindByCode("C0"));
+    EXPECT_EQ(composite.FindByCode("C0")->commissionScale, clientScale.FindByCode("C0"));
+}
+
 TEST_F(ClientIndexTest, TheTemplatesTwoClientListsHoldTheirUnion)
 {
     AddTemplate("T1", {"a", "C"});

@@ -49,6 +49,34 @@ TEST_F(IndexesTest, RenameMovesTheEntryToItsNewBucketAndTheEnd)
     EXPECT_EQ(index.FindByCode("Q"), nullptr);
 }
 
+TEST_F(IndexesTest, CompositeEntriesFiledUnderAnotherIndexsHashAreFoundByCode)
+{
+    TFastDEClientGeneral clients(7);
+    for (const char* code : {"C1", "c1", "ABCDEFGHIJKL", "Z"})
+    {
+        clients.Add(Client(code));
+    }
+    TFastDEClientComposite composite(300000);
+    std::vector<TDEClientCompositeItem*> made;
+    for (int i = 0; i < clients.GetCount(); ++i)
+    {
+        const AnsiString code = static_cast<TDEClient*>(clients.GetItem(i))->Code.str();
+        EXPECT_EQ(clients.HashAt(i), TCodeIndex::KeyHash(code)) << code;
+        made.push_back(composite.FindOrAdd(code, clients.HashAt(i)));
+    }
+    ASSERT_EQ(composite.GetCount(), 4);
+    EXPECT_EQ(composite.FindByCode("C1"), made[0]);
+    EXPECT_EQ(composite.FindByCode("c1"), made[1]);
+    EXPECT_EQ(composite.FindByCode("ABCDEFGHIJKLMN"), made[2]);
+    EXPECT_EQ(composite.FindOrAdd("Z"), made[3]);
+    EXPECT_EQ(composite.FindOrAdd("Z", TCodeIndex::KeyHash("Z")), made[3]);
+    EXPECT_EQ(composite.GetCount(), 4);
+    TDEClientCompositeItem* added = composite.FindOrAdd("NEWCODE123456789");
+    EXPECT_EQ(added->code, "NEWCODE12345");
+    EXPECT_EQ(composite.FindByCode("NEWCODE12345"), added);
+    EXPECT_EQ(composite.FindByCode("Newcode12345"), nullptr);
+}
+
 TEST_F(IndexesTest, FindOrAddPutsTheGeneralEntryFirst)
 {
     TFastDEClientVolumeBasedComm index(300000);

@@ -135,6 +135,51 @@ TEST_F(ListsTest, HashListSortsTheFlatListStably)
     EXPECT_EQ(static_cast<Number*>(list.Find(&two))->tag, 1); // bucket order is insertion order
 }
 
+TEST_F(ListsTest, AHashListKeepsEveryItemWithTheHashItWasFiledUnder)
+{
+    NumberHash list(5);
+    for (const int v : {7, 3, 9, 1, 4, 8})
+    {
+        list.Add(new Number(v));
+    }
+    list.RemoveAt(2, true);
+    list.Pack();
+    list.Sort([](const TObject* a, const TObject* b)
+              { return static_cast<const Number*>(b)->value - static_cast<const Number*>(a)->value; });
+    ASSERT_EQ(list.GetCount(), 5);
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        EXPECT_EQ(list.HashAt(i), list.Hash(list.GetItem(i))) << i;
+    }
+    EXPECT_EQ(static_cast<Number*>(list.GetItem(0))->value, 8);
+    EXPECT_EQ(static_cast<Number*>(list.GetItem(4))->value, 1);
+}
+
+TEST_F(ListsTest, AClearedHashListFindsOnlyWhatCameAfter)
+{
+    NumberHash list(3);
+    for (const int v : {1, 2, 3, 4, 5, 6})
+    {
+        list.Add(new Number(v, 1));
+    }
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0);
+    list.Add(new Number(4, 2));
+    list.Add(new Number(7, 2));
+    for (const int v : {1, 2, 3, 5, 6})
+    {
+        const Number gone(v);
+        EXPECT_EQ(list.Find(&gone), nullptr) << v;
+    }
+    const Number four(4);
+    ASSERT_NE(list.Find(&four), nullptr);
+    EXPECT_EQ(static_cast<Number*>(list.Find(&four))->tag, 2);
+    // 1, 4 and 7 share a bucket: it holds the two new items only.
+    const Number one(1);
+    ASSERT_NE(list.Bucket(&one), nullptr);
+    EXPECT_EQ(*list.Bucket(&one), (THashOpenList::TBucket{list.GetItem(0), list.GetItem(1)}));
+}
+
 TEST_F(ListsTest, HashStringListComparesExactly)
 {
     THashStringList list(100);

@@ -7,7 +7,10 @@
 
 #include "FramePresenterFixture.h"
 #include "model/ClientIndex.h"
+#include "model/CommissionScales.h"
 #include "model/DealerEditorTypes.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/PartnersAndSettleCodesFrame.h"
 #include "pages/TemplatesPage.h"
 
 namespace
@@ -98,6 +101,98 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
     }
 }
 
+// The commission frames of a commission template, each sub-page as a
+// person opens it, with the template's lists filled.
+TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
+{
+    for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-commission-template-frames-ru"},
+                                         std::pair{scrivel::kEnglish, "scrivel-commission-template-frames-en"}})
+    {
+        UseLanguage(build);
+        scrivel::TOptDealer model;
+        model.SupportMultiCurrency = true;
+        model.CheckSoftRestrictions = true;
+        model.FastTemplateGeneral = std::make_unique<scrivel::TFastDEClientGeneral>(101);
+        model.FastTemplateComisScale = std::make_unique<scrivel::TFastDEClientComisScale>(101);
+        model.FastTemplateVolumeBasedComm = std::make_unique<scrivel::TFastDEClientVolumeBasedComm>(101);
+        scrivel::TDEClient* t = scrivel::NewGeneralClient("T1", false);
+        t->TemplateDescription = "Retail";
+        t->CommissionType = 1;
+        model.FastTemplateGeneral->Add(t);
+        const auto valueLine = [](const char* classes, double value, const char* code)
+        {
+            auto line = std::make_unique<scrivel::TClassValueLine>();
+            line->classes = classes;
+            line->value = value;
+            line->code = code;
+            return line;
+        };
+        t->MinOrderQuantity.push_back(valueLine("TQBR", 10, ""));
+        t->OrderMinValue.push_back(valueLine("SPBFUT", 1000, "USD"));
+        t->FuturesComission.push_back(valueLine("BR", 2, ""));
+        t->FuturesComission.push_back(valueLine("SI", 1.5, ""));
+        for (const char* code : {"CETS", "TQBR"})
+            t->CurrBoards.Add(code);
+        t->ClassesWithoutTSCommission.Add("TQBR");
+        t->CommissionWriteOffCurrency.WithinAvailableCurrencyBalance = true;
+        auto tag = std::make_unique<scrivel::TCodeList>();
+        tag->code = "TAG1";
+        tag->list.Add("TQBR");
+        tag->list.Add("SPBFUT");
+        t->AddMultiCurrency.push_back(std::move(tag));
+        for (scrivel::TPartnersList* list : {&t->AllowedPartnersAndSettleCodes_, t->GetProhibitedPartnersAndSettleCodes_(0),
+                                             t->GetProhibitedPartnersAndSettleCodes_(1)})
+        {
+            auto partners = std::make_unique<scrivel::TPartnersAndSettleCodes>();
+            partners->classCode = "TQBR";
+            partners->partners.Add("MC0001");
+            list->push_back(std::move(partners));
+        }
+        auto group = std::make_unique<scrivel::TVolumeCommissionGroup>();
+        group->classes.Add("TQBR");
+        auto rate = std::make_unique<scrivel::TVolumeCommissionRow>();
+        rate->value = 0.05;
+        group->rows.push_back(std::move(rate));
+        model.FastTemplateVolumeBasedComm->FindOrAdd("T1")->rows.Add(group.release());
+
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
+        SizeForm(*form, 1216, 660, 1200, 640);
+        auto* sheet = new vcl::TPanel(form.get());
+        sheet->SetParent(form.get());
+        sheet->SetBounds(0, 0, 1200, 640);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 0);
+        form->Show();
+        Pump();
+        EXPECT_EQ(page->CurrentTemplateCode(), "T1");
+        EXPECT_EQ(page->frmTemplateFutComisOnBase->strGrid->Cells(0, 1), "BR");
+        for (const auto& [inner, suffix] : {std::pair{page->tsTemplateBrokerQuoteBoard, "-limits"},
+                                            std::pair{page->tsTemplateMinOrderQuantity, "-quantity"},
+                                            std::pair{page->tsTemplateMinOrderVolume, "-volume"},
+                                            std::pair{page->tsTemplateCurrBoards, "-currency-positions"}})
+        {
+            page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateSpecialClasses);
+            page->pcTemplateSpecialClasses->SetActivePage(inner);
+            Pump();
+            Shot(form->Handle(), std::string(picture) + suffix);
+        }
+        for (const auto& [sub, suffix] :
+             {std::pair{page->tsTemplateComisOnClass, "-by-class"}, std::pair{page->tsTemplateMultiCurrency, "-multicurrency"},
+              std::pair{page->tsTemplateFutComisOnBase, "-base-asset"},
+              std::pair{page->tsTemplateProhibitedPartnersByClass, "-prohibited-partners"},
+              std::pair{page->tsTemplateAllowedPartnersByClass, "-allowed-partners"},
+              std::pair{page->tsTemplateAddProhibitedPartnersByClass, "-soft-partners"},
+              std::pair{page->tsTemplateRepoCommission, "-repo"}, std::pair{page->tsTemplateRepoCommissionScale, "-repo-scale"},
+              std::pair{page->tsTemplateVolumeBasedCommission, "-volume-based"}})
+        {
+            page->pcTemplateSomeSecurities->SetActivePage(sub);
+            Pump();
+            Shot(form->Handle(), std::string(picture) + suffix);
+        }
+        form.reset();
+    }
+}
+
 TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
 {
     for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-leverage-templates-ru"},
@@ -118,10 +213,11 @@ TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
-        SizeForm(*form, 1216, 620, 1200, 600);
+        // The editor window gives its option pages 1200 x 640.
+        SizeForm(*form, 1216, 660, 1200, 640);
         auto* sheet = new vcl::TPanel(form.get());
         sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 1200, 600);
+        sheet->SetBounds(0, 0, 1200, 640);
         scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 1);
         form->Show();
         Pump();

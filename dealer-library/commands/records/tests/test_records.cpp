@@ -336,6 +336,143 @@ TEST(Records, CopiesAreDeep)
     EXPECT_EQ("USD", source.lsStringToArrayStrings[0].str);
 }
 
+// Both ways of reading a record over the same bytes, from the same start:
+// straight from the payload, and loaded from the storage the bytes unpack
+// into.
+template <class R>
+void ExpectReadAsTheStorageReads(const Bytes& bytes, const R& start, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    Storage storage;
+    bool storageWhole = false;
+    Load(storage, bytes, &storageWhole);
+    R fromStorage = start;
+    fromStorage.SerializeMap(&storage, nullptr, false);
+    R fromPayload = start;
+    Bytes payload = bytes;
+    EXPECT_EQ(storageWhole, CDealerAPIPayload::LoadDataForMDeallibAPI(fromPayload, payload));
+    EXPECT_TRUE(fromStorage == fromPayload);
+}
+
+// Every prefix of the bytes, and the bytes with an unknown type byte or a
+// count past the end put in at every few places.
+template <class R>
+void ExpectCutAndDamagedReadAsTheStorageReads(const Bytes& full, const R& start, std::size_t step)
+{
+    for (std::size_t length = 0; length < full.size(); ++length)
+    {
+        ExpectReadAsTheStorageReads(Bytes(full.begin(), full.begin() + static_cast<long>(length)), start,
+                                    "prefix " + std::to_string(length));
+    }
+    for (std::size_t at = kHeader.size(); at < full.size(); at += step)
+    {
+        for (unsigned char changed : {0x07, 0xFD})
+        {
+            Bytes damaged = full;
+            damaged[at] = changed;
+            ExpectReadAsTheStorageReads(damaged, start,
+                                        "byte " + std::to_string(at) + " set to " + std::to_string(changed));
+        }
+    }
+}
+
+Bytes TextValue(const std::string& text)
+{
+    Bytes value = Cat({Hex("02 02"), Bytes{static_cast<unsigned char>((text.size() + 1) << 2)}});
+    value.insert(value.end(), text.begin(), text.end());
+    value.push_back(0);
+    return value;
+}
+
+// A text list of fewer than 64 elements as writers pack it, with the
+// elements given as they stand.
+Bytes TextListOf(const std::vector<Bytes>& elements)
+{
+    Bytes list = Cat({Hex("03"), Bytes{static_cast<unsigned char>(elements.size() << 2)}});
+    for (const Bytes& element : elements)
+    {
+        list.insert(list.end(), element.begin(), element.end());
+    }
+    return list;
+}
+
+Bytes TextElement(const std::string& text)
+{
+    return Cat({Hex("01 04"), Name("STL_string"), TextValue(text)});
+}
+
+Bytes TextList(const std::vector<std::string>& texts)
+{
+    std::vector<Bytes> elements;
+    for (const std::string& text : texts)
+    {
+        elements.push_back(TextElement(text));
+    }
+    return TextListOf(elements);
+}
+
+// A reader reads the lists of a payload as it checks them, the lists at its
+// root and those of the elements of a list: over lists that break, end
+// early, come twice, come again as another type or hold elements of other
+// shapes, a fresh record and one holding the command before come out as
+// loading the storage makes them.
+TEST(Records, ListsReadAsTheyAreCheckedGiveWhatTheStorageGives)
+{
+    std::vector<std::string> codes;
+    for (int i = 0; i < 30; ++i)
+    {
+        codes.push_back("SEC" + std::to_string(1000 + i));
+    }
+    const TDL_StringAndArray freshFlat{};
+    const TDL_StringAndArray keptFlat{"old", {"O1", "O2", "O3", "A long code of the command before"}};
+    const Bytes flat = Written(TDL_StringAndArray{"F1", codes});
+    for (const TDL_StringAndArray* start : {&freshFlat, &keptFlat})
+    {
+        ExpectReadAsTheStorageReads(flat, *start, "whole");
+        ExpectCutAndDamagedReadAsTheStorageReads(flat, *start, 5);
+    }
+
+    const Bytes firm = Cat({Name("firmCode"), TextValue("F1")});
+    const Bytes first = Cat({Name("lsStrings"), TextList({"A1", "A2", "A3"})});
+    const std::vector<std::pair<std::string, Bytes>> roots = {
+        {"a list given twice", Cat({kHeader, Hex("01 0C"), firm, first, Name("lsStrings"), TextList({"B1", "B2"})})},
+        {"a list given again as a text", Cat({kHeader, Hex("01 0C"), firm, first, Name("lsStrings"), TextValue("T")})},
+        {"a list given again as a section", Cat({kHeader, Hex("01 0C"), first, Name("lsStrings"), Hex("01 00"), firm})},
+        {"a second list that breaks",
+         Cat({kHeader, Hex("01 0C"), firm, first, Name("lsStrings"), Hex("03 14"), TextElement("C1")})},
+        {"a second list cut short by an unknown type",
+         Cat({kHeader, Hex("01 0C"), firm, first, Name("lsStrings"),
+              TextListOf({TextElement("D1"), Cat({Hex("01 08"), Name("x"), Hex("09")}), TextElement("D3")})})},
+        {"elements of other shapes",
+         Cat({kHeader, Hex("01 08"), firm, Name("lsStrings"),
+              TextListOf({TextElement("E1"), Hex("01 00"),
+                          Cat({Hex("01 08"), Name("STL_string"), TextValue("E3"), Name("x"), Hex("02 01 04 01")}),
+                          Cat({Hex("01 04"), Name("STL_string"), Hex("02 01"), Bytes{3 << 2}, Hex("45 34 00")}),
+                          TextElement("E5")})})},
+    };
+    for (const auto& [what, bytes] : roots)
+    {
+        for (const TDL_StringAndArray* start : {&freshFlat, &keptFlat})
+        {
+            ExpectReadAsTheStorageReads(bytes, *start, what);
+        }
+    }
+
+    using Nested = TDL_StringWithIntAndArrayOfStringToStringToArrayString;
+    const Nested freshNested{};
+    const Nested keptNested{"old", 9, {{"OLD", {{"S0", {"O1", "O2", "O3"}}}}, {"OLD2", {}}}};
+    const Bytes nested = Written(Nested{"F1",
+                                        3,
+                                        {{"TQBR", {{"S1", {"SBER", "GAZP", "A long security code"}}, {"S2", {}}}},
+                                         {"EQOB", {{"S3", {"X"}}}},
+                                         {"SMAL", {{"S4", {"Y", "Z"}}, {"S5", {"W"}}}}}});
+    for (const Nested* start : {&freshNested, &keptNested})
+    {
+        ExpectReadAsTheStorageReads(nested, *start, "nested whole");
+        ExpectCutAndDamagedReadAsTheStorageReads(nested, *start, 3);
+    }
+}
+
 TEST(Records, ReaderTellsWhetherThePayloadWasReadWhole)
 {
     const Bytes good = Written(TDL_TwoStringsAndArray{"F1", "T", {"A"}});

@@ -14,11 +14,15 @@
 //
 // or, letting CMake write that .cpp and embed the data files, with
 //
-//     win32ui_add_resources(mylib DEFINITIONS MyLib.rc.def FILES res/arrow.png res/help.htm)
+//     win32ui_add_resources(mylib DEFINITIONS MyLib.rc.def IDS FormIds.h FILES res/arrow.png res/help.htm)
 //
 // Each file listed under FILES becomes the symbol win32ui_res_<file name
 // with every non-alphanumeric character as '_'> (res/arrow.png:
-// arrow_png), which RC_DATA rows name without the prefix.
+// arrow_png), which RC_DATA rows name without the prefix. A window's ids
+// are written once, in a header of constants that both its code and its
+// rows include: IDS FormIds.h ... puts each such header ahead of the rows,
+// so a row says RC_CONTROL("EDIT", FormIds::ID_NAME, ...) where it would
+// have said the number.
 //
 // Rows:
 //   RC_STRING(lang, id, "text")                          string-table entry

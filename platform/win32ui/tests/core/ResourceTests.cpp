@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "CoreFormIds.h"
 #include "CoreTestSupport.h"
 #include "win32ui/Resources.h"
 
@@ -178,6 +179,34 @@ TEST_F(ResourceTest, DialogFromResourcesInTheThreadLanguage)
     }
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(201), nullptr, EndingDialogProc, 0), -1);
     EXPECT_EQ(CreateDialogParamA(nullptr, MAKEINTRESOURCEA(201), nullptr, EndingDialogProc, 0), nullptr);
+}
+
+TEST_F(ResourceTest, RowsNamingIdsFromAHeaderMakeTheResourceTheNumbersMake)
+{
+    auto bytes = [](UINT id)
+    {
+        HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_DIALOG);
+        EXPECT_NE(res, nullptr) << id;
+        if (res == nullptr)
+            return std::string();
+        return std::string(static_cast<const char*>(LockResource(LoadResource(nullptr, res))),
+                           SizeofResource(nullptr, res));
+    };
+    const std::string numbered = bytes(210);
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(bytes(CoreFormIds::IDD), numbered);
+    EXPECT_EQ(Load(310), "Named form");
+
+    HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(CoreFormIds::IDD), nullptr, EndingDialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    char text[64];
+    GetWindowTextA(dlg, text, sizeof text);
+    EXPECT_STREQ(text, "Named form");
+    GetDlgItemTextA(dlg, 1010, text, sizeof text);
+    EXPECT_STREQ(text, "Named form");
+    EXPECT_NE(GetDlgItem(dlg, 1011), nullptr);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, 1012)));
+    DestroyWindow(dlg);
 }
 
 TEST_F(ResourceTest, EmbeddedFilesByIdAndByName)

@@ -10,6 +10,8 @@
 
 #include "kit/Vocabulary.h"
 
+#include "Domain/AlertVisitors.h"
+
 #include <QTableView>
 
 #include <functional>
@@ -48,6 +50,21 @@ std::function<CCatalog*(CGlobalInfo*)> Make()
 }
 
 using S = std::string;
+
+// A security tag as its table's reply row carries it (the domain form).
+void AddTag(CAlert& rows, int& count, int id, const S& ru, const S& en, char type)
+{
+    Mivo::CInfoSecurityTag tag;
+    tag.TagId = id;
+    tag.NameRu = ru;
+    tag.NameEn = en;
+    tag.ValueType = type;
+    CAlert row;
+    CToAlertDomainVisitor writer(&row);
+    tag.Accept(&writer);
+    rows << row;
+    ++count;
+}
 
 const PlainTable TABLES[] = {
     {"markets",
@@ -112,6 +129,18 @@ const PlainTable TABLES[] = {
      2,
      2329,
      {"Access Server ID", "Access Server name", "Limit connections"}},
+    {"security-tags",
+     Make<Mivo::CCatalogSecurityTags>(),
+     [](CAlert& rows, int& count)
+     {
+         // The first names (shown in Russian) differ from the second.
+         AddTag(rows, count, 1, S("Marzha"), S("Margin"), 'B');
+         AddTag(rows, count, 3, S("Plecho"), S("Leverage"), 'E');
+         AddTag(rows, count, 2, S("Prochee"), S("Other"), 'X');
+     },
+     3,
+     50305,
+     {"Right ID", "Name", "Right type"}},
 };
 
 struct Shown

@@ -1,5 +1,6 @@
 // Text ids of the log window, its export, the filter pane and the details
-// panel (the plug-in's string table, resources/log.rc.def).
+// panel, named here once for the code and the rows of the plug-in's string
+// table (resources/LogStrings.def).
 #pragma once
 
 namespace Maudit

@@ -1,0 +1,780 @@
+#include "pages/MarginListSheets.h"
+
+#include <algorithm>
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/SmallDialogs.h"
+#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/KeyToListFrames.h"
+#include "frames/LimitKindFrames.h"
+#include "frames/SecurityDiscountsFrame.h"
+#include "frames/TableClassesOneColumn.h"
+#include "frames/TagFrames.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
+#include "model/ListOrderings.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "frames/FrameSetHelpers.h"
+#include "pages/CommissionTypeGrid.h"
+#include "pages/PageGrids.h"
+#include "pages/SecuritiesFamily.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/FrameChecks.h"
+#include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+constexpr int kCodeLength = 12;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+
+AnsiString EditedText(const TStringGrid& grid)
+{
+    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
+                                                                : grid.Cells(grid.Col(), grid.Row());
+}
+
+AnsiString Cut(const AnsiString& text, std::size_t length)
+{
+    return text.size() > length ? text.substr(0, length) : text;
+}
+
+// A ";" would end the value in the saved file.
+void RefuseSemicolon(char& key)
+{
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+bool PassingControlKey(char key)
+{
+    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
+}
+
+} // namespace
+
+// A tag-with-memo frame, the record's list it edits and its changed flag:
+// a memo edit makes the next row change only refresh the memo.
+struct TMarginListSheets::TTagMemoSheet
+{
+    TfrmTagWithMemo* frame = nullptr;
+    TOwnedList<TCodeList> TDEClientMargin::*list = nullptr;
+    bool usesCommonTrdAcc = false;
+    bool changed = false;
+};
+
+TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMarginListsHost& host)
+    : c_(controls), host_(host), tagSheets_(new TTagMemoSheet[2])
+{
+    tagSheets_[0].frame = c_.secToBoard;
+    tagSheets_[0].list = &TDEClientMargin::secToBoard;
+    tagSheets_[1].frame = c_.commonTrdAcc;
+    tagSheets_[1].list = &TDEClientMargin::addCommonTrdAcc;
+    tagSheets_[1].usesCommonTrdAcc = true;
+    for (int i = 0; i < 2; ++i)
+        if (TfrmTagWithMemo* tags = tagSheets_[i].frame)
+        {
+            // The sheets under the tabs are lower than the frames are
+            // drawn: their lists give up the difference, the buttons stay
+            // below them.
+            const int height = tags->Height();
+            tags->strGrdTagBoards->SetHeight(height - 34);
+            tags->bBtnTagBoardsAdd->SetTop(height - 28);
+            tags->bBtnTagBoardsDel->SetTop(height - 28);
+            tags->memParam->SetHeight(height - 3);
+            tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::TagMemoGridKeyPress);
+            tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TMarginListSheets::TagMemoGridSetEditText);
+            tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TMarginListSheets::TagMemoGridSelectCell);
+            tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TMarginListSheets::TagMemoGridExit);
+            tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TMarginListSheets::TagMemoAddClick);
+            tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TMarginListSheets::TagMemoDelClick);
+            tags->memParam->OnExit = TNotifyEvent(this, &TMarginListSheets::TagMemoMemoExit);
+            tags->memParam->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::TagMemoTextKeyPress);
+        }
+    if (TfrmClassesWithAllSecurs* f = c_.noCurrencyRisk)
+    {
+        const int height = f->Height();
+        f->strGrdClasses->SetHeight(height - 34);
+        f->bBtnClassAdd->SetTop(height - 28);
+        f->bBtnClassDel->SetTop(height - 28);
+        f->memSecurs->SetHeight(height - 3 - f->memSecurs->Top());
+        noCurrencyRisk_ = std::make_unique<TSecuritiesFamilyBinding>(*f, TextId::KeyListDeleteExchangeClass, -1);
+        noCurrencyRisk_->SetCodesFromAddOnly(true);
+        noCurrencyRisk_->SetQuestionNamesClass(true);
+    }
+    if (TFrameDiscountsTypeByClasses* r = c_.marketRisk)
+    {
+        r->lblRiskRateCaption->SetWidth(r->Width());
+        r->strGrdCommissionCurrency->SetWidth(r->Width());
+    }
+    if (TStringGrid* grid = c_.weights)
+    {
+        // The weights' titles need more room than a code's number.
+        for (int col = 1; col < 5; ++col)
+            grid->SetColWidths(col, 56);
+        grid->SetColWidths(0, 62);
+        grid->SetColWidths(5, 80);
+    }
+}
+
+TMarginListSheets::~TMarginListSheets() = default;
+
+TTreeView* TMarginListSheets::Tree() const
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr ? window->treeOptions : nullptr;
+}
+
+TTreeNode* TMarginListSheets::PageNode() const
+{
+    TTreeView* tree = Tree();
+    return tree != nullptr ? tree->Items().Item(host_.Node()) : nullptr;
+}
+
+void TMarginListSheets::SelectNodeAgain() const
+{
+    // Only the node: a check runs while the focus is arriving at the tree,
+    // and clicking the node would move the focus there again.
+    TTreeView* tree = Tree();
+    if (tree == nullptr)
+        return;
+    if (TTreeNode* node = tree->Items().Item(host_.Node()); node != nullptr && tree->Selected() != node)
+        tree->SetSelected(node);
+}
+
+void TMarginListSheets::ReportAtCell(TStringGrid& grid, int col, int row, const AnsiString& message)
+{
+    ShowMessage(message);
+    SelectNodeAgain();
+    FocusGridCell(grid, col, row);
+}
+
+// ------------------------------------------------------------ board tags
+
+void TMarginListSheets::FillBoardTags(TDEClientMargin* m)
+{
+    // Filling moves the selection; the class check is for what is typed.
+    TStringGrid& grid = *c_.boardTags;
+    const TSelectCellEvent saved = grid.OnSelectCell;
+    grid.OnSelectCell = nullptr;
+    FillTwoColumnGrid(grid, m != nullptr ? &m->tags : nullptr, true, Text(TextId::FramesTitleClassList),
+                      Text(TextId::FramesTitleSettleTag));
+    grid.OnSelectCell = saved;
+}
+
+bool TMarginListSheets::BoardTagExit()
+{
+    TDEClientMargin* m = host_.EditedMargin();
+    if (m == nullptr || checkingTags_)
+        return m != nullptr || !checkingTags_;
+    checkingTags_ = true;
+    const bool passed = CheckBoardTagPanel(*c_.boardTags, PageNode(), m->tags);
+    checkingTags_ = false;
+    return passed;
+}
+
+void TMarginListSheets::BoardTagEnter()
+{
+    UpdateGridEditOption(*c_.boardTags);
+}
+
+void TMarginListSheets::BoardTagKeyDown(WORD& key)
+{
+    TStringGrid& grid = *c_.boardTags;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(k); }))
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        c_.boardTagAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        c_.boardTagDel->Click();
+    }
+}
+
+void TMarginListSheets::BoardTagKeyPress(char& key)
+{
+    TStringGrid& grid = *c_.boardTags;
+    if (key == kEnter)
+    {
+        if (!grid.EditorMode())
+            return;
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else if (grid.Row() + 1 < grid.RowCount())
+            grid.FocusCell(0, grid.Row() + 1);
+        return;
+    }
+    if (key == kEscape)
+    {
+        if (!grid.EditorMode() || !DataRowCurrent(grid))
+            return;
+        key = 0;
+        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
+        {
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, grid.Row());
+        }
+        else if (grid.Col() == 1)
+        {
+            grid.SetEditorMode(false);
+            grid.SetCells(1, grid.Row(), "");
+        }
+        return;
+    }
+    const char typed = key;
+    if (grid.Col() == 0)
+    {
+        key = typed == '_' ? typed : FilterUpperCodeKey(typed, true);
+        if (key != 0 && !PassingControlKey(key) && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength))
+            key = 0;
+    }
+    else
+        key = FilterCodeListKey(typed, true);
+    if (key == 0 && typed != 0)
+        MessageBeep(MB_OK);
+}
+
+void TMarginListSheets::BoardTagSelectCell(bool& canSelect)
+{
+    if (!canSelect || checkingTags_ || !HasDataRows(*c_.boardTags))
+        return;
+    // The check puts the selection on the bad cell itself.
+    checkingTags_ = true;
+    canSelect = CheckGridClassColumn(*c_.boardTags, 1, true, false, ClassExists);
+    checkingTags_ = false;
+}
+
+void TMarginListSheets::BoardTagAdd()
+{
+    if (!BoardTagExit() || c_.boardTags->EditorMode())
+        return;
+    AnsiString tag;
+    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
+    tag = Trim(tag);
+    if (tag.empty())
+        return;
+    AddKeyValueGridRow(*c_.boardTags, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+}
+
+void TMarginListSheets::BoardTagDelete()
+{
+    TStringGrid& grid = *c_.boardTags;
+    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+// ----------------------------------------------------------- correlation
+
+void TMarginListSheets::CorrelationExit()
+{
+    TDEClientMargin* m = host_.EditedMargin();
+    if (m == nullptr || c_.correlation == nullptr)
+        return;
+    TStringGrid& grid = *c_.correlation->strGrdAddCorrelation;
+    grid.SetEditorMode(false);
+    for (const int col : {4, 5})
+        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
+        {
+            SelectNodeAgain();
+            if (grid.CanFocus())
+                grid.SetFocus();
+            grid.SetEditorMode(true);
+            return;
+        }
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    const auto repeated = [&](const AnsiString& code, int row)
+    { ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code)); };
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString first = Trim(grid.Cells(0, r));
+        if (first.empty())
+            continue;
+        const AnsiString second = Trim(grid.Cells(1, r));
+        for (int i = r + 1; i < rows; ++i)
+            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
+                return repeated(first, r);
+        if (first == second)
+            return repeated(first, r);
+        for (int i = r + 1; !second.empty() && i < rows; ++i)
+            if (Trim(grid.Cells(1, i)) == second)
+                return repeated(second, r);
+    }
+    TOwnedList<TCorrelationItem> taken;
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString first = Trim(grid.Cells(0, r));
+        const AnsiString second = Trim(grid.Cells(1, r));
+        if (first.empty() || second.empty())
+            continue;
+        auto item = std::make_unique<TCorrelationItem>();
+        item->first = Cut(first, kCodeLength);
+        item->second = Cut(second, kCodeLength);
+        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
+        item->currency = Cut(Trim(grid.Cells(3, r)), kCodeLength);
+        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
+            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
+            return ReportAtCell(grid, 0, r, Text(TextId::LevIncorrectData));
+        taken.push_back(std::move(item));
+    }
+    const int twice = FindDuplicateInGridColumn(grid, 0);
+    if (twice > 0)
+        return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
+    m->correlations = std::move(taken);
+    c_.correlation->cBoxAddCorrEdit->SetVisible(false);
+    host_.ReloadAfterList();
+}
+
+// ------------------------------------------------------ security weights
+
+void TMarginListSheets::WeightsEnter()
+{
+    UpdateGridEditOption(*c_.weights);
+}
+
+void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
+{
+    TStringGrid& grid = *c_.weights;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { WeightsKeyPress(k); }))
+        return;
+    if (key == 'V' && (shift & ssCtrl) != 0)
+    {
+        key = 0;
+        PasteNumberFromClipboard(grid, true);
+    }
+    else if (key == VK_INSERT)
+    {
+        key = 0;
+        c_.weightAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        c_.weightDel->Click();
+    }
+}
+
+void TMarginListSheets::WeightsKeyPress(char& key)
+{
+    RefuseSemicolon(key);
+    SecurityGridKeyPress(*c_.weights, key);
+}
+
+void TMarginListSheets::WeightAdd()
+{
+    AnsiString code;
+    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
+    code = Trim(code);
+    if (!code.empty())
+        AddSecurityDiscountRow(*c_.weights, code);
+}
+
+void TMarginListSheets::WeightDelete()
+{
+    TStringGrid& grid = *c_.weights;
+    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TMarginListSheets::WeightsExit()
+{
+    TDEClientMargin* m = host_.EditedMargin();
+    if (m == nullptr)
+        return;
+    TStringGrid& grid = *c_.weights;
+    grid.SetEditorMode(false);
+    TOwnedList<TSecurityWeight> taken;
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+    {
+        if (Trim(grid.Cells(0, r)).empty())
+            continue;
+        auto weight = std::make_unique<TSecurityWeight>();
+        try
+        {
+            ReadSecurityWeightRow(grid, r, *weight);
+        }
+        catch (const EInvalidArgument& e)
+        {
+            return ReportAtCell(grid, 1, r,
+                                Text(TextId::DiscBadValues) + Trim(grid.Cells(0, r)) + Text(TextId::DiscError) +
+                                    e.Message());
+        }
+        taken.push_back(std::move(weight));
+    }
+    const int twice = FindDuplicateInGridColumn(grid, 0);
+    if (twice > 0)
+        return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));
+    SortSecurityWeights(taken);
+    m->weights = std::move(taken);
+    host_.ReloadAfterList();
+}
+
+// ------------------------------------------------- limit-kind bindings
+
+void TMarginListSheets::ClassToLimitKindExit()
+{
+    if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.classToLimitKind != nullptr)
+        LimitKindClassesFrameCheck(*c_.classToLimitKind, m->classToLimitKind, Tree(), host_.Node());
+}
+
+void TMarginListSheets::SecurityToLimitKindExit()
+{
+    if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.securityToLimitKind != nullptr)
+        LimitKindInstrumentsFrameCheck(*c_.securityToLimitKind, m->securityToLimitKind, host_.InstrumentLimitKinds(*m),
+                                       host_.Model().PositionKeepingInCalendarDaysForAllMarkets, Tree(),
+                                       host_.Node());
+}
+
+void TMarginListSheets::SettleCodeToLimitKindExit()
+{
+    if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.settleCodeToLimitKind != nullptr)
+        LimitKindClassesSettleCodesFrameCheck(*c_.settleCodeToLimitKind, m->settleCodeToLimitKind, Tree(),
+                                              host_.Node());
+}
+
+// ------------------------------------------------- showing the record's lists
+
+void TMarginListSheets::Show(TDEClientMargin* m)
+{
+    static const TDEClientMargin empty;
+    const TDEClientMargin& shown = m != nullptr ? *m : empty;
+    if (c_.boardTags != nullptr)
+        FillBoardTags(m);
+    if (c_.correlation != nullptr)
+    {
+        c_.correlation->cBoxAddCorrEdit->SetVisible(false);
+        FillOpenCloseGrid(shown.correlations, *c_.correlation->strGrdAddCorrelation);
+    }
+    if (c_.classToLimitKind != nullptr)
+        FillLimitKindGrid(shown.classToLimitKind, *c_.classToLimitKind->strGrid, Text(TextId::PageTitleClasses));
+    if (c_.securityToLimitKind != nullptr)
+        FillLimitKindGrid(shown.securityToLimitKind, *c_.securityToLimitKind->strGrid, Text(TextId::TitleInstruments));
+    if (c_.settleCodeToLimitKind != nullptr)
+        FillLimitKindClassesGrid(shown.settleCodeToLimitKind, *c_.settleCodeToLimitKind->strGrid);
+    if (c_.mainMarginClasses != nullptr)
+        c_.mainMarginClasses->SetText(shown.MainMarginClasses);
+    t0Classes_.Clear();
+    for (int i = 0; i < shown.ClassesWithT0WritingOff.Count(); ++i)
+        t0Classes_.Add(shown.ClassesWithT0WritingOff.Strings(i));
+    if (c_.t0Classes != nullptr)
+        c_.t0Classes->SetDataAndRefill(nullptr, &t0Classes_);
+    noNegRepoClasses_.Clear();
+    noAccDebtClasses_.Clear();
+    if (c_.negRepoClasses != nullptr)
+        c_.negRepoClasses->SetDataAndRefill(nullptr, m != nullptr ? &m->NegRepoSecPartAccountClasses
+                                                                  : &noNegRepoClasses_);
+    if (c_.accDebtClasses != nullptr)
+        c_.accDebtClasses->SetDataAndRefill(nullptr, m != nullptr ? &m->AddLockedBoardsClasses : &noAccDebtClasses_);
+    if (c_.weights != nullptr)
+    {
+        FillSecurityWeightsGrid(shown.weights, *c_.weights);
+        c_.weights->SetLeftCol(0);
+    }
+    FillTagMemoSheets(m);
+}
+
+void TMarginListSheets::Enable(bool editable, TDEClientMargin* m)
+{
+    const bool base = host_.LimitKind() == 0;
+    const bool baseLists = editable && m != nullptr && (base || !c_.greyBaseOnlyLists);
+    EnableByUse(editable, m);
+    ShowDiscountFrames(m, editable);
+    if (c_.greyBaseOnlyLists)
+    {
+        for (TWinControl* frame : std::initializer_list<TWinControl*>{c_.classToLimitKind, c_.securityToLimitKind,
+                                                                     c_.settleCodeToLimitKind, c_.negRepoClasses,
+                                                                     c_.accDebtClasses, c_.mainMarginClasses})
+            if (frame != nullptr)
+                SetControlEnabled(*frame, baseLists, true);
+    }
+    if (noCurrencyRisk_ != nullptr)
+    {
+        SetControlEnabled(*c_.noCurrencyRisk, baseLists, true);
+        // Shown after enabling: an empty list keeps its memo and radio group off.
+        if (m != nullptr)
+        {
+            noCurrencyRisk_->Bind(m->instrumentsWithoutCurrencyRisk);
+            noCurrencyRisk_->Fill();
+        }
+        else
+            noCurrencyRisk_->Unbind();
+    }
+}
+
+void TMarginListSheets::EnableByUse(bool editable, const TDEClientMargin* m)
+{
+    if (c_.correlationPanel != nullptr)
+        SetControlEnabled(*c_.correlationPanel, editable && m != nullptr && m->UseCorrelation == 1, true);
+    EnableTagMemoSheets(editable, m);
+}
+
+void TMarginListSheets::ShowDiscountFrames(TDEClientMargin* m, bool editable)
+{
+    if (TTFrameSecurityDiscounts* d = c_.discounts)
+    {
+        if (m != nullptr)
+            d->SetDataAndRefill(&m->discounts, &m->BaseDiscCoeff1, PageNode(), &m->BaseDiscCoeff3, &m->BaseDiscCoeff2);
+        else
+        {
+            d->SetDataAndRefill(nullptr, nullptr, PageNode(), nullptr, nullptr);
+            d->ClearForm(false);
+        }
+        SetControlEnabled(*d, editable && m != nullptr, true);
+    }
+    if (TFrameDiscountsTypeByClasses* r = c_.marketRisk)
+    {
+        // The market-risk levels exist only in the base section.
+        const bool base = host_.LimitKind() == 0;
+        r->SetDataAndRefill(m != nullptr && base ? &m->discountsTypeByClasses : nullptr, PageNode(), r->AllAllowed);
+        if (m == nullptr || !base)
+            r->ClearForm(false);
+        SetControlEnabled(*r, editable && m != nullptr && base, true);
+    }
+}
+
+void TMarginListSheets::ClearTagMemoChanges()
+{
+    tagSheets_[0].changed = false;
+    tagSheets_[1].changed = false;
+}
+
+bool TMarginListSheets::NoCurrencyRiskChanged() const
+{
+    return noCurrencyRisk_ != nullptr && noCurrencyRisk_->Changed();
+}
+
+// --------------------------------------------------- one-column class lists
+
+void TMarginListSheets::T0ClassesExit()
+{
+    TDEClientMargin* m = host_.EditedMargin();
+    if (m == nullptr || c_.t0Classes == nullptr)
+        return;
+    TStringGrid& grid = *c_.t0Classes->strGrdClasses;
+    grid.SetEditorMode(false);
+    TStringList classes;
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        if (classes.IndexOf(code) >= 0)
+            return ReportAtCell(grid, 0, r, Text(TextId::PageDuplicateValue) + code);
+        classes.Add(code);
+    }
+    m->ClassesWithT0WritingOff.Clear();
+    for (int i = 0; i < classes.Count(); ++i)
+        m->ClassesWithT0WritingOff.Add(classes.Strings(i));
+}
+
+void TMarginListSheets::NegRepoClassesExit()
+{
+    TDEClientMargin* m = host_.EditedMargin();
+    if (m == nullptr || c_.negRepoClasses == nullptr)
+        return;
+    TStringGrid& grid = *c_.negRepoClasses->strGrdClasses;
+    m->NegRepoSecPartAccountClasses.Clear();
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+        if (const AnsiString code = Trim(grid.Cells(0, r)); !code.empty())
+            m->NegRepoSecPartAccountClasses.Add(code);
+}
+
+// ----------------------------------------------------- tag-with-memo frames
+
+TMarginListSheets::TTagMemoSheet* TMarginListSheets::TagMemoSheetOf(TObject* sender)
+{
+    for (int i = 0; i < 2; ++i)
+        if (const TfrmTagWithMemo* tags = tagSheets_[i].frame)
+            if (sender == tags->strGrdTagBoards || sender == tags->memParam || sender == tags->bBtnTagBoardsAdd ||
+                sender == tags->bBtnTagBoardsDel)
+                return &tagSheets_[i];
+    return nullptr;
+}
+
+void TMarginListSheets::ShowTagMemoList(const TTagMemoSheet& sheet, int row)
+{
+    TMemo& memo = *sheet.frame->memParam;
+    const TDEClientMargin* m = host_.ShownMargin();
+    const TOwnedList<TCodeList>* list = m != nullptr ? &(m->*sheet.list) : nullptr;
+    memo.Lines().Clear();
+    if (list == nullptr || row < 1 || row - 1 >= static_cast<int>(list->size()))
+    {
+        memo.SetEnabled(false);
+        return;
+    }
+    const TStringList& items = (*list)[row - 1]->list;
+    for (int i = 0; i < items.Count(); ++i)
+        memo.Lines().Add(items.Strings(i));
+    memo.SetEnabled(sheet.frame->strGrdTagBoards->Enabled());
+}
+
+void TMarginListSheets::FillTagMemoSheets(TDEClientMargin* m)
+{
+    static const TOwnedList<TCodeList> none;
+    for (int i = 0; i < 2; ++i)
+        if (TfrmTagWithMemo* tags = tagSheets_[i].frame)
+        {
+            tags->strGrdTagBoards->SetEditorMode(false);
+            FillTagRows(*tags->strGrdTagBoards, m != nullptr ? m->*tagSheets_[i].list : none);
+            if (HasDataRows(*tags->strGrdTagBoards))
+                tags->strGrdTagBoards->FocusCell(0, 1);
+        }
+}
+
+void TMarginListSheets::EnableTagMemoSheets(bool editable, const TDEClientMargin* m)
+{
+    for (int i = 0; i < 2; ++i)
+        if (TfrmTagWithMemo* tags = tagSheets_[i].frame)
+        {
+            // The common accounts are edited only while the record uses them.
+            const bool enabled =
+                editable && m != nullptr && (!tagSheets_[i].usesCommonTrdAcc || m->UseCommonTrdAcc == 1);
+            SetControlEnabled(*tags, enabled, true);
+            tags->SetEnabled(enabled);
+            ShowTagMemoList(tagSheets_[i], tags->strGrdTagBoards->Row());
+        }
+}
+
+void TMarginListSheets::TagMemoTextKeyPress(TObject*, char& key)
+{
+    RefuseSemicolon(key);
+}
+
+void TMarginListSheets::TagMemoGridKeyPress(TObject* sender, char& key)
+{
+    if (const TTagMemoSheet* sheet = TagMemoSheetOf(sender))
+        // Esc on a new, still empty tag asks to delete it.
+        CodeGridKeyPress(*sheet->frame->strGrdTagBoards, sheet->frame->bBtnTagBoardsDel, key);
+}
+
+void TMarginListSheets::TagMemoGridSetEditText(TObject* sender, int, int row, const AnsiString& value)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? host_.EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TOwnedList<TCodeList>& list = m->*sheet->list;
+    if (row >= 1 && row - 1 < static_cast<int>(list.size()))
+        list[row - 1]->code = Cut(Trim(value), kCodeLength);
+}
+
+void TMarginListSheets::TagMemoGridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    if (host_.Filling() || sheet == nullptr)
+        return;
+    if (sheet->changed)
+    {
+        // The memo's edit is taken first: this click only refreshes it.
+        sheet->changed = false;
+        canSelect = false;
+        ShowTagMemoList(*sheet, sheet->frame->strGrdTagBoards->Row());
+        return;
+    }
+    ShowTagMemoList(*sheet, row);
+}
+
+void TMarginListSheets::TagMemoGridExit(TObject* sender)
+{
+    const TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? host_.EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    TStringGrid& grid = *sheet->frame->strGrdTagBoards;
+    grid.SetEditorMode(false);
+    TOwnedList<TCodeList>& list = m->*sheet->list;
+    const int row = grid.Row();
+    const TCodeList* selected = row >= 1 && row - 1 < static_cast<int>(list.size()) ? list[row - 1].get() : nullptr;
+    std::erase_if(list, [](const auto& item) { return Trim(item->code).empty(); });
+    host_.Filling() = true;
+    FillTagRows(grid, list);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == selected)
+            grid.FocusCell(0, static_cast<int>(i) + 1);
+    host_.Filling() = false;
+    ShowTagMemoList(*sheet, grid.Row());
+}
+
+void TMarginListSheets::TagMemoAddClick(TObject* sender)
+{
+    TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? host_.EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    AnsiString tag;
+    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "",
+                    QueryCharDelimiter(), tag);
+    host_.Filling() = true;
+    InsertSettleTag(tag, m->*sheet->list, *sheet->frame->strGrdTagBoards, true, kCodeLength, sheet->changed,
+                    *sheet->frame->memParam);
+    host_.Filling() = false;
+}
+
+void TMarginListSheets::TagMemoDelClick(TObject* sender)
+{
+    TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? host_.EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    host_.Filling() = true;
+    const bool deleted = DeleteSettleTag(m->*sheet->list, *sheet->frame->strGrdTagBoards, sheet->changed, nullptr);
+    host_.Filling() = false;
+    if (deleted)
+        ShowTagMemoList(*sheet, sheet->frame->strGrdTagBoards->Row());
+}
+
+void TMarginListSheets::TagMemoMemoExit(TObject* sender)
+{
+    TTagMemoSheet* sheet = TagMemoSheetOf(sender);
+    TDEClientMargin* m = sheet != nullptr ? host_.EditedMargin() : nullptr;
+    if (m == nullptr)
+        return;
+    sheet->changed = true;
+    TOwnedList<TCodeList>& list = m->*sheet->list;
+    const int row = sheet->frame->strGrdTagBoards->Row();
+    if (row < 1 || row - 1 >= static_cast<int>(list.size()))
+        return;
+    TStringList& items = list[row - 1]->list;
+    items.Clear();
+    AnsiString text = sheet->frame->memParam->Text();
+    // A pasted ";" would cut the line in the file: it separates like ",".
+    std::replace(text.begin(), text.end(), ';', ',');
+    std::replace(text.begin(), text.end(), '\r', ',');
+    std::replace(text.begin(), text.end(), '\n', ',');
+    CommaTextToStrings(NormalizeList(text, false), items, false);
+}
+
+} // namespace scrivel

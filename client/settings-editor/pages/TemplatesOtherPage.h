@@ -1,0 +1,167 @@
+// The list sheets of a leverage template (pcTemplateOther): the security
+// weights, discounts and market-risk levels, the settlement tags of
+// trading modes and by instrument, the correlations, the accounts of one
+// securities position, the limit-kind bindings, the T0 writing-off, REPO,
+// valuation and debt-tag classes, the sets of instruments and the
+// instruments without currency risk of the template's margin record for
+// the limit kind shown. A frame the templates page places under the
+// template's values; the sheets shared with the client leverage page are
+// bound through TMarginListSheets.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "pages/MarginListSheets.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TTemplatesPage;
+class TfrmSetsOfInstruments;
+struct TSetsOfInstruments;
+
+class TTemplatesOtherPage : public vcl::TFrame
+{
+public:
+    explicit TTemplatesOtherPage(vcl::TComponent* owner);
+    ~TTemplatesOtherPage() override;
+    static const vcl::PublishedTable& Published();
+
+    // The templates page whose selected template the sheets edit.
+    void Bind(TTemplatesPage& page);
+    // The sheets written from the template's record (null: none selected)
+    // and opened for editing; the lists only the base section holds are
+    // greyed while another limit kind is shown.
+    void ShowTemplate(TDEClientMargin* margin);
+    // The correlation panel and the common accounts after the record's
+    // switches changed.
+    void EnableByUse();
+    // While the board tags are checked the page is not refilled.
+    bool CheckingTags() const;
+
+    vcl::TPageControl* pcTemplateOther = nullptr;
+    vcl::TTabSheet* tsTemplateSW = nullptr;
+    vcl::TPanel* pnlTemplateSecurityWeight = nullptr;
+    vcl::TLabel* lblTemplateSWList = nullptr;
+    vcl::TLabel* lblTemplateSWSecurities = nullptr;
+    vcl::TStringGrid* strGrdTemplateSW = nullptr;
+    vcl::TBitBtn* bBtnTemplateSWAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateSWDel = nullptr;
+    vcl::TTabSheet* tsTemplateSecurityDiscounts = nullptr;
+    vcl::TPanel* pnlTemplateSecurityDiscounts = nullptr;
+    vcl::TTabSheet* tsTemplateMarketRiskRate = nullptr;
+    vcl::TPanel* pnlTemplateMarketRiskRate = nullptr;
+    vcl::TTabSheet* tsTemplateBoardTag = nullptr;
+    vcl::TPanel* pnlTemplateBoardTag = nullptr;
+    vcl::TLabel* lblTemplateBoardTag = nullptr;
+    vcl::TStringGrid* strGrdTemplateBoardTag = nullptr;
+    vcl::TBitBtn* bBtnTemplateBoardTagAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateBoardTagDel = nullptr;
+    vcl::TTabSheet* tsTemplateSecToBoard = nullptr;
+    vcl::TLabel* lblTemplateSecToBoard = nullptr;
+    vcl::TPanel* pnlTemplateSecToBoard = nullptr;
+    vcl::TTabSheet* tsTemplateAddCorrelation = nullptr;
+    vcl::TLabel* lblTemplateAddCorrelation = nullptr;
+    vcl::TPanel* pnlTemplateAddCorrelation = nullptr;
+    vcl::TTabSheet* tsTemplateAddCommonTrdAcc = nullptr;
+    vcl::TLabel* lblTemplateAddCommonTrdAcc = nullptr;
+    vcl::TPanel* pnlTemplateAddCommonTrdAcc = nullptr;
+    vcl::TTabSheet* tsTemplateClassToLimitKind = nullptr;
+    vcl::TPanel* pnlTemplateClassToLimitKind = nullptr;
+    vcl::TTabSheet* tsTemplateSecurityToLimitKind = nullptr;
+    vcl::TPanel* pnlTemplateSecurityToLimitKind = nullptr;
+    vcl::TTabSheet* tsTemplateSettleCodeToLimitKind = nullptr;
+    vcl::TPanel* pnlTemplateSettleCodeToLimitKind = nullptr;
+    vcl::TTabSheet* tsTemplateClassesWithT0WritingOff = nullptr;
+    vcl::TPanel* pnlTemplateClassesWithT0WritingOff = nullptr;
+    vcl::TTabSheet* tsTemplateSetsOfInstruments = nullptr;
+    vcl::TPanel* pnlTemplateSetsOfInstruments = nullptr;
+    vcl::TTabSheet* tsTemplateInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TLabel* lblTemplateInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TPanel* pnlTemplateInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TTabSheet* tsNegRepoSecPartAccountClassesTemplate = nullptr;
+    vcl::TLabel* lblNegRepoSecPartAccountClassesTemplate = nullptr;
+    vcl::TPanel* pnlNegRepoSecPartAccountClassesTemplate = nullptr;
+    vcl::TTabSheet* tabMainMarginClassesTemplate = nullptr;
+    vcl::TLabel* lblMainMarginClassesTemplate = nullptr;
+    vcl::TMemo* memMainMarginClassesTemplate = nullptr;
+    vcl::TTabSheet* tabTemplateClassesWithAccDebtTags = nullptr;
+    vcl::TPanel* pnlTemplateClassesWithAccDebtTags = nullptr;
+    // The frames, null where the editor has no such frame.
+    TTFrameSecurityDiscounts* frmTemplateSecurityDiscounts = nullptr;
+    TFrameDiscountsTypeByClasses* frmClientTemplateMarketRiskRate = nullptr;
+    TfrmTagWithMemo* frmTagWithMemoTemplateSecToBoard = nullptr;
+    TfrmAddCorrelation* frmTemplateAddCorrelation = nullptr;
+    TfrmTagWithMemo* frmTemplateAddCommonTrdAcc = nullptr;
+    TfrmLimitKindAndClasses* frmTemplateClassToLimitKind = nullptr;
+    TfrmLimitKindAndClasses* frmTemplateSecurityToLimitKind = nullptr;
+    TfrmLimitKindAndClassesAndSettleCodes* frmTemplateSettleCodeToLimitKind = nullptr;
+    TfrmTableClassesOneColumn* frmTemplateClassesWithT0WritingOff = nullptr;
+    TfrmSetsOfInstruments* frmTemplateSetsOfInstruments = nullptr;
+    TfrmClassesWithAllSecurs* frmTemplateInstrumentsWithoutCurrencyRisk = nullptr;
+    TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesTemplate = nullptr;
+    TfrmTableClassesOneColumn* frmTemplateClassesWithAccDebtTags = nullptr;
+
+    void pnlTemplateSecurityWeightExit(vcl::TObject* sender);
+    void strGrdTemplateSWEnter(vcl::TObject* sender);
+    void strGrdTemplateSWKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdTemplateSWKeyPress(vcl::TObject* sender, char& key);
+    void bBtnTemplateSWAddClick(vcl::TObject* sender);
+    void bBtnTemplateSWDelClick(vcl::TObject* sender);
+    void pnlTemplateBoardTagExit(vcl::TObject* sender);
+    void strGrdTemplateBoardTagEnter(vcl::TObject* sender);
+    void strGrdTemplateBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdTemplateBoardTagKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnTemplateBoardTagAddClick(vcl::TObject* sender);
+    void bBtnTemplateBoardTagDelClick(vcl::TObject* sender);
+    void pnlTemplateAddCorrelationExit(vcl::TObject* sender);
+    void frmTemplateClassToLimitKindExit(vcl::TObject* sender);
+    void frmTemplateSecurityToLimitKindExit(vcl::TObject* sender);
+    void frmTemplateSettleCodeToLimitKindExit(vcl::TObject* sender);
+    void pnlTemplateClassesWithT0WritingOffExit(vcl::TObject* sender);
+    void pnlNegRepoSecPartAccountClassesTemplateExit(vcl::TObject* sender);
+    void memMainMarginClassesTemplateExit(vcl::TObject* sender);
+    void memMainMarginClassesTemplateKeyPress(vcl::TObject* sender, char& key);
+    void frmTemplateSetsOfInstrumentsExit(vcl::TObject* sender);
+
+private:
+    struct TListsHost final : TMarginListsHost
+    {
+        explicit TListsHost(TTemplatesOtherPage& page) : page(page) {}
+        TDEClientMargin* EditedMargin() override;
+        TDEClientMargin* ShownMargin() const override;
+        const TOptDealer& Model() const override;
+        int Node() const override;
+        bool& Filling() override;
+        int LimitKind() const override;
+        AnsiString InstrumentLimitKinds(const TDEClientMargin& margin) const override;
+        void ReloadAfterList() override;
+        TTemplatesOtherPage& page;
+    };
+
+    TDEClientMargin* EditedMargin();
+    // The sets of the template shown: a working copy the frame edits,
+    // written back into the template's entry whenever the frame is left.
+    void ShowSets(bool editable);
+    void WriteSetsBack();
+
+    TTemplatesPage* page_ = nullptr;
+    TDEClientMargin* shown_ = nullptr;
+    AnsiString setsCode_;
+    bool filling_ = false;
+    TOwnedList<TSetsOfInstruments> sets_;
+    std::unique_ptr<TListsHost> listsHost_;
+    std::unique_ptr<TMarginListSheets> lists_;
+};
+
+} // namespace scrivel

@@ -1,0 +1,133 @@
+// The leverage template's list sheets under the presenter: a template with
+// weights, board tags, instruments by tag, a correlation, T0 classes, a set
+// of instruments and portfolio classes, each sheet opened as a person opens
+// it, for people to look at.
+#include <memory>
+#include <string>
+
+#include "FramePresenterFixture.h"
+#include "model/DealerEditorTypes.h"
+#include "model/ClientIndex.h"
+#include "model/Indexes.h"
+#include "pages/TemplatesOtherPage.h"
+#include "pages/TemplatesPage.h"
+
+namespace
+{
+
+using vcl::testing::Cp1251;
+
+class TemplatesOtherPresenterTest : public scrivel::testing::FramePresenterTest
+{
+};
+
+void FillTemplate(scrivel::TOptDealer& model)
+{
+    scrivel::TDEClientMargin* margin = scrivel::NewClientMargin("M1", 0);
+    margin->TemplateDescription = "Qualified";
+    margin->UseCorrelation = 1;
+    margin->UseCommonTrdAcc = 1;
+    margin->Clients.Add("C1");
+    auto weight = std::make_unique<scrivel::TSecurityWeight>();
+    weight->code = "SBER";
+    weight->longWeight = 0.5;
+    weight->shortWeight = 0.7;
+    margin->weights.push_back(std::move(weight));
+    auto tag = std::make_unique<scrivel::TBoardTag>();
+    tag->key = "EQTV";
+    tag->value = "TQBR,SPBFUT";
+    margin->tags.push_back(std::move(tag));
+    for (const char* code : {"TA", "TB"})
+    {
+        auto list = std::make_unique<scrivel::TCodeList>();
+        list->code = code;
+        list->list.Add("SBER");
+        list->list.Add("GAZP");
+        margin->secToBoard.push_back(std::move(list));
+    }
+    auto accounts = std::make_unique<scrivel::TCodeList>();
+    accounts->code = "ACC1";
+    accounts->list.Add("L01-00000F00");
+    margin->addCommonTrdAcc.push_back(std::move(accounts));
+    auto correlation = std::make_unique<scrivel::TCorrelationItem>();
+    correlation->first = "SBER";
+    correlation->second = "SBERP";
+    correlation->mode = 1;
+    correlation->currency = "SUR";
+    correlation->discount = 0.2;
+    correlation->spread = 0.1;
+    margin->correlations.push_back(std::move(correlation));
+    margin->ClassesWithT0WritingOff.Add("TQBR");
+    margin->NegRepoSecPartAccountClasses.Add("EQRP");
+    margin->AddLockedBoardsClasses.Add("SPBFUT");
+    margin->MainMarginClasses = "TQBR,SPBFUT";
+    model.TemplateMargins.emplace_back(margin);
+    model.FastTemplateSetsOfInstruments = std::make_unique<scrivel::TFastDEClientSetsOfInstruments>(101);
+    auto* set = new scrivel::TSetsOfInstruments;
+    set->name = "S1";
+    set->BaseIndicator = "SBER";
+    auto row = std::make_unique<scrivel::TSetsOfInstrumentsSettings>();
+    row->instrument = "SBERP";
+    row->relativeRiskRate = 0.5;
+    set->rows.push_back(std::move(row));
+    model.FastTemplateSetsOfInstruments->FindOrAdd("M1")->rows.Add(static_cast<vcl::TObject*>(set));
+}
+
+TEST_F(TemplatesOtherPresenterTest, TheLeverageTemplatesListSheets)
+{
+    for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-leverage-template-sheets-ru"},
+                                         std::pair{scrivel::kEnglish, "scrivel-leverage-template-sheets-en"}})
+    {
+        UseLanguage(build);
+        scrivel::TOptDealer model;
+        FillTemplate(model);
+        auto form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
+        // The editor window gives its option pages 1200 x 640.
+        SizeForm(*form, 1216, 660, 1200, 640);
+        auto* sheet = new vcl::TPanel(form.get());
+        sheet->SetParent(form.get());
+        sheet->SetBounds(0, 0, 1200, 640);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 1);
+        form->Show();
+        Pump();
+
+        ASSERT_EQ(page->CurrentTemplateCode(), "M1");
+        scrivel::TTemplatesOtherPage& other = *page->TemplateOther;
+        EXPECT_TRUE(other.Visible());
+        EXPECT_EQ(other.strGrdTemplateSW->Cells(0, 1), "SBER");
+        EXPECT_EQ(other.strGrdTemplateBoardTag->Cells(0, 1), "EQTV");
+        EXPECT_TRUE(other.pnlTemplateAddCorrelation->Enabled());
+        Shot(form->Handle(), picture);
+        const std::pair<vcl::TTabSheet*, const char*> sheets[] = {
+            {other.tsTemplateSecurityDiscounts, "-discounts"},
+            {other.tsTemplateMarketRiskRate, "-market-risk"},
+            {other.tsTemplateBoardTag, "-board-tags"},
+            {other.tsTemplateSecToBoard, "-tags-by-code"},
+            {other.tsTemplateAddCorrelation, "-correlation"},
+            {other.tsTemplateAddCommonTrdAcc, "-common-accounts"},
+            {other.tsTemplateClassToLimitKind, "-classes-to-kinds"},
+            {other.tsTemplateSecurityToLimitKind, "-securities-to-kinds"},
+            {other.tsTemplateSettleCodeToLimitKind, "-settle-codes-to-kinds"},
+            {other.tsTemplateClassesWithT0WritingOff, "-t0"},
+            {other.tsTemplateSetsOfInstruments, "-sets"},
+            {other.tsTemplateInstrumentsWithoutCurrencyRisk, "-no-currency-risk"},
+            {other.tsNegRepoSecPartAccountClassesTemplate, "-repo"},
+            {other.tabMainMarginClassesTemplate, "-valuation"},
+            {other.tabTemplateClassesWithAccDebtTags, "-debt-tags"},
+        };
+        for (const auto& [tab, suffix] : sheets)
+        {
+            // The English build's pictures of the sheets whose texts differ most.
+            if (build == scrivel::kEnglish && tab != other.tsTemplateAddCorrelation &&
+                tab != other.tsTemplateSetsOfInstruments)
+                continue;
+            other.pcTemplateOther->SetActivePage(tab);
+            Pump();
+            Shot(form->Handle(), std::string(picture) + suffix);
+        }
+        form.reset();
+    }
+}
+
+} // namespace
