@@ -19,25 +19,11 @@ namespace scrivel
 namespace
 {
 
-void SelectPageNode(TTreeView* tree, int nodeIndex)
-{
-    if (tree == nullptr || nodeIndex < 0)
-        return;
-    TTreeNode* node = tree->Items().Item(nodeIndex);
-    if (node == nullptr)
-        return;
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window != nullptr && window->treeOptions == tree)
-        window->SelectOptionNode(node);
-    else
-        tree->SetSelected(node);
-}
-
 // Where a failing column check left the user: the page in front, the grid
 // focused with its editor open.
 bool KeepOnPage(TGridFrame& frame, TTreeView* tree, int nodeIndex)
 {
-    SelectPageNode(tree, nodeIndex);
+    SelectTreeNodeAt(tree, nodeIndex);
     TStringGrid& grid = *frame.Grid();
     if (grid.CanFocus())
         grid.SetFocus();
