@@ -4,9 +4,13 @@
 // random order. Reported per operation, with the resident memory the filled
 // store holds (counter "resident_MiB", from /proc/self/statm): it must
 // follow the number of users, not the largest identifier, so the two
-// identifier kinds must come out alike.
+// identifier kinds must come out alike. The fill also gives the bytes per
+// user beside the bytes of the user's row as it travels.
 #include "common/catalogs/FileStorage.h"
 #include "ProcMemory.h"
+
+#include "Alert.h"
+#include "Domain/AlertVisitors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +111,14 @@ void BM_PutUsers(benchmark::State& state)
     state.counters["ns_per_put"] = benchmark::Counter(static_cast<double>(state.iterations()) * USERS,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["resident_MiB"] = resident / (1024.0 * 1024.0);
+    // Beside it the bytes of one such user as it travels (its row alert).
+    CAlert row;
+    CToAlertDomainVisitor writer(&row);
+    SampleUser(1).Accept(&writer);
+    const double wire = static_cast<double>(row.get_size());
+    state.counters["bytes_per_user"] = resident / USERS;
+    state.counters["wire_bytes_per_user"] = wire;
+    state.counters["per_wire"] = resident / USERS / wire;
 }
 
 void BM_GetByIndex(benchmark::State& state)

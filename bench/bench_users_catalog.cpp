@@ -179,7 +179,7 @@ void BM_UsersPageReplyThroughThePlugin(benchmark::State& state)
     state.counters["added_peak_MiB"] = added / (1024.0 * 1024.0);
     state.counters["added_per_reply"] = added / static_cast<double>(reply.size());
     state.counters["store_MiB"] =
-        static_cast<double>(window.users->Store().GetSlotCount()) * sizeof(Mivo::CInfoUser) / (1024.0 * 1024.0);
+        static_cast<double>(window.users->Store().GetHeldBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_UsersPageReplyThroughThePlugin)->Unit(benchmark::kMillisecond);
 

@@ -260,6 +260,21 @@ namespace
 // The firm indexes hold many codes each: 1000003 buckets, made on first use.
 constexpr std::uint32_t kFirmCodeBuckets = 1000003;
 
+// A "code=accounts" line of a futures client-code section: the code
+// trimmed and cut to 12 characters, the rest as written; false for a line
+// without a code before its '='.
+bool SplitFutClientCodeLine(const AnsiString& line, AnsiString& code, AnsiString& rest)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == AnsiString::npos || equals == 0)
+    {
+        return false;
+    }
+    code = Trim(line.substr(0, equals)).substr(0, 12);
+    rest = line.substr(equals + 1);
+    return true;
+}
+
 } // namespace
 
 TFutFirmEntry::TFutFirmEntry(const AnsiString& firm) : code(firm.substr(0, 12)), codes(kFirmCodeBuckets)
@@ -288,18 +303,13 @@ void ReadFutClientCodes(const AnsiString& section, TFastDEClientFutTrdAcc& index
     lines.Sort();
     for (int i = 0; i < lines.Count(); ++i)
     {
-        const AnsiString line = lines.Strings(i);
-        const std::size_t equals = line.find('=');
-        if (equals == AnsiString::npos || equals == 0)
+        AnsiString code;
+        AnsiString rest;
+        if (!SplitFutClientCodeLine(lines.Strings(i), code, rest) || SameNoCase(code, "firm"))
         {
             continue;
         }
-        const AnsiString code = Trim(line.substr(0, equals)).substr(0, 12);
-        if (SameNoCase(code, "firm"))
-        {
-            continue;
-        }
-        index.AddSorted(new TRTSClientCode(code, line.substr(equals + 1)));
+        index.AddSorted(new TRTSClientCode(code, rest));
     }
 }
 
@@ -310,18 +320,17 @@ void ReadFutClientCodeList(const AnsiString& section, TOwnedList<TRTSClientCode>
     SectionLines(ini, section, lines);
     for (int i = 0; i < lines.Count(); ++i)
     {
-        const AnsiString line = lines.Strings(i);
-        const std::size_t equals = line.find('=');
-        if (equals == AnsiString::npos || equals == 0)
+        AnsiString code;
+        AnsiString rest;
+        if (!SplitFutClientCodeLine(lines.Strings(i), code, rest))
         {
             continue;
         }
-        const AnsiString code = Trim(line.substr(0, equals)).substr(0, 12);
         const bool known = std::any_of(list.begin(), list.end(),
                                        [&code](const auto& record) { return SameNoCase(record->code, code); });
         if (!known)
         {
-            list.push_back(std::make_unique<TRTSClientCode>(code, line.substr(equals + 1)));
+            list.push_back(std::make_unique<TRTSClientCode>(code, rest));
         }
     }
 }

@@ -29,6 +29,37 @@ bool KindOfItem(const AnsiString& item, int& kind)
     return item.size() >= 2 && IsLetterT(item[0]) && ReadNonNegativeInt(item.substr(1), kind);
 }
 
+// Each line of the section whose key starts with prefix (in any case): the
+// key, what follows the prefix, and the value.
+template <class Take>
+void ForEachPrefixedLine(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix, const Take& take)
+{
+    TStringList lines;
+    SectionLines(ini, section, lines);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        AnsiString key;
+        AnsiString value;
+        if (LineKeyValue(lines.Strings(i), key, value) && StartsNoCase(key, prefix))
+        {
+            take(key, key.substr(prefix.size()), value);
+        }
+    }
+}
+
+// The classes the check does not know taken out of a line's classes and
+// reported under the line's key; false when none is left.
+bool KeepKnownClasses(const AnsiString& key, TStrings& classes, const TClassCheck* check)
+{
+    const AnsiString unknown = RemoveUnknownClasses(classes, check);
+    if (!unknown.empty())
+    {
+        ShowMessage(InvalidClassesMessage(key, unknown));
+        return classes.Count() != 0;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsValidLimitKindList(const AnsiString& text, int maximumCount)
@@ -159,78 +190,49 @@ AnsiString RemoveUnknownClasses(TStrings& classes, const TClassCheck* check)
 void ReadLimitKindClassMap(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
                            TOwnedList<TLimitKindClasses>& list, const TClassCheck* check)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value) || !StartsNoCase(key, prefix))
-        {
-            continue;
-        }
-        const AnsiString kindText = key.substr(prefix.size());
-        int kind = 0;
-        if (!ReadNonNegativeInt(kindText, kind) || (check && value.empty()))
-        {
-            continue;
-        }
-        auto record = std::make_unique<TLimitKindClasses>();
-        record->limitKind = kind;
-        CommaItems(value, record->classes);
-        const AnsiString unknown = RemoveUnknownClasses(record->classes, check);
-        if (!unknown.empty())
-        {
-            ShowMessage(InvalidClassesMessage(key, unknown));
-            if (!record->classes.Count())
-            {
-                continue;
-            }
-        }
-        list.push_back(std::move(record));
-    }
+    ForEachPrefixedLine(ini, section, prefix,
+                        [&](const AnsiString& key, const AnsiString& kindText, const AnsiString& value)
+                        {
+                            int kind = 0;
+                            if (!ReadNonNegativeInt(kindText, kind) || (check && value.empty()))
+                            {
+                                return;
+                            }
+                            auto record = std::make_unique<TLimitKindClasses>();
+                            record->limitKind = kind;
+                            CommaItems(value, record->classes);
+                            if (KeepKnownClasses(key, record->classes, check))
+                            {
+                                list.push_back(std::move(record));
+                            }
+                        });
     SortLimitKindClasses(list);
 }
 
 void ReadSettleCodeLimitKinds(TMemIniFile& ini, const AnsiString& section, const AnsiString& prefix,
                               TOwnedList<TLimitKindSettleCodes>& list, const TClassCheck* check)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value) || !StartsNoCase(key, prefix))
+    ForEachPrefixedLine(
+        ini, section, prefix,
+        [&](const AnsiString& key, const AnsiString& rest, const AnsiString& value)
         {
-            continue;
-        }
-        const AnsiString rest = key.substr(prefix.size());
-        const std::size_t comma = rest.find(',');
-        int kind = 0;
-        if (comma == AnsiString::npos || comma < 1 || !ReadNonNegativeInt(rest.substr(0, comma), kind) || value.empty())
-        {
-            continue;
-        }
-        auto record = std::make_unique<TLimitKindSettleCodes>();
-        record->limitKind = kind;
-        CommaItems(rest.substr(comma + 1), record->classes);
-        if (!record->classes.Count())
-        {
-            continue;
-        }
-        const AnsiString unknown = RemoveUnknownClasses(record->classes, check);
-        if (!unknown.empty())
-        {
-            ShowMessage(InvalidClassesMessage(key, unknown));
-            if (!record->classes.Count())
+            const std::size_t comma = rest.find(',');
+            int kind = 0;
+            if (comma == AnsiString::npos || comma < 1 || !ReadNonNegativeInt(rest.substr(0, comma), kind) ||
+                value.empty())
             {
-                continue;
+                return;
             }
-        }
-        CommaItems(value, record->settleCodes);
-        list.push_back(std::move(record));
-    }
+            auto record = std::make_unique<TLimitKindSettleCodes>();
+            record->limitKind = kind;
+            CommaItems(rest.substr(comma + 1), record->classes);
+            if (!record->classes.Count() || !KeepKnownClasses(key, record->classes, check))
+            {
+                return;
+            }
+            CommaItems(value, record->settleCodes);
+            list.push_back(std::move(record));
+        });
     SortLimitKindClassesSettleCodes(list);
 }
 

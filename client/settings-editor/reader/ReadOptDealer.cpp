@@ -67,6 +67,21 @@ void Step(const AnsiString& section, const std::function<void()>& step)
     }
 }
 
+// One list of a soft-and-hard pair read as one step: the section's lines
+// read, the list of that index emptied and parsed again from them.
+template <class Pair, class Parse>
+void StepPairLines(TMemIniFile& file, const AnsiString& section, Pair& pair, int index, const Parse& parse)
+{
+    Step(section, [&]
+         {
+             TStringList lines;
+             file.ReadSectionValues(section, lines);
+             auto& list = *pair.Ref(index, nullptr);
+             list.clear();
+             parse(list, lines);
+         });
+}
+
 bool ReadFlag(TMemIniFile& file, const AnsiString& section, const AnsiString& key, int fallback)
 {
     return file.ReadBool(section, key, fallback != 0);
@@ -816,28 +831,16 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
     for (const int index : {0, 1})
     {
         const AnsiString soft = index ? "Soft_" : "";
-        Step(soft + "ProhibitREPOByFirstPartSideAndTerm", [&]
-             {
-                 const AnsiString section = soft + "ProhibitREPOByFirstPartSideAndTerm";
-                 TStringList lines;
-                 file.ReadSectionValues(section, lines);
-                 auto& list = *dealer.ProhibitREPOByFirstPartSideAndTerm.Ref(index, nullptr);
-                 list.clear();
-                 ParseSecurityRestrictions(list, lines, section);
-             });
+        const AnsiString section = soft + "ProhibitREPOByFirstPartSideAndTerm";
+        StepPairLines(file, section, dealer.ProhibitREPOByFirstPartSideAndTerm, index,
+                      [&](auto& list, const TStringList& lines) { ParseSecurityRestrictions(list, lines, section); });
     }
     for (const int index : {0, 1})
     {
         const AnsiString soft = index ? "Soft_" : "";
-        Step(soft + "SecurityRestricted", [&]
-             {
-                 const AnsiString section = soft + "SecurityRestricted";
-                 TStringList lines;
-                 file.ReadSectionValues(section, lines);
-                 auto& list = *dealer.SecurityRestricted.Ref(index, nullptr);
-                 list.clear();
-                 ParseSecurityRestrictions(list, lines, section);
-             });
+        const AnsiString section = soft + "SecurityRestricted";
+        StepPairLines(file, section, dealer.SecurityRestricted, index,
+                      [&](auto& list, const TStringList& lines) { ParseSecurityRestrictions(list, lines, section); });
     }
     Step("ChangeFutClientCodes", [&] { ReadFutFirmSections(file, dealer.ChangeFutClientCodesSection); });
     for (const int index : {0, 1})
@@ -857,30 +860,15 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
         const AnsiString counterparty = soft + "ProhibitedCPAndSettlementCurrency";
         const AnsiString repo = soft + "RestrictREPOWithCPBasedOnTerm";
         const AnsiString maxValue = soft + "RestrictMaxValueForSettlementCurrency";
-        Step(counterparty, [&, index, counterparty]
-             {
-                 TStringList lines;
-                 file.ReadSectionValues(counterparty, lines);
-                 auto& list = *dealer.ProhibitedCPAndSettlementCurrency.Ref(index, nullptr);
-                 list.clear();
-                 ReadCPAndSettlementCurrencyLines(counterparty, "", lines, list);
-             });
-        Step(repo, [&, index, repo]
-             {
-                 TStringList lines;
-                 file.ReadSectionValues(repo, lines);
-                 auto& list = *dealer.RestrictREPOWithCPBasedOnTerm.Ref(index, nullptr);
-                 list.clear();
-                 ReadREPOWithCPBasedOnTermLines(repo, "", lines, list);
-             });
-        Step(maxValue, [&, index, maxValue]
-             {
-                 TStringList lines;
-                 file.ReadSectionValues(maxValue, lines);
-                 auto& list = *dealer.RestrictMaxValueForSettlementCurrency.Ref(index, nullptr);
-                 list.clear();
-                 ReadMaxValueForSettlementCurrencyLines(maxValue, "", lines, list);
-             });
+        StepPairLines(file, counterparty, dealer.ProhibitedCPAndSettlementCurrency, index,
+                      [&](auto& list, const TStringList& lines)
+                      { ReadCPAndSettlementCurrencyLines(counterparty, "", lines, list); });
+        StepPairLines(file, repo, dealer.RestrictREPOWithCPBasedOnTerm, index,
+                      [&](auto& list, const TStringList& lines)
+                      { ReadREPOWithCPBasedOnTermLines(repo, "", lines, list); });
+        StepPairLines(file, maxValue, dealer.RestrictMaxValueForSettlementCurrency, index,
+                      [&](auto& list, const TStringList& lines)
+                      { ReadMaxValueForSettlementCurrencyLines(maxValue, "", lines, list); });
     }
     Step("MinClientAssets", [&]
          {
@@ -1021,14 +1009,8 @@ void ReadFirmSectionsAfterWalk(TMemIniFile& file, TOptDealer& dealer)
     for (const int index : {0, 1})
     {
         const AnsiString section = AnsiString(index ? "Soft_" : "") + "ProhibitedPartnersAndSettleCodes";
-        Step(section, [&, index, section]
-             {
-                 TStringList lines;
-                 file.ReadSectionValues(section, lines);
-                 auto& list = *dealer.ProhibitedPartnersAndSettleCodes.Ref(index, nullptr);
-                 list.clear();
-                 ReadPartnersAndSettleCodes(list, lines, section);
-             });
+        StepPairLines(file, section, dealer.ProhibitedPartnersAndSettleCodes, index,
+                      [&](auto& list, const TStringList& lines) { ReadPartnersAndSettleCodes(list, lines, section); });
     }
     Step("MinOrderQuantityInSetTime", [&]
          { ReadMinOrderQuantityInSetTime(file, "MinOrderQuantityInSetTime", dealer.MinOrderQuantityInSetTime); });

@@ -32,6 +32,20 @@ void TformDealerEdit::SelectOptionNode(vcl::TTreeNode* node)
     }
 }
 
+void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex)
+{
+    if (tree == nullptr || nodeIndex < 0)
+        return;
+    vcl::TTreeNode* node = tree->Items().Item(nodeIndex);
+    if (node == nullptr)
+        return;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window != nullptr && window->treeOptions == tree)
+        window->SelectOptionNode(node);
+    else
+        tree->SetSelected(node);
+}
+
 TformDealerEdit* CreateEditorWindow(vcl::TComponent* owner)
 {
     if (TheInstance() != nullptr)

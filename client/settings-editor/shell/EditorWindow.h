@@ -85,4 +85,9 @@ void RegisterEditorWindowClass()
 TformDealerEdit* CreateEditorWindow(vcl::TComponent* owner);
 void DestroyEditorWindow();
 
+// The node at nodeIndex of the tree selected: through the main window when
+// the tree is its option tree (so its page comes to the front), else on the
+// tree alone; nothing without a tree, or for an index with no node.
+void SelectTreeNodeAt(vcl::TTreeView* tree, int nodeIndex);
+
 } // namespace scrivel

@@ -19,25 +19,11 @@ namespace scrivel
 namespace
 {
 
-void SelectPageNode(TTreeView* tree, int nodeIndex)
-{
-    if (tree == nullptr || nodeIndex < 0)
-        return;
-    TTreeNode* node = tree->Items().Item(nodeIndex);
-    if (node == nullptr)
-        return;
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window != nullptr && window->treeOptions == tree)
-        window->SelectOptionNode(node);
-    else
-        tree->SetSelected(node);
-}
-
 // Where a failing column check left the user: the page in front, the grid
 // focused with its editor open.
 bool KeepOnPage(TGridFrame& frame, TTreeView* tree, int nodeIndex)
 {
-    SelectPageNode(tree, nodeIndex);
+    SelectTreeNodeAt(tree, nodeIndex);
     TStringGrid& grid = *frame.Grid();
     if (grid.CanFocus())
         grid.SetFocus();
@@ -222,14 +208,21 @@ bool ClassValueCurrFrameCheck(TfrmTableClassValueAndCurr& frame, TOwnedList<TCla
     return true;
 }
 
-bool LimitKindClassesFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list, TTreeView* tree,
-                                int nodeIndex)
+namespace
+{
+
+// The limit-kind list of a frame whose column 1 holds classes (checked
+// against the known ones) or instruments (by the allowed kinds), refilled
+// under that column's title.
+bool LimitKindListFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list, TRowsForm form,
+                             const AnsiString& allowedKinds, bool skipAllowed, TTreeView* tree, int nodeIndex)
 {
     TStringGrid& grid = *frame.strGrid;
-    if (!CheckLimitKindColumn(frame) || !CheckGridClassColumn(grid, 1, true, false, ClassExists))
+    const bool classes = form == TRowsForm::Classes;
+    if (!CheckLimitKindColumn(frame) || (classes && !CheckGridClassColumn(grid, 1, true, false, ClassExists)))
         return KeepOnPage(frame, tree, nodeIndex);
     TOwnedList<TLimitKindClasses> built;
-    if (!ReadRows<TLimitKindClasses>(frame, TRowsForm::Classes, built, "", true, tree, nodeIndex,
+    if (!ReadRows<TLimitKindClasses>(frame, form, built, allowedKinds, skipAllowed, tree, nodeIndex,
                                      [](TLimitKindClasses& r, const TStringGrid& g, int row)
                                      { CommaTextToStrings(g.Cells(1, row).substr(0, 2000), r.classes, false); }))
         return false;
@@ -237,8 +230,16 @@ bool LimitKindClassesFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimi
         return TakeTo(frame, 0, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated), tree, nodeIndex);
     list = std::move(built);
     SortLimitKindClasses(list);
-    FillLimitKindGrid(list, grid, Text(TextId::TitleClasses));
+    FillLimitKindGrid(list, grid, Text(classes ? TextId::TitleClasses : TextId::TitleInstruments));
     return true;
+}
+
+} // namespace
+
+bool LimitKindClassesFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list, TTreeView* tree,
+                                int nodeIndex)
+{
+    return LimitKindListFrameCheck(frame, list, TRowsForm::Classes, "", true, tree, nodeIndex);
 }
 
 bool LimitKindClassesSettleCodesFrameCheck(TfrmLimitKindAndClassesAndSettleCodes& frame,
@@ -269,20 +270,7 @@ bool LimitKindClassesSettleCodesFrameCheck(TfrmLimitKindAndClassesAndSettleCodes
 bool LimitKindInstrumentsFrameCheck(TfrmLimitKindAndClasses& frame, TOwnedList<TLimitKindClasses>& list,
                                     const AnsiString& allowedKinds, bool skipAllowed, TTreeView* tree, int nodeIndex)
 {
-    TStringGrid& grid = *frame.strGrid;
-    if (!CheckLimitKindColumn(frame))
-        return KeepOnPage(frame, tree, nodeIndex);
-    TOwnedList<TLimitKindClasses> built;
-    if (!ReadRows<TLimitKindClasses>(frame, TRowsForm::Instruments, built, allowedKinds, skipAllowed, tree, nodeIndex,
-                                     [](TLimitKindClasses& r, const TStringGrid& g, int row)
-                                     { CommaTextToStrings(g.Cells(1, row).substr(0, 2000), r.classes, false); }))
-        return false;
-    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)
-        return TakeTo(frame, 0, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated), tree, nodeIndex);
-    list = std::move(built);
-    SortLimitKindClasses(list);
-    FillLimitKindGrid(list, grid, Text(TextId::TitleInstruments));
-    return true;
+    return LimitKindListFrameCheck(frame, list, TRowsForm::Instruments, allowedKinds, skipAllowed, tree, nodeIndex);
 }
 
 } // namespace scrivel

@@ -80,20 +80,6 @@ void WriteSecurityRows(TStringGrid& grid, const TAllowedSecurityList& list)
     FillCodeGridRows(list, grid, false);
 }
 
-void SelectPageNode(TTreeView* tree, int nodeIndex)
-{
-    if (tree == nullptr || nodeIndex < 0)
-        return;
-    TTreeNode* node = tree->Items().Item(nodeIndex);
-    if (node == nullptr)
-        return;
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window != nullptr && window->treeOptions == tree)
-        window->SelectOptionNode(node);
-    else
-        tree->SetSelected(node);
-}
-
 // A failed check: the row selected in column 0, the message, the grid
 // focused with its editor asked to open.
 bool FailAtRow(TStringGrid& grid, int row, const AnsiString& message)
@@ -735,7 +721,7 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
         {
             if (!ClassExists(list[i]->classCode))
             {
-                SelectPageNode(tree, nodeIndex);
+                SelectTreeNodeAt(tree, nodeIndex);
                 return FailAtRow(grid, static_cast<int>(i) + 1,
                                  WithArgument(TextId::FramesClassUnknown, list[i]->classCode));
             }
@@ -744,13 +730,13 @@ bool ClassesWithSecuritiesCheck(TClassesMemoFrame& frame, TAllowedSecurityList& 
     const int repeated = FindDuplicateInGridColumn(grid, 0);
     if (repeated >= 1)
     {
-        SelectPageNode(tree, nodeIndex);
+        SelectTreeNodeAt(tree, nodeIndex);
         return FailAtRow(grid, repeated, Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
     }
     const int empty = FindEmptyList(list, [](const TAllowedSecurity& r) { return r.list; });
     if (empty >= 0)
     {
-        SelectPageNode(tree, nodeIndex);
+        SelectTreeNodeAt(tree, nodeIndex);
         return FailAtRow(
             grid, empty + 1,
             WithArgument(rowsAreSecurities ? TextId::FramesSecurityEmptyClasses : TextId::FramesClassEmptySecurities,

@@ -48,20 +48,6 @@ void FocusGrid(TfrmPartnersAndSettleCodes& frame)
         frame.strGrdClasses->SetFocus();
 }
 
-void SelectPageNode(vcl::TTreeView* tree, int nodeIndex)
-{
-    if (tree == nullptr || nodeIndex < 0)
-        return;
-    TTreeNode* node = tree->Items().Item(nodeIndex);
-    if (node == nullptr)
-        return;
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window != nullptr && window->treeOptions == tree)
-        window->SelectOptionNode(node);
-    else
-        tree->SetSelected(node);
-}
-
 // A repeated record, then one without counterparties: reported with its
 // row selected; false when one was found.
 bool CheckList(TfrmPartnersAndSettleCodes& frame, TPartnersList& list, const std::function<void()>& first)
@@ -260,7 +246,7 @@ bool PartnersAndSettleCodesExit(TfrmPartnersAndSettleCodes& frame, TPartnersList
         return true;
     auto node = [&]
     {
-        SelectPageNode(tree, nodeIndex);
+        SelectTreeNodeAt(tree, nodeIndex);
         FocusGrid(frame);
     };
     TStringGrid& grid = *frame.strGrdClasses;

@@ -196,6 +196,12 @@ protected:
     void ReadUserRecords(CAlert& users);
     bool RefreshPage();
     void ReportStoreFailure(const std::string& text);
+    // As FindUserById(id, false), for the list's rows: whether the user is
+    // there, and a copy of it. The list reads every row of a page (and every
+    // row to sort it); an address asked for each would keep a whole record
+    // per row until the store is emptied.
+    bool HasListedUser(int id);
+    bool CopyListedUser(int id, Mivo::CInfoUser& out);
     int PositionOf(int id);
     int PageSize() const;
     int SelectedId() const;

@@ -6,6 +6,7 @@
 #include "Alert.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace korrin
 {
@@ -42,6 +43,23 @@ std::size_t Hash(std::int32_t key, std::size_t mask) noexcept
 }
 
 constexpr std::size_t INDEX_FIRST_CAPACITY = 1024;
+
+// The fixed texts of a user, in the order the users store packs them.
+template <class User>
+struct UserTexts
+{
+    using Char = std::conditional_t<std::is_const_v<User>, const char, char>;
+    explicit UserTexts(User& user)
+        : text{user.CryptoType, user.Mode, user.Info, user.Login, user.Person.OrgName,
+               user.Person.Name.FirstName, user.Person.Name.MiddleName, user.Person.Name.LastName},
+          size{sizeof user.CryptoType, sizeof user.Mode, sizeof user.Info, sizeof user.Login,
+               sizeof user.Person.OrgName, sizeof user.Person.Name.FirstName, sizeof user.Person.Name.MiddleName,
+               sizeof user.Person.Name.LastName}
+    {
+    }
+    Char* text[8];
+    std::size_t size[8];
+};
 } // namespace
 
 FileStorageException::FileStorageException(int errorCode) : m_code(errorCode), m_text(SystemErrorText(errorCode))
@@ -161,6 +179,183 @@ void FileStorage<Mivo::CInfoUser>::CloseLocked()
 {
     FileStorageBase<Mivo::CInfoUser>::CloseLocked();
     m_positions.Clear();
+    std::vector<std::unique_ptr<SlotChunk<StoredUser>>>().swap(m_users);
+    std::vector<std::unique_ptr<char[]>>().swap(m_texts);
+    m_textUsed = 0;
+    m_wholeCount = 0;
+}
+
+std::size_t FileStorage<Mivo::CInfoUser>::GetHeldBytes() const
+{
+    hestor::ExclusiveLock<hestor::Mutex> hold(m_lock);
+    std::size_t bytes = m_texts.size() * STORE_GRANULARITY + m_wholeCount * sizeof(Mivo::CInfoUser) +
+                        (IndexCapacityLocked() + m_positions.Capacity()) * 2 * sizeof(std::uint32_t);
+    for (const auto& chunk : m_users)
+        if (chunk)
+            bytes += chunk->Made() * sizeof(StoredUser);
+    return bytes;
+}
+
+const Mivo::CInfoUser* FileStorage<Mivo::CInfoUser>::GetByPersonId(int personId) const
+{
+    hestor::ExclusiveLock<hestor::Mutex> hold(m_lock);
+    const std::uint32_t slots = SlotCountLocked();
+    for (std::uint32_t slot = 1; slot <= slots; ++slot)
+        if (IsLiveLocked(slot) && StoredLocked(slot).personId == personId)
+            return RecordLocked(slot);
+    return nullptr;
+}
+
+FileStorage<Mivo::CInfoUser>::StoredUser& FileStorage<Mivo::CInfoUser>::StoredLocked(std::uint32_t slot) const
+{
+    // Only for slots written once: their chunk exists and their record is made.
+    return (*m_users[slot / GetRecordsPerChunk()])[slot % GetRecordsPerChunk()];
+}
+
+char* FileStorage<Mivo::CInfoUser>::TextPlaceLocked(std::uint32_t length, std::uint32_t& chunk,
+                                                    std::uint32_t& offset)
+{
+    try
+    {
+        if (m_texts.empty() || m_textUsed + length > STORE_GRANULARITY)
+        {
+            // Left uninitialised: memory follows the texts written.
+            m_texts.reserve(m_texts.size() + 1);
+            m_texts.emplace_back(new char[STORE_GRANULARITY]);
+            m_textUsed = 0;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        ThrowSystemError(ENOMEM);
+    }
+    chunk = static_cast<std::uint32_t>(m_texts.size() - 1);
+    offset = m_textUsed;
+    m_textUsed += length;
+    return m_texts.back().get() + offset;
+}
+
+void FileStorage<Mivo::CInfoUser>::WriteRecordLocked(std::uint32_t slot, const Mivo::CInfoUser& user)
+{
+    const UserTexts<const Mivo::CInfoUser> texts(user);
+    std::uint16_t lengths[StoredUser::TEXTS] = {};
+    std::uint32_t total = 0;
+    for (std::size_t i = 0; i < StoredUser::TEXTS; ++i)
+    {
+        lengths[i] = static_cast<std::uint16_t>(strnlen(texts.text[i], texts.size[i]));
+        total += lengths[i];
+    }
+    // Everything that can fail comes first, so a failed write leaves the
+    // slot's record as it was.
+    const std::uint32_t recordsPerChunk = GetRecordsPerChunk();
+    const std::size_t chunkNumber = slot / recordsPerChunk;
+    StoredUser* stored = nullptr;
+    try
+    {
+        if (chunkNumber >= m_users.size())
+            m_users.resize(chunkNumber + 1);
+        if (!m_users[chunkNumber])
+            m_users[chunkNumber] = std::make_unique<SlotChunk<StoredUser>>(recordsPerChunk);
+        stored = &m_users[chunkNumber]->Make(slot % recordsPerChunk);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ThrowSystemError(ENOMEM);
+    }
+    std::uint32_t textChunk = stored->textChunk;
+    std::uint32_t textOffset = stored->textOffset;
+    char* place = nullptr;
+    if (total > stored->room)
+        place = TextPlaceLocked(total, textChunk, textOffset);
+    else if (total != 0)
+        place = m_texts[textChunk].get() + textOffset;
+    if (total > stored->room)
+        stored->room = static_cast<std::uint16_t>(total);
+    stored->textChunk = textChunk;
+    stored->textOffset = textOffset;
+    for (std::size_t i = 0; i < StoredUser::TEXTS; ++i)
+    {
+        if (lengths[i] != 0)
+        {
+            std::memcpy(place, texts.text[i], lengths[i]);
+            place += lengths[i];
+        }
+        stored->lengths[i] = lengths[i];
+    }
+    stored->userId = user.UserId;
+    stored->provider2FAId = user.Provider2FAId;
+    stored->authId = user.AuthId;
+    stored->personId = user.Person.PersonId;
+    stored->orgCode = user.Person.OrgCode;
+    stored->orgId = user.Person.OrgId;
+    stored->disabled = user.Disabled;
+    stored->beginDate = user.BeginDate;
+    stored->endDate = user.EndDate;
+    stored->lastLogin = user.LastLogin;
+    // An address handed out before shows the record stored now.
+    if (stored->whole)
+        DecodeLocked(*stored, *stored->whole);
+}
+
+void FileStorage<Mivo::CInfoUser>::DecodeLocked(const StoredUser& stored, Mivo::CInfoUser& out) const
+{
+    out.UserId = stored.userId;
+    out.Provider2FAId = stored.provider2FAId;
+    out.AuthId = stored.authId;
+    out.Person.PersonId = stored.personId;
+    out.Person.OrgCode = stored.orgCode;
+    out.Person.OrgId = stored.orgId;
+    out.Disabled = stored.disabled;
+    out.BeginDate = stored.beginDate;
+    out.EndDate = stored.endDate;
+    out.LastLogin = stored.lastLogin;
+    const UserTexts<Mivo::CInfoUser> texts(out);
+    const char* from = stored.room != 0 ? m_texts[stored.textChunk].get() + stored.textOffset : nullptr;
+    for (std::size_t i = 0; i < StoredUser::TEXTS; ++i)
+    {
+        const std::size_t length = stored.lengths[i];
+        if (length != 0)
+        {
+            std::memcpy(texts.text[i], from, length);
+            from += length;
+        }
+        std::memset(texts.text[i] + length, 0, texts.size[i] - length);
+    }
+}
+
+const Mivo::CInfoUser* FileStorage<Mivo::CInfoUser>::RecordLocked(std::uint32_t slot) const
+{
+    StoredUser& stored = StoredLocked(slot);
+    if (!stored.whole)
+    {
+        try
+        {
+            auto whole = std::make_unique<Mivo::CInfoUser>();
+            DecodeLocked(stored, *whole);
+            stored.whole = std::move(whole);
+            ++m_wholeCount;
+        }
+        catch (const std::bad_alloc&)
+        {
+            ThrowSystemError(ENOMEM);
+        }
+    }
+    return stored.whole.get();
+}
+
+void FileStorage<Mivo::CInfoUser>::CopyRecordLocked(std::uint32_t slot, Mivo::CInfoUser& out) const
+{
+    DecodeLocked(StoredLocked(slot), out);
+}
+
+const Mivo::CInfoUser* FileStorage<Mivo::CInfoUser>::PeekRecordLocked(std::uint32_t slot,
+                                                                      Mivo::CInfoUser& scratch) const
+{
+    const StoredUser& stored = StoredLocked(slot);
+    if (stored.whole)
+        return stored.whole.get();
+    DecodeLocked(stored, scratch);
+    return &scratch;
 }
 
 // ---- CSerialStorage ----

@@ -11,6 +11,10 @@
 // allocated on first use and released by Close. A chunk of records makes
 // its records as the slots in it are given out, so only the pages of those
 // are touched: a first page of users takes memory for those users alone.
+// The users store keeps a user's texts packed, without the unused bytes of
+// their fixed buffers, and makes the whole record only for a user whose
+// address is asked for (GetByIndex, GetBySlot, GetByPosition, GetByPersonId);
+// copies and reads under the lock are made from the packed form.
 // Slot numbers start at 1 and are given out in order; an identifier keeps
 // its slot until Close, so storing it again overwrites the same slot and
 // releasing it only marks the slot empty. The identifier index is sparse: memory follows the number of
@@ -56,7 +60,7 @@ inline constexpr std::uint32_t STORE_BITMAP_STEP = 8192;
 // Slot number of an identifier without one.
 inline constexpr std::uint32_t STORE_NO_SLOT = 0xFFFFFFFFu;
 // Size of a user record in its fixed-size form: it sets how many users a
-// chunk holds.
+// chunk of the users store's slots holds.
 inline constexpr std::size_t STORE_USER_RECORD_SIZE = 1052;
 // The most text chunks; a text goes to the next chunk only below this one.
 inline constexpr std::uint32_t STORE_LAST_TEXT_MAPPING = 0xFFFE;
@@ -108,6 +112,39 @@ private:
     std::size_t m_count = 0;
 };
 
+// Room for a chunk's records, of which the first made ones are
+// default-constructed records; the rest is memory not yet touched.
+template <class R>
+class SlotChunk
+{
+public:
+    explicit SlotChunk(std::uint32_t room)
+        : m_records(static_cast<R*>(::operator new(sizeof(R) * room, std::align_val_t{alignof(R)})))
+    {
+    }
+    SlotChunk(const SlotChunk&) = delete;
+    SlotChunk& operator=(const SlotChunk&) = delete;
+    ~SlotChunk()
+    {
+        for (std::uint32_t i = m_made; i > 0; --i)
+            m_records[i - 1].~R();
+        ::operator delete(m_records, std::align_val_t{alignof(R)});
+    }
+    // The record at index, made (with every one before it) on first use.
+    R& Make(std::uint32_t index)
+    {
+        for (; m_made <= index; ++m_made)
+            new (m_records + m_made) R();
+        return m_records[index];
+    }
+    R& operator[](std::uint32_t index) const noexcept { return m_records[index]; }
+    std::uint32_t Made() const noexcept { return m_made; }
+
+private:
+    R* m_records;
+    std::uint32_t m_made = 0;
+};
+
 // The slot machinery common to both stores: slots in chunks of the mapping
 // size, the occupancy bitmap and the identifier index, all under one lock.
 // RecordsPerChunk is the mapping size divided by the record's stored size.
@@ -137,7 +174,14 @@ public:
     void ReadByIndex(int identifier, Reader&& reader) const HESTOR_EXCLUDES(m_lock)
     {
         hestor::ExclusiveLock<hestor::Mutex> hold(m_lock);
-        reader(GetBySlotLocked(m_index.Find(identifier)));
+        const std::uint32_t slot = m_index.Find(identifier);
+        if (!IsLiveLocked(slot))
+        {
+            reader(static_cast<const T*>(nullptr));
+            return;
+        }
+        T scratch;
+        reader(PeekRecordLocked(slot, scratch));
     }
     // The record in that slot, or null for slot 0, a slot above the count or
     // an empty slot.
@@ -163,48 +207,46 @@ protected:
     virtual void CloseLocked() HESTOR_REQUIRES(m_lock);
     // The record's place, allocating its chunk on first use.
     T* SlotAddressLocked(std::uint32_t slot) HESTOR_REQUIRES(m_lock);
+    // Where a store keeps its records. By default records live whole in the
+    // chunks; a store may keep them in another form, handing out an address
+    // that stays valid until Close.
+    // Stores object in the (reserved) slot; throws as the store does.
+    virtual void WriteRecordLocked(std::uint32_t slot, const T& object) HESTOR_REQUIRES(m_lock)
+    {
+        *SlotAddressLocked(slot) = object;
+    }
+    // The live slot's record at an address kept until Close.
+    virtual const T* RecordLocked(std::uint32_t slot) const HESTOR_REQUIRES(m_lock)
+    {
+        // A live slot's chunk exists: it was made when the record was copied in.
+        return &(*m_chunks[slot / m_recordsPerChunk])[slot % m_recordsPerChunk];
+    }
+    // The live slot's record copied into out.
+    virtual void CopyRecordLocked(std::uint32_t slot, T& out) const HESTOR_REQUIRES(m_lock)
+    {
+        out = *RecordLocked(slot);
+    }
+    // The live slot's record for a read under the lock: its kept address, or
+    // scratch filled with it.
+    virtual const T* PeekRecordLocked(std::uint32_t slot, T& scratch) const HESTOR_REQUIRES(m_lock)
+    {
+        (void)scratch;
+        return RecordLocked(slot);
+    }
+    bool IsLiveLocked(std::uint32_t slot) const HESTOR_REQUIRES(m_lock);
+    std::uint32_t SlotCountLocked() const HESTOR_REQUIRES(m_lock) { return m_slotCount; }
+    // Entries the identifier index holds (for the memory figures).
+    std::size_t IndexCapacityLocked() const HESTOR_REQUIRES(m_lock) { return m_index.Capacity(); }
 
     mutable hestor::Mutex m_lock;
 
 private:
-    bool IsLiveLocked(std::uint32_t slot) const HESTOR_REQUIRES(m_lock);
-
     const std::uint32_t m_recordsPerChunk;
     SlotIndex m_index HESTOR_GUARDED_BY(m_lock);
     std::uint32_t m_slotCount HESTOR_GUARDED_BY(m_lock) = 0;
     std::vector<std::uint8_t> m_bitmap HESTOR_GUARDED_BY(m_lock);
-    // Room for m_recordsPerChunk records, of which the first made ones are
-    // default-constructed records; the rest is memory not yet touched.
-    class Chunk
-    {
-    public:
-        explicit Chunk(std::uint32_t room)
-            : m_records(static_cast<T*>(::operator new(sizeof(T) * room, std::align_val_t{alignof(T)})))
-        {
-        }
-        Chunk(const Chunk&) = delete;
-        Chunk& operator=(const Chunk&) = delete;
-        ~Chunk()
-        {
-            for (std::uint32_t i = m_made; i > 0; --i)
-                m_records[i - 1].~T();
-            ::operator delete(m_records, std::align_val_t{alignof(T)});
-        }
-        // The record at index, made (with every one before it) on first use.
-        T& Make(std::uint32_t index)
-        {
-            for (; m_made <= index; ++m_made)
-                new (m_records + m_made) T();
-            return m_records[index];
-        }
-        const T& operator[](std::uint32_t index) const noexcept { return m_records[index]; }
-
-    private:
-        T* m_records;
-        std::uint32_t m_made = 0;
-    };
     // One chunk per chunk number, made on first use.
-    std::vector<std::unique_ptr<Chunk>> m_chunks HESTOR_GUARDED_BY(m_lock);
+    std::vector<std::unique_ptr<SlotChunk<T>>> m_chunks HESTOR_GUARDED_BY(m_lock);
 };
 
 // A store of records T by identifier (T's own size sets the chunk).
@@ -242,11 +284,58 @@ public:
     // left behind would name whichever user gets its slot next).
     void Clear() HESTOR_EXCLUDES(m_lock);
 
+    // The first live user, in slot order, whose person has that identifier;
+    // null when none has.
+    const Mivo::CInfoUser* GetByPersonId(int personId) const HESTOR_EXCLUDES(m_lock);
+    // Bytes the store holds for its users: slot records, text chunks, whole
+    // records made, and both indexes (for the memory figures of the
+    // benchmarks).
+    std::size_t GetHeldBytes() const HESTOR_EXCLUDES(m_lock);
+
 protected:
     void CloseLocked() override HESTOR_REQUIRES(m_lock);
+    void WriteRecordLocked(std::uint32_t slot, const Mivo::CInfoUser& user) override HESTOR_REQUIRES(m_lock);
+    const Mivo::CInfoUser* RecordLocked(std::uint32_t slot) const override HESTOR_REQUIRES(m_lock);
+    void CopyRecordLocked(std::uint32_t slot, Mivo::CInfoUser& out) const override HESTOR_REQUIRES(m_lock);
+    const Mivo::CInfoUser* PeekRecordLocked(std::uint32_t slot, Mivo::CInfoUser& scratch) const override
+        HESTOR_REQUIRES(m_lock);
 
 private:
+    // A user as the store keeps it: the numbers and times as they are, the
+    // texts packed one after another (without their unused bytes) in the
+    // store's text chunks. The whole record is made only when its address
+    // is asked for, and then kept until Close.
+    struct StoredUser
+    {
+        static constexpr std::size_t TEXTS = 8;
+        int userId = -1;
+        int provider2FAId = 0;
+        int authId = 0;
+        int personId = -1;
+        int orgCode = -1;
+        int orgId = -1;
+        bool disabled = false;
+        std::uint16_t room = 0; // bytes the texts' place holds
+        std::uint32_t textChunk = 0;
+        std::uint32_t textOffset = 0;
+        std::uint16_t lengths[TEXTS] = {};
+        FileTime beginDate;
+        FileTime endDate;
+        LastLoginInfo lastLogin;
+        std::unique_ptr<Mivo::CInfoUser> whole;
+    };
+    StoredUser& StoredLocked(std::uint32_t slot) const HESTOR_REQUIRES(m_lock);
+    void DecodeLocked(const StoredUser& stored, Mivo::CInfoUser& out) const HESTOR_REQUIRES(m_lock);
+    // A place for length bytes of texts; throws FileStorageException when
+    // memory runs out.
+    char* TextPlaceLocked(std::uint32_t length, std::uint32_t& chunk, std::uint32_t& offset)
+        HESTOR_REQUIRES(m_lock);
+
     SlotIndex m_positions HESTOR_GUARDED_BY(m_lock);
+    mutable std::size_t m_wholeCount HESTOR_GUARDED_BY(m_lock) = 0;
+    std::vector<std::unique_ptr<SlotChunk<StoredUser>>> m_users HESTOR_GUARDED_BY(m_lock);
+    std::vector<std::unique_ptr<char[]>> m_texts HESTOR_GUARDED_BY(m_lock);
+    std::uint32_t m_textUsed HESTOR_GUARDED_BY(m_lock) = 0; // bytes used in the last text chunk
 };
 
 // Where a text lies in the text store: chunk number (only the low 16 bits
@@ -367,10 +456,10 @@ template <class T>
 bool FileStorageBase<T>::CopyByIndex(int identifier, T& out) const
 {
     hestor::ExclusiveLock<hestor::Mutex> hold(m_lock);
-    const T* record = GetBySlotLocked(m_index.Find(identifier));
-    if (record == nullptr)
+    const std::uint32_t slot = m_index.Find(identifier);
+    if (!IsLiveLocked(slot))
         return false;
-    out = *record;
+    CopyRecordLocked(slot, out);
     return true;
 }
 
@@ -425,8 +514,7 @@ const T* FileStorageBase<T>::GetBySlotLocked(std::uint32_t slot) const
 {
     if (!IsLiveLocked(slot))
         return nullptr;
-    // A live slot's chunk exists: it was made when the record was copied in.
-    return &(*m_chunks[slot / m_recordsPerChunk])[slot % m_recordsPerChunk];
+    return RecordLocked(slot);
 }
 
 template <class T>
@@ -438,7 +526,7 @@ T* FileStorageBase<T>::SlotAddressLocked(std::uint32_t slot)
         if (chunk >= m_chunks.size())
             m_chunks.resize(chunk + 1);
         if (!m_chunks[chunk])
-            m_chunks[chunk] = std::make_unique<Chunk>(m_recordsPerChunk);
+            m_chunks[chunk] = std::make_unique<SlotChunk<T>>(m_recordsPerChunk);
         return &m_chunks[chunk]->Make(slot % m_recordsPerChunk);
     }
     catch (const std::bad_alloc&)
@@ -468,7 +556,6 @@ bool FileStorageBase<T>::PutLocked(int identifier, const T& object, std::uint32_
         }
         m_slotCount = slot;
     }
-    T* place = SlotAddressLocked(slot);
     const std::size_t byte = slot / 8;
     if (byte >= m_bitmap.size())
     {
@@ -481,7 +568,7 @@ bool FileStorageBase<T>::PutLocked(int identifier, const T& object, std::uint32_
             ThrowSystemError(ENOMEM);
         }
     }
-    *place = object;
+    WriteRecordLocked(slot, object);
     m_bitmap[byte] |= static_cast<std::uint8_t>(1u << (slot % 8));
     if (slotOut != nullptr)
         *slotOut = slot;

@@ -240,6 +240,149 @@ TEST(FileStorage, StoringAgainOverwritesTheRecord)
     EXPECT_STREQ(copy.Login, "changed");
 }
 
+namespace
+{
+// A user with every field set; fill decides whether the texts fill their
+// whole buffers (no terminator) or only part of them.
+Mivo::CInfoUser FullUser(int id, bool fill, char letter)
+{
+    Mivo::CInfoUser user(id);
+    auto text = [&](char* buffer, std::size_t size)
+    {
+        const std::size_t length = fill ? size : size / 3;
+        for (std::size_t i = 0; i < length; ++i)
+            buffer[i] = static_cast<char>(letter + i % 7);
+    };
+    text(user.CryptoType, sizeof user.CryptoType);
+    text(user.Mode, sizeof user.Mode);
+    text(user.Info, sizeof user.Info);
+    text(user.Login, sizeof user.Login);
+    text(user.Person.OrgName, sizeof user.Person.OrgName);
+    text(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName);
+    text(user.Person.Name.MiddleName, sizeof user.Person.Name.MiddleName);
+    text(user.Person.Name.LastName, sizeof user.Person.Name.LastName);
+    user.Provider2FAId = id + 1;
+    user.AuthId = id + 2;
+    user.Disabled = true;
+    user.Person.PersonId = id + 3;
+    user.Person.OrgCode = id + 4;
+    user.Person.OrgId = id + 5;
+    user.BeginDate = FileTime(SYSTEMTIME{2026, 12, 3, 30, 10, 20, 30, 400});
+    user.EndDate = FileTime(SYSTEMTIME{2027, 1, 5, 1, 1, 2, 3, 4});
+    user.LastLogin = LastLoginInfo(SYSTEMTIME{2026, 11, 1, 2, 3, 4, 5, 6}, false, "10.0.0.1", "10.0.0.2", 1, false,
+                                   id, true);
+    return user;
+}
+
+// Equal field by field and every text buffer equal byte for byte.
+void ExpectSameUser(const Mivo::CInfoUser& got, const Mivo::CInfoUser& want)
+{
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(got.UserId, want.UserId);
+    EXPECT_EQ(got.Provider2FAId, want.Provider2FAId);
+    EXPECT_EQ(got.AuthId, want.AuthId);
+    EXPECT_EQ(got.Disabled, want.Disabled);
+    EXPECT_TRUE(got.Person == want.Person);
+    EXPECT_EQ(got.Person.PersonId, want.Person.PersonId);
+    EXPECT_EQ(got.Person.OrgCode, want.Person.OrgCode);
+    EXPECT_EQ(got.Person.OrgId, want.Person.OrgId);
+    EXPECT_TRUE(got.BeginDate == want.BeginDate);
+    EXPECT_TRUE(got.EndDate == want.EndDate);
+    EXPECT_TRUE(got.LastLogin == want.LastLogin);
+    EXPECT_EQ(got.LastLogin.GetLastIP(), want.LastLogin.GetLastIP());
+    EXPECT_EQ(std::memcmp(got.CryptoType, want.CryptoType, sizeof got.CryptoType), 0);
+    EXPECT_EQ(std::memcmp(got.Mode, want.Mode, sizeof got.Mode), 0);
+    EXPECT_EQ(std::memcmp(got.Info, want.Info, sizeof got.Info), 0);
+    EXPECT_EQ(std::memcmp(got.Login, want.Login, sizeof got.Login), 0);
+    EXPECT_EQ(std::memcmp(got.Person.OrgName, want.Person.OrgName, sizeof got.Person.OrgName), 0);
+    EXPECT_EQ(std::memcmp(&got.Person.Name, &want.Person.Name, sizeof got.Person.Name), 0);
+}
+} // namespace
+
+// Every way out of the store gives back the user as it was stored, texts
+// that fill their whole buffer included; storing a user again with longer
+// or shorter texts neither loses them nor touches a neighbour's.
+TEST(FileStorage, UsersComeBackWhole)
+{
+    CUsersStorage store;
+    const Mivo::CInfoUser shortTexts = FullUser(10, false, 'a');
+    const Mivo::CInfoUser longTexts = FullUser(10, true, 'k');
+    const Mivo::CInfoUser neighbour = FullUser(11, true, 'A');
+    const Mivo::CInfoUser empty(12);
+    ASSERT_TRUE(store.Put(10, 0, shortTexts));
+    ASSERT_TRUE(store.Put(11, 1, neighbour));
+    ASSERT_TRUE(store.Put(12, 2, empty));
+    for (const Mivo::CInfoUser* want : {&shortTexts, &longTexts, &shortTexts, &longTexts})
+    {
+        ASSERT_TRUE(store.Put(10, 0, *want));
+        Mivo::CInfoUser copy;
+        ASSERT_TRUE(store.CopyByIndex(10, copy));
+        ExpectSameUser(copy, *want);
+        ASSERT_TRUE(store.CopyByPosition(0, copy));
+        ExpectSameUser(copy, *want);
+        bool read = false;
+        store.ReadByIndex(10,
+                          [&](const Mivo::CInfoUser* user)
+                          {
+                              ASSERT_NE(user, nullptr);
+                              ExpectSameUser(*user, *want);
+                              read = true;
+                          });
+        EXPECT_TRUE(read);
+        ASSERT_TRUE(store.CopyByIndex(11, copy));
+        ExpectSameUser(copy, neighbour);
+        ASSERT_TRUE(store.CopyByIndex(12, copy));
+        ExpectSameUser(copy, empty);
+    }
+    const Mivo::CInfoUser* kept = store.GetByIndex(10);
+    ASSERT_NE(kept, nullptr);
+    ExpectSameUser(*kept, longTexts);
+    ExpectSameUser(*store.GetByIndex(11), neighbour);
+}
+
+// An address handed out stays the user's until the store is emptied, and
+// shows what is stored under the user later, wherever it was asked for.
+TEST(FileStorage, AUsersAddressFollowsLaterStores)
+{
+    CUsersStorage store;
+    ASSERT_TRUE(store.Put(5, 0, FullUser(5, false, 'a')));
+    ASSERT_TRUE(store.Put(6, 1, FullUser(6, false, 'b')));
+    const Mivo::CInfoUser* kept = store.GetByIndex(5);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(store.GetByPosition(0), kept);
+    EXPECT_EQ(store.GetBySlot(1), kept);
+    const Mivo::CInfoUser changed = FullUser(5, true, 'x');
+    ASSERT_TRUE(store.Put(5, 0, changed));
+    ExpectSameUser(*kept, changed);
+    EXPECT_EQ(store.GetByIndex(5), kept);
+    store.ReleaseByIndex(5);
+    EXPECT_EQ(store.GetByIndex(5), nullptr);
+    ASSERT_TRUE(store.Put(5, 0, User(5)));
+    EXPECT_EQ(store.GetByIndex(5), kept);
+    EXPECT_STREQ(kept->Person.Name.LastName, "Last5");
+    EXPECT_EQ(kept->Login[0], '\0');
+    ExpectSameUser(*store.GetByIndex(6), FullUser(6, false, 'b'));
+}
+
+TEST(FileStorage, UsersByPersonId)
+{
+    CUsersStorage store;
+    Mivo::CInfoUser first = User(30);
+    first.Person.PersonId = 900;
+    Mivo::CInfoUser second = User(31);
+    second.Person.PersonId = 900;
+    ASSERT_TRUE(store.Put(30, -1, first));
+    ASSERT_TRUE(store.Put(31, -1, second));
+    ASSERT_TRUE(store.Put(32, -1, User(32)));
+    EXPECT_EQ(Found(store.GetByPersonId(900)), 30);
+    EXPECT_EQ(store.GetByPersonId(900), store.GetByIndex(30));
+    store.ReleaseByIndex(30);
+    EXPECT_EQ(Found(store.GetByPersonId(900)), 31);
+    EXPECT_EQ(Found(store.GetByPersonId(901)), -2);
+    store.Close();
+    EXPECT_EQ(Found(store.GetByPersonId(900)), -2);
+}
+
 TEST(FileStorage, UsersByPosition)
 {
     CUsersStorage store;

@@ -476,17 +476,49 @@ const Mivo::CInfoUser* CCatalogMivoUsers::FindUserById(int id, bool request)
     }
 }
 
+bool CCatalogMivoUsers::HasListedUser(int id)
+{
+    if (id == korrin::EMPTY_ROW_ID)
+        return true;
+    if (id <= 0)
+        return false;
+    try
+    {
+        if (!IsDataLoaded() && IsOwnerThread())
+            QueryCatalog(true);
+        return m_store.Contains(id);
+    }
+    catch (const korrin::FileStorageException& failure)
+    {
+        ReportStoreFailure(failure.what());
+        return false;
+    }
+}
+
+bool CCatalogMivoUsers::CopyListedUser(int id, Mivo::CInfoUser& out)
+{
+    if (id <= 0)
+        return false;
+    try
+    {
+        if (!IsDataLoaded() && IsOwnerThread())
+            QueryCatalog(true);
+        return m_store.CopyByIndex(id, out);
+    }
+    catch (const korrin::FileStorageException& failure)
+    {
+        ReportStoreFailure(failure.what());
+        return false;
+    }
+}
+
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPersonId(int personId)
 {
     try
     {
         if (!IsDataLoaded() && IsOwnerThread())
             QueryCatalog(true);
-        const std::uint32_t slots = m_store.GetSlotCount();
-        for (std::uint32_t slot = 1; slot <= slots; ++slot)
-            if (const Mivo::CInfoUser* user = m_store.GetBySlot(slot))
-                if (user->Person.PersonId == personId)
-                    return user;
+        return m_store.GetByPersonId(personId);
     }
     catch (const korrin::FileStorageException& failure)
     {
@@ -561,7 +593,7 @@ bool CCatalogMivoUsers::RefreshPage()
         DelLines(list, 1, -1);
         m_paginator->Attach(list, true);
         for (int id : m_paginator->GetPageIds())
-            if (id != 0 && FindUserById(id, false) != nullptr)
+            if (id != 0 && HasListedUser(id))
                 InsLineWithData(list, static_cast<LONG_PTR>(id));
     }
     if (!SelectId(kept) && GetNRows(list) > GetNFixedRows(list))
@@ -595,10 +627,10 @@ double CCatalogMivoUsers::GetCellData(const void* row, int columnId, char* buffe
 {
     korrin::catalog::ClearCell(buffer, size);
     const int id = IdOf(row);
-    const Mivo::CInfoUser* user =
-        m_dlgEdit != nullptr && id != korrin::EMPTY_ROW_ID ? FindUserById(id, false) : nullptr;
-    if (user == nullptr)
+    Mivo::CInfoUser copy;
+    if (m_dlgEdit == nullptr || id == korrin::EMPTY_ROW_ID || !CopyListedUser(id, copy))
         return NO_USER_SORT;
+    const Mivo::CInfoUser* user = &copy;
     const auto& name = user->Person.Name;
     switch (columnId)
     {
