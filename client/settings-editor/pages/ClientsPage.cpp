@@ -2023,18 +2023,8 @@ void TClientsPage::PriceFrameAddClick(TObject* sender)
         TfrmMiddlePrice* frame = this->*p.frame;
         if (frame == nullptr || frame->bBtnAdd != sender)
             continue;
-        if (CurrentEntry() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
-            return;
-        AnsiString code;
-        if (p.classRows)
-            code = SelectClassCode();
-        else
-            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
-                                     "", code);
-        if (Trim(code).empty())
-            return;
-        frame->KeyToAdd = Trim(code);
-        frame->bBtnAddClick(sender);
+        if (CurrentEntry() != nullptr)
+            AddPriceLimitRow(*frame, p.classRows, sender);
         return;
     }
 }

@@ -168,6 +168,23 @@ bool IsStorableCode(const AnsiString& code, char delimiter)
     return true;
 }
 
+bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description)
+{
+    if (InputNewTemplate(numericCodes, code, description) != mrOk)
+        return false;
+    if (!IsStorableCode(code, QueryCharDelimiter()))
+    {
+        ShowMessage(Text(TextId::TplCodeDelimiter));
+        return false;
+    }
+    if (description.find(';') != AnsiString::npos)
+    {
+        ShowMessage(Text(TextId::PageSemicolonNotStored));
+        return false;
+    }
+    return true;
+}
+
 bool ClientHasPersonalSettings(const TOptDealer& model, const AnsiString& client, int kind)
 {
     if (kind == 0)
@@ -1231,19 +1248,8 @@ void TTemplatesPage::bBtnTemplateAddClick(TObject*)
 {
     AnsiString code;
     AnsiString description;
-    if (InputNewTemplate(model_->UseClientSettingsProfiles, code, description) != mrOk)
+    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, code, description))
         return;
-    if (!IsStorableCode(code, QueryCharDelimiter()))
-    {
-        ShowMessage(Text(TextId::TplCodeDelimiter));
-        return;
-    }
-    // The description goes into a line of the saved file as it is.
-    if (description.find(';') != AnsiString::npos)
-    {
-        ShowMessage(Text(TextId::PageSemicolonNotStored));
-        return;
-    }
     const int found = FindGridRowText(strGrdTemplates, 0, code);
     if (found >= 1 && HasDataRows())
     {
@@ -2477,18 +2483,8 @@ void TTemplatesPage::TemplatePriceFrameAddClick(TObject* sender)
         TfrmMiddlePrice* frame = this->*p.frame;
         if (frame == nullptr || frame->bBtnAdd != sender)
             continue;
-        if (General() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
-            return;
-        AnsiString code;
-        if (p.classRows)
-            code = SelectClassCode();
-        else
-            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
-                                     "", code);
-        if (Trim(code).empty())
-            return;
-        frame->KeyToAdd = Trim(code);
-        frame->bBtnAddClick(sender);
+        if (General() != nullptr)
+            AddPriceLimitRow(*frame, p.classRows, sender);
         return;
     }
 }
