@@ -76,12 +76,6 @@ const TMarginSwitch kMarginSwitches[] = {
 #undef MARGIN_SWITCH_Byte
 #undef MARGIN_SWITCH_Integer
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 AnsiString Cut(const AnsiString& text, std::size_t length)
 {
     return text.size() > length ? text.substr(0, length) : text;

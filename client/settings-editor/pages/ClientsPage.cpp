@@ -65,12 +65,6 @@ const FormRow kClientsPageRows[] = {
 
 constexpr int kCodeLength = 12;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 AnsiString Cut(const AnsiString& text, std::size_t length)
 {
     return text.size() > length ? text.substr(0, length) : text;

@@ -42,12 +42,6 @@ constexpr int kCodeLength = 12;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 AnsiString Cut(const AnsiString& text, std::size_t length)
 {
     return text.size() > length ? text.substr(0, length) : text;

@@ -62,4 +62,22 @@ bool ScaleGridGood(vcl::TStringGrid& grid)
     return good;
 }
 
+vcl::AnsiString EditedText(const vcl::TStringGrid& grid)
+{
+    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
+                                                                : grid.Cells(grid.Col(), grid.Row());
+}
+
+void SetDataRows(vcl::TStringGrid& grid, int count)
+{
+    if (count == 0)
+    {
+        grid.SetFixedRows(0);
+        grid.SetRowCount(1);
+        return;
+    }
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(1);
+}
+
 } // namespace scrivel

@@ -5,6 +5,7 @@
 
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 
 namespace scrivel
 {
@@ -26,5 +27,11 @@ void ReselectCurrentCell(vcl::TStringGrid& grid);
 // scale grids' select handlers take it, or the selection would come back to
 // the check, tell again and select again without end.
 bool ScaleGridGood(vcl::TStringGrid& grid);
+// The current cell's text as the user has it: the open editor's text while
+// the grid edits, else the cell's.
+vcl::AnsiString EditedText(const vcl::TStringGrid& grid);
+// The grid's rows for count data rows: row 0 the title, fixed only while
+// data rows follow.
+void SetDataRows(vcl::TStringGrid& grid, int count);
 
 } // namespace scrivel

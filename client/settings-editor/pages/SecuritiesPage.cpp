@@ -41,12 +41,6 @@ const FormRow kSecuritiesPageRows[] = {
 
 constexpr char kEscapeKey = 27;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 TTreeNode* PageNode()
 {
     TformDealerEdit* window = TformDealerEdit::Instance();
