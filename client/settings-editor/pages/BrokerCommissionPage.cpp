@@ -879,16 +879,8 @@ void TBrokerCommissionPage::bBtnComisTypeOnClassAddClick(TObject*)
 {
     if (model_ == nullptr || frmGlobalComisTypeOnClass == nullptr)
         return;
-    TStringGrid& grid = *frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
-    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
-        return;
-    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
-    if (code.empty())
-        return;
-    grid.SetTag(1);
-    AddClassCommissionRow(grid, code, *frmGlobalComisTypeOnClass->cBoxComisTypeOnClass);
-    SetComisTypeGridTitles(grid, 1);
-    grid.SetTag(0);
+    AddComisTypeRow(*frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmGlobalComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
 }
 
 void TBrokerCommissionPage::bBtnComisTypeOnClassDelClick(TObject*)

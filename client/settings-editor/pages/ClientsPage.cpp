@@ -1892,16 +1892,8 @@ void TClientsPage::bBtnClientComisTypeOnClassAddClick(TObject*)
 {
     if (model_ == nullptr || frmClientComisTypeOnClass == nullptr || CurrentEntry() == nullptr)
         return;
-    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
-    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
-        return;
-    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
-    if (code.empty())
-        return;
-    grid.SetTag(1);
-    AddClassCommissionRow(grid, code, *frmClientComisTypeOnClass->cBoxComisTypeOnClass);
-    SetComisTypeGridTitles(grid, 1);
-    grid.SetTag(0);
+    AddComisTypeRow(*frmClientComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmClientComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
 }
 
 void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)

@@ -2604,16 +2604,8 @@ void TTemplatesPage::bBtnTemplateComisTypeOnClassAddClick(TObject*)
 {
     if (General() == nullptr || frmTemplateComisTypeOnClass == nullptr)
         return;
-    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
-    if (scrivel::HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
-        return;
-    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
-    if (code.empty())
-        return;
-    grid.SetTag(1);
-    AddClassCommissionRow(grid, code, *frmTemplateComisTypeOnClass->cBoxComisTypeOnClass);
-    SetComisTypeGridTitles(grid, 1);
-    grid.SetTag(0);
+    AddComisTypeRow(*frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmTemplateComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
 }
 
 void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)
