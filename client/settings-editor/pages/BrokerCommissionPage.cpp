@@ -641,18 +641,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyDown(TObject* sender, WORD&
     }
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClassComisDetailKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClassComisDetailAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClassComisDetailDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnClassComisDetailAdd, *bBtnClassComisDetailDel);
 }
 
 void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)

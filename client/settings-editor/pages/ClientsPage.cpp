@@ -1624,18 +1624,7 @@ void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TSh
     TStringGrid& grid = *strGrdClientComisScale;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientComisScaleKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientComisScaleAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClientComisScaleDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnClientComisScaleAdd, *bBtnClientComisScaleDel);
 }
 
 void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)

@@ -194,18 +194,7 @@ void TMarginListSheets::BoardTagKeyDown(WORD& key)
     TStringGrid& grid = *c_.boardTags;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(k); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        c_.boardTagAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        c_.boardTagDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *c_.boardTagAdd, *c_.boardTagDel);
 }
 
 void TMarginListSheets::BoardTagKeyPress(char& key)
@@ -362,18 +351,8 @@ void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
         key = 0;
         PasteNumberFromClipboard(grid, true);
     }
-    else if (key == VK_INSERT)
-    {
-        key = 0;
-        c_.weightAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        c_.weightDel->Click();
-    }
+    else
+        TakeInsertDeleteKey(grid, key, *c_.weightAdd, *c_.weightDel);
 }
 
 void TMarginListSheets::WeightsKeyPress(char& key)

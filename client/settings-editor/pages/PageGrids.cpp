@@ -80,4 +80,20 @@ void SetDataRows(vcl::TStringGrid& grid, int count)
     grid.SetFixedRows(1);
 }
 
+void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+{
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        add.Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !vcl::Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        del.Click();
+    }
+}
+
 } // namespace scrivel
