@@ -961,17 +961,9 @@ void TClientLeveragePage::bBtnClientLimitAllowAddClick(TObject*)
 
 void TClientLeveragePage::bBtnClientLimitAllowDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClientLimitAllow;
-    const int row = grid.Row();
-    if (!HasDataRows(grid) || row < 1)
-        return;
-    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr)
-        return;
-    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteClientEntry(*entry, row);
+    int row = 0;
+    if (TDEClientCompositeItem* entry = ConfirmClientRowDeletion(*strGrdClientLimitAllow, row))
+        DeleteClientEntry(*entry, row);
 }
 
 void TClientLeveragePage::DeleteOwnGeneral(const AnsiString& code)

@@ -1180,17 +1180,9 @@ void TClientsPage::bBtnClientsAddClick(TObject*)
 
 void TClientsPage::bBtnClientsDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClients;
-    const int row = grid.Row();
-    if (!HasDataRows(grid) || row < 1)
-        return;
-    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr)
-        return;
-    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteClientEntry(*entry, row);
+    int row = 0;
+    if (TDEClientCompositeItem* entry = ConfirmClientRowDeletion(*strGrdClients, row))
+        DeleteClientEntry(*entry, row);
 }
 
 void TClientsPage::DeleteOwnGeneral(TDEClientCompositeItem& entry)
@@ -2272,6 +2264,20 @@ void EnsureClientIndexes(TOptDealer& model)
         model.FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(1024);
     if (!model.FastClientVolumeBasedComm)
         model.FastClientVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+}
+
+TDEClientCompositeItem* ConfirmClientRowDeletion(TStringGrid& grid, int& row)
+{
+    row = grid.Row();
+    if (!HasDataRows(grid) || row < 1)
+        return nullptr;
+    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
+    if (entry == nullptr)
+        return nullptr;
+    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
+        return nullptr;
+    grid.SetEditorMode(false);
+    return entry;
 }
 
 void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const AnsiString& newCode)
