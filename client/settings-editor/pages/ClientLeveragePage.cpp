@@ -76,23 +76,6 @@ const TMarginSwitch kMarginSwitches[] = {
 #undef MARGIN_SWITCH_Byte
 #undef MARGIN_SWITCH_Integer
 
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
-// The edit's number; an empty edit gives notSet.
-bool EditNumber(const TEdit& edit, double notSet, double& value)
-{
-    const AnsiString text = Trim(edit.Text());
-    if (text.empty())
-    {
-        value = notSet;
-        return true;
-    }
-    return TryStrToFloat(text, value);
-}
-
 AnsiString ShownFrom(double value, double lowest)
 {
     return value < lowest ? AnsiString() : NumberText(value);

@@ -65,11 +65,6 @@ const FormRow kClientsPageRows[] = {
 
 constexpr int kCodeLength = 12;
 
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
 AnsiString Count(int value)
 {
     return AnsiString(std::to_string(value));

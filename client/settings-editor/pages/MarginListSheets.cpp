@@ -42,11 +42,6 @@ constexpr int kCodeLength = 12;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
 // A ";" would end the value in the saved file.
 void RefuseSemicolon(char& key)
 {

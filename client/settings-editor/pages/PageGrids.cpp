@@ -96,4 +96,20 @@ void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, v
     }
 }
 
+vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length)
+{
+    return text.size() > length ? text.substr(0, length) : text;
+}
+
+bool EditNumber(const vcl::TEdit& edit, double notSet, double& value)
+{
+    const vcl::AnsiString text = vcl::Trim(edit.Text());
+    if (text.empty())
+    {
+        value = notSet;
+        return true;
+    }
+    return vcl::TryStrToFloat(text, value);
+}
+
 } // namespace scrivel

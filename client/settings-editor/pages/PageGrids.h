@@ -1,7 +1,10 @@
 // What the pages ask of their list grids: whether a grid holds data rows
 // under its title and whether one of them is current, and the two keys
-// every such grid takes alike.
+// every such grid takes alike; and the few text and value rules their codes
+// and edits share.
 #pragma once
+
+#include <cstddef>
 
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -37,5 +40,10 @@ void SetDataRows(vcl::TStringGrid& grid, int count);
 // editor is open on a row whose code (column 0) is not blank, where the key
 // edits the text; the key is taken where it acted.
 void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
+// The text cut to length characters.
+vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
+// The edit's number: blank gives notSet; false for a text that is not a
+// number.
+bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
 
 } // namespace scrivel

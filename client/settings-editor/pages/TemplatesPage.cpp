@@ -1072,17 +1072,6 @@ void TTemplatesPage::Refuse(TWinControl& control, const AnsiString& message)
         control.SetFocus();
 }
 
-bool TTemplatesPage::EditNumber(const TEdit& edit, double notSet, double& value)
-{
-    const AnsiString text = Trim(edit.Text());
-    if (text.empty())
-    {
-        value = notSet;
-        return true;
-    }
-    return TryStrToFloat(text, value);
-}
-
 // ------------------------------------------------------- the template list
 
 void TTemplatesPage::strGrdTemplatesEnter(TObject*)

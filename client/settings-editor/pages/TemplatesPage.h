@@ -466,9 +466,6 @@ private:
     void Reload();
     bool HasDataRows() const;
     void DeleteTemplate(int row);
-    // A number edit's text: true with the value (empty: notSet); false
-    // when the text is no number.
-    static bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
     void Refuse(vcl::TWinControl& control, const AnsiString& message);
     vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
     // A checked leverage list into the template's record(s).
