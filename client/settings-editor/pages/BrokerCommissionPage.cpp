@@ -641,18 +641,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyDown(TObject* sender, WORD&
     }
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClassComisDetailKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClassComisDetailAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClassComisDetailDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnClassComisDetailAdd, *bBtnClassComisDetailDel);
 }
 
 void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
@@ -879,16 +868,8 @@ void TBrokerCommissionPage::bBtnComisTypeOnClassAddClick(TObject*)
 {
     if (model_ == nullptr || frmGlobalComisTypeOnClass == nullptr)
         return;
-    TStringGrid& grid = *frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
-    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
-        return;
-    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
-    if (code.empty())
-        return;
-    grid.SetTag(1);
-    AddClassCommissionRow(grid, code, *frmGlobalComisTypeOnClass->cBoxComisTypeOnClass);
-    SetComisTypeGridTitles(grid, 1);
-    grid.SetTag(0);
+    AddComisTypeRow(*frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmGlobalComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
 }
 
 void TBrokerCommissionPage::bBtnComisTypeOnClassDelClick(TObject*)

@@ -32,12 +32,6 @@ const FormRow kClassesPageRows[] = {
 #include "pages/ClassesPage.def"
 };
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 // How a memo shows and stores its list (ClassesPageLists.def).
 enum class TMemoForm
 {

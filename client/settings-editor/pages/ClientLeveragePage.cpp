@@ -76,29 +76,6 @@ const TMarginSwitch kMarginSwitches[] = {
 #undef MARGIN_SWITCH_Byte
 #undef MARGIN_SWITCH_Integer
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
-// The edit's number; an empty edit gives notSet.
-bool EditNumber(const TEdit& edit, double notSet, double& value)
-{
-    const AnsiString text = Trim(edit.Text());
-    if (text.empty())
-    {
-        value = notSet;
-        return true;
-    }
-    return TryStrToFloat(text, value);
-}
-
 AnsiString ShownFrom(double value, double lowest)
 {
     return value < lowest ? AnsiString() : NumberText(value);
@@ -967,17 +944,9 @@ void TClientLeveragePage::bBtnClientLimitAllowAddClick(TObject*)
 
 void TClientLeveragePage::bBtnClientLimitAllowDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClientLimitAllow;
-    const int row = grid.Row();
-    if (!HasDataRows(grid) || row < 1)
-        return;
-    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr)
-        return;
-    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteClientEntry(*entry, row);
+    int row = 0;
+    if (TDEClientCompositeItem* entry = ConfirmClientRowDeletion(*strGrdClientLimitAllow, row))
+        DeleteClientEntry(*entry, row);
 }
 
 void TClientLeveragePage::DeleteOwnGeneral(const AnsiString& code)

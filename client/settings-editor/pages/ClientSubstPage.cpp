@@ -1,5 +1,6 @@
 #include "pages/ClientSubstPage.h"
 
+#include "pages/PageGrids.h"
 #include "dialogs/Dialogs.h"
 #include "model/CodeValidators.h"
 #include "pages/SecuritiesFamily.h"
@@ -30,12 +31,6 @@ bool BreaksFileLine(const AnsiString& code)
             return true;
     }
     return false;
-}
-
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
 }
 
 } // namespace

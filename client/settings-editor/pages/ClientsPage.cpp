@@ -65,17 +65,6 @@ const FormRow kClientsPageRows[] = {
 
 constexpr int kCodeLength = 12;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
 AnsiString Count(int value)
 {
     return AnsiString(std::to_string(value));
@@ -1186,17 +1175,9 @@ void TClientsPage::bBtnClientsAddClick(TObject*)
 
 void TClientsPage::bBtnClientsDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClients;
-    const int row = grid.Row();
-    if (!HasDataRows(grid) || row < 1)
-        return;
-    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr)
-        return;
-    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteClientEntry(*entry, row);
+    int row = 0;
+    if (TDEClientCompositeItem* entry = ConfirmClientRowDeletion(*strGrdClients, row))
+        DeleteClientEntry(*entry, row);
 }
 
 void TClientsPage::DeleteOwnGeneral(TDEClientCompositeItem& entry)
@@ -1630,18 +1611,7 @@ void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TSh
     TStringGrid& grid = *strGrdClientComisScale;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientComisScaleKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientComisScaleAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClientComisScaleDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnClientComisScaleAdd, *bBtnClientComisScaleDel);
 }
 
 void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -1898,16 +1868,8 @@ void TClientsPage::bBtnClientComisTypeOnClassAddClick(TObject*)
 {
     if (model_ == nullptr || frmClientComisTypeOnClass == nullptr || CurrentEntry() == nullptr)
         return;
-    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
-    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
-        return;
-    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
-    if (code.empty())
-        return;
-    grid.SetTag(1);
-    AddClassCommissionRow(grid, code, *frmClientComisTypeOnClass->cBoxComisTypeOnClass);
-    SetComisTypeGridTitles(grid, 1);
-    grid.SetTag(0);
+    AddComisTypeRow(*frmClientComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmClientComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
 }
 
 void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
@@ -2023,18 +1985,8 @@ void TClientsPage::PriceFrameAddClick(TObject* sender)
         TfrmMiddlePrice* frame = this->*p.frame;
         if (frame == nullptr || frame->bBtnAdd != sender)
             continue;
-        if (CurrentEntry() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
-            return;
-        AnsiString code;
-        if (p.classRows)
-            code = SelectClassCode();
-        else
-            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
-                                     "", code);
-        if (Trim(code).empty())
-            return;
-        frame->KeyToAdd = Trim(code);
-        frame->bBtnAddClick(sender);
+        if (CurrentEntry() != nullptr)
+            AddPriceLimitRow(*frame, p.classRows, sender);
         return;
     }
 }
@@ -2307,6 +2259,20 @@ void EnsureClientIndexes(TOptDealer& model)
         model.FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(1024);
     if (!model.FastClientVolumeBasedComm)
         model.FastClientVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+}
+
+TDEClientCompositeItem* ConfirmClientRowDeletion(TStringGrid& grid, int& row)
+{
+    row = grid.Row();
+    if (!HasDataRows(grid) || row < 1)
+        return nullptr;
+    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
+    if (entry == nullptr)
+        return nullptr;
+    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
+        return nullptr;
+    grid.SetEditorMode(false);
+    return entry;
 }
 
 void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const AnsiString& newCode)

@@ -393,6 +393,9 @@ void EnsureClientIndexes(TOptDealer& model);
 // the client lists of every template of all three kinds; no template entry
 // is re-filed under it.
 void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const AnsiString& newCode);
+// The client of a client grid's current data row (its row in row) when the
+// user confirms its deletion, the grid's editor then closed; null otherwise.
+TDEClientCompositeItem* ConfirmClientRowDeletion(vcl::TStringGrid& grid, int& row);
 
 // What the keys of a list of client codes act on: the clients page's list
 // and the leverage page's take them alike.

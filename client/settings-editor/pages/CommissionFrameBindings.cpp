@@ -39,11 +39,6 @@ namespace
 // Tags and base assets: the codes the saved keys take.
 constexpr std::size_t kCodeLength = 12;
 
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
 bool ParseNumber(const AnsiString& text, double& value)
 {
     AnsiString t = Trim(text);

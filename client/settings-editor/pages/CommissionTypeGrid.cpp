@@ -7,12 +7,15 @@
 #include "dialogs/Dialogs.h"
 #include "frames/FrameSetHelpers.h"
 #include "grids/GridUtils.h"
+#include "grids/PanelChecks.h"
 #include "model/ClassCommissions.h"
+#include "pages/PageGrids.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
 
 using namespace vcl;
 
@@ -241,6 +244,20 @@ bool DeleteSettleTag(TOwnedList<TCodeList>& list, TStringGrid& grid, bool& chang
         grid.SetFocus();
     changed = true;
     return true;
+}
+
+void AddComisTypeRow(vcl::TStringGrid& grid, vcl::TComboBox& types,
+                     const TOwnedList<TDEGroupsOfInstrumentsItem>& groups)
+{
+    if (HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
+        return;
+    const AnsiString code = Trim(AskClassOrGroup(groups));
+    if (code.empty())
+        return;
+    grid.SetTag(1);
+    AddClassCommissionRow(grid, code, types);
+    SetComisTypeGridTitles(grid, 1);
+    grid.SetTag(0);
 }
 
 } // namespace scrivel

@@ -26,6 +26,11 @@ void FillComisTypeGrid(vcl::TStringGrid& grid, const TOwnedList<TClassCommission
 // type: true.
 bool StoreComisTypeGrid(vcl::TStringGrid& grid, vcl::TTabSheet* sheet, TOwnedList<TClassCommissionRate>& list,
                         int kind);
+// The add button of a kind-1 grid: the values must read first; then a
+// class or group is asked and, when not blank, added as a row of the
+// combo's current type, the titles of kind 1 set anew.
+void AddComisTypeRow(vcl::TStringGrid& grid, vcl::TComboBox& types,
+                     const TOwnedList<TDEGroupsOfInstrumentsItem>& groups);
 
 // A row per tag under the title "Теги", or the lone "<нет тегов>" row.
 void FillTagRows(vcl::TStringGrid& grid, const TOwnedList<TCodeList>& list);

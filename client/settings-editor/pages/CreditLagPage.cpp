@@ -763,18 +763,7 @@ void TCreditLagPage::strGrdClientLagKeyDown(TObject* sender, WORD& key, TShiftSt
     // grid's own rules.
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientLagKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientLagAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnClientLagDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnClientLagAdd, *bBtnClientLagDel);
 }
 
 void TCreditLagPage::strGrdClientLagKeyPress(TObject*, char& key)
@@ -925,18 +914,8 @@ void TCreditLagPage::strGrdSecurityWeightKeyDown(TObject* sender, WORD& key, TSh
             PasteNumberFromClipboard(grid, true);
         key = 0;
     }
-    else if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnSecurityWeightAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnSecurityWeightDel->Click();
-    }
+    else
+        TakeInsertDeleteKey(grid, key, *bBtnSecurityWeightAdd, *bBtnSecurityWeightDel);
 }
 
 void TCreditLagPage::strGrdSecurityWeightKeyPress(TObject*, char& key)

@@ -35,12 +35,6 @@ constexpr int kClientCodeLength = 12;
 constexpr int kEveryoneQualified = 2;
 constexpr int kQualifiedOnlyListed = 1;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 } // namespace
 
 VCL_PUBLISH_BEGIN(TCvalInvestorsPage)

@@ -1,5 +1,6 @@
 #include "pages/DerivativesPage.h"
 
+#include "pages/PageGrids.h"
 #include <algorithm>
 
 #include "dialogs/Dialogs.h"
@@ -61,12 +62,6 @@ TTreeNode* PageNode()
 bool IsControlKey(char key)
 {
     return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
 }
 
 AnsiString JoinedList(const TStrings& list)

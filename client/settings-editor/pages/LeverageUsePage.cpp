@@ -60,18 +60,6 @@ void Filtered(char& key, char filtered)
     key = filtered;
 }
 
-// Blank gives notSet; false for a text that is not a number.
-bool EditNumber(const TEdit& edit, double notSet, double& value)
-{
-    const AnsiString text = Trim(edit.Text());
-    if (text.empty())
-    {
-        value = notSet;
-        return true;
-    }
-    return TryStrToFloat(text, value);
-}
-
 // The display texts of the five trading periods, in the order the period
 // dialog offers them.
 void PeriodTexts(TStringList& texts)

@@ -42,17 +42,6 @@ constexpr int kCodeLength = 12;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
-AnsiString Cut(const AnsiString& text, std::size_t length)
-{
-    return text.size() > length ? text.substr(0, length) : text;
-}
-
 // A ";" would end the value in the saved file.
 void RefuseSemicolon(char& key)
 {
@@ -200,18 +189,7 @@ void TMarginListSheets::BoardTagKeyDown(WORD& key)
     TStringGrid& grid = *c_.boardTags;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(k); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        c_.boardTagAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        c_.boardTagDel->Click();
-    }
+    TakeInsertDeleteKey(grid, key, *c_.boardTagAdd, *c_.boardTagDel);
 }
 
 void TMarginListSheets::BoardTagKeyPress(char& key)
@@ -368,18 +346,8 @@ void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
         key = 0;
         PasteNumberFromClipboard(grid, true);
     }
-    else if (key == VK_INSERT)
-    {
-        key = 0;
-        c_.weightAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        c_.weightDel->Click();
-    }
+    else
+        TakeInsertDeleteKey(grid, key, *c_.weightAdd, *c_.weightDel);
 }
 
 void TMarginListSheets::WeightsKeyPress(char& key)

@@ -1,5 +1,6 @@
 #include "pages/MinClientAssetsPage.h"
 
+#include "pages/PageGrids.h"
 #include <memory>
 
 #include "dialogs/Dialogs.h"
@@ -32,12 +33,6 @@ constexpr int kValueCol = 1;
 bool Modified(TShiftState shift)
 {
     return (shift & (ssShift | ssAlt | ssCtrl)) != 0;
-}
-
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
 }
 
 AnsiString WithCode(const AnsiString& pattern, const AnsiString& code)

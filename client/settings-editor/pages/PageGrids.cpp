@@ -62,4 +62,54 @@ bool ScaleGridGood(vcl::TStringGrid& grid)
     return good;
 }
 
+vcl::AnsiString EditedText(const vcl::TStringGrid& grid)
+{
+    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
+                                                                : grid.Cells(grid.Col(), grid.Row());
+}
+
+void SetDataRows(vcl::TStringGrid& grid, int count)
+{
+    if (count == 0)
+    {
+        grid.SetFixedRows(0);
+        grid.SetRowCount(1);
+        return;
+    }
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(1);
+}
+
+void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+{
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        add.Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !vcl::Trim(grid.Cells(0, grid.Row())).empty())
+            return;
+        key = 0;
+        del.Click();
+    }
+}
+
+vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length)
+{
+    return text.size() > length ? text.substr(0, length) : text;
+}
+
+bool EditNumber(const vcl::TEdit& edit, double notSet, double& value)
+{
+    const vcl::AnsiString text = vcl::Trim(edit.Text());
+    if (text.empty())
+    {
+        value = notSet;
+        return true;
+    }
+    return vcl::TryStrToFloat(text, value);
+}
+
 } // namespace scrivel

@@ -1,10 +1,14 @@
 // What the pages ask of their list grids: whether a grid holds data rows
 // under its title and whether one of them is current, and the two keys
-// every such grid takes alike.
+// every such grid takes alike; and the few text and value rules their codes
+// and edits share.
 #pragma once
+
+#include <cstddef>
 
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 
 namespace scrivel
 {
@@ -26,5 +30,20 @@ void ReselectCurrentCell(vcl::TStringGrid& grid);
 // scale grids' select handlers take it, or the selection would come back to
 // the check, tell again and select again without end.
 bool ScaleGridGood(vcl::TStringGrid& grid);
+// The current cell's text as the user has it: the open editor's text while
+// the grid edits, else the cell's.
+vcl::AnsiString EditedText(const vcl::TStringGrid& grid);
+// The grid's rows for count data rows: row 0 the title, fixed only while
+// data rows follow.
+void SetDataRows(vcl::TStringGrid& grid, int count);
+// Insert clicks the grid's Add button, Delete its Delete button unless the
+// editor is open on a row whose code (column 0) is not blank, where the key
+// edits the text; the key is taken where it acted.
+void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
+// The text cut to length characters.
+vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
+// The edit's number: blank gives notSet; false for a text that is not a
+// number.
+bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
 
 } // namespace scrivel

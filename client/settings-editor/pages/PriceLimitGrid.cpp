@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "frames/EnumeratedColumnFrames.h"
 #include "frames/GridFrame.h"
 #include "grids/GridUtils.h"
 #include "model/InstrumentSets.h"
@@ -180,6 +181,22 @@ bool CollectPriceLimitGrid(TStringGrid& grid, TTabSheet* sheet, TPriceLimitList&
     if (HasDataRows(grid))
         grid.FocusCell(std::max(grid.Col(), grid.FixedCols()), std::clamp(selected, 1, grid.RowCount() - 1));
     return true;
+}
+
+void AddPriceLimitRow(TfrmMiddlePrice& frame, bool classRows, vcl::TObject* sender)
+{
+    if (!CheckGridPercentColumn(*frame.strGrid, 1, 1e50, -1e50))
+        return;
+    AnsiString code;
+    if (classRows)
+        code = SelectClassCode();
+    else
+        InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt), "",
+                                 code);
+    if (Trim(code).empty())
+        return;
+    frame.KeyToAdd = Trim(code);
+    frame.bBtnAddClick(sender);
 }
 
 } // namespace scrivel

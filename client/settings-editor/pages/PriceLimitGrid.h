@@ -15,6 +15,8 @@
 namespace scrivel
 {
 
+class TfrmMiddlePrice;
+
 // The grid one row longer than the list. Without rows the header reads
 // "<no classes>" or "<no security>" and its other cells are empty; with
 // rows the first is the fixed title row and row r shows the r-th record:
@@ -44,5 +46,11 @@ struct TPriceLimitCollectHooks
 // row kept: true.
 bool CollectPriceLimitGrid(vcl::TStringGrid& grid, vcl::TTabSheet* sheet, TPriceLimitList& list, bool classRows,
                            const TPriceLimitCollectHooks& hooks = {});
+
+// The add button of a price-limit frame: the deviation column must read
+// first; then the user picks a class (class rows) or types a class or
+// security code, and a code that is not blank is added as the frame's new
+// row. A grid that does not read or a blank code adds nothing.
+void AddPriceLimitRow(TfrmMiddlePrice& frame, bool classRows, vcl::TObject* sender);
 
 } // namespace scrivel

@@ -442,18 +442,7 @@ void TPriceLimitPage::BoardEnter(TStringGrid& grid)
 
 void TPriceLimitPage::BoardKeyDown(TStringGrid& grid, TButton& add, TButton& del, WORD& key)
 {
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        add.Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty())
-            return;
-        key = 0;
-        del.Click();
-    }
+    TakeInsertDeleteKey(grid, key, add, del);
 }
 
 void TPriceLimitPage::BoardKeyPress(TStringGrid& grid, char& key, bool secLot)

@@ -1017,19 +1017,8 @@ void TRestrictionTemplatesPage::bBtnTemplateRestrictionsAddClick(TObject*)
         return;
     AnsiString code;
     AnsiString description;
-    if (InputNewTemplate(model_->UseClientSettingsProfiles, code, description) != mrOk)
+    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, code, description))
         return;
-    if (!IsStorableCode(code, QueryCharDelimiter()))
-    {
-        ShowMessage(Text(TextId::TplCodeDelimiter));
-        return;
-    }
-    // The description goes into a line of the saved file as it is.
-    if (description.find(';') != AnsiString::npos)
-    {
-        ShowMessage(Text(TextId::PageSemicolonNotStored));
-        return;
-    }
     const int found = FindGridRowText(strGrdTemplateRestrictions, 0, code);
     if (found >= 1 && HasTemplates())
     {

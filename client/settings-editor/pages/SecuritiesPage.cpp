@@ -41,12 +41,6 @@ const FormRow kSecuritiesPageRows[] = {
 
 constexpr char kEscapeKey = 27;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 TTreeNode* PageNode()
 {
     TformDealerEdit* window = TformDealerEdit::Instance();
@@ -816,18 +810,27 @@ void TSecuritiesPage::frmTranoutTagExit(TObject*)
         StoreTranoutTags(*frmTranoutTag->strGrid, *tsTranoutTag, model_->TranoutTag);
 }
 
+bool TSecuritiesPage::RefuseSheetGrid(TStringGrid& grid, TTabSheet& sheet)
+{
+    SelectWindowNode(kNode);
+    pcSecursCommon->SetActivePage(&sheet);
+    if (grid.CanFocus())
+        grid.SetFocus();
+    grid.SetEditorMode(true);
+    return false;
+}
+
+bool TSecuritiesPage::RefuseRepeatedCode(TStringGrid& grid, TTabSheet& sheet, int repeated)
+{
+    ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
+    grid.FocusCell(0, repeated);
+    return RefuseSheetGrid(grid, sheet);
+}
+
 bool TSecuritiesPage::StoreMarketToLimitPercents(TStringGrid& grid, TTabSheet& sheet,
                                                  TOwnedList<TMarketToLimitOrderPricePercent>& list)
 {
-    auto fail = [&]
-    {
-        SelectWindowNode(kNode);
-        pcSecursCommon->SetActivePage(&sheet);
-        if (grid.CanFocus())
-            grid.SetFocus();
-        grid.SetEditorMode(true);
-        return false;
-    };
+    auto fail = [&] { return RefuseSheetGrid(grid, sheet); };
     grid.SetEditorMode(false);
     if (!HasDataRows(grid))
     {
@@ -836,13 +839,8 @@ bool TSecuritiesPage::StoreMarketToLimitPercents(TStringGrid& grid, TTabSheet& s
     }
     if (!CheckGridNotEmptyColumn(grid, 0))
         return fail();
-    const int repeated = FindDuplicateInGridColumn(grid, 0);
-    if (repeated > 0)
-    {
-        ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
-        grid.FocusCell(0, repeated);
-        return fail();
-    }
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated > 0)
+        return RefuseRepeatedCode(grid, sheet, repeated);
     for (const int col : {1, 2})
     {
         if (!CheckGridFloatColumn(grid, col, Text(TextId::FramesBadParameter), 1e50, -1e50))
@@ -883,15 +881,7 @@ bool TSecuritiesPage::StoreMarketToLimitPercents(TStringGrid& grid, TTabSheet& s
 
 bool TSecuritiesPage::StoreTranoutTags(TStringGrid& grid, TTabSheet& sheet, TOwnedList<TTranoutTag>& list)
 {
-    auto fail = [&]
-    {
-        SelectWindowNode(kNode);
-        pcSecursCommon->SetActivePage(&sheet);
-        if (grid.CanFocus())
-            grid.SetFocus();
-        grid.SetEditorMode(true);
-        return false;
-    };
+    auto fail = [&] { return RefuseSheetGrid(grid, sheet); };
     grid.SetEditorMode(false);
     if (!HasDataRows(grid))
     {
@@ -900,13 +890,8 @@ bool TSecuritiesPage::StoreTranoutTags(TStringGrid& grid, TTabSheet& sheet, TOwn
     }
     if (!CheckGridNotEmptyColumn(grid, 0) || !CheckGridNotEmptyColumn(grid, 1) || !CheckGridCode4Column(grid, 1))
         return fail();
-    const int repeated = FindDuplicateInGridColumn(grid, 0);
-    if (repeated > 0)
-    {
-        ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
-        grid.FocusCell(0, repeated);
-        return fail();
-    }
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated > 0)
+        return RefuseRepeatedCode(grid, sheet, repeated);
     if (!CheckGridCode12Column(grid, 2))
         return fail();
     auto taken = std::make_unique<TOwnedList<TTranoutTag>>();

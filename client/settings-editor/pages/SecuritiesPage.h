@@ -60,6 +60,11 @@ public:
     bool StoreMarketToLimitPercents(vcl::TStringGrid& grid, vcl::TTabSheet& sheet,
                                     TOwnedList<TMarketToLimitOrderPricePercent>& list);
     bool StoreTranoutTags(vcl::TStringGrid& grid, vcl::TTabSheet& sheet, TOwnedList<TTranoutTag>& list);
+    // Their failure: the node selected, the sheet active and the grid's
+    // editor open on the faulty cell; false. A code of column 0 repeated at
+    // the given row is told and that cell chosen first.
+    bool RefuseSheetGrid(vcl::TStringGrid& grid, vcl::TTabSheet& sheet);
+    bool RefuseRepeatedCode(vcl::TStringGrid& grid, vcl::TTabSheet& sheet, int repeated);
 
     vcl::TPanel* pnlAddCorrelation = nullptr;
     vcl::TPanel* pnlSecurityToLimitKind = nullptr;

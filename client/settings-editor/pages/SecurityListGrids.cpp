@@ -26,12 +26,6 @@ namespace
 
 constexpr std::size_t kCodeLength = 20;
 
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 int ListKind(const TSecurityListControls& c)
 {
     return c.classes ? 1 : 0;

@@ -32,25 +32,6 @@ const FormRow kSubBrokersPageRows[] = {
 constexpr char kEnterKey = 13;
 constexpr char kEscapeKey = 27;
 
-// Row 0 the title, fixed only while data rows follow.
-void SetDataRows(TStringGrid& grid, int count)
-{
-    if (count == 0)
-    {
-        grid.SetFixedRows(0);
-        grid.SetRowCount(1);
-        return;
-    }
-    grid.SetRowCount(count + 1);
-    grid.SetFixedRows(1);
-}
-
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 bool PassesGridKey(char key)
 {
     return key == 3 || key == 8 || key == kEnterKey || key == 22 || key == 24;

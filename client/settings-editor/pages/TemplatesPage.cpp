@@ -168,6 +168,23 @@ bool IsStorableCode(const AnsiString& code, char delimiter)
     return true;
 }
 
+bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description)
+{
+    if (InputNewTemplate(numericCodes, code, description) != mrOk)
+        return false;
+    if (!IsStorableCode(code, QueryCharDelimiter()))
+    {
+        ShowMessage(Text(TextId::TplCodeDelimiter));
+        return false;
+    }
+    if (description.find(';') != AnsiString::npos)
+    {
+        ShowMessage(Text(TextId::PageSemicolonNotStored));
+        return false;
+    }
+    return true;
+}
+
 bool ClientHasPersonalSettings(const TOptDealer& model, const AnsiString& client, int kind)
 {
     if (kind == 0)
@@ -1055,17 +1072,6 @@ void TTemplatesPage::Refuse(TWinControl& control, const AnsiString& message)
         control.SetFocus();
 }
 
-bool TTemplatesPage::EditNumber(const TEdit& edit, double notSet, double& value)
-{
-    const AnsiString text = Trim(edit.Text());
-    if (text.empty())
-    {
-        value = notSet;
-        return true;
-    }
-    return TryStrToFloat(text, value);
-}
-
 // ------------------------------------------------------- the template list
 
 void TTemplatesPage::strGrdTemplatesEnter(TObject*)
@@ -1231,19 +1237,8 @@ void TTemplatesPage::bBtnTemplateAddClick(TObject*)
 {
     AnsiString code;
     AnsiString description;
-    if (InputNewTemplate(model_->UseClientSettingsProfiles, code, description) != mrOk)
+    if (!InputStorableTemplate(model_->UseClientSettingsProfiles, code, description))
         return;
-    if (!IsStorableCode(code, QueryCharDelimiter()))
-    {
-        ShowMessage(Text(TextId::TplCodeDelimiter));
-        return;
-    }
-    // The description goes into a line of the saved file as it is.
-    if (description.find(';') != AnsiString::npos)
-    {
-        ShowMessage(Text(TextId::PageSemicolonNotStored));
-        return;
-    }
     const int found = FindGridRowText(strGrdTemplates, 0, code);
     if (found >= 1 && HasDataRows())
     {
@@ -2477,18 +2472,8 @@ void TTemplatesPage::TemplatePriceFrameAddClick(TObject* sender)
         TfrmMiddlePrice* frame = this->*p.frame;
         if (frame == nullptr || frame->bBtnAdd != sender)
             continue;
-        if (General() == nullptr || !CheckGridPercentColumn(*frame->strGrid, 1, 1e50, -1e50))
-            return;
-        AnsiString code;
-        if (p.classRows)
-            code = SelectClassCode();
-        else
-            InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::ClientsNewSecurityPrompt),
-                                     "", code);
-        if (Trim(code).empty())
-            return;
-        frame->KeyToAdd = Trim(code);
-        frame->bBtnAddClick(sender);
+        if (General() != nullptr)
+            AddPriceLimitRow(*frame, p.classRows, sender);
         return;
     }
 }
@@ -2608,16 +2593,8 @@ void TTemplatesPage::bBtnTemplateComisTypeOnClassAddClick(TObject*)
 {
     if (General() == nullptr || frmTemplateComisTypeOnClass == nullptr)
         return;
-    TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
-    if (scrivel::HasDataRows(grid) && !CheckGridPercentColumn(grid, 2, 1e50, -1e50))
-        return;
-    const AnsiString code = Trim(AskClassOrGroup(model_->GroupsOfInstrumentsAndClasses));
-    if (code.empty())
-        return;
-    grid.SetTag(1);
-    AddClassCommissionRow(grid, code, *frmTemplateComisTypeOnClass->cBoxComisTypeOnClass);
-    SetComisTypeGridTitles(grid, 1);
-    grid.SetTag(0);
+    AddComisTypeRow(*frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmTemplateComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
 }
 
 void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)

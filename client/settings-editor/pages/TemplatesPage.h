@@ -63,6 +63,11 @@ void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kin
 // no character below it, not the delimiter nor ";", "=", ",", "[", "]"
 // (each would change a section name, key or comma list of the saved file).
 bool IsStorableCode(const AnsiString& code, char delimiter);
+// Asks the code and description of a new template (numeric codes with the
+// profiles): false when the user cancels or, after its message, when the
+// code could not be stored or the description holds a ";" (it goes into a
+// line of the saved file as it is).
+bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description);
 
 class TTemplatesPage : public vcl::TFrame
 {
@@ -461,9 +466,6 @@ private:
     void Reload();
     bool HasDataRows() const;
     void DeleteTemplate(int row);
-    // A number edit's text: true with the value (empty: notSet); false
-    // when the text is no number.
-    static bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
     void Refuse(vcl::TWinControl& control, const AnsiString& message);
     vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
     // A checked leverage list into the template's record(s).

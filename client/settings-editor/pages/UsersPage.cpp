@@ -45,25 +45,6 @@ constexpr char kEscapeKey = 27;
 constexpr char kTabKey = 9;
 constexpr char kBackspaceKey = 8;
 
-// Row 0 the title, fixed only while data rows follow.
-void SetDataRows(TStringGrid& grid, int count)
-{
-    if (count == 0)
-    {
-        grid.SetFixedRows(0);
-        grid.SetRowCount(1);
-        return;
-    }
-    grid.SetRowCount(count + 1);
-    grid.SetFixedRows(1);
-}
-
-AnsiString EditedText(const TStringGrid& grid)
-{
-    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
-                                                                : grid.Cells(grid.Col(), grid.Row());
-}
-
 bool IsLatinOrDigit(char key)
 {
     return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
