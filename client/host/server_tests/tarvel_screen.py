@@ -234,6 +234,10 @@ class Client:
                 # another of them first.
                 target = above[attempt % len(above)][1]
                 self.xdo("search", "--name", "^%s$" % re.escape(target), "windowfocus", "--sync")
+            elif attempt > 0:
+                # A busy machine may leave the focus where it was when the
+                # box came: a later try gives it to the box first.
+                self.xdo("search", "--name", "^%s$" % re.escape(above[-1][1]), "windowfocus")
             self.xdo("key", key)
             if self.wait_for(lambda s: len(s.dialogs()) <= baseline_count, 4) is not None:
                 return True
