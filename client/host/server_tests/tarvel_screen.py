@@ -29,17 +29,38 @@ TEXTS_BY_LANGUAGE = {
 }
 
 
+def named_ids(paths):
+    """{name: number} of the ids the rows of the .rc.def files may name: the
+    constants of the ids headers in the rows' own folder tree (a row names
+    one as Namespace::NAME or Struct::NAME; the last part is looked up)."""
+    names = {}
+    roots = {os.path.dirname(os.path.dirname(os.path.abspath(p))) for p in paths}
+    for root in roots:
+        for folder, _, files in os.walk(root):
+            for f in files:
+                if f.endswith("Ids.h"):
+                    for m in re.finditer(r'\b(\w+)\s*=\s*(\d+)\s*[;,]', open(os.path.join(folder, f)).read()):
+                        names.setdefault(m.group(1), m.group(2))
+    return names
+
+
 def parse_menus(paths, menu_ids, language):
     """[(path of popup titles, item text, id)] of the menus of the ids, in the
-    language, read from their .rc.def files."""
+    language, read from their .rc.def files (ids named by their headers'
+    constants are given as their numbers)."""
+    names = named_ids(paths)
+
+    def number(token):
+        return token if token.isdigit() else names.get(token.split("::")[-1], token)
+
     items = []
     for path in paths:
         stack = None
         for line in open(path, encoding="utf-8"):
             line = line.strip()
-            m = re.match(r'RC_MENU\((\d+), (\d+)\)', line)
+            m = re.match(r'RC_MENU\(([\w:]+), (\d+)\)', line)
             if m:
-                stack = [] if (m.group(1) in menu_ids and m.group(2) == language) else None
+                stack = [] if (number(m.group(1)) in menu_ids and m.group(2) == language) else None
                 continue
             if stack is None:
                 continue
@@ -53,9 +74,9 @@ def parse_menus(paths, menu_ids, language):
             if line.startswith("RC_END_MENU"):
                 stack = None
                 continue
-            m = re.match(r'RC_MENUITEM\("(.*)", (\w+), \d+\)', line)
+            m = re.match(r'RC_MENUITEM\("(.*)", ([\w:]+), \d+\)', line)
             if m:
-                items.append((list(stack), m.group(1).replace("&", ""), m.group(2)))
+                items.append((list(stack), m.group(1).replace("&", ""), number(m.group(2))))
     return items
 
 
