@@ -9,39 +9,16 @@
 #include <memory>
 
 #include "frames/ClientCodeFrames.h"
-#include "shell/HostCallbacks.h"
+#include "ScrivelBenchHost.h"
 #include "vcl/Forms.h"
 
 namespace
 {
 constexpr int kCodes = 200000;
 
-// A host that answers every callback with nothing but its delimiter: the
-// checks of codes and accounts ask for it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define BENCH_HOST_STUB(name, result, parameters)                                                                      \
-    result Stub##name parameters                                                                                       \
-    {                                                                                                                  \
-        return {};                                                                                                     \
-    }
-DL_HOST_CALLBACKS(BENCH_HOST_STUB)
-#undef BENCH_HOST_STUB
-#pragma GCC diagnostic pop
-char Delimiter()
-{
-    return ';';
-}
-
 void RegisterHost()
 {
-    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Delimiter), "GetCharDelimiter");
-#define BENCH_HOST_REGISTER(name, result, parameters)                                                                  \
-    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Stub##name), #name);
-    DL_HOST_CALLBACKS(BENCH_HOST_REGISTER)
-#undef BENCH_HOST_REGISTER
-    int rights = 0;
-    scrivel::ResolveHostCallbacks(rights);
+    scrivel_bench::RegisterHost<';'>();
 }
 
 struct Frame
@@ -71,8 +48,11 @@ struct Frame
 
 Frame& Shared()
 {
-    static Frame frame;
-    return frame;
+    // Never destroyed: the window model's state of this thread ends before
+    // the program's static objects, and destroying the form after it wrote
+    // freed memory at exit.
+    static Frame* frame = new Frame;
+    return *frame;
 }
 
 void BM_FilterKeystroke(benchmark::State& state, const char* text)

@@ -13,7 +13,7 @@
 #include "frames/GridFrame.h"
 #include "model/ClientIndex.h"
 #include "pages/ClientsPage.h"
-#include "shell/HostCallbacks.h"
+#include "ScrivelBenchHost.h"
 #include "vcl/Forms.h"
 
 namespace
@@ -21,31 +21,9 @@ namespace
 constexpr int kClients = 300000;
 constexpr int kTemplates = 100;
 
-// A host that answers every callback with nothing but its delimiter.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define BENCH_HOST_STUB(name, result, parameters)                                                                      \
-    result Stub##name parameters                                                                                       \
-    {                                                                                                                  \
-        return {};                                                                                                     \
-    }
-DL_HOST_CALLBACKS(BENCH_HOST_STUB)
-#undef BENCH_HOST_STUB
-#pragma GCC diagnostic pop
-char Delimiter()
-{
-    return '|';
-}
-
 void RegisterHost()
 {
-    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Delimiter), "GetCharDelimiter");
-#define BENCH_HOST_REGISTER(name, result, parameters)                                                                  \
-    scrivel::RegisterHostCallback(reinterpret_cast<void*>(&Stub##name), #name);
-    DL_HOST_CALLBACKS(BENCH_HOST_REGISTER)
-#undef BENCH_HOST_REGISTER
-    int rights = 0;
-    scrivel::ResolveHostCallbacks(rights);
+    scrivel_bench::RegisterHost<'|'>();
 }
 
 std::string ClientCode(int n)
@@ -88,8 +66,11 @@ struct Page
 
 Page& Shared()
 {
-    static Page page;
-    return page;
+    // Never destroyed: the window model's state of this thread ends before
+    // the program's static objects, and destroying the form after it wrote
+    // freed memory at exit.
+    static Page* page = new Page;
+    return *page;
 }
 
 void BM_CommissionValueEdit(benchmark::State& state)
