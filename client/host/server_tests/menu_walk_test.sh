@@ -130,7 +130,7 @@ for language in "${LANGUAGES[@]}"; do
         WALK_SECOND_PASSWORD=$WORK/second-password \
         WALK_OPENED=$WORK/opened-$language WALK_ADMIN_ID=$admin_id WALK_TRADER_ID=8201 \
         python3 "$HERE/menu_walk.py" "$client" "$language" "$RUN/admin/password" "$SHOTS" \
-        "$ROOT/client/back-office/resources/menus.rc.def" "$ROOT/client/audit/resources/auditor.rc.def" ||
+        "$ROOT/client/back-office/plugin/resources/menus.rc.def" "$ROOT/client/audit/resources/auditor.rc.def" ||
         fail "the menu walk in $language: $(tail -30 "$client/tarvel.log")"
 done
 # What the server wrote of the sessions, beside the pictures.

@@ -80,7 +80,7 @@ grep -q '^Plugins=korrin,auditor$' "$client/Tarvel.ini" || fail "Tarvel.ini of t
 mkdir -p "$WORK/xdg"
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 XDG_DATA_HOME=$WORK/xdg \
     python3 "$HERE/editor_program.py" "$client" "$LANGUAGE" "$RUN/admin/password" "$SHOTS" \
-    "$ROOT/client/back-office/resources/menus.rc.def" W1 ||
+    "$ROOT/client/back-office/plugin/resources/menus.rc.def" W1 ||
     fail "the editor in the program: $(tail -30 "$client/tarvel.log")"
 stop_xvfb
 
