@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "frames/ClientCodeFrames.h"
+#include "frames/lists/ClientCodeFrames.h"
 #include "ScrivelBenchHost.h"
 #include "vcl/Forms.h"
 

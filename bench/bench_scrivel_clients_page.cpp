@@ -12,7 +12,7 @@
 
 #include "frames/GridFrame.h"
 #include "model/ClientIndex.h"
-#include "pages/ClientsPage.h"
+#include "pages/clients/ClientsPage.h"
 #include "ScrivelBenchHost.h"
 #include "vcl/Forms.h"
 

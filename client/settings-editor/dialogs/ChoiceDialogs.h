@@ -2,7 +2,7 @@
 // and the picker of a group of instruments of the open library.
 #pragma once
 
-#include "frames/GroupsOfInstriments.h"
+#include "frames/lists/GroupsOfInstriments.h"
 #include "model/DealerEditorTypes.h"
 #include "model/RecordList.h"
 #include "vcl/Forms.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "vcl/Buttons.h"

@@ -15,19 +15,19 @@ namespace
 {
 
 const FormRow kMiddlePriceRows[] = {
-#include "frames/MiddlePrice.def"
+#include "frames/restrictions/MiddlePrice.def"
 };
 const FormRow kAddCorrelationRows[] = {
-#include "frames/AddCorrelation.def"
+#include "frames/lists/AddCorrelation.def"
 };
 const FormRow kFloodControlOnClientsRows[] = {
-#include "frames/FloodControlOnClients.def"
+#include "frames/restrictions/FloodControlOnClients.def"
 };
 const FormRow kPreTradeRows[] = {
-#include "frames/PreTrade.def"
+#include "frames/restrictions/PreTrade.def"
 };
 const FormRow kFloodControlOrdersRows[] = {
-#include "frames/FloodControlOrders.def"
+#include "frames/restrictions/FloodControlOrders.def"
 };
 
 constexpr char kEnter = 13;

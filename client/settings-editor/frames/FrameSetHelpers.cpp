@@ -1,12 +1,12 @@
 #include "frames/FrameSetHelpers.h"
 
 #include "dialogs/Dialogs.h"
-#include "frames/ClientCodeFrames.h"
-#include "frames/GroupsOfInstriments.h"
-#include "frames/MaxSettleDateByAssetType.h"
-#include "frames/RepoCommissionFrames.h"
-#include "frames/RestrictionFrames.h"
-#include "frames/SetsOfInstruments.h"
+#include "frames/lists/ClientCodeFrames.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/restrictions/RestrictionFrames.h"
+#include "frames/lists/SetsOfInstruments.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 

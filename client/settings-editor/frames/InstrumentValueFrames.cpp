@@ -21,19 +21,19 @@ constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 
 const FormRow kReferencePriceRows[] = {
-#include "frames/ReferencePrice.def"
+#include "frames/restrictions/ReferencePrice.def"
 };
 const FormRow kMaxPositionLimitRows[] = {
-#include "frames/MaxPositionLimit.def"
+#include "frames/restrictions/MaxPositionLimit.def"
 };
 const FormRow kMarketToLimitRows[] = {
-#include "frames/MarketToLimitOrderPricePercent.def"
+#include "frames/restrictions/MarketToLimitOrderPricePercent.def"
 };
 const FormRow kTranoutTagRows[] = {
-#include "frames/TranoutTag.def"
+#include "frames/lists/TranoutTag.def"
 };
 const FormRow kSecurityAndValueRows[] = {
-#include "frames/TableSecurityAndValue.def"
+#include "frames/lists/TableSecurityAndValue.def"
 };
 
 // A value below -1e-13 is not set: an empty cell.

@@ -9,7 +9,7 @@
 #include "model/InstrumentSets.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
-#include "model/MarginLists.h"
+#include "model/margin/MarginLists.h"
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"

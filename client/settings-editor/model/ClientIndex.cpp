@@ -227,7 +227,7 @@ void CopyMarginKindSettings(const TDEClientMargin& base, TDEClientMargin& record
 #define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
     if (shared)                                                                                                        \
         record.key = base.key;
-#include "model/MarginReadKeys.def"
+#include "model/margin/MarginReadKeys.def"
     record.UseSecurityDiscounts = base.UseSecurityDiscounts;
     record.NegativeMoneyToShort = base.NegativeMoneyToShort;
     record.NegativeMoneyToShortClasses = base.NegativeMoneyToShortClasses;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/Indexes.h"
-#include "model/MarginRecord.h"
+#include "model/margin/MarginRecord.h"
 #include "model/RecordList.h"
 #include "model/SectionRecords.h"
 #include "utils/LineRules.h"
@@ -362,7 +362,7 @@ public:
 #define MARGIN_INTEGER(key, base, shared, rule) std::int32_t key = -1;
 #define MARGIN_TEXT(key, base) AnsiString key;
 #define MARGIN_STRINGS(key, base)
-#include "model/MarginReadKeys.def"
+#include "model/margin/MarginReadKeys.def"
     std::uint8_t UseSecurityDiscounts = 2; // three-state, read by its own rule
     // Not set below -1: a written -1 is a value of its own (the firm's rule
     // in a limit-kind section, the rule off in a base one), so an absent key

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
-#include "model/MarginLimitKinds.h"
+#include "model/margin/MarginLimitKinds.h"
 
 namespace scrivel
 {

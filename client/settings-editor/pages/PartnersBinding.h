@@ -5,7 +5,7 @@
 // alike.
 #pragma once
 
-#include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "vcl/Classes.h"
 
 namespace scrivel

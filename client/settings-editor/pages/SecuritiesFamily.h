@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "model/SectionRecords.h"
 #include "resources/Texts.h"
 #include "utils/ListMemoHelpers.h"

@@ -7,8 +7,8 @@
 // left as it was. Each answers whether the grid passed.
 #pragma once
 
-#include "frames/ClassValueFrames.h"
-#include "frames/LimitKindFrames.h"
+#include "frames/classes/ClassValueFrames.h"
+#include "frames/lists/LimitKindFrames.h"
 #include "model/SectionRecords.h"
 #include "vcl/ComCtrls.h"
 

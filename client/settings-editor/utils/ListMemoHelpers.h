@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "model/Indexes.h"
 #include "model/SectionRecords.h"
 #include "vcl/ComCtrls.h"

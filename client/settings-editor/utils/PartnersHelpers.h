@@ -6,7 +6,7 @@
 // through ShowMessage and keeps the user on the offending row or control.
 #pragma once
 
-#include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel

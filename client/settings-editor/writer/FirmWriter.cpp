@@ -5,7 +5,7 @@
 #include "model/CommissionScaleSections.h"
 #include "model/CommissionScales.h"
 #include "model/InstrumentSets.h"
-#include "model/MarginLists.h"
+#include "model/margin/MarginLists.h"
 #include "model/SectionRules.h"
 #include "utils/DealerEditorUtils.h"
 #include "writer/WriterForms.h"

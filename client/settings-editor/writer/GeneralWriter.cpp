@@ -2,9 +2,9 @@
 // rules (GeneralWrite.def), the keys made of several fields, and the four
 // small sections written with them.
 #include "model/CodeLists.h"
-#include "model/MarginLists.h"
+#include "model/margin/MarginLists.h"
 #include "model/SectionRules.h"
-#include "model/WeightSections.h"
+#include "model/margin/WeightSections.h"
 #include "utils/DealerEditorUtils.h"
 #include "writer/WriteOptDealer.h"
 #include "writer/WriterForms.h"

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "../frames/FrameFixture.h"
-#include "frames/ClientCodeFrames.h"
+#include "frames/lists/ClientCodeFrames.h"
 #include "frames/FrameSetHelpers.h"
-#include "frames/GroupsOfInstriments.h"
-#include "frames/MaxSettleDateByAssetType.h"
-#include "frames/RestrictionFrames.h"
-#include "frames/SetsOfInstruments.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.h"
+#include "frames/restrictions/RestrictionFrames.h"
+#include "frames/lists/SetsOfInstruments.h"
 
 namespace scrivel::testing
 {

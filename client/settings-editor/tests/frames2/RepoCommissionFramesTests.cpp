@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameSetFixture.h"
-#include "frames/RepoCommissionFrames.h"
+#include "frames/commission/RepoCommissionFrames.h"
 #include "model/ListOrderings.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"

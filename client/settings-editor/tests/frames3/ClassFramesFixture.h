@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../frames/FrameFixture.h"
-#include "frames/ClassInstrumentFrames.h"
-#include "frames/TableClassesOneColumn.h"
+#include "frames/classes/ClassInstrumentFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "model/DealerEditorTypes.h"
 
 namespace scrivel::testing

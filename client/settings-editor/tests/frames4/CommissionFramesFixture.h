@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "../frames/FrameFixture.h"
-#include "frames/ClassValueFrames.h"
-#include "frames/CommissionByClassFrames.h"
-#include "frames/VolumeBasedCommission.h"
+#include "frames/classes/ClassValueFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
+#include "frames/commission/VolumeBasedCommission.h"
 
 namespace scrivel::testing
 {

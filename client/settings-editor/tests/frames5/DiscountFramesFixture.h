@@ -10,9 +10,9 @@
 #include <string>
 
 #include "../frames/FrameFixture.h"
-#include "frames/AddMultiCurrencyFrame.h"
-#include "frames/SecurityDiscountsFrame.h"
-#include "frames/StringToStringListFrame.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/lists/SecurityDiscountsFrame.h"
+#include "frames/lists/StringToStringListFrame.h"
 
 namespace scrivel::testing
 {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
-#include "frames/KeyToListFrames.h"
+#include "frames/lists/KeyToListFrames.h"
 #include "win32ui/Input.h"
 
 using vcl::testing::Click;

@@ -4,7 +4,7 @@
 
 #include "../frames/FrameFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
-#include "frames/TagFrames.h"
+#include "frames/lists/TagFrames.h"
 
 using vcl::testing::Click;
 using vcl::testing::TypeInto;

@@ -1,7 +1,7 @@
 #include "SectionFixture.h"
 #include "model/CodeLists.h"
 #include "model/ListOrderings.h"
-#include "model/MarginLists.h"
+#include "model/margin/MarginLists.h"
 
 using namespace vcl;
 

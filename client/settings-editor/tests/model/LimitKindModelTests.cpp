@@ -1,8 +1,8 @@
 #include "SectionFixture.h"
 #include "model/ClientIndex.h"
 #include "model/LimitKindModel.h"
-#include "model/MarginSections.h"
-#include "model/MarginWriter.h"
+#include "model/margin/MarginSections.h"
+#include "model/margin/MarginWriter.h"
 
 using namespace vcl;
 

@@ -1,5 +1,5 @@
 #include "SectionFixture.h"
-#include "model/MarginLimitKinds.h"
+#include "model/margin/MarginLimitKinds.h"
 
 using namespace vcl;
 

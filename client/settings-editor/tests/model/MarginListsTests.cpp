@@ -1,5 +1,5 @@
 #include "SectionFixture.h"
-#include "model/MarginLists.h"
+#include "model/margin/MarginLists.h"
 
 using namespace vcl;
 

@@ -1,5 +1,5 @@
 #include "SectionFixture.h"
-#include "model/MarginWriter.h"
+#include "model/margin/MarginWriter.h"
 
 using namespace vcl;
 

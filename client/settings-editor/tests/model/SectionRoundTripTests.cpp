@@ -7,7 +7,7 @@
 #include "model/CommissionScales.h"
 #include "model/InstrumentSets.h"
 #include "model/LimitKinds.h"
-#include "model/MarginLists.h"
+#include "model/margin/MarginLists.h"
 
 using namespace vcl;
 

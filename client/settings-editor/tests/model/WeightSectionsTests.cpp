@@ -1,5 +1,5 @@
 #include "SectionFixture.h"
-#include "model/WeightSections.h"
+#include "model/margin/WeightSections.h"
 
 using namespace vcl;
 

@@ -90,7 +90,7 @@ TEST_F(GeneralPageTest, EveryPlainSwitchShowsItsFlagAndStoresItsClick)
     };
     const std::vector<Row> rows = {
 #define PAGE_SWITCH(box, field, rule) {#box, &TGeneralPage::box, &TOptDealer::field},
-#include "pages/GeneralSwitches.def"
+#include "pages/general/GeneralSwitches.def"
     };
     // Shown as the model holds it.
     for (const Row& row : rows)

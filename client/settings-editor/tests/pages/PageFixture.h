@@ -13,7 +13,7 @@
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/GeneralPage.h"
+#include "pages/general/GeneralPage.h"
 #include "vcl/ExtCtrls.h"
 
 namespace scrivel::testing

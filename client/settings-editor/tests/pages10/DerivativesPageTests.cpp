@@ -3,11 +3,11 @@
 // expiry, the portfolio-value bits, the switches and the base assets.
 #include <gtest/gtest.h>
 
-#include "frames/ClientCodeFrames.h"
+#include "frames/lists/ClientCodeFrames.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/TagFrames.h"
+#include "frames/lists/TagFrames.h"
 #include "model/CodeLists.h"
-#include "pages/DerivativesPage.h"
+#include "pages/securities/DerivativesPage.h"
 #include "pages2/PagesFixture.h"
 #include "shell/EditorWindow.h"
 #include "vcl/testing/FormKit.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "frames/ClassInstrumentFrames.h"
+#include "frames/classes/ClassInstrumentFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
-#include "pages/SecuritiesPage.h"
+#include "pages/securities/SecuritiesPage.h"
 #include "pages2/PagesFixture.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"

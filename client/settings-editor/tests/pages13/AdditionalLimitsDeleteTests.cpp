@@ -2,8 +2,8 @@
 // keys of its panels by the Delete button and key (the question, the row
 // selected after, the values shown, what the file keeps).
 #include "../pages9/VolumePagesFixture.h"
-#include "frames/TagFrames.h"
-#include "pages/AdditionalLimitsPage.h"
+#include "frames/lists/TagFrames.h"
+#include "pages/limits/AdditionalLimitsPage.h"
 
 namespace scrivel::testing
 {

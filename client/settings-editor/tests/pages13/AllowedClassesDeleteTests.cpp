@@ -2,8 +2,8 @@
 // Delete button or key after its question (the row selected after, the
 // securities shown), what the settings file keeps.
 #include "../pages9/VolumePagesFixture.h"
-#include "frames/ClassesWithSecuritiesFrames.h"
-#include "pages/AllowedSecurityPage.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "pages/securities/AllowedSecurityPage.h"
 
 namespace scrivel::testing
 {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frames/InstrumentValueFrames.h"
-#include "pages/CreditLagPage.h"
+#include "pages/clients/CreditLagPage.h"
 #include "pages6/PricesFixture.h"
 #include "win32ui/Input.h"
 

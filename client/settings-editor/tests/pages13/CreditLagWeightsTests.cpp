@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "frames/EnumeratedColumnFrames.h"
-#include "frames/SecurityDiscountsFrame.h"
-#include "pages/CreditLagPage.h"
-#include "pages/SecuritiesPage.h"
+#include "frames/lists/SecurityDiscountsFrame.h"
+#include "pages/clients/CreditLagPage.h"
+#include "pages/securities/SecuritiesPage.h"
 #include "pages6/PricesFixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/testing/FormKit.h"

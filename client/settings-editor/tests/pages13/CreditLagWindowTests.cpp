@@ -3,7 +3,7 @@
 // into its edits reach the file without a ";", and the daily loss limit
 // shows what it stored.
 #include "../pages9/VolumePagesFixture.h"
-#include "pages/CreditLagPage.h"
+#include "pages/clients/CreditLagPage.h"
 
 namespace scrivel::testing
 {

@@ -2,7 +2,7 @@
 // the Delete button or key after its question, the list taken over when
 // the panel is left; what the settings file keeps.
 #include "../pages9/VolumePagesFixture.h"
-#include "pages/AllowedSecurityPage.h"
+#include "pages/securities/AllowedSecurityPage.h"
 
 namespace scrivel::testing
 {

@@ -6,7 +6,7 @@
 
 #include "../pages6/PricesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
-#include "pages/PriceLimitPage.h"
+#include "pages/limits/PriceLimitPage.h"
 #include "win32ui/Input.h"
 
 using vcl::TStringGrid;

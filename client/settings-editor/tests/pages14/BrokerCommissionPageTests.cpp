@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "PageSteps.h"
-#include "frames/CommissionByClassFrames.h"
-#include "frames/GroupsOfInstriments.h"
-#include "frames/TagFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/lists/TagFrames.h"
 #include "model/ClientIndex.h"
 #include "model/CommissionScales.h"
 #include "model/MemIniFile.h"
 #include "model/SectionIo.h"
-#include "pages/BrokerCommissionPage.h"
+#include "pages/limits/BrokerCommissionPage.h"
 #include "pages2/PagesFixture.h"
 #include "reader/ReadOptDealer.h"
 #include "shell/EditorWindow.h"

@@ -5,7 +5,7 @@
 
 #include "../pages9/VolumePagesFixture.h"
 #include "model/CommissionScales.h"
-#include "pages/BrokerCommissionPage.h"
+#include "pages/limits/BrokerCommissionPage.h"
 
 using win32ui::testing::ExpectMessageBox;
 

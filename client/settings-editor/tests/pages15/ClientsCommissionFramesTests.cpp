@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "../pages3/ClientsFixture.h"
-#include "frames/AddMultiCurrencyFrame.h"
-#include "frames/CommissionCurrencyFrames.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/RepoCommissionFrames.h"
-#include "frames/TagFrames.h"
-#include "frames/VolumeBasedCommission.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/lists/TagFrames.h"
+#include "frames/commission/VolumeBasedCommission.h"
 #include "model/CommissionScales.h"
 #include "model/SectionIo.h"
 

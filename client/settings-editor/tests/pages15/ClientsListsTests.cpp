@@ -6,10 +6,10 @@
 
 #include "../pages3/ClientsFixture.h"
 #include "dialogs/Searching.h"
-#include "frames/ClassValueFrames.h"
-#include "frames/PartnersAndSettleCodesFrame.h"
+#include "frames/classes/ClassValueFrames.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "win32ui/SystemState.h"
-#include "frames/TableClassesOneColumn.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/testing/TestKit.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "../pages5/TemplatesFixture.h"
-#include "frames/CommissionByClassFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
-#include "frames/TableClassesOneColumn.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "pages/PageGrids.h"
 #include "vcl/testing/FormKit.h"
 

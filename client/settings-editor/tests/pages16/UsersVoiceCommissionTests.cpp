@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../pages4/PeopleFixture.h"
-#include "frames/CommissionByClassFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
 #include "model/CodeLists.h"
 #include "pages/PageGrids.h"
 #include "vcl/testing/FormKit.h"

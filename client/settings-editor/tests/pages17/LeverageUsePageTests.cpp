@@ -6,10 +6,10 @@
 
 #include "../window/EditorWindowFixture.h"
 #include "dialogs/SmallDialogs.h"
-#include "frames/ClassesWithSecuritiesFrames.h"
-#include "frames/TableClassesOneColumn.h"
-#include "pages/CreditLagPage.h"
-#include "pages/LeverageUsePage.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "pages/clients/CreditLagPage.h"
+#include "pages/clients/LeverageUsePage.h"
 #include "vcl/StdCtrls.h"
 #include "win32ui/SystemState.h"
 

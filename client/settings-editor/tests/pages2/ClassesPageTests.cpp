@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PagesFixture.h"
-#include "frames/ClassesWithSecuritiesFrames.h"
-#include "frames/LimitKindFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/lists/LimitKindFrames.h"
 
 using win32ui::testing::ExpectMessageBox;
 

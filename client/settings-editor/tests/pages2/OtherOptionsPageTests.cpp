@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PagesFixture.h"
-#include "frames/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "win32ui/Input.h"
 
 using vcl::testing::Click;

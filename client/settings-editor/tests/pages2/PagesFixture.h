@@ -15,8 +15,8 @@
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/ClassesPage.h"
-#include "pages/OtherOptionsPage.h"
+#include "pages/securities/ClassesPage.h"
+#include "pages/general/OtherOptionsPage.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel::testing

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientsFixture.h"
-#include "frames/CommissionByClassFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
 #include "pages/CommissionTypeGrid.h"
 #include "model/ClientIndex.h"
 #include "model/SectionRecords.h"

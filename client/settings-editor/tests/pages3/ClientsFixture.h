@@ -14,7 +14,7 @@
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/ClientsPage.h"
+#include "pages/clients/ClientsPage.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel::testing

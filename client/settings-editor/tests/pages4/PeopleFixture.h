@@ -16,9 +16,9 @@
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/ClientSubstPage.h"
-#include "pages/SubBrokersPage.h"
-#include "pages/UsersPage.h"
+#include "pages/clients/ClientSubstPage.h"
+#include "pages/clients/SubBrokersPage.h"
+#include "pages/clients/UsersPage.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel::testing

@@ -1,9 +1,9 @@
 // The three pages on the editing window itself: each made on its sheet when
 // its option-tree node is first chosen, showing the library that was read.
 #include "../window/EditorWindowFixture.h"
-#include "pages/ClientSubstPage.h"
-#include "pages/SubBrokersPage.h"
-#include "pages/UsersPage.h"
+#include "pages/clients/ClientSubstPage.h"
+#include "pages/clients/SubBrokersPage.h"
+#include "pages/clients/UsersPage.h"
 
 namespace scrivel::testing
 {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PeopleFixture.h"
-#include "frames/TagFrames.h"
+#include "frames/lists/TagFrames.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
 

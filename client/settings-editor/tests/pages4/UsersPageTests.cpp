@@ -5,7 +5,7 @@
 
 #include "PeopleFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
-#include "frames/TagFrames.h"
+#include "frames/lists/TagFrames.h"
 #include "dialogs/Searching.h"
 #include "model/CodeLists.h"
 #include "win32ui/Input.h"

@@ -14,7 +14,7 @@
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/TemplatesPage.h"
+#include "pages/templates/TemplatesPage.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel::testing

@@ -5,9 +5,9 @@
 
 #include "PricesFixture.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/KeyToListFrames.h"
-#include "frames/SecurityDiscountsFrame.h"
-#include "pages/CreditLagPage.h"
+#include "frames/lists/KeyToListFrames.h"
+#include "frames/lists/SecurityDiscountsFrame.h"
+#include "pages/clients/CreditLagPage.h"
 #include "model/SectionIo.h"
 #include "utils/GridEditing.h"
 #include "vcl/testing/FormKit.h"
@@ -66,7 +66,7 @@ struct SwitchRow
 const SwitchRow kSwitchRows[] = {
 #define CREDIT_SWITCH(control, field, fallback, effect, russian, english)                                             \
     {&TCreditLagPage::control, &TOptDealer::field, fallback},
-#include "pages/CreditLagSwitches.def"
+#include "pages/clients/CreditLagSwitches.def"
 };
 
 TEST_F(CreditLagPageTest, EverySwitchShowsItsDefaultAndStoresItsClick)

@@ -7,7 +7,7 @@
 #include "PricesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
-#include "pages/PriceLimitPage.h"
+#include "pages/limits/PriceLimitPage.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
 

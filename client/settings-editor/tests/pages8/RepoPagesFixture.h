@@ -15,9 +15,9 @@
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/AllowedRPCPage.h"
-#include "pages/CvalInvestorsPage.h"
-#include "pages/SecurityOnTrdAccPage.h"
+#include "pages/securities/AllowedRPCPage.h"
+#include "pages/clients/CvalInvestorsPage.h"
+#include "pages/securities/SecurityOnTrdAccPage.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel::testing

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "RepoPagesFixture.h"
-#include "frames/ClassesWithSecuritiesFrames.h"
-#include "frames/ClientCodeFrames.h"
-#include "frames/GroupsOfInstriments.h"
-#include "frames/PartnersAndSettleCodesFrame.h"
-#include "frames/TableClassesOneColumn.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/lists/ClientCodeFrames.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "win32ui/Input.h"
 #include "win32ui/SystemState.h"
 

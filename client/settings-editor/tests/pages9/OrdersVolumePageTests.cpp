@@ -3,10 +3,10 @@
 // and the non-competitive bid share; what the host is handed is read back.
 #include "VolumePagesFixture.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/RestrictionFrames.h"
-#include "frames/TableWith3Cols.h"
+#include "frames/restrictions/RestrictionFrames.h"
+#include "frames/lists/TableWith3Cols.h"
 #include "model/DealerEditorDefs.h"
-#include "pages/OrdersVolumePage.h"
+#include "pages/limits/OrdersVolumePage.h"
 
 namespace scrivel::testing
 {

@@ -3,14 +3,14 @@
 // the minimum assets taken over from their grid, the multi-currency switch
 // and its lists; what the host is handed is read back.
 #include "VolumePagesFixture.h"
-#include "frames/AddMultiCurrencyFrame.h"
-#include "frames/ClassesWithSecuritiesFrames.h"
-#include "frames/TableClassesOneColumn.h"
-#include "frames/TagFrames.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "frames/lists/TagFrames.h"
 #include "model/SectionIo.h"
-#include "pages/CurrenciesPage.h"
-#include "pages/MinClientAssetsPage.h"
-#include "pages/OrdersTypePage.h"
+#include "pages/securities/CurrenciesPage.h"
+#include "pages/limits/MinClientAssetsPage.h"
+#include "pages/limits/OrdersTypePage.h"
 
 namespace scrivel::testing
 {

@@ -5,7 +5,7 @@
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "pages/BrokerCommissionPage.h"
+#include "pages/limits/BrokerCommissionPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "window/DealerEditor.h"

@@ -5,7 +5,7 @@
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "pages/ClientLeveragePage.h"
+#include "pages/clients/ClientLeveragePage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"

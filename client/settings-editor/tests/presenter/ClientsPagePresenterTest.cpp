@@ -5,7 +5,7 @@
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "pages/ClientsPage.h"
+#include "pages/clients/ClientsPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"

@@ -2,7 +2,7 @@
 // clients of their own lending type and security weights of a library: a
 // screenshot for people to look at.
 #include "EditorWindowPresenter.h"
-#include "pages/CreditLagPage.h"
+#include "pages/clients/CreditLagPage.h"
 
 namespace scrivel::testing
 {

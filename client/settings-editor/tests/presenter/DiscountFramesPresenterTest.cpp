@@ -5,7 +5,7 @@
 
 #include "FramePresenterFixture.h"
 #include "frames/GridFrame.h"
-#include "frames/SecurityDiscountsFrame.h"
+#include "frames/lists/SecurityDiscountsFrame.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 

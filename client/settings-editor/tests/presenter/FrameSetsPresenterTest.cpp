@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "FramePresenterFixture.h"
-#include "frames/GroupsOfInstriments.h"
-#include "frames/SetsOfInstruments.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/lists/SetsOfInstruments.h"
 #include "model/RecordList.h"
 #include "model/TextUtils.h"
 

@@ -6,7 +6,7 @@
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "VclFixture.h"
-#include "frames/CommissionCurrencyFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/GridFrame.h"
 #include "frames/InstrumentValueFrames.h"
 #include "model/ListOrderings.h"

@@ -2,7 +2,7 @@
 // marginal securities by class and by security, a barred class, exempt
 // classes and a trading period: a screenshot for people to look at.
 #include "EditorWindowPresenter.h"
-#include "pages/LeverageUsePage.h"
+#include "pages/clients/LeverageUsePage.h"
 
 namespace scrivel::testing
 {

@@ -8,7 +8,7 @@
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "pages/OrdersVolumePage.h"
+#include "pages/limits/OrdersVolumePage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"

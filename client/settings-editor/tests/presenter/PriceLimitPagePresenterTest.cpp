@@ -7,7 +7,7 @@
 #include "VclFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/GridFrame.h"
-#include "pages/PriceLimitPage.h"
+#include "pages/limits/PriceLimitPage.h"
 #include "resources/Texts.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"

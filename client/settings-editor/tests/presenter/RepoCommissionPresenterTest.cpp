@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "FramePresenterFixture.h"
-#include "frames/RepoCommissionFrames.h"
-#include "frames/SetsOfInstruments.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/lists/SetsOfInstruments.h"
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/TextUtils.h"

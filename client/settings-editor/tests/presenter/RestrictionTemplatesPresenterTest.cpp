@@ -7,7 +7,7 @@
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
-#include "pages/RestrictionTemplatesPage.h"
+#include "pages/templates/RestrictionTemplatesPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"

@@ -5,7 +5,7 @@
 #include "PresenterFixture.h"
 #include "VclFixture.h"
 #include "dialogs/MarginSecurity.h"
-#include "frames/TableWith3Cols.h"
+#include "frames/lists/TableWith3Cols.h"
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"
 #include "resources/Texts.h"

@@ -9,8 +9,8 @@
 #include "model/DealerEditorTypes.h"
 #include "model/ClientIndex.h"
 #include "model/Indexes.h"
-#include "pages/TemplatesOtherPage.h"
-#include "pages/TemplatesPage.h"
+#include "pages/templates/TemplatesOtherPage.h"
+#include "pages/templates/TemplatesPage.h"
 
 namespace
 {

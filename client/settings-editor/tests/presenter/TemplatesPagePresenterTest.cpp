@@ -10,8 +10,8 @@
 #include "model/CommissionScales.h"
 #include "model/DealerEditorTypes.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/PartnersAndSettleCodesFrame.h"
-#include "pages/TemplatesPage.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
+#include "pages/templates/TemplatesPage.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "FramePresenterFixture.h"
-#include "frames/CommissionByClassFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
 #include "frames/Instances.h"
 #include "model/CodeLists.h"
-#include "pages/UsersPage.h"
+#include "pages/clients/UsersPage.h"
 
 namespace
 {

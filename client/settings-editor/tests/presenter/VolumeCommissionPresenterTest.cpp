@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "FramePresenterFixture.h"
-#include "frames/VolumeBasedCommission.h"
+#include "frames/commission/VolumeBasedCommission.h"
 #include "model/RecordList.h"
 #include "vcl/GridView.h"
 

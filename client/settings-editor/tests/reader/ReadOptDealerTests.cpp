@@ -8,7 +8,7 @@
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
 #include "model/Indexes.h"
-#include "model/MarginLimitKinds.h"
+#include "model/margin/MarginLimitKinds.h"
 #include "reader/SectionReaders.h"
 
 namespace scrivel::testing

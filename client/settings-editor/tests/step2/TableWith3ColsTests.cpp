@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
-#include "frames/TableWith3Cols.h"
+#include "frames/lists/TableWith3Cols.h"
 #include "model/RecordList.h"
 #include "win32ui/Input.h"
 

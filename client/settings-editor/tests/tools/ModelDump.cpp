@@ -8,7 +8,7 @@
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
 #include "model/Indexes.h"
-#include "model/MarginLimitKinds.h"
+#include "model/margin/MarginLimitKinds.h"
 #include "utils/LineRules.h"
 
 using namespace vcl;
@@ -251,7 +251,7 @@ void DumpMargin(TOut& out, const TDEClientMargin& m, const TDEClientMargin& d)
 #define MARGIN_THREE_STATE(key, shared) F(key)
 #define MARGIN_INTEGER(key, base, shared, rule) F(key)
 #define MARGIN_TEXT(key, base) F(key)
-#include "model/MarginReadKeys.def"
+#include "model/margin/MarginReadKeys.def"
     F(UseSecurityDiscounts) F(NegativeMoneyToShort) F(NegativeMoneyToShortClasses) F(IncludeClientsWithLeverage)
     F(HasIncludeClientsWithLeverage) F(BaseDiscCoeff1) F(BaseDiscCoeff2) F(BaseDiscCoeff3) F(LossLimit)
     F(LossLimitUnit) F(classValues) F(securityValues) F(classAssets) F(securityAssets) F(classRestShort)

@@ -5,7 +5,7 @@
 
 #include "WriterFixture.h"
 #include "model/CodeLists.h"
-#include "model/MarginWriter.h"
+#include "model/margin/MarginWriter.h"
 #include "vcl/SysUtils.h"
 
 using namespace vcl;

@@ -1,0 +1,704 @@
+#include "frames/lists/KeyToListFrames.h"
+
+#include <algorithm>
+
+#include "dialogs/Dialogs.h"
+#include "frames/FrameSetHelpers.h"
+#include "grids/ListHelpers.h"
+#include "model/InstrumentSets.h"
+#include "model/ListOrderings.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kDiscountsTypeRows[] = {
+#include "frames/classes/DiscountsTypeByClasses.def"
+};
+const FormRow kExchangeClassesRows[] = {
+#include "frames/classes/MOEXCommissionClasses.def"
+};
+const FormRow kPositionPriceRows[] = {
+#include "frames/commission/PositionPriceCurrency.def"
+};
+
+const char kAll[] = "<ALL>";
+constexpr char kBackspace = '\b';
+constexpr char kEnter = '\r';
+
+AnsiString Arg(TextId id, const AnsiString& argument)
+{
+    return StringReplace(Text(id), "%1", argument, rfReplaceAll);
+}
+
+// The rate levels as numbers; texts that are no numbers sort with every
+// other.
+void SortByLevel(TOwnedList<TBoardTag>& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const std::unique_ptr<TBoardTag>& a, const std::unique_ptr<TBoardTag>& b)
+                     {
+                         int x = 0;
+                         int y = 0;
+                         return TryStrToInt(a->key, x) && TryStrToInt(b->key, y) && x < y;
+                     });
+}
+
+void SortByKeyBytes(TOwnedList<TBoardTag>& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const std::unique_ptr<TBoardTag>& a, const std::unique_ptr<TBoardTag>& b)
+                     { return a->key < b->key; });
+}
+
+} // namespace
+
+// ------------------------------------------------- list-rebuilding frames
+
+void TKeyToClassesFrame::SetDataAndRefill(TOwnedList<TBoardTag>* list, TTreeNode* node, bool allMarker)
+{
+    list_ = list;
+    AllAllowed = allMarker;
+    if (BeginBinding(node))
+        Refill();
+}
+
+void TKeyToClassesFrame::Refill()
+{
+    TStringGrid& grid = *Grid();
+    WhileSelecting(
+        [&]
+        {
+            grid.SetEditorMode(false);
+            FillTwoColumnGrid(grid, list_, false, ListTitle(), KeyTitle());
+        });
+    EnableEditing(list_ != nullptr);
+}
+
+bool TKeyToClassesFrame::ReadClassCells(TOwnedList<TBoardTag>& built)
+{
+    TStringGrid& grid = *Grid();
+    // Every class of the rows above, case ignored.
+    TStringList seen;
+    seen.SetSorted(true);
+    seen.SetDuplicates(dupIgnore);
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        const AnsiString cell = grid.Cells(1, row);
+        const AnsiString upper = Trim(UpperCase(cell));
+        TStringList entries;
+        entries.SetSorted(true);
+        entries.SetDuplicates(dupIgnore);
+        if (AllAllowed && upper == kAll)
+        {
+            entries.Add(kAll);
+        }
+        else
+        {
+            TStringList parts;
+            SplitToStringList(parts, cell, ",", true);
+            // A cell of commas alone names no class, as an empty one.
+            if (parts.Count() == 0)
+            {
+                ReportAtCell(Text(TextId::FramesNoClassList), 1, row);
+                return false;
+            }
+            if (!AllClassesKnown(cell, false))
+            {
+                ReportAtCell(Text(TextId::FramesInvalidClassCode) + FindUnknownClass(cell, false), 1, row);
+                return false;
+            }
+            for (int i = 0; i < parts.Count(); ++i)
+                entries.Add(parts.Strings(i));
+        }
+        for (int i = 0; i < entries.Count(); ++i)
+        {
+            int at = 0;
+            if (seen.Find(entries.Strings(i), at))
+            {
+                ReportAtCell(Arg(TextId::FramesClassDuplicated, entries.Strings(i)), 1, row);
+                return false;
+            }
+        }
+        for (int i = 0; i < entries.Count(); ++i)
+            seen.Add(entries.Strings(i));
+        auto tag = std::make_unique<TBoardTag>();
+        tag->key = grid.Cells(0, row);
+        tag->value = JoinStrings(entries, true);
+        built.push_back(std::move(tag));
+    }
+    return true;
+}
+
+void TKeyToClassesFrame::Replace(TOwnedList<TBoardTag>& built, bool byNumber)
+{
+    if (byNumber)
+        SortByLevel(built);
+    else
+        SortByKeyBytes(built);
+    *list_ = std::move(built);
+    Refill();
+}
+
+void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& duplicated)
+{
+    if (SelectListedKey(key, duplicated))
+        return;
+    TStringGrid& grid = *Grid();
+    WhileSelecting(
+        [&]
+        {
+            grid.SetEditorMode(false);
+            AddKeyValueGridRow(grid, key, KeyTitle(), Text(TextId::FramesTitleClassList));
+        });
+    MarkChanged();
+}
+
+// ------------------------------------------------------ market-risk rates
+
+VCL_PUBLISH_BEGIN(TFrameDiscountsTypeByClasses)
+VCL_FIELD(lblRiskRateCaption)
+VCL_FIELD(strGrdCommissionCurrency)
+VCL_FIELD(bBtnCommissionCurrencyAdd)
+VCL_FIELD(bBtnCommissionCurrencyDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdCommissionCurrencyEnter)
+VCL_HANDLER(strGrdCommissionCurrencyKeyDown)
+VCL_HANDLER(strGrdCommissionCurrencyKeyPress)
+VCL_HANDLER(strGrdCommissionCurrencySelectCell)
+VCL_HANDLER(bBtnCommissionCurrencyAddClick)
+VCL_HANDLER(bBtnCommissionCurrencyDelClick)
+VCL_HANDLER(FrameExit)
+VCL_PUBLISH_END()
+
+TFrameDiscountsTypeByClasses::TFrameDiscountsTypeByClasses(TComponent* owner) : TKeyToClassesFrame(owner)
+{
+    LoadFrame(Definition("DiscountsTypeByClasses.def", kDiscountsTypeRows), Published());
+    BindControls(strGrdCommissionCurrency, bBtnCommissionCurrencyAdd, bBtnCommissionCurrencyDel);
+    // Delete stays in an open editor while the row's level is not empty.
+    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    strGrdCommissionCurrency->SetColWidths(1, 300);
+    Refill();
+}
+
+AnsiString TFrameDiscountsTypeByClasses::KeyTitle() const
+{
+    return Text(TextId::KeyListRiskRateTitle);
+}
+
+AnsiString TFrameDiscountsTypeByClasses::ListTitle() const
+{
+    return Text(TextId::FramesTitleClassList);
+}
+
+void TFrameDiscountsTypeByClasses::SetDataAndRefill(TOwnedList<TBoardTag>* list, TTreeNode* node, bool allMarker)
+{
+    lblRiskRateCaption->SetCaption(Text(TextId::KeyListRiskRateCaption));
+    list_ = list;
+    AllAllowed = allMarker;
+    if (BeginBinding(node) && list_ != nullptr)
+        Refill();
+}
+
+bool TFrameDiscountsTypeByClasses::ApplyGrid()
+{
+    if (list_ == nullptr)
+        return true;
+    TStringGrid& grid = *strGrdCommissionCurrency;
+    // Every rate cell that is no integer is told, each with its own
+    // message, before the list may change.
+    bool failed = false;
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        const AnsiString cell = grid.Cells(0, row);
+        int level = 0;
+        if (!TryStrToInt(cell, level))
+        {
+            ReportAtCell(Text(TextId::InvalidValue) + cell, 0, row);
+            failed = true;
+            continue;
+        }
+        if (level < 0 || level > 255)
+        {
+            ReportAtCell(Format("%s %s (%s %d %s %d)!", Text(TextId::RangedIntegerInvalid), cell,
+                                Text(TextId::RangedIntegerRange), 0, Text(TextId::RangedIntegerTo), 255),
+                         0, row);
+            return false;
+        }
+        grid.SetCells(0, row, IntToStr(level));
+    }
+    if (failed)
+        return false;
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)
+    {
+        ReportAtCell(Arg(TextId::KeyListRiskRateDuplicated, grid.Cells(0, repeated)), 0, repeated);
+        return false;
+    }
+    TOwnedList<TBoardTag> built;
+    if (!ReadClassCells(built))
+        return false;
+    Replace(built, true);
+    return true;
+}
+
+void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    if (strGrdCommissionCurrency->Col() == 0)
+        key = FilterIntegerKeyMinus(key, 0, false);
+    else
+        key = FilterCodeListKey(key, true);
+}
+
+void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencySelectCell(TObject*, int, int, bool&)
+{
+    if (strGrdCommissionCurrency->RowCount() > 1)
+        SetGridOption(*strGrdCommissionCurrency, goEditing, true);
+}
+
+void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyAddClick(TObject*)
+{
+    if (list_ == nullptr || ReadOnly || !ApplyGrid())
+        return;
+    AnsiString level;
+    InputRangedInteger(Text(TextId::FramesAddingNewElement), Text(TextId::KeyListNewRiskRatePrompt), 0, 255, level);
+    level = Trim(level);
+    if (level.empty())
+        return;
+    // The prompt may give the number as typed ("007"): the row holds it
+    // plain, as the check writes it back.
+    int number = 0;
+    if (TryStrToInt(level, number))
+        level = IntToStr(number);
+    AddKeyRow(level, Arg(TextId::KeyListRiskRateDuplicated, level));
+}
+
+void TFrameDiscountsTypeByClasses::bBtnCommissionCurrencyDelClick(TObject*)
+{
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::KeyListDeleteRiskRate), "?"))
+        MarkChanged();
+}
+
+void TFrameDiscountsTypeByClasses::FrameExit(TObject*)
+{
+    ApplyGrid();
+}
+
+// ---------------------------------------------- exchange commission classes
+
+VCL_PUBLISH_BEGIN(TfrmMOEXCommissionClasses)
+VCL_FIELD(lblCaption)
+VCL_FIELD(strGrdClasses)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(bBtnDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdClassesKeyDown)
+VCL_HANDLER(strGrdClassesKeyPress)
+VCL_HANDLER(strGrdClassesSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_HANDLER(FrameExit)
+VCL_PUBLISH_END()
+
+TfrmMOEXCommissionClasses::TfrmMOEXCommissionClasses(TComponent* owner) : TKeyToClassesFrame(owner)
+{
+    LoadFrame(Definition("MOEXCommissionClasses.def", kExchangeClassesRows), Published());
+    BindControls(strGrdClasses, bBtnAdd, bBtnDel);
+    SetKeyRules({TInsertKey::EditorClosed, TDeleteKey::EditorClosed, -1, ""});
+    strGrdClasses->SetColWidths(1, 300);
+    Refill();
+}
+
+AnsiString TfrmMOEXCommissionClasses::KeyTitle() const
+{
+    return Text(TextId::KeyListExchangeClassTitle);
+}
+
+AnsiString TfrmMOEXCommissionClasses::ListTitle() const
+{
+    return Text(TextId::FramesTitleClasses);
+}
+
+bool TfrmMOEXCommissionClasses::ApplyGrid()
+{
+    if (list_ == nullptr)
+        return true;
+    TOwnedList<TBoardTag> built;
+    if (!ReadClassCells(built))
+        return false;
+    TStringGrid& grid = *strGrdClasses;
+    // Every unknown exchange class is told, each with its own message.
+    bool failed = false;
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        const AnsiString code = grid.Cells(0, row);
+        if (!ClassExists(code))
+        {
+            ReportAtCell(Text(TextId::FramesInvalidClassCode) + code, 0, row);
+            failed = true;
+        }
+    }
+    if (failed)
+        return false;
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)
+    {
+        ReportAtCell(Arg(TextId::KeyListExchangeClassDuplicated, grid.Cells(0, repeated)), 0, repeated);
+        return false;
+    }
+    Replace(built, false);
+    return true;
+}
+
+void TfrmMOEXCommissionClasses::strGrdClassesKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TfrmMOEXCommissionClasses::strGrdClassesKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    if (strGrdClasses->EditorMode() && strGrdClasses->Col() == 1)
+        key = FilterCodeListKey(key, true);
+}
+
+void TfrmMOEXCommissionClasses::strGrdClassesSelectCell(TObject*, int col, int, bool&)
+{
+    // The exchange class comes from the class picker, never typed.
+    SetGridOption(*strGrdClasses, goEditing, col != 0 && strGrdClasses->RowCount() > 1);
+}
+
+void TfrmMOEXCommissionClasses::bBtnAddClick(TObject*)
+{
+    if (list_ == nullptr || ReadOnly || !ApplyGrid())
+        return;
+    const AnsiString code = Trim(SelectClassCode());
+    if (code.empty())
+        return;
+    AddKeyRow(code, Arg(TextId::KeyListExchangeClassDuplicated, code));
+}
+
+void TfrmMOEXCommissionClasses::bBtnDelClick(TObject*)
+{
+    if (list_ != nullptr && DeleteKeyRowAsked(Text(TextId::KeyListDeleteExchangeClass), ")"))
+        MarkChanged();
+}
+
+void TfrmMOEXCommissionClasses::FrameExit(TObject*)
+{
+    ApplyGrid();
+}
+
+// ------------------------------------------------ position price currency
+
+VCL_PUBLISH_BEGIN(TFrmPositionPriceCurrency)
+VCL_FIELD(GroupBoxInstruments)
+VCL_FIELD(strGrdInstruments)
+VCL_FIELD(bBtnInstrumentsAdd)
+VCL_FIELD(bBtnInstrumentsDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(GroupBoxInstrumentsClick)
+VCL_HANDLER(FrameClick)
+VCL_HANDLER(strGrdInstrumentsClick)
+VCL_HANDLER(strGrdInstrumentsKeyDown)
+VCL_HANDLER(strGrdInstrumentsKeyPress)
+VCL_HANDLER(strGrdInstrumentsSelectCell)
+VCL_HANDLER(strGrdInstrumentsSetEditText)
+VCL_HANDLER(bBtnInstrumentsAddClick)
+VCL_HANDLER(bBtnInstrumentsDelClick)
+VCL_HANDLER(FrameExit)
+VCL_PUBLISH_END()
+
+TFrmPositionPriceCurrency::TFrmPositionPriceCurrency(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("PositionPriceCurrency.def", kPositionPriceRows), Published());
+    BindControls(strGrdInstruments, bBtnInstrumentsAdd, bBtnInstrumentsDel);
+    SetKeyRules({TInsertKey::EditorClosed, TDeleteKey::EditorClosed, -1, ""});
+    strGrdInstruments->SetColWidths(1, 300);
+    ClearForm(false);
+}
+
+void TFrmPositionPriceCurrency::SetDataAndRefill(TPositionPriceCurrencyList* list, TTreeNode* node)
+{
+    list_ = list;
+    OptionNode = node;
+    if (!Selecting)
+        Refill();
+    Selecting = false;
+}
+
+void TFrmPositionPriceCurrency::ClearForm(bool enabled)
+{
+    TStringGrid& grid = *strGrdInstruments;
+    WhileSelecting(
+        [&]
+        {
+            grid.SetEditorMode(false);
+            grid.SetFixedRows(0);
+            grid.SetRowCount(1);
+            grid.SetCells(0, 0, Text(TextId::FramesTitleCurrency));
+            grid.SetCells(1, 0, Text(TextId::FramesTitleInstruments));
+        });
+    EnableEditing(enabled);
+}
+
+void TFrmPositionPriceCurrency::Refill()
+{
+    if (!StartRefill(list_ != nullptr))
+        return;
+    TStringGrid& grid = *strGrdInstruments;
+    const int count = static_cast<int>(list_->size());
+    WhileSelecting(
+        [&]
+        {
+            grid.SetRowCount(count + 1);
+            if (count > 0)
+                grid.SetFixedRows(1);
+            for (int i = 0; i < count; ++i)
+            {
+                const TDEPositionPriceCurrencyItem& item = *(*list_)[static_cast<std::size_t>(i)];
+                grid.SetCells(0, i + 1, item.currency);
+                grid.SetCells(1, i + 1, JoinStrings(item.instruments, true));
+            }
+        });
+}
+
+TDEPositionPriceCurrencyItem* TFrmPositionPriceCurrency::ItemOfRow(int row) const
+{
+    if (list_ == nullptr || row < 1 || row > static_cast<int>(list_->size()))
+        return nullptr;
+    return (*list_)[static_cast<std::size_t>(row - 1)].get();
+}
+
+void TFrmPositionPriceCurrency::SelectAndEdit(int col, int row)
+{
+    OpenGridCell(*strGrdInstruments, col, row);
+}
+
+bool TFrmPositionPriceCurrency::Fail(const AnsiString& message, int col, int row)
+{
+    ShowMessageOnce(message);
+    SelectAndEdit(col, row);
+    return false;
+}
+
+bool TFrmPositionPriceCurrency::CheckRepeatedInstruments(int index)
+{
+    if (list_ == nullptr)
+        return true;
+    const int count = static_cast<int>(list_->size());
+    TStringList seen;
+    seen.SetCaseSensitive(true);
+    seen.SetSorted(true);
+    seen.SetDuplicates(dupIgnore);
+    if (index >= 0 && index < count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (i != index)
+                seen.AddStrings((*list_)[static_cast<std::size_t>(i)]->instruments);
+        const TStringList& own = (*list_)[static_cast<std::size_t>(index)]->instruments;
+        for (int k = 0; k < own.Count(); ++k)
+        {
+            int at = 0;
+            if (seen.Find(own.Strings(k), at))
+                return Fail(Arg(TextId::KeyListInstrumentDuplicated, own.Strings(k)), 1, index + 1);
+        }
+        return true;
+    }
+    if (index >= 0)
+        return true;
+    for (int i = 0; i < count; ++i)
+    {
+        const TStringList& instruments = (*list_)[static_cast<std::size_t>(i)]->instruments;
+        for (int k = 0; k < instruments.Count(); ++k)
+        {
+            int at = 0;
+            if (seen.Find(instruments.Strings(k), at))
+                return Fail(Arg(TextId::KeyListInstrumentDuplicated, instruments.Strings(k)), 1, i + 1);
+        }
+        seen.AddStrings(instruments);
+    }
+    return true;
+}
+
+bool TFrmPositionPriceCurrency::CheckAll()
+{
+    if (list_ == nullptr)
+        return true;
+    for (std::size_t i = 0; i < list_->size(); ++i)
+        if ((*list_)[i]->instruments.Count() == 0)
+            return Fail(Text(TextId::FrameSetNoInstrumentList), 1, static_cast<int>(i) + 1);
+    if (ItemOfRow(strGrdInstruments->Row()) != nullptr && !CheckRepeatedInstruments(strGrdInstruments->Row() - 1))
+        return false;
+    if (!CheckRepeatedInstruments(-1))
+        return false;
+    TStringGrid& grid = *strGrdInstruments;
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated >= 1)
+        return Fail(Arg(TextId::FramesCurrencyDuplicated, grid.Cells(0, repeated)), 0, repeated);
+    return true;
+}
+
+void TFrmPositionPriceCurrency::CheckOnClick()
+{
+    if (list_ != nullptr && ItemOfRow(strGrdInstruments->Row()) != nullptr)
+        CheckAll();
+}
+
+void TFrmPositionPriceCurrency::GroupBoxInstrumentsClick(TObject*)
+{
+    CheckOnClick();
+}
+
+void TFrmPositionPriceCurrency::FrameClick(TObject*)
+{
+    CheckOnClick();
+}
+
+void TFrmPositionPriceCurrency::strGrdInstrumentsClick(TObject*)
+{
+    if (strGrdInstruments->Col() == 0)
+        strGrdInstruments->SetEditorMode(false);
+}
+
+void TFrmPositionPriceCurrency::strGrdInstrumentsKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TFrmPositionPriceCurrency::strGrdInstrumentsKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    TStringGrid& grid = *strGrdInstruments;
+    if (grid.Col() == 0)
+    {
+        // Currencies come from the prompt, never typed into the cell.
+        key = '\0';
+        grid.SetEditorMode(false);
+        return;
+    }
+    if (key == kBackspace || key == kEnter)
+        return;
+    key = FilterInstrumentKey(key, false, false, false);
+}
+
+void TFrmPositionPriceCurrency::strGrdInstrumentsSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    if (Selecting)
+        return;
+    if (row < 1 || col < 0 || list_ == nullptr)
+    {
+        canSelect = false;
+        return;
+    }
+    TStringGrid& grid = *strGrdInstruments;
+    if (grid.EditorMode() && !CheckAll())
+    {
+        canSelect = false;
+        return;
+    }
+    if (col == 0)
+    {
+        grid.SetEditorMode(false);
+        SetGridOption(grid, goEditing, false);
+    }
+    else
+    {
+        SetGridOption(grid, goEditing, true);
+        grid.SetEditorMode(true);
+    }
+}
+
+void TFrmPositionPriceCurrency::strGrdInstrumentsSetEditText(TObject*, int col, int row, const AnsiString& value)
+{
+    TDEPositionPriceCurrencyItem* item = ItemOfRow(row);
+    if (item == nullptr || col != 1)
+        return;
+    TStringList parts;
+    SplitToStringList(parts, value, ",", true);
+    item->instruments.Clear();
+    for (int i = 0; i < parts.Count(); ++i)
+        item->instruments.Add(parts.Strings(i));
+    MarkChanged();
+}
+
+void TFrmPositionPriceCurrency::bBtnInstrumentsAddClick(TObject*)
+{
+    if (list_ == nullptr || ReadOnly || !CheckAll())
+        return;
+    const AnsiString code = AskNewCurrencyCode();
+    if (code.empty())
+        return;
+    TStringGrid& grid = *strGrdInstruments;
+    for (int row = 1; row < grid.RowCount(); ++row)
+    {
+        if (SameText(grid.Cells(0, row), code))
+        {
+            ShowMessage(Arg(TextId::FramesCurrencyDuplicated, code));
+            WhileSelecting([&] { SelectGridCell(grid, 0, row); });
+            return;
+        }
+    }
+    std::unique_ptr<TDEPositionPriceCurrencyItem> item = NewPositionPriceCurrencyItem(code);
+    const TDEPositionPriceCurrencyItem* added = item.get();
+    list_->push_back(std::move(item));
+    SortPositionPriceCurrencyItems(*list_);
+    Refill();
+    int row = grid.RowCount() - 1;
+    for (std::size_t i = 0; i < list_->size(); ++i)
+        if ((*list_)[i].get() == added)
+            row = static_cast<int>(i) + 1;
+    SelectAndEdit(1, row);
+    MarkChanged();
+}
+
+void TFrmPositionPriceCurrency::bBtnInstrumentsDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdInstruments;
+    const int row = grid.Row();
+    if (ItemOfRow(row) == nullptr)
+        return;
+    if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + (*list_)[static_cast<std::size_t>(row - 1)]->currency +
+                     ")") != IDYES)
+        return;
+    list_->erase(list_->begin() + (row - 1));
+    Refill();
+    WhileSelecting([&] { SelectGridCell(grid, grid.Col(), std::min(row, grid.RowCount() - 1)); });
+    MarkChanged();
+}
+
+void TFrmPositionPriceCurrency::FrameExit(TObject*)
+{
+    CheckAll();
+}
+
+void RegisterKeyToListFrameClasses()
+{
+    RegisterComponentClass<TFrameDiscountsTypeByClasses>("TFrameDiscountsTypeByClasses");
+    RegisterComponentClass<TfrmMOEXCommissionClasses>("TfrmMOEXCommissionClasses");
+    RegisterComponentClass<TFrmPositionPriceCurrency>("TFrmPositionPriceCurrency");
+}
+
+} // namespace scrivel

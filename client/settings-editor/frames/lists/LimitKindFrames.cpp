@@ -1,0 +1,189 @@
+#include "frames/lists/LimitKindFrames.h"
+
+#include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
+#include "model/TextUtils.h"
+#include "resources/Texts.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kLimitKindRows[] = {
+#include "frames/lists/LimitKindAndClasses.def"
+};
+const FormRow kLimitKindSettleRows[] = {
+#include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
+};
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+
+} // namespace
+
+TLimitKindFrame::TLimitKindFrame(TComponent* owner) : TGridFrame(owner)
+{
+}
+
+void TLimitKindFrame::Bind(TInsertKey insert)
+{
+    BindControls(strGrid, bBtnAdd, bBtnDel);
+    SetKeyRules({insert, TDeleteKey::UnlessEditorHoldsText, -1, "T"});
+}
+
+void TLimitKindFrame::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        lblCaption->SetCaption(caption);
+}
+
+void TLimitKindFrame::strGridEnter(TObject*)
+{
+    EnterGrid();
+}
+
+void TLimitKindFrame::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    GridKeyDown(key, shift);
+}
+
+void TLimitKindFrame::strGridKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrid;
+    if (SwallowedByKeyDown(key) || key == '\t' || !grid.EditorMode())
+        return;
+    if (key == kEnter)
+    {
+        key = '\0';
+        grid.SetEditorMode(false);
+        SelectGridCell(grid, grid.Col(), grid.Row() < grid.RowCount() - 1 ? grid.Row() + 1 : grid.Row());
+        return;
+    }
+    if (grid.Row() < 1)
+        return;
+    if (key == kEscape)
+    {
+        // An untyped limit kind is "T"; a list is emptied.
+        if (grid.InplaceEditor() != nullptr)
+            grid.InplaceEditor()->SetText(grid.Col() == 0 ? "T" : "");
+        key = '\0';
+        return;
+    }
+    if (grid.Col() == 0)
+    {
+        const char filtered = FilterLimitKindKey(key);
+        if (filtered == '\0' && key != '\0')
+            MessageBeep(MB_OK);
+        key = filtered;
+    }
+}
+
+void TLimitKindFrame::strGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (row == strGrid->Row())
+        return;
+    CheckRowLeave(canSelect,
+                  [this]
+                  {
+                      return CheckGridLimitKindColumn(*strGrid, 0) &&
+                             (!ChecksClasses() || CheckGridClassColumn(*strGrid, 1, true, false, ClassExists));
+                  });
+}
+
+void TLimitKindFrame::bBtnAddClick(TObject*)
+{
+    if (ReadOnly)
+        return;
+    WhileSelecting(
+        [&]
+        {
+            strGrid->SetEditorMode(false);
+            AddRow();
+        });
+}
+
+void TLimitKindFrame::bBtnDelClick(TObject*)
+{
+    if (!DeleteRowAsked(Text(TextId::FramesDeleteLimitKind)))
+        return;
+    if (strGrid->RowCount() <= 1)
+    {
+        const std::vector<AnsiString> titles = Titles();
+        for (int col = 0; col < strGrid->ColCount() && col < static_cast<int>(titles.size()); ++col)
+            strGrid->SetCells(col, 0, titles[static_cast<std::size_t>(col)]);
+    }
+    else
+    {
+        strGrid->SetFixedRows(1);
+        strGrid->SetFixedCols(0);
+    }
+}
+
+VCL_PUBLISH_BEGIN(TfrmLimitKindAndClasses)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(strGrid)
+VCL_FIELD(lblCaption)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmLimitKindAndClasses::TfrmLimitKindAndClasses(TComponent* owner) : TLimitKindFrame(owner)
+{
+    LoadFrame(Definition("LimitKindAndClasses.def", kLimitKindRows), Published());
+    Bind(TInsertKey::EditorClosed);
+}
+
+std::vector<AnsiString> TfrmLimitKindAndClasses::Titles() const
+{
+    return {Text(TextId::TitleLimitKind), Text(ClassKeys ? TextId::TitleClasses : TextId::TitleInstruments)};
+}
+
+bool TfrmLimitKindAndClasses::AddRow()
+{
+    return AddLimitKindRow(*strGrid, Titles()[1], ClassKeys);
+}
+
+VCL_PUBLISH_BEGIN(TfrmLimitKindAndClassesAndSettleCodes)
+VCL_FIELD(strGrid)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(bBtnDel)
+VCL_FIELD(lblCaption)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
+VCL_HANDLER(strGridKeyPress)
+VCL_HANDLER(strGridSelectCell)
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_PUBLISH_END()
+
+TfrmLimitKindAndClassesAndSettleCodes::TfrmLimitKindAndClassesAndSettleCodes(TComponent* owner)
+    : TLimitKindFrame(owner)
+{
+    LoadFrame(Definition("LimitKindAndClassesAndSettleCodes.def", kLimitKindSettleRows), Published());
+    Bind(TInsertKey::Always);
+}
+
+std::vector<AnsiString> TfrmLimitKindAndClassesAndSettleCodes::Titles() const
+{
+    return {Text(TextId::TitleLimitKind), Text(TextId::TitleClasses), Text(TextId::TitleSettleCodes)};
+}
+
+bool TfrmLimitKindAndClassesAndSettleCodes::AddRow()
+{
+    return AddLimitKindClassesSettleCodesRow(*strGrid);
+}
+
+} // namespace scrivel

@@ -1,0 +1,191 @@
+#include "frames/lists/TableWith3Cols.h"
+
+#include "dialogs/Dialogs.h"
+#include "model/ListOrderings.h"
+#include "model/RecordList.h"
+#include "resources/Texts.h"
+#include "utils/GridEditing.h"
+#include "windows.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+const FormRow kTableWith3ColsRows[] = {
+#include "frames/lists/TableWith3Cols.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TfrmTableWith3Cols)
+VCL_FIELD(lblCaption)
+VCL_FIELD(sGrid)
+VCL_FIELD(bBtnAdd)
+VCL_FIELD(bBtnDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(bBtnAddClick)
+VCL_HANDLER(bBtnDelClick)
+VCL_HANDLER(sGridSelectCell)
+VCL_HANDLER(sGridSetEditText)
+VCL_HANDLER(FrameExit)
+VCL_PUBLISH_END()
+
+TfrmTableWith3Cols::TfrmTableWith3Cols(TComponent* owner) : TGridFrame(owner)
+{
+    LoadFrame(Definition("TableWith3Cols.def", kTableWith3ColsRows), Published());
+    BindControls(sGrid, bBtnAdd, bBtnDel);
+    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+}
+
+void TfrmTableWith3Cols::SetInstanceCaption(const AnsiString& caption)
+{
+    if (!caption.empty())
+        lblCaption->SetCaption(caption);
+}
+
+void TfrmTableWith3Cols::OwnMove(const std::function<void()>& f)
+{
+    const int was = sGrid->Tag();
+    sGrid->SetTag(1);
+    WhileSelecting(f);
+    sGrid->SetTag(was);
+}
+
+void TfrmTableWith3Cols::SetDataAndRefill(TOwnedList<TThreeStringsStruct>* list, const TThreeStringsStruct& titles,
+                                          TThreeColsCheck check)
+{
+    list_ = list;
+    titles_ = titles;
+    check_ = std::move(check);
+    Refill();
+}
+
+void TfrmTableWith3Cols::Refill()
+{
+    OwnMove(
+        [&]
+        {
+            sGrid->SetEditorMode(false);
+            const int count = list_ != nullptr ? RecordCount(*list_) : 0;
+            sGrid->SetFixedRows(0);
+            sGrid->SetRowCount(count + 1);
+            sGrid->SetCells(0, 0, titles_.first);
+            sGrid->SetCells(1, 0, titles_.second);
+            sGrid->SetCells(2, 0, titles_.third);
+            for (int i = 0; i < count; ++i)
+            {
+                const TThreeStringsStruct& item = *(*list_)[static_cast<std::size_t>(i)];
+                sGrid->SetCells(0, i + 1, item.first);
+                sGrid->SetCells(1, i + 1, item.second);
+                sGrid->SetCells(2, i + 1, item.third);
+            }
+            if (count > 0)
+                sGrid->SetFixedRows(1);
+            // The three columns fit the grid: all of them in view.
+            sGrid->SetLeftCol(0);
+        });
+}
+
+bool TfrmTableWith3Cols::RowsAccepted()
+{
+    return !check_ || check_(*sGrid);
+}
+
+void TfrmTableWith3Cols::AddItem(const TThreeStringsStruct& item)
+{
+    if (list_ == nullptr)
+        return;
+    AddRecord(*list_, new TThreeStringsStruct(item));
+    SortThreeStrings(*list_);
+    Refill();
+    OwnMove(
+        [&]
+        {
+            if (sGrid->CanFocus())
+                sGrid->SetFocus();
+            for (int row = 1; row < sGrid->RowCount(); ++row)
+                if (sGrid->Cells(0, row) == item.first)
+                {
+                    SelectGridCell(*sGrid, 1, row);
+                    break;
+                }
+            UpdateGridEditOption(*sGrid);
+            if (sGrid->RowCount() > 1)
+                sGrid->SetEditorMode(true);
+        });
+}
+
+void TfrmTableWith3Cols::bBtnAddClick(TObject*)
+{
+    if (list_ == nullptr || !RowsAccepted())
+        return;
+    AddRecord(*list_, new TThreeStringsStruct{});
+    OwnMove(
+        [&]
+        {
+            sGrid->SetEditorMode(false);
+            const int row = sGrid->RowCount();
+            sGrid->SetRowCount(row + 1);
+            for (int col = 0; col < sGrid->ColCount(); ++col)
+                sGrid->SetCells(col, row, "");
+            sGrid->SetFixedRows(1);
+            SelectGridCell(*sGrid, 0, row);
+            if (sGrid->CanFocus())
+                sGrid->SetFocus();
+            sGrid->SetOptions(sGrid->Options() | goEditing);
+            sGrid->SetEditorMode(true);
+        });
+}
+
+void TfrmTableWith3Cols::bBtnDelClick(TObject*)
+{
+    const int row = sGrid->Row();
+    if (list_ == nullptr || row < 1 || row > RecordCount(*list_) || sGrid->FixedRows() == 0)
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteItem)) != IDYES)
+        return;
+    list_->erase(list_->begin() + (row - 1));
+    Refill();
+    OwnMove(
+        [&]
+        {
+            if (row - 1 >= 1 && row - 1 < sGrid->RowCount())
+                SelectGridCell(*sGrid, sGrid->Col(), row - 1);
+        });
+    if (bBtnDel->CanFocus())
+        bBtnDel->SetFocus();
+}
+
+void TfrmTableWith3Cols::sGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (sGrid->Tag() == 1 || Selecting || row == sGrid->Row())
+        return;
+    if (list_ == nullptr || row == 0 || !RowsAccepted())
+        canSelect = false;
+}
+
+void TfrmTableWith3Cols::sGridSetEditText(TObject*, int col, int row, const AnsiString& value)
+{
+    if (list_ == nullptr || row < 1 || row > RecordCount(*list_))
+        return;
+    TThreeStringsStruct& item = *(*list_)[static_cast<std::size_t>(row - 1)];
+    if (col == 0)
+        item.first = value;
+    else if (col == 1)
+        item.second = value;
+    else if (col == 2)
+        item.third = value;
+}
+
+void TfrmTableWith3Cols::FrameExit(TObject*)
+{
+    if (list_ == nullptr || !RowsAccepted())
+        return;
+    SortThreeStrings(*list_);
+    Refill();
+}
+
+} // namespace scrivel

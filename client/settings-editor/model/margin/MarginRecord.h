@@ -1,0 +1,77 @@
+// The parts of a margin record that the margin writer reads: its single
+// values by their key names (one field per row of MarginKeys.def) and its
+// lists. The settings model's margin record has both.
+#pragma once
+
+#include <cstdint>
+
+#include "model/SectionRecords.h"
+#include "vcl/Classes.h"
+
+namespace scrivel
+{
+
+// The single values of a margin record at their "not set" values.
+struct TMarginSettings
+{
+#define MARGIN_FIELD_TEXT(key) AnsiString key;
+#define MARGIN_FIELD_TRIMTEXT(key) AnsiString key;
+#define MARGIN_FIELD_BOOL(key) bool key = false;
+#define MARGIN_FIELD_TRI(key) std::uint8_t key = 2;
+#define MARGIN_FIELD_INT(key) std::int32_t key = -1;
+#define MARGIN_FIELD_NONNEG(key) std::int32_t key = -1;
+#define MARGIN_FIELD_ABOVE(key) double key = -1;
+#define MARGIN_FIELD_PRICEPCT(key) double key = -500;
+#define MARGIN_FIELD_NOTUNSET(key) double key = -1;
+#define MARGIN_FIELD_NONZERO(key) double key = 0;
+#define MARGIN_KEY(kind, key, considered) MARGIN_FIELD_##kind(key)
+#include "model/margin/MarginKeys.def"
+#undef MARGIN_FIELD_TEXT
+#undef MARGIN_FIELD_TRIMTEXT
+#undef MARGIN_FIELD_BOOL
+#undef MARGIN_FIELD_TRI
+#undef MARGIN_FIELD_INT
+#undef MARGIN_FIELD_NONNEG
+#undef MARGIN_FIELD_ABOVE
+#undef MARGIN_FIELD_PRICEPCT
+#undef MARGIN_FIELD_NOTUNSET
+#undef MARGIN_FIELD_NONZERO
+    // "NegativeMoneyToShort" = number[,classes]: below -1 not set.
+    std::int32_t NegativeMoneyToShort = -2;
+    AnsiString NegativeMoneyToShortClasses;
+    // "LossLimit" = value, unit.
+    double LossLimit = -1;
+    AnsiString LossLimitUnit;
+    double BaseDiscCoeff1 = -1;
+    double BaseDiscCoeff2 = -1;
+    double BaseDiscCoeff3 = -1;
+};
+
+// The lists of a margin record.
+struct TMarginRecordLists
+{
+    TOwnedList<TAllowedSecurity> classValues;       // code = list
+    TOwnedList<TAllowedSecurity> securityValues;    // "SECURITY_" + code
+    TOwnedList<TAllowedSecurity> classAssets;       // code + "_ASSET"
+    TOwnedList<TAllowedSecurity> securityAssets;    // "SECURITY_" + code + "_ASSET"
+    TOwnedList<TAllowedSecurity> classRestShort;    // code + "_RESTSHORT"
+    TOwnedList<TAllowedSecurity> securityRestShort; // "SECURITY_" + code + "_RESTSHORT"
+    TOwnedList<TSecurityWeight> weights;
+    TOwnedList<TSecurityDiscounts> discounts;
+    TOwnedList<TBoardTag> tags;
+    TOwnedList<TBoardTag> discountsTypeByClasses;
+    vcl::TStringList ClassesWithT0WritingOff;
+    vcl::TStringList NegRepoSecPartAccountClasses;
+    TOwnedList<TAllowedSecurity> instrumentsWithoutCurrencyRisk;
+    TOwnedList<TCodeList> secToBoard;
+    TOwnedList<TCodeList> addCommonTrdAcc;
+    TOwnedList<TCorrelationItem> correlations;
+    TOwnedList<TLimitKindClasses> classToLimitKind;
+    TOwnedList<TLimitKindClasses> securityToLimitKind;
+    TOwnedList<TLimitKindSettleCodes> settleCodeToLimitKind;
+    vcl::TStringList NegDealClasses;
+    bool NegDealClassesAbsent = true;
+    vcl::TStringList AddLockedBoardsClasses;
+};
+
+} // namespace scrivel

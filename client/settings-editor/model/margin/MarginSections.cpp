@@ -1,0 +1,288 @@
+#include "model/margin/MarginSections.h"
+
+#include "model/ClientIndex.h"
+#include "model/CodeLists.h"
+#include "model/LimitKinds.h"
+#include "model/ListOrderings.h"
+#include "model/margin/MarginLists.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "model/margin/WeightSections.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+namespace
+{
+
+enum TMarginNumberRule
+{
+    Plain,
+    PricePercent,
+};
+enum TMarginIntegerRule
+{
+    NotBelowMinusOne,
+    AsRead,
+};
+
+// A comma list, blanks removed, into the strings.
+void ReadCommaItems(TStringList& strings, const AnsiString& value)
+{
+    strings.Clear();
+    SplitToStringList(strings, StringReplace(value, " ", "", rfReplaceAll), ",", true);
+}
+
+bool ReadInteger(TMemIniFile& ini, const AnsiString& section, const char* key, int& value)
+{
+    return TryStrToInt(Trim(ini.ReadString(section, key, "")), value);
+}
+
+// The prefixed lines of a section as code and trimmed text.
+template <typename Store>
+void ReadPrefixedLines(const AnsiString& section, const AnsiString& prefix, TMemIniFile& ini, Store store)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    TFirstErrorReport report(section);
+    const AnsiString upperPrefix = UpperCase(prefix);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        if (!UpperCase(line).starts_with(upperPrefix))
+        {
+            continue;
+        }
+        const std::size_t at = line.find('=');
+        if (at == AnsiString::npos || at == 0)
+        {
+            report.Report(line);
+            continue;
+        }
+        store(Trim(line.substr(prefix.size(), at > prefix.size() ? at - prefix.size() : 0)), Trim(line.substr(at + 1)));
+    }
+}
+
+} // namespace
+
+void ReadMarginSettingsByKey(TDEClientMargin& record, const AnsiString& section, TMemIniFile& ini, bool base)
+{
+    if (ini.ValueExists(section, "Clients"))
+    {
+        ReadCommaItems(record.Clients, ini.ReadString(section, "Clients", ""));
+    }
+#define MARGIN_FLAG(key, baseOnly)                                                                                     \
+    if (base || !(baseOnly))                                                                                           \
+        record.key = ini.ReadBool(section, #key, record.key);
+#define MARGIN_NUMBER(key, fallback, baseOnly, rule)                                                                   \
+    if (base || !(baseOnly))                                                                                           \
+    {                                                                                                                  \
+        double number = 0;                                                                                             \
+        if (TryReadNumber(ini.ReadString(section, #key, ""), number))                                                  \
+            record.key = number;                                                                                       \
+        if ((rule) == PricePercent)                                                                                    \
+            record.key = NormalizePricePercent(false, record.key);                                                     \
+    }
+#define MARGIN_THREE_STATE(key, shared)                                                                                \
+    {                                                                                                                  \
+        int number = 0;                                                                                                \
+        if (ReadInteger(ini, section, #key, number) && number >= -1 && number <= 1)                                    \
+            record.key = number == -1 ? 2 : static_cast<std::uint8_t>(number);                                         \
+    }
+#define MARGIN_INTEGER(key, baseOnly, shared, rule)                                                                    \
+    if (base || !(baseOnly))                                                                                           \
+    {                                                                                                                  \
+        int number = 0;                                                                                                \
+        if (ReadInteger(ini, section, #key, number))                                                                   \
+        {                                                                                                              \
+            if ((rule) == AsRead)                                                                                      \
+                record.key = number;                                                                                   \
+            else                                                                                                       \
+                SetIfNotBelowMinusOne(record.key, number);                                                             \
+        }                                                                                                              \
+    }
+#define MARGIN_TEXT(key, baseOnly)                                                                                     \
+    if (base || !(baseOnly))                                                                                           \
+        record.key = ini.ReadString(section, #key, record.key);
+#define MARGIN_STRINGS(key, baseOnly)                                                                                  \
+    if ((base || !(baseOnly)) && ini.ValueExists(section, #key))                                                       \
+        ReadCommaItems(record.key, ini.ReadString(section, #key, ""));
+#include "model/margin/MarginReadKeys.def"
+
+    int discounts = 0;
+    if (ReadInteger(ini, section, "UseSecurityDiscounts", discounts) && discounts >= -1)
+    {
+        record.UseSecurityDiscounts = discounts == 0 || discounts == 1 ? static_cast<std::uint8_t>(discounts) : 2;
+    }
+    if (ini.ValueExists(section, "NegativeMoneyToShort"))
+    {
+        AnsiString classes;
+        const int number = ParseNegativeMoneyToShort(ini.ReadString(section, "NegativeMoneyToShort", ""), classes);
+        if (number >= -1)
+        {
+            record.NegativeMoneyToShort = number;
+            record.NegativeMoneyToShortClasses = classes;
+        }
+    }
+    record.IncludeClientsWithLeverage =
+        ini.ReadString(section, "IncludeClientsWithLeverage", record.IncludeClientsWithLeverage);
+    record.HasIncludeClientsWithLeverage = !record.IncludeClientsWithLeverage.empty();
+    if (base && ini.ValueExists(section, "NegDealClasses"))
+    {
+        ReadCommaItems(record.NegDealClasses, ini.ReadString(section, "NegDealClasses", ""));
+        record.NegDealClassesAbsent = false;
+    }
+}
+
+void ReadPrefixedSecurityLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TAllowedSecurity>& list,
+                               TMemIniFile& ini)
+{
+    ReadPrefixedLines(section, prefix, ini,
+                      [&](const AnsiString& code, const AnsiString& text)
+                      {
+                          auto* record = AddRecord(list, new TAllowedSecurity());
+                          record->classCode = code.substr(0, 20);
+                          record->list = text;
+                      });
+}
+
+void ReadPrefixedTagLines(const AnsiString& section, const AnsiString& prefix, TOwnedList<TBoardTag>& list,
+                          TMemIniFile& ini)
+{
+    ReadPrefixedLines(section, prefix, ini,
+                      [&](const AnsiString& code, const AnsiString& text) {
+                          AddRecord(list, new TBoardTag{code, text});
+                      });
+}
+
+void ReadAssetSecurityLine(TDEClientMargin& record, const AnsiString& line)
+{
+    const std::size_t at = line.find('=');
+    if (at == AnsiString::npos || at == 0)
+    {
+        return;
+    }
+    const AnsiString key = line.substr(0, std::min<std::size_t>(at, 40));
+    const AnsiString upperKey = UpperCase(key);
+    auto security = std::make_unique<TAllowedSecurity>();
+    TOwnedList<TAllowedSecurity>* target = nullptr;
+    if (upperKey.starts_with("SECURITY_"))
+    {
+        AnsiString code = key.substr(9);
+        const AnsiString upperCode = upperKey.substr(9);
+        target = &record.securityValues;
+        if (upperCode.ends_with("_ASSET"))
+        {
+            code.resize(code.size() - 6);
+            target = &record.securityAssets;
+        }
+        else if (upperCode.ends_with("_RESTSHORT"))
+        {
+            code.resize(code.size() - 10);
+            target = &record.securityRestShort;
+        }
+        security->classCode = code.substr(0, 20);
+    }
+    else
+    {
+        AnsiString classes = key;
+        target = &record.classValues;
+        if (key.size() > 6 && upperKey.ends_with("_ASSET"))
+        {
+            classes.resize(key.size() - 6);
+            target = &record.classAssets;
+        }
+        else if (key.size() > 10 && upperKey.ends_with("_RESTSHORT"))
+        {
+            classes.resize(key.size() - 10);
+            target = &record.classRestShort;
+        }
+        classes = classes.substr(0, 20);
+        if (!KeepKnownClasses(line, classes))
+        {
+            return;
+        }
+        security->classCode = classes;
+    }
+    security->list = NormalizeList(line.substr(at + 1), true);
+    AddRecord(*target, std::move(security));
+}
+
+namespace
+{
+
+// The single keys of a margin section, in capitals: their lines are no
+// asset lines.
+bool IsMarginSingleKey(const AnsiString& key)
+{
+    static const TStringList* keys = []
+    {
+        auto* list = new TStringList();
+        SetupStrings(*list, TStringsRule::Sorted);
+#define MARGIN_FLAG(key, base) list->Add(#key);
+#define MARGIN_NUMBER(key, fallback, base, rule) list->Add(#key);
+#define MARGIN_THREE_STATE(key, shared) list->Add(#key);
+#define MARGIN_INTEGER(key, base, shared, rule) list->Add(#key);
+#define MARGIN_TEXT(key, base) list->Add(#key);
+#define MARGIN_STRINGS(key, base) list->Add(#key);
+#include "model/margin/MarginReadKeys.def"
+        for (const char* key : {"UseSecurityDiscounts", "NegativeMoneyToShort", "IncludeClientsWithLeverage",
+                                "NegDealClasses", "BaseDiscCoeff", "LossLimit"})
+        {
+            list->Add(key);
+        }
+        return list;
+    }();
+    int index = 0;
+    return keys->Find(key, index);
+}
+
+} // namespace
+
+void ReadMarginSection(TOwnedList<TDEClientMargin>& list, const AnsiString& code, const AnsiString& section,
+                       TMemIniFile& ini, const TDEClientMargin* base, int limitKind)
+{
+    TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    if (lines.Count() == 0)
+    {
+        return;
+    }
+    TDEClientMargin& record = *FindOrAddMargin(list, code, limitKind, base);
+    const bool isBase = limitKind == 0;
+    ReadMarginSettingsByKey(record, section, ini, isBase);
+    ReadBaseDiscCoeff(ini, section, record.BaseDiscCoeff1, record.BaseDiscCoeff3, record.BaseDiscCoeff2);
+    ReadLossLimit(section, record.LossLimit, record.LossLimitUnit, ini);
+    ParseSecurityWeights(lines, record.weights);
+    ParseSecurityDiscounts(lines, record.discounts);
+    ReadBoardTagSection(record.tags, section, "_tag", true, false, ini, nullptr);
+    ReadCodeListSection(section, record.secToBoard, ini, "sectoboard_", 12);
+    ReadCodeListSection(section, record.addCommonTrdAcc, ini, "addcommontrdacc_", 12);
+    ReadCorrelations(section, "_CORRELATION", record.correlations, ini);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t at = line.find('=');
+        if (at != AnsiString::npos && at > 0 && ClassifyMarginKey(line.substr(0, at), IsMarginSingleKey) == 2)
+        {
+            ReadAssetSecurityLine(record, line);
+        }
+    }
+    if (isBase)
+    {
+        const TClassCheck check = [](const AnsiString& classCode) { return ClassExists(classCode); };
+        ReadLimitKindClassMap(ini, section, "ClassToLimitKind_", record.classToLimitKind, &check);
+        ReadLimitKindClassMap(ini, section, "SecurityToLimitKind_", record.securityToLimitKind, nullptr);
+        ReadSettleCodeLimitKinds(ini, section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, &check);
+        ReadPrefixedSecurityLines(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
+                                  ini);
+        ReadPrefixedTagLines(section, "DiscountsTypeByClasses_", record.discountsTypeByClasses, ini);
+    }
+    SortRecords(list, [](const TDEClientMargin* a, const TDEClientMargin* b)
+                { return CompareCodesGeneralFirst(a->Code.str(), b->Code.str()); });
+}
+
+} // namespace scrivel

@@ -1,0 +1,179 @@
+// Writing a margin section from a margin record, in full form (the base
+// section of limit kind 0: every value that is set) or in difference form
+// (a limit-kind section: what differs from the base record, and the keys
+// that are always written when they hold).
+//
+// The writer reads a record's single values and lists by their names: the
+// fields of TMarginSettings (one per row of MarginKeys.def) and the members
+// of TMarginRecordLists, which the model's margin record has too.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/LimitKinds.h"
+#include "model/ListOrderings.h"
+#include "model/margin/MarginLists.h"
+#include "model/margin/MarginRecord.h"
+#include "model/MemIniFile.h"
+#include "model/SectionIo.h"
+#include "model/SectionRecords.h"
+
+namespace scrivel
+{
+
+namespace margin_writer
+{
+
+enum TConsidered
+{
+    Both,
+    Full,
+    Always,
+};
+
+inline bool Considered(TConsidered considered, bool full, bool differs)
+{
+    return considered == Always || full || (considered == Both && differs);
+}
+
+inline bool Differs(const AnsiString& a, const AnsiString& b)
+{
+    return a != b;
+}
+inline bool Differs(bool a, bool b)
+{
+    return a != b;
+}
+inline bool Differs(std::uint8_t a, std::uint8_t b)
+{
+    return a != b;
+}
+inline bool Differs(std::int32_t a, std::int32_t b)
+{
+    return a != b;
+}
+inline bool Differs(double a, double b)
+{
+    return std::fabs(a - b) >= 1e-13;
+}
+
+void WriteText(TMemIniFile& ini, const AnsiString& section, const char* key, const AnsiString& value, bool trimmed);
+void WriteTri(TMemIniFile& ini, const AnsiString& section, const char* key, std::uint8_t value, bool full);
+void WriteInteger(TMemIniFile& ini, const AnsiString& section, const char* key, std::int32_t value, bool full);
+void WriteDouble(TMemIniFile& ini, const AnsiString& section, const char* key, double value, bool write);
+void WriteStringsJoined(TMemIniFile& ini, const AnsiString& section, const char* key, const vcl::TStrings& list);
+
+// The lists of a margin record, each by its own rule; any record type with
+// the members of TMarginRecordLists.
+template <class TLists>
+void WriteMarginLists(TMemIniFile& ini, const AnsiString& section, bool full, const TLists& base, const TLists& record)
+{
+    const struct
+    {
+        TOwnedList<TAllowedSecurity> TLists::*list;
+        const char* prefix;
+        const char* suffix;
+    } securityLists[] = {
+        {&TLists::classValues, "", ""},
+        {&TLists::securityValues, "SECURITY_", ""},
+        {&TLists::classAssets, "", "_ASSET"},
+        {&TLists::securityAssets, "SECURITY_", "_ASSET"},
+        {&TLists::classRestShort, "", "_RESTSHORT"},
+        {&TLists::securityRestShort, "SECURITY_", "_RESTSHORT"},
+    };
+    for (const auto& family : securityLists)
+    {
+        WriteSecurityListValues(ini, section, family.prefix, full, &(base.*family.list), record.*family.list,
+                                family.suffix);
+    }
+    WriteSecurityWeights(ini, section, "_COEF", full, &base.weights, record.weights);
+    WriteSecurityDiscounts(ini, section, "_DISC", full, &base.discounts, record.discounts);
+    WriteBoardTagList(record.tags, &base.tags, section, true, ini, full, "_TAG");
+    if (full)
+    {
+        WritePrefixedListMap(record.discountsTypeByClasses, section, "DiscountsTypeByClasses_", ini);
+    }
+    WriteStringsJoined(ini, section, "ClassesWithT0WritingOff", record.ClassesWithT0WritingOff);
+    if (full)
+    {
+        WriteStringsJoined(ini, section, "NegRepoSecPartAccountClasses", record.NegRepoSecPartAccountClasses);
+        WritePrefixedSecurityValues(section, "InstrumentsWithoutCurrencyRisk_", record.instrumentsWithoutCurrencyRisk,
+                                    ini);
+    }
+    WriteCodeListValues(ini, section, "SecToBoard_", false, full, &base.secToBoard, record.secToBoard);
+    WriteCodeListValues(ini, section, "AddCommonTrdAcc_", false, full, &base.addCommonTrdAcc, record.addCommonTrdAcc);
+    WriteCorrelations(section, "_CORRELATION", record.correlations, full, ini, &base.correlations);
+    if (full)
+    {
+        WriteLimitKindClassMap(section, "ClassToLimitKind_", record.classToLimitKind, ini);
+        WriteLimitKindClassMap(section, "SecurityToLimitKind_", record.securityToLimitKind, ini);
+        WriteSettleCodeLimitKinds(section, "SettleCodeToLimitKind_", record.settleCodeToLimitKind, ini);
+        if (!record.NegDealClassesAbsent)
+        {
+            ini.WriteString(section, "NegDealClasses", JoinedList(record.NegDealClasses, ", "));
+        }
+        WriteStringsJoined(ini, section, "AddLockedBoardsClasses", record.AddLockedBoardsClasses);
+    }
+}
+
+} // namespace margin_writer
+
+template <class TMargin>
+void WriteMarginSection(TMemIniFile& ini, const AnsiString& section, bool full, const TMargin& base,
+                        const TMargin& record)
+{
+    using namespace margin_writer;
+    const TMargin& b = full ? record : base;
+#define MARGIN_WRITE_TEXT(key) WriteText(ini, section, #key, record.key, false);
+#define MARGIN_WRITE_TRIMTEXT(key) WriteText(ini, section, #key, record.key, true);
+#define MARGIN_WRITE_BOOL(key)                                                                                         \
+    if (record.key)                                                                                                    \
+        ini.WriteString(section, #key, "1");
+#define MARGIN_WRITE_TRI(key) WriteTri(ini, section, #key, record.key, full);
+#define MARGIN_WRITE_INT(key) WriteInteger(ini, section, #key, record.key, full);
+#define MARGIN_WRITE_NONNEG(key)                                                                                       \
+    if (record.key >= 0)                                                                                               \
+        ini.WriteString(section, #key, vcl::IntToStr(record.key));
+#define MARGIN_WRITE_ABOVE(key) WriteDouble(ini, section, #key, record.key, record.key > -1e-13);
+// The full form keeps -200, which the reader holds as a value of its own.
+#define MARGIN_WRITE_PRICEPCT(key)                                                                                     \
+    WriteDouble(ini, section, #key, record.key,                                                                        \
+                full ? record.key > -1e-13 || std::fabs(record.key + 200) < 1e-13 : record.key > -200);
+#define MARGIN_WRITE_NOTUNSET(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key + 1) >= 1e-13);
+#define MARGIN_WRITE_NONZERO(key) WriteDouble(ini, section, #key, record.key, std::fabs(record.key) > 1e-13);
+#define MARGIN_KEY(kind, key, considered)                                                                              \
+    if (Considered(considered, full, Differs(record.key, b.key)))                                                      \
+    {                                                                                                                  \
+        MARGIN_WRITE_##kind(key)                                                                                       \
+    }
+#include "model/margin/MarginKeys.def"
+#undef MARGIN_WRITE_TEXT
+#undef MARGIN_WRITE_TRIMTEXT
+#undef MARGIN_WRITE_BOOL
+#undef MARGIN_WRITE_TRI
+#undef MARGIN_WRITE_INT
+#undef MARGIN_WRITE_NONNEG
+#undef MARGIN_WRITE_ABOVE
+#undef MARGIN_WRITE_PRICEPCT
+#undef MARGIN_WRITE_NOTUNSET
+#undef MARGIN_WRITE_NONZERO
+    if ((full || record.NegativeMoneyToShort != b.NegativeMoneyToShort) && record.NegativeMoneyToShort >= -1)
+    {
+        WriteNegativeMoneyToShort(section, record.NegativeMoneyToShort, record.NegativeMoneyToShortClasses, ini);
+    }
+    if (full || Differs(record.LossLimit, b.LossLimit) || record.LossLimitUnit != b.LossLimitUnit)
+    {
+        WriteLossLimit(section, record.LossLimitUnit, ini, record.LossLimit);
+    }
+    if (full && (record.BaseDiscCoeff1 > -1e-13 || record.BaseDiscCoeff2 > -1e-13 || record.BaseDiscCoeff3 > -1e-13))
+    {
+        const auto part = [](double value) { return value > -1e-13 ? NumberText(value) : AnsiString(); };
+        ini.WriteString(section, "BaseDiscCoeff",
+                        part(record.BaseDiscCoeff1) + "," + part(record.BaseDiscCoeff2) + "," +
+                            part(record.BaseDiscCoeff3));
+    }
+    WriteMarginLists(ini, section, full, b, record);
+}
+
+} // namespace scrivel

@@ -1,0 +1,1557 @@
+#include "pages/clients/ClientLeveragePage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/MarginSecurity.h"
+#include "dialogs/SmallDialogs.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/lists/KeyToListFrames.h"
+#include "frames/lists/LimitKindFrames.h"
+#include "frames/lists/SecurityDiscountsFrame.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "frames/lists/TagFrames.h"
+#include "grids/GridUtils.h"
+#include "grids/PanelChecks.h"
+#include "model/ClientIndex.h"
+#include "model/LimitKindModel.h"
+#include "model/LimitKinds.h"
+#include "model/ListOrderings.h"
+#include "model/margin/MarginLimitKinds.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/clients/ClientsPage.h"
+#include "pages/CommissionTypeGrid.h"
+#include "pages/PageFrames.h"
+#include "pages/MarginListSheets.h"
+#include "pages/PageGrids.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/FrameChecks.h"
+#include "utils/RowAdders.h"
+#include "grids/ListHelpers.h"
+#include "pages/SecuritiesFamily.h"
+#include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kClientLeveragePageRows[] = {
+#include "pages/clients/ClientLeveragePage.def"
+};
+
+constexpr int kCodeLength = 12;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+const char* const kGlobalCode = "<GENERAL>";
+
+// One three-way combo of the margin record: its field, its encoding and
+// whether it exists only in the base section.
+struct TMarginSwitch
+{
+    TComboBox* TClientLeveragePage::*combo;
+    std::uint8_t TDEClientMargin::*byteField;
+    std::int32_t TDEClientMargin::*intField;
+    bool baseOnly;
+};
+
+#define MARGIN_SWITCH_Byte(combo, field, baseOnly) {&TClientLeveragePage::combo, &TDEClientMargin::field, nullptr, baseOnly},
+#define MARGIN_SWITCH_Integer(combo, field, baseOnly) {&TClientLeveragePage::combo, nullptr, &TDEClientMargin::field, baseOnly},
+const TMarginSwitch kMarginSwitches[] = {
+#define MARGIN_SWITCH(label, combo, field, form, baseOnly) MARGIN_SWITCH_##form(combo, field, baseOnly)
+#include "pages/clients/ClientLeverageSwitches.def"
+};
+#undef MARGIN_SWITCH_Byte
+#undef MARGIN_SWITCH_Integer
+
+AnsiString ShownFrom(double value, double lowest)
+{
+    return value < lowest ? AnsiString() : NumberText(value);
+}
+
+void AddItems(TComboBox& combo, std::initializer_list<TextId> items)
+{
+    for (const TextId id : items)
+        combo.Items().Add(Text(id));
+}
+
+void SortIndex(TFastDEClientComposite& index)
+{
+    index.Sort([](const TObject* a, const TObject* b)
+               {
+                   return CompareEntryCodes(static_cast<const TDEClientCompositeItem*>(a)->code,
+                                            static_cast<const TDEClientCompositeItem*>(b)->code);
+               });
+}
+
+bool IsGlobal(const TDEClientCompositeItem& entry)
+{
+    return entry.code == kGlobalCode;
+}
+
+// A ";" would end the value in the saved file.
+void RefuseSemicolon(char& key)
+{
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+void Filtered(char& key, char filtered)
+{
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+} // namespace
+
+// ------------------------------------------------------ short-check group
+
+void ShowShortCheckMode(TRadioGroup& group, TOptDealer& model)
+{
+    if (!group.Enabled())
+    {
+        model.Restricted = false;
+        model.Volume = false;
+        group.SetItemIndex(0);
+        return;
+    }
+    if (model.Restricted)
+    {
+        model.Volume = false;
+        group.SetItemIndex(1);
+        return;
+    }
+    group.SetItemIndex(model.Volume ? 2 : 0);
+}
+
+void EnableShortCheckGroup(TRadioGroup& group, TOptDealer& model)
+{
+    const bool marginal = !model.LimitAllowedSecurity.empty() || !model.AssetSecurities.empty();
+    group.SetEnabled(marginal && !model.UseOnlyMoneyLimitForOldMargin);
+    ShowShortCheckMode(group, model);
+}
+
+// --------------------------------------------------------------- the page
+
+VCL_PUBLISH_BEGIN(TClientLeveragePage)
+VCL_FIELD(pnlClientLimitAllow)
+VCL_FIELD(lblClientLimitAllow)
+VCL_FIELD(strGrdClientLimitAllow)
+VCL_FIELD(bBtnClientLimitAllowAdd)
+VCL_FIELD(bBtnClientLimitAllowDel)
+VCL_FIELD(lblclientLASPrevPricePercent)
+VCL_FIELD(lblTemplateMargin)
+VCL_FIELD(cBoxTemplateMargin)
+VCL_FIELD(lblClientLimitKindType)
+VCL_FIELD(cBoxClientLimitKindType)
+VCL_FIELD(btnEditClientMarginSecurities)
+VCL_FIELD(lblClientLimitKinds)
+VCL_FIELD(cBoxClientLimitKinds)
+VCL_FIELD(edtClientLimitKinds)
+VCL_FIELD(sBoxClientMarginOptions)
+#define MARGIN_SWITCH(label, combo, field, form, baseOnly) VCL_FIELD(label) VCL_FIELD(combo)
+#include "pages/clients/ClientLeverageSwitches.def"
+VCL_FIELD(lblClientUseSecurityDiscounts)
+VCL_FIELD(cBoxClientUseSecurityDiscounts)
+VCL_FIELD(lblClientNegativeMoneyToShort)
+VCL_FIELD(cBoxClientNegativeMoneyToShort)
+VCL_FIELD(lblClientNegativeMoneyToShortTags)
+VCL_FIELD(edtClientNegativeMoneyToShortTags)
+VCL_FIELD(lblClientGrossLimit)
+VCL_FIELD(cBoxClientGrossLimit)
+VCL_FIELD(lblClientUseDiscountsType)
+VCL_FIELD(cBoxClientUseDiscountsType)
+VCL_FIELD(edtClientUseDiscountsTypeValue)
+VCL_FIELD(lblClientLASMinMargin)
+VCL_FIELD(edtClientLASMinMargin)
+VCL_FIELD(lblClientLASMDPlusMinMarginCalcRate)
+VCL_FIELD(edtClientLASMDPlusMinMarginCalcRate)
+VCL_FIELD(lblClientMinDiscRate)
+VCL_FIELD(lblClientMinDiscRateLong)
+VCL_FIELD(edtClientMinDiscRateLong)
+VCL_FIELD(lblClientMinDiscRateShort)
+VCL_FIELD(edtClientMinDiscRateShort)
+VCL_FIELD(pnlClientSomePricePercent)
+VCL_FIELD(lblClientLASPrevPricePercent)
+VCL_FIELD(edtClientLASPrevPricePercent)
+VCL_FIELD(lblClientLASLastPricePercent)
+VCL_FIELD(edtClientLASLastPricePercent)
+VCL_FIELD(lblClientClassesWithIgnoreRstrTransfer)
+VCL_FIELD(edtClientClassesWithIgnoreRstrTransfer)
+VCL_FIELD(lblClientRestrNMBuyClasses)
+VCL_FIELD(edtClientRestrNMBuy)
+VCL_FIELD(pnlClientNegDealClasses)
+VCL_FIELD(lblClientNegDealClasses)
+VCL_FIELD(cBoxClientNegDealClasses)
+VCL_FIELD(memClientNegDealClasses)
+VCL_FIELD(pnlClientLossLimit)
+VCL_FIELD(edtClientLossLimitValue)
+VCL_FIELD(lblClientLossLimitStyle)
+VCL_FIELD(cBoxClientLossLimitStyle)
+VCL_FIELD(lblClientLossLimitCurrency)
+VCL_FIELD(edtClientLossLimitCurrency)
+VCL_FIELD(gBoxClientIgnoreGlobalMargin)
+VCL_FIELD(cBoxClientIgnoreLimitSecurity)
+VCL_FIELD(cBoxClientIgnoreAssetSecurity)
+VCL_FIELD(cBoxClientIgnoreRestShortSecurity)
+VCL_FIELD(cBoxClientIgnoreGlobalDiscounts)
+VCL_FIELD(pcClientTags)
+VCL_FIELD(tsClientBoardTag)
+VCL_FIELD(pnlClientBoardTag)
+VCL_FIELD(lblClientBoardTag)
+VCL_FIELD(strGrdClientBoardTag)
+VCL_FIELD(bBtnClientBoardTagAdd)
+VCL_FIELD(bBtnClientBoardTagDel)
+VCL_FIELD(tsClientAddCorrelation)
+VCL_FIELD(lblClientAddCorrelation)
+VCL_FIELD(pnlClientAddCorrelation)
+VCL_FIELD(tsClientClassToLimitKind)
+VCL_FIELD(pnlClientClassToLimitKind)
+VCL_FIELD(tsClientSecurityToLimitKind)
+VCL_FIELD(pnlClientSecurityToLimitKind)
+VCL_FIELD(tsClientSettleCodeToLimitKind)
+VCL_FIELD(pnlClientSettleCodeToLimitKind)
+VCL_FIELD(tabMainMarginClassesClient)
+VCL_FIELD(lblMainMarginClassesClient)
+VCL_FIELD(memMainMarginClassesClient)
+VCL_FIELD(pcCWeight)
+VCL_FIELD(tsCWeights)
+VCL_FIELD(pnlClientSecurityWeight)
+VCL_FIELD(lblClientSecurityWeight)
+VCL_FIELD(strGrdClientSW)
+VCL_FIELD(bBtnClientSWAdd)
+VCL_FIELD(bBtnClientSWDel)
+VCL_FIELD(tabClientClassesWithT0WritingOff)
+VCL_FIELD(pnlClientClassesWithT0WritingOff)
+VCL_FIELD(TabNegRepoSecPartAccountClassesClient)
+VCL_FIELD(lblNegRepoSecPartAccountClassesClient)
+VCL_FIELD(pnlNegRepoSecPartAccountClassesClient)
+VCL_FIELD(tabClientClassesWithAccDebtTags)
+VCL_FIELD(pnlClientClassesWithAccDebtTags)
+VCL_FIELD(tsClientSecToBoard)
+VCL_FIELD(lblClientSecToBoard)
+VCL_FIELD(pnlClientSecToBoard)
+VCL_FIELD(tsClientAddCommonTrdAcc)
+VCL_FIELD(pnlClientAddCommonTrdAcc)
+VCL_FIELD(TabClientInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(lblClientInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(pnlClientInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(tsCDiscounts)
+VCL_FIELD(pnlClientSecurityDiscounts)
+VCL_FIELD(TabClientMarketRiskRate)
+VCL_FIELD(pnlClientMarketRiskRate)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdClientLimitAllowEnter)
+VCL_HANDLER(strGrdClientLimitAllowExit)
+VCL_HANDLER(strGrdClientLimitAllowKeyDown)
+VCL_HANDLER(strGrdClientLimitAllowKeyPress)
+VCL_HANDLER(strGrdClientLimitAllowSelectCell)
+VCL_HANDLER(bBtnClientLimitAllowAddClick)
+VCL_HANDLER(bBtnClientLimitAllowDelClick)
+VCL_HANDLER(pnlClientLimitAllowExit)
+VCL_HANDLER(cBoxTemplateMarginChange)
+VCL_HANDLER(cBoxClientLimitKindTypeChange)
+VCL_HANDLER(cBoxClientLimitKindsChange)
+VCL_HANDLER(edtClientLimitKindsKeyPress)
+VCL_HANDLER(edtClientLimitKindsExit)
+VCL_HANDLER(btnEditClientMarginSecuritiesClick)
+VCL_HANDLER(ClientMarginSwitchChange)
+VCL_HANDLER(cBoxClientUseSecurityDiscountsChange)
+VCL_HANDLER(cBoxClientNegativeMoneyToShortChange)
+VCL_HANDLER(edtClientNegativeMoneyToShortTagsChange)
+VCL_HANDLER(cBoxClientGrossLimitChange)
+VCL_HANDLER(cBoxClientUseDiscountsTypeChange)
+VCL_HANDLER(edtClientUseDiscountsTypeValueKeyPress)
+VCL_HANDLER(edtClientUseDiscountsTypeValueExit)
+VCL_HANDLER(edtClientLASMinMarginExit)
+VCL_HANDLER(edtClientLASPrevPricePercentExit)
+VCL_HANDLER(edtClientLASLastPricePercentExit)
+VCL_HANDLER(edtClientLASMDPlusMinMarginCalcRateExit)
+VCL_HANDLER(ClientMinDiscRateExit)
+VCL_HANDLER(ClientClassListChange)
+VCL_HANDLER(cBoxClientNegDealClassesChange)
+VCL_HANDLER(pnlClientNegDealClassesExit)
+VCL_HANDLER(edtClientLossLimitValueKeyPress)
+VCL_HANDLER(edtClientLossLimitCurrencyKeyPress)
+VCL_HANDLER(cBoxClientLossLimitStyleChange)
+VCL_HANDLER(pnlClientLossLimitExit)
+VCL_HANDLER(ClientIgnoreBoxClick)
+VCL_HANDLER(ClientTextKeyPress)
+VCL_HANDLER(ClientFloatKeyPress)
+VCL_HANDLER(ClientSignedKeyPress)
+VCL_HANDLER(ClientRateKeyPress)
+VCL_HANDLER(strGrdClientBoardTagEnter)
+VCL_HANDLER(strGrdClientBoardTagKeyDown)
+VCL_HANDLER(strGrdClientBoardTagKeyPress)
+VCL_HANDLER(strGrdClientBoardTagSelectCell)
+VCL_HANDLER(bBtnClientBoardTagAddClick)
+VCL_HANDLER(bBtnClientBoardTagDelClick)
+VCL_HANDLER(pnlClientBoardTagExit)
+VCL_HANDLER(pnlClientAddCorrelationExit)
+VCL_HANDLER(frmClientClassToLimitKindExit)
+VCL_HANDLER(frmClientSecurityToLimitKindExit)
+VCL_HANDLER(frmClientSettleCodeToLimitKindExit)
+VCL_HANDLER(memMainMarginClassesClientExit)
+VCL_HANDLER(strGrdClientSWEnter)
+VCL_HANDLER(strGrdClientSWKeyDown)
+VCL_HANDLER(strGrdClientSWKeyPress)
+VCL_HANDLER(bBtnClientSWAddClick)
+VCL_HANDLER(bBtnClientSWDelClick)
+VCL_HANDLER(pnlClientSecurityWeightExit)
+VCL_HANDLER(pnlClientClassesWithT0WritingOffExit)
+VCL_HANDLER(pnlNegRepoSecPartAccountClassesClientExit)
+VCL_PUBLISH_END()
+
+TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("ClientLeveragePage.def", kClientLeveragePageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/clients/ClientLeveragePageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmClientAddCorrelation")
+                            frmClientAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
+                        else if (name == "frmClientClassToLimitKind")
+                            frmClientClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClientSecurityToLimitKind")
+                            frmClientSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClientClassesWithT0WritingOff")
+                            frmClientClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmNegRepoSecPartAccountClassesClient")
+                            frmNegRepoSecPartAccountClassesClient = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmClientClassesWithAccDebtTags")
+                            frmClientClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmClientSettleCodeToLimitKind")
+                            frmClientSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
+                        else if (name == "frmTagWithMemoClientSecToBoard")
+                            frmTagWithMemoClientSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmClientAddCommonTrdAcc")
+                            frmClientAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmClientSecurityDiscounts")
+                            frmClientSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
+                        else if (name == "frmClientMarketRiskRate")
+                            frmClientMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
+                        else if (name == "frmClientInstrumentsWithoutCurrencyRisk")
+                            frmClientInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+                    });
+    // The weights' sheet is narrower than the two discount frames: their
+    // grids scroll, the coefficients go on a line of their own.
+    if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
+    {
+        const int width = d->Width();
+        d->lblFrameSecurityDisc->SetWidth(width);
+        d->lblBaseDiscCoeff->SetWidth(width);
+        int left = 0;
+        for (auto [label, edit] : {std::pair<TLabel*, TEdit*>{d->lblKLong, d->edtKLong}, {d->lblKShort, d->edtKShort},
+                                   {d->lblKRel, d->edtKRel}})
+        {
+            label->SetBounds(left, 46, label->Width(), label->Height());
+            edit->SetBounds(left + label->Width() + 2, 43, edit->Width(), edit->Height());
+            left += label->Width() + edit->Width() + 14;
+        }
+        TStringGrid& grid = *d->strGrdSecurityDiscounts;
+        grid.SetBounds(0, 70, width, 196);
+        d->bBtnSecurityDiscountsAdd->SetTop(272);
+        d->bBtnSecurityDiscountsDel->SetTop(272);
+    }
+    TMarginListControls lists;
+    lists.boardTags = strGrdClientBoardTag;
+    lists.boardTagAdd = bBtnClientBoardTagAdd;
+    lists.boardTagDel = bBtnClientBoardTagDel;
+    lists.correlationPanel = pnlClientAddCorrelation;
+    lists.correlation = frmClientAddCorrelation;
+    lists.weights = strGrdClientSW;
+    lists.weightAdd = bBtnClientSWAdd;
+    lists.weightDel = bBtnClientSWDel;
+    lists.secToBoard = frmTagWithMemoClientSecToBoard;
+    lists.commonTrdAcc = frmClientAddCommonTrdAcc;
+    lists.classToLimitKind = frmClientClassToLimitKind;
+    lists.securityToLimitKind = frmClientSecurityToLimitKind;
+    lists.settleCodeToLimitKind = frmClientSettleCodeToLimitKind;
+    lists.t0Classes = frmClientClassesWithT0WritingOff;
+    lists.negRepoClasses = frmNegRepoSecPartAccountClassesClient;
+    lists.accDebtClasses = frmClientClassesWithAccDebtTags;
+    lists.mainMarginClasses = memMainMarginClassesClient;
+    lists.noCurrencyRisk = frmClientInstrumentsWithoutCurrencyRisk;
+    lists.discounts = frmClientSecurityDiscounts;
+    lists.marketRisk = frmClientMarketRiskRate;
+    listsHost_ = std::make_unique<TListsHost>(*this);
+    lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
+    if (frmClientClassToLimitKind != nullptr)
+        frmClientClassToLimitKind->OnExit = TNotifyEvent(this, &TClientLeveragePage::frmClientClassToLimitKindExit);
+    if (frmClientSecurityToLimitKind != nullptr)
+        frmClientSecurityToLimitKind->OnExit =
+            TNotifyEvent(this, &TClientLeveragePage::frmClientSecurityToLimitKindExit);
+    if (frmClientSettleCodeToLimitKind != nullptr)
+        frmClientSettleCodeToLimitKind->OnExit =
+            TNotifyEvent(this, &TClientLeveragePage::frmClientSettleCodeToLimitKindExit);
+    pcClientTags->SetActivePage(tsClientBoardTag);
+    pcCWeight->SetActivePage(tsCWeights);
+    for (const TMarginSwitch& s : kMarginSwitches)
+        AddItems(*(this->*s.combo), {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    AddItems(*cBoxClientUseSecurityDiscounts, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    AddItems(*cBoxClientLimitKinds, {TextId::TplGlobalSetting, TextId::DiscYes, TextId::DiscNo});
+    AddItems(*cBoxClientNegativeMoneyToShort,
+             {TextId::LevGlobalSettings, TextId::LevMoneyOff, TextId::LevMoneyOnly, TextId::LevMoneyWithSecurities});
+    AddItems(*cBoxClientGrossLimit, {TextId::TplGlobalSetting, TextId::DiscNo, TextId::LevWithoutCompensation,
+                                     TextId::LevWithCompensation});
+    AddItems(*cBoxClientUseDiscountsType, {TextId::TplGlobalSetting, TextId::LevDefinedValue});
+    AddItems(*cBoxClientNegDealClasses, {TextId::LevGlobalSettings, TextId::LevDefinedValue});
+    AddItems(*cBoxClientLossLimitStyle, {TextId::LevLossPercent, TextId::LevLossFixed});
+}
+
+TClientLeveragePage::~TClientLeveragePage() = default;
+
+void TClientLeveragePage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+    currentIndex_ = -1;
+    selectedCode_.clear();
+    limitKind_ = 0;
+    if (index_)
+        index_->Clear();
+}
+
+void TClientLeveragePage::FillClientLeveragePage()
+{
+    // A failing board-tag check selects the page's node again: the grid
+    // keeps the rows it refused.
+    if (model_ != nullptr && !lists_->CheckingTags())
+        RefillLeverageClients();
+}
+
+TDEClientCompositeItem* TClientLeveragePage::CurrentEntry() const
+{
+    if (!index_ || currentIndex_ < 0 || currentIndex_ >= index_->GetCount())
+        return nullptr;
+    return index_->Items(currentIndex_);
+}
+
+TTreeView* TClientLeveragePage::Tree() const
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr ? window->treeOptions : nullptr;
+}
+
+TTreeNode* TClientLeveragePage::PageNode() const
+{
+    TTreeView* tree = Tree();
+    return tree != nullptr ? tree->Items().Item(kNode) : nullptr;
+}
+
+void TClientLeveragePage::SelectNodeAgain()
+{
+    // Only the node: a check runs while the focus is arriving at the tree,
+    // and clicking the node would move the focus there again.
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    TTreeView& tree = *window->treeOptions;
+    if (TTreeNode* node = tree.Items().Item(kNode); node != nullptr && tree.Selected() != node)
+        tree.SetSelected(node);
+}
+
+void TClientLeveragePage::Refuse(TWinControl& control, const AnsiString& message)
+{
+    ShowMessage(message);
+    SelectNodeAgain();
+    if (control.CanFocus())
+        control.SetFocus();
+}
+
+void TClientLeveragePage::SyncKinds()
+{
+    if (!model_->FastClientMarginLimitKind)
+        model_->FastClientMarginLimitKind = std::make_unique<TFastDEClientMarginLimitKind>(1024);
+    if (!model_->FastTemplateMarginLimitKind)
+        model_->FastTemplateMarginLimitKind = std::make_unique<TFastDEClientMarginLimitKind>(1024);
+    SyncLimitKinds(*model_);
+}
+
+// ------------------------------------------------------------- rebuilding
+
+void TClientLeveragePage::RefillLeverageClients(const AnsiString& code)
+{
+    if (model_ == nullptr)
+        return;
+    if (!index_)
+        index_ = std::make_unique<TFastDEClientComposite>(kClientIndexBuckets);
+    index_->Clear();
+    lists_->ClearTagMemoChanges();
+    filling_ = true;
+    FillLimitKindCombo(*cBoxClientLimitKindType, "T" + IntToStr(limitKind_), CollectLimitKinds(*model_));
+    filling_ = false;
+    const AnsiString shown = cBoxClientLimitKindType->Text();
+    limitKind_ = shown.size() > 1 ? StrToIntDef(shown.substr(1), 0) : 0;
+    TCompositeSources sources;
+    sources.clientMargins = &model_->ClientMargins;
+    sources.templateMargins = &model_->TemplateMargins;
+    sources.clientMarginIndex = model_->FastClientMarginLimitKind.get();
+    sources.templateMarginIndex = model_->FastTemplateMarginLimitKind.get();
+    TCompositeMode mode;
+    mode.limitKind = limitKind_;
+    mode.marginMode = true;
+    BuildClientComposite(*index_, sources, mode);
+    FillMarginTemplateCombo();
+    SelectLeverageClientRow(code);
+}
+
+void TClientLeveragePage::SelectLeverageClientRow(const AnsiString& code)
+{
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    AnsiString wanted = code.empty() ? selectedCode_ : code;
+    if (wanted == kGlobalCode)
+        wanted = Text(TextId::GlobalEntry);
+    grid.SetEditorMode(false);
+    rebuilding_ = true;
+    FillClientCodesWithGlobalGrid(*index_, grid, false);
+    rebuilding_ = false;
+    int row = 0;
+    if (index_->GetCount() > 0)
+    {
+        row = 1;
+        for (int r = 1; !wanted.empty() && r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == wanted)
+            {
+                row = r;
+                break;
+            }
+    }
+    if (grid.Row() == row)
+    {
+        bool can = true;
+        strGrdClientLimitAllowSelectCell(&grid, 0, row, can);
+    }
+    else
+        grid.FocusCell(0, row);
+}
+
+void TClientLeveragePage::FillMarginTemplateCombo()
+{
+    TStrings& items = cBoxTemplateMargin->Items();
+    items.Clear();
+    items.Add(Text(TextId::ClientsNoTemplate));
+    for (const auto& margin : model_->TemplateMargins)
+        items.Add(Trim(margin->Code.str()));
+    filling_ = true;
+    cBoxTemplateMargin->SetItemIndex(-1);
+    filling_ = false;
+    cBoxTemplateMargin->SetVisible(true);
+}
+
+void TClientLeveragePage::ShowMarginTemplateOf(const AnsiString& name)
+{
+    const bool wasFilling = filling_;
+    filling_ = true;
+    cBoxTemplateMargin->SetItemIndex(name.empty() ? 0 : cBoxTemplateMargin->Items().IndexOf(Trim(name)));
+    filling_ = wasFilling;
+}
+
+void TClientLeveragePage::RefillSameRow()
+{
+    const int row = strGrdClientLimitAllow->Row();
+    RefillLeverageClients();
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    if (row >= 1 && row < grid.RowCount() && grid.Row() != row)
+        grid.FocusCell(0, row);
+}
+
+// --------------------------------------------------------- row selection
+
+bool TClientLeveragePage::Linked() const
+{
+    const TDEClientCompositeItem* entry = CurrentEntry();
+    return entry != nullptr && entry->marginLink == 2 && !IsGlobal(*entry);
+}
+
+TDEClientMargin* TClientLeveragePage::ShownMargin() const
+{
+    const TDEClientCompositeItem* entry = CurrentEntry();
+    return entry != nullptr ? entry->margin : nullptr;
+}
+
+TDEClientMargin* TClientLeveragePage::EditedMargin()
+{
+    if (filling_ || model_ == nullptr)
+        return nullptr;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || strGrdClientLimitAllow->Row() < 1)
+        return nullptr;
+    if (entry->margin == nullptr)
+    {
+        EnsureClientMargin(*entry, model_->ClientMargins, 0);
+        entry->margin = model_->ClientMargins.back().get();
+        entry->marginLink = 1;
+    }
+    return entry->margin;
+}
+
+void TClientLeveragePage::strGrdClientLimitAllowSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (rebuilding_ || model_ == nullptr || !index_)
+        return;
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    if (grid.EditorMode() && grid.Row() >= 1)
+    {
+        char enter = kEnter;
+        CommitClientCode(enter, false);
+        if (grid.EditorMode())
+        {
+            canSelect = false;
+            return;
+        }
+    }
+    const bool data = HasDataRows(grid) && row >= 1 && row < grid.RowCount();
+    if (data)
+    {
+        TObject* shown = grid.Objects(0, row);
+        SortIndex(*index_);
+        rebuilding_ = true;
+        FillClientCodesWithGlobalGrid(*index_, grid, false);
+        rebuilding_ = false;
+        if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
+        {
+            canSelect = false;
+            for (int r = 1; r < grid.RowCount(); ++r)
+                if (grid.Objects(0, r) == shown)
+                {
+                    grid.FocusCell(0, r);
+                    break;
+                }
+            return;
+        }
+    }
+    auto* entry = data ? dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row)) : nullptr;
+    SetGridEditable(grid, entry == nullptr || IsGlobal(*entry));
+    filling_ = true;
+    if (entry == nullptr)
+    {
+        currentIndex_ = -1;
+        lblclientLASPrevPricePercent->SetCaption(Text(TextId::LevNotSelected));
+        ShowMarginTemplateOf("");
+        cBoxTemplateMargin->SetItemIndex(-1);
+        ShowMargin(nullptr);
+        EnableControls(false, false, false);
+        ShowLists(nullptr);
+        EnableLists(false, nullptr);
+    }
+    else
+    {
+        currentIndex_ = row - 1;
+        selectedCode_ = entry->code;
+        lblclientLASPrevPricePercent->SetCaption(Text(TextId::LevSettingsFor) + grid.Cells(0, row));
+        const bool linked = entry->marginLink == 2 && !IsGlobal(*entry) && entry->margin != nullptr;
+        ShowMarginTemplateOf(linked ? AnsiString(entry->margin->Code.str()) : AnsiString());
+        ShowMargin(entry->margin);
+        EnableControls(true, linked, IsGlobal(*entry));
+        ShowLists(entry->margin);
+        EnableLists(!linked, entry->margin);
+    }
+    EnableClientIgnoreGlobalLimits(entry != nullptr ? row : 0);
+    cBoxTemplateMargin->SetEnabled(entry != nullptr && !IsGlobal(*entry));
+    btnEditClientMarginSecurities->SetEnabled(entry != nullptr);
+    filling_ = false;
+}
+
+void TClientLeveragePage::ShowLimitKinds(TDEClientMargin* margin)
+{
+    const AnsiString kinds = margin != nullptr ? margin->LimitKinds : AnsiString();
+    if (Trim(kinds).empty())
+    {
+        cBoxClientLimitKinds->SetItemIndex(margin != nullptr ? 0 : -1);
+        edtClientLimitKinds->SetText("");
+        return;
+    }
+    edtClientLimitKinds->SetText(FormatLimitKindList(kinds));
+    TStringList items;
+    CommaItems(kinds, items);
+    bool other = false;
+    for (int i = 0; i < items.Count(); ++i)
+        other = other || StrToIntDef(Trim(items.Strings(i)), -1) != margin->LimitKind;
+    cBoxClientLimitKinds->SetItemIndex(other ? 1 : 2);
+}
+
+void TClientLeveragePage::ShowMargin(TDEClientMargin* m)
+{
+    ShowLimitKinds(m);
+    for (const TMarginSwitch& s : kMarginSwitches)
+    {
+        TComboBox& combo = *(this->*s.combo);
+        if (m == nullptr)
+            combo.SetItemIndex(-1);
+        else if (s.byteField != nullptr)
+            TriStateToComboItem(combo, m->*s.byteField);
+        else
+            TriStateToCombo(combo, m->*s.intField);
+    }
+    for (TEdit* e : {edtClientNegativeMoneyToShortTags, edtClientUseDiscountsTypeValue, edtClientLASMinMargin,
+                     edtClientLASMDPlusMinMarginCalcRate, edtClientMinDiscRateLong, edtClientMinDiscRateShort,
+                     edtClientLASPrevPricePercent, edtClientLASLastPricePercent, edtClientClassesWithIgnoreRstrTransfer,
+                     edtClientRestrNMBuy, edtClientLossLimitValue, edtClientLossLimitCurrency})
+        e->SetText("");
+    memClientNegDealClasses->SetText("");
+    for (TComboBox* c : {cBoxClientUseSecurityDiscounts, cBoxClientNegativeMoneyToShort, cBoxClientGrossLimit,
+                         cBoxClientUseDiscountsType,
+                         cBoxClientNegDealClasses, cBoxClientLossLimitStyle})
+        c->SetItemIndex(-1);
+    for (TCheckBox* c : {cBoxClientIgnoreLimitSecurity, cBoxClientIgnoreAssetSecurity, cBoxClientIgnoreRestShortSecurity,
+                         cBoxClientIgnoreGlobalDiscounts})
+        c->SetChecked(false);
+    if (m == nullptr)
+        return;
+    TriStateToComboItem(*cBoxClientUseSecurityDiscounts, m->UseSecurityDiscounts);
+    // Not set below -1 is shown as the global setting.
+    const int negative = std::max(-1, m->NegativeMoneyToShort);
+    cBoxClientNegativeMoneyToShort->SetItemIndex(std::min(negative + 1, 3));
+    if (negative >= 1)
+        edtClientNegativeMoneyToShortTags->SetText(m->NegativeMoneyToShortClasses);
+    cBoxClientGrossLimit->SetItemIndex(m->GrossLimit >= -1 && m->GrossLimit <= 2 ? m->GrossLimit + 1 : -1);
+    NumberToComboEdit(m->UseDiscountsType, *cBoxClientUseDiscountsType, *edtClientUseDiscountsTypeValue);
+    edtClientLASMinMargin->SetText(NumberText(m->MinMargin));
+    edtClientLASPrevPricePercent->SetText(ShownFrom(m->PrevPricePercent, 0));
+    edtClientLASLastPricePercent->SetText(ShownFrom(m->LastPricePercent, -200));
+    edtClientLASMDPlusMinMarginCalcRate->SetText(
+        m->MDPlusMinMarginCalcRate < 0 ? AnsiString() : NumberText(TruncToDecimals(2, m->MDPlusMinMarginCalcRate)));
+    edtClientMinDiscRateLong->SetText(NumberText(m->MinDiscRateLong));
+    edtClientMinDiscRateShort->SetText(NumberText(m->MinDiscRateShort));
+    edtClientClassesWithIgnoreRstrTransfer->SetText(m->ClassesWithIgnoreRstrTransfer);
+    edtClientRestrNMBuy->SetText(m->ClassesWithIgnoreRstrNMBuy);
+    cBoxClientNegDealClasses->SetItemIndex(m->NegDealClassesAbsent ? 0 : 1);
+    if (!m->NegDealClassesAbsent)
+        memClientNegDealClasses->SetText(JoinedList(m->NegDealClasses, ","));
+    ShowValueWithUnit(m->LossLimitUnit, *edtClientLossLimitValue, *edtClientLossLimitCurrency,
+                      *cBoxClientLossLimitStyle, m->LossLimit);
+    cBoxClientIgnoreLimitSecurity->SetChecked(m->IgnoreLimitSecurity);
+    cBoxClientIgnoreAssetSecurity->SetChecked(m->IgnoreAssetSecurity);
+    cBoxClientIgnoreRestShortSecurity->SetChecked(m->IgnoreRestShortSecurity);
+    cBoxClientIgnoreGlobalDiscounts->SetChecked(m->DoNotUseGlobalDiscounts);
+}
+
+void TClientLeveragePage::EnableControls(bool selected, bool linked, bool global)
+{
+    (void)global;
+    const bool editable = selected && !linked;
+    const bool base = limitKind_ == 0;
+    // The scroll box is no container to SetControlEnabled: its controls one by one.
+    for (int i = 0; i < sBoxClientMarginOptions->ControlCount(); ++i)
+        SetControlEnabled(*sBoxClientMarginOptions->Controls(i), editable, true);
+    for (const TMarginSwitch& s : kMarginSwitches)
+        SetControlEnabled(*(this->*s.combo), editable && (base || !s.baseOnly), true);
+    SetControlEnabled(*pnlClientNegDealClasses, editable && base, true);
+    SetControlEnabled(*memClientNegDealClasses,
+                      editable && base && cBoxClientNegDealClasses->ItemIndex() == 1, true);
+    SetControlEnabled(*edtClientLASPrevPricePercent, editable && std::fabs(model_->PrevPricePercent + 1) > 1e-13,
+                      true);
+    SetControlEnabled(*edtClientLASLastPricePercent, editable && std::fabs(model_->LastPricePercent + 1) > 1e-13,
+                      true);
+    SetControlEnabled(*edtClientNegativeMoneyToShortTags,
+                      editable && cBoxClientNegativeMoneyToShort->ItemIndex() > 1, true);
+    SetControlEnabled(*edtClientUseDiscountsTypeValue, editable && cBoxClientUseDiscountsType->ItemIndex() == 1,
+                      true);
+    SetControlEnabled(*edtClientLossLimitCurrency, editable && cBoxClientLossLimitStyle->ItemIndex() == 1, true);
+    SetControlEnabled(*lblClientLossLimitCurrency, editable && cBoxClientLossLimitStyle->ItemIndex() == 1, true);
+    SetControlEnabled(*cBoxClientLimitKinds, editable, true);
+    SetControlEnabled(*edtClientLimitKinds, editable && cBoxClientLimitKinds->ItemIndex() == 1, true);
+}
+
+void TClientLeveragePage::EnableClientIgnoreGlobalLimits(int row)
+{
+    const bool group = row >= 1 && CurrentEntry() != nullptr && !Linked();
+    gBoxClientIgnoreGlobalMargin->SetEnabled(group);
+    struct TIgnoreBox
+    {
+        TCheckBox* box;
+        bool libraryList;
+        bool ownList;
+    };
+    TDEClientMargin* m = ShownMargin();
+    const bool ownMarginal = m != nullptr && (!m->classValues.empty() || !m->securityValues.empty());
+    const bool ownAssets = m != nullptr && (!m->classAssets.empty() || !m->securityAssets.empty());
+    const bool ownShort = m != nullptr && (!m->classRestShort.empty() || !m->securityRestShort.empty());
+    const TIgnoreBox boxes[] = {
+        {cBoxClientIgnoreLimitSecurity, !model_->LimitAllowedSecurity.empty(), ownMarginal},
+        {cBoxClientIgnoreAssetSecurity, !model_->LimitAllowedSecurity.empty() || !model_->AssetSecurities.empty(),
+         ownAssets},
+        {cBoxClientIgnoreRestShortSecurity, !model_->RestShortSecurities.empty(), ownShort},
+    };
+    for (const TIgnoreBox& b : boxes)
+    {
+        SetControlEnabled(*b.box, group && b.libraryList && !b.ownList, true);
+        if (group && b.ownList && b.box->Checked())
+        {
+            // A client with a list of its own cannot ignore the library's.
+            const bool wasFilling = filling_;
+            filling_ = false;
+            b.box->SetChecked(false);
+            ClientIgnoreBoxClick(b.box);
+            filling_ = wasFilling;
+        }
+    }
+    SetControlEnabled(*cBoxClientIgnoreGlobalDiscounts,
+                      group && !model_->SecurityDiscounts.empty() && cBoxClientLimitKindType->ItemIndex() <= 0, true);
+}
+
+// --------------------------------------------------------- list editing
+
+void TClientLeveragePage::strGrdClientLimitAllowEnter(TObject*)
+{
+    SetGridEditable(*strGrdClientLimitAllow, true);
+}
+
+void TClientLeveragePage::strGrdClientLimitAllowExit(TObject*)
+{
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    if (grid.EditorMode())
+    {
+        char enter = kEnter;
+        CommitClientCode(enter, false);
+        return;
+    }
+    if (!index_)
+        return;
+    TObject* shown = grid.Row() >= 1 && HasDataRows(grid) ? grid.Objects(0, grid.Row()) : nullptr;
+    SortIndex(*index_);
+    rebuilding_ = true;
+    FillClientCodesWithGlobalGrid(*index_, grid, false);
+    rebuilding_ = false;
+    for (int r = 1; shown != nullptr && r < grid.RowCount(); ++r)
+        if (grid.Objects(0, r) == shown && grid.Row() != r)
+            grid.FocusCell(0, r);
+}
+
+void TClientLeveragePage::pnlClientLimitAllowExit(TObject*)
+{
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    if (!HasDataRows(grid))
+        return;
+    const int repeated = FindDuplicateInGridColumn(grid, 0);
+    if (repeated > 0)
+    {
+        ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeated));
+        SelectNodeAgain();
+        FocusGridCell(grid, 0, repeated);
+    }
+}
+
+void TClientLeveragePage::strGrdClientLimitAllowKeyPress(TObject*, char& key)
+{
+    ClientCodeListKeyPress(CodeListKeys(), routedKey_, key);
+}
+
+void TClientLeveragePage::strGrdClientLimitAllowKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    ClientCodeListKeyDown(CodeListKeys(), routedKey_, key, shift);
+}
+
+TClientCodeListKeys TClientLeveragePage::CodeListKeys()
+{
+    return {*strGrdClientLimitAllow, *bBtnClientLimitAllowAdd, *bBtnClientLimitAllowDel, QueryCharDelimiter(), false,
+            true, [this](char& key, bool moveOn) { CommitClientCode(key, moveOn); }};
+}
+
+void TClientLeveragePage::CommitClientCode(char& key, bool moveOn)
+{
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    if (key == kEnter)
+        key = 0;
+    const int row = grid.Row();
+    if (!grid.EditorMode() || row < 1 || !HasDataRows(grid))
+        return;
+    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
+    if (entry == nullptr || IsGlobal(*entry))
+        return;
+    const AnsiString code = Cut(Trim(EditedText(grid)), kCodeLength);
+    if (code.empty())
+    {
+        grid.SetEditorMode(false);
+        DeleteClientEntry(*entry, row);
+        return;
+    }
+    if (!AcceptableClientCode(code, QueryCharDelimiter()) || code == kGlobalCode)
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (FindGridDuplicate(grid, row, code))
+    {
+        ShowMessage(WithArgument(Text(TextId::ClientsCodeExists), code));
+        return;
+    }
+    grid.SetEditorMode(false);
+    grid.SetCells(0, row, code);
+    RenameClient(*entry, code);
+    if (moveOn)
+        grid.FocusCell(0, std::min(row + 1, grid.RowCount() - 1));
+}
+
+void TClientLeveragePage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
+{
+    const AnsiString oldCode = entry.code;
+    RenameClientCode(*model_, entry, newCode);
+    if (selectedCode_ == oldCode)
+        selectedCode_ = entry.code;
+}
+
+void TClientLeveragePage::bBtnClientLimitAllowAddClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    bool global = false;
+    for (int i = 0; index_ && i < index_->GetCount(); ++i)
+        global = global || IsGlobal(*index_->Items(i));
+    AnsiString code;
+    if (!InputClientCodeWithGlobalOption(code, !global, QueryCharDelimiter()))
+        return;
+    code = Cut(Trim(code), code == kGlobalCode ? code.size() : kCodeLength);
+    if (code.empty())
+        return;
+    if (code != kGlobalCode && !AcceptableClientCode(code, QueryCharDelimiter()))
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    const AnsiString shown = code == kGlobalCode ? Text(TextId::GlobalEntry) : code;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+        if (grid.Cells(0, r) == shown)
+        {
+            ShowMessage(WithArgument(Text(TextId::FrameSetClientExists), code));
+            return;
+        }
+    model_->ClientMargins.push_back(std::unique_ptr<TDEClientMargin>(NewClientMargin(code, 0)));
+    SyncKinds();
+    RefillLeverageClients(code);
+}
+
+void TClientLeveragePage::bBtnClientLimitAllowDelClick(TObject*)
+{
+    int row = 0;
+    if (TDEClientCompositeItem* entry = ConfirmClientRowDeletion(*strGrdClientLimitAllow, row))
+        DeleteClientEntry(*entry, row);
+}
+
+void TClientLeveragePage::DeleteOwnGeneral(const AnsiString& code)
+{
+    // The client's commission data go with its leverage data.
+    RemoveCodeFromTemplateLists(*model_, code, true, false, true);
+    if (model_->FastClientVolumeBasedComm)
+        model_->FastClientVolumeBasedComm->Delete(code);
+    if (model_->FastClientComisScale)
+        if (TClientCommissionScale* scale = model_->FastClientComisScale->FindByCode(code))
+        {
+            model_->FastClientComisScale->Remove(scale);
+            model_->FastClientComisScale->FreeItem(scale);
+        }
+    if (model_->FastClientGeneral)
+        if (TDEClient* client = model_->FastClientGeneral->FindByCode(code))
+        {
+            model_->FastClientGeneral->Remove(client);
+            model_->FastClientGeneral->FreeItem(client);
+        }
+}
+
+void TClientLeveragePage::DeleteClientEntry(TDEClientCompositeItem& entry, int row)
+{
+    const AnsiString code = entry.code;
+    const int marginLink = entry.marginLink;
+    if (!IsGlobal(entry))
+        DeleteOwnGeneral(code);
+    if (marginLink == 1 || marginLink == 2)
+    {
+        RemoveCodeFromTemplateLists(*model_, code, false, true, false);
+        if (marginLink == 1)
+        {
+            SyncKinds();
+            DeleteMarginLimitKinds(model_->ClientMargins, *model_->FastClientMarginLimitKind, code, 1);
+        }
+    }
+    entry.marginLink = 0;
+    if (selectedCode_ == code)
+        selectedCode_.clear();
+    RefillAfterDeletion(row);
+}
+
+void TClientLeveragePage::RefillAfterDeletion(int row)
+{
+    if (model_ == nullptr)
+        return;
+    currentIndex_ = -1;
+    RefillLeverageClients();
+    SelectAfterDeletion(row);
+}
+
+void TClientLeveragePage::SelectAfterDeletion(int row)
+{
+    TStringGrid& grid = *strGrdClientLimitAllow;
+    if (!HasDataRows(grid))
+    {
+        SetGridEditable(grid, true);
+        bool can = true;
+        strGrdClientLimitAllowSelectCell(&grid, 0, 0, can);
+    }
+    else
+    {
+        const int target = std::min(row >= 2 ? row - 1 : 1, grid.RowCount() - 1);
+        if (grid.Row() == target)
+        {
+            bool can = true;
+            strGrdClientLimitAllowSelectCell(&grid, 0, target, can);
+        }
+        else
+            grid.FocusCell(0, target);
+    }
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+// ---------------------------------------------- template and limit kinds
+
+void TClientLeveragePage::cBoxTemplateMarginChange(TObject*)
+{
+    if (filling_ || model_ == nullptr)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    const int item = cBoxTemplateMargin->ItemIndex();
+    if (entry == nullptr || item < 0 || IsGlobal(*entry))
+        return;
+    const AnsiString chosen = item == 0 ? AnsiString() : cBoxTemplateMargin->Items().Strings(item);
+    if (entry->marginLink <= 1 && item == 0)
+        return;
+    if (entry->marginLink == 2 && entry->margin != nullptr && chosen == Trim(entry->margin->Code.str()))
+        return;
+    SyncKinds();
+    const AnsiString code = entry->code;
+    SetClientMarginTemplate(code, chosen, *entry, *model_);
+    RefillLeverageClients(code);
+}
+
+void TClientLeveragePage::cBoxClientLimitKindTypeChange(TObject*)
+{
+    if (filling_ || model_ == nullptr)
+        return;
+    const AnsiString kind = NormalizeLimitKindList(cBoxClientLimitKindType->Text());
+    limitKind_ = StrToIntDef(kind, 0);
+    SyncKinds();
+    const TDEClientCompositeItem* entry = CurrentEntry();
+    RefillLeverageClients(entry != nullptr ? entry->code : AnsiString());
+}
+
+void TClientLeveragePage::cBoxClientLimitKindsChange(TObject*)
+{
+    if (filling_ || CurrentEntry() == nullptr)
+        return;
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    const int item = cBoxClientLimitKinds->ItemIndex();
+    ApplyComboNumberEdit(*cBoxClientLimitKinds, *edtClientLimitKinds, m->LimitKind);
+    edtClientLimitKindsExit(edtClientLimitKinds);
+    if (item == 1)
+    {
+        filling_ = true;
+        cBoxClientLimitKinds->SetItemIndex(1);
+        filling_ = false;
+        SetControlEnabled(*edtClientLimitKinds, true, true);
+    }
+}
+
+void TClientLeveragePage::edtClientLimitKindsKeyPress(TObject*, char& key)
+{
+    Filtered(key, FilterLimitKindKey(key));
+}
+
+void TClientLeveragePage::edtClientLimitKindsExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    const AnsiString text = Trim(edtClientLimitKinds->Text());
+    if (!IsValidLimitKindList(text, 1000))
+        return Refuse(*edtClientLimitKinds, Text(TextId::PageBadLimitKinds));
+    const AnsiString normal = NormalizeLimitKindList(text);
+    if (normal == m->LimitKinds)
+        return;
+    m->LimitKinds = normal;
+    SyncKinds();
+    RefillLeverageClients(m->Code.str());
+}
+
+void TClientLeveragePage::btnEditClientMarginSecuritiesClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    SyncKinds();
+    if (!EditMarginSecurities(model_->ClientMargins, *model_->FastClientMarginLimitKind, model_->TemplateMargins,
+                              *model_->FastTemplateMarginLimitKind, CollectLimitKinds(*model_)))
+        return;
+    RefillSameRow();
+}
+
+// ------------------------------------------------------- single settings
+
+void TClientLeveragePage::ClientMarginSwitchChange(TObject* sender)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    for (const TMarginSwitch& s : kMarginSwitches)
+        if (sender == this->*s.combo)
+        {
+            if (s.byteField != nullptr)
+                m->*s.byteField = static_cast<std::uint8_t>(ComboItemToTriState(*(this->*s.combo)));
+            else
+                m->*s.intField = ComboToTriState(*(this->*s.combo));
+        }
+    // The correlation panel and the common accounts follow their switch.
+    if (sender == cBoxClientUseCorrelation || sender == cBoxClientUseCommonTrdAcc)
+        EnableLists(!Linked(), m);
+}
+
+void TClientLeveragePage::cBoxClientUseSecurityDiscountsChange(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin())
+        m->UseSecurityDiscounts = static_cast<std::uint8_t>(ComboItemToTriState(*cBoxClientUseSecurityDiscounts));
+}
+
+void TClientLeveragePage::cBoxClientNegativeMoneyToShortChange(TObject*)
+{
+    const int item = cBoxClientNegativeMoneyToShort->ItemIndex();
+    if (!filling_ && item <= 1)
+        edtClientNegativeMoneyToShortTags->SetText("");
+    SetControlEnabled(*edtClientNegativeMoneyToShortTags, cBoxClientNegativeMoneyToShort->Enabled() && item > 1,
+                      true);
+    // The model's not-set is below -1: a written -1 is a value of its own.
+    if (TDEClientMargin* m = EditedMargin())
+        m->NegativeMoneyToShort = item <= 0 ? -2 : item - 1;
+}
+
+void TClientLeveragePage::edtClientNegativeMoneyToShortTagsChange(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin())
+        m->NegativeMoneyToShortClasses = Trim(edtClientNegativeMoneyToShortTags->Text());
+}
+
+void TClientLeveragePage::cBoxClientGrossLimitChange(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin())
+        m->GrossLimit = cBoxClientGrossLimit->ItemIndex() - 1;
+}
+
+void TClientLeveragePage::cBoxClientUseDiscountsTypeChange(TObject*)
+{
+    if (cBoxClientUseDiscountsType->ItemIndex() != 1)
+        edtClientUseDiscountsTypeValue->SetText("");
+    SetControlEnabled(*edtClientUseDiscountsTypeValue,
+                      cBoxClientUseDiscountsType->Enabled() && cBoxClientUseDiscountsType->ItemIndex() == 1, true);
+    if (TDEClientMargin* m = EditedMargin())
+        m->UseDiscountsType = ComboEditToNumber(*cBoxClientUseDiscountsType, *edtClientUseDiscountsTypeValue);
+}
+
+void TClientLeveragePage::edtClientUseDiscountsTypeValueKeyPress(TObject*, char& key)
+{
+    Filtered(key, FilterIntegerKeyNoMinus(key, edtClientUseDiscountsTypeValue->SelStart(), false));
+}
+
+void TClientLeveragePage::edtClientUseDiscountsTypeValueExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    int value = -1;
+    try
+    {
+        value = ComboEditToNumber(*cBoxClientUseDiscountsType, *edtClientUseDiscountsTypeValue);
+    }
+    catch (const EConvertError&)
+    {
+        return Refuse(*edtClientUseDiscountsTypeValue, Text(TextId::LevBadDiscountsType));
+    }
+    // Stored all the same: item 1 with an empty edit keeps -1.
+    m->UseDiscountsType = value;
+    if (value < 0 && cBoxClientUseDiscountsType->ItemIndex() == 1)
+        Refuse(*edtClientUseDiscountsTypeValue, Text(TextId::LevBadDiscountsType));
+}
+
+void TClientLeveragePage::edtClientLASMinMarginExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    double value = -1;
+    if (!EditNumber(*edtClientLASMinMargin, -1, value))
+        return Refuse(*edtClientLASMinMargin, Text(TextId::LevBadMinMargin));
+    m->MinMargin = value;
+    RefillSameRow();
+}
+
+void TClientLeveragePage::edtClientLASPrevPricePercentExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    double value = -1;
+    if (!EditNumber(*edtClientLASPrevPricePercent, -1, value) || value > 100)
+        return Refuse(*edtClientLASPrevPricePercent, Text(TextId::LevBadPrevPricePercent));
+    m->PrevPricePercent = value < 0 ? -1 : value;
+    RefillSameRow();
+}
+
+void TClientLeveragePage::edtClientLASLastPricePercentExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    double value = -500;
+    if (!EditNumber(*edtClientLASLastPricePercent, -500, value) || value > 100)
+        return Refuse(*edtClientLASLastPricePercent, Text(TextId::LevBadLastPricePercent));
+    m->LastPricePercent = Trim(edtClientLASLastPricePercent->Text()).empty() ? -500 : NormalizePricePercent(true, value);
+    RefillSameRow();
+}
+
+void TClientLeveragePage::edtClientLASMDPlusMinMarginCalcRateExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    double value = m->MDPlusMinMarginCalcRate;
+    // Leaving the edit again with the value already taken asks nothing:
+    // the question is about a change.
+    double typed = 0;
+    if (value >= 0 && TryStrToFloat(Trim(edtClientLASMDPlusMinMarginCalcRate->Text()), typed) &&
+        std::fabs(TruncToDecimals(2, typed) - value) < 1e-9)
+        return;
+    if (!CheckRateEdit(*edtClientLASMDPlusMinMarginCalcRate, false, value))
+    {
+        SelectNodeAgain();
+        if (edtClientLASMDPlusMinMarginCalcRate->CanFocus())
+            edtClientLASMDPlusMinMarginCalcRate->SetFocus();
+        return;
+    }
+    m->MDPlusMinMarginCalcRate = value;
+    RefillSameRow();
+}
+
+void TClientLeveragePage::ClientMinDiscRateExit(TObject* sender)
+{
+    TDEClientMargin* m = EditedMargin();
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (m == nullptr || edit == nullptr)
+        return;
+    double value = 0;
+    if (!TryStrToFloat(Trim(edit->Text()), value) || value < 0 || value > 1)
+        return Refuse(*edit, Text(TextId::LevBadMinDiscRate));
+    (edit == edtClientMinDiscRateLong ? m->MinDiscRateLong : m->MinDiscRateShort) = value;
+    RefillSameRow();
+}
+
+void TClientLeveragePage::ClientClassListChange(TObject* sender)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    const bool transfer = sender == edtClientClassesWithIgnoreRstrTransfer;
+    const AnsiString text = NormalizeSortedList(StringReplace((transfer ? edtClientClassesWithIgnoreRstrTransfer
+                                                                        : edtClientRestrNMBuy)
+                                                                  ->Text(),
+                                                              ";", ",", rfReplaceAll),
+                                                false);
+    (transfer ? m->ClassesWithIgnoreRstrTransfer : m->ClassesWithIgnoreRstrNMBuy) = text;
+}
+
+void TClientLeveragePage::cBoxClientNegDealClassesChange(TObject*)
+{
+    const bool set = cBoxClientNegDealClasses->ItemIndex() == 1;
+    if (!set)
+        memClientNegDealClasses->SetText("");
+    SetControlEnabled(*memClientNegDealClasses, set && cBoxClientNegDealClasses->Enabled(), true);
+}
+
+void TClientLeveragePage::pnlClientNegDealClassesExit(TObject*)
+{
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    m->NegDealClassesAbsent = cBoxClientNegDealClasses->ItemIndex() != 1;
+    m->NegDealClasses.Clear();
+    if (!m->NegDealClassesAbsent)
+        CommaItems(StringReplace(memClientNegDealClasses->Text(), ";", ",", rfReplaceAll), m->NegDealClasses);
+}
+
+void TClientLeveragePage::edtClientLossLimitValueKeyPress(TObject*, char& key)
+{
+    const TEdit& e = *edtClientLossLimitValue;
+    Filtered(key, FilterEditNumberKey(key, e.Text(), e.SelStart(), e.SelLength(), 2, false, false));
+}
+
+void TClientLeveragePage::edtClientLossLimitCurrencyKeyPress(TObject*, char& key)
+{
+    Filtered(key, FilterCode12Key(key, edtClientLossLimitCurrency->Text()));
+}
+
+void TClientLeveragePage::cBoxClientLossLimitStyleChange(TObject*)
+{
+    EnableLossLimitEdit(*lblClientLossLimitCurrency, *edtClientLossLimitCurrency, *cBoxClientLossLimitStyle);
+}
+
+void TClientLeveragePage::pnlClientLossLimitExit(TObject*)
+{
+    if (filling_ || CurrentEntry() == nullptr)
+        return;
+    TDEClientMargin* m = EditedMargin();
+    if (m == nullptr)
+        return;
+    const AnsiString text = Trim(edtClientLossLimitValue->Text());
+    if (text.empty())
+    {
+        m->LossLimit = -1;
+        m->LossLimitUnit.clear();
+        return;
+    }
+    double value = 0;
+    if (!TryStrToFloat(text, value))
+        return Refuse(*edtClientLossLimitValue, Text(TextId::LevBadLossLimit));
+    AnsiString unit = "%";
+    if (cBoxClientLossLimitStyle->ItemIndex() == 1)
+    {
+        unit = Trim(edtClientLossLimitCurrency->Text());
+        if (unit.empty())
+            return Refuse(*edtClientLossLimitCurrency, Text(TextId::LevNoCurrency));
+        edtClientLossLimitCurrency->SetText(unit);
+    }
+    m->LossLimit = value;
+    m->LossLimitUnit = unit;
+    edtClientLossLimitValue->SetText(NumberText(value));
+}
+
+void TClientLeveragePage::ClientIgnoreBoxClick(TObject* sender)
+{
+    TDEClientMargin* m = EditedMargin();
+    auto* box = dynamic_cast<TCheckBox*>(sender);
+    if (m == nullptr || box == nullptr)
+        return;
+    if (box == cBoxClientIgnoreLimitSecurity)
+        m->IgnoreLimitSecurity = box->Checked();
+    else if (box == cBoxClientIgnoreAssetSecurity)
+        m->IgnoreAssetSecurity = box->Checked();
+    else if (box == cBoxClientIgnoreRestShortSecurity)
+        m->IgnoreRestShortSecurity = box->Checked();
+    else if (box == cBoxClientIgnoreGlobalDiscounts)
+        m->DoNotUseGlobalDiscounts = box->Checked();
+}
+
+void TClientLeveragePage::ClientTextKeyPress(TObject*, char& key)
+{
+    RefuseSemicolon(key);
+}
+
+void TClientLeveragePage::ClientFloatKeyPress(TObject* sender, char& key)
+{
+    if (auto* edit = dynamic_cast<TEdit*>(sender))
+        Filtered(key, CheckFloatKey(key, edit->Text()));
+}
+
+void TClientLeveragePage::ClientSignedKeyPress(TObject* sender, char& key)
+{
+    if (auto* edit = dynamic_cast<TEdit*>(sender))
+        Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 6, false, true));
+}
+
+void TClientLeveragePage::ClientRateKeyPress(TObject* sender, char& key)
+{
+    if (auto* edit = dynamic_cast<TEdit*>(sender))
+        Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
+}
+
+// ------------------------------------------------------ the record's lists
+
+TDEClientMargin* TClientLeveragePage::TListsHost::EditedMargin()
+{
+    return page.EditedMargin();
+}
+
+TDEClientMargin* TClientLeveragePage::TListsHost::ShownMargin() const
+{
+    return page.ShownMargin();
+}
+
+const TOptDealer& TClientLeveragePage::TListsHost::Model() const
+{
+    return *page.model_;
+}
+
+int TClientLeveragePage::TListsHost::Node() const
+{
+    return kNode;
+}
+
+bool& TClientLeveragePage::TListsHost::Filling()
+{
+    return page.filling_;
+}
+
+int TClientLeveragePage::TListsHost::LimitKind() const
+{
+    return page.limitKind_;
+}
+
+AnsiString TClientLeveragePage::TListsHost::InstrumentLimitKinds(const TDEClientMargin&) const
+{
+    return page.model_->LimitKinds;
+}
+
+void TClientLeveragePage::TListsHost::ReloadAfterList()
+{
+    page.RefillSameRow();
+}
+
+void TClientLeveragePage::ShowLists(TDEClientMargin* m)
+{
+    lists_->Show(m);
+}
+
+void TClientLeveragePage::EnableLists(bool editable, TDEClientMargin* m)
+{
+    SetControlEnabled(*pcClientTags, editable, true);
+    SetControlEnabled(*pcCWeight, editable, true);
+    lists_->Enable(editable, m);
+}
+
+bool TClientLeveragePage::NoCurrencyRiskChanged() const
+{
+    return lists_->NoCurrencyRiskChanged();
+}
+
+void TClientLeveragePage::pnlClientBoardTagExit(TObject*)
+{
+    lists_->BoardTagExit();
+}
+
+void TClientLeveragePage::strGrdClientBoardTagEnter(TObject*)
+{
+    lists_->BoardTagEnter();
+}
+
+void TClientLeveragePage::strGrdClientBoardTagKeyDown(TObject*, WORD& key, TShiftState)
+{
+    lists_->BoardTagKeyDown(key);
+}
+
+void TClientLeveragePage::strGrdClientBoardTagKeyPress(TObject*, char& key)
+{
+    lists_->BoardTagKeyPress(key);
+}
+
+void TClientLeveragePage::strGrdClientBoardTagSelectCell(TObject*, int, int, bool& canSelect)
+{
+    lists_->BoardTagSelectCell(canSelect);
+}
+
+void TClientLeveragePage::bBtnClientBoardTagAddClick(TObject*)
+{
+    lists_->BoardTagAdd();
+}
+
+void TClientLeveragePage::bBtnClientBoardTagDelClick(TObject*)
+{
+    lists_->BoardTagDelete();
+}
+
+void TClientLeveragePage::pnlClientAddCorrelationExit(TObject*)
+{
+    lists_->CorrelationExit();
+}
+
+void TClientLeveragePage::strGrdClientSWEnter(TObject*)
+{
+    lists_->WeightsEnter();
+}
+
+void TClientLeveragePage::strGrdClientSWKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    lists_->WeightsKeyDown(key, shift);
+}
+
+void TClientLeveragePage::strGrdClientSWKeyPress(TObject*, char& key)
+{
+    lists_->WeightsKeyPress(key);
+}
+
+void TClientLeveragePage::bBtnClientSWAddClick(TObject*)
+{
+    lists_->WeightAdd();
+}
+
+void TClientLeveragePage::bBtnClientSWDelClick(TObject*)
+{
+    lists_->WeightDelete();
+}
+
+void TClientLeveragePage::pnlClientSecurityWeightExit(TObject*)
+{
+    lists_->WeightsExit();
+}
+
+void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
+{
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->margin == nullptr || Linked())
+        return;
+    entry->margin->MainMarginClasses =
+        NormalizeList(StringReplace(memMainMarginClassesClient->Text(), ";", ",", rfReplaceAll), false);
+}
+
+void TClientLeveragePage::frmClientClassToLimitKindExit(TObject*)
+{
+    lists_->ClassToLimitKindExit();
+}
+
+void TClientLeveragePage::frmClientSecurityToLimitKindExit(TObject*)
+{
+    lists_->SecurityToLimitKindExit();
+}
+
+void TClientLeveragePage::frmClientSettleCodeToLimitKindExit(TObject*)
+{
+    lists_->SettleCodeToLimitKindExit();
+}
+
+void TClientLeveragePage::pnlClientClassesWithT0WritingOffExit(TObject*)
+{
+    lists_->T0ClassesExit();
+}
+
+void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
+{
+    lists_->NegRepoClassesExit();
+}
+
+TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TClientLeveragePage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillClientLeveragePage();
+    return page;
+}
+
+} // namespace scrivel

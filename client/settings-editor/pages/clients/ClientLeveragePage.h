@@ -1,0 +1,332 @@
+// The client leverage page: the clients and the global entry with margin
+// settings of the limit kind shown, the link of a client to a margin
+// template, the client's own limit-kind list, and the single settings of
+// the selected client's margin record.
+//
+// The list shows a composite index of its own, built from the margin
+// records of the limit kind shown and rebuilt after every change that may
+// move a row; the row's object is its entry. A client linked to a template
+// shows the template's values read-only; the controls that exist only in
+// the base section are enabled only while limit kind 0 is shown.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/DealerEditorTypes.h"
+#include "model/Indexes.h"
+#include "pages/MarginListSheets.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+struct TClientCodeListKeys;
+
+class TfrmAddCorrelation;
+class TfrmLimitKindAndClasses;
+class TfrmLimitKindAndClassesAndSettleCodes;
+class TfrmTableClassesOneColumn;
+class TfrmTagWithMemo;
+class TfrmClassesWithAllSecurs;
+class TSecuritiesFamilyBinding;
+class TTFrameSecurityDiscounts;
+class TFrameDiscountsTypeByClasses;
+
+// The short-check radio group (items: no checks, restricted, by volume):
+// enabled when the library has marginal or collateral securities and the
+// joint money limit is off; then its item shows the [ShortCheck] flags.
+// Disabled, both flags are cleared.
+void EnableShortCheckGroup(vcl::TRadioGroup& group, TOptDealer& model);
+// The item of the flags; Restricted wins over (and clears) Volume.
+void ShowShortCheckMode(vcl::TRadioGroup& group, TOptDealer& model);
+
+class TClientLeveragePage : public vcl::TFrame
+{
+public:
+    // The option-tree node "Настройки плеча".
+    static constexpr int kNode = 10;
+
+    explicit TClientLeveragePage(vcl::TComponent* owner);
+    ~TClientLeveragePage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: the list rebuilt keeping the selected client.
+    void FillClientLeveragePage();
+
+    // Rebuilds the index, the limit-kind and template combos and the list,
+    // and selects the code's row (the remembered client's when empty).
+    void RefillLeverageClients(const AnsiString& code = AnsiString());
+    void SelectLeverageClientRow(const AnsiString& code);
+    void FillMarginTemplateCombo();
+    void ShowMarginTemplateOf(const AnsiString& name);
+    // The list refilled after a client's margin data went elsewhere; the
+    // row above the deleted one is selected.
+    void RefillAfterDeletion(int row);
+    // Deletes the margin data of the entry shown in the row (and the
+    // client's own commission data).
+    void DeleteClientEntry(TDEClientCompositeItem& entry, int row);
+    void EnableClientIgnoreGlobalLimits(int row);
+
+    int LimitKindNumber() const { return limitKind_; }
+    const AnsiString& SelectedClientCode() const { return selectedCode_; }
+    TDEClientCompositeItem* CurrentEntry() const;
+
+    // ---- components
+    vcl::TPanel* pnlClientLimitAllow = nullptr;
+    vcl::TLabel* lblClientLimitAllow = nullptr;
+    vcl::TStringGrid* strGrdClientLimitAllow = nullptr;
+    vcl::TBitBtn* bBtnClientLimitAllowAdd = nullptr;
+    vcl::TBitBtn* bBtnClientLimitAllowDel = nullptr;
+    vcl::TLabel* lblclientLASPrevPricePercent = nullptr;
+    vcl::TLabel* lblTemplateMargin = nullptr;
+    vcl::TComboBox* cBoxTemplateMargin = nullptr;
+    vcl::TLabel* lblClientLimitKindType = nullptr;
+    vcl::TComboBox* cBoxClientLimitKindType = nullptr;
+    vcl::TButton* btnEditClientMarginSecurities = nullptr;
+    vcl::TLabel* lblClientLimitKinds = nullptr;
+    vcl::TComboBox* cBoxClientLimitKinds = nullptr;
+    vcl::TEdit* edtClientLimitKinds = nullptr;
+    vcl::TScrollBox* sBoxClientMarginOptions = nullptr;
+
+#define MARGIN_SWITCH(label, combo, field, form, baseOnly) \
+    vcl::TLabel* label = nullptr;                       \
+    vcl::TComboBox* combo = nullptr;
+#include "pages/clients/ClientLeverageSwitches.def"
+
+    vcl::TLabel* lblClientUseSecurityDiscounts = nullptr;
+    vcl::TComboBox* cBoxClientUseSecurityDiscounts = nullptr;
+    vcl::TLabel* lblClientNegativeMoneyToShort = nullptr;
+    vcl::TComboBox* cBoxClientNegativeMoneyToShort = nullptr;
+    vcl::TLabel* lblClientNegativeMoneyToShortTags = nullptr;
+    vcl::TEdit* edtClientNegativeMoneyToShortTags = nullptr;
+    vcl::TLabel* lblClientGrossLimit = nullptr;
+    vcl::TComboBox* cBoxClientGrossLimit = nullptr;
+    vcl::TLabel* lblClientUseDiscountsType = nullptr;
+    vcl::TComboBox* cBoxClientUseDiscountsType = nullptr;
+    vcl::TEdit* edtClientUseDiscountsTypeValue = nullptr;
+    vcl::TLabel* lblClientLASMinMargin = nullptr;
+    vcl::TEdit* edtClientLASMinMargin = nullptr;
+    vcl::TLabel* lblClientLASMDPlusMinMarginCalcRate = nullptr;
+    vcl::TEdit* edtClientLASMDPlusMinMarginCalcRate = nullptr;
+    vcl::TLabel* lblClientMinDiscRate = nullptr;
+    vcl::TLabel* lblClientMinDiscRateLong = nullptr;
+    vcl::TEdit* edtClientMinDiscRateLong = nullptr;
+    vcl::TLabel* lblClientMinDiscRateShort = nullptr;
+    vcl::TEdit* edtClientMinDiscRateShort = nullptr;
+    vcl::TPanel* pnlClientSomePricePercent = nullptr;
+    vcl::TLabel* lblClientLASPrevPricePercent = nullptr;
+    vcl::TEdit* edtClientLASPrevPricePercent = nullptr;
+    vcl::TLabel* lblClientLASLastPricePercent = nullptr;
+    vcl::TEdit* edtClientLASLastPricePercent = nullptr;
+    vcl::TLabel* lblClientClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TEdit* edtClientClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TLabel* lblClientRestrNMBuyClasses = nullptr;
+    vcl::TEdit* edtClientRestrNMBuy = nullptr;
+    vcl::TPanel* pnlClientNegDealClasses = nullptr;
+    vcl::TLabel* lblClientNegDealClasses = nullptr;
+    vcl::TComboBox* cBoxClientNegDealClasses = nullptr;
+    vcl::TMemo* memClientNegDealClasses = nullptr;
+    vcl::TGroupBox* pnlClientLossLimit = nullptr;
+    vcl::TEdit* edtClientLossLimitValue = nullptr;
+    vcl::TLabel* lblClientLossLimitStyle = nullptr;
+    vcl::TComboBox* cBoxClientLossLimitStyle = nullptr;
+    vcl::TLabel* lblClientLossLimitCurrency = nullptr;
+    vcl::TEdit* edtClientLossLimitCurrency = nullptr;
+    vcl::TGroupBox* gBoxClientIgnoreGlobalMargin = nullptr;
+    vcl::TCheckBox* cBoxClientIgnoreLimitSecurity = nullptr;
+    vcl::TCheckBox* cBoxClientIgnoreAssetSecurity = nullptr;
+    vcl::TCheckBox* cBoxClientIgnoreRestShortSecurity = nullptr;
+    vcl::TCheckBox* cBoxClientIgnoreGlobalDiscounts = nullptr;
+
+
+    vcl::TPageControl* pcClientTags = nullptr;
+    vcl::TTabSheet* tsClientBoardTag = nullptr;
+    vcl::TPanel* pnlClientBoardTag = nullptr;
+    vcl::TLabel* lblClientBoardTag = nullptr;
+    vcl::TStringGrid* strGrdClientBoardTag = nullptr;
+    vcl::TBitBtn* bBtnClientBoardTagAdd = nullptr;
+    vcl::TBitBtn* bBtnClientBoardTagDel = nullptr;
+    vcl::TTabSheet* tsClientAddCorrelation = nullptr;
+    vcl::TLabel* lblClientAddCorrelation = nullptr;
+    vcl::TPanel* pnlClientAddCorrelation = nullptr;
+    vcl::TTabSheet* tsClientClassToLimitKind = nullptr;
+    vcl::TPanel* pnlClientClassToLimitKind = nullptr;
+    vcl::TTabSheet* tsClientSecurityToLimitKind = nullptr;
+    vcl::TPanel* pnlClientSecurityToLimitKind = nullptr;
+    vcl::TTabSheet* tsClientSettleCodeToLimitKind = nullptr;
+    vcl::TPanel* pnlClientSettleCodeToLimitKind = nullptr;
+    vcl::TTabSheet* tabMainMarginClassesClient = nullptr;
+    vcl::TLabel* lblMainMarginClassesClient = nullptr;
+    vcl::TMemo* memMainMarginClassesClient = nullptr;
+    vcl::TPageControl* pcCWeight = nullptr;
+    vcl::TTabSheet* tsCWeights = nullptr;
+    vcl::TPanel* pnlClientSecurityWeight = nullptr;
+    vcl::TLabel* lblClientSecurityWeight = nullptr;
+    vcl::TStringGrid* strGrdClientSW = nullptr;
+    vcl::TBitBtn* bBtnClientSWAdd = nullptr;
+    vcl::TBitBtn* bBtnClientSWDel = nullptr;
+    vcl::TTabSheet* tabClientClassesWithT0WritingOff = nullptr;
+    vcl::TPanel* pnlClientClassesWithT0WritingOff = nullptr;
+    vcl::TTabSheet* TabNegRepoSecPartAccountClassesClient = nullptr;
+    vcl::TLabel* lblNegRepoSecPartAccountClassesClient = nullptr;
+    vcl::TPanel* pnlNegRepoSecPartAccountClassesClient = nullptr;
+    vcl::TTabSheet* tabClientClassesWithAccDebtTags = nullptr;
+    vcl::TPanel* pnlClientClassesWithAccDebtTags = nullptr;
+    // The frames, null where the editor has no such frame.
+    TfrmTableClassesOneColumn* frmClientClassesWithT0WritingOff = nullptr;
+    TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesClient = nullptr;
+    TfrmTableClassesOneColumn* frmClientClassesWithAccDebtTags = nullptr;
+    TfrmAddCorrelation* frmClientAddCorrelation = nullptr;
+    TfrmLimitKindAndClasses* frmClientClassToLimitKind = nullptr;
+    TfrmLimitKindAndClasses* frmClientSecurityToLimitKind = nullptr;
+    TfrmLimitKindAndClassesAndSettleCodes* frmClientSettleCodeToLimitKind = nullptr;
+    vcl::TTabSheet* tsClientSecToBoard = nullptr;
+    vcl::TLabel* lblClientSecToBoard = nullptr;
+    vcl::TPanel* pnlClientSecToBoard = nullptr;
+    vcl::TTabSheet* tsClientAddCommonTrdAcc = nullptr;
+    vcl::TPanel* pnlClientAddCommonTrdAcc = nullptr;
+    TfrmTagWithMemo* frmTagWithMemoClientSecToBoard = nullptr;
+    TfrmTagWithMemo* frmClientAddCommonTrdAcc = nullptr;
+    vcl::TTabSheet* TabClientInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TLabel* lblClientInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TPanel* pnlClientInstrumentsWithoutCurrencyRisk = nullptr;
+    TfrmClassesWithAllSecurs* frmClientInstrumentsWithoutCurrencyRisk = nullptr;
+    vcl::TTabSheet* tsCDiscounts = nullptr;
+    vcl::TPanel* pnlClientSecurityDiscounts = nullptr;
+    vcl::TTabSheet* TabClientMarketRiskRate = nullptr;
+    vcl::TPanel* pnlClientMarketRiskRate = nullptr;
+    TTFrameSecurityDiscounts* frmClientSecurityDiscounts = nullptr;
+    TFrameDiscountsTypeByClasses* frmClientMarketRiskRate = nullptr;
+    // Whether the instruments-without-currency-risk frame was edited since
+    // its list was shown.
+    bool NoCurrencyRiskChanged() const;
+
+    // ---- handlers
+    void strGrdClientLimitAllowEnter(vcl::TObject* sender);
+    void strGrdClientLimitAllowExit(vcl::TObject* sender);
+    void strGrdClientLimitAllowKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientLimitAllowKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClientLimitAllowSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnClientLimitAllowAddClick(vcl::TObject* sender);
+    void bBtnClientLimitAllowDelClick(vcl::TObject* sender);
+    void pnlClientLimitAllowExit(vcl::TObject* sender);
+    void cBoxTemplateMarginChange(vcl::TObject* sender);
+    void cBoxClientLimitKindTypeChange(vcl::TObject* sender);
+    void cBoxClientLimitKindsChange(vcl::TObject* sender);
+    void edtClientLimitKindsKeyPress(vcl::TObject* sender, char& key);
+    void edtClientLimitKindsExit(vcl::TObject* sender);
+    void btnEditClientMarginSecuritiesClick(vcl::TObject* sender);
+
+    void ClientMarginSwitchChange(vcl::TObject* sender);
+    void cBoxClientUseSecurityDiscountsChange(vcl::TObject* sender);
+    void cBoxClientNegativeMoneyToShortChange(vcl::TObject* sender);
+    void edtClientNegativeMoneyToShortTagsChange(vcl::TObject* sender);
+    void cBoxClientGrossLimitChange(vcl::TObject* sender);
+    void cBoxClientUseDiscountsTypeChange(vcl::TObject* sender);
+    void edtClientUseDiscountsTypeValueKeyPress(vcl::TObject* sender, char& key);
+    void edtClientUseDiscountsTypeValueExit(vcl::TObject* sender);
+    void edtClientLASMinMarginExit(vcl::TObject* sender);
+    void edtClientLASPrevPricePercentExit(vcl::TObject* sender);
+    void edtClientLASLastPricePercentExit(vcl::TObject* sender);
+    void edtClientLASMDPlusMinMarginCalcRateExit(vcl::TObject* sender);
+    void ClientMinDiscRateExit(vcl::TObject* sender);
+    void ClientClassListChange(vcl::TObject* sender);
+    void cBoxClientNegDealClassesChange(vcl::TObject* sender);
+    void pnlClientNegDealClassesExit(vcl::TObject* sender);
+    void edtClientLossLimitValueKeyPress(vcl::TObject* sender, char& key);
+    void edtClientLossLimitCurrencyKeyPress(vcl::TObject* sender, char& key);
+    void cBoxClientLossLimitStyleChange(vcl::TObject* sender);
+    void pnlClientLossLimitExit(vcl::TObject* sender);
+    void ClientIgnoreBoxClick(vcl::TObject* sender);
+    void ClientTextKeyPress(vcl::TObject* sender, char& key);
+    void ClientFloatKeyPress(vcl::TObject* sender, char& key);
+    void ClientSignedKeyPress(vcl::TObject* sender, char& key);
+    void ClientRateKeyPress(vcl::TObject* sender, char& key);
+
+
+    void strGrdClientBoardTagEnter(vcl::TObject* sender);
+    void strGrdClientBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientBoardTagKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClientBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnClientBoardTagAddClick(vcl::TObject* sender);
+    void bBtnClientBoardTagDelClick(vcl::TObject* sender);
+    void pnlClientBoardTagExit(vcl::TObject* sender);
+    void pnlClientAddCorrelationExit(vcl::TObject* sender);
+    void frmClientClassToLimitKindExit(vcl::TObject* sender);
+    void frmClientSecurityToLimitKindExit(vcl::TObject* sender);
+    void frmClientSettleCodeToLimitKindExit(vcl::TObject* sender);
+    void memMainMarginClassesClientExit(vcl::TObject* sender);
+    void strGrdClientSWEnter(vcl::TObject* sender);
+    void strGrdClientSWKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientSWKeyPress(vcl::TObject* sender, char& key);
+    void bBtnClientSWAddClick(vcl::TObject* sender);
+    void bBtnClientSWDelClick(vcl::TObject* sender);
+    void pnlClientSecurityWeightExit(vcl::TObject* sender);
+    void pnlClientClassesWithT0WritingOffExit(vcl::TObject* sender);
+    void pnlNegRepoSecPartAccountClassesClientExit(vcl::TObject* sender);
+private:
+    // The record's lists ask the page through this.
+    struct TListsHost final : TMarginListsHost
+    {
+        explicit TListsHost(TClientLeveragePage& page) : page(page) {}
+        TDEClientMargin* EditedMargin() override;
+        TDEClientMargin* ShownMargin() const override;
+        const TOptDealer& Model() const override;
+        int Node() const override;
+        bool& Filling() override;
+        int LimitKind() const override;
+        AnsiString InstrumentLimitKinds(const TDEClientMargin& margin) const override;
+        void ReloadAfterList() override;
+        TClientLeveragePage& page;
+    };
+
+    // The record shown for the selected row, made its own first when it has
+    // none; null without a selected data row or while filling.
+    TDEClientMargin* EditedMargin();
+    TDEClientMargin* ShownMargin() const;
+    bool Linked() const;
+    void ShowMargin(TDEClientMargin* margin);
+    void EnableControls(bool selected, bool linked, bool global);
+    void ShowLimitKinds(TDEClientMargin* margin);
+    void ShowLists(TDEClientMargin* margin);
+    void EnableLists(bool editable, TDEClientMargin* margin);
+    vcl::TTreeView* Tree() const;
+    vcl::TTreeNode* PageNode() const;
+    // Refills the list without a code and selects the same row again.
+    void RefillSameRow();
+    void CommitClientCode(char& key, bool moveOn);
+    void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
+    TClientCodeListKeys CodeListKeys();
+    void DeleteOwnGeneral(const AnsiString& code);
+    void SelectAfterDeletion(int row);
+    // The message, the focus back on the control, the page's node again.
+    void Refuse(vcl::TWinControl& control, const AnsiString& message);
+    void SelectNodeAgain();
+    void SyncKinds();
+
+    TOptDealer* model_ = nullptr;
+    std::unique_ptr<TFastDEClientComposite> index_;
+    int currentIndex_ = -1;
+    AnsiString selectedCode_;
+    int limitKind_ = 0;
+    bool filling_ = false;
+    bool rebuilding_ = false;
+    char routedKey_ = 0;
+    std::unique_ptr<TListsHost> listsHost_;
+    std::unique_ptr<TMarginListSheets> lists_;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it.
+TClientLeveragePage* MountClientLeveragePage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

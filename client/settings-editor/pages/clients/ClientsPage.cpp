@@ -1,0 +1,2342 @@
+#include "pages/clients/ClientsPage.h"
+
+#include "pages/PageGrids.h"
+#include "pages/PartnersBinding.h"
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "dialogs/ClassDialogs.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/Searching.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/classes/ClassListFrames.h"
+#include "frames/classes/ClassValueFrames.h"
+#include "frames/commission/CommissionByClassFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "frames/lists/TagFrames.h"
+#include "frames/commission/VolumeBasedCommission.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
+#include "model/ClientIndex.h"
+#include "model/CommissionScales.h"
+#include "model/LimitKindModel.h"
+#include "model/ListOrderings.h"
+#include "model/margin/MarginLimitKinds.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/CommissionFrameBindings.h"
+#include "pages/CommissionTypeGrid.h"
+#include "pages/PageFrames.h"
+#include "pages/PriceLimitGrid.h"
+#include "pages/SecuritiesFamily.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/FrameChecks.h"
+#include "utils/GridEditing.h"
+#include "utils/ListMemoHelpers.h"
+#include "utils/OptionControls.h"
+#include "utils/PartnersHelpers.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kClientsPageRows[] = {
+#include "pages/clients/ClientsPage.def"
+};
+
+constexpr int kCodeLength = 12;
+
+AnsiString Count(int value)
+{
+    return AnsiString(std::to_string(value));
+}
+
+// A value shown when it is at least the bound, else empty.
+AnsiString ShownAtLeast(double value, double bound)
+{
+    return value >= bound ? NumberText(value) : AnsiString();
+}
+
+bool ParseNumber(const AnsiString& text, double& value)
+{
+    AnsiString t = Trim(text);
+    std::replace(t.begin(), t.end(), ',', '.');
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(t.c_str(), &end);
+    if (end == nullptr || *end != 0)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ContainsCode(const TStringList* list, const AnsiString& code)
+{
+    if (list == nullptr)
+        return false;
+    for (int i = 0; i < list->Count(); ++i)
+        if (list->Strings(i) == code)
+            return true;
+    return false;
+}
+
+void RemoveCode(TStringList& list, const AnsiString& code)
+{
+    for (int i = list.Count() - 1; i >= 0; --i)
+        if (list.Strings(i) == code)
+            list.Delete(i);
+}
+
+void AddCode(TStringList& list, const AnsiString& code)
+{
+    if (!ContainsCode(&list, code))
+        list.Add(code);
+}
+
+// The texts of the commission types, index + 1 the stored type.
+const TextId kCommissionTypes[] = {TextId::CommissionFixed1,    TextId::ClientsCommissionScale,
+                                   TextId::CommissionTrade1,    TextId::CommissionTradeMax1,
+                                   TextId::CommissionSecurity1, TextId::CommissionTradeLot1,
+                                   TextId::CommissionTradeMaxSecurity1};
+
+// The list in code order, as the grid shows it.
+// Whether the entries already stand in code order: then sorting would
+// change nothing, and the list, which follows the index, is still right.
+bool InCodeOrder(const TFastDEClientComposite& index)
+{
+    const TDEClientCompositeItem* previous = nullptr;
+    for (int i = 0; i < index.GetCount(); ++i)
+    {
+        const auto* entry = static_cast<const TDEClientCompositeItem*>(index.GetItem(i));
+        if (entry == nullptr)
+            continue;
+        if (previous != nullptr && CompareEntryCodes(previous->code, entry->code) > 0)
+            return false;
+        previous = entry;
+    }
+    return true;
+}
+
+void SortComposite(TFastDEClientComposite& index)
+{
+    index.Sort([](const TObject* a, const TObject* b)
+               {
+                   return CompareEntryCodes(static_cast<const TDEClientCompositeItem*>(a)->code,
+                                            static_cast<const TDEClientCompositeItem*>(b)->code);
+               });
+}
+
+} // namespace
+
+bool AcceptableClientCode(const AnsiString& code, char delimiter)
+{
+    if (code.empty())
+        return false;
+    for (const char c : code)
+    {
+        if (static_cast<unsigned char>(c) <= ' ' || (delimiter != 0 && c == delimiter))
+            return false;
+        if (c == ';' || c == '=' || c == ',' || c == '[' || c == ']')
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+const TClientsPage::TSecurityList* SecurityLists();
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TClientsPage)
+VCL_FIELD(pnlClients)
+VCL_FIELD(lblClientsTitle)
+VCL_FIELD(strGrdClients)
+VCL_FIELD(bBtnClientsAdd)
+VCL_FIELD(bBtnClientsDel)
+VCL_FIELD(lblClientInfoTitle)
+VCL_FIELD(lblTemplateGeneral)
+VCL_FIELD(cBoxTemplateGeneral)
+VCL_FIELD(bBtnClientTemplateImport)
+VCL_FIELD(cDeleteClientCodeBeforeImport)
+VCL_FIELD(sBoxClientComisOptions)
+VCL_FIELD(lblClientComisType)
+VCL_FIELD(cBoxClientComisType)
+VCL_FIELD(lblClientBrokerComis)
+VCL_FIELD(edtClientBrokerComis)
+VCL_FIELD(lblClientBrokerComisOnTrade)
+VCL_FIELD(edtClientBrokerComisOnTrade)
+VCL_FIELD(lblClientBrokerComisOnTradeLot)
+VCL_FIELD(edtClientBrokerComisOnTradeLot)
+VCL_FIELD(lblClientBrokerComisOn1Sec)
+VCL_FIELD(edtClientBrokerComisOn1Sec)
+VCL_FIELD(lblClientRepoBroker)
+VCL_FIELD(edtClientRepoBroker)
+VCL_FIELD(lblOrderMaxValueOrder)
+VCL_FIELD(edtOrderMaxValueOrder)
+VCL_FIELD(lblOrderMaxValueOrderCurr)
+VCL_FIELD(edtOrderMaxValueOrderCurr)
+VCL_FIELD(cBoxClientIgnoreUserComis)
+VCL_FIELD(lblClientBrokerComisTPName)
+VCL_FIELD(cBoxClientBrokerComisTPName)
+VCL_FIELD(cBoxClientComisScaleJump)
+VCL_FIELD(cBoxClientRoundScaleCommissionOnDayValue)
+VCL_FIELD(sBoxClientComisScale)
+VCL_FIELD(pnlClientComisScale)
+VCL_FIELD(strGrdClientComisScale)
+VCL_FIELD(bBtnClientComisScaleAdd)
+VCL_FIELD(bBtnClientComisScaleDel)
+VCL_FIELD(lblClientComisScaleMinComis)
+VCL_FIELD(edtClientComisScaleMinComis)
+VCL_FIELD(lblClientComisScaleMaxComis)
+VCL_FIELD(edtClientComisScaleMaxComis)
+VCL_FIELD(lblClientComisScaleMinVolume)
+VCL_FIELD(edtClientComisScaleMinVolume)
+VCL_FIELD(lblClientComisScaleTradeComis)
+VCL_FIELD(edtClientComisScaleTradeComis)
+VCL_FIELD(cBoxClientCommissionScaleFromPrice)
+VCL_FIELD(pcClientSomeSecurities)
+VCL_FIELD(tsClientAllowedSec)
+VCL_FIELD(pnlClientAllowedSec)
+VCL_FIELD(strGrdClientsAllowedSec)
+VCL_FIELD(bBtnClientsAllowedSecAdd)
+VCL_FIELD(bBtnClientsAllowedSecDel)
+VCL_FIELD(memClientAllowedSecurity)
+VCL_FIELD(tsClientRestSec)
+VCL_FIELD(pnlClientRestSec)
+VCL_FIELD(strGrdClientsRestSec)
+VCL_FIELD(bBtnClientsRestSecAdd)
+VCL_FIELD(bBtnClientsRestSecDel)
+VCL_FIELD(memClientRestSecurity)
+VCL_FIELD(pnlClientRestrictOpenSec)
+VCL_FIELD(strGrdClientsRestrictOpenSec)
+VCL_FIELD(bBtnClientsRestrictOpenSecAdd)
+VCL_FIELD(bBtnClientsRestrictOpenSecDel)
+VCL_FIELD(memClientRestrictOpenSecurity)
+VCL_FIELD(tsClientTrdAcc)
+VCL_FIELD(pnlClientTrdAcc)
+VCL_FIELD(strGrdClientsTrdAcc)
+VCL_FIELD(bBtnClientsTrdAccAdd)
+VCL_FIELD(bBtnClientsTrdAccDel)
+VCL_FIELD(memClientTrdAcc)
+VCL_FIELD(tsClientPriceLimits)
+VCL_FIELD(pcClientPriceLimits)
+VCL_FIELD(tsClientPriceLimit)
+VCL_FIELD(lblClientMiddle)
+VCL_FIELD(rGrpClientMiddle)
+VCL_FIELD(tsClientSecPriceLimit)
+VCL_FIELD(lblClientSecMiddle)
+VCL_FIELD(rGrpClientSecMiddle)
+VCL_FIELD(tsClientCreditPriceLimit)
+VCL_FIELD(lblClientCreditMiddle)
+VCL_FIELD(rGrpClientCreditMiddle)
+VCL_FIELD(tsClientCreditSecPriceLimit)
+VCL_FIELD(lblClientCreditSecMiddle)
+VCL_FIELD(rGrpClientCreditSecMiddle)
+VCL_FIELD(tsClientComisOnClass)
+VCL_FIELD(pnlClientComisTypeOnClass)
+VCL_FIELD(bBtnClientComisTypeOnClassAdd)
+VCL_FIELD(bBtnClientComisTypeOnClassDel)
+VCL_FIELD(tsClientRepo)
+VCL_FIELD(pnlClientAllowedSettleCodes)
+VCL_FIELD(rGrpClientAllowedSettleCodes)
+VCL_FIELD(memClientAllowedSettleCodes)
+VCL_FIELD(pnlClientProhibitedSettleCodes)
+VCL_FIELD(rGrpClientProhibitedSettleCodes)
+VCL_FIELD(memClientProhibitedSettleCodes)
+VCL_FIELD(pnlClientAllowedPartners)
+VCL_FIELD(rGrpClientAllowedPartners)
+VCL_FIELD(memClientAllowedPartners)
+VCL_FIELD(pnlClientProhibitedPartners)
+VCL_FIELD(rGrpClientProhibitedPartners)
+VCL_FIELD(memClientProhibitedPartners)
+VCL_FIELD(tsClientAllowedPartnersByClass)
+VCL_FIELD(tsClientProhibitedPartnersByClass)
+VCL_FIELD(tsClientTransferBoards)
+VCL_FIELD(tsClientSpecialBoards)
+VCL_FIELD(pnlClientTransferBoard)
+VCL_FIELD(lblClientTransferBoard)
+VCL_FIELD(pnlClientTransferMoneyBoard)
+VCL_FIELD(lblClientTransferMoneyBoard)
+VCL_FIELD(pnlClientBrokerQuoteBoard)
+VCL_FIELD(lblClientBrokerQuoteBoard)
+VCL_FIELD(pnlClientCheckCFIBoard)
+VCL_FIELD(lblClientCheckCFIBoard)
+VCL_FIELD(pnlClientIgnoreCheckLimits)
+VCL_FIELD(lblClientIgnoreCheckLimits)
+VCL_FIELD(pnlClientProhibitStopOrders)
+VCL_FIELD(lblClientProhibitStopOrders)
+VCL_FIELD(tsClientMinOrder)
+VCL_FIELD(lblClientMinOrderQuantity)
+VCL_FIELD(lblClientMinOrderVolume)
+VCL_FIELD(tsClientCurrBoards)
+VCL_FIELD(pnlClientCurrBoards)
+VCL_FIELD(lblClientCurrBoards)
+VCL_FIELD(memClientCurrBoards)
+VCL_FIELD(tsClientMultiCurrency)
+VCL_FIELD(tsClientWriteOffCurrency)
+VCL_FIELD(tsClientRepoCommission)
+VCL_FIELD(tsClientRepoCommissionScale)
+VCL_FIELD(tsClientFutComisOnBase)
+VCL_FIELD(tsClientVolumeBasedCommission)
+VCL_HANDLER_LIST
+VCL_HANDLER(strGrdClientsSelectCell)
+VCL_HANDLER(strGrdClientsEnter)
+VCL_HANDLER(strGrdClientsExit)
+VCL_HANDLER(strGrdClientsKeyPress)
+VCL_HANDLER(strGrdClientsKeyDown)
+VCL_HANDLER(pnlClientsExit)
+VCL_HANDLER(bBtnClientsAddClick)
+VCL_HANDLER(bBtnClientsDelClick)
+VCL_HANDLER(cBoxTemplateGeneralChange)
+VCL_HANDLER(bBtnClientTemplateImportClick)
+VCL_HANDLER(ClientFloatKeyPress)
+VCL_HANDLER(ClientValueEditExit)
+VCL_HANDLER(edtOrderMaxValueOrderCurrKeyPress)
+VCL_HANDLER(edtOrderMaxValueOrderCurrExit)
+VCL_HANDLER(cBoxClientComisTypeChange)
+VCL_HANDLER(cBoxClientIgnoreUserComisExit)
+VCL_HANDLER(cBoxClientBrokerComisTPNameChange)
+VCL_HANDLER(strGrdClientComisScaleEnter)
+VCL_HANDLER(strGrdClientComisScaleKeyPress)
+VCL_HANDLER(strGrdClientComisScaleKeyDown)
+VCL_HANDLER(strGrdClientComisScaleSelectCell)
+VCL_HANDLER(bBtnClientComisScaleAddClick)
+VCL_HANDLER(bBtnClientComisScaleDelClick)
+VCL_HANDLER(pnlClientComisScaleExit)
+VCL_HANDLER(SecurityGridEnter)
+VCL_HANDLER(SecurityGridExit)
+VCL_HANDLER(SecurityGridSelectCell)
+VCL_HANDLER(SecurityGridKeyPress)
+VCL_HANDLER(SecurityGridKeyDown)
+VCL_HANDLER(SecurityAddClick)
+VCL_HANDLER(SecurityDelClick)
+VCL_HANDLER(SecurityMemoExit)
+VCL_HANDLER(SecurityPanelEnter)
+VCL_HANDLER(SecurityPanelExit)
+VCL_HANDLER(MiddleComboChange)
+VCL_HANDLER(pnlClientComisTypeOnClassExit)
+VCL_HANDLER(bBtnClientComisTypeOnClassAddClick)
+VCL_HANDLER(bBtnClientComisTypeOnClassDelClick)
+VCL_HANDLER(RepoRadioClick)
+VCL_HANDLER(RepoPanelExit)
+VCL_HANDLER(RepoMemoKeyPress)
+VCL_HANDLER(ClassListPanelExit)
+VCL_HANDLER(memClientCurrBoardsExit)
+VCL_PUBLISH_END()
+
+namespace
+{
+
+const TClientsPage::TSecurityList* SecurityLists()
+{
+    using P = TClientsPage;
+    static const P::TSecurityList lists[] = {
+        {0, &P::pnlClientAllowedSec, &P::strGrdClientsAllowedSec, &P::bBtnClientsAllowedSecAdd,
+         &P::bBtnClientsAllowedSecDel, &P::memClientAllowedSecurity, &TDEClient::Security, true, false, true},
+        {1, &P::pnlClientRestSec, &P::strGrdClientsRestSec, &P::bBtnClientsRestSecAdd, &P::bBtnClientsRestSecDel,
+         &P::memClientRestSecurity, &TDEClient::RestSecurity, true, false, true},
+        {2, &P::pnlClientRestrictOpenSec, &P::strGrdClientsRestrictOpenSec, &P::bBtnClientsRestrictOpenSecAdd,
+         &P::bBtnClientsRestrictOpenSecDel, &P::memClientRestrictOpenSecurity, &TDEClient::RestrictOpen, true, true,
+         true},
+        {3, &P::pnlClientTrdAcc, &P::strGrdClientsTrdAcc, &P::bBtnClientsTrdAccAdd, &P::bBtnClientsTrdAccDel,
+         &P::memClientTrdAcc, &TDEClient::TrdAcc, false, false, false},
+    };
+    return lists;
+}
+
+constexpr int kSecurityListCount = 4;
+
+// One of the four price-limit lists: kind 0 general by class, 1 general by
+// instrument, 2 and 3 the same for clients using credit.
+struct TPriceLimitPage
+{
+    int kind;
+    TComboBox* TClientsPage::*combo;
+    TfrmMiddlePrice* TClientsPage::*frame;
+    TTabSheet* TClientsPage::*sheet;
+    bool classRows;
+};
+
+const TPriceLimitPage kPriceLimitPages[] = {
+    {0, &TClientsPage::rGrpClientMiddle, &TClientsPage::frmMiddlePriceClientPriceLimit,
+     &TClientsPage::tsClientPriceLimit, true},
+    {1, &TClientsPage::rGrpClientSecMiddle, &TClientsPage::frmMiddlePriceClientSecPriceLimit,
+     &TClientsPage::tsClientSecPriceLimit, false},
+    {2, &TClientsPage::rGrpClientCreditMiddle, &TClientsPage::frmMiddlePriceClientCreditPriceLimit,
+     &TClientsPage::tsClientCreditPriceLimit, true},
+    {3, &TClientsPage::rGrpClientCreditSecMiddle, &TClientsPage::frmMiddlePriceClientCreditSecPriceLimit,
+     &TClientsPage::tsClientCreditSecPriceLimit, false},
+};
+
+// The REPO and negotiated-deal codes of a client: "<ALL>" or a list each.
+struct TRepoList
+{
+    TPanel* TClientsPage::*panel;
+    TRadioGroup* TClientsPage::*radio;
+    TMemo* TClientsPage::*memo;
+    AnsiString TDEClient::*field;
+};
+
+const TRepoList kRepoLists[] = {
+    {&TClientsPage::pnlClientAllowedSettleCodes, &TClientsPage::rGrpClientAllowedSettleCodes,
+     &TClientsPage::memClientAllowedSettleCodes, &TDEClient::AllowedSettleCodes},
+    {&TClientsPage::pnlClientProhibitedSettleCodes, &TClientsPage::rGrpClientProhibitedSettleCodes,
+     &TClientsPage::memClientProhibitedSettleCodes, &TDEClient::ProhibitedSettleCodes},
+    {&TClientsPage::pnlClientAllowedPartners, &TClientsPage::rGrpClientAllowedPartners,
+     &TClientsPage::memClientAllowedPartners, &TDEClient::AllowedPartners},
+    {&TClientsPage::pnlClientProhibitedPartners, &TClientsPage::rGrpClientProhibitedPartners,
+     &TClientsPage::memClientProhibitedPartners, &TDEClient::ProhibitedPartners},
+};
+
+// A client's plain list of class codes shown in a one-column frame on its
+// own panel.
+struct TClassListPlace
+{
+    const char* name;
+    TPanel* TClientsPage::*panel;
+    TLabel* TClientsPage::*label;
+    TfrmTableClassesOneColumn* TClientsPage::*frame;
+    TStringList TDEClient::*field;
+};
+
+const TClassListPlace kClassListFrames[] = {
+    {"frmClientTransferBoard", &TClientsPage::pnlClientTransferBoard, &TClientsPage::lblClientTransferBoard,
+     &TClientsPage::frmClientTransferBoard, &TDEClient::TransferBoard},
+    {"frmClientTransferMoneyBoard", &TClientsPage::pnlClientTransferMoneyBoard,
+     &TClientsPage::lblClientTransferMoneyBoard, &TClientsPage::frmClientTransferMoneyBoard,
+     &TDEClient::TransferMoneyBoard},
+    {"frmClientBrokerQuoteBoard", &TClientsPage::pnlClientBrokerQuoteBoard, &TClientsPage::lblClientBrokerQuoteBoard,
+     &TClientsPage::frmClientBrokerQuoteBoard, &TDEClient::BrokerQuoteBoard},
+    {"frmClientCheckCFIBoard", &TClientsPage::pnlClientCheckCFIBoard, &TClientsPage::lblClientCheckCFIBoard,
+     &TClientsPage::frmClientCheckCFIBoard, &TDEClient::CheckCFIBoard},
+    {"frmClientIgnoreCheckLimits", &TClientsPage::pnlClientIgnoreCheckLimits,
+     &TClientsPage::lblClientIgnoreCheckLimits, &TClientsPage::frmClientIgnoreCheckLimits,
+     &TDEClient::IgnoreCheckLimits},
+    {"frmClientProhibitStopOrders", &TClientsPage::pnlClientProhibitStopOrders,
+     &TClientsPage::lblClientProhibitStopOrders, &TClientsPage::frmClientProhibitStopOrders,
+     &TDEClient::ProhibitStopOrders},
+};
+
+TTreeView* WindowTree()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    return window != nullptr ? window->treeOptions : nullptr;
+}
+
+} // namespace
+
+// A partners-and-settle-codes frame of the selected own client; the two
+// frames share one changed flag.
+class TClientsPage::TPartnersBinding : public TPartnersFrameBinding
+{
+public:
+    TPartnersBinding(TClientsPage& page, TfrmPartnersAndSettleCodes& frame, bool prohibited)
+        : TPartnersFrameBinding(frame), page_(page), prohibited_(prohibited)
+    {
+    }
+
+    void Fill(TDEClient* client)
+    {
+        TPartnersList* list = nullptr;
+        if (client != nullptr)
+            list = prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0)
+                               : &client->AllowedPartnersAndSettleCodes_;
+        frame_.FillClassAndSettleCodes(list);
+    }
+
+protected:
+    // The selected own client's list; null for none or a linked client.
+    TPartnersList* List() const override
+    {
+        TDEClient* client = page_.EditableClient();
+        if (client == nullptr)
+            return nullptr;
+        return prohibited_ ? client->GetProhibitedPartnersAndSettleCodes_(0) : &client->AllowedPartnersAndSettleCodes_;
+    }
+    bool& Changed() override { return page_.securityChanged_[5]; }
+    int Node() const override { return kNode; }
+    bool Filling() const override { return page_.filling_; }
+    void TermRefused() override { page_.SelectNodeAgain(); }
+
+private:
+    TClientsPage& page_;
+    bool prohibited_;
+};
+
+TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("ClientsPage.def", kClientsPageRows), Published());
+    odClientTemplateImport = new TOpenDialog(this);
+    odClientTemplateImport->Title = Text(TextId::ClientsImportTitle);
+    for (const TextId id : kCommissionTypes)
+        cBoxClientComisType->Items().Add(Text(id));
+    bBtnClientTemplateImport->SetHint(Text(TextId::ClientsImportHint));
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/clients/ClientsPageFrames.def"
+    };
+    std::map<std::string, TGridFrame*> frames;
+    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    const char* names[] = {"frmMiddlePriceClientPriceLimit", "frmMiddlePriceClientSecPriceLimit",
+                           "frmMiddlePriceClientCreditPriceLimit", "frmMiddlePriceClientCreditSecPriceLimit"};
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
+                                TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose,
+                                TextId::ClientsMiddleTheoretical, TextId::ClientsMiddleBidOffer})
+            if (id != TextId::ClientsMiddleTheoretical || p.classRows)
+                combo.Items().Add(Text(id));
+        auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[names[p.kind]]);
+        this->*p.frame = frame;
+        if (frame != nullptr)
+        {
+            frame->OnExit = TNotifyEvent(this, &TClientsPage::PriceFrameExit);
+            frame->bBtnAdd->OnClick = TNotifyEvent(this, &TClientsPage::PriceFrameAddClick);
+        }
+    }
+    pcClientPriceLimits->SetActivePage(tsClientPriceLimit);
+    frmClientComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frames["frmClientComisTypeOnClass"]);
+    frmClientAllowedPartnersAndSettleCodes =
+        dynamic_cast<TfrmPartnersAndSettleCodes*>(frames["frmClientAllowedPartnersAndSettleCodes"]);
+    frmClientProhibitedPartnersAndSettleCodes =
+        dynamic_cast<TfrmPartnersAndSettleCodes*>(frames["frmClientProhibitedPartnersAndSettleCodes"]);
+    if (frmClientAllowedPartnersAndSettleCodes != nullptr)
+        allowedPartners_ = std::make_unique<TPartnersBinding>(*this, *frmClientAllowedPartnersAndSettleCodes, false);
+    if (frmClientProhibitedPartnersAndSettleCodes != nullptr)
+        prohibitedPartners_ =
+            std::make_unique<TPartnersBinding>(*this, *frmClientProhibitedPartnersAndSettleCodes, true);
+    for (const TClassListPlace& f : kClassListFrames)
+    {
+        this->*f.frame = dynamic_cast<TfrmTableClassesOneColumn*>(frames[f.name]);
+        if (const TOneColumnBinding* binding = FindOneColumnBinding(f.name))
+            (this->*f.label)->SetCaption(StringReplace(binding->Caption(), "\n", "\r\n", rfReplaceAll));
+    }
+    frmClientAddMultiCurrency = dynamic_cast<TfrmAddMultiCurrency*>(frames["frmClientAddMultiCurrency"]);
+    frmClientsCommissionWriteOffCurrency =
+        dynamic_cast<TfrmCommissionWriteOffCurrency*>(frames["frmClientsCommissionWriteOffCurrency"]);
+    frmRepoPerDayCommissionClient = dynamic_cast<TfrmRepoPerDayCommission*>(frames["frmRepoPerDayCommissionClient"]);
+    frmRepoCommissionScaleByClassesClient =
+        dynamic_cast<TfrmRepoCommissionScaleByClasses*>(frames["frmRepoCommissionScaleByClassesClient"]);
+    frmClassesWithoutTSCommissionClient =
+        dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frames["frmClassesWithoutTSCommissionClient"]);
+    frmClientAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frames["frmClientAddMultiCurrencyTags"]);
+    if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
+    {
+        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TClientsPage::TagGridExit);
+        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TClientsPage::TagGridKeyPress);
+        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TClientsPage::TagGridSetEditText);
+        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TClientsPage::TagGridSelectCell);
+        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TClientsPage::TagAddClick);
+        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TClientsPage::TagDelClick);
+        tags->memParam->OnExit = TNotifyEvent(this, &TClientsPage::TagMemoExit);
+    }
+    frmClientFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frames["frmClientFutComisOnBase"]);
+    if (frmClientFutComisOnBase != nullptr)
+        frmClientFutComisOnBase->OnExit = TNotifyEvent(this, &TClientsPage::FutComisOnBaseExit);
+    frmClientVolumeBasedCommission =
+        dynamic_cast<TfrmVolumeBasedCommission*>(frames["frmClientVolumeBasedCommission"]);
+    if (frmClientVolumeBasedCommission != nullptr)
+    {
+        volume_ = std::make_unique<TVolumeCommissionBinding>(*frmClientVolumeBasedCommission);
+        frmClientVolumeBasedCommission->OnExit = TNotifyEvent(this, &TClientsPage::VolumeBasedCommissionExit);
+    }
+    frmClientMinOrderQuantity = dynamic_cast<TfrmTableClassAndValue*>(frames["frmClientMinOrderQuantity"]);
+    frmClientMinOrderVolume = dynamic_cast<TfrmTableClassValueAndCurr*>(frames["frmClientMinOrderVolume"]);
+    for (TGridFrame* frame : {static_cast<TGridFrame*>(frmClientMinOrderQuantity),
+                              static_cast<TGridFrame*>(frmClientMinOrderVolume)})
+        if (frame != nullptr)
+            frame->OnExit = TNotifyEvent(this, &TClientsPage::MinOrderFrameExit);
+    pcClientSomeSecurities->SetActivePage(tsClientAllowedSec);
+}
+
+TClientsPage::~TClientsPage() = default;
+
+void TClientsPage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+    currentIndex_ = -1;
+    currentCode_.clear();
+    if (index_)
+        index_->Clear();
+}
+
+void TClientsPage::EnsureIndexes()
+{
+    EnsureClientIndexes(*model_);
+}
+
+TFastDEClientComposite& TClientsPage::CompositeIndex()
+{
+    if (!index_)
+        index_ = std::make_shared<TFastDEClientComposite>(kClientIndexBuckets);
+    return *index_;
+}
+
+std::shared_ptr<TFastDEClientComposite> TClientsPage::SharedCompositeIndex()
+{
+    CompositeIndex();
+    return index_;
+}
+
+char TClientsPage::Delimiter() const
+{
+    return QueryCharDelimiter();
+}
+
+TDEClientCompositeItem* TClientsPage::CurrentEntry() const
+{
+    if (!index_ || currentIndex_ < 0 || currentIndex_ >= index_->GetCount())
+        return nullptr;
+    return index_->Items(currentIndex_);
+}
+
+void TClientsPage::FillClients()
+{
+    if (model_ == nullptr)
+        return;
+    Rebuild();
+}
+
+void TClientsPage::SelectNodeAgain()
+{
+    if (TformDealerEdit* window = TformDealerEdit::Instance(); window != nullptr && window->treeOptions != nullptr)
+        SelectPageNode(window->treeOptions->Items().Item(kNode));
+}
+
+// ------------------------------------------------------------- rebuilding
+
+void TClientsPage::Rebuild(const AnsiString& code)
+{
+    if (model_ == nullptr)
+        return;
+    EnsureIndexes();
+    TFastDEClientComposite& index = CompositeIndex();
+    index.Clear();
+    TCompositeSources sources;
+    sources.clientGeneral = model_->FastClientGeneral.get();
+    sources.clientScale = model_->FastClientComisScale.get();
+    sources.templateGeneral = model_->FastTemplateGeneral.get();
+    sources.templateScale = model_->FastTemplateComisScale.get();
+    sources.clientMargins = &model_->ClientMargins;
+    sources.templateMargins = &model_->TemplateMargins;
+    sources.clientMarginIndex = model_->FastClientMarginLimitKind.get();
+    sources.templateMarginIndex = model_->FastTemplateMarginLimitKind.get();
+    TCompositeMode mode;
+    mode.useCommissionScale = model_->UseCommissionScale;
+    mode.generalMode = true;
+    mode.marginMode = true;
+    BuildClientComposite(index, sources, mode);
+    FillTemplateCombo();
+    SelectRowAfterRefill(code);
+    // The partners frames keep their flag: they store on their own exits.
+    for (int i = 0; i < 5; ++i)
+        securityChanged_[i] = false;
+}
+
+void TClientsPage::FillTemplateCombo()
+{
+    TStrings& items = cBoxTemplateGeneral->Items();
+    items.Clear();
+    items.Add(Text(TextId::ClientsNoTemplate));
+    const TFastDEClientGeneral& templates = *model_->FastTemplateGeneral;
+    for (int i = 0; i < templates.GetCount(); ++i)
+        if (auto* t = static_cast<TDEClient*>(templates.GetItem(i)))
+            items.Add(Trim(t->Code.str()));
+    cBoxTemplateGeneral->SetItemIndex(-1);
+    cBoxTemplateGeneral->SetVisible(true);
+}
+
+void TClientsPage::ShowTemplateOfClient(const AnsiString& name)
+{
+    filling_ = true;
+    if (name.empty())
+        cBoxTemplateGeneral->SetItemIndex(0);
+    else
+        cBoxTemplateGeneral->SetItemIndex(cBoxTemplateGeneral->Items().IndexOf(Trim(name)));
+    filling_ = false;
+}
+
+void TClientsPage::SelectRowAfterRefill(const AnsiString& code)
+{
+    TStringGrid& grid = *strGrdClients;
+    grid.SetEditorMode(false);
+    FillClientCodesGrid(CompositeIndex(), grid, false);
+    if (CompositeIndex().GetCount() == 0)
+    {
+        grid.FocusCell(0, 0);
+        bool can = true;
+        strGrdClientsSelectCell(&grid, 0, 0, can);
+        return;
+    }
+    const AnsiString wanted = code.empty() ? currentCode_ : code;
+    int row = 1;
+    if (!wanted.empty())
+    {
+        // The rows show the index's entries in its order, so the entries
+        // give the row without reading the grid's cells.
+        const TFastDEClientComposite& index = CompositeIndex();
+        for (int i = 0, r = 1; i < index.GetCount(); ++i)
+        {
+            const auto* entry = static_cast<const TDEClientCompositeItem*>(index.GetItem(i));
+            if (entry == nullptr)
+                continue;
+            if (entry->code == wanted)
+            {
+                row = r;
+                break;
+            }
+            ++r;
+        }
+    }
+    if (grid.Row() == row)
+    {
+        bool can = true;
+        strGrdClientsSelectCell(&grid, 0, row, can);
+    }
+    else
+        grid.FocusCell(0, row);
+}
+
+void TClientsPage::RebuildSameRow()
+{
+    const int row = strGrdClients->Row();
+    Rebuild(currentCode_);
+    if (row >= 1 && row < strGrdClients->RowCount() && strGrdClients->Row() != row)
+        strGrdClients->FocusCell(0, row);
+}
+
+TDEClientCompositeItem* TClientsPage::CompletedSelectedEntry()
+{
+    const int row = strGrdClients->Row();
+    if (row < 1 || row >= strGrdClients->RowCount())
+        return nullptr;
+    auto* entry = dynamic_cast<TDEClientCompositeItem*>(strGrdClients->Objects(0, row));
+    if (entry == nullptr)
+        return nullptr;
+    EnsureIndexes();
+    CompleteCompositeEntry(*entry, *model_->FastClientGeneral, *model_->FastClientComisScale, true,
+                           model_->UseCommissionScale);
+    return entry;
+}
+
+// -------------------------------------------------------- row selection
+
+void TClientsPage::strGrdClientsSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (rebuilding_ || model_ == nullptr)
+        return;
+    TStringGrid& grid = *strGrdClients;
+    if (grid.EditorMode() && grid.Row() >= 1)
+    {
+        char enter = '\r';
+        CommitClientCode(grid, enter, false);
+        if (grid.EditorMode())
+        {
+            canSelect = false;
+            return;
+        }
+    }
+    for (int i = 0; i < kSecurityListCount; ++i)
+    {
+        const TSecurityList& l = SecurityLists()[i];
+        (this->*l.grid)->SetEnabled(row != 0);
+        (this->*l.add)->SetEnabled(row != 0);
+        (this->*l.del)->SetEnabled(row != 0);
+    }
+    if (row > 0 && row < grid.RowCount())
+    {
+        TObject* shown = grid.Objects(0, row);
+        // A rename may have put a code out of order; otherwise the list
+        // already shows the index as sorting would leave it.
+        if (!InCodeOrder(CompositeIndex()))
+        {
+            SortComposite(CompositeIndex());
+            rebuilding_ = true;
+            FillClientCodesGrid(CompositeIndex(), grid, false);
+            rebuilding_ = false;
+        }
+        if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
+        {
+            canSelect = false;
+            for (int r = 1; r < grid.RowCount(); ++r)
+                if (grid.Objects(0, r) == shown)
+                {
+                    grid.FocusCell(0, r);
+                    break;
+                }
+            return;
+        }
+        auto* entry = static_cast<TDEClientCompositeItem*>(shown);
+        currentIndex_ = row - 1;
+        currentCode_ = entry->code;
+        const bool linked = entry->generalLink == 2 && entry->general != nullptr;
+        const AnsiString templateName = linked ? AnsiString(entry->general->Code.str()) : AnsiString();
+        lblClientInfoTitle->SetCaption(Text(TextId::ClientsDataFor) + entry->code);
+        FillClientControls(entry, linked);
+        ShowTemplateOfClient(templateName);
+    }
+    else if (row == 0)
+    {
+        currentIndex_ = -1;
+        currentCode_.clear();
+        lblClientInfoTitle->SetCaption(Text(TextId::ClientsNotSelected));
+        ClearClientControls();
+        filling_ = true;
+        cBoxTemplateGeneral->SetItemIndex(-1);
+        filling_ = false;
+    }
+    cBoxTemplateGeneral->SetEnabled(row > 0);
+}
+
+void TClientsPage::FillClientControls(TDEClientCompositeItem* entry, bool linked)
+{
+    filling_ = true;
+    FillCommission(entry, linked);
+    FillSecurities(entry, linked);
+    FillPriceLimits(entry, linked);
+    FillRepoAndClassLists(entry, linked);
+    FillCommissionFrames(entry, linked);
+    filling_ = false;
+}
+
+void TClientsPage::ClearClientControls()
+{
+    filling_ = true;
+    FillCommission(nullptr, true);
+    FillSecurities(nullptr, true);
+    FillPriceLimits(nullptr, true);
+    FillRepoAndClassLists(nullptr, true);
+    FillCommissionFrames(nullptr, true);
+    filling_ = false;
+}
+
+void TClientsPage::FillCommission(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const int type = client != nullptr ? client->CommissionType : (model_->UseCommissionScale ? 2 : 1);
+    cBoxClientComisType->SetItemIndex(entry != nullptr && type >= 1 && type <= 7 ? type - 1 : -1);
+    if (client != nullptr)
+    {
+        edtClientBrokerComis->SetText(ShownAtLeast(client->BrokerCommission, 0));
+        edtClientBrokerComisOnTrade->SetText(ShownAtLeast(client->TradeCommission, 0));
+        edtClientBrokerComisOnTradeLot->SetText(ShownAtLeast(client->TradeLotCommission, 0));
+        edtClientBrokerComisOn1Sec->SetText(ShownAtLeast(client->OneSecCommission, 0));
+        edtClientRepoBroker->SetText(ShownAtLeast(client->RepoBroker, 1e-13));
+        const bool maxSet = client->OrderMaxValue >= 1e-13;
+        edtOrderMaxValueOrder->SetText(maxSet ? NumberText(client->OrderMaxValue) : AnsiString());
+        edtOrderMaxValueOrderCurr->SetText(maxSet ? AnsiString(client->OrderMaxValueCurrency.str()) : AnsiString());
+        cBoxClientIgnoreUserComis->SetChecked(client->IgnoreUserCommission);
+        cBoxClientBrokerComisTPName->Items().Clear();
+        if (type == 2)
+        {
+            const TTariffPlan* current = nullptr;
+            for (const auto& plan : model_->CommissionScaleBoardsGroups)
+                if (AnsiUpperCase(plan->name) == AnsiUpperCase(client->TPName))
+                    current = plan.get();
+            FillBrokerCommissionCombo(*cBoxClientBrokerComisTPName, model_->CommissionScaleBoardsGroups, current);
+            SetCheckBoxTriState(*cBoxClientComisScaleJump, client->CommissionScaleJump);
+        }
+        else
+        {
+            cBoxClientBrokerComisTPName->SetItemIndex(-1);
+            cBoxClientComisScaleJump->SetState(cbGrayed);
+        }
+        SetCheckBoxTriState(*cBoxClientRoundScaleCommissionOnDayValue, client->RoundScaleCommissionOnDayValue);
+    }
+    else
+    {
+        for (TEdit* e : {edtClientBrokerComis, edtClientBrokerComisOnTrade, edtClientBrokerComisOnTradeLot,
+                         edtClientBrokerComisOn1Sec, edtClientRepoBroker, edtOrderMaxValueOrder,
+                         edtOrderMaxValueOrderCurr})
+            e->SetText("");
+        cBoxClientIgnoreUserComis->SetChecked(false);
+        cBoxClientBrokerComisTPName->Items().Clear();
+        cBoxClientComisScaleJump->SetState(cbGrayed);
+        cBoxClientRoundScaleCommissionOnDayValue->SetState(cbGrayed);
+    }
+    TClientCommissionScale* scale = entry != nullptr ? entry->commissionScale : nullptr;
+    if (scale != nullptr)
+        FillCommissionScaleGrid(scale->rows, *strGrdClientComisScale);
+    else
+        SetCommissionScaleTitles(*strGrdClientComisScale);
+    strGrdClientComisScale->SetLeftCol(0);
+    ShowCommissionScaleSettings(scale != nullptr ? &scale->settings : nullptr, *edtClientComisScaleMinComis,
+                                *edtClientComisScaleMaxComis, nullptr, *cBoxClientCommissionScaleFromPrice,
+                                *edtClientComisScaleTradeComis, *edtClientComisScaleMinVolume);
+
+    TClientTypeControls controls;
+    controls.brokerLabel = lblClientBrokerComis;
+    controls.brokerEdit = edtClientBrokerComis;
+    controls.tradeLabel = lblClientBrokerComisOnTrade;
+    controls.tradeEdit = edtClientBrokerComisOnTrade;
+    controls.lotLabel = lblClientBrokerComisOnTradeLot;
+    controls.lotEdit = edtClientBrokerComisOnTradeLot;
+    controls.oneSecLabel = lblClientBrokerComisOn1Sec;
+    controls.oneSecEdit = edtClientBrokerComisOn1Sec;
+    controls.planLabel = lblClientBrokerComisTPName;
+    controls.planCombo = cBoxClientBrokerComisTPName;
+    controls.scalePanel = pnlClientComisScale;
+    controls.repoLabel = lblClientRepoBroker;
+    controls.repoEdit = edtClientRepoBroker;
+    controls.maxValueLabel = lblOrderMaxValueOrder;
+    controls.maxValueEdit = edtOrderMaxValueOrder;
+    controls.ignoreUserCommission = cBoxClientIgnoreUserComis;
+    controls.otherLabel = lblOrderMaxValueOrderCurr;
+    controls.otherEdit = edtOrderMaxValueOrderCurr;
+    const bool readOnly = entry == nullptr || linked;
+    if (frmClientComisTypeOnClass != nullptr)
+    {
+        static const TOwnedList<TClassCommissionRate> none;
+        FillComisTypeGrid(*frmClientComisTypeOnClass->strGrdComisTypeOnClasses,
+                          client != nullptr ? client->ClassCommissions : none, 1);
+    }
+    SetControlEnabled(*pnlClientComisTypeOnClass, client != nullptr && !linked, true);
+    pnlClientComisTypeOnClass->SetEnabled(client != nullptr && !linked);
+    ShowClientTypeControls(controls, readOnly, type);
+    for (TControl* c : std::initializer_list<TControl*>{cBoxClientComisType, cBoxClientComisScaleJump,
+                                                        cBoxClientRoundScaleCommissionOnDayValue})
+        SetControlEnabled(*c, !readOnly, true);
+}
+
+void TClientsPage::FillSecurities(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    for (int i = 0; i < kSecurityListCount; ++i)
+    {
+        const TSecurityList& l = SecurityLists()[i];
+        FillSecurityList(l.Controls(*this), client != nullptr ? &(client->*l.field) : nullptr,
+                         client != nullptr && !linked);
+    }
+}
+
+// --------------------------------------------------------- list editing
+
+void TClientsPage::strGrdClientsEnter(TObject*)
+{
+    SetGridEditable(*strGrdClients, !HasDataRows(*strGrdClients));
+}
+
+void TClientsPage::strGrdClientsExit(TObject*)
+{
+    if (strGrdClients->EditorMode())
+    {
+        char enter = '\r';
+        CommitClientCode(*strGrdClients, enter, false);
+    }
+}
+
+void TClientsPage::strGrdClientsKeyPress(TObject*, char& key)
+{
+    ClientCodeListKeyPress(CodeListKeys(), routedKey_, key);
+}
+
+void TClientsPage::strGrdClientsKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    ClientCodeListKeyDown(CodeListKeys(), routedKey_, key, shift);
+}
+
+TClientCodeListKeys TClientsPage::CodeListKeys()
+{
+    return {*strGrdClients, *bBtnClientsAdd, *bBtnClientsDel, Delimiter(), true, false,
+            [this](char& key, bool moveOn) { CommitClientCode(*strGrdClients, key, moveOn); }};
+}
+
+bool ClientCodeSearchKey(TStringGrid& grid, WORD& key, TShiftState shift, bool alsoCtrlF)
+{
+    if ((key != 'S' && (key != 'F' || !alsoCtrlF)) || (shift & ssCtrl) == 0)
+        return false;
+    key = 0;
+    TformSearching* search = SearchingDialog();
+    if (search == nullptr || grid.EditorMode() || !HasDataRows(grid) || grid.Row() < 1 || grid.Col() != 0)
+        return true;
+    // The list shows the index's codes in its order: a row found is the
+    // entry of that code.
+    const int found = search->SetupGridSearch(&grid, 0, "", Text(TextId::ClientsSearchCode));
+    if (found >= 1)
+        grid.FocusCell(0, found);
+    return true;
+}
+
+void ClientCodeListKeyPress(const TClientCodeListKeys& list, char& routedKey, char& key)
+{
+    if (routedKey != 0 && key == routedKey)
+    {
+        // The key-down event acted on this key already.
+        routedKey = 0;
+        key = 0;
+        return;
+    }
+    ClientCodeListKey(list, key);
+}
+
+void ClientCodeListKey(const TClientCodeListKeys& list, char& key)
+{
+    TStringGrid& grid = list.grid;
+    if (key == '\t' && list.dropTab)
+    {
+        key = 0;
+        return;
+    }
+    if (key == '\r')
+    {
+        list.commit(key, true);
+        key = 0;
+        return;
+    }
+    if (key == 27)
+    {
+        if (!grid.EditorMode() || grid.Row() < 1)
+            return;
+        key = 0;
+        auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, grid.Row()));
+        if (Trim(EditedText(grid)).empty())
+        {
+            const int row = grid.Row();
+            list.del.Click();
+            // Kept after No: the cell shows its code again.
+            if (row < grid.RowCount() && grid.Objects(0, row) == entry && entry != nullptr)
+            {
+                grid.SetEditorMode(false);
+                grid.SetCells(0, row, entry->code);
+            }
+            return;
+        }
+        grid.SetEditorMode(false);
+        if (entry != nullptr)
+            grid.SetCells(0, grid.Row(), entry->code);
+        grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        return;
+    }
+    if (!grid.EditorMode())
+        return;
+    const char filtered = FilterClientCodeKey(key, list.delimiter);
+    if (filtered == 0 ||
+        (static_cast<unsigned char>(key) > ' ' && EditedText(grid).size() >= static_cast<std::size_t>(kCodeLength)))
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+        return;
+    }
+    key = filtered;
+}
+
+void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WORD& key, TShiftState shift)
+{
+    TStringGrid& grid = list.grid;
+    routedKey = 0;
+    if (grid.EditorMode() && (key == VK_RETURN || key == VK_ESCAPE))
+    {
+        // The open editor would act on these itself; the character the key
+        // makes, which may come while a question is open, is dropped.
+        char c = key == VK_RETURN ? '\r' : char(27);
+        routedKey = c;
+        ClientCodeListKey(list, c);
+        key = 0;
+        return;
+    }
+    if (ClientCodeSearchKey(grid, key, shift, list.alsoCtrlF))
+        return;
+    if (key == VK_UP || key == VK_DOWN)
+    {
+        if (grid.EditorMode())
+        {
+            char none = 0;
+            list.commit(none, false);
+        }
+        return;
+    }
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        list.add.Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
+            return;
+        key = 0;
+        list.del.Click();
+    }
+}
+
+void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
+{
+    if (key == '\r')
+        key = 0;
+    const int row = grid.Row();
+    if (!grid.EditorMode() || row < 1 || !HasDataRows(grid))
+        return;
+    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
+    if (entry == nullptr)
+        return;
+    const AnsiString code = Cut(Trim(EditedText(grid)), kCodeLength);
+    if (code.empty())
+    {
+        grid.SetEditorMode(false);
+        DeleteClientEntry(*entry, row);
+        return;
+    }
+    if (!AcceptableClientCode(code, Delimiter()))
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (FindGridDuplicate(grid, row, code))
+    {
+        ShowMessage(WithArgument(Text(TextId::ClientsCodeExists), code));
+        return;
+    }
+    grid.SetEditorMode(false);
+    grid.SetCells(0, row, code);
+    RenameClient(*entry, code);
+    if (moveOn)
+        grid.FocusCell(0, std::min(row + 1, grid.RowCount() - 1));
+}
+
+void TClientsPage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
+{
+    const AnsiString oldCode = entry.code;
+    RenameClientCode(*model_, entry, newCode);
+    if (currentCode_ == oldCode)
+        currentCode_ = entry.code;
+}
+
+void TClientsPage::pnlClientsExit(TObject*)
+{
+    TStringGrid& grid = *strGrdClients;
+    if (grid.EditorMode())
+    {
+        char enter = '\r';
+        CommitClientCode(grid, enter, false);
+    }
+    if (HasDataRows(grid))
+    {
+        const int repeated = FindDuplicateInGridColumn(grid, 0);
+        if (repeated > 0)
+        {
+            ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeated));
+            SelectNodeAgain();
+            FocusGridCell(grid, 0, repeated);
+            return;
+        }
+    }
+    const AnsiString code = grid.Row() >= 1 ? grid.Cells(0, grid.Row()) : AnsiString();
+    Rebuild(code);
+}
+
+void TClientsPage::bBtnClientsAddClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    AnsiString code;
+    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewClientPrompt), "", Delimiter(),
+                    code);
+    code = Cut(Trim(code), kCodeLength);
+    if (code.empty())
+        return;
+    if (!AcceptableClientCode(code, Delimiter()))
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
+    for (int r = 1; HasDataRows(*strGrdClients) && r < strGrdClients->RowCount(); ++r)
+        if (strGrdClients->Cells(0, r) == code)
+        {
+            ShowMessage(WithArgument(Text(TextId::FrameSetClientExists), code));
+            return;
+        }
+    EnsureIndexes();
+    model_->FastClientGeneral->Add(NewGeneralClient(code, model_->UseCommissionScale));
+    Rebuild(code);
+}
+
+void TClientsPage::bBtnClientsDelClick(TObject*)
+{
+    int row = 0;
+    if (TDEClientCompositeItem* entry = ConfirmClientRowDeletion(*strGrdClients, row))
+        DeleteClientEntry(*entry, row);
+}
+
+void TClientsPage::DeleteOwnGeneral(TDEClientCompositeItem& entry)
+{
+    const AnsiString code = entry.code;
+    model_->FastClientVolumeBasedComm->Delete(code);
+    if (TClientCommissionScale* scale = model_->FastClientComisScale->FindByCode(code))
+    {
+        model_->FastClientComisScale->Remove(scale);
+        model_->FastClientComisScale->FreeItem(scale);
+    }
+    if (TDEClient* client = model_->FastClientGeneral->FindByCode(code))
+    {
+        model_->FastClientGeneral->Remove(client);
+        model_->FastClientGeneral->FreeItem(client);
+    }
+    entry.general = nullptr;
+    entry.commissionScale = nullptr;
+}
+
+void TClientsPage::DeleteClientEntry(TDEClientCompositeItem& entry, int row)
+{
+    EnsureIndexes();
+    const AnsiString code = entry.code;
+    const int generalLink = entry.generalLink;
+    const int marginLink = entry.marginLink;
+    if (generalLink == 1 || generalLink == 2)
+    {
+        UnlinkFromTemplates(entry, *model_->FastTemplateGeneral, *model_->FastTemplateComisScale, false, true,
+                            nullptr, nullptr);
+        if (generalLink == 1)
+            DeleteOwnGeneral(entry);
+        entry.generalLink = 0;
+    }
+    if (marginLink == 1 || marginLink == 2)
+    {
+        UnlinkFromTemplates(entry, *model_->FastTemplateGeneral, *model_->FastTemplateComisScale, true, false,
+                            model_->FastTemplateMarginLimitKind.get(), &model_->TemplateMargins);
+        if (marginLink == 1)
+        {
+            if (model_->FastClientMarginLimitKind)
+                DeleteMarginLimitKinds(model_->ClientMargins, *model_->FastClientMarginLimitKind, code, 1);
+            else
+                for (auto it = model_->ClientMargins.begin(); it != model_->ClientMargins.end();)
+                    it = (*it)->Code.str() == code ? model_->ClientMargins.erase(it) : it + 1;
+        }
+        entry.marginLink = 0;
+    }
+    if (currentCode_ == code)
+        currentCode_.clear();
+    rebuilding_ = true;
+    Rebuild(code);
+    rebuilding_ = false;
+    TStringGrid& grid = *strGrdClients;
+    if (!HasDataRows(grid))
+    {
+        grid.SetOptions(grid.Options() - goEditing);
+        bool can = true;
+        strGrdClientsSelectCell(&grid, 0, 0, can);
+    }
+    else
+    {
+        const int target = row >= 2 ? row - 1 : 1;
+        if (grid.Row() == target)
+        {
+            bool can = true;
+            strGrdClientsSelectCell(&grid, 0, target, can);
+        }
+        else
+            grid.FocusCell(0, std::min(target, grid.RowCount() - 1));
+    }
+    if (grid.CanFocus())
+        grid.SetFocus();
+    if ((marginLink == 1 || marginLink == 2) && RefillLeverageClients)
+        RefillLeverageClients(row);
+}
+
+// ---------------------------------------------------------- template link
+
+void TClientsPage::UnlinkCodeFromTemplates(const AnsiString& code)
+{
+    RemoveCodeFromTemplateLists(*model_, code, true, false, true);
+}
+
+void TClientsPage::LinkToTemplate(TDEClientCompositeItem& entry, const AnsiString& templateCode)
+{
+    const AnsiString code = entry.code;
+    model_->FastClientVolumeBasedComm->Delete(code);
+    if (entry.generalLink == 1)
+        DeleteOwnGeneral(entry);
+    else if (TDEClient* own = model_->FastClientGeneral->FindByCode(code))
+    {
+        // An own entry the index had not linked yet.
+        (void)own;
+        DeleteOwnGeneral(entry);
+    }
+    UnlinkCodeFromTemplates(code);
+    TDEClient* general = FindOrAddGeneralClient(*model_->FastTemplateGeneral, templateCode, false);
+    TClientCommissionScale* scale = FindOrAddCommissionScale(*model_->FastTemplateComisScale, templateCode);
+    LinkGeneral(entry, general, true);
+    LinkCommissionScale(entry, scale, true);
+    AddCode(ClientListOf(*general), code);
+    AddCode(scale->clients, code);
+}
+
+void TClientsPage::cBoxTemplateGeneralChange(TObject*)
+{
+    if (filling_ || model_ == nullptr)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    const int item = cBoxTemplateGeneral->ItemIndex();
+    if (entry == nullptr || item < 0)
+        return;
+    EnsureIndexes();
+    const bool linked = entry->generalLink == 2 && entry->general != nullptr;
+    const AnsiString chosen = cBoxTemplateGeneral->Items().Strings(item);
+    if ((!linked && item == 0) || (linked && item > 0 && chosen == Trim(entry->general->Code.str())))
+        return;
+    const AnsiString code = entry->code;
+    if (item == 0)
+    {
+        UnlinkCodeFromTemplates(code);
+        TDEClient* client = NewGeneralClient(code, model_->UseCommissionScale);
+        TClientCommissionScale* scale = NewCommissionScaleEntry(code);
+        model_->FastClientGeneral->Add(client);
+        model_->FastClientComisScale->AddSorted(scale);
+        LinkGeneral(*entry, client, false);
+        LinkCommissionScale(*entry, scale, false);
+    }
+    else
+        LinkToTemplate(*entry, chosen);
+    Rebuild(code);
+}
+
+// ------------------------------------------------------------------ import
+
+void TClientsPage::bBtnClientTemplateImportClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    if (!odClientTemplateImport->Execute())
+        return;
+    // The whole file first: a file that cannot be read changes nothing.
+    std::vector<std::pair<AnsiString, AnsiString>> lines;
+    {
+        TStringList text;
+        try
+        {
+            text.LoadFromFile(odClientTemplateImport->FileName);
+        }
+        catch (const Exception& e)
+        {
+            ShowMessage(e.Message());
+            return;
+        }
+        for (int i = 0; i < text.Count(); ++i)
+        {
+            const AnsiString& line = text.Strings(i);
+            const std::size_t eq = line.find('=');
+            if (eq == AnsiString::npos || eq < 1)
+                continue;
+            lines.emplace_back(Trim(line.substr(0, eq)), Trim(Cut(line.substr(eq + 1), 100)));
+        }
+    }
+    EnsureIndexes();
+    TFastDEClientGeneral& templates = *model_->FastTemplateGeneral;
+    const bool deleteFirst = cDeleteClientCodeBeforeImport->Checked();
+    const char delimiter = Delimiter();
+    std::set<AnsiString> previous;
+    if (deleteFirst)
+    {
+        bool any = false;
+        for (const auto& [client, name] : lines)
+            any = any || (AcceptableClientCode(client, delimiter) && templates.FindByCode(name) != nullptr);
+        if (!any)
+        {
+            ShowMessage(Text(TextId::ClientsImportNoData));
+            return;
+        }
+        for (int i = 0; i < templates.GetCount(); ++i)
+            if (auto* t = static_cast<TDEClient*>(templates.GetItem(i)); t && t->Clients)
+            {
+                for (int c = 0; c < t->Clients->Count(); ++c)
+                    previous.insert(t->Clients->Strings(c));
+                t->Clients->Clear();
+            }
+        for (int i = 0; i < model_->FastTemplateComisScale->GetCount(); ++i)
+            if (auto* s = static_cast<TClientCommissionScale*>(model_->FastTemplateComisScale->GetItem(i)))
+                s->clients.Clear();
+    }
+    const AnsiString remembered = currentCode_;
+    // "Transferred" counts codes taken from another commission template.
+    const auto templateOf = [&templates](const AnsiString& code) -> TDEClient*
+    {
+        for (int i = 0; i < templates.GetCount(); ++i)
+            if (auto* t = static_cast<TDEClient*>(templates.GetItem(i)); t && ContainsCode(t->Clients.get(), code))
+                return t;
+        return nullptr;
+    };
+    int handled = 0, included = 0, transferred = 0, skipped = 0;
+    AnsiString skippedList;
+    TFastDEClientComposite& index = CompositeIndex();
+    for (const auto& [client, name] : lines)
+    {
+        ++handled;
+        TDEClient* target = AcceptableClientCode(client, delimiter) ? templates.FindByCode(name) : nullptr;
+        if (target == nullptr)
+        {
+            ++skipped;
+            if (skipped <= 19)
+                skippedList += (skipped > 1 ? ", " : "") + client;
+            else if (skipped == 20)
+                skippedList += ", ...";
+            continue;
+        }
+        TDEClientCompositeItem* entry = FindOrAddComposite(index, client, false);
+        TDEClient* before = templateOf(entry->code);
+        if (before == nullptr)
+            ++included;
+        else if (before != target)
+            ++transferred;
+        LinkToTemplate(*entry, name);
+        if (deleteFirst && previous.erase(entry->code) > 0)
+        {
+            --included;
+            ++transferred;
+        }
+    }
+    Rebuild(remembered);
+    AnsiString report = WithArgument(Text(TextId::ClientsImportHandled), Count(handled)) +
+                        WithArgument(Text(TextId::ClientsImportIncluded), Count(included)) +
+                        WithArgument(Text(TextId::ClientsImportTransferred), Count(transferred));
+    if (skipped > 0)
+        report += WithArgument(Text(TextId::ClientsImportSkipped), Count(skipped)) +
+                  Text(TextId::ClientsImportSkippedList) + skippedList;
+    if (deleteFirst)
+        report += WithArgument(Text(TextId::ClientsImportDeleted), Count(static_cast<int>(previous.size())));
+    ShowMessage(report);
+}
+
+// -------------------------------------------------------------- commission
+
+void TClientsPage::ClientFloatKeyPress(TObject* sender, char& key)
+{
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (edit == nullptr)
+        return;
+    const char filtered = CheckFloatKey(key, edit->Text());
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+void TClientsPage::ClientValueEditExit(TObject* sender)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    struct Row
+    {
+        TEdit* edit;
+        double TDEClient::*field;
+        TextId message;
+    };
+    const Row rows[] = {
+        {edtClientBrokerComis, &TDEClient::BrokerCommission, TextId::ClientsBadBrokerCommission},
+        {edtClientBrokerComisOnTrade, &TDEClient::TradeCommission, TextId::ClientsBadTradeCommission},
+        {edtClientBrokerComisOnTradeLot, &TDEClient::TradeLotCommission, TextId::ClientsBadLotCommission},
+        {edtClientBrokerComisOn1Sec, &TDEClient::OneSecCommission, TextId::ClientsBadSecCommission},
+        {edtClientRepoBroker, &TDEClient::RepoBroker, TextId::ClientsBadRepoCommission},
+        {edtOrderMaxValueOrder, &TDEClient::OrderMaxValue, TextId::ClientsBadOrderMaxValue},
+    };
+    for (const Row& r : rows)
+    {
+        if (r.edit != sender)
+            continue;
+        const AnsiString text = Trim(r.edit->Text());
+        double value = -1;
+        if (!text.empty() && !ParseNumber(text, value))
+        {
+            ShowMessage(Text(r.message));
+            if (r.edit->CanFocus())
+                r.edit->SetFocus();
+            return;
+        }
+        if (currentIndex_ < 0)
+            return;
+        TDEClientCompositeItem* entry = CompletedSelectedEntry();
+        if (entry == nullptr || entry->general == nullptr)
+            return;
+        entry->general->*r.field = value;
+        RebuildSameRow();
+        return;
+    }
+}
+
+void TClientsPage::edtOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
+{
+    const char filtered = FilterCode12Key(key, edtOrderMaxValueOrderCurr->Text());
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+void TClientsPage::edtOrderMaxValueOrderCurrExit(TObject*)
+{
+    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+        return;
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    if (entry == nullptr || entry->general == nullptr)
+        return;
+    entry->general->OrderMaxValueCurrency = Cut(Trim(edtOrderMaxValueOrderCurr->Text()), kCodeLength);
+    RebuildSameRow();
+}
+
+void TClientsPage::cBoxClientComisTypeChange(TObject*)
+{
+    if (model_ == nullptr || filling_ || currentIndex_ < 0 || cBoxClientComisType->ItemIndex() < 0)
+        return;
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    if (entry == nullptr || entry->general == nullptr)
+        return;
+    entry->general->CommissionType = cBoxClientComisType->ItemIndex() + 1;
+    const int row = std::min(strGrdClients->Row(), CompositeIndex().GetCount());
+    bool can = true;
+    strGrdClientsSelectCell(strGrdClients, 0, row, can);
+}
+
+void TClientsPage::cBoxClientIgnoreUserComisExit(TObject*)
+{
+    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+        return;
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    if (entry == nullptr || entry->general == nullptr)
+        return;
+    entry->general->IgnoreUserCommission = cBoxClientIgnoreUserComis->Checked();
+    Rebuild(currentCode_);
+}
+
+void TClientsPage::cBoxClientBrokerComisTPNameChange(TObject*)
+{
+    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+        return;
+    const int item = cBoxClientBrokerComisTPName->ItemIndex();
+    if (item < 0)
+        return;
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    if (entry == nullptr || entry->general == nullptr)
+        return;
+    auto* plan = static_cast<TTariffPlan*>(cBoxClientBrokerComisTPName->Items().Objects(item));
+    if (plan != nullptr)
+    {
+        entry->general->TPName = plan->name;
+        if (TClientCommissionScale* scale = entry->commissionScale)
+        {
+            scale->settings.MinValue = -1;
+            scale->settings.MaxValue = -1;
+            scale->settings.MinVolume = -1;
+            scale->settings.TradeCommission = -1;
+            scale->rows.clear();
+        }
+    }
+    else
+        entry->general->TPName.clear();
+    Rebuild(currentCode_);
+}
+
+void TClientsPage::ResetTariffPlan()
+{
+    if (cBoxClientBrokerComisTPName->ItemIndex() > 0)
+    {
+        cBoxClientBrokerComisTPName->SetItemIndex(0);
+        cBoxClientBrokerComisTPNameChange(cBoxClientBrokerComisTPName);
+    }
+}
+
+void TClientsPage::strGrdClientComisScaleEnter(TObject*)
+{
+    SetGridEditable(*strGrdClientComisScale, !HasDataRows(*strGrdClientComisScale));
+}
+
+void TClientsPage::strGrdClientComisScaleKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdClientComisScale;
+    if (key == '\t')
+    {
+        key = 0;
+        return;
+    }
+    if (key == '\r')
+    {
+        key = 0;
+        if (!grid.EditorMode())
+            return;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else
+            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        return;
+    }
+    if (key == 27)
+    {
+        if (!grid.EditorMode() || grid.Row() < 1)
+            return;
+        key = 0;
+        const AnsiString threshold = grid.Col() == 0 ? EditedText(grid) : grid.Cells(0, grid.Row());
+        if (Trim(threshold).empty())
+        {
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, grid.Row());
+        }
+        else if (grid.Col() == 1)
+        {
+            grid.SetEditorMode(false);
+            grid.SetCells(1, grid.Row(), "0");
+        }
+        return;
+    }
+    if (!grid.EditorMode())
+        return;
+    const AnsiString text = EditedText(grid);
+    const char filtered = grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
+                                          : CheckFloatKey(key, text);
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdClientComisScale;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientComisScaleKeyPress(sender, c); }))
+        return;
+    TakeInsertDeleteKey(grid, key, *bBtnClientComisScaleAdd, *bBtnClientComisScaleDel);
+}
+
+void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdClientComisScale;
+    if (grid.Tag() != 0 || !HasDataRows(grid))
+        return;
+    if (!ScaleGridGood(grid))
+    {
+        canSelect = false;
+        return;
+    }
+    if (row != grid.Row() || (col == 0 && grid.Col() == 1 && grid.Row() == grid.RowCount() - 1))
+    {
+        const int left = grid.Row();
+        grid.SetTag(1);
+        const int moved = SortGridRowsByNumber(grid, left);
+        grid.SetTag(0);
+        if (moved != left && left >= 1)
+        {
+            canSelect = false;
+            grid.SetTag(1);
+            grid.FocusCell(col, moved);
+            grid.SetTag(0);
+        }
+    }
+}
+
+void TClientsPage::bBtnClientComisScaleAddClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClientComisScale;
+    if (currentIndex_ < 0)
+        return;
+    if (HasDataRows(grid) && !ScaleGridGood(grid))
+        return;
+    ResetTariffPlan();
+    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
+    grid.SetRowCount(row + 1);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, row, "");
+    grid.SetCells(1, row, "0");
+    grid.SetTag(1);
+    FocusGridCell(grid, 0, row);
+    grid.SetTag(0);
+}
+
+void TClientsPage::bBtnClientComisScaleDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClientComisScale;
+    ResetTariffPlan();
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TClientsPage::pnlClientComisScaleExit(TObject*)
+{
+    if (model_ == nullptr || currentIndex_ < 0)
+        return;
+    TDEClientCompositeItem* current = CurrentEntry();
+    if (current == nullptr || (current->generalLink == 2))
+        return;
+    TStringGrid& grid = *strGrdClientComisScale;
+    grid.SetEditorMode(false);
+    TCommissionScaleSettings settings;
+    if (current->commissionScale != nullptr)
+        settings = current->commissionScale->settings;
+    const bool fromPrice = settings.CommissionScaleFromPrice;
+    const bool repoTerm = settings.ConsiderRepoTerm;
+    if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtClientComisScaleMinComis, *edtClientComisScaleMaxComis,
+                                                 nullptr, *cBoxClientCommissionScaleFromPrice,
+                                                 *edtClientComisScaleTradeComis, *edtClientComisScaleMinVolume))
+    {
+        // The reader has shown which value is bad.
+        SelectNodeAgain();
+        if (bad->CanFocus())
+            bad->SetFocus();
+        return;
+    }
+    // The client's scale keeps these two as they were: the page shows
+    // neither.
+    settings.CommissionScaleFromPrice = fromPrice;
+    settings.ConsiderRepoTerm = repoTerm;
+    if (HasDataRows(grid) && !ScaleGridGood(grid))
+    {
+        SelectNodeAgain();
+        return;
+    }
+    TOwnedList<TCommissionScaleRow> rows;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        if (Trim(grid.Cells(0, r)).empty())
+            continue;
+        auto row = std::make_unique<TCommissionScaleRow>();
+        if (!ParseNumber(grid.Cells(0, r), row->threshold) || !ParseNumber(grid.Cells(1, r), row->rate))
+        {
+            ShowMessage(Text(TextId::PageIncorrectData));
+            grid.FocusCell(0, r);
+            SelectNodeAgain();
+            return;
+        }
+        rows.push_back(std::move(row));
+    }
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    if (entry == nullptr || entry->general == nullptr)
+        return;
+    entry->general->CommissionScaleJump =
+        cBoxClientComisScaleJump->State() == cbGrayed ? -1 : (cBoxClientComisScaleJump->Checked() ? 1 : 0);
+    if (cBoxClientCommissionScaleFromPrice->Checked())
+        cBoxClientRoundScaleCommissionOnDayValue->SetState(cbGrayed);
+    entry->general->RoundScaleCommissionOnDayValue =
+        cBoxClientRoundScaleCommissionOnDayValue->State() == cbGrayed
+            ? -1
+            : (cBoxClientRoundScaleCommissionOnDayValue->Checked() ? 1 : 0);
+    if (entry->commissionScale != nullptr)
+    {
+        entry->commissionScale->settings = settings;
+        entry->commissionScale->rows = std::move(rows);
+        SortCommissionScale(entry->commissionScale->rows);
+    }
+    RebuildSameRow();
+}
+
+// ------------------------------------------------------ securities lists
+
+const TClientsPage::TSecurityList* TClientsPage::SecurityListOf(TObject* control) const
+{
+    for (int i = 0; i < kSecurityListCount; ++i)
+        if (SecurityLists()[i].Owns(*this, control))
+            return &SecurityLists()[i];
+    return nullptr;
+}
+
+TOwnedList<TAllowedSecurity>* TClientsPage::SecurityItems(const TSecurityList& list) const
+{
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return nullptr;
+    return &(entry->general->*list.field);
+}
+
+TSecurityListContext TClientsPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
+{
+    TTreeView* tree = WindowTree();
+    return {*model_->FastClientGeneral, *model_->FastClientComisScale, model_->UseCommissionScale, CurrentEntry(),
+            items, securityChanged_[list.number], filling_, tree != nullptr ? tree->Items().Item(kNode) : nullptr};
+}
+
+void TClientsPage::SecurityPanelEnter(TObject* sender)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListPanelEnter(l->Controls(*this));
+}
+
+void TClientsPage::SecurityGridEnter(TObject* sender)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListGridEnter(l->Controls(*this));
+}
+
+void TClientsPage::SecurityGridExit(TObject* sender)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListGridExit(l->Controls(*this), x);
+}
+
+void TClientsPage::SecurityGridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    if (l == nullptr || model_ == nullptr || filling_)
+        return;
+    TAllowedSecurityList* items = SecurityItems(*l);
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListSelectCell(l->Controls(*this), x, row, canSelect);
+}
+
+void TClientsPage::SecurityGridKeyPress(TObject* sender, char& key)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListKeyPress(l->Controls(*this), securityChanged_[l->number], key);
+}
+
+void TClientsPage::SecurityGridKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    if (const TSecurityList* l = SecurityListOf(sender))
+        SecurityListKeyDown(l->Controls(*this), key);
+}
+
+void TClientsPage::SecurityAddClick(TObject* sender)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListAdd(l->Controls(*this), x);
+}
+
+void TClientsPage::SecurityDelClick(TObject* sender)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListDelete(l->Controls(*this), x);
+}
+
+void TClientsPage::SecurityMemoExit(TObject* sender)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListMemoExit(l->Controls(*this), x);
+}
+
+void TClientsPage::SecurityPanelExit(TObject* sender)
+{
+    const TSecurityList* l = SecurityListOf(sender);
+    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = SecurityContext(*l, *items);
+    SecurityListPanelExit(l->Controls(*this), x);
+}
+
+// ------------------------------------------------- commission by class
+
+void TClientsPage::pnlClientComisTypeOnClassExit(TObject*)
+{
+    if (model_ == nullptr || frmClientComisTypeOnClass == nullptr)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return;
+    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
+    grid.SetEditorMode(false);
+    if (!StoreComisTypeGrid(grid, tsClientComisOnClass, entry->general->ClassCommissions, 1))
+        SelectNodeAgain();
+}
+
+void TClientsPage::bBtnClientComisTypeOnClassAddClick(TObject*)
+{
+    if (model_ == nullptr || frmClientComisTypeOnClass == nullptr || CurrentEntry() == nullptr)
+        return;
+    AddComisTypeRow(*frmClientComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmClientComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
+}
+
+void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
+{
+    if (frmClientComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (HasDataRows(grid))
+        SetComisTypeGridTitles(grid, 1);
+}
+
+// ------------------------------------------------------------ price limits
+
+TPriceLimitList* TClientsPage::PriceLimitList(TDEClient* client, int kind) const
+{
+    if (client == nullptr)
+        return nullptr;
+    switch (kind)
+    {
+    case 0:
+        return client->GetPriceLimit(0);
+    case 1:
+        return client->GetSecPriceLimit(0);
+    case 2:
+        return &client->CreditPriceLimit;
+    default:
+        return &client->CreditSecPriceLimit;
+    }
+}
+
+void TClientsPage::FillPriceLimits(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const bool enabled = client != nullptr && !linked;
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (client == nullptr)
+            combo.SetItemIndex(-1);
+        else if (p.kind == 0)
+            combo.SetItemIndex(client->GetPriceLimit_MIDDLE(0, 0));
+        else if (p.kind == 1)
+            SetPriceTypeComboIndex(combo, client->GetSecPriceLimit_MIDDLE(0, 0));
+        else if (p.kind == 2)
+            combo.SetItemIndex(client->CreditPriceLimit_MIDDLE);
+        else
+            SetPriceTypeComboIndex(combo, client->CreditSecPriceLimit_MIDDLE);
+        if (TfrmMiddlePrice* frame = this->*p.frame)
+            FillPriceLimitGrid(*frame->strGrid, PriceLimitList(client, p.kind), p.classRows);
+    }
+    SetControlEnabled(*pcClientPriceLimits, enabled, true);
+    pcClientPriceLimits->SetEnabled(enabled);
+}
+
+void TClientsPage::MiddleComboChange(TObject* sender)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return;
+    TDEClient& client = *entry->general;
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TComboBox& combo = *(this->*p.combo);
+        if (&combo != sender || combo.ItemIndex() < 0)
+            continue;
+        const int item = combo.ItemIndex();
+        if (p.kind == 0)
+            client.SetPriceLimit_MIDDLE(0, item);
+        else if (p.kind == 1)
+            client.SetSecPriceLimit_MIDDLE(0, item);
+        else if (p.kind == 2)
+            client.CreditPriceLimit_MIDDLE = item;
+        else
+            client.CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
+        return;
+    }
+}
+
+void TClientsPage::PriceFrameExit(TObject* sender)
+{
+    if (model_ == nullptr)
+        return;
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return;
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame != sender)
+            continue;
+        TPriceLimitList* list = PriceLimitList(entry->general, p.kind);
+        if (list == nullptr)
+            return;
+        TPriceLimitCollectHooks hooks;
+        hooks.failureNode = kNode;
+        CollectPriceLimitGrid(*frame->strGrid, this->*p.sheet, *list, p.classRows, hooks);
+        return;
+    }
+}
+
+void TClientsPage::PriceFrameAddClick(TObject* sender)
+{
+    for (const TPriceLimitPage& p : kPriceLimitPages)
+    {
+        TfrmMiddlePrice* frame = this->*p.frame;
+        if (frame == nullptr || frame->bBtnAdd != sender)
+            continue;
+        if (CurrentEntry() != nullptr)
+            AddPriceLimitRow(*frame, p.classRows, sender);
+        return;
+    }
+}
+
+// ------------------------------------ REPO codes and plain class lists
+
+TDEClient* TClientsPage::EditableClient() const
+{
+    TDEClientCompositeItem* entry = CurrentEntry();
+    if (model_ == nullptr || entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
+        return nullptr;
+    return entry->general;
+}
+
+void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    const bool enabled = client != nullptr && !linked;
+    for (const TRepoList& r : kRepoLists)
+    {
+        TPanel& panel = *(this->*r.panel);
+        SetControlEnabled(panel, enabled, true);
+        panel.SetEnabled(enabled);
+        TRadioGroup& radio = *(this->*r.radio);
+        TMemo& memo = *(this->*r.memo);
+        if (client != nullptr)
+            ShowAllOrListInMemo(client->*r.field, radio, memo);
+        else
+        {
+            radio.SetItemIndex(-1);
+            memo.Lines().Clear();
+        }
+        if (!enabled)
+            memo.SetEnabled(false);
+    }
+    for (const TClassListPlace& f : kClassListFrames)
+    {
+        TPanel& panel = *(this->*f.panel);
+        SetControlEnabled(panel, enabled, true);
+        panel.SetEnabled(enabled);
+        if (TfrmTableClassesOneColumn* frame = this->*f.frame)
+            FillStringsGrid(*frame->strGrdClasses, client != nullptr ? &(client->*f.field) : nullptr,
+                            Text(TextId::FramesTitleClasses));
+    }
+    for (TPartnersBinding* binding : {allowedPartners_.get(), prohibitedPartners_.get()})
+        if (binding != nullptr)
+            binding->Fill(client);
+    for (TFrame* frame : {static_cast<TFrame*>(frmClientAllowedPartnersAndSettleCodes),
+                          static_cast<TFrame*>(frmClientProhibitedPartnersAndSettleCodes)})
+        if (frame != nullptr)
+        {
+            SetControlEnabled(*frame, enabled, true);
+            frame->SetEnabled(enabled);
+        }
+    FillLeastOrderFrames(frmClientMinOrderQuantity, frmClientMinOrderVolume, client, !linked);
+    SetControlEnabled(*pnlClientCurrBoards, enabled, true);
+    pnlClientCurrBoards->SetEnabled(enabled);
+    ShowCurrBoards(*memClientCurrBoards, client != nullptr ? &client->CurrBoards : nullptr);
+}
+
+void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool linked)
+{
+    TDEClient* client = entry != nullptr ? entry->general : nullptr;
+    TTreeView* tree = WindowTree();
+    TTreeNode* node = tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr;
+    TCommissionFrameSet set;
+    set.multiCurrency = frmClientAddMultiCurrency;
+    set.withoutTSCommission = frmClassesWithoutTSCommissionClient;
+    set.baseAsset = frmClientFutComisOnBase;
+    set.writeOffCurrency = frmClientsCommissionWriteOffCurrency;
+    set.repoPerDay = frmRepoPerDayCommissionClient;
+    set.repoScale = frmRepoCommissionScaleByClassesClient;
+    // A linked client shows its template's values, which this page does
+    // not change.
+    FillCommissionFrameSet(set, client, !linked, node, model_->SupportMultiCurrency);
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        FillTagFrame(TagContext());
+    FillVolumeBasedCommission(entry, linked);
+}
+
+void TClientsPage::RepoRadioClick(TObject* sender)
+{
+    for (const TRepoList& r : kRepoLists)
+        if (this->*r.radio == sender)
+            RadioMemoEnable(*(this->*r.radio), *(this->*r.memo));
+}
+
+void TClientsPage::RepoPanelExit(TObject* sender)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr)
+        return;
+    for (const TRepoList& r : kRepoLists)
+        if (this->*r.panel == sender)
+            RadioMemoToList(client->*r.field, *(this->*r.radio), *(this->*r.memo));
+}
+
+void TClientsPage::RepoMemoKeyPress(TObject*, char& key)
+{
+    // A ";" would cut the saved line short.
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+void TClientsPage::ClassListPanelExit(TObject* sender)
+{
+    TDEClient* client = EditableClient();
+    if (client == nullptr)
+        return;
+    for (const TClassListPlace& f : kClassListFrames)
+    {
+        TfrmTableClassesOneColumn* frame = this->*f.frame;
+        if (this->*f.panel != sender || frame == nullptr)
+            continue;
+        TStringGrid& grid = *frame->strGrdClasses;
+        grid.SetEditorMode(false);
+        std::vector<AnsiString> codes;
+        for (int row = 1; HasDataRows(grid) && row < grid.RowCount(); ++row)
+        {
+            const AnsiString code = Trim(grid.Cells(0, row));
+            if (code.empty())
+                continue;
+            if (std::find(codes.begin(), codes.end(), code) != codes.end())
+            {
+                ShowMessage(Text(TextId::PageDuplicateValue) + code);
+                SelectNodeAgain();
+                FocusGridCell(grid, 0, row);
+                return;
+            }
+            codes.push_back(code);
+        }
+        TStringList& list = client->*f.field;
+        list.Clear();
+        for (const AnsiString& code : codes)
+            list.Add(code);
+        return;
+    }
+}
+
+void TClientsPage::MinOrderFrameExit(TObject* sender)
+{
+    if (TDEClient* client = EditableClient())
+        LeastOrderFrameExit(sender, frmClientMinOrderQuantity, frmClientMinOrderVolume, *client, kNode);
+}
+
+void TClientsPage::memClientCurrBoardsExit(TObject*)
+{
+    if (TDEClient* client = EditableClient())
+        StoreCurrBoards(*memClientCurrBoards, client->CurrBoards);
+}
+
+// ------------------------------------------- commission tags by class
+
+TTagFrameContext TClientsPage::TagContext()
+{
+    TDEClient* client = CurrentEntry() != nullptr ? CurrentEntry()->general : nullptr;
+    return {*frmClientAddMultiCurrencyTags, client != nullptr ? &client->AddMultiCurrency : nullptr,
+            EditableClient() != nullptr, securityChanged_[4], filling_};
+}
+
+void TClientsPage::TagGridExit(TObject*)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameGridExit(TagContext());
+}
+
+void TClientsPage::TagGridKeyPress(TObject*, char& key)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameKeyPress(TagContext(), key);
+}
+
+void TClientsPage::TagGridSetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameSetEditText(TagContext(), row, value);
+}
+
+void TClientsPage::TagGridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameSelectCell(TagContext(), row, canSelect);
+}
+
+void TClientsPage::TagAddClick(TObject*)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameAdd(TagContext());
+}
+
+void TClientsPage::TagDelClick(TObject*)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameDelete(TagContext());
+}
+
+void TClientsPage::TagMemoExit(TObject*)
+{
+    if (frmClientAddMultiCurrencyTags != nullptr)
+        TagFrameMemoExit(TagContext());
+}
+
+// ------------------------------------------ commission by base asset
+
+void TClientsPage::FutComisOnBaseExit(TObject*)
+{
+    if (TDEClient* client = EditableClient(); client != nullptr && frmClientFutComisOnBase != nullptr)
+        StoreBaseAssetCommission(*frmClientFutComisOnBase, client->FuturesComission, [this] { SelectNodeAgain(); });
+}
+
+// ------------------------------------------ volume-based commission
+
+void TClientsPage::FillVolumeBasedCommission(TDEClientCompositeItem* entry, bool linked)
+{
+    if (!volume_)
+        return;
+    TFastDEClientVolumeBasedComm* index = nullptr;
+    AnsiString code;
+    if (entry != nullptr && entry->general != nullptr)
+    {
+        if (linked)
+        {
+            if (!model_->FastTemplateVolumeBasedComm)
+                model_->FastTemplateVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+            index = model_->FastTemplateVolumeBasedComm.get();
+            code = Trim(entry->general->Code.str());
+        }
+        else
+        {
+            index = model_->FastClientVolumeBasedComm.get();
+            code = entry->code;
+        }
+    }
+    TTreeView* tree = WindowTree();
+    volume_->Fill(index, code, linked,
+                  tree != nullptr && tree->Items().Count() > kNode ? tree->Items().Item(kNode) : nullptr);
+}
+
+void TClientsPage::VolumeBasedCommissionExit(TObject* sender)
+{
+    if (!volume_ || !volume_->Exit(sender))
+        return;
+    TDEClient* client = EditableClient();
+    if (client != nullptr && volume_->Code() == CurrentEntry()->code)
+        volume_->Store(*model_->FastClientVolumeBasedComm);
+}
+
+TClientsPage* MountClientsPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TClientsPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillClients();
+    return page;
+}
+
+void EnsureClientIndexes(TOptDealer& model)
+{
+    if (!model.FastClientGeneral)
+        model.FastClientGeneral = std::make_unique<TFastDEClientGeneral>(1024);
+    if (!model.FastTemplateGeneral)
+        model.FastTemplateGeneral = std::make_unique<TFastDEClientGeneral>(1024);
+    if (!model.FastClientComisScale)
+        model.FastClientComisScale = std::make_unique<TFastDEClientComisScale>(1024);
+    if (!model.FastTemplateComisScale)
+        model.FastTemplateComisScale = std::make_unique<TFastDEClientComisScale>(1024);
+    if (!model.FastClientVolumeBasedComm)
+        model.FastClientVolumeBasedComm = std::make_unique<TFastDEClientVolumeBasedComm>(1024);
+}
+
+TDEClientCompositeItem* ConfirmClientRowDeletion(TStringGrid& grid, int& row)
+{
+    row = grid.Row();
+    if (!HasDataRows(grid) || row < 1)
+        return nullptr;
+    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
+    if (entry == nullptr)
+        return nullptr;
+    if (ConfirmYesNo(Text(TextId::ClientsDeleteClient)) != IDYES)
+        return nullptr;
+    grid.SetEditorMode(false);
+    return entry;
+}
+
+void RenameClientCode(TOptDealer& model, TDEClientCompositeItem& entry, const AnsiString& newCode)
+{
+    const AnsiString oldCode = entry.code;
+    if (oldCode == newCode)
+        return;
+    EnsureClientIndexes(model);
+    model.FastClientVolumeBasedComm->Rename(oldCode, newCode);
+    // The code in every template's client list, of all three kinds; no
+    // template entry is re-filed under it.
+    for (const auto& margin : model.TemplateMargins)
+        if (margin->Clients.IndexOf(oldCode) >= 0)
+        {
+            margin->Clients.Delete(margin->Clients.IndexOf(oldCode));
+            margin->Clients.Add(newCode);
+        }
+    if (model.FastTemplateMarginLimitKind)
+    {
+        TFastDEClientMarginLimitKind& kinds = *model.FastTemplateMarginLimitKind;
+        for (int i = 0; i < kinds.GetCount(); ++i)
+            if (auto* e = dynamic_cast<TMarginLimitKindEntry*>(kinds.GetItem(i)))
+                for (int r = 0; r < e->rows.Count(); ++r)
+                    if (auto* m = static_cast<TDEClientMargin*>(e->rows.Items(r)); m && m->Clients.IndexOf(oldCode) >= 0)
+                    {
+                        m->Clients.Delete(m->Clients.IndexOf(oldCode));
+                        m->Clients.Add(newCode);
+                    }
+    }
+    for (int i = 0; i < model.FastTemplateGeneral->GetCount(); ++i)
+        if (auto* t = static_cast<TDEClient*>(model.FastTemplateGeneral->GetItem(i)); t && t->Clients)
+            if (ContainsCode(t->Clients.get(), oldCode))
+            {
+                RemoveCode(*t->Clients, oldCode);
+                AddCode(*t->Clients, newCode);
+            }
+    for (int i = 0; i < model.FastTemplateComisScale->GetCount(); ++i)
+        if (auto* s = static_cast<TClientCommissionScale*>(model.FastTemplateComisScale->GetItem(i)))
+            if (s->clients.IndexOf(oldCode) >= 0)
+            {
+                s->clients.Delete(s->clients.IndexOf(oldCode));
+                s->clients.Add(newCode);
+            }
+    for (auto& restriction : model.RestrictionTemplates)
+        if (restriction->Clients && ContainsCode(restriction->Clients.get(), oldCode))
+        {
+            RemoveCode(*restriction->Clients, oldCode);
+            AddCode(*restriction->Clients, newCode);
+        }
+    entry.code = EntryCode(newCode);
+    RenameCodeInLists(*model.FastClientGeneral, *model.FastClientComisScale, model.ClientMargins, newCode,
+                      oldCode);
+    // The client's own margin records of every limit kind.
+    if (model.FastClientMarginLimitKind)
+    {
+        TFastDEClientMarginLimitKind& kinds = *model.FastClientMarginLimitKind;
+        if (TMarginLimitKindEntry* own = kinds.Find(oldCode, 1))
+        {
+            for (int r = 0; r < own->rows.Count(); ++r)
+                if (auto* m = static_cast<TDEClientMargin*>(own->rows.Items(r)))
+                    m->Code = newCode;
+            kinds.Rename(oldCode, 1, newCode);
+        }
+    }
+}
+
+} // namespace scrivel

@@ -1,0 +1,209 @@
+// The margin-lending page: the default lending type of clients and the
+// library-wide switches and values of margin lending, the daily loss limit
+// and the lending types of single clients. One frame the editing window
+// places on its margin-lending sheet (MountCreditLagPage).
+//
+// The check boxes and choices write through when clicked or changed, the
+// edits when left (a value that fails its check shows its message, keeps
+// the focus and is not stored); the client grid and the security weights
+// reach the model when their panel is left and every row reads.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <functional>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TFrameDiscountsTypeByClasses;
+class TTFrameSecurityDiscounts;
+class TfrmTableSecurityAndValue;
+
+class TCreditLagPage : public vcl::TFrame
+{
+public:
+    // The page's node of the option tree.
+    static constexpr int kNode = 22;
+
+    explicit TCreditLagPage(vcl::TComponent* owner);
+    ~TCreditLagPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: every control from the model.
+    void FillCreditLagPage();
+    // Set by a change of the client lending types, cleared by the loader.
+    bool ClientLagChanged = false;
+    // The weights and discounts lists the page's grids edit: the library's
+    // own while the page is filled, none before.
+    TOwnedList<TSecurityWeight>* ClientWeightsRef = nullptr;
+    TOwnedList<TSecurityDiscounts>* ClientDiscountsRef = nullptr;
+    // Run last by the loader: the leverage use page, once made, forgets
+    // the edits of its marginal and collateral lists.
+    std::function<void()> ClearLeverageUseMarks;
+
+    vcl::TLabel* Label26 = nullptr;
+    vcl::TScrollBox* sBoxCreditLagOptions = nullptr;
+    vcl::TLabel* lblCreditLagDefault = nullptr;
+    vcl::TComboBox* cBoxCreditLagDefault = nullptr;
+    vcl::TRadioGroup* rGrpGLCheckingMode = nullptr;
+    vcl::TLabel* lblGrossLimit = nullptr;
+    vcl::TComboBox* cBoxGrossLimit = nullptr;
+    vcl::TLabel* lblMDPlusDefaultNettingType = nullptr;
+    vcl::TComboBox* cBoxMDPlusDefaultNettingType = nullptr;
+    vcl::TLabel* lblNegativeMoneyToShort = nullptr;
+    vcl::TComboBox* cBoxNegativeMoneyToShort = nullptr;
+    vcl::TLabel* lblNegativeMoneyToShortTags = nullptr;
+    vcl::TEdit* edtNegativeMoneyToShortTags = nullptr;
+    vcl::TLabel* lblBaseCurrency = nullptr;
+    vcl::TEdit* EdtBaseCurrency = nullptr;
+    vcl::TLabel* lblPropClientLimitCurrency = nullptr;
+    vcl::TEdit* edtPropClientLimitCurrency = nullptr;
+    vcl::TLabel* lblPropClientLimitBoard = nullptr;
+    vcl::TEdit* edtPropClientLimitBoard = nullptr;
+    vcl::TLabel* lblClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TEdit* edtClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TLabel* lblRestrNoneMarginBuy = nullptr;
+    vcl::TEdit* edtRestrNoneMarginBuy = nullptr;
+    vcl::TLabel* lblMaxSecurityAssetPercent = nullptr;
+    vcl::TEdit* edtMaxSecurityAssetPercent = nullptr;
+    vcl::TLabel* lblMaxSecurityAssetPercentUnit = nullptr;
+    vcl::TLabel* lblUseDiscountsType = nullptr;
+    vcl::TEdit* edtUseDiscountsType = nullptr;
+    vcl::TLabel* lblMinDiscRate = nullptr;
+    vcl::TLabel* lblMinDiscRateLong = nullptr;
+    vcl::TEdit* edtMinDiscRateLong = nullptr;
+    vcl::TLabel* lblMinDiscRateShort = nullptr;
+    vcl::TEdit* edtMinDiscRateShort = nullptr;
+    vcl::TLabel* lblMDPlusMinimumMarginCalculationRate = nullptr;
+    vcl::TEdit* edtMDPlusMinimumMarginCalculationRate = nullptr;
+    vcl::TLabel* lblThresMarginCoeff = nullptr;
+    vcl::TEdit* edtThresMarginCoeff = nullptr;
+    vcl::TGroupBox* gBoxVolatilityScenarios = nullptr;
+    vcl::TLabel* lblVolUpScenarios = nullptr;
+    vcl::TEdit* edtVolUpScenarios = nullptr;
+    vcl::TLabel* lblVolDownScenarios = nullptr;
+    vcl::TEdit* edtVolDownScenarios = nullptr;
+    vcl::TPanel* pnlLossLimit = nullptr;
+    vcl::TLabel* lblLossLimit = nullptr;
+    vcl::TEdit* edtLossLimitValue = nullptr;
+    vcl::TComboBox* cBoxLossLimitStyle = nullptr;
+    vcl::TLabel* lblLossLimitCurrency = nullptr;
+    vcl::TEdit* edtLossLimitCurrency = nullptr;
+#define CREDIT_SWITCH(control, field, fallback, effect, russian, english) vcl::TCheckBox* control = nullptr;
+#include "pages/clients/CreditLagSwitches.def"
+    vcl::TPanel* pnlClientLag = nullptr;
+    vcl::TLabel* lblClientLag1 = nullptr;
+    vcl::TLabel* lblClientLag2 = nullptr;
+    vcl::TStringGrid* strGrdClientLag = nullptr;
+    vcl::TComboBox* cBoxCreditLagClientType = nullptr;
+    vcl::TBitBtn* bBtnClientLagAdd = nullptr;
+    vcl::TBitBtn* bBtnClientLagDel = nullptr;
+    vcl::TPageControl* pcCLWeights = nullptr;
+    vcl::TTabSheet* tsCLWeights = nullptr;
+    vcl::TPanel* pnlSecurityWeight = nullptr;
+    vcl::TLabel* lblSecurityWeight1 = nullptr;
+    vcl::TLabel* lblSecurityWeight2 = nullptr;
+    vcl::TStringGrid* strGrdSecurityWeight = nullptr;
+    vcl::TBitBtn* bBtnSecurityWeightAdd = nullptr;
+    vcl::TBitBtn* bBtnSecurityWeightDel = nullptr;
+    vcl::TTabSheet* tsCLDiscounts = nullptr;
+    vcl::TTabSheet* tsCLMarketRisk = nullptr;
+    vcl::TPanel* pnlSecurityDiscountsGlobal = nullptr;
+    vcl::TPanel* pnlMarketRiskRate = nullptr;
+    vcl::TTabSheet* tsCLFutPrices = nullptr;
+    vcl::TPanel* pnlCreditLagFutPrices = nullptr;
+    // The embedded frames, null where the editor has no such frame.
+    TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
+    TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;
+    TfrmTableSecurityAndValue* frmCreditLagFutPrices = nullptr;
+
+    void CreditSwitchClick(vcl::TObject* sender);
+    void cBoxCreditLagDefaultChange(vcl::TObject* sender);
+    void rGrpGLCheckingModeClick(vcl::TObject* sender);
+    void cBoxGrossLimitChange(vcl::TObject* sender);
+    void cBoxMDPlusDefaultNettingTypeChange(vcl::TObject* sender);
+    void cBoxNegativeMoneyToShortChange(vcl::TObject* sender);
+    void edtNegativeMoneyToShortTagsChange(vcl::TObject* sender);
+    void CodeListKeyPress(vcl::TObject* sender, char& key);
+    void CurrencyKeyPress(vcl::TObject* sender, char& key);
+    void FloatKeyPress(vcl::TObject* sender, char& key);
+    void EdtBaseCurrencyExit(vcl::TObject* sender);
+    void edtPropClientLimitCurrencyChange(vcl::TObject* sender);
+    void edtPropClientLimitBoardKeyPress(vcl::TObject* sender, char& key);
+    void edtPropClientLimitBoardChange(vcl::TObject* sender);
+    void edtClassesWithIgnoreRstrTransferChange(vcl::TObject* sender);
+    void edtRestrNoneMarginBuyChange(vcl::TObject* sender);
+    void edtMaxSecurityAssetPercentExit(vcl::TObject* sender);
+    void edtUseDiscountsTypeKeyPress(vcl::TObject* sender, char& key);
+    void edtUseDiscountsTypeExit(vcl::TObject* sender);
+    void MinDiscRateExit(vcl::TObject* sender);
+    void edtMDPlusMinimumMarginCalculationRateKeyPress(vcl::TObject* sender, char& key);
+    void edtMDPlusMinimumMarginCalculationRateExit(vcl::TObject* sender);
+    void RangedEditExit(vcl::TObject* sender);
+    void edtLossLimitValueKeyPress(vcl::TObject* sender, char& key);
+    void cBoxLossLimitStyleChange(vcl::TObject* sender);
+    void pnlLossLimitExit(vcl::TObject* sender);
+    void strGrdClientLagEnter(vcl::TObject* sender);
+    void strGrdClientLagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdClientLagKeyPress(vcl::TObject* sender, char& key);
+    void strGrdClientLagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void cBoxCreditLagClientTypeChange(vcl::TObject* sender);
+    void bBtnClientLagAddClick(vcl::TObject* sender);
+    void bBtnClientLagDelClick(vcl::TObject* sender);
+    void pnlClientLagExit(vcl::TObject* sender);
+    void strGrdSecurityWeightEnter(vcl::TObject* sender);
+    void strGrdSecurityWeightKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdSecurityWeightKeyPress(vcl::TObject* sender, char& key);
+    void bBtnSecurityWeightAddClick(vcl::TObject* sender);
+    void bBtnSecurityWeightDelClick(vcl::TObject* sender);
+    void pnlSecurityWeightExit(vcl::TObject* sender);
+    void frmCreditLagFutPricesKeyPress(vcl::TObject* sender, char& key);
+    void frmCreditLagFutPricesAddClick(vcl::TObject* sender);
+    void frmCreditLagFutPricesDelClick(vcl::TObject* sender);
+    void frmCreditLagFutPricesExit(vcl::TObject* sender);
+
+    // cBoxProhibitShortIfNullOpenBal enabled while either maximum-credit
+    // box is checked.
+    void EnableProhibitShortIfNullOpenBal();
+
+private:
+    void ApplyEffects();
+    // The correlation panel of the securities page, when that page is made,
+    // follows the library's correlation switch.
+    void EnableLibraryCorrelation(bool enabled);
+    void FillClientLagGrid();
+    void FillFutPricesGrid();
+    void SetFutPriceTitles();
+    void SelectOwnNode();
+    // After a refused value: the page's node selected again, the focus on
+    // the edit.
+    void KeepOn(vcl::TEdit& edit);
+    // After refused rows: the cell selected with its editor open.
+    void BackToCell(vcl::TStringGrid& grid, int col, int row);
+    // Whether the control of the last refusal still has the focus: the
+    // page is not filled over what is being corrected.
+    bool Correcting() const;
+    void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
+
+    TOptDealer* model_ = nullptr;
+    bool filling_ = false;
+    bool skipFill_ = false;
+    bool comboShown_ = false;
+    vcl::TWinControl* refused_ = nullptr;
+};
+
+// Makes the margin-lending page on the sheet (owned by it, filling it),
+// binds it to the model and fills it.
+TCreditLagPage* MountCreditLagPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

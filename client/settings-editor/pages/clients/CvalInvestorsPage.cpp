@@ -1,0 +1,385 @@
+#include "pages/clients/CvalInvestorsPage.h"
+
+#include "pages/PageGrids.h"
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "dialogs/Dialogs.h"
+#include "frames/lists/ClientCodeFrames.h"
+#include "frames/FrameSetHelpers.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "grids/ListHelpers.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/PageFrames.h"
+#include "pages/SecuritiesFamily.h"
+#include "resources/Texts.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+#include "window/Services.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kCvalInvestorsPageRows[] = {
+#include "pages/clients/CvalInvestorsPage.def"
+};
+
+constexpr int kClientCodeLength = 12;
+constexpr int kEveryoneQualified = 2;
+constexpr int kQualifiedOnlyListed = 1;
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TCvalInvestorsPage)
+VCL_FIELD(pControlCValInvestors)
+VCL_FIELD(tsCValInvestors)
+VCL_FIELD(tsComplexInstruments)
+VCL_FIELD(cBoxSupportCvalClients)
+VCL_FIELD(cBoxUseCvalClientsForLimitKinds)
+VCL_FIELD(cBoxClientCvalDefault)
+VCL_FIELD(pnlClientsCval)
+VCL_FIELD(lblClientCvalListHead)
+VCL_FIELD(lblClientCvalListTitle)
+VCL_FIELD(lblClientCvalListTail)
+VCL_FIELD(strGrdClientsCval)
+VCL_FIELD(bBtnClientsCvalAdd)
+VCL_FIELD(bBtnClientsCvalDel)
+VCL_FIELD(cBoxComplexInstrumentsAccessControl)
+VCL_FIELD(cBoxComplexInstrAccessByBitmaskInLeverage)
+VCL_FIELD(lblComplexInstrumentsTypeWithoutRestrictions)
+VCL_FIELD(edtComplexInstrumentsTypeWithoutRestrictions)
+VCL_HANDLER_LIST
+VCL_HANDLER(cBoxSupportCvalClientsClick)
+VCL_HANDLER(cBoxUseCvalClientsForLimitKindsClick)
+VCL_HANDLER(cBoxClientCvalDefaultClick)
+VCL_HANDLER(strGrdClientsCvalEnter)
+VCL_HANDLER(strGrdClientsCvalKeyDown)
+VCL_HANDLER(strGrdClientsCvalKeyPress)
+VCL_HANDLER(bBtnClientsCvalAddClick)
+VCL_HANDLER(bBtnClientsCvalDelClick)
+VCL_HANDLER(pnlClientsCvalExit)
+VCL_HANDLER(cBoxComplexInstrumentsAccessControlClick)
+VCL_HANDLER(cBoxComplexInstrAccessByBitmaskInLeverageClick)
+VCL_HANDLER(edtComplexInstrumentsTypeWithoutRestrictionsKeyPress)
+VCL_HANDLER(edtComplexInstrumentsTypeWithoutRestrictionsExit)
+VCL_PUBLISH_END()
+
+TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("CvalInvestorsPage.def", kCvalInvestorsPageRows), Published());
+    // The frame classes are made by name: the window may be the first to
+    // need them, before any dialog has registered them.
+    RegisterFrameClasses();
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/clients/CvalInvestorsPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmComplexFIGlobal")
+                            frmComplexFIGlobal = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+                        else if (name == "frmComplexFIApprovedClientsGlobal")
+                            frmComplexFIApprovedClientsGlobal = dynamic_cast<TfrmClientToSomeText*>(frame);
+                    });
+    if (frmComplexFIApprovedClientsGlobal != nullptr)
+        frmComplexFIApprovedClientsGlobal->OnExit =
+            TNotifyEvent(this, &TCvalInvestorsPage::frmComplexFIApprovedClientsGlobalExit);
+    pControlCValInvestors->SetActivePage(tsCValInvestors);
+}
+
+void TCvalInvestorsPage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+}
+
+void TCvalInvestorsPage::ShowListTitle()
+{
+    lblClientCvalListTitle->SetCaption(
+        Text(cBoxClientCvalDefault->Checked() ? TextId::RepoCvalListAreNot : TextId::RepoCvalListAre));
+}
+
+// One row per investor whose value differs from the default: the
+// exceptions to it.
+void TCvalInvestorsPage::FillClientsCvalGrid()
+{
+    TStringGrid& grid = *strGrdClientsCval;
+    std::vector<AnsiString> codes;
+    for (const auto& record : model_->ClientCvalSection)
+        if (record->value != static_cast<double>(model_->ClientCval))
+            codes.push_back(record->code);
+    grid.SetEditorMode(false);
+    grid.SetRowCount(static_cast<int>(codes.size()) + 1);
+    grid.SetFixedRows(codes.empty() ? 0 : 1);
+    grid.SetCells(0, 0, Text(TextId::TitleClients));
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        grid.SetCells(0, static_cast<int>(i) + 1, codes[i]);
+    grid.FocusCell(0, codes.empty() ? 0 : 1);
+}
+
+void TCvalInvestorsPage::FillCvalInvestorsPage()
+{
+    if (model_ == nullptr)
+        return;
+    filling_ = true;
+    cBoxSupportCvalClients->SetChecked(model_->SupportCvalClients);
+    cBoxUseCvalClientsForLimitKinds->SetChecked(model_->UseCvalClientsForLimitKinds);
+    filling_ = false;
+    cBoxSupportCvalClientsClick(cBoxSupportCvalClients);
+    filling_ = true;
+    cBoxClientCvalDefault->SetChecked(model_->ClientCval == kEveryoneQualified);
+    ShowListTitle();
+    FillClientsCvalGrid();
+    ClientsCvalChanged = false;
+    cBoxComplexInstrumentsAccessControl->SetChecked(model_->ComplexInstrumentsAccessControl);
+    cBoxComplexInstrAccessByBitmaskInLeverage->SetChecked(model_->ComplexInstrAccessByBitmaskInLeverage);
+    cBoxComplexInstrAccessByBitmaskInLeverage->SetEnabled(model_->ComplexInstrumentsAccessControl);
+    AnsiString types;
+    NormalizeCommaList(model_->ComplexInstrumentsTypesWithoutRestrictions, true, true, types);
+    edtComplexInstrumentsTypeWithoutRestrictions->SetText(types);
+    filling_ = false;
+    if (frmComplexFIApprovedClientsGlobal != nullptr)
+    {
+        approved_.clear();
+        for (const auto& row : model_->ComplexFIApprovedClients)
+            approved_.push_back({row->key, row->value});
+        frmComplexFIApprovedClientsGlobal->SetDataAndRefill(&approved_, Text(TextId::RepoComplexTypesAvailable));
+    }
+    if (frmComplexFIGlobal != nullptr)
+    {
+        TOptDealer* model = model_;
+        frmComplexFIGlobal->SetDataAndRefill(
+            Text(TextId::RepoComplexTypeCode), &model_->ComplexInstruments, false,
+            [model](const AnsiString& code, const std::optional<AnsiString>& newName, AnsiString& message)
+            { return CheckComplexInstrumentTypeUse(model, code, newName, message); });
+    }
+}
+
+// ------------------------------------------------------------ investors
+
+void TCvalInvestorsPage::cBoxSupportCvalClientsClick(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    model_->SupportCvalClients = cBoxSupportCvalClients->Checked();
+    cBoxUseCvalClientsForLimitKinds->SetEnabled(model_->SupportCvalClients);
+    if (!model_->SupportCvalClients)
+        cBoxUseCvalClientsForLimitKinds->SetChecked(false);
+}
+
+void TCvalInvestorsPage::cBoxUseCvalClientsForLimitKindsClick(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    model_->UseCvalClientsForLimitKinds = cBoxUseCvalClientsForLimitKinds->Checked();
+}
+
+void TCvalInvestorsPage::cBoxClientCvalDefaultClick(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    ShowListTitle();
+    model_->ClientCval = cBoxClientCvalDefault->Checked() ? kEveryoneQualified : kQualifiedOnlyListed;
+    FillClientsCvalGrid();
+    ClientsCvalChanged = true;
+}
+
+void TCvalInvestorsPage::strGrdClientsCvalEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdClientsCval);
+}
+
+void TCvalInvestorsPage::strGrdClientsCvalKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdClientsCval;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientsCvalKeyPress(sender, c); }))
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnClientsCvalAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
+            return;
+        key = 0;
+        bBtnClientsCvalDel->Click();
+    }
+}
+
+void TCvalInvestorsPage::strGrdClientsCvalKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdClientsCval;
+    GridKeyPressCommon(grid, key, "", {});
+    if (key == 0 || !grid.EditorMode())
+        return;
+    const char before = key;
+    key = FilterClientCodeKey(key);
+    const bool printable = static_cast<unsigned char>(key) >= ' ';
+    if (key != 0 && printable && static_cast<int>(EditedText(grid).size()) >= kClientCodeLength)
+        key = 0;
+    if (key == 0 && before != 0)
+        MessageBeep(MB_OK);
+}
+
+void TCvalInvestorsPage::bBtnClientsCvalAddClick(TObject*)
+{
+    AnsiString code;
+    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::FrameSetClientCodePrompt), "",
+                    QueryCharDelimiter(), code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    TStringGrid& grid = *strGrdClientsCval;
+    if (grid.FixedRows() > 0 && FindInGridColumn(grid, 0, code) > 0)
+    {
+        ShowMessage(Text(TextId::RepoValueAlreadyInTable));
+        return;
+    }
+    const int row = InsertGridRowSorted(grid, code.substr(0, kClientCodeLength), 0);
+    grid.SetCells(0, 0, Text(TextId::TitleClients));
+    FocusGridCell(grid, 0, row);
+}
+
+void TCvalInvestorsPage::bBtnClientsCvalDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClientsCval;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::RepoDeleteClientData)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (bBtnClientsCvalDel->CanFocus())
+        bBtnClientsCvalDel->SetFocus();
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+void TCvalInvestorsPage::pnlClientsCvalExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    TStringGrid& grid = *strGrdClientsCval;
+    const double value = model_->ClientCval == kEveryoneQualified ? 1.0 : 2.0;
+    TOwnedList<TClientValue> records;
+    for (int r = 1; grid.FixedRows() > 0 && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        auto record = std::make_unique<TClientValue>();
+        record->code = code.substr(0, kClientCodeLength);
+        record->value = value;
+        records.push_back(std::move(record));
+    }
+    if (grid.FixedRows() > 0)
+    {
+        const int repeated = FindDuplicateInGridColumn(grid, 0);
+        if (repeated > 0)
+        {
+            ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
+            FocusGridCell(grid, 0, repeated);
+            SelectWindowNode(kNode);
+            return;
+        }
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b)
+                     { return CompareStr(AnsiString(a->code), AnsiString(b->code)) < 0; });
+    model_->ClientCvalSection = std::move(records);
+    FillCvalInvestorsPage();
+}
+
+// -------------------------------------------------- complex instruments
+
+void TCvalInvestorsPage::cBoxComplexInstrumentsAccessControlClick(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    model_->ComplexInstrumentsAccessControl = cBoxComplexInstrumentsAccessControl->Checked();
+    cBoxComplexInstrAccessByBitmaskInLeverage->SetEnabled(model_->ComplexInstrumentsAccessControl);
+}
+
+void TCvalInvestorsPage::cBoxComplexInstrAccessByBitmaskInLeverageClick(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    model_->ComplexInstrAccessByBitmaskInLeverage = cBoxComplexInstrAccessByBitmaskInLeverage->Checked();
+}
+
+void TCvalInvestorsPage::edtComplexInstrumentsTypeWithoutRestrictionsKeyPress(TObject*, char& key)
+{
+    FilterUpperCaseListKey(key);
+}
+
+void TCvalInvestorsPage::edtComplexInstrumentsTypeWithoutRestrictionsExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    TEdit& edit = *edtComplexInstrumentsTypeWithoutRestrictions;
+    if (Trim(edit.Text()).empty())
+    {
+        model_->ComplexInstrumentsTypesWithoutRestrictions.clear();
+        return;
+    }
+    // A pasted ";" separates types, as "," does.
+    const AnsiString text = StringReplace(UpperCase(edit.Text()), ";", ",", rfReplaceAll);
+    TStringList items;
+    SplitToStringList(items, NormalizeList(text, false), ",", true);
+    std::set<AnsiString> sorted;
+    for (int i = 0; i < items.Count(); ++i)
+        sorted.insert(Trim(items.Strings(i)));
+    AnsiString shown;
+    for (const AnsiString& item : sorted)
+        shown += (shown.empty() ? "" : ", ") + item;
+    edit.SetText(shown);
+    for (const AnsiString& item : sorted)
+    {
+        if (IsValidGroupCode(item))
+            continue;
+        ShowMessage(WithArgument(Text(TextId::FrameSetGroupFormat), item));
+        if (edit.CanFocus())
+            edit.SetFocus();
+        edit.SetSelStart(static_cast<int>(shown.find(item)));
+        edit.SetSelLength(static_cast<int>(item.size()));
+        SelectWindowNode(kNode);
+        return;
+    }
+    model_->ComplexInstrumentsTypesWithoutRestrictions = shown;
+}
+
+void TCvalInvestorsPage::frmComplexFIApprovedClientsGlobalExit(TObject* sender)
+{
+    if (frmComplexFIApprovedClientsGlobal == nullptr || model_ == nullptr)
+        return;
+    frmComplexFIApprovedClientsGlobal->FrameExit(sender);
+    model_->ComplexFIApprovedClients.clear();
+    for (const TClientToString& row : approved_)
+    {
+        auto item = std::make_unique<TTwoStringsItem>();
+        item->key = row.code;
+        item->value = row.text;
+        model_->ComplexFIApprovedClients.push_back(std::move(item));
+    }
+}
+
+TCvalInvestorsPage* MountCvalInvestorsPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TCvalInvestorsPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillCvalInvestorsPage();
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,571 @@
+#include "pages/clients/LeverageUsePage.h"
+
+#include <cmath>
+
+#include "dialogs/Dialogs.h"
+#include "dialogs/SmallDialogs.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/clients/ClientLeveragePage.h"
+#include "pages/PageFrames.h"
+#include "pages/PageGrids.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kLeverageUsePageRows[] = {
+#include "pages/clients/LeverageUsePage.def"
+};
+
+constexpr int kCodeLength = 20;
+constexpr double kPositive = 1e-13;
+
+bool LatinLetterOrDigit(char key)
+{
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+}
+
+// Copy, paste and cut, Backspace and Enter.
+bool PassingControlKey(char key)
+{
+    return key == 3 || key == 22 || key == 24 || key == 8 || key == 13;
+}
+
+// A list the file keeps as a comma list: a pasted ";" counts as a comma.
+AnsiString SortedListOf(AnsiString text)
+{
+    for (char& c : text)
+        if (c == ';')
+            c = ',';
+    return NormalizeSortedList(text, true);
+}
+
+void Filtered(char& key, char filtered)
+{
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+// The display texts of the five trading periods, in the order the period
+// dialog offers them.
+void PeriodTexts(TStringList& texts)
+{
+    for (const char* name : {"TRADING", "OPENING", "CLOSING", "CLOSINGAUCTION", "AUCTIONPRICE"})
+    {
+        AnsiString display;
+        SessionNameToCode(name, display);
+        texts.Add(display);
+    }
+}
+
+} // namespace
+
+const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists] = {
+#define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
+    {&TLeverageUsePage::frame, pair, securityRows, &TOptDealer::field},
+#include "pages/clients/LeverageUseLists.def"
+};
+
+VCL_PUBLISH_BEGIN(TLeverageUsePage)
+VCL_FIELD(rGrpShort)
+VCL_FIELD(lblPrevPricePercent)
+VCL_FIELD(edtPrevPricePercent)
+VCL_FIELD(lblLastPricePercent1)
+VCL_FIELD(lblLastPricePercent2)
+VCL_FIELD(lblLastPricePercent3)
+VCL_FIELD(edtLastPricePercent)
+VCL_FIELD(lblClientMinMargin)
+VCL_FIELD(edtClientMinMargin)
+VCL_FIELD(pcMarginSecLists)
+VCL_FIELD(tsMarginal)
+VCL_FIELD(tsAssets)
+VCL_FIELD(tsRestShort)
+#define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
+    VCL_FIELD(lbl##frame##1) VCL_FIELD(lbl##frame##2)
+#include "pages/clients/LeverageUseLists.def"
+VCL_FIELD(pnlIgnoreShortPriceCheckBoard)
+VCL_FIELD(lblIgnoreShortPriceCheckBoard1)
+VCL_FIELD(lblIgnoreShortPriceCheckBoard2)
+VCL_FIELD(pnlIgnoreShortPriceCheckPeriod)
+VCL_FIELD(lblIgnoreShortPriceCheckPeriod1)
+VCL_FIELD(lblIgnoreShortPriceCheckPeriod2)
+VCL_HANDLER_LIST
+VCL_HANDLER(rGrpShortClick)
+VCL_HANDLER(edtPrevPricePercentKeyPress)
+VCL_HANDLER(edtPrevPricePercentChange)
+VCL_HANDLER(edtPrevPricePercentExit)
+VCL_HANDLER(edtLastPricePercentKeyPress)
+VCL_HANDLER(edtLastPricePercentExit)
+VCL_HANDLER(edtClientMinMarginExit)
+VCL_HANDLER(SemicolonKeyPress)
+VCL_HANDLER(pnlIgnoreShortPriceCheckBoardExit)
+VCL_HANDLER(pnlIgnoreShortPriceCheckPeriodExit)
+VCL_PUBLISH_END()
+
+TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)
+{
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
+    LoadFrame(Definition("LeverageUsePage.def", kLeverageUsePageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/clients/LeverageUsePageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+#define LEVERAGE_SECURITY_LIST(frm, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
+    if (name == #frm)                                                                                             \
+        frm = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+#include "pages/clients/LeverageUseLists.def"
+                        if (name == "frmIgnoreShortPriceCheckBoard")
+                            frmIgnoreShortPriceCheckBoard = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmIgnoreShortPriceCheckPeriod")
+                            frmIgnoreShortPriceCheckPeriod = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                    });
+    using Self = TLeverageUsePage;
+    for (int i = 0; i < kLists; ++i)
+    {
+        TfrmClassesWithAllSecurs* frame = Frame(i);
+        if (frame == nullptr)
+            continue;
+        frame->strGrdClasses->OnKeyPress = TKeyPressEvent(this, &Self::SecurityListKeyPress);
+        frame->strGrdClasses->OnSelectCell = TSelectCellEvent(this, &Self::SecurityListSelectCell);
+        frame->strGrdClasses->OnSetEditText = TSetEditEvent(this, &Self::SecurityListSetEditText);
+        frame->rGrpSecType->OnClick = TNotifyEvent(this, &Self::SecurityListRadioClick);
+        frame->rGrpSecType->OnExit = TNotifyEvent(this, &Self::SecurityListRadioExit);
+        frame->memSecurs->OnExit = TNotifyEvent(this, &Self::SecurityListMemoExit);
+        frame->memSecurs->OnKeyPress = TKeyPressEvent(this, &Self::SemicolonKeyPress);
+        frame->bBtnClassAdd->OnClick = TNotifyEvent(this, &Self::SecurityListAddClick);
+        frame->bBtnClassDel->OnClick = TNotifyEvent(this, &Self::SecurityListDeleteClick);
+        frame->OnExit = TNotifyEvent(this, &Self::SecurityListExit);
+    }
+    if (frmIgnoreShortPriceCheckPeriod != nullptr)
+    {
+        // The periods are chosen, not class codes: Add, Delete and leaving
+        // the frame are the page's.
+        frmIgnoreShortPriceCheckPeriod->bBtnClassesAdd->OnClick =
+            TNotifyEvent(this, &Self::IgnoreShortPriceCheckPeriodAddClick);
+        frmIgnoreShortPriceCheckPeriod->bBtnClassesDel->OnClick =
+            TNotifyEvent(this, &Self::IgnoreShortPriceCheckPeriodDeleteClick);
+        frmIgnoreShortPriceCheckPeriod->OnExit = TNotifyEvent(this, &Self::IgnoreShortPriceCheckPeriodExit);
+    }
+    pcMarginSecLists->SetActivePage(tsMarginal);
+}
+
+int TLeverageUsePage::ListOf(TObject* sender) const
+{
+    for (int i = 0; i < kLists; ++i)
+    {
+        const TfrmClassesWithAllSecurs* frame = Frame(i);
+        if (frame != nullptr &&
+            (sender == frame || sender == frame->strGrdClasses || sender == frame->memSecurs ||
+             sender == frame->rGrpSecType || sender == frame->bBtnClassAdd || sender == frame->bBtnClassDel))
+            return i;
+    }
+    return -1;
+}
+
+void TLeverageUsePage::SelectNodeAgain()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    TTreeView& tree = *window->treeOptions;
+    if (TTreeNode* node = tree.Items().Item(kNode); node != nullptr && tree.Selected() != node)
+        node->SetSelected(true);
+}
+
+void TLeverageUsePage::FillLeverageUsePage()
+{
+    if (model_ == nullptr)
+        return;
+    TOptDealer& d = *model_;
+    filling_ = true;
+    for (int i = 0; i < kLists; ++i)
+    {
+        TfrmClassesWithAllSecurs* frame = Frame(i);
+        if (frame == nullptr)
+            continue;
+        for (TWinControl* control : std::initializer_list<TWinControl*>{frame->strGrdClasses, frame->memSecurs,
+                                                                        frame->bBtnClassAdd, frame->bBtnClassDel})
+        {
+            control->SetEnabled(true);
+            control->Font().SetColor(clBlack);
+        }
+        TStringList codes;
+        for (const auto& record : List(i))
+            codes.Add(record->classCode);
+        TStringGrid& grid = *frame->strGrdClasses;
+        grid.SetEditorMode(false);
+        FillCodeListGrid(grid, codes,
+                         Text(kSecurityLists[i].securityRows ? TextId::Step2SecurityColumn : TextId::Step2ClassColumn));
+        bool none = false;
+        ClassesWithSecuritiesSelectRow(*frame, List(i), grid.RowCount() > 1 ? 1 : 0, true, none, nullptr);
+    }
+    edtPrevPricePercent->SetText(d.PrevPricePercent < 0 ? AnsiString() : NumberText(d.PrevPricePercent));
+    EnableLastPricePercent();
+    edtLastPricePercent->SetText(d.LastPricePercent >= -200 ? NumberText(d.LastPricePercent) : AnsiString());
+    edtClientMinMargin->SetText(NumberText(d.MinMargin));
+    edtPrevPricePercent->SetEnabled(true);
+    filling_ = false;
+
+    EnableShortCheckGroup(*rGrpShort, d);
+
+    if (frmIgnoreShortPriceCheckBoard != nullptr)
+    {
+        frmIgnoreShortPriceCheckBoard->strGrdClasses->SetEditorMode(false);
+        FillStringsGrid(*frmIgnoreShortPriceCheckBoard->strGrdClasses, &d.IgnoreShortPriceCheckBoard,
+                        Text(TextId::FramesTitleClasses));
+    }
+    SetControlEnabled(*pnlIgnoreShortPriceCheckBoard, d.PrevPricePercent > kPositive, true);
+    pnlIgnoreShortPriceCheckBoard->SetEnabled(d.PrevPricePercent > kPositive);
+    FillPeriodsGrid();
+    marks_[0] = false;
+}
+
+void TLeverageUsePage::FillPeriodsGrid()
+{
+    if (frmIgnoreShortPriceCheckPeriod == nullptr)
+        return;
+    TStringList texts;
+    for (int i = 0; i < model_->IgnoreShortPriceCheckPeriod.Count(); ++i)
+    {
+        AnsiString display;
+        SessionNameToCode(model_->IgnoreShortPriceCheckPeriod.Strings(i), display);
+        if (!display.empty())
+            texts.Add(display);
+    }
+    TStringGrid& grid = *frmIgnoreShortPriceCheckPeriod->strGrdClasses;
+    grid.SetEditorMode(false);
+    grid.SetHint(Text(TextId::LevUsePeriodTitle));
+    FillStringsGrid(grid, &texts, Text(TextId::LevUsePeriodsTitle));
+}
+
+void TLeverageUsePage::EnableLastPricePercent()
+{
+    TOptDealer& d = *model_;
+    if (d.PrevPricePercent <= 0)
+    {
+        d.CurrPricePercent = -500;
+        d.LastPricePercent = -500;
+        edtLastPricePercent->SetText("");
+    }
+    const bool enabled = d.PrevPricePercent > 0;
+    edtLastPricePercent->SetEnabled(enabled);
+    SetControlEnabled(*pnlIgnoreShortPriceCheckBoard, enabled, true);
+    pnlIgnoreShortPriceCheckBoard->SetEnabled(enabled);
+}
+
+// ------------------------------------------------ short check, deviations
+
+void TLeverageUsePage::rGrpShortClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const int item = rGrpShort->ItemIndex();
+    model_->Restricted = item == 1;
+    model_->Volume = item == 2;
+}
+
+void TLeverageUsePage::edtPrevPricePercentKeyPress(TObject*, char& key)
+{
+    Filtered(key, CheckFloatKey(key, edtPrevPricePercent->Text()));
+}
+
+void TLeverageUsePage::edtPrevPricePercentChange(TObject*)
+{
+    double value = 0;
+    if (TryStrToFloat(Trim(edtPrevPricePercent->Text()), value) && value >= kPositive && value <= 100)
+        edtLastPricePercent->SetEnabled(true);
+}
+
+void TLeverageUsePage::edtPrevPricePercentExit(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    double value = -1;
+    if (!EditNumber(*edtPrevPricePercent, -1, value) || value > 100)
+    {
+        ShowMessage(Text(TextId::LevBadPrevPricePercent));
+        SelectNodeAgain();
+        if (edtPrevPricePercent->CanFocus())
+            edtPrevPricePercent->SetFocus();
+        return;
+    }
+    model_->PrevPricePercent = value;
+    EnableLastPricePercent();
+}
+
+void TLeverageUsePage::edtLastPricePercentKeyPress(TObject*, char& key)
+{
+    TEdit& edit = *edtLastPricePercent;
+    Filtered(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 6, false, true));
+}
+
+void TLeverageUsePage::edtLastPricePercentExit(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    double value = -500;
+    if (!EditNumber(*edtLastPricePercent, -500, value) || value > 100)
+    {
+        ShowMessage(Text(TextId::LevBadLastPricePercent));
+        SelectNodeAgain();
+        if (edtLastPricePercent->CanFocus())
+            edtLastPricePercent->SetFocus();
+        return;
+    }
+    model_->LastPricePercent = Trim(edtLastPricePercent->Text()).empty() ? -500 : NormalizePricePercent(true, value);
+}
+
+void TLeverageUsePage::edtClientMinMarginExit(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    double value = -1;
+    if (!EditNumber(*edtClientMinMargin, -1, value))
+    {
+        ShowMessage(Text(TextId::LevBadMinMargin));
+        SelectNodeAgain();
+        if (edtClientMinMargin->CanFocus())
+            edtClientMinMargin->SetFocus();
+        return;
+    }
+    model_->MinMargin = value;
+}
+
+void TLeverageUsePage::SemicolonKeyPress(TObject*, char& key)
+{
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+// -------------------------------------------------- the security lists
+
+void TLeverageUsePage::SecurityListKeyPress(TObject* sender, char& key)
+{
+    const int list = ListOf(sender);
+    if (list < 0)
+        return;
+    TfrmClassesWithAllSecurs& frame = *Frame(list);
+    if (TakeRowKey(*frame.strGrdClasses, key, *frame.bBtnClassDel))
+        return;
+    if (LatinLetterOrDigit(key))
+    {
+        Mark(list) = true;
+        return;
+    }
+    if (!PassingControlKey(key))
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+void TLeverageUsePage::SecurityListSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr || filling_)
+        return;
+    ClassesWithSecuritiesSelectRow(*Frame(list), List(list), row, canSelect, Mark(list), nullptr);
+}
+
+void TLeverageUsePage::SecurityListSetEditText(TObject* sender, int, int row, const AnsiString& value)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr || row < 1)
+        return;
+    TAllowedSecurityList& records = List(list);
+    const int index = Frame(list)->strGrdClasses->Row() - 1;
+    if (index >= 0 && index < static_cast<int>(records.size()))
+        records[static_cast<std::size_t>(index)]->classCode = value.substr(0, kCodeLength);
+}
+
+void TLeverageUsePage::SecurityListRadioClick(TObject* sender)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || filling_)
+        return;
+    ClassesWithSecuritiesRadioClick(*Frame(list), Mark(list));
+}
+
+void TLeverageUsePage::SecurityListRadioExit(TObject* sender)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr || !Mark(list))
+        return;
+    TfrmClassesWithAllSecurs& frame = *Frame(list);
+    TAllowedSecurityList& records = List(list);
+    const int index = frame.strGrdClasses->Row() - 1;
+    if (!DataRowCurrent(*frame.strGrdClasses) || index < 0 || index >= static_cast<int>(records.size()))
+        return;
+    records[static_cast<std::size_t>(index)]->list =
+        frame.rGrpSecType->ItemIndex() == 0 ? AnsiString("<ALL>") : SortedListOf(frame.memSecurs->Text());
+}
+
+void TLeverageUsePage::SecurityListMemoExit(TObject* sender)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr)
+        return;
+    Mark(list) = true;
+    TfrmClassesWithAllSecurs& frame = *Frame(list);
+    TAllowedSecurityList& records = List(list);
+    const int index = frame.strGrdClasses->Row() - 1;
+    if (!DataRowCurrent(*frame.strGrdClasses) || index < 0 || index >= static_cast<int>(records.size()))
+        return;
+    records[static_cast<std::size_t>(index)]->list = SortedListOf(frame.memSecurs->Text());
+}
+
+void TLeverageUsePage::SecurityListAddClick(TObject* sender)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr)
+        return;
+    TfrmClassesWithAllSecurs& frame = *Frame(list);
+    if (AddSecurityToGridList(List(list), *frame.strGrdClasses, *frame.memSecurs, frame.rGrpSecType,
+                              kSecurityLists[list].securityRows, false, true) == 0)
+        return;
+    Mark(list) = true;
+    rGrpShort->SetEnabled(true);
+    ShowShortCheckMode(*rGrpShort, *model_);
+}
+
+void TLeverageUsePage::SecurityListDeleteClick(TObject* sender)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr)
+        return;
+    TfrmClassesWithAllSecurs& frame = *Frame(list);
+    if (DeleteGridListItem(List(list), *frame.strGrdClasses, frame.bBtnClassDel) == 0)
+        return;
+    Mark(list) = true;
+    EnableShortCheckGroup(*rGrpShort, *model_);
+}
+
+void TLeverageUsePage::SecurityListExit(TObject* sender)
+{
+    const int list = ListOf(sender);
+    if (list < 0 || model_ == nullptr)
+        return;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    ClassesWithSecuritiesCheck(*Frame(list), List(list), Mark(list), window != nullptr ? window->treeOptions : nullptr,
+                               kSecurityLists[list].securityRows, kNode);
+}
+
+// ------------------------------------------------ exempt classes, periods
+
+bool TLeverageUsePage::CollectGridCodes(TStringGrid& grid, TStringList& codes)
+{
+    if (!HasDataRows(grid))
+        return true;
+    const int repeated = FindDuplicateInGridColumn(grid, 0);
+    if (repeated >= 1)
+    {
+        ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
+        SelectNodeAgain();
+        FocusGridCell(grid, 0, repeated);
+        return false;
+    }
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (!Trim(grid.Cells(0, row)).empty())
+            codes.Add(Trim(grid.Cells(0, row)));
+    return true;
+}
+
+void TLeverageUsePage::pnlIgnoreShortPriceCheckBoardExit(TObject*)
+{
+    if (model_ == nullptr || frmIgnoreShortPriceCheckBoard == nullptr)
+        return;
+    TStringList codes;
+    if (!CollectGridCodes(*frmIgnoreShortPriceCheckBoard->strGrdClasses, codes))
+        return;
+    model_->IgnoreShortPriceCheckBoard.Clear();
+    for (int i = 0; i < codes.Count(); ++i)
+        model_->IgnoreShortPriceCheckBoard.Add(codes.Strings(i));
+    FillLeverageUsePage();
+}
+
+void TLeverageUsePage::IgnoreShortPriceCheckPeriodAddClick(TObject*)
+{
+    TStringList periods;
+    PeriodTexts(periods);
+    AnsiString chosen;
+    if (!InputSessionPeriod(chosen, periods) || chosen.empty())
+        return;
+    TStringGrid& grid = *frmIgnoreShortPriceCheckPeriod->strGrdClasses;
+    grid.SetEditorMode(false);
+    const int row = InsertGridRowSorted(grid, chosen, 0);
+    if (grid.RowCount() > 1)
+    {
+        grid.SetFixedRows(1);
+        grid.SetCells(0, 0, Text(TextId::LevUsePeriodTitle));
+    }
+    SelectGridCell(grid, 0, row);
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+void TLeverageUsePage::IgnoreShortPriceCheckPeriodDeleteClick(TObject*)
+{
+    TStringGrid& grid = *frmIgnoreShortPriceCheckPeriod->strGrdClasses;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::LevUseDeletePeriod)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TLeverageUsePage::IgnoreShortPriceCheckPeriodExit(TObject*)
+{
+    // The periods are checked when their panel is left.
+}
+
+void TLeverageUsePage::pnlIgnoreShortPriceCheckPeriodExit(TObject*)
+{
+    if (model_ == nullptr || frmIgnoreShortPriceCheckPeriod == nullptr)
+        return;
+    TStringList texts;
+    if (!CollectGridCodes(*frmIgnoreShortPriceCheckPeriod->strGrdClasses, texts))
+        return;
+    model_->IgnoreShortPriceCheckPeriod.Clear();
+    for (int i = 0; i < texts.Count(); ++i)
+    {
+        AnsiString name;
+        SessionCodeToName(texts.Strings(i), name);
+        if (!name.empty())
+            model_->IgnoreShortPriceCheckPeriod.Add(name);
+    }
+    FillLeverageUsePage();
+}
+
+TLeverageUsePage* MountLeverageUsePage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TLeverageUsePage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillLeverageUsePage();
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,138 @@
+// The leverage use page: the firm-wide settings of lending on margin. How
+// short sales are checked ([ShortCheck] flags), the price deviations
+// allowed for them, the minimum margin level, the three pairs of security
+// lists (marginal, collateral, barred from short sales; each pair one list
+// by class and one by security) and the classes and trading periods exempt
+// from the short-sale price check.
+//
+// The security lists write through (codes on edit, lists on leaving the
+// memo or the radio group); leaving a list frame checks it and only
+// reports. The edits and the two exempt-list panels store nothing when
+// their value is bad and keep the focus on the faulty control.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include "model/DealerEditorTypes.h"
+#include "utils/ListMemoHelpers.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TfrmTableClassesOneColumn;
+
+class TLeverageUsePage : public vcl::TFrame
+{
+public:
+    // The option-tree node of the page.
+    static constexpr int kNode = 21;
+    static constexpr int kLists = 6;
+    static constexpr int kPairs = 3;
+
+    explicit TLeverageUsePage(vcl::TComponent* owner);
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model) { model_ = &model; }
+    // The page's loader.
+    void FillLeverageUsePage();
+    // Without a library-wide short-sale deviation the last-trade deviation
+    // means nothing: it and the current-price deviation are reset, and the
+    // controls that depend on it are disabled.
+    void EnableLastPricePercent();
+    // Whether a sub-page's lists were edited since they were last checked
+    // (0 marginal, 1 collateral, 2 barred from shorts).
+    bool PairChanged(int pair) const { return marks_[pair]; }
+    // The margin-lending page's loader forgets the edits of the marginal
+    // and collateral lists.
+    void ClearMarginalAndAssetMarks() { marks_[0] = marks_[1] = false; }
+
+    vcl::TRadioGroup* rGrpShort = nullptr;
+    vcl::TLabel* lblPrevPricePercent = nullptr;
+    vcl::TEdit* edtPrevPricePercent = nullptr;
+    vcl::TLabel* lblLastPricePercent1 = nullptr;
+    vcl::TLabel* lblLastPricePercent2 = nullptr;
+    vcl::TLabel* lblLastPricePercent3 = nullptr;
+    vcl::TEdit* edtLastPricePercent = nullptr;
+    vcl::TLabel* lblClientMinMargin = nullptr;
+    vcl::TEdit* edtClientMinMargin = nullptr;
+    vcl::TPageControl* pcMarginSecLists = nullptr;
+    vcl::TTabSheet* tsMarginal = nullptr;
+    vcl::TTabSheet* tsAssets = nullptr;
+    vcl::TTabSheet* tsRestShort = nullptr;
+#define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
+    vcl::TLabel* lbl##frame##1 = nullptr;                                                                          \
+    vcl::TLabel* lbl##frame##2 = nullptr;                                                                          \
+    TfrmClassesWithAllSecurs* frame = nullptr;
+#include "pages/clients/LeverageUseLists.def"
+    vcl::TPanel* pnlIgnoreShortPriceCheckBoard = nullptr;
+    vcl::TLabel* lblIgnoreShortPriceCheckBoard1 = nullptr;
+    vcl::TLabel* lblIgnoreShortPriceCheckBoard2 = nullptr;
+    vcl::TPanel* pnlIgnoreShortPriceCheckPeriod = nullptr;
+    vcl::TLabel* lblIgnoreShortPriceCheckPeriod1 = nullptr;
+    vcl::TLabel* lblIgnoreShortPriceCheckPeriod2 = nullptr;
+    TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckBoard = nullptr;
+    TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckPeriod = nullptr;
+
+    void rGrpShortClick(vcl::TObject* sender);
+    void edtPrevPricePercentKeyPress(vcl::TObject* sender, char& key);
+    void edtPrevPricePercentChange(vcl::TObject* sender);
+    void edtPrevPricePercentExit(vcl::TObject* sender);
+    void edtLastPricePercentKeyPress(vcl::TObject* sender, char& key);
+    void edtLastPricePercentExit(vcl::TObject* sender);
+    void edtClientMinMarginExit(vcl::TObject* sender);
+    // Memos and edits: the ";" the settings file cannot keep is refused.
+    void SemicolonKeyPress(vcl::TObject* sender, char& key);
+
+    // The six security-list frames (the sender tells which).
+    void SecurityListKeyPress(vcl::TObject* sender, char& key);
+    void SecurityListSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void SecurityListSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void SecurityListRadioClick(vcl::TObject* sender);
+    void SecurityListRadioExit(vcl::TObject* sender);
+    void SecurityListMemoExit(vcl::TObject* sender);
+    void SecurityListAddClick(vcl::TObject* sender);
+    void SecurityListDeleteClick(vcl::TObject* sender);
+    void SecurityListExit(vcl::TObject* sender);
+
+    void pnlIgnoreShortPriceCheckBoardExit(vcl::TObject* sender);
+    void IgnoreShortPriceCheckPeriodAddClick(vcl::TObject* sender);
+    void IgnoreShortPriceCheckPeriodDeleteClick(vcl::TObject* sender);
+    void IgnoreShortPriceCheckPeriodExit(vcl::TObject* sender);
+    void pnlIgnoreShortPriceCheckPeriodExit(vcl::TObject* sender);
+
+private:
+    struct SecurityListRow
+    {
+        TfrmClassesWithAllSecurs* TLeverageUsePage::*frame;
+        int pair;
+        bool securityRows;
+        TAllowedSecurityList TOptDealer::*field;
+    };
+    static const SecurityListRow kSecurityLists[kLists];
+
+    // The list whose frame holds the sender; -1 for none.
+    int ListOf(vcl::TObject* sender) const;
+    TfrmClassesWithAllSecurs* Frame(int list) const { return this->*kSecurityLists[list].frame; }
+    TAllowedSecurityList& List(int list) const { return model_->*kSecurityLists[list].field; }
+    bool& Mark(int list) { return marks_[kSecurityLists[list].pair]; }
+    void FillPeriodsGrid();
+    // The grid's codes in grid order when no value repeats; else the
+    // message, the repeated row selected with its editor open, false.
+    bool CollectGridCodes(vcl::TStringGrid& grid, vcl::TStringList& codes);
+    void SelectNodeAgain();
+
+    TOptDealer* model_ = nullptr;
+    bool marks_[kPairs] = {false, false, false};
+    bool filling_ = false;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it.
+TLeverageUsePage* MountLeverageUsePage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,1254 @@
+#include "pages/general/GeneralPage.h"
+
+#include "pages/PageGrids.h"
+#include "pages/securities/ClassesPage.h"
+#include "pages/PageFrames.h"
+#include "pages/SecuritiesFamily.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "dialogs/Dialogs.h"
+#include "frames/Instances.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "model/LimitKindModel.h"
+#include "model/LimitKinds.h"
+#include "model/ListOrderings.h"
+#include "model/SectionIo.h"
+#include "model/TextUtils.h"
+#include "shell/EditorWindow.h"
+#include "utils/FrameChecks.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kGeneralPageRows[] = {
+#include "pages/general/GeneralPage.def"
+};
+
+// The option tree's nodes the page's switches give pictures to.
+constexpr int kGeneralNode = 0;
+constexpr int kUsersNode = 5;
+constexpr int kClientsNode = 6;
+constexpr int kFirstSoftNode = 30;
+constexpr int kLastSoftNode = 34;
+constexpr int kPictureOn = 0;
+constexpr int kPictureOff = 2;
+
+AnsiString ShownNumber(double value)
+{
+    return FloatToStr(value);
+}
+
+// The default scale's grid columns.
+constexpr int kAmountCol = 0;
+constexpr int kRateCol = 1;
+
+// The first data row whose trimmed key cell repeats an earlier one (empty
+// cells are not keys); -1 when none.
+int FindRepeatedKey(const TStringGrid& grid, int col)
+{
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        const AnsiString key = Trim(grid.Cells(col, r));
+        if (key.empty())
+            continue;
+        for (int earlier = 1; earlier < r; ++earlier)
+        {
+            if (Trim(grid.Cells(col, earlier)) == key)
+                return r;
+        }
+    }
+    return -1;
+}
+
+void AppendGridRow(TStringGrid& grid, const AnsiString& key, const AnsiString& value)
+{
+    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
+    grid.SetRowCount(row + 1);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, row, key);
+    grid.SetCells(1, row, value);
+}
+
+// Sets the flag for the scope.
+class TSelecting
+{
+public:
+    explicit TSelecting(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~TSelecting() { flag_ = was_; }
+    TSelecting(const TSelecting&) = delete;
+    TSelecting& operator=(const TSelecting&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+// The grid's first cell current: its first data cell, or the title when
+// it has no rows.
+void FocusFirstCell(TStringGrid& grid)
+{
+    grid.FocusCell(0, HasDataRows(grid) ? 1 : 0);
+}
+
+} // namespace
+
+struct TSwitchRow
+{
+    const char* name;
+    TCheckBox* TGeneralPage::*box;
+    bool TOptDealer::*field;
+    TSwitchRule rule;
+};
+
+namespace
+{
+
+// The switch table, in the order of its definition rows.
+const std::vector<TSwitchRow>& Switches()
+{
+    static const std::vector<TSwitchRow> rows = {
+#define PAGE_SWITCH(box, field, rule) {#box, &TGeneralPage::box, &TOptDealer::field, TSwitchRule::rule},
+#include "pages/general/GeneralSwitches.def"
+    };
+    return rows;
+}
+
+const TSwitchRow* FindSwitch(const TGeneralPage& page, const TObject* sender)
+{
+    for (const auto& row : Switches())
+    {
+        if (page.*row.box == sender)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TGeneralPage)
+VCL_FIELD(gBoxGeneral)
+VCL_FIELD(pgCommonOptions)
+VCL_FIELD(tsPart1)
+VCL_FIELD(tsPart2)
+VCL_FIELD(tsPart3)
+VCL_FIELD(tsPart4)
+VCL_FIELD(tsPart5)
+#define PAGE_SWITCH(box, field, rule) VCL_FIELD(box)
+#include "pages/general/GeneralSwitches.def"
+VCL_FIELD(lblClientMarketOrderPrice)
+VCL_FIELD(edtClientMarketOrderPrice)
+VCL_FIELD(lblMinMagrin)
+VCL_FIELD(edtMinMagrin)
+VCL_FIELD(lblBrokerRefRestrictedSymbols)
+VCL_FIELD(edtBrokerRefRestrictedSymbols)
+VCL_FIELD(lblRepo2Comment)
+VCL_FIELD(edtRepo2Comment)
+VCL_FIELD(gBoxDetailedDebugLog)
+VCL_FIELD(rbDetailedDebugLog1)
+VCL_FIELD(rbDetailedDebugLog2)
+VCL_FIELD(edtDetailedDebugLog)
+VCL_FIELD(pnlNettingForREPOUsingReports)
+VCL_FIELD(lblNettingForREPOUsingReports)
+VCL_FIELD(lblLimitKinds)
+VCL_FIELD(edtLimitKinds)
+VCL_FIELD(pnlFloodControl)
+VCL_FIELD(gBoxFloodControlOnDuplicateTransactions)
+VCL_FIELD(lblFloodControlOnDuplicateTransactionsQty)
+VCL_FIELD(edtFloodControlOnDuplicateTransactionsQty)
+VCL_FIELD(lblFloodControlOnDuplicateTransactionsInterval)
+VCL_FIELD(edtFloodControlOnDuplicateTransactionsInterval)
+VCL_FIELD(gBoxClients2)
+VCL_FIELD(pnlComisScale)
+VCL_FIELD(strGrdComisScale)
+VCL_FIELD(bBtnComisScaleAdd)
+VCL_FIELD(bBtnComisScaleDel)
+VCL_FIELD(lblComisScaleMinComis)
+VCL_FIELD(edtComisScaleMinComis)
+VCL_FIELD(lblComisScaleMaxComis)
+VCL_FIELD(edtComisScaleMaxComis)
+VCL_FIELD(lblComisScaleMinVolume)
+VCL_FIELD(edtComisScaleMinVolume)
+VCL_FIELD(lblComisScaleTradeComis)
+VCL_FIELD(edtComisScaleTradeComis)
+VCL_FIELD(gBoxCommission)
+VCL_FIELD(pcBaseComis)
+VCL_FIELD(tsBaseComisGeneral)
+VCL_FIELD(tsBaseComisBroker)
+VCL_FIELD(tsBaseComisACI)
+VCL_FIELD(tsBaseComisMOEX)
+VCL_FIELD(lblComisTS)
+VCL_FIELD(edtComisTS)
+VCL_FIELD(lblComisOrg)
+VCL_FIELD(edtComisOrg)
+VCL_FIELD(lblComisClearing)
+VCL_FIELD(edtComisClearing)
+VCL_FIELD(lblBrokerComisVAT)
+VCL_FIELD(edtBrokerComisVAT)
+VCL_FIELD(lblComisBroker)
+VCL_FIELD(edtComisBroker)
+VCL_FIELD(lblComisExtUserVoiceEquity)
+VCL_FIELD(edtComisExtUserVoiceEquity)
+VCL_FIELD(lblComisExtUserVoiceBond)
+VCL_FIELD(edtComisExtUserVoiceBond)
+VCL_FIELD(lblComisVoiceInCurr)
+VCL_FIELD(cBoxComisVoiceInCurr)
+VCL_FIELD(gBoxBoardComises)
+VCL_FIELD(pcBoardComises)
+VCL_FIELD(tsBoardComisTS)
+VCL_FIELD(tsBoardComisOrg)
+VCL_FIELD(tsBoardComisClearing)
+VCL_FIELD(tsFutComisOnBase)
+VCL_FIELD(tsRepoComis)
+VCL_FIELD(rGrpRepoComisStyle)
+VCL_FIELD(lblComisBrokerRepo)
+VCL_FIELD(edtComisBrokerRepo)
+VCL_FIELD(pnlRepoBrokerScale)
+VCL_FIELD(lblRepoBrokerScale)
+VCL_FIELD(strGrdRepoBrokerScale)
+VCL_FIELD(bBtnRepoBrokerscaleAdd)
+VCL_FIELD(bBtnRepoBrokerscaleDel)
+VCL_HANDLER_LIST
+VCL_HANDLER(SwitchClick)
+VCL_HANDLER(FloatKeyPress)
+VCL_HANDLER(SignedFloatKeyPress)
+VCL_HANDLER(DigitKeyPress)
+VCL_HANDLER(LimitKindKeyPress)
+VCL_HANDLER(edtClientMarketOrderPriceExit)
+VCL_HANDLER(edtMinMagrinExit)
+VCL_HANDLER(edtBrokerRefRestrictedSymbolsExit)
+VCL_HANDLER(edtRepo2CommentExit)
+VCL_HANDLER(DetailedDebugLogChange)
+VCL_HANDLER(edtLimitKindsExit)
+VCL_HANDLER(pnlFloodControlExit)
+VCL_HANDLER(edtFloodControlOnDuplicateTransactionsQtyExit)
+VCL_HANDLER(edtFloodControlOnDuplicateTransactionsIntervalExit)
+VCL_HANDLER(gBoxFloodControlOnDuplicateTransactionsExit)
+VCL_HANDLER(CommissionEditExit)
+VCL_HANDLER(edtComisBrokerRepoExit)
+VCL_HANDLER(rGrpRepoComisStyleClick)
+VCL_HANDLER(pnlComisScaleExit)
+VCL_HANDLER(strGrdComisScaleEnter)
+VCL_HANDLER(strGrdComisScaleKeyDown)
+VCL_HANDLER(strGrdComisScaleKeyPress)
+VCL_HANDLER(strGrdComisScaleSelectCell)
+VCL_HANDLER(bBtnComisScaleAddClick)
+VCL_HANDLER(bBtnComisScaleDelClick)
+VCL_HANDLER(pnlRepoBrokerScaleExit)
+VCL_HANDLER(strGrdRepoBrokerScaleEnter)
+VCL_HANDLER(strGrdRepoBrokerScaleKeyDown)
+VCL_HANDLER(strGrdRepoBrokerScaleKeyPress)
+VCL_HANDLER(strGrdRepoBrokerScaleSelectCell)
+VCL_HANDLER(bBtnRepoBrokerscaleAddClick)
+VCL_HANDLER(bBtnRepoBrokerscaleDelClick)
+VCL_HANDLER(pnlNettingForREPOUsingReportsExit)
+VCL_PUBLISH_END()
+
+TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("GeneralPage.def", kGeneralPageRows), Published());
+    // The embedded frames, each from its instance row.
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/general/GeneralPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmGlobalFloodControlOrders")
+                            frmGlobalFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
+                        else if (name == "frmClassToLimitKind")
+                            frmClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmClassesWithACICommission")
+                            frmClassesWithACICommission = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
+                        else if (name == "frmFutComisOnBase")
+                            frmFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
+                        else if (name == "frmNettingForREPOUsingReports")
+                            frmNettingForREPOUsingReports = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmMOEXCommissionClasses1")
+                            frmMOEXCommissionClasses1 = dynamic_cast<TfrmMOEXCommissionClasses*>(frame);
+                        else if (name == "frmBoardComisTS")
+                            frmBoardComisTS = dynamic_cast<TFrameClassGroupSideValue*>(frame);
+                        else if (name == "frmBoardComisOrg")
+                            frmBoardComisOrg = dynamic_cast<TFrameClassGroupSideValue*>(frame);
+                        else if (name == "frmBoardComisClearing")
+                            frmBoardComisClearing = dynamic_cast<TFrameClassGroupSideValue*>(frame);
+                    });
+    if (frmClassToLimitKind != nullptr)
+        frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);
+    if (frmFutComisOnBase != nullptr)
+        frmFutComisOnBase->OnExit = TNotifyEvent(this, &TGeneralPage::frmFutComisOnBaseExit);
+    // The voice-trade values have no key in the settings file: they are shown
+    // greyed at their session values, so that nothing typed there is lost
+    // unseen when the window closes.
+    cBoxComisVoiceInCurr->SetItemIndex(0);
+    for (TControl* control :
+         {static_cast<TControl*>(lblComisExtUserVoiceEquity), static_cast<TControl*>(edtComisExtUserVoiceEquity),
+          static_cast<TControl*>(lblComisExtUserVoiceBond), static_cast<TControl*>(edtComisExtUserVoiceBond),
+          static_cast<TControl*>(lblComisVoiceInCurr), static_cast<TControl*>(cBoxComisVoiceInCurr)})
+        SetControlEnabled(*control, false, true);
+    scaleFromPriceStandIn_ = new TCheckBox(this);
+    pgCommonOptions->SetActivePage(tsPart1);
+    pcBaseComis->SetActivePage(tsBaseComisGeneral);
+    pcBoardComises->SetActivePage(tsBoardComisTS);
+}
+
+TGeneralPage::~TGeneralPage() = default;
+
+void TGeneralPage::Bind(TOptDealer& model, const TGeneralPageLinks& links)
+{
+    model_ = &model;
+    links_ = links;
+}
+
+// ------------------------------------------------------------- navigation
+
+void TGeneralPage::SelectOwnNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    TTreeNode* node = window->treeOptions->Items().Item(kGeneralNode);
+    if (node == nullptr)
+        return;
+    // The window refills the page of the node it selects: the values being
+    // corrected stay as typed instead.
+    skipRefill_ = true;
+    window->SelectOptionNode(node);
+    skipRefill_ = false;
+}
+
+void TGeneralPage::SetNodePicture(int index, bool on)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr || index >= window->treeOptions->Items().Count())
+        return;
+    if (TTreeNode* node = window->treeOptions->Items().Item(index))
+    {
+        node->SetImageIndex(on ? kPictureOn : kPictureOff);
+        node->SetSelectedIndex(on ? kPictureOn : kPictureOff);
+    }
+}
+
+// ---------------------------------------------------------------- switches
+
+void TGeneralPage::SwitchClick(TObject* sender)
+{
+    const TSwitchRow* row = FindSwitch(*this, sender);
+    if (row == nullptr || model_ == nullptr)
+        return;
+    TCheckBox& box = *(this->*row->box);
+    const TSwitchRule rule = row->rule;
+    if (rule == TSwitchRule::PositionKeeping && box.Tag() != 1 && box.Checked() != model_->*row->field)
+    {
+        if (ConfirmYesNo(Text(TextId::PageChangePositionKeeping)) != IDYES)
+        {
+            SetBoxFromFill(box, model_->*row->field);
+            ApplyRule(rule);
+            return;
+        }
+    }
+    model_->*row->field = box.Checked();
+    ApplyRule(rule);
+}
+
+void TGeneralPage::SetBoxFromFill(TCheckBox& box, bool checked)
+{
+    const int tag = box.Tag();
+    box.SetTag(1);
+    box.SetChecked(checked);
+    box.SetTag(tag);
+}
+
+void TGeneralPage::ApplyClientGrid()
+{
+    const bool on = model_->CheckClient || model_->UseCommissionScale;
+    if (links_.clientGridEnabled)
+        links_.clientGridEnabled(on);
+    SetNodePicture(kClientsNode, on);
+}
+
+void TGeneralPage::ApplyRepo2Comment(bool enabled)
+{
+    edtRepo2Comment->SetText(enabled ? model_->Repo2Comment : AnsiString());
+    SetControlEnabled(*edtRepo2Comment, enabled, true);
+    SetControlEnabled(*lblRepo2Comment, enabled, true);
+}
+
+void TGeneralPage::ApplyRule(TSwitchRule rule)
+{
+    TOptDealer& d = *model_;
+    switch (rule)
+    {
+    case TSwitchRule::None:
+        break;
+    case TSwitchRule::CheckUser:
+        SetNodePicture(kUsersNode, d.CheckUser);
+        break;
+    case TSwitchRule::ClientGrid:
+        ApplyClientGrid();
+        break;
+    case TSwitchRule::CommissionScale:
+        if (!d.UseCommissionScale)
+            cBoxRoundScaleCommissionOnDayValue->SetChecked(false);
+        cBoxRoundScaleCommissionOnDayValue->SetEnabled(d.UseCommissionScale);
+        SetControlEnabled(*pnlComisScale, d.UseCommissionScale, true);
+        pnlComisScale->SetEnabled(d.UseCommissionScale);
+        if (links_.clientScaleEnabled)
+            links_.clientScaleEnabled(d.UseCommissionScale);
+        ApplyClientGrid();
+        break;
+    case TSwitchRule::CalcUsTrade:
+        if (!d.CalcUsTrade)
+        {
+            cBoxCalcTodayRepo->SetChecked(false);
+            ApplyRepo2Comment(false);
+        }
+        cBoxCalcTodayRepo->SetEnabled(d.CalcUsTrade);
+        break;
+    case TSwitchRule::MinMargin:
+        SetControlEnabled(*edtMinMagrin, d.CheckMinMargin, true);
+        SetControlEnabled(*lblMinMagrin, d.CheckMinMargin, true);
+        break;
+    case TSwitchRule::ClientWithSlash:
+        if (!d.ExtendedSubClient)
+        {
+            d.AddExtraSlash = false;
+            cBoxAddExtraSlash->SetChecked(false);
+        }
+        cBoxAddExtraSlash->SetEnabled(d.ExtendedSubClient);
+        break;
+    case TSwitchRule::TradeMarginality:
+        if (!d.CheckTradeMarginality)
+        {
+            d.CheckTradeMarginalityForSubclient = false;
+            cBoxCheckTradeMarginalityForSubclient->SetChecked(false);
+        }
+        cBoxCheckTradeMarginalityForSubclient->SetEnabled(d.CheckTradeMarginality);
+        break;
+    case TSwitchRule::TodayRepo:
+        ApplyRepo2Comment(d.CalcTodayRepo || d.NotCalcShortRepo);
+        if (!d.CalcTodayRepo)
+            cBoxNotLockedREPO->SetChecked(false);
+        cBoxNotLockedREPO->SetEnabled(d.CalcTodayRepo);
+        break;
+    case TSwitchRule::ShortRepo:
+        ApplyRepo2Comment(d.CalcTodayRepo || d.NotCalcShortRepo);
+        if (!(d.CalcTodayRepo || d.NotCalcShortRepo))
+            cBoxDoCalcFirstRepo->SetChecked(false);
+        cBoxDoCalcFirstRepo->SetEnabled(d.CalcTodayRepo || d.NotCalcShortRepo);
+        break;
+    case TSwitchRule::NettingForReport:
+        SetControlEnabled(*pnlNettingForREPOUsingReports, d.NettingForReport, true);
+        pnlNettingForREPOUsingReports->SetEnabled(d.NettingForReport);
+        break;
+    case TSwitchRule::SoftRestrictions:
+        for (int node = kFirstSoftNode; node <= kLastSoftNode; ++node)
+            SetNodePicture(node, d.CheckSoftRestrictions);
+        if (links_.softRestrictionsEnabled)
+            links_.softRestrictionsEnabled(d.CheckSoftRestrictions);
+        break;
+    case TSwitchRule::TradeCommission:
+        cBoxShowTotalTradeCommission->SetEnabled(cBoxShowTradeCommission->Checked());
+        break;
+    case TSwitchRule::BaseLimitKind:
+        cBoxRejectOrdersAtNegativeAssetsT0->SetEnabled(d.CheckCommForBaseLimitKind || d.CheckTSCommForBaseLimitKind);
+        break;
+    case TSwitchRule::PositionKeeping:
+    {
+        TCheckBox& fx = *cBoxPositionKeepingInCalendarDays;
+        TCheckBox& all = *cBoxPositionKeepingInCalendarDaysForAllMarkets;
+        const bool same = fx.Checked() == all.Checked();
+        fx.SetEnabled(same || fx.Checked());
+        all.SetEnabled(same || all.Checked());
+        break;
+    }
+    }
+}
+
+// ------------------------------------------------------------ key filters
+
+void TGeneralPage::FloatKeyPress(TObject* sender, char& key)
+{
+    if (auto* edit = dynamic_cast<TCustomEdit*>(sender))
+        key = CheckFloatKey(key, edit->Text());
+}
+
+void TGeneralPage::SignedFloatKeyPress(TObject* sender, char& key)
+{
+    if (auto* edit = dynamic_cast<TCustomEdit*>(sender))
+        key = FilterSignedFloatKey(key, edit->Text());
+}
+
+void TGeneralPage::DigitKeyPress(TObject* sender, char& key)
+{
+    if (auto* edit = dynamic_cast<TCustomEdit*>(sender))
+        key = FilterIntegerKeyNoMinus(key, edit->SelStart(), false);
+}
+
+void TGeneralPage::LimitKindKeyPress(TObject*, char& key)
+{
+    key = FilterLimitKindKey(key);
+}
+
+// ------------------------------------------------------------ value edits
+
+bool TGeneralPage::ReadNumberEdit(TEdit& edit, double& value, TextId message)
+{
+    double read = 0;
+    if (!TryStrToFloat(Trim(edit.Text()), read))
+    {
+        ShowMessage(Text(message));
+        if (edit.CanFocus())
+            edit.SetFocus();
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+void TGeneralPage::edtClientMarketOrderPriceExit(TObject*)
+{
+    if (model_ != nullptr)
+        ReadNumberEdit(*edtClientMarketOrderPrice, model_->ClientMarketOrderPercent, TextId::PageBadMarketOrderPercent);
+}
+
+void TGeneralPage::edtMinMagrinExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    // An empty edit is the setting not given.
+    if (Trim(edtMinMagrin->Text()).empty())
+    {
+        model_->MinMargin = -1;
+        return;
+    }
+    ReadNumberEdit(*edtMinMagrin, model_->MinMargin, TextId::PageBadMinMargin);
+}
+
+void TGeneralPage::edtBrokerRefRestrictedSymbolsExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const AnsiString text = Trim(edtBrokerRefRestrictedSymbols->Text());
+    if (RefuseUnstorableText(text, *edtBrokerRefRestrictedSymbols))
+        return;
+    model_->BrokerRefRestrictedSymbols = text;
+}
+
+void TGeneralPage::edtRepo2CommentExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const AnsiString text = Trim(edtRepo2Comment->Text()).substr(0, 20);
+    if (RefuseUnstorableText(text, *edtRepo2Comment))
+        return;
+    model_->Repo2Comment = text;
+}
+
+void TGeneralPage::DetailedDebugLogChange(TObject*)
+{
+    if (model_ == nullptr || filling_)
+        return;
+    if (rbDetailedDebugLog1->Checked())
+    {
+        model_->DetailedDebugLog = 1;
+        edtDetailedDebugLog->SetEnabled(false);
+    }
+    else if (rbDetailedDebugLog2->Checked())
+    {
+        model_->DetailedDebugLog = 0;
+        edtDetailedDebugLog->SetEnabled(true);
+        model_->DetailedDebugLogSize = edtDetailedDebugLog->Value();
+    }
+}
+
+void TGeneralPage::edtLimitKindsExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const AnsiString text = Trim(edtLimitKinds->Text());
+    if (!IsValidLimitKindList(text, 1000))
+    {
+        ShowMessage(Text(TextId::PageBadLimitKinds));
+        edtLimitKinds->SetFocus();
+        return;
+    }
+    model_->LimitKinds = NormalizeLimitKindList(text);
+    const AnsiString all = SyncLimitKinds(*model_);
+    if (links_.limitKindsChanged)
+        links_.limitKindsChanged(all);
+    edtLimitKinds->SetText(FormatLimitKindList(model_->LimitKinds));
+}
+
+// ----------------------------------------------------------- flood control
+
+void TGeneralPage::pnlFloodControlExit(TObject*)
+{
+    if (model_ == nullptr || frmGlobalFloodControlOrders == nullptr)
+        return;
+    TFloodControl record;
+    frmGlobalFloodControlOrders->GetData(record);
+    // Only a count or none (-1) is a setting: a count that is no number
+    // would be written as a key the library cannot read.
+    if (record.count < -1)
+    {
+        ShowMessage(Text(TextId::PageBadFloodCount));
+        frmGlobalFloodControlOrders->edtCount->SetFocus();
+        return;
+    }
+    model_->FloodControl = record.count;
+    model_->FloodControlEnabled = record.on;
+    model_->FloodControlRecord = record;
+}
+
+namespace
+{
+
+// A whole positive number, or the empty value; false after the message.
+bool ReadPositiveEdit(TEdit& edit, int emptyValue, int& value)
+{
+    const AnsiString text = Trim(edit.Text());
+    if (text.empty())
+    {
+        value = emptyValue;
+        return true;
+    }
+    int read = 0;
+    if (!TryStrToInt(text, read))
+    {
+        ShowMessage(Text(TextId::PageBadValue) + text);
+        edit.SetFocus();
+        return false;
+    }
+    if (read <= 0)
+    {
+        ShowMessage(Text(TextId::PageOnlyPositive));
+        edit.SetFocus();
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+} // namespace
+
+void TGeneralPage::edtFloodControlOnDuplicateTransactionsQtyExit(TObject*)
+{
+    if (model_ != nullptr)
+        ReadPositiveEdit(*edtFloodControlOnDuplicateTransactionsQty, -1, model_->FloodControlOnDuplicateTransactions);
+}
+
+void TGeneralPage::edtFloodControlOnDuplicateTransactionsIntervalExit(TObject*)
+{
+    if (model_ != nullptr)
+        ReadPositiveEdit(*edtFloodControlOnDuplicateTransactionsInterval, 1,
+                         model_->FloodControlOnDuplicateTransactionsInterval);
+}
+
+void TGeneralPage::gBoxFloodControlOnDuplicateTransactionsExit(TObject*)
+{
+    if (Trim(edtFloodControlOnDuplicateTransactionsQty->Text()).empty() &&
+        !Trim(edtFloodControlOnDuplicateTransactionsInterval->Text()).empty())
+    {
+        ShowMessage(Text(TextId::PageNeedTransactionCount));
+        edtFloodControlOnDuplicateTransactionsQty->SetFocus();
+    }
+}
+
+// ------------------------------------------------------------- commission
+
+void TGeneralPage::CommissionEditExit(TObject* sender)
+{
+    if (model_ == nullptr)
+        return;
+    const struct
+    {
+        TEdit* edit;
+        double TOptDealer::*field;
+        TextId message;
+    } edits[] = {
+        {edtComisTS, &TOptDealer::TS, TextId::PageBadTSCommission},
+        {edtComisOrg, &TOptDealer::Org, TextId::PageBadOrgCommission},
+        {edtComisClearing, &TOptDealer::Clearing, TextId::PageBadClearingCommission},
+        {edtBrokerComisVAT, &TOptDealer::VAT, TextId::PageBadVAT},
+        {edtComisBroker, &TOptDealer::Broker, TextId::PageBadBrokerCommission},
+    };
+    for (const auto& e : edits)
+    {
+        if (e.edit == sender)
+        {
+            ReadNumberEdit(*e.edit, model_->*e.field, e.message);
+            return;
+        }
+    }
+}
+
+void TGeneralPage::edtComisBrokerRepoExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    if (Trim(edtComisBrokerRepo->Text()).empty())
+        edtComisBrokerRepo->SetText("0");
+    ReadNumberEdit(*edtComisBrokerRepo, model_->RepoBroker, TextId::PageBadRepoBrokerCommission);
+}
+
+void TGeneralPage::rGrpRepoComisStyleClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const bool byScale = rGrpRepoComisStyle->ItemIndex() == 1;
+    SetControlEnabled(*pnlRepoBrokerScale, byScale, true);
+    pnlRepoBrokerScale->SetEnabled(byScale);
+    SetControlEnabled(*edtComisBrokerRepo, !byScale, true);
+    SetControlEnabled(*lblComisBrokerRepo, !byScale, true);
+    if (byScale)
+    {
+        edtComisBrokerRepo->SetText("");
+        return;
+    }
+    edtComisBrokerRepo->SetText(ShownNumber(model_->RepoBroker));
+    if (!filling_)
+    {
+        // The term decides alone: the scale is dropped at once.
+        model_->RepoBrokerRates.clear();
+        FillRepoScale();
+    }
+}
+
+// ---------------------------------------------------------- default scale
+
+void TGeneralPage::strGrdComisScaleEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdComisScale);
+}
+
+void TGeneralPage::strGrdComisScaleKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    if (shift != 0)
+        return;
+    TStringGrid& grid = *strGrdComisScale;
+    const int row = grid.Row();
+    if (key == VK_RETURN && grid.EditorMode())
+    {
+        // From the amount to its commission, from the commission to the
+        // next row's amount; the last row stays.
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == kAmountCol)
+            grid.FocusCell(kRateCol, row);
+        else if (row + 1 < grid.RowCount())
+            grid.FocusCell(kAmountCol, row + 1);
+        return;
+    }
+    if (key == VK_ESCAPE && grid.EditorMode() && row >= 1)
+    {
+        if (grid.Col() == kAmountCol && Trim(grid.Cells(kAmountCol, row)).empty())
+        {
+            key = 0;
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, row);
+        }
+        else if (grid.Col() == kRateCol)
+        {
+            key = 0;
+            grid.SetEditorMode(false);
+            grid.SetCells(kRateCol, row, "0");
+        }
+        return;
+    }
+    if (key == VK_INSERT && !grid.EditorMode())
+    {
+        key = 0;
+        bBtnComisScaleAddClick(bBtnComisScaleAdd);
+    }
+    else if (key == VK_DELETE &&
+             !(grid.EditorMode() && grid.Col() == kAmountCol && !Trim(grid.Cells(kAmountCol, grid.Row())).empty()))
+    {
+        key = 0;
+        grid.SetEditorMode(false);
+        bBtnComisScaleDelClick(bBtnComisScaleDel);
+    }
+}
+
+void TGeneralPage::strGrdComisScaleKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdComisScale;
+    if (!grid.EditorMode() || key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB)
+        return;
+    if (grid.Col() == kAmountCol)
+        key = FilterIntegerKeyNoMinus(key, 0, false);
+    else
+        key = CheckFloatKey(key, grid.Cells(grid.Col(), grid.Row()));
+}
+
+void TGeneralPage::strGrdComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdComisScale;
+    if (selecting_ || filling_ || !HasDataRows(grid))
+        return;
+    selecting_ = true;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
+    {
+        canSelect = false;
+    }
+    else if (CanLeaveGridRow(grid, canSelect, row))
+    {
+        // The rows by amount; a row that moved keeps the selection.
+        const int left = grid.Row();
+        const int moved = SortGridRowsByNumber(grid, left);
+        if (moved != left)
+        {
+            canSelect = false;
+            grid.FocusCell(col, moved);
+        }
+    }
+    selecting_ = false;
+}
+
+void TGeneralPage::bBtnComisScaleAddClick(TObject*)
+{
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
+    TStringGrid& grid = *strGrdComisScale;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
+        return;
+    AppendGridRow(grid, "", "0");
+    if (grid.CanFocus())
+        grid.SetFocus();
+    FocusGridCell(grid, kAmountCol, grid.RowCount() - 1);
+}
+
+void TGeneralPage::bBtnComisScaleDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdComisScale;
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+        return;
+    DeleteGridRow(grid, grid.Row());
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+void TGeneralPage::pnlComisScaleExit(TObject*)
+{
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
+    if (model_ == nullptr)
+        return;
+    TStringGrid& grid = *strGrdComisScale;
+    TCheckBox& fromPrice = links_.scaleFromPrice != nullptr ? *links_.scaleFromPrice : *scaleFromPriceStandIn_;
+    TCommissionScaleSettings settings = model_->CommissionScaleSettings;
+    if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtComisScaleMinComis, *edtComisScaleMaxComis, nullptr,
+                                                 fromPrice, *edtComisScaleTradeComis, *edtComisScaleMinVolume))
+    {
+        SelectOwnNode();
+        if (bad->CanFocus())
+            bad->SetFocus();
+        return;
+    }
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
+    {
+        SelectOwnNode();
+        FocusGridCell(grid, grid.Col(), grid.Row());
+        return;
+    }
+    TOwnedList<TCommissionScaleRow> rows;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString amount = Trim(grid.Cells(kAmountCol, r));
+        if (amount.empty())
+            continue;
+        auto row = std::make_unique<TCommissionScaleRow>();
+        if (!ReadNumber(amount, row->threshold) || !ReadNumber(grid.Cells(kRateCol, r), row->rate))
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::PageIncorrectData));
+            FocusGridCell(grid, kAmountCol, r);
+            return;
+        }
+        rows.push_back(std::move(row));
+    }
+    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, kAmountCol) : -1;
+    if (repeated > 0)
+    {
+        SelectOwnNode();
+        ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(kAmountCol, repeated)));
+        FocusGridCell(grid, kAmountCol, repeated);
+        return;
+    }
+    model_->CommissionScaleSettings = settings;
+    model_->CommissionScale = std::move(rows);
+    SortCommissionScale(model_->CommissionScale);
+    FillGeneral(false);
+}
+
+// -------------------------------------------------------------- REPO scale
+
+void TGeneralPage::FillRepoScale()
+{
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    const auto& rates = model_->RepoBrokerRates;
+    PrepareGridRows(grid, static_cast<int>(rates.size()));
+    if (rates.empty())
+    {
+        grid.SetCells(0, 0, Text(TextId::PageNoTerms));
+        grid.SetCells(1, 0, "");
+    }
+    else
+    {
+        SetGridTitles(grid, {Text(TextId::PageTitleRepoTerm), Text(TextId::PageTitlePercent)});
+    }
+    for (std::size_t i = 0; i < rates.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, IntToStr(static_cast<int>(rates[i]->threshold)));
+        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(rates[i]->rate));
+    }
+    FocusFirstCell(grid);
+}
+
+void TGeneralPage::strGrdRepoBrokerScaleEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdRepoBrokerScale);
+}
+
+void TGeneralPage::strGrdRepoBrokerScaleKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    if (shift != 0)
+        return;
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    const AnsiString cell = grid.EditorMode() ? Trim(grid.Cells(grid.Col(), grid.Row())) : AnsiString();
+    if (key == VK_RETURN && grid.EditorMode())
+    {
+        // Down one row in the same column; the last row stays.
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Row() + 1 < grid.RowCount())
+            grid.FocusCell(grid.Col(), grid.Row() + 1);
+        return;
+    }
+    if (key == VK_ESCAPE && grid.EditorMode() && grid.Row() >= 1)
+    {
+        // A term is emptied, a rate set back to 0.
+        key = 0;
+        grid.SetEditorMode(false);
+        grid.SetCells(grid.Col(), grid.Row(), grid.Col() == kRateCol ? "0" : "");
+        return;
+    }
+    if (key == VK_INSERT && !grid.EditorMode())
+    {
+        key = 0;
+        bBtnRepoBrokerscaleAddClick(bBtnRepoBrokerscaleAdd);
+    }
+    else if (key == VK_DELETE && (cell.empty() || cell == "0"))
+    {
+        key = 0;
+        grid.SetEditorMode(false);
+        bBtnRepoBrokerscaleDelClick(bBtnRepoBrokerscaleDel);
+    }
+}
+
+void TGeneralPage::strGrdRepoBrokerScaleKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    if (grid.EditorMode() && grid.Col() == kRateCol && key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)
+        key = CheckFloatKey(key, grid.Cells(grid.Col(), grid.Row()));
+}
+
+void TGeneralPage::strGrdRepoBrokerScaleSelectCell(TObject*, int, int, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    if (selecting_ || filling_ || !HasDataRows(grid))
+        return;
+    selecting_ = true;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50))
+        canSelect = false;
+    selecting_ = false;
+}
+
+void TGeneralPage::bBtnRepoBrokerscaleAddClick(TObject*)
+{
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridTermColumn(grid, 0))
+        return;
+    if (!HasDataRows(grid))
+        SetGridTitles(grid, {Text(TextId::PageTitleRepoTerm), Text(TextId::PageTitlePercent)});
+    AppendGridRow(grid, "", "0");
+    if (grid.CanFocus())
+        grid.SetFocus();
+    FocusGridCell(grid, 0, grid.RowCount() - 1);
+}
+
+void TGeneralPage::bBtnRepoBrokerscaleDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+        return;
+    DeleteGridRow(grid, grid.Row());
+    if (!HasDataRows(grid))
+        grid.SetCells(0, 0, Text(TextId::PageNoTerms));
+}
+
+void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
+{
+    // The page moves the grid's cell itself here: no row check on the way.
+    TSelecting selecting(selecting_);
+    if (model_ == nullptr)
+        return;
+    TStringGrid& grid = *strGrdRepoBrokerScale;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridTermColumn(grid, 0))
+    {
+        SelectOwnNode();
+        FocusGridCell(grid, grid.Col(), grid.Row());
+        return;
+    }
+    TOwnedList<TCommissionScaleRow> rows;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString term = Trim(grid.Cells(0, r));
+        if (term.empty())
+            continue;
+        auto row = std::make_unique<TCommissionScaleRow>();
+        int days = 0;
+        if (!TryStrToInt(term, days) || !ReadNumber(grid.Cells(kRateCol, r), row->rate))
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::PageIncorrectData));
+            FocusGridCell(grid, 0, r);
+            return;
+        }
+        row->threshold = days;
+        rows.push_back(std::move(row));
+    }
+    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
+    if (repeated > 0)
+    {
+        SelectOwnNode();
+        ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
+        FocusGridCell(grid, 0, repeated);
+        return;
+    }
+    model_->RepoBrokerRates = std::move(rows);
+    SortCommissionScale(model_->RepoBrokerRates);
+    FillGeneral(true);
+}
+
+// ------------------------------------------------------------ class frames
+
+void TGeneralPage::frmClassToLimitKindExit(TObject*)
+{
+    if (model_ == nullptr || frmClassToLimitKind == nullptr)
+        return;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    LimitKindClassesFrameCheck(*frmClassToLimitKind, model_->ClassToLimitKind,
+                               window != nullptr ? window->treeOptions : nullptr, kGeneralNode);
+}
+
+void TGeneralPage::FillFuturesCommission()
+{
+    if (frmFutComisOnBase == nullptr)
+        return;
+    TStringGrid& grid = *frmFutComisOnBase->strGrid;
+    const auto& list = model_->FuturesComission;
+    PrepareGridRows(grid, static_cast<int>(list.size()));
+    if (list.empty())
+    {
+        grid.SetCells(0, 0, Text(TextId::PageNoAssets));
+        grid.SetCells(1, 0, "");
+    }
+    else
+    {
+        SetGridTitles(grid, {Text(TextId::PageTitleBaseAsset), Text(TextId::PageTitleAssetCommission)});
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code);
+        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(list[i]->value));
+    }
+    FocusFirstCell(grid);
+}
+
+void TGeneralPage::pnlNettingForREPOUsingReportsExit(TObject*)
+{
+    if (model_ == nullptr || frmNettingForREPOUsingReports == nullptr)
+        return;
+    // A repeated class is shown in its cell and nothing is stored.
+    if (TakeClassGrid(*frmNettingForREPOUsingReports->strGrdClasses, model_->NettingForREPOUsingReports,
+                      TClassGridRule::C1))
+        FillGeneral(false);
+}
+
+// The frames of the commission groups edit the model's lists themselves:
+// they are bound to them, with the general node as the one a failure
+// selects, the board commissions with the groups of instruments Add offers.
+void TGeneralPage::FillCommissionFrames()
+{
+    TOptDealer& d = *model_;
+    TTreeNode* node = nullptr;
+    if (TformDealerEdit* window = TformDealerEdit::Instance(); window != nullptr && window->treeOptions != nullptr)
+        node = window->treeOptions->Items().Item(kGeneralNode);
+    if (frmMOEXCommissionClasses1 != nullptr)
+        frmMOEXCommissionClasses1->SetDataAndRefill(&d.MOEXCommissionExportClasses, node,
+                                                    frmMOEXCommissionClasses1->AllAllowed);
+    const std::pair<TFrameClassGroupSideValue*, TOwnedList<TBoardComisEx>*> boards[] = {
+        {frmBoardComisTS, &d.BoardCommission},
+        {frmBoardComisOrg, &d.OrgCommission},
+        {frmBoardComisClearing, &d.ClearingCommission},
+    };
+    for (const auto& [frame, list] : boards)
+    {
+        if (frame == nullptr)
+            continue;
+        frame->OptionNode = node;
+        frame->SetDataAndRefill(list, &d.GroupsOfInstrumentsAndClasses);
+    }
+}
+
+void TGeneralPage::frmFutComisOnBaseExit(TObject*)
+{
+    if (model_ == nullptr || frmFutComisOnBase == nullptr)
+        return;
+    TStringGrid& grid = *frmFutComisOnBase->strGrid;
+    if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50))
+    {
+        SelectOwnNode();
+        FocusGridCell(grid, grid.Col(), grid.Row());
+        return;
+    }
+    TOwnedList<TClassValue> rows;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        auto row = std::make_unique<TClassValue>();
+        row->code = code.substr(0, 12);
+        if (!ReadNumber(grid.Cells(kRateCol, r), row->value))
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::PageBadAssetCommission) + grid.Cells(kRateCol, r));
+            FocusGridCell(grid, kRateCol, r);
+            return;
+        }
+        rows.push_back(std::move(row));
+    }
+    const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
+    if (repeated > 0)
+    {
+        SelectOwnNode();
+        ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
+        FocusGridCell(grid, kRateCol, repeated);
+        return;
+    }
+    model_->FuturesComission = std::move(rows);
+    SortByClassCode(model_->FuturesComission);
+    FillFuturesCommission();
+}
+
+// -------------------------------------------------------------------- fill
+
+void TGeneralPage::FillGeneral(bool reset)
+{
+    if (model_ == nullptr || skipRefill_)
+        return;
+    TOptDealer& d = *model_;
+    filling_ = true;
+    // 1. The switches, then the rules that depend on more than one of them.
+    for (const auto& row : Switches())
+        SetBoxFromFill(*(this->*row.box), d.*row.field);
+    for (TSwitchRule rule :
+         {TSwitchRule::CommissionScale, TSwitchRule::CalcUsTrade, TSwitchRule::MinMargin, TSwitchRule::TodayRepo,
+          TSwitchRule::ShortRepo, TSwitchRule::NettingForReport, TSwitchRule::ClientWithSlash,
+          TSwitchRule::TradeMarginality, TSwitchRule::BaseLimitKind, TSwitchRule::PositionKeeping,
+          TSwitchRule::SoftRestrictions, TSwitchRule::TradeCommission, TSwitchRule::CheckUser})
+        ApplyRule(rule);
+    // A short-sale check in force leaves no common limit.
+    if (d.Restricted || d.Volume)
+        cBoxUseOnlyMoneyLimitForOldMargin->SetChecked(false);
+    cBoxUseOnlyMoneyLimitForOldMargin->SetEnabled(!(d.Restricted || d.Volume));
+
+    // 2. The edits.
+    edtClientMarketOrderPrice->SetText(ShownNumber(d.ClientMarketOrderPercent));
+    edtMinMagrin->SetText(d.MinMargin == -1 ? AnsiString() : ShownNumber(d.MinMargin));
+    edtBrokerRefRestrictedSymbols->SetText(d.BrokerRefRestrictedSymbols);
+    if (edtRepo2Comment->Enabled())
+        edtRepo2Comment->SetText(d.Repo2Comment);
+    edtLimitKinds->SetText(FormatLimitKindList(d.LimitKinds));
+    const bool duplicates = d.FloodControlOnDuplicateTransactions >= 1;
+    edtFloodControlOnDuplicateTransactionsQty->SetText(duplicates ? IntToStr(d.FloodControlOnDuplicateTransactions)
+                                                                  : AnsiString());
+    edtFloodControlOnDuplicateTransactionsInterval->SetText(
+        duplicates ? IntToStr(d.FloodControlOnDuplicateTransactionsInterval) : AnsiString());
+    if (d.DetailedDebugLog == 1)
+    {
+        rbDetailedDebugLog1->SetChecked(true);
+        edtDetailedDebugLog->SetEnabled(false);
+    }
+    else
+    {
+        rbDetailedDebugLog2->SetChecked(true);
+        edtDetailedDebugLog->SetValue(d.DetailedDebugLogSize);
+        edtDetailedDebugLog->SetEnabled(true);
+    }
+    if (frmGlobalFloodControlOrders != nullptr)
+        frmGlobalFloodControlOrders->SetData(TFloodControl{d.FloodControl, d.FloodControlEnabled});
+
+    // 3. The class grids and the commission groups.
+    if (frmClassToLimitKind != nullptr)
+        FillLimitKindGrid(d.ClassToLimitKind, *frmClassToLimitKind->strGrid, Text(TextId::PageTitleClasses));
+    if (frmNettingForREPOUsingReports != nullptr)
+    {
+        TStringGrid& netting = *frmNettingForREPOUsingReports->strGrdClasses;
+        netting.SetHint(Text(TextId::PageTitleClasses));
+        FillStringsGrid(netting, &d.NettingForREPOUsingReports, Text(TextId::PageTitleClasses));
+    }
+    if (frmClassesWithACICommission != nullptr)
+        frmClassesWithACICommission->FillClassTable(&d.IncludeAccruedInt, false);
+    FillCommissionFrames();
+    edtComisTS->SetText(ShownNumber(d.TS));
+    edtComisOrg->SetText(ShownNumber(d.Org));
+    edtComisClearing->SetText(ShownNumber(d.Clearing));
+    edtBrokerComisVAT->SetText(ShownNumber(d.VAT));
+    edtComisBroker->SetText(ShownNumber(d.Broker));
+    FillCommissionScaleGrid(d.CommissionScale, *strGrdComisScale);
+    FocusFirstCell(*strGrdComisScale);
+    scaleFromPriceStandIn_->SetChecked(d.CommissionScaleSettings.CommissionScaleFromPrice);
+    TCheckBox& fromPrice = links_.scaleFromPrice != nullptr ? *links_.scaleFromPrice : *scaleFromPriceStandIn_;
+    ShowCommissionScaleSettings(&d.CommissionScaleSettings, *edtComisScaleMinComis, *edtComisScaleMaxComis, nullptr,
+                                fromPrice, *edtComisScaleTradeComis, *edtComisScaleMinVolume);
+    FillFuturesCommission();
+    FillRepoScale();
+    rGrpRepoComisStyle->SetItemIndex(d.RepoBrokerRates.empty() ? 0 : 1);
+    rGrpRepoComisStyleClick(rGrpRepoComisStyle);
+    filling_ = false;
+
+    // 4. The first part of the general options.
+    if (reset)
+        pgCommonOptions->SetActivePage(tsPart1);
+}
+
+TGeneralPage* MountGeneralPage(TWinControl* sheet, TOptDealer& model, const TGeneralPageLinks& links)
+{
+    auto* page = new TGeneralPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model, links);
+    page->FillGeneral(true);
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,601 @@
+#include "pages/general/OtherOptionsPage.h"
+
+#include "pages/PageGrids.h"
+#include "pages/PageFrames.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/Dialogs.h"
+#include "frames/Instances.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
+#include "model/CodeLists.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/DealerEditorUtils.h"
+#include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kOtherOptionsPageRows[] = {
+#include "pages/general/OtherOptionsPage.def"
+};
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr int kTagLength = 12;
+constexpr int kPriceClassLength = 12;
+constexpr int kPriceSecurityLength = 20;
+
+bool PassingControlKey(char key)
+{
+    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
+}
+
+bool LetterOrDigit(char key)
+{
+    const unsigned char c = static_cast<unsigned char>(key);
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
+           c == 0xB8;
+}
+
+TTreeNode* PageNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return nullptr;
+    return window->treeOptions->Items().Item(TOtherOptionsPage::kNode);
+}
+
+// The row a deletion leaves selected: the one above, the last when the
+// first or second row went.
+int RowAfterDeletion(int deleted, int remaining)
+{
+    if (remaining <= 0)
+        return 0;
+    return deleted <= 2 ? remaining : deleted - 1;
+}
+
+// A memo's items joined with ", " (the settings' lists of codes).
+AnsiString JoinedItems(const TStrings& list)
+{
+    AnsiString text;
+    for (int i = 0; i < list.Count(); ++i)
+        text += (i ? ", " : "") + list.Strings(i);
+    return text;
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TOtherOptionsPage)
+VCL_FIELD(lblIgnoreCheckClients)
+VCL_FIELD(memIgnoreCheckClients)
+VCL_FIELD(lblGlobalProhibedTrdAcc)
+VCL_FIELD(memGlobalProhibedTrdAcc)
+VCL_FIELD(lblProhibitOrdersClient)
+VCL_FIELD(memProhibitOrdersClient)
+VCL_FIELD(lblProhibitOrdersIgnoreClasses)
+VCL_FIELD(memProhibitOrdersIgnoreClasses)
+VCL_FIELD(cBoxProhibitManagerCanClosePos)
+VCL_FIELD(lblClientsPifProhibited)
+VCL_FIELD(memClientsPifProhibited)
+VCL_FIELD(lblTrdAccsWithCashSettlementOnly)
+VCL_FIELD(memTrdAccsWithCashSettlementOnly)
+VCL_FIELD(pnlBoardTag)
+VCL_FIELD(lblBoardTag)
+VCL_FIELD(strGrdBoardTag)
+VCL_FIELD(bBtnBoardTagAdd)
+VCL_FIELD(bBtnBoardTagDel)
+VCL_FIELD(gBoxCrossTradeRetry)
+VCL_FIELD(gBoxOrderPriceFor)
+VCL_FIELD(pnlOrderPriceFor)
+VCL_FIELD(strGrdPriceOrderFor)
+VCL_FIELD(bBtnPriceOrderForAdd)
+VCL_FIELD(bBtnPriceOrderForDel)
+VCL_FIELD(pnlOrderPriceForSecurs)
+VCL_FIELD(lblOrderPriceForSecurs)
+VCL_FIELD(strGrdOrderPriceForSecurs)
+VCL_FIELD(bBtnPriceOrderForSecursAdd)
+VCL_FIELD(bBtnPriceOrderForSecursDel)
+VCL_FIELD(pnlSettleCodesWithoutLimiting)
+VCL_HANDLER_LIST
+VCL_HANDLER(CommaListMemoExit)
+VCL_HANDLER(cBoxProhibitManagerCanClosePosClick)
+VCL_HANDLER(memClientsPifProhibitedExit)
+VCL_HANDLER(memTrdAccsWithCashSettlementOnlyExit)
+VCL_HANDLER(pnlBoardTagExit)
+VCL_HANDLER(strGrdBoardTagEnter)
+VCL_HANDLER(strGrdBoardTagKeyDown)
+VCL_HANDLER(strGrdBoardTagKeyPress)
+VCL_HANDLER(strGrdBoardTagSelectCell)
+VCL_HANDLER(bBtnBoardTagAddClick)
+VCL_HANDLER(bBtnBoardTagDelClick)
+VCL_HANDLER(pnlOrderPriceForExit)
+VCL_HANDLER(strGrdPriceOrderForKeyPress)
+VCL_HANDLER(strGrdPriceOrderForSelectCell)
+VCL_HANDLER(bBtnPriceOrderForAddClick)
+VCL_HANDLER(bBtnPriceOrderForDelClick)
+VCL_HANDLER(pnlOrderPriceForSecursExit)
+VCL_HANDLER(strGrdOrderPriceForSecursKeyDown)
+VCL_HANDLER(strGrdOrderPriceForSecursKeyPress)
+VCL_HANDLER(bBtnPriceOrderForSecursAddClick)
+VCL_HANDLER(bBtnPriceOrderForSecursDelClick)
+VCL_PUBLISH_END()
+
+TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("OtherOptionsPage.def", kOtherOptionsPageRows), Published());
+    // The embedded frames, each from its instance row.
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/general/OtherOptionsPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmCrossTradeRetry")
+                            frmCrossTradeRetry = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+                        else if (name == "frmSettleCodesWithoutLimiting")
+                            frmSettleCodesWithoutLimiting = frame;
+                    });
+    if (frmCrossTradeRetry != nullptr)
+        crossTradeRetry_ =
+            std::make_unique<TSecuritiesFamilyBinding>(*frmCrossTradeRetry, TextId::FramesDeleteClass, -1);
+}
+
+TOtherOptionsPage::~TOtherOptionsPage() = default;
+
+void TOtherOptionsPage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+    if (crossTradeRetry_ != nullptr)
+        crossTradeRetry_->Bind(model.CrossTradeRetrySection);
+}
+
+void TOtherOptionsPage::FillOthers()
+{
+    if (model_ == nullptr)
+        return;
+    FillBoardTags();
+    memIgnoreCheckClients->SetText(NormalizeSortedList(model_->IgnoreChecksClients, true));
+    memGlobalProhibedTrdAcc->SetText(NormalizeSortedList(model_->GlobalProhibedTrdAcc, true));
+    memProhibitOrdersClient->SetText(NormalizeSortedList(model_->ProhibitOrdersClients, true));
+    memProhibitOrdersIgnoreClasses->SetText(NormalizeSortedList(model_->IgnoreClasses, true));
+    ApplyManagerRule();
+    memClientsPifProhibited->SetText(JoinedItems(model_->ClientsPifProhibited));
+    if (crossTradeRetry_ != nullptr)
+        crossTradeRetry_->Fill();
+    FillOrderPriceClasses(model_->OrderPriceFor.empty() ? 0 : 1);
+    orderPricesChanged_ = false;
+    // The frame of settle codes without limiting binds itself to its list
+    // once the editor holds its class; its place stays empty until then.
+    memTrdAccsWithCashSettlementOnly->SetText(JoinedItems(model_->TrdAccsWithCashSettlementOnly));
+}
+
+// ------------------------------------------------------------------ memos
+
+AnsiString* TOtherOptionsPage::CommaListField(const TObject* sender) const
+{
+    if (sender == memIgnoreCheckClients)
+        return &model_->IgnoreChecksClients;
+    if (sender == memGlobalProhibedTrdAcc)
+        return &model_->GlobalProhibedTrdAcc;
+    if (sender == memProhibitOrdersClient)
+        return &model_->ProhibitOrdersClients;
+    if (sender == memProhibitOrdersIgnoreClasses)
+        return &model_->IgnoreClasses;
+    return nullptr;
+}
+
+void TOtherOptionsPage::CommaListMemoExit(TObject* sender)
+{
+    auto* memo = dynamic_cast<TMemo*>(sender);
+    AnsiString* field = model_ != nullptr ? CommaListField(sender) : nullptr;
+    if (memo == nullptr || field == nullptr)
+        return;
+    if (RefuseUnstorableText(memo->Text(), *memo))
+        return;
+    *field = NormalizeSortedList(memo->Text(), true);
+    memo->SetText(*field);
+    if (memo == memProhibitOrdersClient)
+        ApplyManagerRule();
+}
+
+void TOtherOptionsPage::ApplyManagerRule()
+{
+    cBoxProhibitManagerCanClosePos->SetChecked(model_->ManagerCanClosePos);
+    cBoxProhibitManagerCanClosePos->SetEnabled(!Trim(model_->ProhibitOrdersClients).empty());
+}
+
+void TOtherOptionsPage::cBoxProhibitManagerCanClosePosClick(TObject*)
+{
+    if (model_ != nullptr)
+        model_->ManagerCanClosePos = cBoxProhibitManagerCanClosePos->Checked();
+}
+
+void TOtherOptionsPage::memClientsPifProhibitedExit(TObject*)
+{
+    if (model_ == nullptr || RefuseUnstorableText(memClientsPifProhibited->Text(), *memClientsPifProhibited))
+        return;
+    TStringList items;
+    SplitTextToStrings(memClientsPifProhibited->Text(), items, true, ',');
+    model_->ClientsPifProhibited.Clear();
+    for (int i = 0; i < items.Count(); ++i)
+    {
+        if (!Trim(items.Strings(i)).empty())
+            model_->ClientsPifProhibited.Add(items.Strings(i));
+    }
+    CleanCodeListLines(model_->ClientsPifProhibited);
+}
+
+void TOtherOptionsPage::memTrdAccsWithCashSettlementOnlyExit(TObject*)
+{
+    if (model_ == nullptr ||
+        RefuseUnstorableText(memTrdAccsWithCashSettlementOnly->Text(), *memTrdAccsWithCashSettlementOnly))
+        return;
+    model_->TrdAccsWithCashSettlementOnly.Clear();
+    CommaTextToStrings(memTrdAccsWithCashSettlementOnly->Text(), model_->TrdAccsWithCashSettlementOnly, false);
+    memTrdAccsWithCashSettlementOnly->SetText(JoinedItems(model_->TrdAccsWithCashSettlementOnly));
+}
+
+// ------------------------------------------------------------- board tags
+
+void TOtherOptionsPage::FillBoardTags()
+{
+    // Filling moves the selection; the class check is for what is typed.
+    const TSelectCellEvent saved = strGrdBoardTag->OnSelectCell;
+    strGrdBoardTag->OnSelectCell = nullptr;
+    FillTwoColumnGrid(*strGrdBoardTag, &model_->BoardTag, true, Text(TextId::FramesTitleClassList),
+                      Text(TextId::FramesTitleSettleTag));
+    strGrdBoardTag->OnSelectCell = saved;
+}
+
+bool TOtherOptionsPage::CheckBoardTags()
+{
+    if (model_ == nullptr || checkingTags_)
+        return false;
+    checkingTags_ = true;
+    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, PageNode(), model_->BoardTag);
+    checkingTags_ = false;
+    return passed;
+}
+
+void TOtherOptionsPage::pnlBoardTagExit(TObject*)
+{
+    CheckBoardTags();
+}
+
+void TOtherOptionsPage::strGrdBoardTagEnter(TObject*)
+{
+    SetGridEditable(*strGrdBoardTag, !HasDataRows(*strGrdBoardTag));
+}
+
+void TOtherOptionsPage::strGrdBoardTagKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdBoardTag;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdBoardTagKeyPress(sender, c); }))
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnBoardTagAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && grid.Col() == 0 && !Trim(EditedText(grid)).empty())
+            return;
+        key = 0;
+        bBtnBoardTagDel->Click();
+    }
+}
+
+void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdBoardTag;
+    if (key == kEnter)
+    {
+        if (!grid.EditorMode())
+            return;
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else if (grid.Row() + 1 < grid.RowCount())
+            grid.FocusCell(0, grid.Row() + 1);
+        return;
+    }
+    if (key == kEscape)
+    {
+        if (!grid.EditorMode() || !DataRowCurrent(grid))
+            return;
+        key = 0;
+        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
+        {
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, grid.Row());
+        }
+        else if (grid.Col() == 1)
+        {
+            grid.SetEditorMode(false);
+            grid.SetCells(1, grid.Row(), "");
+        }
+        return;
+    }
+    if (grid.Col() == 0)
+    {
+        key = FilterUpperCodeKey(key, true);
+        if (key != 0 && !PassingControlKey(key) && static_cast<int>(EditedText(grid).size()) >= kTagLength)
+            key = 0;
+    }
+    else
+        key = FilterCodeListKey(key, true);
+}
+
+void TOtherOptionsPage::strGrdBoardTagSelectCell(TObject*, int, int, bool& canSelect)
+{
+    if (!canSelect || checkingTags_ || !HasDataRows(*strGrdBoardTag))
+        return;
+    // The check puts the selection on the bad cell itself.
+    checkingTags_ = true;
+    canSelect = CheckGridClassColumn(*strGrdBoardTag, 1, true, false, ClassExists);
+    checkingTags_ = false;
+}
+
+void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)
+{
+    if (!CheckBoardTags())
+        return;
+    if (strGrdBoardTag->EditorMode())
+        return;
+    AnsiString tag;
+    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
+    tag = Trim(tag);
+    if (tag.empty())
+        return;
+    AddKeyValueGridRow(*strGrdBoardTag, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+}
+
+void TOtherOptionsPage::bBtnBoardTagDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdBoardTag;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+// ----------------------------------------------------------- order prices
+
+void TOtherOptionsPage::FillOrderPriceClasses(int select)
+{
+    TStringGrid& grid = *strGrdPriceOrderFor;
+    const TSelectCellEvent saved = grid.OnSelectCell;
+    grid.OnSelectCell = nullptr;
+    const int count = static_cast<int>(model_->OrderPriceFor.size());
+    grid.SetRowCount(count + 1);
+    grid.SetFixedRows(count > 0 ? 1 : 0);
+    grid.SetCells(0, 0, Text(count > 0 ? TextId::TitleClass : TextId::NoClasses));
+    for (int i = 0; i < count; ++i)
+        grid.SetCells(0, i + 1, model_->OrderPriceFor[static_cast<std::size_t>(i)]->classCode);
+    const int row = count == 0 ? 0 : std::clamp(select, 1, count);
+    grid.FocusCell(0, row);
+    grid.OnSelectCell = saved;
+    ShowOrderPriceClass(row);
+}
+
+void TOtherOptionsPage::ShowOrderPriceClass(int row)
+{
+    TStringGrid& grid = *strGrdOrderPriceForSecurs;
+    const int count = static_cast<int>(model_->OrderPriceFor.size());
+    std::vector<TClassOrInstrumentRow> rows;
+    priceClass_ = row >= 1 && row <= count ? row - 1 : -1;
+    if (priceClass_ >= 0)
+    {
+        for (const auto& price : model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows)
+            rows.push_back(TClassOrInstrumentRow{price->security, price->value, ""});
+    }
+    FillClassOrInstrumentGrid(grid, &rows, true, "", Text(TextId::FramesTitlePrice), Text(TextId::TitleInstruments),
+                              false);
+    SetControlEnabled(*pnlOrderPriceForSecurs, priceClass_ >= 0, false);
+}
+
+void TOtherOptionsPage::strGrdPriceOrderForSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (canSelect && model_ != nullptr)
+        ShowOrderPriceClass(row);
+}
+
+void TOtherOptionsPage::strGrdPriceOrderForKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdPriceOrderFor;
+    if (key == kEnter && grid.EditorMode())
+    {
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Row() + 1 < grid.RowCount())
+            grid.SetRow(grid.Row() + 1);
+        return;
+    }
+    if (key == kEscape)
+    {
+        if (DataRowCurrent(grid) && Trim(EditedText(grid)).empty())
+        {
+            key = 0;
+            bBtnPriceOrderForDel->Click();
+        }
+        return;
+    }
+    if (LetterOrDigit(key))
+    {
+        orderPricesChanged_ = true;
+        return;
+    }
+    if (!PassingControlKey(key))
+        key = 0;
+}
+
+void TOtherOptionsPage::bBtnPriceOrderForAddClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const AnsiString code = Trim(SelectClassCode());
+    if (code.empty())
+        return;
+    auto entry = std::make_unique<TOrderPriceFor>();
+    entry->classCode = code.substr(0, kPriceClassLength);
+    model_->OrderPriceFor.push_back(std::move(entry));
+    orderPricesChanged_ = true;
+    FillOrderPriceClasses(static_cast<int>(model_->OrderPriceFor.size()));
+    strGrdPriceOrderFor->SetCells(0, 0, Text(TextId::FramesTitleClasses));
+    if (strGrdPriceOrderFor->CanFocus())
+        strGrdPriceOrderFor->SetFocus();
+    strGrdPriceOrderFor->SetEditorMode(false);
+}
+
+void TOtherOptionsPage::bBtnPriceOrderForDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdPriceOrderFor;
+    if (model_ == nullptr || !DataRowCurrent(grid) || grid.Row() > static_cast<int>(model_->OrderPriceFor.size()))
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+        return;
+    const int row = grid.Row();
+    model_->OrderPriceFor.erase(model_->OrderPriceFor.begin() + (row - 1));
+    orderPricesChanged_ = true;
+    FillOrderPriceClasses(RowAfterDeletion(row, static_cast<int>(model_->OrderPriceFor.size())));
+}
+
+void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
+{
+    if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
+        !model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows.empty())
+        return;
+    ShowMessage(Text(TextId::OthersNoInstrumentList));
+    if (strGrdOrderPriceForSecurs->CanFocus())
+        strGrdOrderPriceForSecurs->SetFocus();
+    SelectPageNode(PageNode());
+}
+
+void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
+{
+    if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()))
+        return;
+    TStringGrid& grid = *strGrdOrderPriceForSecurs;
+    if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))
+    {
+        SelectPageNode(PageNode());
+        FocusGridCell(grid, 1, grid.Row());
+        return;
+    }
+    TOwnedList<TOrderPriceRow> rows;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r)).substr(0, kPriceSecurityLength);
+        if (code.empty())
+            continue;
+        double value = 0;
+        if (!ReadNumber(Trim(grid.Cells(1, r)), value))
+        {
+            ShowMessage(Text(TextId::OthersBadPrice) + grid.Cells(1, r));
+            SelectPageNode(PageNode());
+            FocusGridCell(grid, 1, r);
+            return;
+        }
+        for (const auto& earlier : rows)
+        {
+            if (earlier->security == code)
+            {
+                ShowMessage(Text(TextId::DuplicateValue) + code);
+                SelectPageNode(PageNode());
+                FocusGridCell(grid, 0, r);
+                return;
+            }
+        }
+        auto row = std::make_unique<TOrderPriceRow>();
+        row->security = code;
+        row->value = value;
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->security < b->security; });
+    model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows = std::move(rows);
+    ShowOrderPriceClass(priceClass_ + 1);
+}
+
+void TOtherOptionsPage::strGrdOrderPriceForSecursKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdOrderPriceForSecurs;
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdOrderPriceForSecursKeyPress(sender, c); }))
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        bBtnPriceOrderForSecursAdd->Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && DataRowCurrent(grid) && !Trim(grid.Cells(0, grid.Row())).empty() &&
+            !Trim(grid.Cells(1, grid.Row())).empty())
+            return;
+        key = 0;
+        bBtnPriceOrderForSecursDel->Click();
+    }
+}
+
+void TOtherOptionsPage::strGrdOrderPriceForSecursKeyPress(TObject*, char& key)
+{
+    GridKeyPressCommon(*strGrdOrderPriceForSecurs, key, "0", {});
+}
+
+void TOtherOptionsPage::bBtnPriceOrderForSecursAddClick(TObject*)
+{
+    if (priceClass_ < 0)
+        return;
+    AnsiString code;
+    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    TStringGrid& grid = *strGrdOrderPriceForSecurs;
+    const int row = InsertGridRowSorted(grid, code, 0);
+    grid.SetCells(0, 0, Text(TextId::TitleInstruments));
+    grid.SetCells(1, 0, Text(TextId::FramesTitlePrice));
+    grid.SetCells(1, row, "0");
+    FocusGridCell(grid, 1, row);
+}
+
+void TOtherOptionsPage::bBtnPriceOrderForSecursDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdOrderPriceForSecurs;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+TOtherOptionsPage* MountOtherOptionsPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TOtherOptionsPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillOthers();
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,1097 @@
+#include "pages/limits/BrokerCommissionPage.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/Dialogs.h"
+#include "frames/commission/CommissionByClassFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/Instances.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/lists/TagFrames.h"
+#include "frames/commission/VolumeBasedCommission.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
+#include "model/CommissionScales.h"
+#include "model/ListOrderings.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/CommissionTypeGrid.h"
+#include "pages/PageFrames.h"
+#include "pages/clients/ClientSubstPage.h"
+#include "pages/PageGrids.h"
+#include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
+#include "window/Services.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kBrokerCommissionPageRows[] = {
+#include "pages/limits/BrokerCommissionPage.def"
+};
+
+constexpr char kEnterKey = '\r';
+constexpr char kEscapeKey = 27;
+// Tag names and plan names the page takes.
+constexpr int kTagLength = 4;
+constexpr std::size_t kSubjectLength = 12;
+// The radio items: zero commission, the default scale, a group's scale.
+constexpr int kZeroCommission = 0;
+constexpr int kDefaultScale = 1;
+constexpr int kGroupScale = 2;
+
+AnsiString CellEditText(const TStringGrid& grid)
+{
+    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
+                                                                : grid.Cells(grid.Col(), grid.Row());
+}
+
+TTreeNode* PageNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr ||
+        window->treeOptions->Items().Count() <= TBrokerCommissionPage::kNode)
+        return nullptr;
+    return window->treeOptions->Items().Item(TBrokerCommissionPage::kNode);
+}
+
+bool IsIntegerText(const AnsiString& text)
+{
+    if (text.empty())
+        return false;
+    std::size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (at == text.size())
+        return false;
+    for (; at < text.size(); ++at)
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+    return true;
+}
+
+bool SameTextIgnoringCase(const AnsiString& a, const AnsiString& b)
+{
+    return UpperCase(a) == UpperCase(b);
+}
+
+AnsiString JoinedClasses(const TStringList& classes)
+{
+    AnsiString joined;
+    for (int i = 0; i < classes.Count(); ++i)
+        joined += (i ? ", " : "") + classes.Strings(i);
+    return joined;
+}
+
+std::unique_ptr<TBoardCommissionGroup> NewOrdinaryGroup(const AnsiString& name)
+{
+    auto group = std::make_unique<TBoardCommissionGroup>();
+    group->name = name;
+    return group;
+}
+
+// The items of a comma list, trimmed, empty ones left out.
+std::vector<AnsiString> CommaItems(const AnsiString& text)
+{
+    std::vector<AnsiString> items;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const AnsiString item = Trim(text.substr(start, comma - start));
+        if (!item.empty())
+            items.push_back(item);
+        start = comma + 1;
+    }
+    return items;
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TBrokerCommissionPage)
+VCL_FIELD(PageControlBrokerComis)
+VCL_FIELD(TabSheetTarifs)
+VCL_FIELD(tsCommissionCurrency)
+VCL_FIELD(TabSheetRates)
+VCL_FIELD(tsRepoCommissionGlobal)
+VCL_FIELD(tsAccountingRules)
+VCL_FIELD(lblBCTarifPlan)
+VCL_FIELD(cBoxBCTarifPlan)
+VCL_FIELD(bBtnBCTPAdd)
+VCL_FIELD(bBtnBCTPDel)
+VCL_FIELD(gBoxBrokerComisClassGroup)
+VCL_FIELD(lbBrokerComisClassGroup)
+VCL_FIELD(bBtnBrokerComisClassGroupAdd)
+VCL_FIELD(bBtnBrokerComisClassGroupDel)
+VCL_FIELD(lblBrokerComisClassesInGroup)
+VCL_FIELD(memBrokerComisClassesInGroup)
+VCL_FIELD(pnlClassComisListDetail)
+VCL_FIELD(lblClassComisDetail)
+VCL_FIELD(strGrdClassComisDetail)
+VCL_FIELD(bBtnClassComisDetailAdd)
+VCL_FIELD(bBtnClassComisDetailDel)
+VCL_FIELD(lblClassComisDetailMinComis)
+VCL_FIELD(edtClassComisDetailMinComis)
+VCL_FIELD(lblClassComisDetailMaxComis)
+VCL_FIELD(edtClassComisDetailMaxComis)
+VCL_FIELD(lblClassComisDetailMinVolume)
+VCL_FIELD(edtClassComisDetailMinVolume)
+VCL_FIELD(lblClassComisScaleTradeComis)
+VCL_FIELD(edtClassComisScaleTradeComis)
+VCL_FIELD(cBoxGlobalCommissionScaleFromPrice)
+VCL_FIELD(cBoxConsiderRepoTerm)
+VCL_FIELD(pcClassesGroupsInTP)
+VCL_FIELD(tsClassesInTP)
+VCL_FIELD(tsGroupsInTP)
+VCL_FIELD(lvBrokerComisAllClasses)
+VCL_FIELD(pnlBrokerClassComisGroup)
+VCL_FIELD(rGrpBrokerComisClassType)
+VCL_FIELD(cBoxBrokercomisSelectGroup)
+VCL_FIELD(lblTurnoverAccountingClasses)
+VCL_FIELD(edtTurnoverAccountingClasses)
+VCL_FIELD(pnlComisTypeOnClasses)
+VCL_FIELD(bBtnComisTypeOnClassAdd)
+VCL_FIELD(bBtnComisTypeOnClassDel)
+VCL_FIELD(pnlVolumeBasedCommission)
+VCL_FIELD(pnlCommissionCurrencies)
+VCL_FIELD(pnlRepoCommissionGlobal)
+VCL_FIELD(pnlAccountingRules)
+VCL_FIELD(lblAccountingRules)
+VCL_HANDLER_LIST
+VCL_HANDLER(cBoxBCTarifPlanChange)
+VCL_HANDLER(bBtnBCTPAddClick)
+VCL_HANDLER(bBtnBCTPDelClick)
+VCL_HANDLER(lbBrokerComisClassGroupClick)
+VCL_HANDLER(bBtnBrokerComisClassGroupAddClick)
+VCL_HANDLER(bBtnBrokerComisClassGroupDelClick)
+VCL_HANDLER(ClassSubjectClick)
+VCL_HANDLER(rGrpBrokerComisClassTypeClick)
+VCL_HANDLER(cBoxBrokercomisSelectGroupClick)
+VCL_HANDLER(memBrokerComisClassesInGroupEnter)
+VCL_HANDLER(strGrdClassComisDetailEnter)
+VCL_HANDLER(strGrdClassComisDetailKeyDown)
+VCL_HANDLER(strGrdClassComisDetailKeyPress)
+VCL_HANDLER(strGrdClassComisDetailSelectCell)
+VCL_HANDLER(bBtnClassComisDetailAddClick)
+VCL_HANDLER(bBtnClassComisDetailDelClick)
+VCL_HANDLER(DecimalEditKeyPress)
+VCL_HANDLER(pnlClassComisListDetailExit)
+VCL_HANDLER(edtTurnoverAccountingClassesKeyPress)
+VCL_HANDLER(edtTurnoverAccountingClassesExit)
+VCL_HANDLER(bBtnComisTypeOnClassAddClick)
+VCL_HANDLER(bBtnComisTypeOnClassDelClick)
+VCL_HANDLER(pnlComisTypeOnClassesExit)
+VCL_PUBLISH_END()
+
+TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
+{
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
+    LoadFrame(Definition("BrokerCommissionPage.def", kBrokerCommissionPageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/limits/BrokerCommissionPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmCommissionCalcCurrency")
+                            frmCommissionCalcCurrency = dynamic_cast<TfrmCommissionCurrency*>(frame);
+                        else if (name == "frmCommissionSettingsCurrency")
+                            frmCommissionSettingsCurrency = dynamic_cast<TfrmCommissionCurrency*>(frame);
+                        else if (name == "frmGlobalCommissionWriteOffCurrency")
+                            frmGlobalCommissionWriteOffCurrency = dynamic_cast<TfrmCommissionWriteOffCurrency*>(frame);
+                        else if (name == "frmGlobalComisTypeOnClass")
+                            frmGlobalComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frame);
+                        else if (name == "frmVolumeBasedCommission")
+                            frmVolumeBasedCommission = dynamic_cast<TfrmVolumeBasedCommission*>(frame);
+                        else if (name == "frmRepoCommissionScaleByClassesGlobal")
+                            frmRepoCommissionScaleByClassesGlobal = dynamic_cast<TfrmRepoCommissionScaleByClasses*>(frame);
+                        else if (name == "frmRepoPerDayCommissionGlobal")
+                            frmRepoPerDayCommissionGlobal = dynamic_cast<TfrmRepoPerDayCommission*>(frame);
+                        else if (name == "frmBrokCommAccountingTags")
+                            frmBrokCommAccountingTags = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmGroupsOfInstrimentsInTP")
+                            frmGroupsOfInstrimentsInTP = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+                    });
+    lvBrokerComisAllClasses->AddColumn(Text(TextId::TitleCode), 90);
+    lvBrokerComisAllClasses->AddColumn(Text(TextId::BcomClassNameTitle), 250);
+    lvBrokerComisAllClasses->SetRowSelect(true);
+    TStrings& kinds = rGrpBrokerComisClassType->Items();
+    kinds.Clear();
+    kinds.Add(Text(TextId::BcomZeroCommission));
+    kinds.Add(Text(TextId::BcomDefaultScale));
+    kinds.Add(Text(TextId::BcomGroupScale));
+    rGrpBrokerComisClassType->ItemsChanged();
+    if (frmGroupsOfInstrimentsInTP != nullptr)
+        frmGroupsOfInstrimentsInTP->strGrdGroups->OnClick = TNotifyEvent(this, &TBrokerCommissionPage::ClassSubjectClick);
+    if (frmBrokCommAccountingTags != nullptr)
+    {
+        TfrmTagWithMemo& tags = *frmBrokCommAccountingTags;
+        tags.strGrdTagBoards->OnExit = TNotifyEvent(this, &TBrokerCommissionPage::strGrdTagBoardsExit);
+        tags.strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TBrokerCommissionPage::strGrdTagBoardsKeyPress);
+        tags.strGrdTagBoards->OnSelectCell =
+            TSelectCellEvent(this, &TBrokerCommissionPage::strGrdTagBoardsSelectCell);
+        tags.strGrdTagBoards->OnSetEditText =
+            TSetEditEvent(this, &TBrokerCommissionPage::strGrdTagBoardsSetEditText);
+        tags.bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TBrokerCommissionPage::bBtnTagBoardsAddClick);
+        tags.bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TBrokerCommissionPage::bBtnTagBoardsDelClick);
+        tags.memParam->OnKeyPress = TKeyPressEvent(this, &TBrokerCommissionPage::memParamKeyPress);
+        tags.memParam->OnExit = TNotifyEvent(this, &TBrokerCommissionPage::memParamExit);
+        tags.OnExit = TNotifyEvent(this, &TBrokerCommissionPage::frmBrokCommAccountingTagsExit);
+    }
+    // The settings file ends a value at ";": no edit of the page takes it.
+    for (TWinControl* control : std::initializer_list<TWinControl*>{
+             edtClassComisDetailMinComis, edtClassComisDetailMaxComis, edtClassComisDetailMinVolume,
+             edtClassComisScaleTradeComis, strGrdClassComisDetail})
+        guards_.Guard(*control);
+}
+
+void TBrokerCommissionPage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+    currentPlan_ = nullptr;
+    currentGroups_ = &model.CommissionScaleBoards;
+    currentGroup_ = nullptr;
+}
+
+void TBrokerCommissionPage::SelectPageNode()
+{
+    SelectWindowNode(kNode);
+}
+
+// ----------------------------------------------------------------- loader
+
+void TBrokerCommissionPage::FillBrokerCommissionPage()
+{
+    if (model_ == nullptr)
+        return;
+    RefillTariffPlans(nullptr);
+    TTreeNode* node = PageNode();
+    if (frmCommissionCalcCurrency != nullptr)
+        frmCommissionCalcCurrency->SetDataAndRefill(&model_->CommissionCurrency, false, false, node);
+    if (frmCommissionSettingsCurrency != nullptr)
+        frmCommissionSettingsCurrency->SetDataAndRefill(&model_->CommissionSettingsCurrency, true, true, node);
+    if (frmGlobalCommissionWriteOffCurrency != nullptr)
+        frmGlobalCommissionWriteOffCurrency->SetDataAndRefill(&model_->CommissionWriteOffCurrency, node);
+    if (frmGlobalComisTypeOnClass != nullptr)
+        FillComisTypeGrid(*frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses, model_->ClassCommissions, 1);
+    if (frmVolumeBasedCommission != nullptr)
+        frmVolumeBasedCommission->SetDataAndRefill(&model_->VolumeBasedCommission, false, node);
+    edtTurnoverAccountingClasses->SetText(JoinedClasses(model_->TurnoverAccountingClasses));
+    if (frmRepoCommissionScaleByClassesGlobal != nullptr)
+        frmRepoCommissionScaleByClassesGlobal->SetDataAndRefill(&model_->RepoScale, false, node);
+    if (frmRepoPerDayCommissionGlobal != nullptr)
+        frmRepoPerDayCommissionGlobal->SetDataAndRefill(&model_->RepoPerDayCommission, false, node);
+    FillTagGrid();
+}
+
+// ------------------------------------------------------------ plans, groups
+
+void TBrokerCommissionPage::RefillTariffPlans(const TTariffPlan* plan)
+{
+    if (model_ == nullptr)
+        return;
+    FillBrokerCommissionCombo(*cBoxBCTarifPlan, model_->CommissionScaleBoardsGroups, plan);
+    cBoxBCTarifPlanChange(cBoxBCTarifPlan);
+}
+
+void TBrokerCommissionPage::cBoxBCTarifPlanChange(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    currentPlan_ = nullptr;
+    lvBrokerComisAllClasses->SetItemIndex(-1);
+    const int index = cBoxBCTarifPlan->ItemIndex();
+    if (index > 0)
+        currentPlan_ = static_cast<TTariffPlan*>(cBoxBCTarifPlan->Items().Objects(index));
+    currentGroups_ = currentPlan_ != nullptr ? &currentPlan_->groups : &model_->CommissionScaleBoards;
+    lbBrokerComisClassGroup->SetItemIndex(-1);
+    RefillClassGroupList();
+    RefillBrokerComisClasses();
+}
+
+void TBrokerCommissionPage::bBtnBCTPAddClick(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    AnsiString name;
+    InputClientCode(Text(TextId::BcomAddPlanCaption), Text(TextId::BcomAddPlanPrompt), "", QueryCharDelimiter(),
+                    name);
+    name = Trim(name);
+    if (name.size() > 12)
+        name = name.substr(0, 12);
+    if (name.empty())
+        return;
+    // The plan's name is part of its section names: a character that ends
+    // a key or a section there makes it as unusable as a number. A plan is
+    // a section of its own, whose name the file compares without regard to
+    // case: a second plan of the same name would merge into it.
+    bool used = IsIntegerText(name) || !CodeCharactersProblem(name, QueryCharDelimiter()).empty();
+    for (const auto& plan : model_->CommissionScaleBoardsGroups)
+        used = used || SameTextIgnoringCase(plan->name, name);
+    if (used)
+    {
+        ShowMessage(Text(TextId::BcomBadPlanName));
+        return;
+    }
+    auto plan = std::make_unique<TTariffPlan>();
+    plan->name = name;
+    plan->groups.push_back(NewDefaultBoardGroup());
+    const TTariffPlan* added = plan.get();
+    model_->CommissionScaleBoardsGroups.push_back(std::move(plan));
+    RefillTariffPlans(added);
+}
+
+void TBrokerCommissionPage::bBtnBCTPDelClick(TObject*)
+{
+    if (model_ == nullptr || currentPlan_ == nullptr || cBoxBCTarifPlan->ItemIndex() <= 0)
+        return;
+    const AnsiString name = currentPlan_->name;
+    if (ConfirmYesNo(Text(TextId::BcomDeletePlanStart) + name + "?") != IDYES)
+        return;
+    for (TFastDEClientGeneral* index : {model_->FastClientGeneral.get(), model_->FastTemplateGeneral.get()})
+    {
+        if (index == nullptr)
+            continue;
+        for (int i = 0; i < index->GetCount(); ++i)
+            if (auto* client = static_cast<TDEClient*>(index->GetItem(i));
+                client != nullptr && SameTextIgnoringCase(client->TPName, name))
+                client->TPName.clear();
+    }
+    auto& plans = model_->CommissionScaleBoardsGroups;
+    plans.erase(std::remove_if(plans.begin(), plans.end(), [this](const auto& p) { return p.get() == currentPlan_; }),
+                plans.end());
+    currentPlan_ = nullptr;
+    RefillTariffPlans(nullptr);
+}
+
+void TBrokerCommissionPage::RefillClassGroupList()
+{
+    if (currentGroups_ == nullptr)
+        return;
+    const int was = lbBrokerComisClassGroup->ItemIndex();
+    const AnsiString selected = was >= 0 ? lbBrokerComisClassGroup->Items().Strings(was) : AnsiString();
+    std::vector<AnsiString> names;
+    for (const auto& group : *currentGroups_)
+        if (!group->isDefault)
+            names.push_back(group->name);
+    std::sort(names.begin(), names.end());
+    TStrings& items = lbBrokerComisClassGroup->Items();
+    items.Clear();
+    int keep = -1;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        items.Add(names[i]);
+        if (!selected.empty() && names[i] == selected)
+            keep = static_cast<int>(i);
+    }
+    filling_ = true;
+    lbBrokerComisClassGroup->SetItemIndex(keep);
+    filling_ = false;
+    ShowClassGroup(keep);
+}
+
+void TBrokerCommissionPage::ShowClassGroup(int index)
+{
+    currentGroup_ = nullptr;
+    if (currentGroups_ != nullptr && index >= 0 && index < lbBrokerComisClassGroup->Items().Count())
+        currentGroup_ = FindBoardGroupByName(*currentGroups_, lbBrokerComisClassGroup->Items().Strings(index));
+    TStringGrid& grid = *strGrdClassComisDetail;
+    grid.SetEditorMode(false);
+    grid.SetTag(1);
+    if (currentGroup_ != nullptr)
+    {
+        memBrokerComisClassesInGroup->SetText(JoinedClasses(currentGroup_->classes));
+        FillCommissionScaleGrid(currentGroup_->rows, grid);
+    }
+    else
+    {
+        memBrokerComisClassesInGroup->Clear();
+        FillCommissionScaleGrid({}, grid);
+    }
+    grid.FocusCell(0, HasDataRows(grid) ? 1 : 0);
+    grid.SetTag(0);
+    ShowCommissionScaleSettings(currentGroup_ != nullptr ? &currentGroup_->settings : nullptr,
+                                *edtClassComisDetailMinComis, *edtClassComisDetailMaxComis, cBoxConsiderRepoTerm,
+                                *cBoxGlobalCommissionScaleFromPrice, *edtClassComisScaleTradeComis,
+                                *edtClassComisDetailMinVolume);
+    SetControlEnabled(*pnlClassComisListDetail, currentGroup_ != nullptr, true);
+    pnlClassComisListDetail->SetEnabled(currentGroup_ != nullptr);
+}
+
+void TBrokerCommissionPage::lbBrokerComisClassGroupClick(TObject*)
+{
+    if (!filling_)
+        ShowClassGroup(lbBrokerComisClassGroup->ItemIndex());
+}
+
+void TBrokerCommissionPage::bBtnBrokerComisClassGroupAddClick(TObject*)
+{
+    if (currentGroups_ == nullptr || lbBrokerComisClassGroup->Items().Count() >= kMaxGroups)
+        return;
+    lvBrokerComisAllClasses->SetItemIndex(-1);
+    const AnsiString name = NextFreeBoardGroupName(*currentGroups_);
+    currentGroups_->push_back(NewOrdinaryGroup(name));
+    RefillClassGroupList();
+    const int at = lbBrokerComisClassGroup->Items().IndexOf(name);
+    filling_ = true;
+    lbBrokerComisClassGroup->SetItemIndex(at);
+    filling_ = false;
+    ShowClassGroup(at);
+    RefillBrokerComisClasses();
+}
+
+void TBrokerCommissionPage::bBtnBrokerComisClassGroupDelClick(TObject*)
+{
+    if (currentGroups_ == nullptr || currentGroup_ == nullptr)
+        return;
+    TBoardCommissionGroup* gone = currentGroup_;
+    TOwnedList<TBoardCommissionGroup>& groups = *currentGroups_;
+    TBoardCommissionGroup* fallback = nullptr;
+    for (const auto& group : groups)
+        if (group->isDefault)
+            fallback = group.get();
+    if (fallback == nullptr)
+    {
+        groups.push_back(NewDefaultBoardGroup());
+        fallback = groups.back().get();
+    }
+    for (int i = 0; i < gone->classes.Count(); ++i)
+        if (fallback->classes.IndexOf(gone->classes.Strings(i)) < 0)
+            fallback->classes.Add(gone->classes.Strings(i));
+    currentGroup_ = nullptr;
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [gone](const auto& g) { return g.get() == gone; }),
+                 groups.end());
+    RefillClassGroupList();
+    RefillBrokerComisClasses();
+}
+
+// ------------------------------------------------- classes and their place
+
+void TBrokerCommissionPage::RefillBrokerComisClasses()
+{
+    if (model_ == nullptr)
+        return;
+    TListView& view = *lvBrokerComisAllClasses;
+    const TListItem* selected = view.Selected();
+    const AnsiString code = selected != nullptr ? selected->Caption() : AnsiString();
+    filling_ = true;
+    view.Clear();
+    int keep = -1;
+    for (const TDEClassRecord& record : HostClassList())
+    {
+        TListItem* item = view.AddItem(record.Code, const_cast<TDEClassRecord*>(&record));
+        item->SetSubItem(0, record.Name);
+        if (!code.empty() && record.Code == code)
+            keep = item->Index();
+    }
+    view.SetItemIndex(keep);
+    filling_ = false;
+    if (frmGroupsOfInstrimentsInTP != nullptr)
+        frmGroupsOfInstrimentsInTP->SetDataAndRefill(Text(TextId::GridsChoiceGroup),
+                                                     &model_->GroupsOfInstrumentsAndClasses, true, {});
+    TStrings& names = cBoxBrokercomisSelectGroup->Items();
+    names.Clear();
+    if (currentGroups_ != nullptr)
+        for (const auto& group : *currentGroups_)
+            if (!group->isDefault)
+                names.Add(group->name);
+    filling_ = true;
+    cBoxBrokercomisSelectGroup->SetItemIndex(-1);
+    filling_ = false;
+    ShowClassScaleType();
+}
+
+AnsiString TBrokerCommissionPage::ClassSubject() const
+{
+    if (pcClassesGroupsInTP->ActivePage() == tsGroupsInTP)
+    {
+        if (frmGroupsOfInstrimentsInTP == nullptr || !DataRowCurrent(*frmGroupsOfInstrimentsInTP->strGrdGroups))
+            return {};
+        const TStringGrid& grid = *frmGroupsOfInstrimentsInTP->strGrdGroups;
+        return Trim(grid.Cells(0, grid.Row())).substr(0, kSubjectLength);
+    }
+    const TListItem* item = lvBrokerComisAllClasses->Selected();
+    return item != nullptr ? item->Caption().substr(0, kSubjectLength) : AnsiString();
+}
+
+void TBrokerCommissionPage::ShowClassScaleType()
+{
+    const bool groupsSheet = pcClassesGroupsInTP->ActivePage() == tsGroupsInTP;
+    const AnsiString subject = ClassSubject();
+    filling_ = true;
+    pnlBrokerClassComisGroup->SetEnabled(groupsSheet || lvBrokerComisAllClasses->Selected() != nullptr);
+    TBoardCommissionGroup* holder =
+        subject.empty() || currentGroups_ == nullptr ? nullptr : FindBoardGroupOfClass(*currentGroups_, subject);
+    int kind = -1;
+    if (!subject.empty())
+        kind = holder == nullptr ? kZeroCommission : (holder->isDefault ? kDefaultScale : kGroupScale);
+    rGrpBrokerComisClassType->SetItemIndex(kind);
+    cBoxBrokercomisSelectGroup->SetItemIndex(
+        kind == kGroupScale ? cBoxBrokercomisSelectGroup->Items().IndexOf(holder->name) : -1);
+    cBoxBrokercomisSelectGroup->SetEnabled(kind == kGroupScale);
+    filling_ = false;
+}
+
+void TBrokerCommissionPage::ClassSubjectClick(TObject*)
+{
+    if (!filling_)
+        ShowClassScaleType();
+}
+
+void TBrokerCommissionPage::rGrpBrokerComisClassTypeClick(TObject*)
+{
+    if (filling_ || currentGroups_ == nullptr)
+        return;
+    const AnsiString subject = ClassSubject();
+    if (subject.empty())
+        return;
+    TOwnedList<TBoardCommissionGroup>& groups = *currentGroups_;
+    switch (rGrpBrokerComisClassType->ItemIndex())
+    {
+    case kZeroCommission:
+        RemoveClassFromGroup(groups, subject);
+        break;
+    case kDefaultScale:
+    {
+        RemoveClassFromGroup(groups, subject);
+        bool hasDefault = false;
+        for (const auto& group : groups)
+            hasDefault = hasDefault || group->isDefault;
+        if (!hasDefault)
+            groups.push_back(NewDefaultBoardGroup());
+        for (const auto& group : groups)
+            if (group->isDefault)
+            {
+                group->classes.Add(subject);
+                break;
+            }
+        break;
+    }
+    case kGroupScale:
+    {
+        TComboBox& combo = *cBoxBrokercomisSelectGroup;
+        if (combo.Items().Count() == 0)
+        {
+            // No ordinary group to take it: the default scale.
+            filling_ = true;
+            rGrpBrokerComisClassType->SetItemIndex(kDefaultScale);
+            filling_ = false;
+            rGrpBrokerComisClassTypeClick(rGrpBrokerComisClassType);
+            return;
+        }
+        combo.SetEnabled(true);
+        if (combo.ItemIndex() < 0)
+        {
+            const TBoardCommissionGroup* holder = FindBoardGroupOfClass(groups, subject);
+            const int at = holder != nullptr ? combo.Items().IndexOf(holder->name) : -1;
+            filling_ = true;
+            combo.SetItemIndex(at >= 0 ? at : 0);
+            filling_ = false;
+        }
+        const AnsiString target = combo.Items().Strings(combo.ItemIndex());
+        RemoveClassFromGroup(groups, subject);
+        AddClassToGroup(groups, target, subject);
+        break;
+    }
+    default:
+        return;
+    }
+    RefillClassGroupList();
+}
+
+void TBrokerCommissionPage::cBoxBrokercomisSelectGroupClick(TObject*)
+{
+    if (!filling_)
+        rGrpBrokerComisClassTypeClick(rGrpBrokerComisClassType);
+}
+
+void TBrokerCommissionPage::memBrokerComisClassesInGroupEnter(TObject*)
+{
+    memBrokerComisClassesInGroup->SetReadOnly(true);
+}
+
+// --------------------------------------------------------------- the scale
+
+void TBrokerCommissionPage::strGrdClassComisDetailEnter(TObject*)
+{
+    UpdateGridEditOption(*strGrdClassComisDetail);
+}
+
+void TBrokerCommissionPage::strGrdClassComisDetailKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    TStringGrid& grid = *strGrdClassComisDetail;
+    if (!grid.Enabled())
+    {
+        key = 0;
+        return;
+    }
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClassComisDetailKeyPress(sender, c); }))
+        return;
+    TakeInsertDeleteKey(grid, key, *bBtnClassComisDetailAdd, *bBtnClassComisDetailDel);
+}
+
+void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdClassComisDetail;
+    if (!grid.Enabled())
+    {
+        key = 0;
+        return;
+    }
+    if (key == '\t' || !grid.EditorMode())
+        return;
+    if (key == kEnterKey)
+    {
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else
+            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        return;
+    }
+    if (key == kEscapeKey)
+    {
+        if (!DataRowCurrent(grid))
+            return;
+        key = 0;
+        const AnsiString threshold = grid.Col() == 0 ? CellEditText(grid) : grid.Cells(0, grid.Row());
+        grid.SetEditorMode(false);
+        if (Trim(threshold).empty())
+            DeleteGridRow(grid, grid.Row());
+        else if (grid.Col() == 1)
+            grid.SetCells(1, grid.Row(), "0");
+        return;
+    }
+    const AnsiString text = CellEditText(grid);
+    TakeFilteredKey(key, grid.Col() == 1 ? FilterFloatKey(key, text)
+                                         : FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false));
+}
+
+void TBrokerCommissionPage::strGrdClassComisDetailSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdClassComisDetail;
+    if (grid.Tag() != 0 || !HasDataRows(grid))
+        return;
+    if (!grid.Enabled())
+    {
+        canSelect = false;
+        return;
+    }
+    if (!ScaleGridGood(grid))
+    {
+        canSelect = false;
+        return;
+    }
+    if (row >= 1 && (row != grid.Row() || (col == 0 && grid.Col() == 1 && grid.Row() == grid.RowCount() - 1)))
+    {
+        // The row asked for is followed through the sort: when it moved,
+        // its new place is selected instead.
+        grid.SetTag(1);
+        const int moved = SortGridRowsByNumber(grid, row);
+        if (moved != row && moved >= 1)
+        {
+            canSelect = false;
+            grid.FocusCell(col, moved);
+        }
+        grid.SetTag(0);
+    }
+}
+
+void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClassComisDetail;
+    if (currentGroup_ == nullptr)
+        return;
+    if (HasDataRows(grid) && !ScaleGridGood(grid))
+        return;
+    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
+    grid.SetRowCount(row + 1);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, row, "");
+    grid.SetCells(1, row, "0");
+    grid.SetTag(1);
+    FocusGridCell(grid, 0, row);
+    grid.SetTag(0);
+}
+
+void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdClassComisDetail;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (bBtnClassComisDetailDel->CanFocus())
+        bBtnClassComisDetailDel->SetFocus();
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+void TBrokerCommissionPage::DecimalEditKeyPress(TObject* sender, char& key)
+{
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (edit != nullptr)
+        TakeFilteredKey(key, FilterFloatKey(key, edit->Text()));
+}
+
+bool TBrokerCommissionPage::ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps)
+{
+    TStringGrid& grid = *strGrdClassComisDetail;
+    if (!HasDataRows(grid))
+        return true;
+    if (!ScaleGridGood(grid))
+    {
+        SelectPageNode();
+        return false;
+    }
+    bool failed = false;
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        if (Trim(grid.Cells(0, r)).empty())
+            continue;
+        auto step = std::make_unique<TCommissionScaleRow>();
+        if (!ReadNumber(Trim(grid.Cells(0, r)), step->threshold) || !ReadNumber(Trim(grid.Cells(1, r)), step->rate))
+        {
+            if (!failed)
+            {
+                ShowMessage(Text(TextId::PageIncorrectData));
+                SelectPageNode();
+                FocusGridCell(grid, 0, r);
+            }
+            failed = true;
+            continue;
+        }
+        steps.push_back(std::move(step));
+    }
+    if (failed)
+        return false;
+    // Thresholds repeat as numbers: 1000 and 1000.0 are one step.
+    const int repeat = FindRepeatedNumberInGridColumn(grid, 0);
+    if (repeat >= 1)
+    {
+        ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeat));
+        SelectPageNode();
+        FocusGridCell(grid, 0, repeat);
+        return false;
+    }
+    return true;
+}
+
+void TBrokerCommissionPage::pnlClassComisListDetailExit(TObject*)
+{
+    if (currentGroup_ == nullptr)
+        return;
+    strGrdClassComisDetail->SetEditorMode(false);
+    TCommissionScaleSettings settings = currentGroup_->settings;
+    if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtClassComisDetailMinComis, *edtClassComisDetailMaxComis,
+                                                 cBoxConsiderRepoTerm, *cBoxGlobalCommissionScaleFromPrice,
+                                                 *edtClassComisScaleTradeComis, *edtClassComisDetailMinVolume))
+    {
+        // The reader has told which value is bad.
+        SelectPageNode();
+        if (bad->CanFocus())
+            bad->SetFocus();
+        return;
+    }
+    TOwnedList<TCommissionScaleRow> steps;
+    if (!ReadScaleGrid(steps))
+        return;
+    currentGroup_->settings = settings;
+    currentGroup_->rows = std::move(steps);
+    SortCommissionScale(currentGroup_->rows);
+    // A click on a radio group that took the focus out of the panel is
+    // carried out after the store, on the steps just stored.
+    if (TCustomForm* form = GetParentForm(this))
+    {
+        for (TControl* c = form->ActiveControl(); c != nullptr; c = c->Parent())
+        {
+            if (auto* radios = dynamic_cast<TRadioGroup*>(c))
+            {
+                if (radios->OnClick)
+                    radios->OnClick(radios);
+                break;
+            }
+        }
+    }
+}
+
+// -------------------------------------------------------- turnover classes
+
+void TBrokerCommissionPage::edtTurnoverAccountingClassesKeyPress(TObject*, char& key)
+{
+    TakeFilteredKey(key, key == ';' ? 0 : FilterCodeListKey(key, true));
+}
+
+void TBrokerCommissionPage::edtTurnoverAccountingClassesExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const std::vector<AnsiString> items = CommaItems(SemicolonsAsCommas(edtTurnoverAccountingClasses->Text()));
+    TStringList& classes = model_->TurnoverAccountingClasses;
+    classes.Clear();
+    for (const AnsiString& item : items)
+        if (classes.IndexOf(item) < 0)
+            classes.Add(item);
+    for (const AnsiString& item : items)
+    {
+        if (!ClassExists(item))
+        {
+            ShowMessage(Text(TextId::InvalidClass) + item);
+            SelectPageNode();
+            if (edtTurnoverAccountingClasses->CanFocus())
+                edtTurnoverAccountingClasses->SetFocus();
+            return;
+        }
+    }
+}
+
+// ------------------------------------------------ commission types by class
+
+void TBrokerCommissionPage::bBtnComisTypeOnClassAddClick(TObject*)
+{
+    if (model_ == nullptr || frmGlobalComisTypeOnClass == nullptr)
+        return;
+    AddComisTypeRow(*frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses,
+                    *frmGlobalComisTypeOnClass->cBoxComisTypeOnClass, model_->GroupsOfInstrumentsAndClasses);
+}
+
+void TBrokerCommissionPage::bBtnComisTypeOnClassDelClick(TObject*)
+{
+    if (frmGlobalComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
+    if (!DataRowCurrent(grid))
+        return;
+    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    if (HasDataRows(grid))
+        SetComisTypeGridTitles(grid, 1);
+    if (bBtnComisTypeOnClassDel->CanFocus())
+        bBtnComisTypeOnClassDel->SetFocus();
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+void TBrokerCommissionPage::pnlComisTypeOnClassesExit(TObject*)
+{
+    if (model_ == nullptr || frmGlobalComisTypeOnClass == nullptr)
+        return;
+    TStringGrid& grid = *frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
+    grid.SetEditorMode(false);
+    if (!StoreComisTypeGrid(grid, TabSheetRates, model_->ClassCommissions, 1))
+        SelectPageNode();
+}
+
+// ------------------------------------------------------------ accounting tags
+
+void TBrokerCommissionPage::FillTagGrid()
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr)
+        return;
+    TStringGrid& grid = *frmBrokCommAccountingTags->strGrdTagBoards;
+    const auto& tags = model_->CommissionTags;
+    filling_ = true;
+    grid.SetEditorMode(false);
+    PrepareGridRows(grid, static_cast<int>(tags.size()));
+    grid.SetCells(0, 0, Text(tags.empty() ? TextId::ComisTypeNoTags : TextId::TitleTags));
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        grid.SetCells(0, static_cast<int>(i) + 1, tags[i]->code);
+    grid.FocusCell(0, tags.empty() ? 0 : 1);
+    filling_ = false;
+    TMemo& memo = *frmBrokCommAccountingTags->memParam;
+    memo.SetEnabled(!tags.empty());
+    memo.SetText(tags.empty() ? AnsiString() : JoinedClasses(tags[0]->list));
+}
+
+void TBrokerCommissionPage::strGrdTagBoardsExit(TObject*)
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr)
+        return;
+    TStringGrid& grid = *frmBrokCommAccountingTags->strGrdTagBoards;
+    if (!DataRowCurrent(grid))
+        return;
+    // A tag emptied in its cell would be written as a bare "Broker_" key:
+    // such rows go, the row stood on is kept where it still is.
+    auto& tags = model_->CommissionTags;
+    const int row = grid.Row();
+    const TCodeList* current = row >= 1 && row <= static_cast<int>(tags.size()) ? tags[row - 1].get() : nullptr;
+    const auto blank = [](const std::unique_ptr<TCodeList>& tag) { return Trim(tag->code).empty(); };
+    if (std::none_of(tags.begin(), tags.end(), blank))
+        return;
+    grid.SetEditorMode(false);
+    tags.erase(std::remove_if(tags.begin(), tags.end(), blank), tags.end());
+    FillTagGrid();
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i].get() == current)
+        {
+            bool canSelect = true;
+            filling_ = true;
+            grid.FocusCell(0, static_cast<int>(i) + 1);
+            filling_ = false;
+            strGrdTagBoardsSelectCell(&grid, 0, static_cast<int>(i) + 1, canSelect);
+        }
+}
+
+void TBrokerCommissionPage::strGrdTagBoardsKeyPress(TObject*, char& key)
+{
+    if (frmBrokCommAccountingTags == nullptr)
+        return;
+    CodeGridKeyPress(*frmBrokCommAccountingTags->strGrdTagBoards, frmBrokCommAccountingTags->bBtnTagBoardsDel, key);
+}
+
+void TBrokerCommissionPage::strGrdTagBoardsSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr || filling_)
+        return;
+    TMemo& memo = *frmBrokCommAccountingTags->memParam;
+    const TStringGrid& grid = *frmBrokCommAccountingTags->strGrdTagBoards;
+    memo.Clear();
+    const auto& tags = model_->CommissionTags;
+    if (row >= 1 && grid.FixedRows() > 0 && row <= static_cast<int>(tags.size()))
+    {
+        memo.SetEnabled(true);
+        memo.SetText(JoinedClasses(tags[static_cast<std::size_t>(row - 1)]->list));
+        return;
+    }
+    memo.SetEnabled(false);
+    if (row < 1)
+        canSelect = false;
+}
+
+void TBrokerCommissionPage::strGrdTagBoardsSetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    if (model_ == nullptr || row < 1 || row > static_cast<int>(model_->CommissionTags.size()))
+        return;
+    model_->CommissionTags[static_cast<std::size_t>(row - 1)]->code = Trim(value).substr(0, kTagLength);
+}
+
+void TBrokerCommissionPage::bBtnTagBoardsAddClick(TObject*)
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr)
+        return;
+    bool changed = false;
+    filling_ = true;
+    AddSettleTag(model_->CommissionTags, *frmBrokCommAccountingTags->strGrdTagBoards, true, kTagLength, changed,
+                 *frmBrokCommAccountingTags->memParam);
+    filling_ = false;
+}
+
+void TBrokerCommissionPage::bBtnTagBoardsDelClick(TObject*)
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr)
+        return;
+    bool changed = false;
+    TStringGrid& grid = *frmBrokCommAccountingTags->strGrdTagBoards;
+    filling_ = true;
+    const bool deleted = DeleteSettleTag(model_->CommissionTags, grid, changed, frmBrokCommAccountingTags->bBtnTagBoardsDel);
+    filling_ = false;
+    if (!deleted)
+        return;
+    bool canSelect = true;
+    strGrdTagBoardsSelectCell(&grid, 0, grid.Row(), canSelect);
+}
+
+void TBrokerCommissionPage::memParamKeyPress(TObject*, char& key)
+{
+    TakeFilteredKey(key, key == ';' ? 0 : FilterCodeListKey(key, true));
+}
+
+void TBrokerCommissionPage::memParamExit(TObject*)
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr)
+        return;
+    const int row = frmBrokCommAccountingTags->strGrdTagBoards->Row();
+    auto& tags = model_->CommissionTags;
+    if (row < 1 || row > static_cast<int>(tags.size()) || frmBrokCommAccountingTags->strGrdTagBoards->FixedRows() < 1)
+        return;
+    TStringList& classes = tags[static_cast<std::size_t>(row - 1)]->list;
+    classes.Clear();
+    const AnsiString normal = NormalizeList(SemicolonsAsCommas(frmBrokCommAccountingTags->memParam->Text()), true);
+    for (const AnsiString& item : CommaItems(normal))
+        classes.Add(item);
+}
+
+void TBrokerCommissionPage::frmBrokCommAccountingTagsExit(TObject*)
+{
+    if (model_ == nullptr || frmBrokCommAccountingTags == nullptr)
+        return;
+    TStringGrid& grid = *frmBrokCommAccountingTags->strGrdTagBoards;
+    const auto& tags = model_->CommissionTags;
+    const auto fail = [&](const AnsiString& message, int row)
+    {
+        ShowMessage(message);
+        SelectPageNode();
+        filling_ = true;
+        grid.FocusCell(0, row);
+        filling_ = false;
+        bool canSelect = true;
+        strGrdTagBoardsSelectCell(&grid, 0, row, canSelect);
+        if (grid.CanFocus())
+            grid.SetFocus();
+    };
+    if (HasDataRows(grid))
+    {
+        // A repeated tag is told and the classes are checked still.
+        const int repeat = FindDuplicateInGridColumn(grid, 0);
+        if (repeat >= 1)
+        {
+            AnsiString message = Text(TextId::BcomDuplicateTag);
+            message.replace(message.find("%1"), 2, grid.Cells(0, repeat));
+            fail(message, repeat);
+        }
+    }
+    std::vector<AnsiString> seen;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+    {
+        const TStringList& classes = tags[i]->list;
+        for (int c = 0; c < classes.Count(); ++c)
+        {
+            const AnsiString& code = classes.Strings(c);
+            if (!ClassExists(code))
+            {
+                fail(Text(TextId::InvalidClass) + code, static_cast<int>(i) + 1);
+                return;
+            }
+            if (std::find(seen.begin(), seen.end(), code) != seen.end())
+            {
+                AnsiString message = Text(TextId::BcomDuplicateTagClass);
+                message.replace(message.find("%1"), 2, code);
+                fail(message + ListNamesContaining(tags, code), static_cast<int>(i) + 1);
+                return;
+            }
+        }
+        for (int c = 0; c < classes.Count(); ++c)
+            seen.push_back(classes.Strings(c));
+    }
+}
+
+TBrokerCommissionPage* MountBrokerCommissionPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TBrokerCommissionPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillBrokerCommissionPage();
+    return page;
+}
+
+} // namespace scrivel

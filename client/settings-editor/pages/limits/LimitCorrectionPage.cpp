@@ -1,0 +1,74 @@
+#include "pages/limits/LimitCorrectionPage.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kLimitCorrectionPageRows[] = {
+#include "pages/limits/LimitCorrectionPage.def"
+};
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TLimitCorrectionPage)
+VCL_FIELD(lblLimitCorrection1)
+VCL_FIELD(lblLimitCorrection2)
+VCL_FIELD(lblLimitCorrection3)
+VCL_FIELD(cBoxCreateEmptyMoneyLimit)
+VCL_FIELD(cBoxCreateEmptyDepoLimit)
+VCL_FIELD(cBoxCheckLimitCorrection)
+VCL_HANDLER_LIST
+VCL_HANDLER(cBoxCreateEmptyMoneyLimitClick)
+VCL_HANDLER(cBoxCreateEmptyDepoLimitClick)
+VCL_HANDLER(cBoxCheckLimitCorrectionClick)
+VCL_PUBLISH_END()
+
+TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("LimitCorrectionPage.def", kLimitCorrectionPageRows), Published());
+}
+
+void TLimitCorrectionPage::FillLimitCorrectionPage()
+{
+    if (model_ == nullptr)
+        return;
+    filling_ = true;
+    cBoxCreateEmptyMoneyLimit->SetChecked(model_->CreateEmptyMoneyLimit);
+    cBoxCreateEmptyDepoLimit->SetChecked(model_->CreateEmptyDepoLimit);
+    cBoxCheckLimitCorrection->SetChecked(model_->CheckLimitCorrection);
+    filling_ = false;
+}
+
+void TLimitCorrectionPage::cBoxCreateEmptyMoneyLimitClick(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->CreateEmptyMoneyLimit = cBoxCreateEmptyMoneyLimit->Checked();
+}
+
+void TLimitCorrectionPage::cBoxCreateEmptyDepoLimitClick(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->CreateEmptyDepoLimit = cBoxCreateEmptyDepoLimit->Checked();
+}
+
+void TLimitCorrectionPage::cBoxCheckLimitCorrectionClick(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->CheckLimitCorrection = cBoxCheckLimitCorrection->Checked();
+}
+
+TLimitCorrectionPage* MountLimitCorrectionPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TLimitCorrectionPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillLimitCorrectionPage();
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,146 @@
+#include "pages/limits/OrdersTypePage.h"
+
+#include "frames/Instances.h"
+#include "frames/lists/TagFrames.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "pages/PageFrames.h"
+#include "resources/Texts.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kOrdersTypePageRows[] = {
+#include "pages/limits/OrdersTypePage.def"
+};
+
+// The flag as the radio buttons show it: the listed clients allowed, or
+// every client but them.
+void ShowClientList(TfrmClientBWList& frame, bool listedAllowed, const TStrings& clients)
+{
+    frame.rBtnWhite->SetChecked(listedAllowed);
+    frame.rBtnBlack->SetChecked(!listedAllowed);
+    AnsiString joined;
+    for (int i = 0; i < clients.Count(); ++i)
+        joined += (i ? ", " : "") + clients.Strings(i);
+    frame.memClientList->SetText(NormalizeSortedList(joined, true));
+}
+
+void TakeClientList(const TfrmClientBWList& frame, TStringList& clients)
+{
+    const AnsiString normalized = NormalizeSortedList(SemicolonsAsCommas(frame.memClientList->Text()), true);
+    clients.Clear();
+    CommaItems(normalized, clients);
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TOrdersTypePage)
+VCL_FIELD(pnlOrdersType)
+VCL_HANDLER_LIST
+VCL_PUBLISH_END()
+
+TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
+{
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
+    LoadFrame(Definition("OrdersTypePage.def", kOrdersTypePageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/limits/OrdersTypePageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmProhibitIcebergOrders")
+                            frmProhibitIcebergOrders = dynamic_cast<TfrmClientBWList*>(frame);
+                        else if (name == "frmProhibitAuctionOrders")
+                            frmProhibitAuctionOrders = dynamic_cast<TfrmClientBWList*>(frame);
+                        else if (name == "frmClientBuyMarketOrderInstruments")
+                            frmClientBuyMarketOrderInstruments = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+                    });
+    if (auto* f = frmProhibitIcebergOrders)
+    {
+        f->rBtnWhite->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnIcebergClick);
+        f->rBtnBlack->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnIcebergClick);
+        f->memClientList->OnExit = TNotifyEvent(this, &TOrdersTypePage::memIcebergExit);
+        guards_.Guard(*f->memClientList);
+    }
+    if (auto* f = frmProhibitAuctionOrders)
+    {
+        f->rBtnWhite->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnAuctionClick);
+        f->rBtnBlack->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnAuctionClick);
+        f->memClientList->OnExit = TNotifyEvent(this, &TOrdersTypePage::memAuctionExit);
+        guards_.Guard(*f->memClientList);
+    }
+    if (auto* f = frmClientBuyMarketOrderInstruments)
+    {
+        marketBuy_ = std::make_unique<TSecuritiesFamilyBinding>(*f, TextId::FrameSetDeleteItem, kNode);
+        guards_.Guard(*f->strGrdClasses);
+        guards_.Guard(*f->memSecurs);
+    }
+}
+
+TOrdersTypePage::~TOrdersTypePage() = default;
+
+void TOrdersTypePage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+    if (marketBuy_ != nullptr)
+        marketBuy_->Bind(model.ClientBuyMarketOrderInstruments);
+}
+
+void TOrdersTypePage::FillOrdersTypePage()
+{
+    if (model_ == nullptr)
+        return;
+    if (frmProhibitIcebergOrders != nullptr)
+        ShowClientList(*frmProhibitIcebergOrders, model_->ProhibitIcebergOrdersMakeClientsAllowed,
+                       model_->ProhibitIcebergOrders);
+    if (frmProhibitAuctionOrders != nullptr)
+        ShowClientList(*frmProhibitAuctionOrders, model_->ProhibitAuctionOrdersMakeClientsAllowed,
+                       model_->ProhibitAuctionOrders);
+    if (marketBuy_ != nullptr)
+        marketBuy_->Fill();
+}
+
+void TOrdersTypePage::rBtnIcebergClick(TObject* sender)
+{
+    if (model_ != nullptr && frmProhibitIcebergOrders != nullptr)
+        model_->ProhibitIcebergOrdersMakeClientsAllowed = sender == frmProhibitIcebergOrders->rBtnWhite;
+}
+
+void TOrdersTypePage::memIcebergExit(TObject*)
+{
+    if (model_ != nullptr && frmProhibitIcebergOrders != nullptr)
+        TakeClientList(*frmProhibitIcebergOrders, model_->ProhibitIcebergOrders);
+}
+
+void TOrdersTypePage::rBtnAuctionClick(TObject* sender)
+{
+    if (model_ != nullptr && frmProhibitAuctionOrders != nullptr)
+        model_->ProhibitAuctionOrdersMakeClientsAllowed = sender == frmProhibitAuctionOrders->rBtnWhite;
+}
+
+void TOrdersTypePage::memAuctionExit(TObject*)
+{
+    if (model_ != nullptr && frmProhibitAuctionOrders != nullptr)
+        TakeClientList(*frmProhibitAuctionOrders, model_->ProhibitAuctionOrders);
+}
+
+TOrdersTypePage* MountOrdersTypePage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TOrdersTypePage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillOrdersTypePage();
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,475 @@
+#include "pages/limits/OrdersVolumePage.h"
+
+#include <memory>
+
+#include "dialogs/Dialogs.h"
+#include "frames/classes/ClassInstrumentFrames.h"
+#include "frames/Instances.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/restrictions/RestrictionFrames.h"
+#include "frames/lists/TableWith3Cols.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
+#include "pages/PageGrids.h"
+#include "model/DealerEditorDefs.h"
+#include "model/RecordList.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/PageFrames.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kOrdersVolumePageRows[] = {
+#include "pages/limits/OrdersVolumePage.def"
+};
+
+// A frame the loader binds: its node kept; false (the flag cleared) when
+// the frame's own failed check asked that its grid stay as the user left
+// it while the window shows the page again.
+bool TakeBinding(TGridFrame& frame, TTreeNode* node)
+{
+    frame.OptionNode = node;
+    if (frame.SkipRefill)
+    {
+        frame.SkipRefill = false;
+        return false;
+    }
+    return true;
+}
+
+AnsiString ValueText(double value)
+{
+    return FloatToStr(value);
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TOrdersVolumePage)
+VCL_FIELD(pcVolumeRestrictions)
+VCL_FIELD(tsVolumeRestrictions)
+VCL_FIELD(Label145)
+VCL_FIELD(edtOrderMaxValue)
+VCL_FIELD(Label315)
+VCL_FIELD(edtOrderMaxValueCurr)
+VCL_FIELD(pnlOrderMaxValue)
+VCL_FIELD(pnlRestOrdVolumeByAvgTurnover)
+VCL_FIELD(lblRestOrdVolumeByAvgTurnoverBasePeriod)
+VCL_FIELD(edtRestOrdVolumeByAvgTurnoverBasePeriod)
+VCL_FIELD(tsOtherRestrictions)
+VCL_FIELD(lblNonCompBidShareRestriction)
+VCL_FIELD(memNonCompBidShareRestriction)
+VCL_HANDLER_LIST
+VCL_HANDLER(edtOrderMaxValueKeyPress)
+VCL_HANDLER(edtOrderMaxValueExit)
+VCL_HANDLER(edtOrderMaxValueCurrKeyPress)
+VCL_HANDLER(edtOrderMaxValueCurrExit)
+VCL_HANDLER(edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress)
+VCL_HANDLER(edtRestOrdVolumeByAvgTurnoverBasePeriodExit)
+VCL_HANDLER(memNonCompBidShareRestrictionExit)
+VCL_PUBLISH_END()
+
+TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
+{
+    // The frame classes are known before the first page makes its frames.
+    RegisterFrameClasses();
+    LoadFrame(Definition("OrdersVolumePage.def", kOrdersVolumePageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/limits/OrdersVolumePageFrames.def"
+    };
+    PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
+    frmOrderMaxValue = dynamic_cast<TfrmOrderMaxValue*>(FrameNamed("frmOrderMaxValue"));
+    frmRestOrdVolumeByAvgTurnover =
+        dynamic_cast<TfrmTableClassTwoValuesAndClass*>(FrameNamed("frmRestOrdVolumeByAvgTurnover"));
+    frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
+        dynamic_cast<TfrmRestrictMaximumOrderValueForSettlementCurrency*>(
+            FrameNamed("frmGlobalRestrictMaximumOrderValueForSettlementCurrency"));
+    frmMaxPositionLimit = dynamic_cast<TfrmMaxPositionLimit*>(FrameNamed("frmMaxPositionLimit"));
+    frmCounterpartyLimits = dynamic_cast<TfrmTableWith3Cols*>(FrameNamed("frmCounterpartyLimits"));
+    frmNonCompBidShareRestriction = dynamic_cast<TfrmTableWith3Cols*>(FrameNamed("frmNonCompBidShareRestriction"));
+
+    if (auto* f = frmGlobalRestrictMaximumOrderValueForSettlementCurrency)
+    {
+        // The frame stands beside the class limits: its four columns share
+        // the width left there.
+        TStringGrid& grid = *f->strGrdRestrictions;
+        grid.SetWidth(f->Width());
+        grid.SetDefaultColWidth((f->Width() - 24) / grid.ColCount());
+        f->lblRestrictMaximumOrderValueForSettlementCurrency->SetWidth(f->Width());
+    }
+    if (frmMaxPositionLimit != nullptr)
+        frmMaxPositionLimit->OnExit = TNotifyEvent(this, &TOrdersVolumePage::frmMaxPositionLimitExit);
+    if (auto* f = frmNonCompBidShareRestriction)
+    {
+        // The class is chosen through Add, never typed; rows may be left
+        // freely (the check runs before each Add and when the frame is left).
+        f->bBtnAdd->OnClick = TNotifyEvent(this, &TOrdersVolumePage::frmNonCompBidShareRestrictionbBtnAddClick);
+        f->sGrid->OnKeyPress = TKeyPressEvent(this, &TOrdersVolumePage::frmNonCompBidShareRestrictionsGridKeyPress);
+        f->sGrid->OnSelectCell = nullptr;
+    }
+
+    // No ";" reaches the file from any control of the page.
+    for (TWinControl* control :
+         {static_cast<TWinControl*>(edtOrderMaxValue), static_cast<TWinControl*>(edtOrderMaxValueCurr),
+          static_cast<TWinControl*>(edtRestOrdVolumeByAvgTurnoverBasePeriod),
+          static_cast<TWinControl*>(memNonCompBidShareRestriction)})
+        guards_.Guard(*control);
+    for (const auto& [name, frame] : frames_)
+    {
+        if (frame->Grid() != nullptr)
+            guards_.Guard(*frame->Grid());
+        if (auto* f = dynamic_cast<TClassInstrumentFrame*>(frame))
+            guards_.Guard(*f->memSecurs);
+    }
+
+    orderMaxValueLeft_ = pnlOrderMaxValue->Left();
+    restOrdVolumeLeft_ = pnlRestOrdVolumeByAvgTurnover->Left();
+    pcVolumeRestrictions->SetActivePage(tsVolumeRestrictions);
+}
+
+TOrdersVolumePage::~TOrdersVolumePage() = default;
+
+TGridFrame* TOrdersVolumePage::FrameNamed(const std::string& name) const
+{
+    const auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+void TOrdersVolumePage::Bind(TOptDealer& model, std::function<int()> softMode)
+{
+    model_ = &model;
+    softMode_ = std::move(softMode);
+}
+
+int TOrdersVolumePage::SoftMode() const
+{
+    return softMode_ && softMode_() == 1 ? 1 : 0;
+}
+
+TTreeNode* TOrdersVolumePage::ModeNode() const
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return nullptr;
+    const int index = SoftMode() == 1 ? kSoftNode : kNode;
+    return index < window->treeOptions->Items().Count() ? window->treeOptions->Items().Item(index) : nullptr;
+}
+
+void TOrdersVolumePage::SelectModeNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    TTreeNode* node = ModeNode();
+    if (window == nullptr || node == nullptr)
+        return;
+    // The window refills the page of the node it selects: what is being
+    // corrected stays as typed instead.
+    skipRefill_ = true;
+    window->SelectOptionNode(node);
+    skipRefill_ = false;
+}
+
+// ------------------------------------------------------------------ fill
+
+void TOrdersVolumePage::FillOrdersVolumePage()
+{
+    if (model_ == nullptr || skipRefill_)
+        return;
+    TOptDealer& d = *model_;
+    const int mode = SoftMode();
+    const bool hard = mode == 0;
+    TTreeNode* node = ModeNode();
+
+    // 1. The firm-wide maximum order value, shown only when set.
+    const bool set = d.OrderMaxValue > 1e-13;
+    edtOrderMaxValue->SetText(set ? ValueText(d.OrderMaxValue) : AnsiString());
+    edtOrderMaxValueCurr->SetText(set ? AnsiString(d.OrderMaxValueCurrency) : AnsiString());
+    for (TControl* control : {static_cast<TControl*>(Label145), static_cast<TControl*>(edtOrderMaxValue),
+                              static_cast<TControl*>(Label315), static_cast<TControl*>(edtOrderMaxValueCurr)})
+        control->SetVisible(hard);
+
+    // 2. The order value limits by class, with their periods.
+    if (frmOrderMaxValue != nullptr && TakeBinding(*frmOrderMaxValue, node))
+    {
+        frmOrderMaxValue->SetData(&d.OrderMaxValueSection, true);
+        frmOrderMaxValue->Refill();
+        ReselectCurrentCell(*frmOrderMaxValue->strGrdClasses);
+    }
+    pnlOrderMaxValue->SetVisible(hard);
+
+    // 3. The turnover restriction of the mode and its base period.
+    const int basePeriod = d.GetBasePeriod(mode, 0);
+    edtRestOrdVolumeByAvgTurnoverBasePeriod->SetText(basePeriod >= 1 ? IntToStr(basePeriod) : AnsiString());
+    if (frmRestOrdVolumeByAvgTurnover != nullptr && TakeBinding(*frmRestOrdVolumeByAvgTurnover, node))
+    {
+        frmRestOrdVolumeByAvgTurnover->SetData(d.RestOrdVolumeByAvgTurnover.Ref(mode, nullptr));
+        frmRestOrdVolumeByAvgTurnover->Refill();
+        ReselectCurrentCell(*frmRestOrdVolumeByAvgTurnover->strClasses);
+    }
+
+    // 4. The position limits.
+    if (frmMaxPositionLimit != nullptr)
+    {
+        if (TakeBinding(*frmMaxPositionLimit, node))
+        {
+            frmMaxPositionLimit->Fill(&d.MaxPositionLimit);
+            ReselectCurrentCell(*frmMaxPositionLimit->strGrid);
+        }
+        frmMaxPositionLimit->SetVisible(hard);
+    }
+
+    // 5. The counterparty limits and the non-competitive bid share.
+    if (frmCounterpartyLimits != nullptr && TakeBinding(*frmCounterpartyLimits, node))
+        frmCounterpartyLimits->SetDataAndRefill(
+            &d.CounterpartyLimits,
+            {Text(TextId::TitleFirmCode), Text(TextId::VolumeCounterpartyTitleLimit), Text(TextId::TitleCurrency)},
+            CheckCounterpartyLimitsGrid);
+    if (frmNonCompBidShareRestriction != nullptr && TakeBinding(*frmNonCompBidShareRestriction, node))
+        frmNonCompBidShareRestriction->SetDataAndRefill(
+            &d.NonCompBidShareRestriction,
+            {Text(TextId::TitleClass), Text(TextId::FramesTitleInstruments), Text(TextId::GridsTitleLimitPercent)},
+            CheckClassInstrumentShareGrid);
+    memNonCompBidShareRestriction->SetText(d.NonCompBidShareRestrictionText);
+
+    // 6. The second sheet holds hard settings only.
+    ShowTabSheet(*tsOtherRestrictions, hard);
+
+    // 7. The maximum order value by settlement currency of the mode.
+    if (auto* f = frmGlobalRestrictMaximumOrderValueForSettlementCurrency)
+    {
+        if (f->SkipRefill)
+            f->SkipRefill = false;
+        else
+            f->SetDataAndRefill(d.RestrictMaxValueForSettlementCurrency.Ref(mode, nullptr), node);
+    }
+
+    // 8. The soft mode moves the turnover restriction to the left edge.
+    if (hard)
+    {
+        pnlRestOrdVolumeByAvgTurnover->SetLeft(restOrdVolumeLeft_);
+        pcVolumeRestrictions->SetActivePage(tsVolumeRestrictions);
+    }
+    else
+    {
+        pnlRestOrdVolumeByAvgTurnover->SetLeft(orderMaxValueLeft_ - 4);
+        pcVolumeRestrictions->SetActivePage(tsVolumeRestrictions);
+    }
+}
+
+// ---------------------------------------------- firm-wide maximum value
+
+void TOrdersVolumePage::edtOrderMaxValueKeyPress(TObject*, char& key)
+{
+    TakeFilteredKey(key, CheckFloatKey(key, edtOrderMaxValue->Text()));
+}
+
+void TOrdersVolumePage::edtOrderMaxValueExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const AnsiString text = Trim(edtOrderMaxValue->Text());
+    if (text.empty())
+    {
+        model_->OrderMaxValue = -1.0;
+        return;
+    }
+    double value = 0;
+    if (!TryStrToFloat(text, value))
+    {
+        ShowMessage(Text(TextId::VolumeBadOrderMaxValue));
+        if (edtOrderMaxValue->CanFocus())
+            edtOrderMaxValue->SetFocus();
+        return;
+    }
+    model_->OrderMaxValue = value;
+}
+
+void TOrdersVolumePage::edtOrderMaxValueCurrKeyPress(TObject*, char& key)
+{
+    TakeFilteredKey(key, FilterCode12Key(key, edtOrderMaxValueCurr->Text()));
+}
+
+void TOrdersVolumePage::edtOrderMaxValueCurrExit(TObject*)
+{
+    if (model_ != nullptr)
+        model_->OrderMaxValueCurrency = Trim(edtOrderMaxValueCurr->Text()).substr(0, 12);
+}
+
+// ------------------------------------------------------------ base period
+
+void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress(TObject*, char& key)
+{
+    TEdit& edit = *edtRestOrdVolumeByAvgTurnoverBasePeriod;
+    // A whole number of days: no separator either.
+    if (key == ',' || key == '.')
+    {
+        TakeFilteredKey(key, '\0');
+        return;
+    }
+    TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 0, false, false));
+}
+
+void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    TEdit& edit = *edtRestOrdVolumeByAvgTurnoverBasePeriod;
+    const int mode = SoftMode();
+    const AnsiString text = Trim(edit.Text());
+    if (text.empty())
+    {
+        model_->SetBasePeriod(mode, 0);
+        return;
+    }
+    int value = 0;
+    if (!TryStrToInt(text, value))
+    {
+        ShowMessage(Text(TextId::VolumeBadBasePeriod));
+        if (edit.CanFocus())
+            edit.SetFocus();
+        return;
+    }
+    // A period below 1 means none: it is stored, and the user told.
+    model_->SetBasePeriod(mode, value);
+    if (value < 1)
+    {
+        ShowMessage(Text(TextId::VolumeBasePeriodNotPositive));
+        if (edit.CanFocus())
+            edit.SetFocus();
+    }
+}
+
+// --------------------------------------------------------- position limits
+
+bool TakeMaxPositionLimits(TfrmMaxPositionLimit& frame, TOwnedList<TMaxPositionLimit>& list,
+                           const std::function<void()>& selectNode)
+{
+    TStringGrid& grid = *frame.strGrid;
+    const bool rows = grid.FixedRows() > 0;
+    // Each refusal: the page's node selected again, the message, and the
+    // offending cell opened; the list as it was.
+    const auto refuse = [&](const AnsiString& message, int col, int row)
+    {
+        selectNode();
+        ShowMessage(message);
+        PutOnBadCell(grid, col, row);
+        return false;
+    };
+    const int empty = FirstFailingRow(grid, 0, true, [](const AnsiString& text) { return !text.empty(); });
+    if (empty >= 1)
+        return refuse(Text(TextId::OnlyNonEmpty), 0, empty);
+    AnsiString repeated;
+    const int repeatedRow = rows ? FindRepeatedListEntry(grid, 0, true, repeated) : -1;
+    if (repeatedRow > 0)
+        return refuse(Text(TextId::VolumePositionLimitsExist) + "\"" + repeated + "\"", 0, repeatedRow);
+    for (const auto& column : {std::pair{1, TextId::FramesBadLongLimit}, std::pair{2, TextId::FramesBadShortLimit}})
+    {
+        const int bad = FirstFailingRow(grid, column.first, false,
+                                        [](const AnsiString& text)
+                                        {
+                                            std::int64_t value = 0;
+                                            return ReadInt64(text, value);
+                                        });
+        if (bad >= 1)
+            return refuse(Text(column.second) + " " + grid.Cells(column.first, bad), column.first, bad);
+    }
+    TOwnedList<TMaxPositionLimit> taken;
+    for (int r = 1; rows && r < grid.RowCount(); ++r)
+    {
+        const AnsiString instruments = SemicolonsAsCommas(grid.Cells(0, r));
+        if (Trim(instruments).empty())
+            continue;
+        auto record = std::make_unique<TMaxPositionLimit>();
+        CommaItems(instruments, record->instruments);
+        std::int64_t value = 0;
+        record->longLimit = ReadInt64(Trim(grid.Cells(1, r)), value) ? value : -1;
+        record->shortLimit = ReadInt64(Trim(grid.Cells(2, r)), value) ? value : -1;
+        AddRecord(taken, std::move(record));
+    }
+    SortRecords(taken, [](const TMaxPositionLimit* a, const TMaxPositionLimit* b)
+                { return JoinStringsWith(a->instruments, ", ").compare(JoinStringsWith(b->instruments, ", ")); });
+    list = std::move(taken);
+    const int row = grid.Row();
+    const int col = grid.Col();
+    frame.Fill(&list);
+    if (row >= 1 && row < grid.RowCount())
+        grid.FocusCell(col, row);
+    return true;
+}
+
+void TOrdersVolumePage::frmMaxPositionLimitExit(TObject*)
+{
+    if (model_ == nullptr || frmMaxPositionLimit == nullptr)
+        return;
+    TakeMaxPositionLimits(*frmMaxPositionLimit, model_->MaxPositionLimit, [this] { SelectModeNode(); });
+}
+
+// ------------------------------------------------- non-competitive bids
+
+void TOrdersVolumePage::frmNonCompBidShareRestrictionbBtnAddClick(TObject*)
+{
+    if (frmNonCompBidShareRestriction == nullptr || model_ == nullptr)
+        return;
+    if (!CheckClassInstrumentShareGrid(*frmNonCompBidShareRestriction->sGrid))
+        return;
+    const AnsiString code = Trim(SelectClassCode());
+    if (code.empty())
+        return;
+    frmNonCompBidShareRestriction->AddItem({code, "", ""});
+}
+
+void TOrdersVolumePage::frmNonCompBidShareRestrictionsGridKeyPress(TObject*, char& key)
+{
+    if (frmNonCompBidShareRestriction == nullptr)
+        return;
+    TStringGrid& grid = *frmNonCompBidShareRestriction->sGrid;
+    if (!grid.EditorMode())
+        return;
+    switch (grid.Col())
+    {
+    case 0:
+        key = 0;
+        grid.SetEditorMode(false);
+        return;
+    case 1:
+        // A list of instruments: the codes' characters and the comma.
+        if (static_cast<unsigned char>(key) >= ' ')
+            TakeFilteredKey(key, FilterInstrumentKey(key, false, false, false));
+        return;
+    case 2:
+        TakeFilteredKey(key, CheckFloatKey(key, grid.Cells(grid.Col(), grid.Row())));
+        return;
+    default:
+        return;
+    }
+}
+
+void TOrdersVolumePage::memNonCompBidShareRestrictionExit(TObject*)
+{
+    if (model_ != nullptr)
+        model_->NonCompBidShareRestrictionText =
+            NormalizeSortedList(SemicolonsAsCommas(memNonCompBidShareRestriction->Text()), true);
+}
+
+TOrdersVolumePage* MountOrdersVolumePage(TWinControl* sheet, TOptDealer& model, std::function<int()> softMode)
+{
+    auto* page = new TOrdersVolumePage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model, std::move(softMode));
+    page->FillOrdersVolumePage();
+    return page;
+}
+
+} // namespace scrivel

@@ -1,0 +1,734 @@
+#include "pages/limits/PriceLimitPage.h"
+
+#include "pages/PageGrids.h"
+#include <algorithm>
+#include <set>
+
+#include "dialogs/Dialogs.h"
+#include "frames/classes/ClassInstrumentFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/InstrumentValueFrames.h"
+#include "grids/GridUtils.h"
+#include "model/ListOrderings.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/PageFrames.h"
+#include "pages/PriceLimitGrid.h"
+#include "resources/Texts.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
+#include "window/DealerEditor.h"
+#include "window/Services.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kPriceLimitPageRows[] = {
+#include "pages/limits/PriceLimitPage.def"
+};
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+constexpr int kImporterLength = 12;
+constexpr int kExporterLength = 100;
+constexpr int kInstrumentLength = 20;
+constexpr int kCurrencyLength = 12;
+constexpr int kImporterColWidth = 170;
+
+// The middle-price choices: every kind for the class combos, without the
+// theoretical price for the per-security ones (Tag 1).
+void FillMiddleCombo(TComboBox& combo)
+{
+    TStrings& items = combo.Items();
+    items.Clear();
+    for (TextId id : {TextId::PriceMiddleWeighted, TextId::PriceMiddleLast, TextId::PriceMiddleOpen,
+                      TextId::PriceMiddleMarket, TextId::PriceMiddleClose, TextId::PriceMiddleTheoretical,
+                      TextId::PriceMiddleBidOffer})
+    {
+        if (combo.Tag() == 1 && id == TextId::PriceMiddleTheoretical)
+            continue;
+        items.Add(Text(id));
+    }
+}
+
+// The kind a per-security combo's item stands for: the mapping is made
+// here once, the model holds and writes the kind itself.
+int SecurityComboKind(const TComboBox& combo)
+{
+    return combo.ItemIndex() < 0 ? -1 : ComboIndexToPriceType(combo.ItemIndex());
+}
+
+void Refuse(char& key)
+{
+    if (key != 0)
+        MessageBeep(MB_OK);
+    key = 0;
+}
+
+AnsiString EditorText(const TStringGrid& grid)
+{
+    return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
+                                                                : grid.Cells(grid.Col(), grid.Row());
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TPriceLimitPage)
+VCL_FIELD(pcPriceLimit)
+VCL_FIELD(tsPriceLimit)
+VCL_FIELD(tsCreditPriceLimit)
+VCL_FIELD(tsPriceLimitByTime)
+VCL_FIELD(lblMiddle)
+VCL_FIELD(rGrpMiddle)
+VCL_FIELD(pnlPriceLimit)
+VCL_FIELD(lblSecMiddle)
+VCL_FIELD(rGrpSecMiddle)
+VCL_FIELD(pnlSecPriceLimit)
+VCL_FIELD(cBoxSecPricePrior)
+VCL_FIELD(pnlCheckPriceBoard)
+VCL_FIELD(lblCheckPriceBoard)
+VCL_FIELD(strGrdCheckPriceBoard)
+VCL_FIELD(bBtnCheckPriceBoardAdd)
+VCL_FIELD(bBtnCheckPriceBoardDel)
+VCL_FIELD(pnlSecLotBoard)
+VCL_FIELD(lblSecLotBoard)
+VCL_FIELD(strGrdSecLotBoard)
+VCL_FIELD(bBtnSecLotBoardAdd)
+VCL_FIELD(bBtnSecLotBoardDel)
+VCL_FIELD(lblMaxStopPriceLimit)
+VCL_FIELD(edtMaxStopPriceLimit)
+VCL_FIELD(cBoxCheckBuySellForPriceLimit)
+VCL_FIELD(cBoxDoNotUsePrevPriceOnCenterPriceAbsence)
+VCL_FIELD(lblCreditMiddle)
+VCL_FIELD(rGrpCreditMiddle)
+VCL_FIELD(pnlCreditPriceLimit)
+VCL_FIELD(lblCreditSecMiddle)
+VCL_FIELD(rGrpCreditSecMiddle)
+VCL_FIELD(pnlCreditSecPriceLimit)
+VCL_FIELD(pnlPriceLimitByTime)
+VCL_FIELD(pnlReferencePrice)
+VCL_HANDLER_LIST
+VCL_HANDLER(rGrpMiddleChange)
+VCL_HANDLER(rGrpSecMiddleChange)
+VCL_HANDLER(rGrpCreditMiddleChange)
+VCL_HANDLER(rGrpCreditSecMiddleChange)
+VCL_HANDLER(cBoxSecPricePriorClick)
+VCL_HANDLER(MiddlePriceAddClick)
+VCL_HANDLER(MiddlePriceDelClick)
+VCL_HANDLER(MiddlePriceExit)
+VCL_HANDLER(strGrdCheckPriceBoardEnter)
+VCL_HANDLER(strGrdCheckPriceBoardKeyDown)
+VCL_HANDLER(strGrdCheckPriceBoardKeyPress)
+VCL_HANDLER(bBtnCheckPriceBoardAddClick)
+VCL_HANDLER(bBtnCheckPriceBoardDelClick)
+VCL_HANDLER(pnlCheckPriceBoardExit)
+VCL_HANDLER(strGrdSecLotBoardEnter)
+VCL_HANDLER(strGrdSecLotBoardKeyDown)
+VCL_HANDLER(strGrdSecLotBoardKeyPress)
+VCL_HANDLER(bBtnSecLotBoardAddClick)
+VCL_HANDLER(bBtnSecLotBoardDelClick)
+VCL_HANDLER(pnlSecLotBoardExit)
+VCL_HANDLER(edtMaxStopPriceLimitKeyPress)
+VCL_HANDLER(edtMaxStopPriceLimitExit)
+VCL_HANDLER(cBoxCheckBuySellForPriceLimitClick)
+VCL_HANDLER(cBoxDoNotUsePrevPriceOnCenterPriceAbsenceClick)
+VCL_HANDLER(frmReferencePriceExit)
+VCL_PUBLISH_END()
+
+TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("PriceLimitPage.def", kPriceLimitPageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/limits/PriceLimitPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmMiddlePricePriceLimit")
+                            frmMiddlePricePriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
+                        else if (name == "frmMiddlePriceSecPriceLimit")
+                            frmMiddlePriceSecPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
+                        else if (name == "frmMiddlePriceCreditPriceLimit")
+                            frmMiddlePriceCreditPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
+                        else if (name == "frmMiddlePriceCreditSecPriceLimit")
+                            frmMiddlePriceCreditSecPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
+                        else if (name == "frmPriceLimitByTime")
+                            frmPriceLimitByTime = dynamic_cast<TfrmPriceLimitByTime*>(frame);
+                        else if (name == "frmReferencePrice")
+                            frmReferencePrice = dynamic_cast<TfrmReferencePrice*>(frame);
+                    });
+    const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},
+                                {frmMiddlePriceSecPriceLimit, tsPriceLimit, false, false},
+                                {frmMiddlePriceCreditPriceLimit, tsCreditPriceLimit, true, true},
+                                {frmMiddlePriceCreditSecPriceLimit, tsCreditPriceLimit, false, true}};
+    for (const TLimitGrid& grid : grids)
+    {
+        if (grid.frame == nullptr)
+            continue;
+        limitGrids_.push_back(grid);
+        grid.frame->bBtnAdd->OnClick = TNotifyEvent(this, &TPriceLimitPage::MiddlePriceAddClick);
+        grid.frame->bBtnDel->OnClick = TNotifyEvent(this, &TPriceLimitPage::MiddlePriceDelClick);
+        grid.frame->OnExit = TNotifyEvent(this, &TPriceLimitPage::MiddlePriceExit);
+    }
+    if (frmReferencePrice != nullptr)
+        frmReferencePrice->OnExit = TNotifyEvent(this, &TPriceLimitPage::frmReferencePriceExit);
+    for (TComboBox* combo : {rGrpMiddle, rGrpSecMiddle, rGrpCreditMiddle, rGrpCreditSecMiddle})
+        FillMiddleCombo(*combo);
+    // The exporters are lists: their column takes the rest of the width.
+    for (TStringGrid* grid : {strGrdCheckPriceBoard, strGrdSecLotBoard})
+    {
+        grid->SetColWidths(0, kImporterColWidth);
+        grid->SetColWidths(1, grid->ClientWidth() - kImporterColWidth - 4);
+    }
+    pcPriceLimit->SetActivePage(tsPriceLimit);
+}
+
+TPriceLimitPage::~TPriceLimitPage() = default;
+
+void TPriceLimitPage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+}
+
+int TPriceLimitPage::SoftMode() const
+{
+    if (SoftModeSource)
+        return SoftModeSource() == 1 ? 1 : 0;
+    const TformDealerEditor* window = TformDealerEditor::Current();
+    return window != nullptr && window->PriceLimitSoftMode() == 1 ? 1 : 0;
+}
+
+// ------------------------------------------------------------- the loader
+
+void TPriceLimitPage::FillPriceLimitPage()
+{
+    if (model_ == nullptr || skipFill_)
+        return;
+    filling_ = true;
+    const int i = SoftMode();
+    const bool hard = i == 0;
+    rGrpMiddle->SetItemIndex(model_->GetPriceLimit_MIDDLE(i, 0));
+    SetPriceTypeComboIndex(*rGrpSecMiddle, model_->GetSecPriceLimit_MIDDLE(i, 0));
+    rGrpCreditMiddle->SetItemIndex(model_->CreditPriceLimit_MIDDLE);
+    SetPriceTypeComboIndex(*rGrpCreditSecMiddle, model_->CreditSecPriceLimit_MIDDLE);
+    cBoxSecPricePrior->SetChecked(model_->SecPricePrior);
+
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    TTreeNode* node = window != nullptr && window->treeOptions != nullptr
+                          ? window->treeOptions->Items().Item(OwnNode())
+                          : nullptr;
+    for (const TLimitGrid& grid : limitGrids_)
+    {
+        FillPriceLimitGrid(*grid.frame->strGrid, ListOf(grid), grid.classRows);
+        grid.frame->FillPriceTypes();
+        grid.frame->ClassKeys = grid.classRows;
+        grid.frame->OptionNode = node;
+    }
+    if (hard)
+    {
+        FillCheckPriceBoardGrid();
+        FillSecLotBoardGrid();
+        if (frmReferencePrice != nullptr)
+        {
+            frmReferencePrice->OptionNode = node;
+            frmReferencePrice->Fill(&model_->ReferencePrice);
+        }
+        if (frmPriceLimitByTime != nullptr)
+        {
+            frmPriceLimitByTime->OptionNode = node;
+            frmPriceLimitByTime->SetData(&model_->PriceLimitByTime);
+            frmPriceLimitByTime->Refill();
+            ReselectCurrentCell(*frmPriceLimitByTime->strGrdClasses);
+        }
+        ShowMaxStopPriceLimit();
+        cBoxCheckBuySellForPriceLimit->SetChecked(model_->CheckBuySellForPriceLimit);
+        cBoxDoNotUsePrevPriceOnCenterPriceAbsence->SetChecked(model_->DoNotUsePrevPriceOnCenterPriceAbsence);
+    }
+    ShowVariant(hard);
+    filling_ = false;
+}
+
+void TPriceLimitPage::ShowVariant(bool hard)
+{
+    tsCreditPriceLimit->SetTabVisible(hard);
+    tsPriceLimitByTime->SetTabVisible(hard);
+    if (!hard && pcPriceLimit->ActivePage() != tsPriceLimit)
+        pcPriceLimit->SetActivePage(tsPriceLimit);
+    for (TControl* control : {static_cast<TControl*>(cBoxSecPricePrior), static_cast<TControl*>(pnlCheckPriceBoard),
+                              static_cast<TControl*>(pnlSecLotBoard), static_cast<TControl*>(lblMaxStopPriceLimit),
+                              static_cast<TControl*>(edtMaxStopPriceLimit),
+                              static_cast<TControl*>(cBoxCheckBuySellForPriceLimit),
+                              static_cast<TControl*>(cBoxDoNotUsePrevPriceOnCenterPriceAbsence)})
+        control->SetVisible(hard);
+}
+
+void TPriceLimitPage::ShowMaxStopPriceLimit()
+{
+    const double value = model_->MaxStopPriceLimit;
+    edtMaxStopPriceLimit->SetText(std::abs(value + 1) < 1e-13 ? AnsiString() : NumberText(value));
+}
+
+void TPriceLimitPage::SelectOwnNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    TTreeNode* node = window->treeOptions->Items().Item(OwnNode());
+    if (node == nullptr)
+        return;
+    // The window refills the page of the node it selects: what is being
+    // corrected stays as typed instead.
+    skipFill_ = true;
+    window->SelectOptionNode(node);
+    skipFill_ = false;
+}
+
+void TPriceLimitPage::BackToCell(TStringGrid& grid, int col, int row)
+{
+    if (grid.CanFocus())
+        PutOnBadCell(grid, col, row);
+    else
+        grid.FocusCell(col, std::clamp(row, grid.FixedRows(), std::max(grid.RowCount() - 1, grid.FixedRows())));
+}
+
+// ------------------------------------------------------ centre-price combos
+
+void TPriceLimitPage::rGrpMiddleChange(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->SetPriceLimit_MIDDLE(SoftMode(), rGrpMiddle->ItemIndex());
+}
+
+void TPriceLimitPage::rGrpSecMiddleChange(TObject*)
+{
+    // The kind, not the item: the setter's own mapping would add one again.
+    if (model_ != nullptr && !filling_)
+        model_->SecPriceLimit_MIDDLE.Set(SoftMode(), SecurityComboKind(*rGrpSecMiddle));
+}
+
+void TPriceLimitPage::rGrpCreditMiddleChange(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->CreditPriceLimit_MIDDLE = rGrpCreditMiddle->ItemIndex();
+}
+
+void TPriceLimitPage::rGrpCreditSecMiddleChange(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->CreditSecPriceLimit_MIDDLE = SecurityComboKind(*rGrpCreditSecMiddle);
+}
+
+void TPriceLimitPage::cBoxSecPricePriorClick(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->SecPricePrior = cBoxSecPricePrior->Checked();
+}
+
+// ------------------------------------------------------ price-limit grids
+
+const TPriceLimitPage::TLimitGrid* TPriceLimitPage::LimitGridOf(const TObject* sender) const
+{
+    for (const TLimitGrid& grid : limitGrids_)
+        if (sender == grid.frame || sender == grid.frame->bBtnAdd || sender == grid.frame->bBtnDel)
+            return &grid;
+    return nullptr;
+}
+
+TPriceLimitList* TPriceLimitPage::ListOf(const TLimitGrid& grid) const
+{
+    if (model_ == nullptr)
+        return nullptr;
+    if (grid.credit)
+        return grid.classRows ? &model_->CreditPriceLimit : &model_->CreditSecPriceLimit;
+    const int i = SoftMode();
+    return grid.classRows ? model_->GetPriceLimit(i) : model_->GetSecPriceLimit(i);
+}
+
+void TPriceLimitPage::MiddlePriceAddClick(TObject* sender)
+{
+    const TLimitGrid* grid = LimitGridOf(sender);
+    if (grid == nullptr || !CheckGridPercentColumn(*grid->frame->strGrid, 1, 1e50, -1e50))
+        return;
+    AnsiString code;
+    if (grid->classRows)
+        code = SelectClassCode();
+    else
+        InputClassOrSecurityCode(Text(TextId::PriceAddElement), Text(TextId::PriceEnterSecurity), "", code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    grid->frame->KeyToAdd = code;
+    grid->frame->bBtnAddClick(sender);
+}
+
+void TPriceLimitPage::MiddlePriceDelClick(TObject* sender)
+{
+    const TLimitGrid* grid = LimitGridOf(sender);
+    if (grid == nullptr || !HasDataRows(*grid->frame->strGrid) || grid->frame->strGrid->Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(grid->classRows ? TextId::PriceDeleteClass : TextId::PriceDeleteSecurity)) == IDYES)
+        grid->frame->bBtnDelClick(sender);
+}
+
+void TPriceLimitPage::MiddlePriceExit(TObject* sender)
+{
+    const TLimitGrid* grid = LimitGridOf(sender);
+    if (grid == nullptr)
+        return;
+    TPriceLimitList* list = ListOf(*grid);
+    if (list == nullptr)
+        return;
+    TPriceLimitCollectHooks hooks;
+    hooks.failureNode = OwnNode();
+    hooks.reload = [this] { FillPriceLimitPage(); };
+    CollectPriceLimitGrid(*grid->frame->strGrid, grid->sheet, *list, grid->classRows, hooks);
+}
+
+// ---------------------------------------------------- correspondence grids
+
+void TPriceLimitPage::SetBoardTitles(TStringGrid& grid, bool secLot)
+{
+    grid.SetLeftCol(0);
+    grid.SetCells(0, 0, Text(secLot ? TextId::PriceParamImporter : TextId::PriceImporter));
+    grid.SetCells(1, 0, Text(secLot ? TextId::PriceParamExporter : TextId::PriceExporter));
+}
+
+void TPriceLimitPage::FillCheckPriceBoardGrid()
+{
+    TStringGrid& grid = *strGrdCheckPriceBoard;
+    grid.SetEditorMode(false);
+    const TStringList& lines = model_->CheckPriceBoard;
+    PrepareGridRows(grid, lines.Count());
+    SetBoardTitles(grid, false);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t equals = line.find('=');
+        grid.SetCells(0, i + 1, Trim(line.substr(0, equals)));
+        grid.SetCells(1, i + 1,
+                      equals == AnsiString::npos ? AnsiString()
+                                                 : Trim(line.substr(equals + 1)).substr(0, kExporterLength));
+    }
+}
+
+void TPriceLimitPage::FillSecLotBoardGrid()
+{
+    TStringGrid& grid = *strGrdSecLotBoard;
+    grid.SetEditorMode(false);
+    const auto& items = model_->SecLotBoard;
+    PrepareGridRows(grid, static_cast<int>(items.size()));
+    SetBoardTitles(grid, true);
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        grid.SetCells(0, static_cast<int>(i) + 1, items[i]->key);
+        grid.SetCells(1, static_cast<int>(i) + 1, items[i]->value);
+    }
+}
+
+void TPriceLimitPage::BoardEnter(TStringGrid& grid)
+{
+    SetGridEditable(grid, !HasDataRows(grid));
+}
+
+void TPriceLimitPage::BoardKeyDown(TStringGrid& grid, TButton& add, TButton& del, WORD& key)
+{
+    TakeInsertDeleteKey(grid, key, add, del);
+}
+
+void TPriceLimitPage::BoardKeyPress(TStringGrid& grid, char& key, bool secLot)
+{
+    if (key == '\t')
+        return;
+    GridKeyPressCommon(grid, key, "", {});
+    if (key == 0 || key == kEnter || key == kEscape || !grid.EditorMode())
+        return;
+    if (grid.Col() == 0)
+    {
+        if (!secLot)
+        {
+            Refuse(key);
+            return;
+        }
+        const char filtered = FilterUpperCodeKey(key, true);
+        if (filtered == 0 ||
+            (static_cast<unsigned char>(filtered) >= ' ' && EditorText(grid).size() >= kImporterLength))
+            Refuse(key);
+        else
+            key = filtered;
+        return;
+    }
+    const char filtered = FilterCodeListKey(key, true);
+    if (filtered == 0)
+        Refuse(key);
+    else
+        key = filtered;
+}
+
+void TPriceLimitPage::BoardAdd(TStringGrid& grid, bool secLot)
+{
+    const AnsiString code = Trim(SelectClassCode());
+    if (code.empty())
+        return;
+    grid.SetEditorMode(false);
+    const int row = InsertGridRowSorted(grid, code, 0);
+    grid.SetCells(1, row, "");
+    SetBoardTitles(grid, secLot);
+    FocusGridCell(grid, 1, row);
+}
+
+void TPriceLimitPage::BoardDelete(TStringGrid& grid, TButton& del)
+{
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmDeleteMatch())
+        DeleteSelectedGridRow(grid, &del, {}, {});
+}
+
+bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
+{
+    if (model_ == nullptr)
+        return false;
+    struct TRow
+    {
+        AnsiString importer, exporters;
+    };
+    std::vector<TRow> rows;
+    int bad = -1;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString importer = Trim(grid.Cells(0, r));
+        if (importer.empty())
+            continue;
+        const AnsiString exporters = Trim(grid.Cells(1, r));
+        if (exporters.empty() || !AllClassesKnown(exporters, false))
+        {
+            if (bad < 0)
+                bad = r;
+            continue;
+        }
+        rows.push_back({importer, exporters});
+    }
+    if (bad > 0)
+    {
+        SelectOwnNode();
+        ShowMessage(StringReplace(Text(TextId::PriceInvalidBoard), "%1", grid.Cells(1, bad), rfReplaceAll));
+        BackToCell(grid, 1, bad);
+        return false;
+    }
+    if (HasDataRows(grid))
+    {
+        const int repeated = FindDuplicateInGridColumn(grid, 0);
+        if (repeated > 0)
+        {
+            SelectOwnNode();
+            ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(0, repeated));
+            BackToCell(grid, 0, repeated);
+            return false;
+        }
+    }
+    if (secLot)
+    {
+        model_->SecLotBoard.clear();
+        for (const TRow& row : rows)
+        {
+            auto item = std::make_unique<TSecLotBoardItem>();
+            item->key = row.importer;
+            item->value = row.exporters;
+            model_->SecLotBoard.push_back(std::move(item));
+        }
+    }
+    else
+    {
+        model_->CheckPriceBoard.Clear();
+        for (const TRow& row : rows)
+            model_->CheckPriceBoard.Add(row.importer + "=" + row.exporters);
+    }
+    FillPriceLimitPage();
+    return true;
+}
+
+void TPriceLimitPage::strGrdCheckPriceBoardEnter(TObject*)
+{
+    BoardEnter(*strGrdCheckPriceBoard);
+}
+
+void TPriceLimitPage::strGrdCheckPriceBoardKeyDown(TObject*, WORD& key, TShiftState)
+{
+    BoardKeyDown(*strGrdCheckPriceBoard, *bBtnCheckPriceBoardAdd, *bBtnCheckPriceBoardDel, key);
+}
+
+void TPriceLimitPage::strGrdCheckPriceBoardKeyPress(TObject*, char& key)
+{
+    BoardKeyPress(*strGrdCheckPriceBoard, key, false);
+}
+
+void TPriceLimitPage::bBtnCheckPriceBoardAddClick(TObject*)
+{
+    BoardAdd(*strGrdCheckPriceBoard, false);
+}
+
+void TPriceLimitPage::bBtnCheckPriceBoardDelClick(TObject*)
+{
+    BoardDelete(*strGrdCheckPriceBoard, *bBtnCheckPriceBoardDel);
+}
+
+void TPriceLimitPage::pnlCheckPriceBoardExit(TObject*)
+{
+    CollectBoards(*strGrdCheckPriceBoard, false);
+}
+
+void TPriceLimitPage::strGrdSecLotBoardEnter(TObject*)
+{
+    BoardEnter(*strGrdSecLotBoard);
+}
+
+void TPriceLimitPage::strGrdSecLotBoardKeyDown(TObject*, WORD& key, TShiftState)
+{
+    BoardKeyDown(*strGrdSecLotBoard, *bBtnSecLotBoardAdd, *bBtnSecLotBoardDel, key);
+}
+
+void TPriceLimitPage::strGrdSecLotBoardKeyPress(TObject*, char& key)
+{
+    BoardKeyPress(*strGrdSecLotBoard, key, true);
+}
+
+void TPriceLimitPage::bBtnSecLotBoardAddClick(TObject*)
+{
+    BoardAdd(*strGrdSecLotBoard, true);
+}
+
+void TPriceLimitPage::bBtnSecLotBoardDelClick(TObject*)
+{
+    BoardDelete(*strGrdSecLotBoard, *bBtnSecLotBoardDel);
+}
+
+void TPriceLimitPage::pnlSecLotBoardExit(TObject*)
+{
+    CollectBoards(*strGrdSecLotBoard, true);
+}
+
+// ------------------------------------------------- stop orders and flags
+
+void TPriceLimitPage::edtMaxStopPriceLimitKeyPress(TObject*, char& key)
+{
+    const char filtered = CheckFloatKey(key, edtMaxStopPriceLimit->Text());
+    if (filtered == 0)
+        Refuse(key);
+    else
+        key = filtered;
+}
+
+void TPriceLimitPage::edtMaxStopPriceLimitExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    const AnsiString text = Trim(edtMaxStopPriceLimit->Text());
+    if (text.empty())
+    {
+        model_->MaxStopPriceLimit = -1;
+        return;
+    }
+    double value = 0;
+    if (!ReadNumber(text, value))
+    {
+        ShowMessage(Text(TextId::PriceBadMaxStop));
+        if (edtMaxStopPriceLimit->CanFocus())
+            edtMaxStopPriceLimit->SetFocus();
+        return;
+    }
+    model_->MaxStopPriceLimit = value;
+}
+
+void TPriceLimitPage::cBoxCheckBuySellForPriceLimitClick(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->CheckBuySellForPriceLimit = cBoxCheckBuySellForPriceLimit->Checked();
+}
+
+void TPriceLimitPage::cBoxDoNotUsePrevPriceOnCenterPriceAbsenceClick(TObject*)
+{
+    if (model_ != nullptr && !filling_)
+        model_->DoNotUsePrevPriceOnCenterPriceAbsence = cBoxDoNotUsePrevPriceOnCenterPriceAbsence->Checked();
+}
+
+// ------------------------------------------------------- reference prices
+
+void TPriceLimitPage::frmReferencePriceExit(TObject*)
+{
+    CollectReferencePrices();
+}
+
+bool TPriceLimitPage::CollectReferencePrices()
+{
+    if (model_ == nullptr || frmReferencePrice == nullptr)
+        return false;
+    TStringGrid& grid = *frmReferencePrice->strGrid;
+    if (!HasDataRows(grid))
+    {
+        model_->ReferencePrice.clear();
+        return true;
+    }
+    const auto fail = [&](int col, int row, const AnsiString* message)
+    {
+        SelectOwnNode();
+        pcPriceLimit->SetActivePage(tsPriceLimitByTime);
+        if (message != nullptr)
+            ShowMessage(*message);
+        BackToCell(grid, col, row);
+        return false;
+    };
+    if (!CheckGridNotEmptyColumn(grid, 0))
+        return fail(0, grid.Row(), nullptr);
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated > 0)
+    {
+        const AnsiString message = Text(TextId::DuplicateValue) + grid.Cells(0, repeated);
+        return fail(0, repeated, &message);
+    }
+    if (!CheckGridFloatColumn(grid, 1, Text(TextId::FramesBadParameter), 1e50, -1e50))
+        return fail(1, grid.Row(), nullptr);
+    TOwnedList<TReferencePrice> prices;
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        const AnsiString instrument = Trim(grid.Cells(0, r));
+        if (instrument.empty())
+            continue;
+        auto price = std::make_unique<TReferencePrice>();
+        price->instrument = instrument.substr(0, kInstrumentLength);
+        if (!ReadNumber(grid.Cells(1, r), price->price))
+        {
+            const AnsiString message = Text(TextId::InvalidValue) + grid.Cells(1, r);
+            return fail(1, r, &message);
+        }
+        price->kind = Trim(grid.Cells(2, r)).substr(0, kCurrencyLength);
+        prices.push_back(std::move(price));
+    }
+    const int selected = grid.Row();
+    model_->ReferencePrice = std::move(prices);
+    frmReferencePrice->ResortTable(model_->ReferencePrice);
+    FillPriceLimitPage();
+    if (HasDataRows(grid))
+        grid.FocusCell(grid.Col(), std::clamp(selected, 1, grid.RowCount() - 1));
+    return true;
+}
+
+TPriceLimitPage* MountPriceLimitPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TPriceLimitPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillPriceLimitPage();
+    return page;
+}
+
+} // namespace scrivel

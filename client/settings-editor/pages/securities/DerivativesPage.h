@@ -1,0 +1,125 @@
+// The derivatives operations page: the switches of the derivatives
+// calculation, expiry control, the derivatives firms with the client codes
+// of each firm, class lists, the clearing schedule, the portfolio-value
+// parts and the spot assets of the base assets. One frame the editing
+// window places on its derivatives sheet (MountDerivativesPage).
+//
+// Every value is stored into the settings model when its control or group
+// is left (a check box when clicked); a value that fails its check shows
+// one message, is not stored, and the focus goes back to it.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "model/DealerEditorTypes.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+class TfrmClassesWithVarMarginCalc;
+class TfrmTableFutClientCodes;
+class TfrmTableSecurityAndValue;
+struct TFutFirmEntry;
+class TFastDEClientFutTrdAcc;
+
+class TDerivativesPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 16;
+
+    explicit TDerivativesPage(vcl::TComponent* owner);
+    ~TDerivativesPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // The page's loader: shows the model; the firm's row is selected, with
+    // none given (or not listed) the host's main derivatives firm's.
+    void FillDerivativesPage(const TFutFirmEntry* firm = nullptr);
+
+#define DERIVATIVES_SWITCH(box, field, left, top, width, captionRu, captionEn) vcl::TCheckBox* box = nullptr;
+#include "pages/securities/DerivativesSwitches.def"
+    vcl::TPanel* pnlVarMarginClasses = nullptr;
+    vcl::TLabel* lblDaysToExpiry = nullptr;
+    vcl::TEdit* edtDaysToExpiry = nullptr;
+    vcl::TGroupBox* gBoxColibriCalcMargin = nullptr;
+    vcl::TCheckBox* cBoxPortfolioValueModePlus = nullptr;
+    vcl::TCheckBox* cBoxPortfolioValueModeMinus = nullptr;
+    vcl::TLabel* lblZeroCollateralAllowedClasses = nullptr;
+    vcl::TMemo* memZeroCollateralAllowedClasses = nullptr;
+    vcl::TLabel* lblSpotClasses = nullptr;
+    vcl::TMemo* memSpotClasses = nullptr;
+    vcl::TLabel* lblReversePerevorotGO = nullptr;
+    vcl::TMemo* memReversePerevorotGO = nullptr;
+    vcl::TGroupBox* gBoxClearingTime = nullptr;
+    vcl::TRadioButton* rGrpClearingTimeAuto = nullptr;
+    vcl::TRadioButton* rGrpClearingTimeSchedule = nullptr;
+    vcl::TEdit* edtClearingTime = nullptr;
+    vcl::TGroupBox* gBoxPromClearingTime = nullptr;
+    vcl::TRadioButton* rGrpPromClearingTimeAuto = nullptr;
+    vcl::TRadioButton* rGrpPromClearingTimeSchedule = nullptr;
+    vcl::TEdit* edtPromClearingTime = nullptr;
+    vcl::TStringGrid* strRTSFirmCodes = nullptr;
+    vcl::TBitBtn* bBtnRTSFirmCodeAdd = nullptr;
+    vcl::TBitBtn* bBtnRTSFirmCodeDel = nullptr;
+    vcl::TPanel* pnlRTSClientCodes = nullptr;
+    vcl::TPanel* pnlBaseAssets = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmClassesWithVarMarginCalc* frameClassesWithVarMarginCalc = nullptr;
+    TfrmClassesWithVarMarginCalc* frmClWithVarMarginCalcOnSettlePrice = nullptr;
+    TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
+    TfrmTableSecurityAndValue* frmDerivativesBaseAssets = nullptr;
+
+    // The client codes of the selected firm; null on the title row.
+    TFastDEClientFutTrdAcc* CurrentFutClientCodes = nullptr;
+    // Whether the firm's client codes were edited in this session.
+    bool FirmCodesChanged(const TFutFirmEntry* firm) const;
+
+    void SwitchClick(vcl::TObject* sender);
+    void VarMarginFrameExit(vcl::TObject* sender);
+    void ClassListMemoExit(vcl::TObject* sender);
+    void edtDaysToExpiryKeyPress(vcl::TObject* sender, char& key);
+    void edtDaysToExpiryExit(vcl::TObject* sender);
+    void ClearingTimeRadioClick(vcl::TObject* sender);
+    void gBoxClearingTimeExit(vcl::TObject* sender);
+    void gBoxColibriCalcMarginExit(vcl::TObject* sender);
+    void strRTSFirmCodesEnter(vcl::TObject* sender);
+    void strRTSFirmCodesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strRTSFirmCodesKeyPress(vcl::TObject* sender, char& key);
+    void strRTSFirmCodesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void strRTSFirmCodesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnRTSFirmCodeAddClick(vcl::TObject* sender);
+    void bBtnRTSFirmCodeDelClick(vcl::TObject* sender);
+    void BaseAssetAddClick(vcl::TObject* sender);
+    void BaseAssetDelClick(vcl::TObject* sender);
+    void BaseAssetKeyPress(vcl::TObject* sender, char& key);
+    void BaseAssetSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void BaseAssetFrameExit(vcl::TObject* sender);
+
+private:
+    void FillFirmGrid(const TFutFirmEntry* firm);
+    void BindFirmRow(int row);
+    void FillBaseAssets();
+    TFutFirmEntry* FirmOfRow(int row) const;
+
+    TOptDealer* model_ = nullptr;
+    // Kept apart from the firm records: their own flag says which firm the
+    // main section names, and an edit must not change that.
+    std::map<const TFutFirmEntry*, bool> changed_;
+    bool filling_ = false;
+};
+
+// Makes the derivatives page on the sheet (owned by it, filling it), binds
+// it to the model and fills it.
+TDerivativesPage* MountDerivativesPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,929 @@
+#include "pages/securities/SecuritiesPage.h"
+
+#include "pages/PageGrids.h"
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "dialogs/Dialogs.h"
+#include "frames/classes/ClassInstrumentFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/lists/GroupsOfInstriments.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/Instances.h"
+#include "frames/lists/KeyToListFrames.h"
+#include "frames/lists/LimitKindFrames.h"
+#include "frames/lists/SetsOfInstruments.h"
+#include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/PageFrames.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostServices.h"
+#include "utils/FrameChecks.h"
+#include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
+#include "window/Services.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kSecuritiesPageRows[] = {
+#include "pages/securities/SecuritiesPage.def"
+};
+
+constexpr char kEscapeKey = 27;
+
+TTreeNode* PageNode()
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return nullptr;
+    return window->treeOptions->Items().Item(TSecuritiesPage::kNode);
+}
+
+// A ";" would end the value in the settings file: refused in every cell.
+bool RefuseSemicolon(char& key)
+{
+    if (key != ';')
+        return false;
+    key = 0;
+    MessageBeep(0);
+    return true;
+}
+
+// A whole number of the text: decimal digits only (the library's own
+// conversion would take hexadecimal forms such as "x1").
+bool ReadInteger(const AnsiString& text, int& value)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    value = std::stoi(text);
+    return true;
+}
+
+} // namespace
+
+// The two-column grids of interchangeable instruments and currencies: one
+// shape, each with its own texts and rules.
+struct TSecuritiesPage::KeyValueGrid
+{
+    TStringGrid* TSecuritiesPage::*grid;
+    TPanel* TSecuritiesPage::*panel;
+    TBitBtn* TSecuritiesPage::*add;
+    TBitBtn* TSecuritiesPage::*del;
+    TOwnedList<TBoardTag> TOptDealer::*list;
+    TextId keyTitle;
+    TextId valueTitle;
+    TextId prompt;
+    TextId question;
+    bool currency;
+};
+
+namespace
+{
+
+const TSecuritiesPage::KeyValueGrid* KeyValueGrids();
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TSecuritiesPage)
+VCL_FIELD(pnlAddCorrelation)
+VCL_FIELD(pnlSecurityToLimitKind)
+VCL_FIELD(pnlRestrictSecuritiesPropotionInCollateral)
+VCL_FIELD(lblRestrictSecuritiesPropotionInCollateral)
+VCL_FIELD(strGrdRestrictSecuritiesPropotionInCollateral)
+VCL_FIELD(bBtnRestrictSecuritiesPropotionInCollateralAdd)
+VCL_FIELD(bBtnRestrictSecuritiesPropotionInCollateralDel)
+VCL_FIELD(pcSecursCommon)
+VCL_FIELD(tsMinOrderQuantityInSetTime)
+VCL_FIELD(pnlMinOrderQuantityInSetTime)
+VCL_FIELD(strGrdMinOrderQuantityInSetTime)
+VCL_FIELD(bBtnMinOrderQuantityInSetTimeAdd)
+VCL_FIELD(bBtnMinOrderQuantityInSetTimeDel)
+VCL_FIELD(tsReplaceableInstruments)
+VCL_FIELD(pnlReplaceableInstruments)
+VCL_FIELD(strGrdReplaceableInstruments)
+VCL_FIELD(bBtnReplaceableInstrumentsAdd)
+VCL_FIELD(bBtnReplaceableInstrumentsDel)
+VCL_FIELD(tsSubstitutableCurrencies)
+VCL_FIELD(pnlSubstitutableCurrencies)
+VCL_FIELD(strGrdSubstitutableCurrencies)
+VCL_FIELD(bBtnSubstitutableCurrenciesAdd)
+VCL_FIELD(bBtnSubstitutableCurrenciesDel)
+VCL_FIELD(tsFloodControlByInstrument)
+VCL_FIELD(tsMarketToLimitOrderPricePercent)
+VCL_FIELD(tsTranoutTag)
+VCL_FIELD(tsSetsOfInstruments)
+VCL_FIELD(cbUseSetsForNonTemplateClients)
+VCL_FIELD(tsInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(tsPositionPriceCurrency)
+VCL_FIELD(cBoxFillPosPriceCurrForSecExclBonds)
+VCL_FIELD(cBoxFillPosPriceCurrForBonds)
+VCL_FIELD(tsGroupsOfInstruments)
+VCL_HANDLER_LIST
+VCL_HANDLER(pnlAddCorrelationExit)
+VCL_HANDLER(GridEnter)
+VCL_HANDLER(GridKeyDown)
+VCL_HANDLER(strGrdRestrictSecuritiesPropotionInCollateralKeyPress)
+VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralAddClick)
+VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralDelClick)
+VCL_HANDLER(pnlRestrictSecuritiesPropotionInCollateralExit)
+VCL_HANDLER(strGrdMinOrderQuantityInSetTimeKeyPress)
+VCL_HANDLER(strGrdMinOrderQuantityInSetTimeSelectCell)
+VCL_HANDLER(bBtnMinOrderQuantityInSetTimeAddClick)
+VCL_HANDLER(bBtnMinOrderQuantityInSetTimeDelClick)
+VCL_HANDLER(pnlMinOrderQuantityInSetTimeExit)
+VCL_HANDLER(KeyValueGridKeyPress)
+VCL_HANDLER(KeyValueGridSelectCell)
+VCL_HANDLER(KeyValueAddClick)
+VCL_HANDLER(KeyValueDelClick)
+VCL_HANDLER(KeyValuePanelExit)
+VCL_HANDLER(cbUseSetsForNonTemplateClientsClick)
+VCL_HANDLER(FillPosPriceCurrClick)
+VCL_PUBLISH_END()
+
+namespace
+{
+
+const TSecuritiesPage::KeyValueGrid* KeyValueGrids()
+{
+    using P = TSecuritiesPage;
+    static const P::KeyValueGrid grids[] = {
+        {&P::strGrdReplaceableInstruments, &P::pnlReplaceableInstruments, &P::bBtnReplaceableInstrumentsAdd,
+         &P::bBtnReplaceableInstrumentsDel, &TOptDealer::ReplaceableInstruments, TextId::SecTitleMain,
+         TextId::SecTitleAnalog, TextId::FramesNewSecurityPrompt, TextId::FramesDeleteInstrument, false},
+        {&P::strGrdSubstitutableCurrencies, &P::pnlSubstitutableCurrencies, &P::bBtnSubstitutableCurrenciesAdd,
+         &P::bBtnSubstitutableCurrenciesDel, &TOptDealer::SubstitutableCurrencies, TextId::SecTitleMainCurrency,
+         TextId::SecTitleReplaceable, TextId::FramesNewCurrencyPrompt, TextId::SecDeleteCurrency, true},
+    };
+    return grids;
+}
+
+constexpr int kKeyValueGrids = 2;
+
+} // namespace
+
+TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
+{
+    // The frame classes must be known before their instances are made.
+    RegisterFrameClasses();
+    LoadFrame(Definition("SecuritiesPage.def", kSecuritiesPageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/securities/SecuritiesPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmAddCorrelation")
+                            frmAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
+                        else if (name == "frmSecurityToLimitKind")
+                            frmSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmFloodControlByInstrument")
+                            frmFloodControlByInstrument = dynamic_cast<TfrmClassSecListWithValue*>(frame);
+                        else if (name == "frmMarketToLimitOrderPricePercent")
+                            frmMarketToLimitOrderPricePercent = dynamic_cast<TfrmMarketToLimitOrderPricePercent*>(frame);
+                        else if (name == "frmTranoutTag")
+                            frmTranoutTag = dynamic_cast<TfrmTranoutTag*>(frame);
+                        else if (name == "frmGlobalSetsOfInstruments")
+                            frmGlobalSetsOfInstruments = dynamic_cast<TfrmSetsOfInstruments*>(frame);
+                        else if (name == "frmInstrumentsWithoutCurrencyRisk")
+                            frmInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+                        else if (name == "frmGlobalPositionPriceCurrency")
+                            frmGlobalPositionPriceCurrency = dynamic_cast<TFrmPositionPriceCurrency*>(frame);
+                        else if (name == "frmGroupsOfInstrimentsGlobal")
+                            frmGroupsOfInstrimentsGlobal = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+                    });
+    if (frmSecurityToLimitKind != nullptr)
+        frmSecurityToLimitKind->OnExit = TNotifyEvent(this, &TSecuritiesPage::frmSecurityToLimitKindExit);
+    if (frmMarketToLimitOrderPricePercent != nullptr)
+        frmMarketToLimitOrderPricePercent->OnExit =
+            TNotifyEvent(this, &TSecuritiesPage::frmMarketToLimitOrderPricePercentExit);
+    if (frmTranoutTag != nullptr)
+        frmTranoutTag->OnExit = TNotifyEvent(this, &TSecuritiesPage::frmTranoutTagExit);
+    if (frmInstrumentsWithoutCurrencyRisk != nullptr)
+        withoutCurrencyRisk_ = std::make_unique<TSecuritiesFamilyBinding>(*frmInstrumentsWithoutCurrencyRisk,
+                                                                          TextId::FramesDeleteClass, -1);
+    pcSecursCommon->SetActivePage(tsMinOrderQuantityInSetTime);
+}
+
+TSecuritiesPage::~TSecuritiesPage() = default;
+
+bool TSecuritiesPage::InstrumentsWithoutCurrencyRiskChanged() const
+{
+    return withoutCurrencyRisk_ != nullptr && withoutCurrencyRisk_->Changed();
+}
+
+void TSecuritiesPage::Bind(TOptDealer& model)
+{
+    model_ = &model;
+    if (withoutCurrencyRisk_ != nullptr)
+        withoutCurrencyRisk_->Bind(model.InstrumentsWithoutCurrencyRisk);
+}
+
+void TSecuritiesPage::FillSecuritiesPage()
+{
+    if (model_ == nullptr)
+        return;
+    // 1. Correlations.
+    SetControlEnabled(*pnlAddCorrelation, model_->UseCorrelation, true);
+    if (frmAddCorrelation != nullptr)
+        FillOpenCloseGrid(model_->AddCorrelation, *frmAddCorrelation->strGrdAddCorrelation);
+    // 2. Instruments bound to limit kinds.
+    if (frmSecurityToLimitKind != nullptr)
+        FillLimitKindGrid(model_->SecurityToLimitKind, *frmSecurityToLimitKind->strGrid,
+                          Text(TextId::TitleInstruments));
+    // 3. Minimum quantities.
+    FillMinOrderQuantityGrid(*strGrdMinOrderQuantityInSetTime, &model_->MinOrderQuantityInSetTime);
+    strGrdMinOrderQuantityInSetTime->SetLeftCol(0);
+    // 4. Restricted share in collateral.
+    FillStringsGrid(*strGrdRestrictSecuritiesPropotionInCollateral, &model_->RestrictSecuritiesPropotionInCollateral,
+                    Text(TextId::TitleInstruments));
+    // 5. Interchangeable instruments and currencies.
+    for (int i = 0; i < kKeyValueGrids; ++i)
+    {
+        const KeyValueGrid& g = KeyValueGrids()[i];
+        FillTwoColumnGrid(*(this->*g.grid), &(model_->*g.list), false, Text(g.valueTitle), Text(g.keyTitle));
+    }
+    // 6. Flood control by instrument.
+    if (frmFloodControlByInstrument != nullptr)
+    {
+        frmFloodControlByInstrument->SetData(&model_->FloodControlByInstrument, true);
+        frmFloodControlByInstrument->Refill();
+        ReselectCurrentCell(*frmFloodControlByInstrument->strGrdClasses);
+    }
+    // 7. Market-to-limit shifts and non-trading order tags.
+    if (frmMarketToLimitOrderPricePercent != nullptr)
+        frmMarketToLimitOrderPricePercent->Fill(&model_->MarketToLimitOrderPricePercent);
+    if (frmTranoutTag != nullptr)
+        frmTranoutTag->Fill(&model_->TranoutTag);
+    // 8. Sets of instruments.
+    if (frmGlobalSetsOfInstruments != nullptr)
+        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->SetOfInstruments, false, PageNode());
+    cbUseSetsForNonTemplateClients->SetChecked(model_->UseSetsForNonTemplateClients);
+    // 9. Instruments without currency risk.
+    if (withoutCurrencyRisk_ != nullptr)
+        withoutCurrencyRisk_->Fill();
+    // 10. Acquisition price currency and groups of instruments.
+    if (frmGlobalPositionPriceCurrency != nullptr)
+        frmGlobalPositionPriceCurrency->SetDataAndRefill(&model_->PositionPriceCurrency, PageNode());
+    if (frmGroupsOfInstrimentsGlobal != nullptr)
+    {
+        TOptDealer* model = model_;
+        frmGroupsOfInstrimentsGlobal->SetDataAndRefill(
+            Text(TextId::GridsChoiceGroup), &model_->GroupsOfInstrumentsAndClasses, false,
+            [model](const AnsiString& group, const std::optional<AnsiString>& newName, AnsiString& message)
+            { return PropagateGroupChange(model, group, newName, message); });
+    }
+    cBoxFillPosPriceCurrForSecExclBonds->SetChecked(model_->FillPosPriceCurrForSecExclBonds);
+    cBoxFillPosPriceCurrForBonds->SetChecked(model_->FillPosPriceCurrForBonds);
+}
+
+void TSecuritiesPage::Failed(TStringGrid& grid, int col, int row, TTabSheet* sheet)
+{
+    SelectWindowNode(kNode);
+    if (sheet != nullptr)
+        pcSecursCommon->SetActivePage(sheet);
+    FocusGridCell(grid, col, row);
+}
+
+// -------------------------------------------------------- correlations
+
+void TSecuritiesPage::ReportRepeatedInstrument(const AnsiString& code, int row)
+{
+    ShowMessage(Text(TextId::SecRepeatedInstrumentStart) + code + Text(TextId::SecRepeatedInstrumentEnd));
+    if (frmAddCorrelation != nullptr)
+        Failed(*frmAddCorrelation->strGrdAddCorrelation, 0, row, nullptr);
+}
+
+void TSecuritiesPage::pnlAddCorrelationExit(TObject*)
+{
+    if (model_ == nullptr || frmAddCorrelation == nullptr)
+        return;
+    TStringGrid& grid = *frmAddCorrelation->strGrdAddCorrelation;
+    grid.SetEditorMode(false);
+    for (const int col : {4, 5})
+    {
+        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
+        {
+            SelectWindowNode(kNode);
+            if (grid.CanFocus())
+                grid.SetFocus();
+            grid.SetEditorMode(true);
+            return;
+        }
+    }
+    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString first = Trim(grid.Cells(0, r));
+        if (first.empty())
+            continue;
+        const AnsiString second = Trim(grid.Cells(1, r));
+        for (int i = r + 1; i < rows; ++i)
+        {
+            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
+                return ReportRepeatedInstrument(first, r);
+        }
+        if (first == second)
+            return ReportRepeatedInstrument(first, r);
+        if (!second.empty())
+        {
+            for (int i = r + 1; i < rows; ++i)
+            {
+                if (Trim(grid.Cells(1, i)) == second)
+                    return ReportRepeatedInstrument(second, r);
+            }
+        }
+    }
+    TOwnedList<TCorrelationItem> taken;
+    for (int r = 1; r < rows; ++r)
+    {
+        const AnsiString first = Trim(grid.Cells(0, r));
+        const AnsiString second = Trim(grid.Cells(1, r));
+        if (first.empty() || second.empty())
+            continue;
+        auto item = std::make_unique<TCorrelationItem>();
+        item->first = first.substr(0, 12);
+        item->second = second.substr(0, 12);
+        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
+        item->currency = Trim(grid.Cells(3, r)).substr(0, 12);
+        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
+            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
+        {
+            ShowMessage(Text(TextId::PageIncorrectData));
+            Failed(grid, 0, r, nullptr);
+            return;
+        }
+        taken.push_back(std::move(item));
+    }
+    const int repeated = FindDuplicateInGridColumn(grid, 0);
+    if (repeated > 0)
+    {
+        ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
+        Failed(grid, 0, repeated, nullptr);
+        return;
+    }
+    model_->AddCorrelation = std::move(taken);
+    frmAddCorrelation->cBoxAddCorrEdit->SetVisible(false);
+    FillSecuritiesPage();
+}
+
+// ------------------------------------------------------ grids in common
+
+void TSecuritiesPage::GridEnter(TObject* sender)
+{
+    auto* grid = dynamic_cast<TStringGrid*>(sender);
+    if (grid == nullptr)
+        return;
+    if (grid == strGrdMinOrderQuantityInSetTime)
+        SetGridEditable(*grid, false);
+    else
+        UpdateGridEditOption(*grid);
+}
+
+void TSecuritiesPage::GridKeyDown(TObject* sender, WORD& key, TShiftState shift)
+{
+    auto* grid = dynamic_cast<TStringGrid*>(sender);
+    if (grid == nullptr)
+        return;
+    TBitBtn* add = nullptr;
+    TBitBtn* del = nullptr;
+    if (grid == strGrdRestrictSecuritiesPropotionInCollateral)
+    {
+        add = bBtnRestrictSecuritiesPropotionInCollateralAdd;
+        del = bBtnRestrictSecuritiesPropotionInCollateralDel;
+    }
+    else if (grid == strGrdMinOrderQuantityInSetTime)
+    {
+        add = bBtnMinOrderQuantityInSetTimeAdd;
+        del = bBtnMinOrderQuantityInSetTimeDel;
+    }
+    else if (const KeyValueGrid* g = KeyValueOf(grid))
+    {
+        add = this->*g->add;
+        del = this->*g->del;
+    }
+    if (add == nullptr)
+        return;
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        add->Click();
+        return;
+    }
+    if (key != VK_DELETE)
+        return;
+    if (grid == strGrdMinOrderQuantityInSetTime)
+    {
+        if ((shift & ssShift) != 0)
+            return;
+    }
+    else if (grid->EditorMode() && !Trim(grid->Cells(0, grid->Row())).empty())
+        return;
+    key = 0;
+    del->Click();
+}
+
+// ------------------------------------------------ restricted collateral
+
+void TSecuritiesPage::strGrdRestrictSecuritiesPropotionInCollateralKeyPress(TObject*, char& key)
+{
+    TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
+    if (RefuseSemicolon(key))
+        return;
+    GridKeyPressCommon(grid, key, "", {});
+    if (key == 0 || !grid.EditorMode() || grid.Col() != 0 || static_cast<unsigned char>(key) < ' ')
+        return;
+    const char taken = FilterTrdAccKey(key);
+    if (taken == 0 || EditedText(grid).size() >= 12)
+    {
+        key = 0;
+        MessageBeep(0);
+        return;
+    }
+    key = taken;
+}
+
+void TSecuritiesPage::bBtnRestrictSecuritiesPropotionInCollateralAddClick(TObject*)
+{
+    AnsiString code;
+    InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewInstrumentPrompt), "", true, code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
+    if (HasDataRows(grid) && FindInGridColumn(grid, 0, code) > 0)
+    {
+        ShowMessage(Text(TextId::SecValueAlreadyListed));
+        return;
+    }
+    grid.SetEditorMode(false);
+    const int row = InsertGridRowSorted(grid, code, 0);
+    FocusGridCell(grid, 0, row);
+}
+
+void TSecuritiesPage::bBtnRestrictSecuritiesPropotionInCollateralDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::SecDeleteInstrumentData)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TSecuritiesPage::pnlRestrictSecuritiesPropotionInCollateralExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
+    std::vector<AnsiString> values;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString value = Trim(grid.Cells(0, r));
+        if (value.empty())
+            continue;
+        if (std::find(values.begin(), values.end(), value) != values.end())
+        {
+            ShowMessage(Text(TextId::DuplicateValue) + value);
+            Failed(grid, 0, r, nullptr);
+            return;
+        }
+        values.push_back(value);
+    }
+    model_->RestrictSecuritiesPropotionInCollateral.Clear();
+    for (const AnsiString& value : values)
+        model_->RestrictSecuritiesPropotionInCollateral.Add(value);
+    FillSecuritiesPage();
+}
+
+// ------------------------------------------------- minimum quantities
+
+void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeKeyPress(TObject*, char& key)
+{
+    if (RefuseSemicolon(key))
+        return;
+    GridKeyPressCommon(*strGrdMinOrderQuantityInSetTime, key, "", {});
+}
+
+// Leaving a row sorts the rows by their first four cells; when the row to
+// be selected moved, its new place is selected instead.
+void TSecuritiesPage::strGrdMinOrderQuantityInSetTimeSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+    if (sorting_ || !CanLeaveGridRow(grid, canSelect, row))
+        return;
+    sorting_ = true;
+    grid.SetEditorMode(false);
+    const int moved = SortGridRowsByFourCells(grid, row);
+    if (moved != row && moved >= 1)
+    {
+        canSelect = false;
+        grid.FocusCell(col, moved);
+    }
+    sorting_ = false;
+}
+
+void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeAddClick(TObject*)
+{
+    TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+    if (!CheckMinOrderQuantityGrid(grid, true, ClassExists))
+        return;
+    const AnsiString code = Trim(SelectClassCode());
+    if (code.empty())
+        return;
+    grid.SetEditorMode(false);
+    const int row = InsertGridRowSorted(grid, code, 2);
+    for (int c = 1; c <= 4; ++c)
+        grid.SetCells(c, row, "");
+    FocusGridCell(grid, 1, row);
+}
+
+void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
+{
+    TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(TextId::ServiceDeleteMatch)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    SetGridEditable(grid, false);
+}
+
+void TSecuritiesPage::pnlMinOrderQuantityInSetTimeExit(TObject*)
+{
+    if (model_ == nullptr)
+        return;
+    TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
+    grid.SetEditorMode(false);
+    // The classes first; the numbers are told with the quantity message
+    // below, on the cell that holds them.
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString cls = Trim(grid.Cells(0, r));
+        if (!cls.empty() && !ClassExists(cls))
+        {
+            ShowMessage(Text(TextId::InvalidClass) + cls);
+            Failed(grid, 0, r, tsMinOrderQuantityInSetTime);
+            return;
+        }
+    }
+    TOwnedList<TMinOrderQuantityInSetTime> taken;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString cls = Trim(grid.Cells(0, r));
+        if (cls.empty())
+            continue;
+        auto item = std::make_unique<TMinOrderQuantityInSetTime>();
+        item->classCode = cls.substr(0, 20);
+        item->security = grid.Cells(1, r);
+        int* fields[] = {&item->quantity, &item->interval, &item->count};
+        for (int c = 2; c <= 4; ++c)
+        {
+            const AnsiString cell = Trim(grid.Cells(c, r));
+            if (cell.empty() && c > 2)
+            {
+                *fields[c - 2] = -1;
+                continue;
+            }
+            if (!ReadInteger(cell, *fields[c - 2]) || *fields[c - 2] < 0)
+            {
+                ShowMessage(Text(TextId::SecBadQuantity) + grid.Cells(c, r));
+                Failed(grid, c, r, tsMinOrderQuantityInSetTime);
+                return;
+            }
+        }
+        taken.push_back(std::move(item));
+    }
+    const int repeated = FindDuplicatePairInGrid(grid, 0, 1);
+    if (repeated > 0)
+    {
+        ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
+        Failed(grid, 0, repeated, tsMinOrderQuantityInSetTime);
+        return;
+    }
+    model_->MinOrderQuantityInSetTime = std::move(taken);
+    FillMinOrderQuantityGrid(grid, &model_->MinOrderQuantityInSetTime);
+    grid.SetLeftCol(0);
+}
+
+// ------------------------------------- interchangeable instruments, currencies
+
+const TSecuritiesPage::KeyValueGrid* TSecuritiesPage::KeyValueOf(TObject* control) const
+{
+    for (int i = 0; i < kKeyValueGrids; ++i)
+    {
+        const KeyValueGrid& g = KeyValueGrids()[i];
+        if (control == this->*g.grid || control == this->*g.panel || control == this->*g.add ||
+            control == this->*g.del)
+            return &g;
+    }
+    return nullptr;
+}
+
+void TSecuritiesPage::KeyValueGridKeyPress(TObject* sender, char& key)
+{
+    const KeyValueGrid* g = KeyValueOf(sender);
+    if (g == nullptr || RefuseSemicolon(key))
+        return;
+    TStringGrid& grid = *(this->*g->grid);
+    if (key == '\r' && grid.EditorMode())
+    {
+        key = 0;
+        grid.SetEditorMode(false);
+        grid.FocusCell(grid.Col(), std::min(grid.Row() + 1, grid.RowCount() - 1));
+        return;
+    }
+    if (key == kEscapeKey && grid.EditorMode() && grid.Row() >= 1)
+    {
+        key = 0;
+        if (Trim(grid.Cells(0, grid.Row())).empty())
+            (this->*g->del)->Click();
+        else if (grid.Col() == 1)
+            grid.SetCells(1, grid.Row(), "");
+        return;
+    }
+    if (!grid.EditorMode() || static_cast<unsigned char>(key) < ' ')
+        return;
+    if (grid.Col() == 0 && EditedText(grid).size() >= 12)
+    {
+        key = 0;
+        MessageBeep(0);
+        return;
+    }
+    const char taken = g->currency ? FilterCurrencyListKey(key, EditedText(grid), static_cast<int>(EditedText(grid).size()), 0, grid.Col() == 0)
+                                   : FilterInstrumentKey(key, grid.Col() == 0, false, false);
+    if (taken == 0)
+        MessageBeep(0);
+    key = taken;
+}
+
+// Another cell only while every main code is at most 12 characters long.
+void TSecuritiesPage::KeyValueGridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const KeyValueGrid* g = KeyValueOf(sender);
+    if (g == nullptr || sorting_)
+        return;
+    TStringGrid& grid = *(this->*g->grid);
+    if (row == grid.Row() || !HasDataRows(grid))
+        return;
+    sorting_ = true;
+    canSelect = CheckGridTextColumn(grid, 0, 12, false);
+    sorting_ = false;
+}
+
+void TSecuritiesPage::KeyValueAddClick(TObject* sender)
+{
+    const KeyValueGrid* g = KeyValueOf(sender);
+    if (g == nullptr)
+        return;
+    AnsiString code;
+    if (g->currency)
+        InputCurrencyCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", code);
+    else
+        InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(g->prompt), "", true, code);
+    code = Trim(code);
+    if (code.empty())
+        return;
+    AddKeyValueGridRow(*(this->*g->grid), code, Text(g->keyTitle), Text(g->valueTitle));
+}
+
+void TSecuritiesPage::KeyValueDelClick(TObject* sender)
+{
+    const KeyValueGrid* g = KeyValueOf(sender);
+    if (g == nullptr)
+        return;
+    TStringGrid& grid = *(this->*g->grid);
+    if (!HasDataRows(grid) || grid.Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(g->question)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+void TSecuritiesPage::KeyValuePanelExit(TObject* sender)
+{
+    const KeyValueGrid* g = KeyValueOf(sender);
+    if (g == nullptr || model_ == nullptr)
+        return;
+    TStringGrid& grid = *(this->*g->grid);
+    TTabSheet* sheet = g->currency ? tsSubstitutableCurrencies : tsReplaceableInstruments;
+    grid.SetEditorMode(false);
+    TOwnedList<TBoardTag> taken;
+    for (int r = 1; HasDataRows(grid) && r < grid.RowCount(); ++r)
+    {
+        const AnsiString key = Trim(grid.Cells(0, r));
+        if (key.empty())
+            continue;
+        auto item = std::make_unique<TBoardTag>();
+        item->key = key;
+        // A pasted ";" would end the line in the file: it is read as ",".
+        AnsiString value = grid.Cells(1, r);
+        std::replace(value.begin(), value.end(), ';', ',');
+        if (g->currency)
+        {
+            item->value = NormalizeSortedList(value, false);
+            if (item->value.empty())
+            {
+                ShowMessage(Text(TextId::OnlyNonEmpty));
+                Failed(grid, 1, r, sheet);
+                return;
+            }
+        }
+        else
+        {
+            item->value = Trim(value);
+            if (item->value.empty())
+            {
+                ShowMessage(Text(TextId::SecNoAnalog));
+                Failed(grid, 1, r, sheet);
+                return;
+            }
+        }
+        taken.push_back(std::move(item));
+    }
+    const int repeated = FindDuplicateInGridColumn(grid, 0);
+    if (HasDataRows(grid) && repeated > 0)
+    {
+        ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
+        Failed(grid, 0, repeated, sheet);
+        return;
+    }
+    std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a->key < b->key; });
+    model_->*g->list = std::move(taken);
+    FillSecuritiesPage();
+}
+
+// ------------------------------------------------------------- flags
+
+void TSecuritiesPage::cbUseSetsForNonTemplateClientsClick(TObject*)
+{
+    if (model_ != nullptr)
+        model_->UseSetsForNonTemplateClients = cbUseSetsForNonTemplateClients->Checked();
+}
+
+void TSecuritiesPage::FillPosPriceCurrClick(TObject* sender)
+{
+    if (model_ == nullptr)
+        return;
+    if (sender == cBoxFillPosPriceCurrForSecExclBonds)
+        model_->FillPosPriceCurrForSecExclBonds = cBoxFillPosPriceCurrForSecExclBonds->Checked();
+    else if (sender == cBoxFillPosPriceCurrForBonds)
+        model_->FillPosPriceCurrForBonds = cBoxFillPosPriceCurrForBonds->Checked();
+}
+
+// ------------------------------------------------------------- frames
+
+void TSecuritiesPage::frmSecurityToLimitKindExit(TObject*)
+{
+    if (model_ == nullptr || frmSecurityToLimitKind == nullptr)
+        return;
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    LimitKindInstrumentsFrameCheck(*frmSecurityToLimitKind, model_->SecurityToLimitKind, model_->LimitKinds,
+                                   model_->PositionKeepingInCalendarDaysForAllMarkets,
+                                   window != nullptr ? window->treeOptions : nullptr, kNode);
+}
+
+void TSecuritiesPage::frmMarketToLimitOrderPricePercentExit(TObject*)
+{
+    if (model_ != nullptr && frmMarketToLimitOrderPricePercent != nullptr)
+        StoreMarketToLimitPercents(*frmMarketToLimitOrderPricePercent->strGrid, *tsMarketToLimitOrderPricePercent,
+                                   model_->MarketToLimitOrderPricePercent);
+}
+
+void TSecuritiesPage::frmTranoutTagExit(TObject*)
+{
+    if (model_ != nullptr && frmTranoutTag != nullptr)
+        StoreTranoutTags(*frmTranoutTag->strGrid, *tsTranoutTag, model_->TranoutTag);
+}
+
+bool TSecuritiesPage::RefuseSheetGrid(TStringGrid& grid, TTabSheet& sheet)
+{
+    SelectWindowNode(kNode);
+    pcSecursCommon->SetActivePage(&sheet);
+    if (grid.CanFocus())
+        grid.SetFocus();
+    grid.SetEditorMode(true);
+    return false;
+}
+
+bool TSecuritiesPage::RefuseRepeatedCode(TStringGrid& grid, TTabSheet& sheet, int repeated)
+{
+    ShowMessage(Text(TextId::DuplicateValue) + Trim(grid.Cells(0, repeated)));
+    grid.FocusCell(0, repeated);
+    return RefuseSheetGrid(grid, sheet);
+}
+
+bool TSecuritiesPage::StoreMarketToLimitPercents(TStringGrid& grid, TTabSheet& sheet,
+                                                 TOwnedList<TMarketToLimitOrderPricePercent>& list)
+{
+    auto fail = [&] { return RefuseSheetGrid(grid, sheet); };
+    grid.SetEditorMode(false);
+    if (!HasDataRows(grid))
+    {
+        list.clear();
+        return true;
+    }
+    if (!CheckGridNotEmptyColumn(grid, 0))
+        return fail();
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated > 0)
+        return RefuseRepeatedCode(grid, sheet, repeated);
+    for (const int col : {1, 2})
+    {
+        if (!CheckGridFloatColumn(grid, col, Text(TextId::FramesBadParameter), 1e50, -1e50))
+            return fail();
+    }
+    auto taken = std::make_unique<TOwnedList<TMarketToLimitOrderPricePercent>>();
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        const AnsiString instrument = Trim(grid.Cells(0, r));
+        if (instrument.empty())
+            continue;
+        auto item = std::make_unique<TMarketToLimitOrderPricePercent>();
+        item->instrument = instrument.substr(0, 20);
+        double* fields[] = {&item->percent1, &item->percent2};
+        for (int c = 1; c <= 2; ++c)
+        {
+            const AnsiString cell = Trim(grid.Cells(c, r));
+            if (cell.empty())
+                *fields[c - 1] = -1.0;
+            else if (!TryStrToFloat(cell, *fields[c - 1]))
+            {
+                ShowMessage(Text(TextId::InvalidValue) + grid.Cells(c, r));
+                grid.FocusCell(c, r);
+                return fail();
+            }
+        }
+        taken->push_back(std::move(item));
+    }
+    const int row = grid.Row();
+    TakeOverList(list, taken);
+    if (frmMarketToLimitOrderPricePercent != nullptr)
+        frmMarketToLimitOrderPricePercent->ResortTable(list);
+    FillSecuritiesPage();
+    if (row < grid.RowCount())
+        grid.FocusCell(grid.Col(), row);
+    return true;
+}
+
+bool TSecuritiesPage::StoreTranoutTags(TStringGrid& grid, TTabSheet& sheet, TOwnedList<TTranoutTag>& list)
+{
+    auto fail = [&] { return RefuseSheetGrid(grid, sheet); };
+    grid.SetEditorMode(false);
+    if (!HasDataRows(grid))
+    {
+        list.clear();
+        return true;
+    }
+    if (!CheckGridNotEmptyColumn(grid, 0) || !CheckGridNotEmptyColumn(grid, 1) || !CheckGridCode4Column(grid, 1))
+        return fail();
+    if (const int repeated = FindDuplicateInGridColumn(grid, 0); repeated > 0)
+        return RefuseRepeatedCode(grid, sheet, repeated);
+    if (!CheckGridCode12Column(grid, 2))
+        return fail();
+    auto taken = std::make_unique<TOwnedList<TTranoutTag>>();
+    for (int r = 1; r < grid.RowCount(); ++r)
+    {
+        const AnsiString code = Trim(grid.Cells(0, r));
+        if (code.empty())
+            continue;
+        auto item = std::make_unique<TTranoutTag>();
+        item->code = code.substr(0, 12);
+        item->tag = Trim(grid.Cells(1, r)).substr(0, 4);
+        item->currency = Trim(grid.Cells(2, r)).substr(0, 12);
+        taken->push_back(std::move(item));
+    }
+    const int row = grid.Row();
+    TakeOverList(list, taken);
+    if (frmTranoutTag != nullptr)
+        frmTranoutTag->ResortTable(list);
+    FillSecuritiesPage();
+    if (row < grid.RowCount())
+        grid.FocusCell(grid.Col(), row);
+    return true;
+}
+
+TSecuritiesPage* MountSecuritiesPage(TWinControl* sheet, TOptDealer& model)
+{
+    auto* page = new TSecuritiesPage(sheet);
+    page->SetParent(sheet);
+    page->SetAlign(alClient);
+    page->Bind(model);
+    page->FillSecuritiesPage();
+    return page;
+}
+
+} // namespace scrivel

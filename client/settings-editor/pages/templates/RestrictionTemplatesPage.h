@@ -1,0 +1,194 @@
+// The restriction templates page: named bundles of trading restrictions
+// that apply to every client a template lists. On the left the template
+// list (codes and descriptions, the client list) and the template's single
+// values (leverage values of the clients to include, qualified investors,
+// access to complex instruments, allowed ISIN codes); on the right one
+// sub-page per kind of restriction, each frame bound to the selected
+// template's list ("Д.О.:" sheets to the additional "Soft_" variant).
+//
+// Every value is stored into the settings model when its control or panel
+// is left (a check box when clicked); a value that fails its check shows
+// one message, is not stored, and the focus goes back to the offending
+// control. Without a selected template every control is emptied and
+// disabled.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/DealerEditorTypes.h"
+#include "model/Indexes.h"
+#include "pages/LeverageListEditor.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrivel
+{
+
+class TGridFrame;
+class TClassesMemoFrame;
+class TfrmPriceLimitByTime;
+class TfrmOrderMaxValue;
+class TfrmMaxPositionLimit;
+class TfrmClassSecListWithValue;
+class TfrmTableClassTwoValuesAndClass;
+class TfrmRestrictionsBySettlementCurrency;
+class TfrmRestrictREPOOperationsBasedOnTerm;
+class TfrmRestrictMaximumOrderValueForSettlementCurrency;
+class TfrmMaxSettleDateByAssetType;
+
+class TRestrictionTemplatesPage : public vcl::TFrame
+{
+public:
+    static constexpr int kNode = 14;
+
+    explicit TRestrictionTemplatesPage(vcl::TComponent* owner);
+    ~TRestrictionTemplatesPage() override;
+    static const vcl::PublishedTable& Published();
+
+    void Bind(TOptDealer& model);
+    // Rebuilds the list and selects the template (empty: the one selected).
+    void RefillRestrictionTemplates(const AnsiString& code);
+    void SelectRestrictionTemplateRow(const AnsiString& code);
+
+    const AnsiString& CurrentTemplateCode() const { return currentCode_; }
+    int CurrentEntryIndex() const { return currentIndex_; }
+    TDEClientRestriction* CurrentTemplate() const;
+    const TLeverageListEditor& LeverageEditor() const { return *leverage_; }
+
+    // The changed flags of the list frames.
+    bool RestrictionFrameChanged = false;
+    bool ProhibitREPOFrameChanged = false;
+    bool AddProhibitREPOFrameChanged = false;
+
+    vcl::TPanel* pnlTemplateRestrictions = nullptr;
+    vcl::TLabel* lblTemplateRestrictions = nullptr;
+    vcl::TStringGrid* strGrdTemplateRestrictions = nullptr;
+    vcl::TBitBtn* bBtnTemplateRestrictionsAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateRestrictionsDel = nullptr;
+    vcl::TLabel* lblTemplateRestrictionsClients = nullptr;
+    vcl::TMemo* memTemplateRestrictions = nullptr;
+    vcl::TLabel* lblIncludeClientWithLeverageRestrTempl = nullptr;
+    vcl::TEdit* edtIncludeClientWithLeverageRestrTempl = nullptr;
+    vcl::TUpDown* UpDownLeverageRestTempl = nullptr;
+    vcl::TCheckBox* cBoxCValUnvestorsTemplate = nullptr;
+    vcl::TLabel* lblAccessToComplexInstrumentsTemplate = nullptr;
+    vcl::TEdit* edtAccessToComplexInstrumentsTemplate = nullptr;
+    vcl::TPanel* pnlAllowedISINPrefixTemplate = nullptr;
+    vcl::TLabel* lblAllowedISINPrefixTemplate = nullptr;
+    vcl::TMemo* edtAllowedISINPrefixTemplate = nullptr;
+    vcl::TCheckBox* cBoxAllowPosClosingForInvalidISINPrefixTemplate = nullptr;
+    vcl::TLabel* lblAllowPosClosingForInvalidISINPrefixTemplate = nullptr;
+    vcl::TPageControl* pcTemplateRestrictSomeSecurities = nullptr;
+    vcl::TTabSheet* tsTRSecurityAllowed = nullptr;
+    vcl::TTabSheet* tsTRSecurityRestricted = nullptr;
+    vcl::TTabSheet* tsTRAddSecurityRestricted = nullptr;
+    vcl::TTabSheet* tsTRPriceLimitByTime = nullptr;
+    vcl::TTabSheet* tsTROrderMaxValue = nullptr;
+    vcl::TTabSheet* tsTRMaxPositionLimit = nullptr;
+    vcl::TTabSheet* tsTRMaxOrderQuantity = nullptr;
+    vcl::TTabSheet* tsTRRestOrdVolumeByAvgTurnover = nullptr;
+    vcl::TTabSheet* tsTRAddRestOrdVolumeByAvgTurnover = nullptr;
+    vcl::TTabSheet* tabTemplateRestrictionsBySettlementCurrency = nullptr;
+    vcl::TTabSheet* tabTemplateAddRestrictionsBySettlementCurrency = nullptr;
+    vcl::TTabSheet* tabRestrictionsByCPAndRepoTerm = nullptr;
+    vcl::TTabSheet* tabAddRestrictionsByCPAndRepoTerm = nullptr;
+    vcl::TTabSheet* tabRestrictionsByValueAndSettlementCurrency = nullptr;
+    vcl::TTabSheet* tabAddRestrictionsByValueAndSettlementCurrency = nullptr;
+    vcl::TTabSheet* tabRestrictionsMaxSettleDateByAssetType = nullptr;
+    vcl::TPanel* pnlTRSecurityAllowed = nullptr;
+    vcl::TLabel* lblTRSecurityAllowed = nullptr;
+    vcl::TPanel* pnlTRRestrictREPOByFirstPartSide = nullptr;
+    vcl::TLabel* lblTRRestrictREPOByFirstPartSide = nullptr;
+    vcl::TRadioGroup* rGrpTRRRbFPS = nullptr;
+    vcl::TPanel* pnlTRSecurityRestricted = nullptr;
+    vcl::TLabel* lblTRSecurityRestricted = nullptr;
+    vcl::TRadioGroup* rGrpTRSecurityRestrictedSide = nullptr;
+    vcl::TPanel* pnlTRProhibitREPOByFirstPartSideAndTerm = nullptr;
+    vcl::TLabel* lblTRProhibitREPOByFirstPartSideAndTerm = nullptr;
+    vcl::TPanel* pnlTRAddSecurityRestricted = nullptr;
+    vcl::TLabel* lblTRAddSecurityRestricted = nullptr;
+    vcl::TRadioGroup* rGrpTRAddSecurityRestrictedSide = nullptr;
+    vcl::TPanel* pnlTRAddProhibitREPOByFirstPartSideAndTerm = nullptr;
+    vcl::TLabel* lblTRAddProhibitREPOByFirstPartSideAndTerm = nullptr;
+    vcl::TPanel* pnlTRAddRestOrdVolumeByAvgTurnover = nullptr;
+
+    // The embedded frames (null where the editor has no such frame).
+#define RESTRICTION_LIST(frame, family, panel, side, field, index, codeLength, slash, flag)                            \
+    TClassesMemoFrame* frame = nullptr;
+#include "pages/templates/RestrictionTemplateLists.def"
+    TfrmPriceLimitByTime* frmTRPriceLimitByTime = nullptr;
+    TfrmOrderMaxValue* frmTROrderMaxValue = nullptr;
+    TfrmOrderMaxValue* frmTROrderMinValue = nullptr;
+    TfrmMaxPositionLimit* frmTRMaxPositionLimit = nullptr;
+    TfrmClassSecListWithValue* frmTRMaxOrderQuantity = nullptr;
+    TfrmClassSecListWithValue* frmTRMinOrderQuantity = nullptr;
+    TfrmTableClassTwoValuesAndClass* frmTRRestOrdVolumeByAvgTurnover = nullptr;
+    TfrmTableClassTwoValuesAndClass* frmTRAddRestOrdVolumeByAvgTurnover = nullptr;
+    TfrmRestrictionsBySettlementCurrency* frmTemplateRestrictionsBySettlementCurrency = nullptr;
+    TfrmRestrictionsBySettlementCurrency* frmTemplateAddRestrictionsBySettlementCurrency = nullptr;
+    TfrmRestrictREPOOperationsBasedOnTerm* frmTemplateRestrictREPOOperationsBasedOnTerm = nullptr;
+    TfrmRestrictREPOOperationsBasedOnTerm* frmAddRestrictREPOOperationsBasedOnTerm = nullptr;
+    TfrmRestrictMaximumOrderValueForSettlementCurrency* frmTemplateRestrictMaximumOrderValueForSettlementCurrency =
+        nullptr;
+    TfrmRestrictMaximumOrderValueForSettlementCurrency* frmTemplateAddRestrictMaximumOrderValueForSettlementCurrency =
+        nullptr;
+    TfrmMaxSettleDateByAssetType* frmTemplateMaxSettleDateByAssetType = nullptr;
+
+    void strGrdTemplateRestrictionsEnter(vcl::TObject* sender);
+    void strGrdTemplateRestrictionsExit(vcl::TObject* sender);
+    void strGrdTemplateRestrictionsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdTemplateRestrictionsKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateRestrictionsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdTemplateRestrictionsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void memTemplateRestrictionsExit(vcl::TObject* sender);
+    void bBtnTemplateRestrictionsAddClick(vcl::TObject* sender);
+    void bBtnTemplateRestrictionsDelClick(vcl::TObject* sender);
+    void edtIncludeClientWithLeverageRestrTemplChange(vcl::TObject* sender);
+    void edtIncludeClientWithLeverageRestrTemplExit(vcl::TObject* sender);
+    void edtIncludeClientWithLeverageRestrTemplKeyPress(vcl::TObject* sender, char& key);
+    void edtIncludeClientWithLeverageRestrTemplKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void UpDownLeverageRestTemplClick(vcl::TObject* sender);
+    void cBoxCValUnvestorsTemplateExit(vcl::TObject* sender);
+    void edtAccessToComplexInstrumentsTemplateKeyPress(vcl::TObject* sender, char& key);
+    void edtAccessToComplexInstrumentsTemplateExit(vcl::TObject* sender);
+    void edtAllowedISINPrefixTemplateChange(vcl::TObject* sender);
+    void edtAllowedISINPrefixTemplateExit(vcl::TObject* sender);
+    void cBoxAllowPosClosingForInvalidISINPrefixTemplateClick(vcl::TObject* sender);
+    void lblAllowPosClosingForInvalidISINPrefixTemplateClick(vcl::TObject* sender);
+    // Memos: the ";" the settings file cannot keep is refused.
+    void SemicolonKeyPress(vcl::TObject* sender, char& key);
+    // The position limits are taken over when their frame is left.
+    void frmMaxPositionLimitTRExit(vcl::TObject* sender);
+
+private:
+    class TListBinding;
+
+    bool HasTemplates() const;
+    void ShowSelected(int row);
+    void BindFrames(TDEClientRestriction* restriction);
+    bool CommitTemplateCode(const AnsiString& text);
+
+    TOptDealer* model_ = nullptr;
+    std::unique_ptr<TFastDEClientComposite> index_;
+    int currentIndex_ = -1;
+    AnsiString currentCode_;
+    bool filling_ = false;
+    // Set while a failed check selects the page's node again: the page
+    // keeps what the check showed.
+    bool refusing_ = false;
+    std::unique_ptr<TLeverageListEditor> leverage_;
+    std::vector<std::unique_ptr<TListBinding>> lists_;
+};
+
+// Makes the page on the sheet (owned by it, filling it), binds it to the
+// model and fills it.
+TRestrictionTemplatesPage* MountRestrictionTemplatesPage(vcl::TWinControl* sheet, TOptDealer& model);
+
+} // namespace scrivel

@@ -1,0 +1,73 @@
+// Values of the templates page's margin record: the classes of the OTC
+// limit calculation (the global setting, or a list of the template's own)
+// and the key filter of the loss-limit value.
+#include <algorithm>
+
+#include "grids/GridUtils.h"
+#include "model/ListOrderings.h"
+#include "model/SectionIo.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/templates/TemplatesPage.h"
+#include "utils/DealerEditorUtils.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+void TTemplatesPage::ShowNegDealClasses(const TDEClientMargin* m)
+{
+    const bool own = m != nullptr && !m->NegDealClassesAbsent;
+    cBoxTemplateNegDealClasses->SetItemIndex(m == nullptr ? -1 : own ? 1 : 0);
+    memTemplateNegDealClasses->SetText(own ? JoinedList(m->NegDealClasses, ",") : AnsiString());
+    SetControlEnabled(*memTemplateNegDealClasses, own, true);
+}
+
+void TTemplatesPage::cBoxTemplateNegDealClassesChange(TObject*)
+{
+    if (filling_ || Margin() == nullptr)
+        return;
+    const bool own = cBoxTemplateNegDealClasses->ItemIndex() == 1;
+    if (!own)
+        memTemplateNegDealClasses->SetText("");
+    SetControlEnabled(*memTemplateNegDealClasses, own, true);
+}
+
+void TTemplatesPage::pnlTemplateNegDealClassesExit(TObject*)
+{
+    TDEClientMargin* m = Margin();
+    if (m == nullptr || filling_)
+        return;
+    m->NegDealClassesAbsent = cBoxTemplateNegDealClasses->ItemIndex() != 1;
+    m->NegDealClasses.Clear();
+    if (m->NegDealClassesAbsent)
+        return;
+    // One class a line or a comma between them: each line ends an item.
+    AnsiString text = memTemplateNegDealClasses->Text();
+    std::replace(text.begin(), text.end(), '\r', ',');
+    std::replace(text.begin(), text.end(), '\n', ',');
+    CommaItems(NormalizeList(text, false), m->NegDealClasses);
+}
+
+void TTemplatesPage::memTemplateNegDealClassesKeyPress(TObject*, char& key)
+{
+    // A ";" would end the value in the saved file.
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+void TTemplatesPage::edtTemplateLossLimitValueKeyPress(TObject*, char& key)
+{
+    // An amount of money: two decimals at most.
+    const TEdit& edit = *edtTemplateLossLimitValue;
+    const char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false);
+    if (filtered == 0 && key != 0)
+        MessageBeep(MB_OK);
+    key = filtered;
+}
+
+} // namespace scrivel

@@ -1,0 +1,470 @@
+#include "pages/templates/TemplatesOtherPage.h"
+
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/lists/KeyToListFrames.h"
+#include "frames/lists/LimitKindFrames.h"
+#include "frames/lists/SecurityDiscountsFrame.h"
+#include "frames/lists/SetsOfInstruments.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "frames/lists/TagFrames.h"
+#include "grids/GridUtils.h"
+#include "model/Indexes.h"
+#include "model/InstrumentSets.h"
+#include "model/SectionRules.h"
+#include "model/TextUtils.h"
+#include "pages/PageFrames.h"
+#include "pages/templates/TemplatesPage.h"
+#include "utils/DealerEditorUtils.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+namespace
+{
+
+const FormRow kTemplatesOtherPageRows[] = {
+#include "pages/templates/TemplatesOtherPage.def"
+};
+
+constexpr std::uint32_t kSetsIndexBuckets = 300000;
+
+std::unique_ptr<TSetsOfInstruments> CopySet(const TSetsOfInstruments& set)
+{
+    auto copy = std::make_unique<TSetsOfInstruments>();
+    copy->name = set.name;
+    copy->BaseIndicator = set.BaseIndicator;
+    copy->NettingType = set.NettingType;
+    copy->DerivativesAutoInclusion = set.DerivativesAutoInclusion;
+    copy->ThresMarginCoeff = set.ThresMarginCoeff;
+    copy->VolatilityChangeScenarios1 = set.VolatilityChangeScenarios1;
+    copy->VolatilityChangeScenarios2 = set.VolatilityChangeScenarios2;
+    for (const auto& row : set.rows)
+        copy->rows.push_back(std::make_unique<TSetsOfInstrumentsSettings>(*row));
+    return copy;
+}
+
+// Moves a control up by the height its frame gives up.
+void Raise(TControl& control, int by)
+{
+    control.SetTop(control.Top() - by);
+}
+
+} // namespace
+
+VCL_PUBLISH_BEGIN(TTemplatesOtherPage)
+VCL_FIELD(pcTemplateOther)
+VCL_FIELD(tsTemplateSW)
+VCL_FIELD(pnlTemplateSecurityWeight)
+VCL_FIELD(lblTemplateSWList)
+VCL_FIELD(lblTemplateSWSecurities)
+VCL_FIELD(strGrdTemplateSW)
+VCL_FIELD(bBtnTemplateSWAdd)
+VCL_FIELD(bBtnTemplateSWDel)
+VCL_FIELD(tsTemplateSecurityDiscounts)
+VCL_FIELD(pnlTemplateSecurityDiscounts)
+VCL_FIELD(tsTemplateMarketRiskRate)
+VCL_FIELD(pnlTemplateMarketRiskRate)
+VCL_FIELD(tsTemplateBoardTag)
+VCL_FIELD(pnlTemplateBoardTag)
+VCL_FIELD(lblTemplateBoardTag)
+VCL_FIELD(strGrdTemplateBoardTag)
+VCL_FIELD(bBtnTemplateBoardTagAdd)
+VCL_FIELD(bBtnTemplateBoardTagDel)
+VCL_FIELD(tsTemplateSecToBoard)
+VCL_FIELD(lblTemplateSecToBoard)
+VCL_FIELD(pnlTemplateSecToBoard)
+VCL_FIELD(tsTemplateAddCorrelation)
+VCL_FIELD(lblTemplateAddCorrelation)
+VCL_FIELD(pnlTemplateAddCorrelation)
+VCL_FIELD(tsTemplateAddCommonTrdAcc)
+VCL_FIELD(lblTemplateAddCommonTrdAcc)
+VCL_FIELD(pnlTemplateAddCommonTrdAcc)
+VCL_FIELD(tsTemplateClassToLimitKind)
+VCL_FIELD(pnlTemplateClassToLimitKind)
+VCL_FIELD(tsTemplateSecurityToLimitKind)
+VCL_FIELD(pnlTemplateSecurityToLimitKind)
+VCL_FIELD(tsTemplateSettleCodeToLimitKind)
+VCL_FIELD(pnlTemplateSettleCodeToLimitKind)
+VCL_FIELD(tsTemplateClassesWithT0WritingOff)
+VCL_FIELD(pnlTemplateClassesWithT0WritingOff)
+VCL_FIELD(tsTemplateSetsOfInstruments)
+VCL_FIELD(pnlTemplateSetsOfInstruments)
+VCL_FIELD(tsTemplateInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(lblTemplateInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(pnlTemplateInstrumentsWithoutCurrencyRisk)
+VCL_FIELD(tsNegRepoSecPartAccountClassesTemplate)
+VCL_FIELD(lblNegRepoSecPartAccountClassesTemplate)
+VCL_FIELD(pnlNegRepoSecPartAccountClassesTemplate)
+VCL_FIELD(tabMainMarginClassesTemplate)
+VCL_FIELD(lblMainMarginClassesTemplate)
+VCL_FIELD(memMainMarginClassesTemplate)
+VCL_FIELD(tabTemplateClassesWithAccDebtTags)
+VCL_FIELD(pnlTemplateClassesWithAccDebtTags)
+VCL_HANDLER_LIST
+VCL_HANDLER(pnlTemplateSecurityWeightExit)
+VCL_HANDLER(strGrdTemplateSWEnter)
+VCL_HANDLER(strGrdTemplateSWKeyDown)
+VCL_HANDLER(strGrdTemplateSWKeyPress)
+VCL_HANDLER(bBtnTemplateSWAddClick)
+VCL_HANDLER(bBtnTemplateSWDelClick)
+VCL_HANDLER(pnlTemplateBoardTagExit)
+VCL_HANDLER(strGrdTemplateBoardTagEnter)
+VCL_HANDLER(strGrdTemplateBoardTagKeyDown)
+VCL_HANDLER(strGrdTemplateBoardTagKeyPress)
+VCL_HANDLER(strGrdTemplateBoardTagSelectCell)
+VCL_HANDLER(bBtnTemplateBoardTagAddClick)
+VCL_HANDLER(bBtnTemplateBoardTagDelClick)
+VCL_HANDLER(pnlTemplateAddCorrelationExit)
+VCL_HANDLER(frmTemplateClassToLimitKindExit)
+VCL_HANDLER(frmTemplateSecurityToLimitKindExit)
+VCL_HANDLER(frmTemplateSettleCodeToLimitKindExit)
+VCL_HANDLER(pnlTemplateClassesWithT0WritingOffExit)
+VCL_HANDLER(pnlNegRepoSecPartAccountClassesTemplateExit)
+VCL_HANDLER(memMainMarginClassesTemplateExit)
+VCL_HANDLER(memMainMarginClassesTemplateKeyPress)
+VCL_HANDLER(frmTemplateSetsOfInstrumentsExit)
+VCL_PUBLISH_END()
+
+TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
+{
+    LoadFrame(Definition("TemplatesOtherPage.def", kTemplatesOtherPageRows), Published());
+    static const TPageFramePlace places[] = {
+#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/templates/TemplatesOtherPageFrames.def"
+    };
+    PlacePageFrames(*this, places,
+                    [this](const AnsiString& name, TGridFrame* frame)
+                    {
+                        if (name == "frmTemplateSecurityDiscounts")
+                            frmTemplateSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
+                        else if (name == "frmClientTemplateMarketRiskRate")
+                            frmClientTemplateMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
+                        else if (name == "frmTagWithMemoTemplateSecToBoard")
+                            frmTagWithMemoTemplateSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmTemplateAddCorrelation")
+                            frmTemplateAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
+                        else if (name == "frmTemplateAddCommonTrdAcc")
+                            frmTemplateAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
+                        else if (name == "frmTemplateClassToLimitKind")
+                            frmTemplateClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmTemplateSecurityToLimitKind")
+                            frmTemplateSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
+                        else if (name == "frmTemplateSettleCodeToLimitKind")
+                            frmTemplateSettleCodeToLimitKind =
+                                dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
+                        else if (name == "frmTemplateClassesWithT0WritingOff")
+                            frmTemplateClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmTemplateSetsOfInstruments")
+                            frmTemplateSetsOfInstruments = dynamic_cast<TfrmSetsOfInstruments*>(frame);
+                        else if (name == "frmTemplateInstrumentsWithoutCurrencyRisk")
+                            frmTemplateInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+                        else if (name == "frmNegRepoSecPartAccountClassesTemplate")
+                            frmNegRepoSecPartAccountClassesTemplate = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                        else if (name == "frmTemplateClassesWithAccDebtTags")
+                            frmTemplateClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+                    });
+    // The sheets are lower than the discount and set frames are drawn:
+    // their grids give up the difference, what is below them moves up.
+    if (TTFrameSecurityDiscounts* d = frmTemplateSecurityDiscounts)
+    {
+        const int by = 56;
+        d->strGrdSecurityDiscounts->SetHeight(d->strGrdSecurityDiscounts->Height() - by);
+        Raise(*d->bBtnSecurityDiscountsAdd, by);
+        Raise(*d->bBtnSecurityDiscountsDel, by);
+    }
+    if (TfrmSetsOfInstruments* s = frmTemplateSetsOfInstruments)
+    {
+        const int by = 100;
+        for (TPanel* panel : {s->PanelSets, s->PanelInstruments})
+            panel->SetHeight(panel->Height() - by);
+        s->strGrdSets->SetHeight(s->strGrdSets->Height() - by);
+        s->strGrdInstruments->SetHeight(s->strGrdInstruments->Height() - by);
+        for (TControl* c : std::initializer_list<TControl*>{s->bBtnSetsAdd, s->bBtnSetsDel, s->bBtnInstrumentsAdd,
+                                                             s->bBtnInstrumentsDel, s->cBoxDerivativesAutoInclusion,
+                                                             s->lblThresMarginCoeff, s->edtThresMarginCoeff,
+                                                             s->gBoxVolatilityChangeScenarios})
+            Raise(*c, by);
+        s->OnExit = TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSetsOfInstrumentsExit);
+    }
+    TMarginListControls lists;
+    lists.boardTags = strGrdTemplateBoardTag;
+    lists.boardTagAdd = bBtnTemplateBoardTagAdd;
+    lists.boardTagDel = bBtnTemplateBoardTagDel;
+    lists.correlationPanel = pnlTemplateAddCorrelation;
+    lists.correlation = frmTemplateAddCorrelation;
+    lists.weights = strGrdTemplateSW;
+    lists.weightAdd = bBtnTemplateSWAdd;
+    lists.weightDel = bBtnTemplateSWDel;
+    lists.secToBoard = frmTagWithMemoTemplateSecToBoard;
+    lists.commonTrdAcc = frmTemplateAddCommonTrdAcc;
+    lists.classToLimitKind = frmTemplateClassToLimitKind;
+    lists.securityToLimitKind = frmTemplateSecurityToLimitKind;
+    lists.settleCodeToLimitKind = frmTemplateSettleCodeToLimitKind;
+    lists.t0Classes = frmTemplateClassesWithT0WritingOff;
+    lists.negRepoClasses = frmNegRepoSecPartAccountClassesTemplate;
+    lists.accDebtClasses = frmTemplateClassesWithAccDebtTags;
+    lists.mainMarginClasses = memMainMarginClassesTemplate;
+    lists.noCurrencyRisk = frmTemplateInstrumentsWithoutCurrencyRisk;
+    lists.discounts = frmTemplateSecurityDiscounts;
+    lists.marketRisk = frmClientTemplateMarketRiskRate;
+    lists.greyBaseOnlyLists = true;
+    listsHost_ = std::make_unique<TListsHost>(*this);
+    lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
+    if (frmTemplateClassToLimitKind != nullptr)
+        frmTemplateClassToLimitKind->OnExit = TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateClassToLimitKindExit);
+    if (frmTemplateSecurityToLimitKind != nullptr)
+        frmTemplateSecurityToLimitKind->OnExit =
+            TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSecurityToLimitKindExit);
+    if (frmTemplateSettleCodeToLimitKind != nullptr)
+        frmTemplateSettleCodeToLimitKind->OnExit =
+            TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSettleCodeToLimitKindExit);
+    pcTemplateOther->SetActivePage(tsTemplateSW);
+}
+
+TTemplatesOtherPage::~TTemplatesOtherPage() = default;
+
+void TTemplatesOtherPage::Bind(TTemplatesPage& page)
+{
+    page_ = &page;
+}
+
+// ------------------------------------------------------------ the host
+
+TDEClientMargin* TTemplatesOtherPage::TListsHost::EditedMargin()
+{
+    return page.EditedMargin();
+}
+
+TDEClientMargin* TTemplatesOtherPage::TListsHost::ShownMargin() const
+{
+    return page.shown_;
+}
+
+const TOptDealer& TTemplatesOtherPage::TListsHost::Model() const
+{
+    return *page.page_->Model();
+}
+
+int TTemplatesOtherPage::TListsHost::Node() const
+{
+    return TTemplatesPage::kLeverageNode;
+}
+
+bool& TTemplatesOtherPage::TListsHost::Filling()
+{
+    return page.filling_;
+}
+
+int TTemplatesOtherPage::TListsHost::LimitKind() const
+{
+    return page.page_ != nullptr ? page.page_->TemplateLimitKindNumber() : 0;
+}
+
+AnsiString TTemplatesOtherPage::TListsHost::InstrumentLimitKinds(const TDEClientMargin& margin) const
+{
+    // The template's own limit kinds, else the library's.
+    return !Trim(margin.LimitKinds).empty() ? margin.LimitKinds : page.page_->Model()->LimitKinds;
+}
+
+void TTemplatesOtherPage::TListsHost::ReloadAfterList()
+{
+    page.page_->ReloadTemplate();
+}
+
+TDEClientMargin* TTemplatesOtherPage::EditedMargin()
+{
+    if (filling_ || page_ == nullptr || page_->FillingPage() || page_->Model() == nullptr)
+        return nullptr;
+    return page_->TemplateMargin();
+}
+
+// ------------------------------------------------------------- showing
+
+void TTemplatesOtherPage::ShowTemplate(TDEClientMargin* margin)
+{
+    shown_ = margin;
+    filling_ = true;
+    lists_->ClearTagMemoChanges();
+    lists_->Show(margin);
+    SetControlEnabled(*pcTemplateOther, margin != nullptr, true);
+    lists_->Enable(margin != nullptr, margin);
+    ShowSets(margin != nullptr);
+    filling_ = false;
+}
+
+void TTemplatesOtherPage::EnableByUse()
+{
+    lists_->EnableByUse(shown_ != nullptr, shown_);
+}
+
+bool TTemplatesOtherPage::CheckingTags() const
+{
+    return lists_->CheckingTags();
+}
+
+void TTemplatesOtherPage::ShowSets(bool editable)
+{
+    sets_.clear();
+    setsCode_ = editable && page_ != nullptr ? page_->CurrentTemplateCode() : AnsiString();
+    TOptDealer* model = page_ != nullptr ? page_->Model() : nullptr;
+    if (model != nullptr && model->FastTemplateSetsOfInstruments && !setsCode_.empty())
+        if (const TCodeRowsEntry* entry = model->FastTemplateSetsOfInstruments->FindByCode(setsCode_))
+            for (int i = 0; i < entry->rows.Count(); ++i)
+                sets_.push_back(CopySet(*SetAt(*entry, i)));
+    if (TfrmSetsOfInstruments* frame = frmTemplateSetsOfInstruments)
+    {
+        frame->SetDataAndRefill(&sets_, !editable, lists_->PageNode());
+        SetControlEnabled(*frame, editable, true);
+    }
+}
+
+void TTemplatesOtherPage::WriteSetsBack()
+{
+    TOptDealer* model = page_ != nullptr ? page_->Model() : nullptr;
+    if (model == nullptr || setsCode_.empty() || EditedMargin() == nullptr)
+        return;
+    if (!model->FastTemplateSetsOfInstruments)
+    {
+        if (sets_.empty())
+            return;
+        model->FastTemplateSetsOfInstruments = std::make_unique<TFastDEClientSetsOfInstruments>(kSetsIndexBuckets);
+    }
+    TFastDEClientSetsOfInstruments& index = *model->FastTemplateSetsOfInstruments;
+    if (sets_.empty())
+    {
+        if (index.FindByCode(setsCode_) != nullptr)
+            index.Delete(setsCode_);
+        return;
+    }
+    TCodeRowsEntry* entry = index.FindOrAdd(setsCode_);
+    entry->ClearRows();
+    for (const auto& set : sets_)
+        entry->rows.Add(static_cast<TObject*>(CopySet(*set).release()));
+}
+
+// ------------------------------------------------------------ handlers
+
+void TTemplatesOtherPage::pnlTemplateSecurityWeightExit(TObject*)
+{
+    lists_->WeightsExit();
+}
+
+void TTemplatesOtherPage::strGrdTemplateSWEnter(TObject*)
+{
+    lists_->WeightsEnter();
+}
+
+void TTemplatesOtherPage::strGrdTemplateSWKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    lists_->WeightsKeyDown(key, shift);
+}
+
+void TTemplatesOtherPage::strGrdTemplateSWKeyPress(TObject*, char& key)
+{
+    lists_->WeightsKeyPress(key);
+}
+
+void TTemplatesOtherPage::bBtnTemplateSWAddClick(TObject*)
+{
+    lists_->WeightAdd();
+}
+
+void TTemplatesOtherPage::bBtnTemplateSWDelClick(TObject*)
+{
+    lists_->WeightDelete();
+}
+
+void TTemplatesOtherPage::pnlTemplateBoardTagExit(TObject*)
+{
+    lists_->BoardTagExit();
+}
+
+void TTemplatesOtherPage::strGrdTemplateBoardTagEnter(TObject*)
+{
+    lists_->BoardTagEnter();
+}
+
+void TTemplatesOtherPage::strGrdTemplateBoardTagKeyDown(TObject*, WORD& key, TShiftState)
+{
+    lists_->BoardTagKeyDown(key);
+}
+
+void TTemplatesOtherPage::strGrdTemplateBoardTagKeyPress(TObject*, char& key)
+{
+    lists_->BoardTagKeyPress(key);
+}
+
+void TTemplatesOtherPage::strGrdTemplateBoardTagSelectCell(TObject*, int, int, bool& canSelect)
+{
+    lists_->BoardTagSelectCell(canSelect);
+}
+
+void TTemplatesOtherPage::bBtnTemplateBoardTagAddClick(TObject*)
+{
+    lists_->BoardTagAdd();
+}
+
+void TTemplatesOtherPage::bBtnTemplateBoardTagDelClick(TObject*)
+{
+    lists_->BoardTagDelete();
+}
+
+void TTemplatesOtherPage::pnlTemplateAddCorrelationExit(TObject*)
+{
+    lists_->CorrelationExit();
+}
+
+void TTemplatesOtherPage::frmTemplateClassToLimitKindExit(TObject*)
+{
+    lists_->ClassToLimitKindExit();
+}
+
+void TTemplatesOtherPage::frmTemplateSecurityToLimitKindExit(TObject*)
+{
+    lists_->SecurityToLimitKindExit();
+}
+
+void TTemplatesOtherPage::frmTemplateSettleCodeToLimitKindExit(TObject*)
+{
+    lists_->SettleCodeToLimitKindExit();
+}
+
+void TTemplatesOtherPage::pnlTemplateClassesWithT0WritingOffExit(TObject*)
+{
+    lists_->T0ClassesExit();
+}
+
+void TTemplatesOtherPage::pnlNegRepoSecPartAccountClassesTemplateExit(TObject*)
+{
+    lists_->NegRepoClassesExit();
+}
+
+void TTemplatesOtherPage::memMainMarginClassesTemplateExit(TObject*)
+{
+    if (TDEClientMargin* m = EditedMargin())
+        m->MainMarginClasses =
+            NormalizeList(StringReplace(memMainMarginClassesTemplate->Text(), ";", ",", rfReplaceAll), false);
+}
+
+void TTemplatesOtherPage::memMainMarginClassesTemplateKeyPress(TObject*, char& key)
+{
+    // A ";" would end the value in the saved file.
+    if (key == ';')
+    {
+        key = 0;
+        MessageBeep(MB_OK);
+    }
+}
+
+void TTemplatesOtherPage::frmTemplateSetsOfInstrumentsExit(TObject* sender)
+{
+    if (frmTemplateSetsOfInstruments == nullptr)
+        return;
+    frmTemplateSetsOfInstruments->FrameExit(sender);
+    WriteSetsBack();
+}
+
+} // namespace scrivel

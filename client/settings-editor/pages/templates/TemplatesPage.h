@@ -1,0 +1,513 @@
+// The client-templates page of commission templates (kind 0) and leverage
+// templates (kind 1): the list of templates with their descriptions and
+// client lists, and the settings of the selected template. One frame the
+// editing window places on its templates sheet (MountTemplatesPage); the
+// window's template kind picks which kind it shows.
+//
+// Every value is stored into the settings model when its control or panel
+// is left (a check box when clicked, a combo when changed); a value that
+// fails its check shows one message, is not stored, and the focus goes
+// back to the offending control.
+//
+// Threads: the window thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/DealerEditorTypes.h"
+#include "model/Indexes.h"
+#include "pages/CommissionFrameBindings.h"
+#include "pages/LeverageListEditor.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+#include "pages/SecurityListGrids.h"
+
+namespace scrivel
+{
+
+class TfrmMiddlePrice;
+class TfrmComisTypeOnClass;
+class TfrmTableClassesOneColumn;
+class TTemplatesOtherPage;
+class TfrmTableClassAndValue;
+class TfrmTableClassValueAndCurr;
+class TfrmAddMultiCurrency;
+class TfrmTagWithMemo;
+class TfrmTableSecurityAndValue;
+class TfrmPartnersAndSettleCodes;
+class TfrmCommissionWriteOffCurrency;
+class TfrmRepoPerDayCommission;
+class TfrmRepoCommissionScaleByClasses;
+class TFrameClassesTableWithAllRadioButton;
+class TfrmVolumeBasedCommission;
+class TVolumeCommissionBinding;
+
+// ------------------------------------------- routines later pages share
+
+// Whether the client has settings of its own of the template kind (0
+// commission: general or scale entry; 1 leverage: a margin record).
+bool ClientHasPersonalSettings(const TOptDealer& model, const AnsiString& client, int kind);
+// Whether a template of the kind other than templateCode lists the client
+// (2: the restriction templates).
+bool ClientInOtherTemplate(const TOptDealer& model, const AnsiString& client, int kind,
+                           const AnsiString& templateCode);
+// Removes the client's own settings of the kind.
+void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kind);
+// Whether the text may be a template or client code: not blank, no blank,
+// no character below it, not the delimiter nor ";", "=", ",", "[", "]"
+// (each would change a section name, key or comma list of the saved file).
+bool IsStorableCode(const AnsiString& code, char delimiter);
+// Asks the code and description of a new template (numeric codes with the
+// profiles): false when the user cancels or, after its message, when the
+// code could not be stored or the description holds a ";" (it goes into a
+// line of the saved file as it is).
+bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description);
+
+class TTemplatesPage : public vcl::TFrame
+{
+public:
+    static constexpr int kCommissionNode = 12;
+    static constexpr int kLeverageNode = 13;
+
+    explicit TTemplatesPage(vcl::TComponent* owner);
+    ~TTemplatesPage() override;
+    static const vcl::PublishedTable& Published();
+
+    // kind: 0 commission templates, 1 leverage templates.
+    void Bind(TOptDealer& model, int kind);
+    int Kind() const { return kind_; }
+    // Loads the page and selects the template (empty: the one selected).
+    void FillTemplatesPage(const AnsiString& code);
+    // Renames the selected template to the first 12 characters of text;
+    // false (with its message) when refused.
+    bool CommitTemplateCode(vcl::TStringGrid& grid, const AnsiString& text);
+
+    const AnsiString& CurrentTemplateCode() const { return currentCode_; }
+    int CurrentEntryIndex() const { return currentIndex_; }
+    // The leverage values the edit shows: the first and last index.
+    int LeverageWindowFirst() const { return leverage_->First(); }
+    int LeverageWindowLast() const { return leverage_->Last(); }
+    const std::vector<AnsiString>& LeverageValues() const { return leverage_->Values(); }
+    // What the leverage template's list sheets ask of the page.
+    TDEClientMargin* TemplateMargin() const { return Margin(); }
+    int TemplateLimitKindNumber() const { return limitKindNumber_; }
+    bool FillingPage() const { return filling_; }
+    TOptDealer* Model() const { return model_; }
+    void ReloadTemplate() { Reload(); }
+
+    vcl::TPanel* pnlClientTemplates = nullptr;
+    vcl::TLabel* Label78 = nullptr;
+    vcl::TComboBox* cBoxTemplateLimitKindType = nullptr;
+    vcl::TStringGrid* strGrdTemplates = nullptr;
+    vcl::TBitBtn* bBtnTemplateAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateDel = nullptr;
+    vcl::TLabel* Label31 = nullptr;
+    vcl::TMemo* memTemplateClientList = nullptr;
+    vcl::TPanel* pnlTemplateMarginOptions = nullptr;
+    vcl::TLabel* lblTemplateIncludeClientsWithLeverage = nullptr;
+    vcl::TEdit* edtTemplateIncludeClientsWithLeverage = nullptr;
+    vcl::TUpDown* UpDownLeverageTemplates = nullptr;
+    vcl::TGroupBox* sBoxTemplateComisGeneral = nullptr;
+    vcl::TLabel* lblTemplateComisType = nullptr;
+    vcl::TComboBox* cBoxTemplateComisType = nullptr;
+    vcl::TLabel* lblTemplateFlatComis = nullptr;
+    vcl::TEdit* edtTemplateFlatComis = nullptr;
+    vcl::TLabel* lblTemplateComisOnTrade = nullptr;
+    vcl::TEdit* edtTemplateComisOnTrade = nullptr;
+    vcl::TLabel* lblTemplateComisOnTradeLot = nullptr;
+    vcl::TEdit* edtTemplateComisOnTradeLot = nullptr;
+    vcl::TLabel* lblTemplateComisOn1Sec = nullptr;
+    vcl::TEdit* edtTemplateComisOn1Sec = nullptr;
+    vcl::TLabel* lblTemplateComisTPName = nullptr;
+    vcl::TComboBox* cBoxTemplateComisTPName = nullptr;
+    vcl::TLabel* lblTemplateRepoBrokerComis = nullptr;
+    vcl::TEdit* edtTemplateRepoBrokerComis = nullptr;
+    vcl::TLabel* lblTemplateOrderMaxValueOrder = nullptr;
+    vcl::TEdit* edtTemplateOrderMaxValueOrder = nullptr;
+    vcl::TEdit* edtTemplateOrderMaxValueOrderCurr = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreUserComis = nullptr;
+    vcl::TPanel* PanelVoiceCommission = nullptr;
+    vcl::TCheckBox* CBoxVoiceCommissionTemplate = nullptr;
+    vcl::TLabel* lblVoiceCommissionTemplate = nullptr;
+    vcl::TLabel* lblLinkedUserTemplate = nullptr;
+    vcl::TComboBox* ListBoxLinkedUserTemplate = nullptr;
+    vcl::TGroupBox* sBoxTemplateComisScale = nullptr;
+    vcl::TPanel* pnlTemplateComisScale = nullptr;
+    vcl::TStringGrid* strGrdTemplateComisScale = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisScaleAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisScaleDel = nullptr;
+    vcl::TLabel* lblTemplateComisScaleMinComis = nullptr;
+    vcl::TEdit* edtTemplateComisScaleMinComis = nullptr;
+    vcl::TLabel* lblTemplateComisScaleMaxComis = nullptr;
+    vcl::TEdit* edtTemplateComisScaleMaxComis = nullptr;
+    vcl::TLabel* lblTemplateComisScaleMinVolume = nullptr;
+    vcl::TEdit* edtTemplateComisScaleMinVolume = nullptr;
+    vcl::TLabel* lblTemplateComisScaleTradeComis = nullptr;
+    vcl::TEdit* edtTemplateComisScaleTradeComis = nullptr;
+    vcl::TCheckBox* cBoxTemplateComisScaleJump = nullptr;
+    vcl::TCheckBox* cBoxTemplateRoundScaleCommissionOnDayValue = nullptr;
+    vcl::TCheckBox* cBoxTemplateCommissionScaleFromPrice = nullptr;
+    vcl::TPageControl* pcTemplateSomeSecurities = nullptr;
+    vcl::TTabSheet* tsTemplateCAS = nullptr;
+    vcl::TTabSheet* tsTemplateCRS = nullptr;
+    vcl::TLabel* lblTemplateCROS = nullptr;
+#define TEMPLATE_SECURITY_LIST(number, panel, grid, add, del, memo, field, allAllowed, sheet, left, top) \
+    vcl::TPanel* panel = nullptr;                                                                        \
+    vcl::TStringGrid* grid = nullptr;                                                                    \
+    vcl::TBitBtn* add = nullptr;                                                                         \
+    vcl::TBitBtn* del = nullptr;                                                                         \
+    vcl::TMemo* memo = nullptr;
+#include "pages/templates/TemplatesPageSecurityLists.def"
+    vcl::TTabSheet* tsTemplateCTA = nullptr;
+    vcl::TPanel* pnlTemplateCTA = nullptr;
+    vcl::TStringGrid* strGrdTemplateCTA = nullptr;
+    vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
+    vcl::TMemo* memTemplateCTA = nullptr;
+    vcl::TTabSheet* tsTemplateSettleCodes = nullptr;
+#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
+    vcl::TPanel* panel = nullptr;                                                                      \
+    vcl::TRadioGroup* radio = nullptr;                                                                 \
+    vcl::TMemo* memo = nullptr;
+#include "pages/templates/TemplatesPageRadioLists.def"
+    vcl::TTabSheet* tsTemplatePriceLimits = nullptr;
+    vcl::TPageControl* pcTemplatePriceLimits = nullptr;
+    vcl::TTabSheet* tsTemplatePriceLimit = nullptr;
+    vcl::TLabel* lblTemplateMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateCreditPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateCreditMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateCreditMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateCreditSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateCreditSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateCreditSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateAddPriceLimits = nullptr;
+    vcl::TPageControl* pcTemplateAddPriceLimits = nullptr;
+    vcl::TTabSheet* tsTemplateAddPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateAddMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateAddMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateAddSecPriceLimit = nullptr;
+    vcl::TLabel* lblTemplateAddSecMiddle = nullptr;
+    vcl::TComboBox* rGrpTemplateAddSecMiddle = nullptr;
+    vcl::TTabSheet* tsTemplateTransfer = nullptr;
+    vcl::TTabSheet* tsTemplateSpecialClasses = nullptr;
+    vcl::TPageControl* pcTemplateSpecialClasses = nullptr;
+    vcl::TTabSheet* tsTemplateBrokerQuoteBoard = nullptr;
+    vcl::TTabSheet* tsTemplateCheckCFIBoard = nullptr;
+    vcl::TTabSheet* tsTemplateIgnoreCheckLimits = nullptr;
+    vcl::TTabSheet* tsTemplateProhibitStopOrders = nullptr;
+    vcl::TTabSheet* tsTemplateMinOrderQuantity = nullptr;
+    vcl::TTabSheet* tsTemplateMinOrderVolume = nullptr;
+    vcl::TTabSheet* tsTemplateCurrBoards = nullptr;
+    vcl::TPanel* pnlTemplateCurrBoards = nullptr;
+    vcl::TLabel* lblTemplateCurrBoards = nullptr;
+    vcl::TMemo* memTemplateCurrBoards = nullptr;
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) \
+    vcl::TPanel* panel = nullptr;                                     \
+    vcl::TLabel* label = nullptr;                                     \
+    TfrmTableClassesOneColumn* frame = nullptr;
+#include "pages/templates/TemplatesPageClassLists.def"
+    vcl::TTabSheet* tsTemplateComisOnClass = nullptr;
+    vcl::TPanel* pnlTemplateComisTypeOnClass = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisTypeOnClassAdd = nullptr;
+    vcl::TBitBtn* bBtnTemplateComisTypeOnClassDel = nullptr;
+    vcl::TTabSheet* tsTemplateMultiCurrency = nullptr;
+    vcl::TTabSheet* tsTemplateFutComisOnBase = nullptr;
+    vcl::TTabSheet* tsTemplateProhibitedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsTemplateAllowedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsTemplateAddProhibitedPartnersByClass = nullptr;
+    vcl::TTabSheet* tsTemplateRepoCommission = nullptr;
+    vcl::TTabSheet* tsTemplateRepoCommissionScale = nullptr;
+    vcl::TTabSheet* tsTemplateVolumeBasedCommission = nullptr;
+
+    // The embedded frames, null where the editor has no such frame.
+    TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateCreditPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateCreditSecPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateAddPriceLimit = nullptr;
+    TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
+    TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
+    TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionTemplate = nullptr;
+    TfrmCommissionWriteOffCurrency* frmTemplateCommissionWriteOffCurrency = nullptr;
+    TfrmTableClassAndValue* frmTemplateMinOrderQuantity = nullptr;
+    TfrmTableClassValueAndCurr* frmTemplateMinOrderVolume = nullptr;
+    TfrmAddMultiCurrency* frmTemplateAddMultiCurrency = nullptr;
+    TfrmTagWithMemo* frmTemplateAddMultiCurrencyTags = nullptr;
+    TfrmTableSecurityAndValue* frmTemplateFutComisOnBase = nullptr;
+    TfrmPartnersAndSettleCodes* frmTemplateProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmPartnersAndSettleCodes* frmTemplateAllowedPartnersAndSettleCodes = nullptr;
+    TfrmPartnersAndSettleCodes* frmTemplateAddProhibitedPartnersAndSettleCodes = nullptr;
+    TfrmRepoPerDayCommission* frmRepoPerDayCommissionTemplate = nullptr;
+    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesTemplate = nullptr;
+    TfrmVolumeBasedCommission* frmTemplateVolumeBasedCommission = nullptr;
+    vcl::TGroupBox* pnlTemplateMargin = nullptr;
+    vcl::TScrollBox* sBoxTemplateMarginOptions = nullptr;
+    vcl::TPanel* pnlTemplateNegDealClasses = nullptr;
+    vcl::TLabel* lblTemplateNegDealClasses = nullptr;
+    vcl::TComboBox* cBoxTemplateNegDealClasses = nullptr;
+    vcl::TMemo* memTemplateNegDealClasses = nullptr;
+    // The list sheets of a leverage template (pcTemplateOther).
+    TTemplatesOtherPage* TemplateOther = nullptr;
+#define TEMPLATE_SWITCH(label, combo, field, form, base) \
+    vcl::TLabel* label = nullptr;                         \
+    vcl::TComboBox* combo = nullptr;
+#include "pages/templates/TemplatesPageSwitches.def"
+    vcl::TLabel* lblTemplatesNegativeMoneyToShort = nullptr;
+    vcl::TComboBox* cBoxTemplatesNegativeMoneyToShort = nullptr;
+    vcl::TLabel* lblTemplateUseDiscountsType = nullptr;
+    vcl::TComboBox* cBoxTemplateUseDiscountsType = nullptr;
+    vcl::TGroupBox* pnlTemplateMargin2 = nullptr;
+    vcl::TLabel* lblTemplateLASMinMargin = nullptr;
+    vcl::TEdit* edtTemplateLASMinMargin = nullptr;
+    vcl::TLabel* lblTemplateLASPrevPricePercent = nullptr;
+    vcl::TEdit* edtTemplateLASPrevPricePercent = nullptr;
+    vcl::TLabel* lblTemplateLASLastPricePercent = nullptr;
+    vcl::TEdit* edtTemplateLASLastPricePercent = nullptr;
+    vcl::TLabel* lblTemplateMDPlusMinMarginCalcRate = nullptr;
+    vcl::TEdit* edtTemplateMDPlusMinMarginCalcRate = nullptr;
+    vcl::TLabel* lblTemplateMinDiscRateLong = nullptr;
+    vcl::TEdit* edtTemplateMinDiscRateLong = nullptr;
+    vcl::TLabel* lblTemplateMinDiscRateShort = nullptr;
+    vcl::TEdit* edtTemplateMinDiscRateShort = nullptr;
+    vcl::TLabel* lblTemplateUseDiscountsTypeValue = nullptr;
+    vcl::TEdit* edtTemplateUseDiscountsTypeValue = nullptr;
+    vcl::TPanel* pnlTemplateLossLimit = nullptr;
+    vcl::TLabel* lblTemplateLossLimit = nullptr;
+    vcl::TEdit* edtTemplateLossLimitValue = nullptr;
+    vcl::TComboBox* cBoxTemplateLossLimitStyle = nullptr;
+    vcl::TLabel* lblTemplateLossLimitCurrency = nullptr;
+    vcl::TEdit* edtTemplateLossLimitCurrency = nullptr;
+    vcl::TLabel* lblTemplateLimitKinds = nullptr;
+    vcl::TComboBox* cBoxTemplateLimitKinds = nullptr;
+    vcl::TEdit* edtTemplateLimitKinds = nullptr;
+    vcl::TLabel* lblTemplatesRestrNMBuyClasses = nullptr;
+    vcl::TEdit* edtTemplatesRestrNMBuy = nullptr;
+    vcl::TLabel* lblTemplateClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TEdit* edtTemplateClassesWithIgnoreRstrTransfer = nullptr;
+    vcl::TLabel* lblTemplatesNegativeMoneyToShortTags = nullptr;
+    vcl::TEdit* edtTemplatesNegativeMoneyToShortTags = nullptr;
+    vcl::TCheckBox* cBoxTemplateHighRiskLevelClients = nullptr;
+    vcl::TCheckBox* cbTemplateUseGlobalSetsInMarginCalculation = nullptr;
+    vcl::TGroupBox* gBoxTemplateIgnoreGlobalLimits = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreLimitSecurity = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreAssetSecurity = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreRestShortSecurity = nullptr;
+    vcl::TCheckBox* cBoxTemplateIgnoreGlobalDiscounts = nullptr;
+    vcl::TBitBtn* btnTemplateMarginSecurities = nullptr;
+
+    void strGrdTemplatesEnter(vcl::TObject* sender);
+    void strGrdTemplatesExit(vcl::TObject* sender);
+    void strGrdTemplatesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdTemplatesKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplatesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdTemplatesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnTemplateAddClick(vcl::TObject* sender);
+    void bBtnTemplateDelClick(vcl::TObject* sender);
+    void memTemplateClientListExit(vcl::TObject* sender);
+    void cBoxTemplateLimitKindTypeChange(vcl::TObject* sender);
+    void edtTemplateIncludeClientsWithLeverageChange(vcl::TObject* sender);
+    void edtTemplateIncludeClientsWithLeverageExit(vcl::TObject* sender);
+    void edtTemplateIncludeClientsWithLeverageKeyPress(vcl::TObject* sender, char& key);
+    void edtTemplateIncludeClientsWithLeverageKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void UpDownLeverageTemplatesClick(vcl::TObject* sender);
+    void cBoxTemplateComisTypeChange(vcl::TObject* sender);
+    void TemplateNumberEditExit(vcl::TObject* sender);
+    void TemplateNumberEditKeyPress(vcl::TObject* sender, char& key);
+    void edtTemplateOrderMaxValueOrderCurrExit(vcl::TObject* sender);
+    void edtTemplateOrderMaxValueOrderCurrKeyPress(vcl::TObject* sender, char& key);
+    void cBoxTemplateIgnoreUserComisExit(vcl::TObject* sender);
+    void CBoxVoiceCommissionTemplateClick(vcl::TObject* sender);
+    void lblVoiceCommissionTemplateClick(vcl::TObject* sender);
+    void ListBoxLinkedUserTemplateChange(vcl::TObject* sender);
+    void pnlTemplateComisScaleExit(vcl::TObject* sender);
+    void edtTemplateLASMinMarginExit(vcl::TObject* sender);
+    void edtTemplateLASPrevPricePercentExit(vcl::TObject* sender);
+    void edtTemplateLASLastPricePercentExit(vcl::TObject* sender);
+    void pnlTemplateLossLimitExit(vcl::TObject* sender);
+    void cBoxTemplateLossLimitStyleChange(vcl::TObject* sender);
+    void edtTemplateLossLimitCurrencyKeyPress(vcl::TObject* sender, char& key);
+    // The securities-by-class lists (TemplatesPageSecurityLists.def).
+    void TemplateSecurityPanelEnter(vcl::TObject* sender);
+    void TemplateSecurityPanelExit(vcl::TObject* sender);
+    void TemplateSecurityGridEnter(vcl::TObject* sender);
+    void TemplateSecurityGridExit(vcl::TObject* sender);
+    void TemplateSecurityGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void TemplateSecurityGridKeyPress(vcl::TObject* sender, char& key);
+    void TemplateSecurityGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void TemplateSecurityAddClick(vcl::TObject* sender);
+    void TemplateSecurityDelClick(vcl::TObject* sender);
+    void TemplateSecurityMemoExit(vcl::TObject* sender);
+    bool SecurityChanged(int list) const { return securityChanged_[list]; }
+    void strGrdTemplateCTASelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void strGrdTemplateCTAExit(vcl::TObject* sender);
+    void strGrdTemplateCTAKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateCTASetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void bBtnTemplateCTAAddClick(vcl::TObject* sender);
+    void bBtnTemplateCTADelClick(vcl::TObject* sender);
+    void memTemplateCTAExit(vcl::TObject* sender);
+    void pnlTemplateCTAExit(vcl::TObject* sender);
+    // A three-way switch of leverage templates stores at once.
+    void TemplateSwitchChange(vcl::TObject* sender);
+    void cBoxTemplateComisTPNameChange(vcl::TObject* sender);
+    void strGrdTemplateComisScaleEnter(vcl::TObject* sender);
+    void strGrdTemplateComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void strGrdTemplateComisScaleKeyPress(vcl::TObject* sender, char& key);
+    void strGrdTemplateComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void bBtnTemplateComisScaleAddClick(vcl::TObject* sender);
+    void bBtnTemplateComisScaleDelClick(vcl::TObject* sender);
+    void edtTemplateComisScaleTradeComisKeyPress(vcl::TObject* sender, char& key);
+    void cBoxTemplatesNegativeMoneyToShortChange(vcl::TObject* sender);
+    void edtTemplatesNegativeMoneyToShortTagsChange(vcl::TObject* sender);
+    void cBoxTemplateUseDiscountsTypeChange(vcl::TObject* sender);
+    void edtTemplateUseDiscountsTypeValueExit(vcl::TObject* sender);
+    void edtTemplateUseDiscountsTypeValueKeyPress(vcl::TObject* sender, char& key);
+    void edtTemplatesRestrNMBuyChange(vcl::TObject* sender);
+    void edtTemplateClassesWithIgnoreRstrTransferChange(vcl::TObject* sender);
+    void edtTemplateLASLastPricePercentKeyPress(vcl::TObject* sender, char& key);
+    void edtTemplateMDPlusMinMarginCalcRateExit(vcl::TObject* sender);
+    void TemplateDiscRateExit(vcl::TObject* sender);
+    void cBoxTemplateLimitKindsChange(vcl::TObject* sender);
+    void edtTemplateLimitKindsExit(vcl::TObject* sender);
+    void edtTemplateLimitKindsKeyPress(vcl::TObject* sender, char& key);
+    // A check box of the margin record stores its tick at once.
+    void TemplateMarginBoxClick(vcl::TObject* sender);
+    void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
+    // The OTC limit classes (TemplatesMarginValues.cpp): the choice opens
+    // or empties the list, the panel left stores it.
+    void cBoxTemplateNegDealClassesChange(vcl::TObject* sender);
+    void pnlTemplateNegDealClassesExit(vcl::TObject* sender);
+    void memTemplateNegDealClassesKeyPress(vcl::TObject* sender, char& key);
+    void ShowNegDealClasses(const TDEClientMargin* margin);
+    void edtTemplateLossLimitValueKeyPress(vcl::TObject* sender, char& key);
+    // The price limits: a middle-price combo stores at once, a frame is
+    // read back when left.
+    void TemplateMiddleComboChange(vcl::TObject* sender);
+    void TemplatePriceFrameExit(vcl::TObject* sender);
+    void TemplatePriceFrameAddClick(vcl::TObject* sender);
+    void TemplatePriceFrameDelClick(vcl::TObject* sender);
+    void pnlTemplateComisTypeOnClassExit(vcl::TObject* sender);
+    // A class list of the template taken over when its panel is left.
+    void TemplateClassListExit(vcl::TObject* sender);
+    // All or a list of settle codes or counterparties: the choice greys or
+    // opens the memo, the panel left stores it.
+    void TemplateRadioListClick(vcl::TObject* sender);
+    void TemplateRadioListExit(vcl::TObject* sender);
+    void TemplateRadioListMemoKeyPress(vcl::TObject* sender, char& key);
+    void bBtnTemplateComisTypeOnClassAddClick(vcl::TObject* sender);
+    void bBtnTemplateComisTypeOnClassDelClick(vcl::TObject* sender);
+    // The least order quantity and volume by class, the currency positions.
+    void TemplateLeastOrderFrameExit(vcl::TObject* sender);
+    void memTemplateCurrBoardsExit(vcl::TObject* sender);
+    // The tags of classes of the multi-currency money position.
+    void TemplateTagGridExit(vcl::TObject* sender);
+    void TemplateTagGridKeyPress(vcl::TObject* sender, char& key);
+    void TemplateTagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void TemplateTagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    void TemplateTagAddClick(vcl::TObject* sender);
+    void TemplateTagDelClick(vcl::TObject* sender);
+    void TemplateTagMemoExit(vcl::TObject* sender);
+    void TemplateFutComisOnBaseExit(vcl::TObject* sender);
+    void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
+    // The events of one partners-and-settle-codes frame.
+    class TPartnersBinding;
+    // Each "ignore" box is enabled only with a template selected and the
+    // library's matching global list; a template with a list of its own of
+    // that kind cannot ignore the global one.
+    void EnableIgnoreGlobalLimits(int row);
+
+    // Greys, for a user template, what a user template does not hold.
+    void CBoxVoiceCommissionEnableTemplatesElements(bool userTemplate);
+    // The leverage-list editor: the whole list, then the window of values
+    // that fits the edit from start (forward) or ending before it.
+    void SetLeverageList(const AnsiString& list);
+    void ShowLeverageWindow(int start, bool forward);
+    // Moves the window a page forward or back; an unsaved change is stored
+    // first.
+    void PageLeverageWindow(bool forward);
+
+private:
+    TDEClientCompositeItem* Entry() const;
+    TDEClient* General() const;
+    TClientCommissionScale* Scale() const;
+    TDEClientMargin* Margin() const;
+    TDEClientMargin* BaseMargin() const;
+    int TemplateNode() const { return kind_ == 0 ? kCommissionNode : kLeverageNode; }
+    void FillTemplatesList(const AnsiString& code);
+    void FillSelected(int row);
+    void ClearSettings();
+    // The accounts grid written from the template's list, under its title.
+    void FillAccounts(const TAllowedSecurity* follow);
+    void TitleAccounts();
+    void ShowCommissionTypeFields(int type);
+    void FillCommissionScale(const TDEClient& general);
+    void FillMargin(const TDEClientMargin& margin);
+    // The price-limit sheets and the commission by class of the template
+    // (none: emptied).
+    void FillPriceLimits(TDEClient* general);
+    void FillClassCommissions(const TDEClient* general);
+    void FillClassLists(const TDEClient* general);
+    void FillRadioLists(const TDEClient* general);
+    // Enabled: each memo open only for its "by list" choice.
+    void EnableRadioLists(bool enabled);
+    // Both scale columns read (the bad cell shown when not).
+    bool ScaleColumnsRead();
+    // The chosen tariff plan dropped (combo to its first item, stored).
+    void DropTariffPlan();
+    void Reload();
+    bool HasDataRows() const;
+    void DeleteTemplate(int row);
+    void Refuse(vcl::TWinControl& control, const AnsiString& message);
+    vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
+    // A checked leverage list into the template's record(s).
+    void StoreLeverageList(const AnsiString& whole);
+    using TSecurityList = TSecurityListRow<TTemplatesPage>;
+    // The list the control belongs to and the selected template's items of
+    // it (null: none).
+    const TSecurityList* SecurityListOf(vcl::TObject* control) const;
+    TAllowedSecurityList* SecurityItems(const TSecurityList& list) const;
+    TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
+    void FillSecurityLists(TDEClient* general, bool enabled);
+    // The commission frames, the least order and the currency positions,
+    // the tags and the partners of the template (none: emptied).
+    void FillCommissionFrames(TDEClient* general);
+    // The multi-currency position, the base-asset commission, the least
+    // order and the counterparties by class open (own) or greyed.
+    void EnableListFrames(bool own);
+    // The tag frame's view of the template's tags.
+    TTagFrameContext TagContext();
+    // The option-tree node of the page, null without the tree.
+    vcl::TTreeNode* TemplateTreeNode() const;
+
+    TOptDealer* model_ = nullptr;
+    int kind_ = 0;
+    std::unique_ptr<TFastDEClientComposite> index_;
+    int currentIndex_ = -1;
+    AnsiString currentCode_;
+    bool filling_ = false;
+    int limitKindNumber_ = 0;
+    std::unique_ptr<TLeverageListEditor> leverage_;
+    bool accountsChanged_ = false;
+    bool securityChanged_[3] = {};
+    bool tagsChanged_ = false;
+    bool partnersChanged_ = false;
+    std::unique_ptr<TPartnersBinding> prohibitedPartners_;
+    std::unique_ptr<TPartnersBinding> allowedPartners_;
+    std::unique_ptr<TPartnersBinding> softProhibitedPartners_;
+    std::unique_ptr<TVolumeCommissionBinding> volume_;
+};
+
+// Makes the templates page on the sheet (owned by it, filling it), binds
+// it to the model for the kind and fills it.
+TTemplatesPage* MountTemplatesPage(vcl::TWinControl* sheet, TOptDealer& model, int kind);
+
+} // namespace scrivel
