@@ -412,7 +412,7 @@ bool CCrypto::ChooseFileCertificate(const char* initialFolder, HWND owner, char*
                      : VerifyBase(dataFile, signatureFile, key, error)
 #define VEL_VERIFY_SIGNALCOM(dataFile, signatureFile, key, mode, extended, error)                                      \
     return VerifyWithMode(dataFile, signatureFile, key, mode, extended, error)
-#include "velcore/CryptoProviders.def"
+#include "velcore/rows/CryptoProviders.def"
 #undef CRYPTO_PROVIDER
 
 std::unique_ptr<CCrypto> GetMryptoByType(_CRYPTO_TYPE type)
@@ -422,7 +422,7 @@ std::unique_ptr<CCrypto> GetMryptoByType(_CRYPTO_TYPE type)
 #define CRYPTO_PROVIDER(cls, base, cryptoType, provider, library, ini, required, optional, verify)                     \
     case cryptoType:                                                                                                   \
         return std::make_unique<cls>();
-#include "velcore/CryptoProviders.def"
+#include "velcore/rows/CryptoProviders.def"
 #undef CRYPTO_PROVIDER
     default:
         return nullptr;

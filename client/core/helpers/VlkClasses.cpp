@@ -21,7 +21,7 @@ struct VlkRow
 
 constexpr VlkRow kRows[] = {
 #define VLK_CLASS_ENUM(type, flags, order) {VLK_CLASS_##type, flags, order},
-#include "velcore/VlkClasses.def"
+#include "velcore/rows/VlkClasses.def"
 #undef VLK_CLASS_ENUM
 };
 

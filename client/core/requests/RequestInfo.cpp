@@ -255,7 +255,7 @@ bool CRequestInfo::SetData(const void* record)
     case type:                                                                                                         \
         m_pData = MakeHeld<Hold::how, cls>(record);                                                                    \
         return m_pData != nullptr;
-#include "velcore/RequestCatalogTypes.def"
+#include "velcore/rows/RequestCatalogTypes.def"
 #undef CATALOG_TYPE
     default:
         return false;
@@ -272,7 +272,7 @@ void CRequestInfo::FreeData()
     case type:                                                                                                         \
         ReleaseHeld<Hold::how, cls>(m_pData);                                                                          \
         break;
-#include "velcore/RequestCatalogTypes.def"
+#include "velcore/rows/RequestCatalogTypes.def"
 #undef CATALOG_TYPE
         default:
             break;
@@ -293,7 +293,7 @@ bool CRequestInfo::IsFromCatalogTypeUser() const
 #define CATALOG_TYPE(type, how, cls, user)                                                                             \
     case type:                                                                                                         \
         return user;
-#include "velcore/RequestCatalogTypes.def"
+#include "velcore/rows/RequestCatalogTypes.def"
 #undef CATALOG_TYPE
     default:
         return false;

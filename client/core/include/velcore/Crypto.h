@@ -168,7 +168,7 @@ protected:
         std::string GetAdditionalCryptoIniFile() const override;                                                       \
         bool GetAPIOfAdditionalCryptoLib(std::string* error) override;                                                 \
     };
-#include "velcore/CryptoProviders.def"
+#include "velcore/rows/CryptoProviders.def"
 #undef CRYPTO_PROVIDER
 
 // A new object of the provider class of the type (1, 2, 3, 4, 7, 9); empty

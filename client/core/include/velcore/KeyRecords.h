@@ -33,7 +33,7 @@ enum _CRYPTO_TYPE : int
     CRYPTO_TYPE_OPENSSL = 9,
 };
 
-#include "velcore/KeyRecords.def"
+#include "velcore/rows/KeyRecords.def"
 
 // The provider library's field comparison: kind 0 (CPAPI_FIELD_NAME)
 // compares names, kind 1 (CPAPI_FIELD_SERIAL) serial numbers; not 0 when

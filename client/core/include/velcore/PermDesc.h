@@ -19,7 +19,7 @@
 class PERM_DESC;
 class MARKET_STRING_MODES;
 
-#include "velcore/PermDesc.def"
+#include "velcore/rows/PermDesc.def"
 
 // A permission text is a string of one-letter rights.
 

@@ -19,7 +19,7 @@ enum DLL_TYPE : int
     DLL_TYPE_PLUGIN = 1,
 };
 
-#include "velcore/PluginDescriptors.def"
+#include "velcore/rows/PluginDescriptors.def"
 
 // The names of one plug-in, filled by the program at start-up.
 class VELCORE_API CZntPluginNameInfo

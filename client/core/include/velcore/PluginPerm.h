@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "velcore/PluginPerm.def"
+#include "velcore/rows/PluginPerm.def"
 
 class VELCORE_API PLUGIN_PERM
 {

@@ -21,7 +21,7 @@
 
 using VelPluginPerms = std::map<int, PLUGIN_PERM>;
 
-#include "velcore/ReferenceRecords.def"
+#include "velcore/rows/ReferenceRecords.def"
 
 // Table "MARKETS", catalog type 2.
 class VELCORE_API CInfoMarket

@@ -15,7 +15,7 @@ class CGlobalInfo;
 // The kind of a report; the plug-ins name the values.
 typedef int _REPORT_TYPE;
 
-#include "velcore/ReportRecords.def"
+#include "velcore/rows/ReportRecords.def"
 
 // One report request.
 class VELCORE_API CReportInfo

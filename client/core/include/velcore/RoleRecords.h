@@ -22,7 +22,7 @@ using VelTemplateRights = std::map<int, std::string>;
 using VelTemplatePairs = std::vector<std::pair<int, int>>;
 using VelTemplateTriples = std::vector<std::tuple<int, int, int>>;
 
-#include "velcore/RoleRecords.def"
+#include "velcore/rows/RoleRecords.def"
 
 // Table "ROLES", catalog type 33, with its members ("USER_ROLES"), classes
 // ("ROLE_CLASSES") and rights ("ROLE_PERMS").

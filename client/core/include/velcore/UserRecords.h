@@ -16,7 +16,7 @@ class CLASS_PERMS;
 using VelAddressMap = std::map<std::uint32_t, std::string>;
 using VelClientCodeMap = std::map<int, std::set<std::string>>;
 
-#include "velcore/UserRecords.def"
+#include "velcore/rows/UserRecords.def"
 
 // Table "USER_IP": the addresses a user may connect from, numbered by a
 // counter that all records of the process share.

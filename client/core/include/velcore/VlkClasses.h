@@ -11,7 +11,7 @@ enum VLK_CLASSES_TYPES : int
 {
     VLK_CLASS_NONE = 0,
 #define VLK_CLASS_ENUM(type, flags, order) VLK_CLASS_##type = type,
-#include "velcore/VlkClasses.def"
+#include "velcore/rows/VlkClasses.def"
 #undef VLK_CLASS_ENUM
 };
 

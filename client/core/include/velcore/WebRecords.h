@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "velcore/WebRecords.def"
+#include "velcore/rows/WebRecords.def"
 
 // A user of the web front end; catalog type 48.
 class VELCORE_API CInfoWebUser

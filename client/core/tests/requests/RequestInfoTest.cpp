@@ -53,7 +53,7 @@ TEST(CRequestInfo, EveryCopyingTypeHoldsACopyOfItsOwn)
         const std::unique_ptr<IRequestInfo> copy(request.CreateCopy());                                                \
         EXPECT_NE(copy->GetData(), request.GetData()) << "type " << type;                                              \
     }
-#include "velcore/RequestCatalogTypes.def"
+#include "velcore/rows/RequestCatalogTypes.def"
 #undef CATALOG_TYPE
     const std::set<int> expected = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 13, 14, 15, 16, 18, 19, 20,
                                     22, 30, 33, 34, 35, 40, 42, 47, 48, 52, 56, 65, 69, 70, 71, 73};
