@@ -1188,6 +1188,8 @@ struct ClientRun
     std::map<int, bool> replies;
     std::vector<int> rows;
     int rowsBeforeNotifyReply = 0;
+    // Replies whose number had come before.
+    int repeated = 0;
 };
 
 // The text a pipelined request carries: its length varies with the number.
@@ -1198,29 +1200,31 @@ std::string PayloadOf(int client, int number)
 
 } // namespace
 
-TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
+namespace
 {
-    // Several clients send all their requests at once, without waiting
-    // for replies, to a pool of several threads; one of them also asks
-    // for a long run of changes. Every reply comes back once, with its own
-    // data, decrypted in order (the counter refuses anything out of
-    // order); every client sees the changes in the order they were made,
-    // and the requester sees them only after the reply to its request.
-    constexpr int kClients = 5;
+
+// Several clients send all their requests at once, without waiting for
+// replies, to a pool of poolSize threads; the first of them also asks for a
+// long run of changes. Every reply comes back once, with its own data,
+// decrypted in order (the counter refuses anything out of order); every
+// client sees the changes in the order they were made, and the requester
+// sees them only after the reply to its request.
+void PipelinedClientsOnAPool(int clientCount, int poolSize)
+{
     constexpr int kRequests = 200;
     constexpr int kRows = 400;
     constexpr int kNotifyNumber = 100000;
     NetServerOptions options;
-    options.users = kClients;
-    options.concurrentLinks = 8;
+    options.users = clientCount;
+    options.concurrentLinks = poolSize;
     NetServer server(options);
     std::vector<std::unique_ptr<TestClient>> clients;
-    for (int c = 0; c < kClients; ++c)
+    for (int c = 0; c < clientCount; ++c)
         clients.push_back(server.Connect(c));
 
-    std::vector<ClientRun> runs(kClients);
+    std::vector<ClientRun> runs(static_cast<std::size_t>(clientCount));
     std::vector<std::thread> threads;
-    for (int c = 0; c < kClients; ++c)
+    for (int c = 0; c < clientCount; ++c)
         threads.emplace_back(
             [&, c]
             {
@@ -1270,7 +1274,9 @@ TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
                     int echoed = -1;
                     std::string text;
                     reply.data >> echoed >> text;
-                    run.replies.emplace(reply.number, echoed == reply.number && text == PayloadOf(c, reply.number));
+                    if (!run.replies.emplace(reply.number, echoed == reply.number && text == PayloadOf(c, reply.number))
+                             .second)
+                        ++run.repeated;
                 }
             });
     for (std::thread& thread : threads)
@@ -1279,11 +1285,12 @@ TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
     std::vector<int> inOrder(kRows);
     for (int i = 0; i < kRows; ++i)
         inOrder[i] = i;
-    for (int c = 0; c < kClients; ++c)
+    for (int c = 0; c < clientCount; ++c)
     {
         SCOPED_TRACE(c);
         const ClientRun& run = runs[c];
         EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.repeated, 0) << "replies came twice";
         ASSERT_EQ(run.replies.size(), static_cast<std::size_t>(kRequests));
         for (const auto& [number, matches] : run.replies)
         {
@@ -1294,8 +1301,115 @@ TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
     }
     EXPECT_EQ(runs[0].rowsBeforeNotifyReply, 0);
     // Each one still serves a plain round trip afterwards.
-    for (int c = 0; c < kClients; ++c)
+    for (int c = 0; c < clientCount; ++c)
         EXPECT_EQ(RoundTrip(*clients[c], "MIVO", "Echo", 7, IntData(7)).errorFlag, 0);
+}
+
+} // namespace
+
+TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
+{
+    PipelinedClientsOnAPool(5, 8);
+}
+
+TEST(HestorNetwork, SixteenPipelinedConnectionsOnFourThreadsComeBackWholeAndInOrder)
+{
+    // Four connections to each thread: every thread serves connections of
+    // others while their own threads are busy.
+    PipelinedClientsOnAPool(16, 4);
+}
+
+TEST(HestorNetwork, ConnectionsClosedWhileTheirRequestsRunLoseNothingOfTheOthers)
+{
+    // Twelve connections on four threads: six pipeline echoes all along,
+    // while the other six leave, three times each, right after sending a
+    // batch whose first request keeps a thread in it (closed or reset
+    // while that thread serves them and others hold their queued ones).
+    // The staying ones get each reply once, with their own data; every
+    // leaver's log-out runs once per connection, and it can come back.
+    constexpr int kStaying = 6;
+    constexpr int kLeaving = 6;
+    constexpr int kLeaves = 3;
+    constexpr int kRequests = 150;
+    NetServer server(OnFourThreads(kStaying + kLeaving));
+    std::vector<std::unique_ptr<TestClient>> staying;
+    for (int c = 0; c < kStaying; ++c)
+        staying.push_back(server.Connect(c));
+
+    std::vector<ClientRun> runs(kStaying);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kStaying; ++c)
+        threads.emplace_back(
+            [&, c]
+            {
+                TestClient& client = *staying[c];
+                ClientRun& run = runs[c];
+                for (int n = 0; n < kRequests; ++n)
+                {
+                    CAlert data;
+                    data << n << PayloadOf(c, n);
+                    if (!client.Request("MIVO", "Echo", n, data))
+                    {
+                        run.error = "cannot send request " + std::to_string(n) + ": " + client.Error();
+                        return;
+                    }
+                }
+                for (int n = 0; n < kRequests; ++n)
+                {
+                    std::optional<TestClient::Received> received = client.ReadAlert();
+                    if (!received)
+                    {
+                        run.error = "the stream ended after " + std::to_string(n) + " replies: " + client.Error();
+                        return;
+                    }
+                    Reply reply = ReadEnvelope(received->alert);
+                    int echoed = -1;
+                    std::string text;
+                    reply.data >> echoed >> text;
+                    if (!run.replies.emplace(reply.number, echoed == reply.number && text == PayloadOf(c, reply.number))
+                             .second)
+                        ++run.repeated;
+                }
+            });
+    // Returns at a failure; the staying clients' threads are joined anyway.
+    const auto leave = [&]
+    {
+        for (int round = 0; round < kLeaves; ++round)
+        {
+            for (int l = 0; l < kLeaving; ++l)
+            {
+                auto leaver = server.Connect(kStaying + l);
+                SendSleepThenEchoesAtOnce(*leaver, 50, 6);
+                if (HasFailure())
+                    return;
+                leaver->Raw().Close(l % 2 == 1);
+            }
+            // Each leaver's connection has gone before the user comes again.
+            for (int l = 0; l < kLeaving; ++l)
+                if (!server.WaitForCount(
+                        "test module MIVO: Reset " + std::to_string(NetServer::UserId(kStaying + l)) + " ", round + 1))
+                {
+                    ADD_FAILURE() << "leaver " << l << " was not logged out: " << server.Logs();
+                    return;
+                }
+        }
+    };
+    leave();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int c = 0; c < kStaying; ++c)
+    {
+        SCOPED_TRACE(c);
+        const ClientRun& run = runs[c];
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.repeated, 0) << "replies came twice";
+        EXPECT_EQ(run.replies.size(), static_cast<std::size_t>(kRequests));
+        for (const auto& [number, matches] : run.replies)
+            EXPECT_TRUE(matches) << "reply " << number << " carries another request's data";
+        ExpectServedInTurn(*staying[c], 1000, 5);
+    }
+    auto back = server.Connect(kStaying);
+    ExpectServedInTurn(*back, 10, 5);
 }
 
 TEST(HestorNetwork, ManyRequestsOfOneConnectionAtOnceEachNotifyAfterTheirReply)
