@@ -120,16 +120,6 @@ void TfrmMiddlePrice::ShowPriceTypeCombo(int col, int row)
                       PriceTypeItemOfValue(CellInteger(*strGrid, col, row), cBoxPriceType->Tag()));
 }
 
-void TfrmMiddlePrice::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TfrmMiddlePrice::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
-}
-
 void TfrmMiddlePrice::strGridKeyPress(TObject*, char& key)
 {
     if (SwallowedByKeyDown(key))
@@ -346,19 +336,9 @@ void TfrmFloodControlOnClients::ShowProgramCombo(int col, int row)
     ShowComboOverCell(*cBoxProgramType, col, row, CellInteger(*strGrid, col, row));
 }
 
-void TfrmFloodControlOnClients::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
 void TfrmFloodControlOnClients::strGridClick(TObject*)
 {
     ShowProgramCombo(strGrid->Col(), strGrid->Row());
-}
-
-void TfrmFloodControlOnClients::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TfrmFloodControlOnClients::strGridKeyPress(TObject*, char& key)
@@ -449,19 +429,9 @@ void TfrmPreTrade::ShowLotModeCombo(int col, int row)
     ShowComboOverCell(*cBoxPriceType, col, row, CellInteger(*strGrid, col, row));
 }
 
-void TfrmPreTrade::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
 void TfrmPreTrade::strGridClick(TObject*)
 {
     ShowLotModeCombo(strGrid->Col(), strGrid->Row());
-}
-
-void TfrmPreTrade::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TfrmPreTrade::strGridKeyPress(TObject*, char& key)

@@ -32,8 +32,6 @@ public:
     void FillPriceTypes();
     void ShowPriceTypeCombo(int col, int row);
 
-    void strGridEnter(vcl::TObject* sender);
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGridClick(vcl::TObject* sender);
@@ -84,9 +82,7 @@ public:
 
     void ShowProgramCombo(int col, int row);
 
-    void strGridEnter(vcl::TObject* sender);
     void strGridClick(vcl::TObject* sender);
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void cBoxProgramTypeChange(vcl::TObject* sender);
@@ -108,9 +104,7 @@ public:
 
     void ShowLotModeCombo(int col, int row);
 
-    void strGridEnter(vcl::TObject* sender);
     void strGridClick(vcl::TObject* sender);
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void cBoxLotModeChange(vcl::TObject* sender);

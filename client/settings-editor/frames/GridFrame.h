@@ -141,6 +141,10 @@ protected:
     void EnterGrid();
     // OnKeyDown of the grid: Insert and Delete by the key rules.
     void GridKeyDown(WORD& key, vcl::TShiftState shift);
+    // The grid's OnEnter and OnKeyDown as every grid frame publishes them
+    // (a frame's rows name these handlers; the table finds them here).
+    void strGridEnter(vcl::TObject*) { EnterGrid(); }
+    void strGridKeyDown(vcl::TObject*, WORD& key, vcl::TShiftState shift) { GridKeyDown(key, shift); }
     // OnKeyPress first: the Enter or Escape character of a key GridKeyDown
     // already gave the key-press handler is dropped (true).
     bool SwallowedByKeyDown(char& key);

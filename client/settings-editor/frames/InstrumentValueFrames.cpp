@@ -144,16 +144,6 @@ void TInstrumentValueFrame::PrepareRows(int count)
     UpdateGridEditOption(*strGrid);
 }
 
-void TInstrumentValueFrame::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TInstrumentValueFrame::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
-}
-
 void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrid;
@@ -457,16 +447,6 @@ void TfrmTableSecurityAndValue::SetInstanceCaption(const AnsiString& caption)
 {
     if (!caption.empty())
         lblCaption->SetCaption(caption);
-}
-
-void TfrmTableSecurityAndValue::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TfrmTableSecurityAndValue::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TfrmTableSecurityAndValue::strGridKeyPress(TObject*, char& key)

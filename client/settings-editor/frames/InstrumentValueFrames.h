@@ -27,8 +27,6 @@ public:
     vcl::TBitBtn* bBtnAdd = nullptr;
     vcl::TStringGrid* strGrid = nullptr;
 
-    void strGridEnter(vcl::TObject* sender);
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnAddClick(vcl::TObject* sender);
@@ -171,8 +169,6 @@ public:
     vcl::TBitBtn* bBtnAdd = nullptr;
     vcl::TBitBtn* bBtnDel = nullptr;
 
-    void strGridEnter(vcl::TObject* sender);
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnAddClick(vcl::TObject* sender);

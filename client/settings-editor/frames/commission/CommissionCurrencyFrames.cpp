@@ -406,11 +406,6 @@ bool TfrmCommissionWriteOffCurrency::CheckCurrentRow()
     return true;
 }
 
-void TfrmCommissionWriteOffCurrency::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
 void TfrmCommissionWriteOffCurrency::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
 {
     if (strGrid->Col() == 1 && strGrid->Row() >= 1)

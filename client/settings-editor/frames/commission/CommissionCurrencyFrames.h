@@ -71,7 +71,6 @@ public:
     bool CheckCurrentRow();
     TCommissionWriteOffRecord* Record() const { return record_; }
 
-    void strGridEnter(vcl::TObject* sender);
     void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);

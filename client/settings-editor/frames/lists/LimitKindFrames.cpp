@@ -43,16 +43,6 @@ void TLimitKindFrame::SetInstanceCaption(const AnsiString& caption)
         lblCaption->SetCaption(caption);
 }
 
-void TLimitKindFrame::strGridEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TLimitKindFrame::strGridKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
-}
-
 void TLimitKindFrame::strGridKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrid;

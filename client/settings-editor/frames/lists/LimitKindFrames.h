@@ -18,8 +18,6 @@ public:
     vcl::TStringGrid* strGrid = nullptr;
     vcl::TLabel* lblCaption = nullptr;
 
-    void strGridEnter(vcl::TObject* sender);
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnAddClick(vcl::TObject* sender);
