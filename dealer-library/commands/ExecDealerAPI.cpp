@@ -35,10 +35,10 @@ bool IsChangeCommand(const std::string& name)
 // The firm a request over a firm's library file names; the request carries
 // nothing else these calls read.
 template <class R>
-std::string RequestedFirm(std::vector<unsigned char>& payload)
+std::string RequestedFirm(const CommandPayload& payload)
 {
     R record;
-    CExecDealerAPI::LoadDataForMDeallibAPI(record, payload);
+    payload.Load(record);
     return record.firmCode;
 }
 
@@ -102,16 +102,41 @@ const CExecDealerAPI::Handler* CExecDealerAPI::FindCommand(const std::string& na
 int CExecDealerAPI::ExecuteDealerAPI(const std::string& name, std::vector<unsigned char>& payload, tagDL_work& state,
                                      int user, int kind, const std::string& host, int port)
 {
+    // The reply is written over the request, once it has been read whole.
+    return Run(name, payload, state, user, kind, host, port,
+               [&payload](int, const CommandPayload& command) { command.WriteReply(payload); });
+}
+
+int CExecDealerAPI::ExecuteDealerAPI(CAlert& alert, tagDL_work& state, int user, int kind, const std::string& host,
+                                     int port)
+{
+    const AlertRequest request = ReadAlertRequest(alert);
+    return Run(request.name, request.payload, state, user, kind, host, port,
+               [&](int result, const CommandPayload& command) { WriteAlertReply(alert, request, result, command); });
+}
+
+int CExecDealerAPI::Run(const std::string& name, std::span<const unsigned char> request, tagDL_work& state, int user,
+                        int kind, const std::string& host, int port, const Finish& finish)
+{
+    using FileCommand = int (CExecDealerAPI::*)(CommandPayload&, tagDL_work&, int, int, const std::string&, int);
+    FileCommand fileCommand = nullptr;
     if (name == "DLGetClassList")
-        return MA_DLGetClassList(payload, state, user, kind, host, port);
-    if (name == "DLGetFirmList")
-        return MA_DLGetFirmList(payload, state, user, kind, host, port);
-    if (name == "DLOpenFile")
-        return MA_DLOpenFile(payload, state, user, kind, host, port);
-    if (name == "DLUpdateFile")
-        return MA_DLUpdateFile(payload, state, user, kind, host, port);
-    if (name == "DLCloseFile")
-        return MA_DLCloseFile(payload, state, user, kind, host, port);
+        fileCommand = &CExecDealerAPI::MA_DLGetClassList;
+    else if (name == "DLGetFirmList")
+        fileCommand = &CExecDealerAPI::MA_DLGetFirmList;
+    else if (name == "DLOpenFile")
+        fileCommand = &CExecDealerAPI::MA_DLOpenFile;
+    else if (name == "DLUpdateFile")
+        fileCommand = &CExecDealerAPI::MA_DLUpdateFile;
+    else if (name == "DLCloseFile")
+        fileCommand = &CExecDealerAPI::MA_DLCloseFile;
+    if (fileCommand != nullptr)
+    {
+        CommandPayload payload(request, nullptr);
+        const int result = (this->*fileCommand)(payload, state, user, kind, host, port);
+        finish(result, payload);
+        return result;
+    }
 
     std::string firm;
     {
@@ -126,12 +151,18 @@ int CExecDealerAPI::ExecuteDealerAPI(const std::string& name, std::vector<unsign
             break;
         }
     }
+    const auto refuse = [&](int result)
+    {
+        CommandPayload payload(request, nullptr);
+        finish(result, payload);
+        return result;
+    };
     const Handler* handler = FindCommand(name);
     if (handler == nullptr)
-        return NO_COMMAND;
+        return refuse(NO_COMMAND);
     devent(10, "executeMDealerAPI %s", name.c_str());
     if (firm.empty() && IsChangeCommand(name))
-        return NO_SESSION;
+        return refuse(NO_SESSION);
     // Table commands work on a library the caller opened on this port; a
     // library fetched whole or opened by others is not his to change. The
     // handler checks that for the firm its request names, after the firm
@@ -141,15 +172,46 @@ int CExecDealerAPI::ExecuteDealerAPI(const std::string& name, std::vector<unsign
         Library::Thread::Lock lock(g_Locker);
         m_requestState = &state;
         m_requestUser = user;
+        // The session's record serves one command at a time; a command run
+        // while another of the session's is (the lock is recursive) reads
+        // into a record of its own.
+        Session& session = m_sessions[{port, user}];
+        const bool keeps = !session.busy;
+        CommandPayload payload(request, keeps ? &session.record : nullptr);
         struct Forget
         {
             CExecDealerAPI& self;
-            ~Forget() { self.m_requestState = nullptr; }
-        } forget{*this};
+            Session& session;
+            bool keeps;
+            ~Forget()
+            {
+                self.m_requestState = nullptr;
+                if (keeps)
+                    session.busy = false;
+            }
+        } forget{*this, session, keeps};
+        session.busy = true;
         result = (this->*(*handler))(payload, firm);
+        finish(result, payload);
+        payload.TrimKept();
     }
     devent(10, "resultMDealerAPI %d", result);
     return result;
+}
+
+void CExecDealerAPI::ForgetSession(int port, int user)
+{
+    Library::Thread::Lock lock(g_Locker);
+    const auto found = m_sessions.find({port, user});
+    if (found != m_sessions.end() && !found->second.busy)
+        m_sessions.erase(found);
+}
+
+bool CExecDealerAPI::KeepsRecord(int port, int user)
+{
+    Library::Thread::Lock lock(g_Locker);
+    const auto found = m_sessions.find({port, user});
+    return found != m_sessions.end() && found->second.record.Holds();
 }
 
 bool CExecDealerAPI::RequestFirmOpened(const std::string& firm) const
@@ -199,12 +261,12 @@ std::vector<std::string> CExecDealerAPI::RequestClassList()
     return m_requestState != nullptr ? ClassList(m_requestState->port) : std::vector<std::string>();
 }
 
-int CExecDealerAPI::MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL_work&, int user, int,
-                                      const std::string& host, int port)
+int CExecDealerAPI::MA_DLGetClassList(CommandPayload& payload, tagDL_work&, int user, int, const std::string& host,
+                                      int port)
 {
     // The payload is the request of a table read of the main database
     // module, not a packed record.
-    CAlert alert(payload.data(), static_cast<unsigned>(payload.size()));
+    CAlert alert(payload.Request().data(), static_cast<unsigned>(payload.Request().size()));
     if (!MainModuleExecute(Requests::GetTable, alert, user, port, host))
         return NO_COMMAND;
     alert.set_begin();
@@ -227,25 +289,24 @@ int CExecDealerAPI::MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL
     return OK;
 }
 
-int CExecDealerAPI::MA_DLGetFirmList(std::vector<unsigned char>& payload, tagDL_work& state, int, int,
-                                     const std::string&, int)
+int CExecDealerAPI::MA_DLGetFirmList(CommandPayload& payload, tagDL_work& state, int, int, const std::string&, int)
 {
-    TDL_DLGetFirmList record;
-    LoadDataForMDeallibAPI(record, payload);
+    auto& record = payload.Record<TDL_DLGetFirmList>();
+    payload.Load(record);
     {
         Library::Thread::Lock lock(g_Locker);
         for (const auto& entry : state.mapFirmFile)
             record.lsFirmList.push_back(entry.first);
     }
-    StoreDataForMDealerAPI(record, payload);
+    payload.Reply(record);
     return OK;
 }
 
-int CExecDealerAPI::MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+int CExecDealerAPI::MA_DLOpenFile(CommandPayload& payload, tagDL_work& state, int user, int kind,
                                   const std::string& host, int port)
 {
     TDL_DLOpenFile record;
-    LoadDataForMDeallibAPI(record, payload);
+    payload.Load(record);
     const std::string& firm = record.firmCode;
     const int rights = LibraryRights(state, user, kind, port, host);
 
@@ -312,7 +373,7 @@ int CExecDealerAPI::MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_wor
     return code == 0 ? OK : FUNCTION_LAYER + code;
 }
 
-int CExecDealerAPI::MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int,
+int CExecDealerAPI::MA_DLUpdateFile(CommandPayload& payload, tagDL_work& state, int user, int,
                                     const std::string& host, int port)
 {
     const std::string firm = RequestedFirm<TDL_DLUpdateFile>(payload);
@@ -353,7 +414,7 @@ int CExecDealerAPI::MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_w
     return OK;
 }
 
-int CExecDealerAPI::MA_DLCloseFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int,
+int CExecDealerAPI::MA_DLCloseFile(CommandPayload& payload, tagDL_work& state, int user, int,
                                    const std::string&, int port)
 {
     const std::string firm = RequestedFirm<TDL_DLCloseFile>(payload);

@@ -8,10 +8,12 @@
 // the dispatcher holds while a handler runs.
 #pragma once
 
+#include "CommandPayload.h"
 #include "DealerLibraryModule.h"
 #include "MdlTypes.h"
 #include "Records.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,7 +24,7 @@ class CExecDealerAPI
 public:
     // A table command's handler: the payload (request in, reply out) and the
     // session firm (empty when the user holds no library for writing).
-    using Handler = int (CExecDealerAPI::*)(std::vector<unsigned char>& payload, std::string& firm);
+    using Handler = int (CExecDealerAPI::*)(CommandPayload& payload, std::string& firm);
     using CommandTable = std::map<std::string, Handler>;
 
     // Result codes of the command layer.
@@ -45,8 +47,17 @@ public:
     CExecDealerAPI& operator=(const CExecDealerAPI&) = delete;
 
     // Runs one command for the user on the port; returns its result code.
+    // The reply replaces the payload.
     int ExecuteDealerAPI(const std::string& name, std::vector<unsigned char>& payload, tagDL_work& state, int user,
                          int kind, const std::string& host, int port);
+    // The same for the request of an "MDealerAPI" alert (ReadAlertRequest),
+    // which becomes the reply (WriteAlertReply).
+    int ExecuteDealerAPI(CAlert& alert, tagDL_work& state, int user, int kind, const std::string& host, int port);
+    // Frees what the command layer keeps for the user's session on the port
+    // (the record of his last command); for Reset.
+    void ForgetSession(int port, int user);
+    // Whether it keeps a record for that session. For tests.
+    bool KeepsRecord(int port, int user);
 
     // The firm's change-log lines, each followed by CR LF; the log is empty
     // afterwards. Callers hold g_Locker.
@@ -88,28 +99,34 @@ protected:
     bool RequestFirmOpened(const std::string& firm) const;
 
 private:
-    int MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+    // The table commands and the five file and list commands; finish writes
+    // the reply while the command's record lives.
+    using Finish = std::function<void(int result, const CommandPayload& payload)>;
+    int Run(const std::string& name, std::span<const unsigned char> request, tagDL_work& state, int user, int kind,
+            const std::string& host, int port, const Finish& finish);
+
+    int MA_DLGetClassList(CommandPayload& payload, tagDL_work& state, int user, int kind,
                           const std::string& host, int port);
-    int MA_DLGetFirmList(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+    int MA_DLGetFirmList(CommandPayload& payload, tagDL_work& state, int user, int kind,
                          const std::string& host, int port);
-    int MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+    int MA_DLOpenFile(CommandPayload& payload, tagDL_work& state, int user, int kind,
                       const std::string& host, int port);
-    int MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+    int MA_DLUpdateFile(CommandPayload& payload, tagDL_work& state, int user, int kind,
                         const std::string& host, int port);
-    int MA_DLCloseFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+    int MA_DLCloseFile(CommandPayload& payload, tagDL_work& state, int user, int kind,
                        const std::string& host, int port);
 
     // The answer of a table command whose handler has not joined yet; each
     // row gets an instance of its own. A caller who opened no library on
     // the port gets 1002, as from every joined handler.
     template <int Row>
-    int Pending(std::vector<unsigned char>&, std::string&)
+    int Pending(CommandPayload&, std::string&)
     {
         return m_requestState != nullptr && !HasOpenedAny(*m_requestState, m_requestUser) ? NOT_OPENED : NO_COMMAND;
     }
 
     // The handlers of the command rows in handlers/ (HandlerFrame.h).
-#define DL_ROW_HANDLER(name, ...) int MA_##name(std::vector<unsigned char>& payload, std::string& firm);
+#define DL_ROW_HANDLER(name, ...) int MA_##name(CommandPayload& payload, std::string& firm);
 #define DL_ADAPTER DL_ROW_HANDLER
 #define DL_CHANGE DL_ROW_HANDLER
 #define DL_GET DL_ROW_HANDLER
@@ -122,12 +139,11 @@ private:
 #undef DL_ROW_HANDLER
     template <class R, class Firm, class Call>
     int RunChange(std::string_view command, std::string_view line, Firm firmOf, Call call,
-                  std::vector<unsigned char>& payload, const std::string& firm);
+                  CommandPayload& payload, const std::string& firm);
     template <class Adapter, class Function>
-    int RunAdapter(std::string_view command, Function function, std::vector<unsigned char>& payload,
-                   const std::string& firm);
+    int RunAdapter(std::string_view command, Function function, CommandPayload& payload, const std::string& firm);
     template <class R, class Firm, class Call>
-    int RunGet(bool checked, Firm firmOf, Call call, std::vector<unsigned char>& payload, const std::string& firm);
+    int RunGet(bool checked, Firm firmOf, Call call, CommandPayload& payload, const std::string& firm);
     template <class Self>
     void FillCommands();
 
@@ -135,6 +151,14 @@ private:
     std::map<std::string, std::vector<std::string>> m_DEALLIB_PACKET_CHANGE_map;
     // Port to the class codes of its last "DLGetClassList".
     std::map<int, std::vector<std::string>> m_ClassList;
+    // (port, user) to the record of the session's last table command, and
+    // whether a command of the session is using it right now.
+    struct Session
+    {
+        KeptRecord record;
+        bool busy = false;
+    };
+    std::map<std::pair<int, int>, Session> m_sessions;
     CommandTable m_commands;
 
     // The request a handler serves, set while it runs.

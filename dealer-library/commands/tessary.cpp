@@ -45,14 +45,11 @@ std::string LocalPath(const std::string& path)
     return local;
 }
 
+// The request is read where it lies in the alert, and the reply is written
+// into the same alert (ExecuteDealerAPI over an alert).
 int DealerApi(CAlert& alert, int user, int kind, tagDL_work& state, int port, const std::string& host)
 {
-    std::string name;
-    std::vector<unsigned char> payload;
-    alert >> name >> payload;
-    const int result = ExecDealerAPI().ExecuteDealerAPI(name, payload, state, user, kind, host, port);
-    alert.clear();
-    alert << name << result << payload;
+    const int result = ExecDealerAPI().ExecuteDealerAPI(alert, state, user, kind, host, port);
     return result == 0 ? 1 : 0;
 }
 } // namespace
@@ -151,6 +148,8 @@ extern "C"
             if (entry.second.first == user)
                 entry.second = {0, 0};
         state->mapUserLanguage.erase(user);
+        // The record his last command kept goes with the session.
+        ExecDealerAPI().ForgetSession(port, user);
         // Rights are asked anew on the next connection.
         state->mapUserRights.erase(user);
         return 1;

@@ -36,7 +36,7 @@ namespace DLHandlers
 #undef DL_ROW_ADAPTER
 } // namespace DLHandlers
 
-#define DL_HANDLER(name) int CExecDealerAPI::MA_##name(std::vector<unsigned char>& payload, std::string& firm)
+#define DL_HANDLER(name) int CExecDealerAPI::MA_##name(CommandPayload& payload, std::string& firm)
 
 #define DL_ADAPTER(name, Adapter, function)                                                                            \
     DL_HANDLER(name)                                                                                                   \

@@ -2,6 +2,7 @@
 // does around its one function-layer call. Included by the translation
 // unit that expands the rows.
 //
+// Both read the request into the session's record (CommandPayload).
 // A changing command:
 //   1. loads its record; a payload not read whole, or a text holding a CR
 //      or an LF, answers 1003 (such a text would split a line of the
@@ -47,10 +48,10 @@ int32_t Answer(Call& call, R& record)
 
 template <class R, class Firm, class Call>
 int CExecDealerAPI::RunChange(std::string_view command, std::string_view line, Firm firmOf, Call call,
-                              std::vector<unsigned char>& payload, const std::string& firm)
+                              CommandPayload& payload, const std::string& firm)
 {
-    R record{};
-    if (!LoadDataForMDeallibAPI(record, payload) || DLHandlers::HoldsLineBreak(record))
+    R& record = payload.Record<R>();
+    if (!payload.Load(record) || DLHandlers::HoldsLineBreak(record))
         return FUNCTION_LAYER + static_cast<int>(MDL_INVALID_ARGUMENT);
     const std::string& recordFirm = firmOf(record);
     if (recordFirm != firm)
@@ -65,11 +66,10 @@ int CExecDealerAPI::RunChange(std::string_view command, std::string_view line, F
 }
 
 template <class R, class Firm, class Call>
-int CExecDealerAPI::RunGet(bool checked, Firm firmOf, Call call, std::vector<unsigned char>& payload,
-                           const std::string& firm)
+int CExecDealerAPI::RunGet(bool checked, Firm firmOf, Call call, CommandPayload& payload, const std::string& firm)
 {
-    R record{};
-    LoadDataForMDeallibAPI(record, payload);
+    R& record = payload.Record<R>();
+    payload.Load(record);
     const std::string& recordFirm = firmOf(record);
     if (checked && recordFirm != firm)
         return OTHER_FIRM_OR_HOLDER;
@@ -77,12 +77,12 @@ int CExecDealerAPI::RunGet(bool checked, Firm firmOf, Call call, std::vector<uns
         return NOT_OPENED;
     if (const int32_t code = DLHandlers::Answer(call, record); code != MDL_OK)
         return FUNCTION_LAYER + code;
-    StoreDataForMDealerAPI(record, payload);
+    payload.Reply(record);
     return OK;
 }
 
 template <class Adapter, class Function>
-int CExecDealerAPI::RunAdapter(std::string_view command, Function function, std::vector<unsigned char>& payload,
+int CExecDealerAPI::RunAdapter(std::string_view command, Function function, CommandPayload& payload,
                                const std::string& firm)
 {
     using R = typename Adapter::Record;

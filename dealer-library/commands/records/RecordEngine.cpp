@@ -106,12 +106,73 @@ void LoadFields(void* record, const RecordLayout& layout, View* view, View::HSSE
 
 bool ReadPayload(void* record, const RecordLayout& layout, const std::vector<unsigned char>& payload)
 {
+    return ReadPayload(record, layout, payload.data(), payload.size());
+}
+
+bool ReadPayload(void* record, const RecordLayout& layout, const unsigned char* bytes, std::size_t size)
+{
     View view;
     bool whole = false;
     ListReads lists(record, layout);
-    view.Load(payload.data(), payload.size(), &whole, &lists);
+    view.Load(bytes, size, &whole, &lists);
     LoadFields(record, layout, &view, nullptr, lists);
     return whole;
+}
+
+std::size_t PayloadSize(const void* record, const RecordLayout& layout)
+{
+    return StorageNamed::InMemStorageSpace::PayloadFormat::kHeaderSize + Packed::SectionSize(record, layout);
+}
+
+void PackPayload(const void* record, const RecordLayout& layout, PayloadSink& sink)
+{
+    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
+    std::vector<unsigned char> window(Packed::Appender::kSlice);
+    Packed::Appender cursor(window, sink);
+    cursor.write(fmt::kMagic, sizeof fmt::kMagic);
+    cursor.write(&fmt::kVersion, 1);
+    Packed::PutSection(cursor, record, layout);
+    cursor.Flush();
+}
+
+void Restart(void* record, const void* start, const RecordLayout& layout)
+{
+    for (const FieldSlot& slot : layout.fields)
+    {
+        void* field = FieldAt(record, slot);
+        const void* from = FieldAt(start, slot);
+        switch (slot.ops->kind)
+        {
+        case FieldKind::Text:
+            static_cast<std::string*>(field)->assign(*static_cast<const std::string*>(from));
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(field) = *static_cast<const int*>(from);
+            break;
+        case FieldKind::Int64:
+            *static_cast<long long*>(field) = *static_cast<const long long*>(from);
+            break;
+        case FieldKind::Char:
+            *static_cast<char*>(field) = *static_cast<const char*>(from);
+            break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(field) = *static_cast<const bool*>(from);
+            break;
+        case FieldKind::Double:
+            *static_cast<double*>(field) = *static_cast<const double*>(from);
+            break;
+        case FieldKind::Section:
+            // A key that holds no section leaves the nested record as it
+            // was, its lists too.
+            slot.ops->assign(field, from);
+            break;
+        case FieldKind::TextList:
+        case FieldKind::IntList:
+        case FieldKind::DoubleList:
+        case FieldKind::RecordList:
+            break;
+        }
+    }
 }
 
 void WritePayload(const void* record, const RecordLayout& layout, std::vector<unsigned char>& payload)

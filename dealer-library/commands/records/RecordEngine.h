@@ -131,6 +131,17 @@ bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, 
 // small allocations per text and a second copy of every byte. Each kind says
 // whether a field writes an entry, the entry's packed size after its name,
 // and writes it; a record is a section of its writing fields in name order.
+// Where a payload packed piece by piece goes, its bytes in order: the
+// reply of a command written straight into the alert it is sent in.
+class PayloadSink
+{
+public:
+    virtual void Take(const unsigned char* bytes, std::size_t length) = 0;
+
+protected:
+    ~PayloadSink() = default;
+};
+
 namespace Packed
 {
 
@@ -150,6 +161,11 @@ class Appender
 {
 public:
     explicit Appender(std::vector<unsigned char>& out) noexcept : out(out) {}
+    // Packs through a window, all of whose bytes are ready: each time it is
+    // full its bytes go to the sink and it is written again from its start,
+    // so a payload of any size is packed in a few cache-sized pieces and
+    // never held whole.
+    Appender(std::vector<unsigned char>& window, PayloadSink& sink) noexcept : out(window), sink(&sink) {}
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
@@ -170,6 +186,11 @@ public:
     {
         if (n > out.size() - used)
         {
+            if (sink != nullptr)
+            {
+                Drain();
+                return n <= out.size() ? out.data() : nullptr;
+            }
             if (n >= kSlice)
             {
                 return nullptr;
@@ -179,15 +200,45 @@ public:
         return out.data() + used;
     }
     void Commit(std::size_t n) noexcept { used += n; }
-    // Cuts the payload back to the bytes written; called once the packing is
-    // done.
-    void Flush() { out.resize(used); }
+    // Cuts the payload back to the bytes written, or hands the window's last
+    // bytes to the sink; called once the packing is done.
+    void Flush()
+    {
+        if (sink != nullptr)
+        {
+            Drain();
+            return;
+        }
+        out.resize(used);
+    }
+
+    // The window of a sink's packing.
+    static constexpr std::size_t kSlice = 64 << 10;
 
 private:
-    static constexpr std::size_t kSlice = 64 << 10;
+    void Drain()
+    {
+        if (used != 0)
+        {
+            sink->Take(out.data(), used);
+            used = 0;
+        }
+    }
     // A write past the end of the slice.
     void Append(const void* bytes, std::size_t length)
     {
+        if (sink != nullptr)
+        {
+            Drain();
+            if (length > out.size())
+            {
+                sink->Take(static_cast<const unsigned char*>(bytes), length);
+                return;
+            }
+            std::memcpy(out.data(), bytes, length);
+            used = length;
+            return;
+        }
         if (length >= kSlice)
         {
             const auto* first = static_cast<const unsigned char*>(bytes);
@@ -210,6 +261,7 @@ private:
 
     std::vector<unsigned char>& out;
     std::size_t used = 0;
+    PayloadSink* sink = nullptr;
 };
 
 inline std::size_t Compact(std::uint64_t value) noexcept
@@ -501,6 +553,9 @@ struct FieldOps
     // every other field is copied, because a key the next section lacks
     // keeps the value it had.
     void (*handOver)(void* to, void* from);
+    // The field copied over from another of its kind: a record started over
+    // takes a nested section's whole start value this way, lists and all.
+    void (*assign)(void* to, const void* from);
 };
 
 template <class Kind>
@@ -596,6 +651,8 @@ inline constexpr FieldOps kFieldOps = {
     ElementAtOf<Kind>(),
     ElementLayoutOf<Kind>(),
     HandOverOf<Kind>(),
+    [](void* to, const void* from)
+    { *static_cast<typename Kind::Member*>(to) = *static_cast<const typename Kind::Member*>(from); },
 };
 
 struct FieldSlot
@@ -772,9 +829,22 @@ bool SerializeFields(void* record, const RecordLayout& layout, View* view, View:
 // Every field loaded from the root of the payload, read in place; true when
 // the payload was a packed storage read whole.
 bool ReadPayload(void* record, const RecordLayout& layout, const std::vector<unsigned char>& payload);
+// The same over bytes received elsewhere (a request read where it came).
+bool ReadPayload(void* record, const RecordLayout& layout, const unsigned char* bytes, std::size_t size);
 // The payload replaced by the packed record (see Packed above); it changes
 // only once packing has succeeded.
 void WritePayload(const void* record, const RecordLayout& layout, std::vector<unsigned char>& payload);
+// The packed record's size, and its bytes, exactly that many, handed to the
+// sink in order: the bytes WritePayload makes.
+std::size_t PayloadSize(const void* record, const RecordLayout& layout);
+void PackPayload(const void* record, const RecordLayout& layout, PayloadSink& sink);
+// Every field of a record that was read before set back to the value it has
+// in start, the record at its start values, as reading a request into a
+// fresh record needs it; the storage of its texts and lists is kept. Lists
+// of the record itself are left as they are: reading a request gives each
+// its whole content, over the elements it holds. A nested section, which a
+// request may not carry at all, takes its whole start value.
+void Restart(void* record, const void* start, const RecordLayout& layout);
 
 namespace Packed
 {
@@ -812,12 +882,27 @@ bool ReadPayload(R& record, const std::vector<unsigned char>& payload)
     return ReadPayload(static_cast<void*>(&record), LayoutOf<R>(), payload);
 }
 
+template <class R>
+bool ReadPayload(R& record, std::span<const unsigned char> payload)
+{
+    return ReadPayload(static_cast<void*>(&record), LayoutOf<R>(), payload.data(), payload.size());
+}
+
 // The writer: the payload replaced by the packed form of a storage holding
 // every field at its root.
 template <class R>
 void WritePayload(const R& record, std::vector<unsigned char>& payload)
 {
     WritePayload(static_cast<const void*>(&record), LayoutOf<R>(), payload);
+}
+
+// The record, read before, back at its start values for the next read
+// (see Restart above).
+template <class R>
+void Restart(R& record)
+{
+    static const R start{};
+    Restart(static_cast<void*>(&record), static_cast<const void*>(&start), LayoutOf<R>());
 }
 
 } // namespace DLRecords

@@ -40,6 +40,13 @@ public:
     virtual bool ReadInPlace(const std::vector<unsigned char>& payload) = 0;
     // The record's SerializeMap over one section, either way.
     virtual void Map(Storage& storage, HSSECTION section, bool store) = 0;
+    // The record back at its start values for the next read, the storage
+    // of its texts and lists kept (DLRecords::Restart).
+    virtual void Restart() = 0;
+    // The writer's engine run on any record through a sink: the packed
+    // size and the bytes handed over, in order.
+    virtual std::size_t PackedSize() const = 0;
+    virtual void Pack(PayloadSink& sink) const = 0;
     virtual bool Equals(const AnyRecord& other) const = 0;
 };
 

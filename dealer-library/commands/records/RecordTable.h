@@ -46,6 +46,9 @@ public:
     {
         m_record.SerializeMap(&storage, section, store);
     }
+    void Restart() override { DLRecords::Restart(m_record); }
+    std::size_t PackedSize() const override { return PayloadSize(&m_record, LayoutOf<R>()); }
+    void Pack(PayloadSink& sink) const override { PackPayload(&m_record, LayoutOf<R>(), sink); }
     bool Equals(const AnyRecord& other) const override
     {
         const auto* same = dynamic_cast<const Holder*>(&other);

@@ -1517,4 +1517,94 @@ TEST(RecordRegistry, UnreadablePayloadsLeaveEveryRecordAtItsStartValues)
     }
 }
 
+// A record kept from one request and started over reads the next as a fresh
+// record does: a field the next request lacks is at its start value, not at
+// the value of the request before, and a list holds what the next request
+// carries, however many elements the record held.
+TEST(RecordRegistry, EveryRecordStartedOverReadsTheNextRequestAsAFreshOne)
+{
+    for (const RecordInfo& info : Registry())
+    {
+        if (!(info.flags & kRecordRead))
+        {
+            continue;
+        }
+        SCOPED_TRACE(info.name);
+        Storage other;
+        int n = 1000;
+        Build(other, nullptr, info, n);
+        const std::vector<Bytes> requests = {Request(info), {}, Pack(other), Request(info),
+                                             Hex("00 01 02 03 04 05 06 07 08 09 0A 0B")};
+        auto kept = info.make();
+        for (std::size_t i = 0; i < requests.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            Bytes payload = requests[i];
+            auto fresh = info.make();
+            const bool whole = fresh->Read(payload);
+            kept->Restart();
+            EXPECT_EQ(whole, kept->Read(payload));
+            EXPECT_TRUE(kept->Equals(*fresh));
+        }
+    }
+}
+
+// The sink gets the very bytes the writer makes, exactly as many as the
+// packed size says, for records at their start values and filled ones.
+TEST(RecordRegistry, EveryRecordPackedThroughASinkGivesTheWritersBytes)
+{
+    struct Collect final : PayloadSink
+    {
+        Bytes bytes;
+        void Take(const unsigned char* at, std::size_t length) override { bytes.insert(bytes.end(), at, at + length); }
+    };
+    for (const RecordInfo& info : Registry())
+    {
+        SCOPED_TRACE(info.name);
+        auto record = info.make();
+        for (int filled = 0; filled < 2; ++filled)
+        {
+            if (filled != 0)
+            {
+                Storage storage;
+                ASSERT_LT(0u, Load(storage, Request(info)));
+                record->Map(storage, nullptr, false);
+            }
+            Collect sink;
+            record->Pack(sink);
+            EXPECT_EQ(record->PackedSize(), sink.bytes.size());
+            EXPECT_EQ(ToHex(Echo(*record)), ToHex(sink.bytes));
+        }
+    }
+}
+
+// A list longer than the sink's window goes over in pieces that join up to
+// the writer's bytes.
+TEST(RecordRegistry, AListLongerThanTheWindowIsPackedInPiecesThatJoinUp)
+{
+    struct Collect final : PayloadSink
+    {
+        Bytes bytes;
+        int pieces = 0;
+        void Take(const unsigned char* at, std::size_t length) override
+        {
+            bytes.insert(bytes.end(), at, at + length);
+            ++pieces;
+        }
+    };
+    TDL_StringAndArray record{};
+    record.firmCode = "MC0001";
+    for (int i = 0; i < 20000; ++i)
+    {
+        // A few texts longer than the window itself among many short ones.
+        record.lsStrings.push_back(i % 5000 == 7 ? std::string(70000, static_cast<char>('a' + i % 26))
+                                                 : "SEC" + std::to_string(i));
+    }
+    Collect sink;
+    PackPayload(&record, LayoutOf<TDL_StringAndArray>(), sink);
+    EXPECT_LT(1, sink.pieces);
+    EXPECT_EQ(PayloadSize(&record, LayoutOf<TDL_StringAndArray>()), sink.bytes.size());
+    EXPECT_EQ(Written(record), sink.bytes);
+}
+
 } // namespace
