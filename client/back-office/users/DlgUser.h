@@ -80,11 +80,8 @@ inline constexpr unsigned PAGE_TITLES[PAGE_COUNT] = {24003, 24006, 40551, 2023, 
 // Controls of the "Common rights" page the card reads.
 using enum korrin::common::CommonPageIds::Control;
 
-// The "Security" page's list of allowed addresses.
+// Controls of the "Security" page the card reads.
 using enum SecurityPageIds::Control;
-
-// The "Trade roles" page's list of roles.
-inline constexpr int IDC_ROLES = 3641;
 
 // Texts.
 inline constexpr unsigned TEXT_ERROR = 50130;
