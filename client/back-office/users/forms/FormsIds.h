@@ -1,7 +1,7 @@
 // The ids of the client-code forms of the rights editor (securities,
-// instructions, customer-specific) and of the client codes editors (class,
-// market), named here once for their code and their rows in
-// resources/forms.rc.def.
+// instructions, customer-specific), of the client codes editors (class,
+// market) and of the pictures of the forms' arrows, named here once for
+// their code and their rows in resources/forms.rc.def.
 #pragma once
 
 namespace korrin::forms
@@ -101,6 +101,14 @@ struct FormsIds
         IDC_EDITOR_LIST_B = 3422,
         IDC_EDITOR_COUNT_A = 3590,
         IDC_EDITOR_COUNT_B = 3591,
+    };
+    // The arrows of the additional rights group, inactive and active.
+    enum Icon : int
+    {
+        ICON_RIGHT_INACTIVE = 556,
+        ICON_DOWN_INACTIVE = 557,
+        ICON_RIGHT_ACTIVE = 558,
+        ICON_DOWN_ACTIVE = 559,
     };
 };
 } // namespace korrin::forms
