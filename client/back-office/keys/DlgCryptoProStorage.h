@@ -11,6 +11,7 @@
 #pragma once
 
 #include "keys/CatalogServerStorage.h"
+#include "keys/DlgCryptoProStorageIds.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/DlgSelect.h"
@@ -22,23 +23,12 @@
 
 namespace korrin::certstore
 {
-inline constexpr unsigned long kDialogId = 209;
+// The window's ids by their short names.
+using enum DlgCryptoProStorageIds::Dialog;
+using enum DlgCryptoProStorageIds::Control;
+
 inline constexpr int kPermId = 114;
 inline constexpr unsigned kTitleText = 3611;
-
-inline constexpr int kStoreGroup = 3291;
-inline constexpr int kFilterLabel = 3286;
-inline constexpr int kFilter = 3259;
-inline constexpr int kClear = 3255;
-inline constexpr int kStoreList = 3253;
-inline constexpr int kDelete = 3258;
-inline constexpr int kFileGroup = 3292;
-inline constexpr int kFileLabel = 3289;
-inline constexpr int kPath = 3262;
-inline constexpr int kChooseFile = 3260;
-inline constexpr int kFileList = 3252;
-inline constexpr int kAddOne = 3254;
-inline constexpr int kAddAll = 3257;
 
 inline constexpr int kFilterTimer = 21;
 inline constexpr unsigned kFilterDelayMs = 750;

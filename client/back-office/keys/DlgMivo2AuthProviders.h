@@ -11,8 +11,9 @@
 // 60000 ms.
 #pragma once
 
-#include "kit/CatalogTemplate.h"
 #include "common/ComboBoxContainer.h"
+#include "keys/DlgMivo2AuthProvidersIds.h"
+#include "kit/CatalogTemplate.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"
@@ -27,17 +28,13 @@
 
 namespace korrin::providers
 {
-inline constexpr unsigned long kDialogId = 3634;
+// The window's ids by their short names.
+using enum DlgMivo2AuthProvidersIds::Dialog;
+using enum DlgMivo2AuthProvidersIds::Control;
+
 inline constexpr int kCatalogType = 62;
 inline constexpr int kPermArea = 152;
 inline constexpr unsigned kTitleText = 2026;
-
-inline constexpr int kKindLabel = 3811;
-inline constexpr int kScenarioLabel = 3812;
-inline constexpr int kCaption = 3813;
-inline constexpr int kList = 3828;
-inline constexpr int kKinds = 3830;
-inline constexpr int kScenarios = 3831;
 
 // The values of kinds and scenarios a platform may choose, each in the order
 // of its value table.

@@ -13,20 +13,6 @@
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_RSA_KEY = 152;
-inline constexpr int IDC_RSA_USER_PICK = 3161;
-inline constexpr int IDC_RSA_FULL_NAME = 2182;
-inline constexpr int IDC_RSA_ORG_ID = 2184;
-inline constexpr int IDC_RSA_ORG_NAME = 2308;
-inline constexpr int IDC_RSA_KEY_ID = 3048;
-inline constexpr int IDC_RSA_BITS = 3138;
-inline constexpr int IDC_RSA_CREATED = 3363;
-inline constexpr int IDC_RSA_CONTENT = 3139;
-inline constexpr int IDC_RSA_ASSIGN = 3049;
-inline constexpr int IDC_RSA_REVOKE = 3050;
-inline constexpr int IDC_RSA_LIST = 2192;
-inline constexpr int IDC_RSA_NEW_OWNER = 3140;
-inline constexpr int IDC_RSA_REVOKED = 2196;
 inline constexpr int kNewRsaKeyNumber = 2147482647;
 inline constexpr unsigned TEXT_RSA_FILTER = 25480; // "*.txk Key file|*.txk|*.* All files|*.*||"
 inline constexpr const char* USERID_PROP = "USERID_PROP";

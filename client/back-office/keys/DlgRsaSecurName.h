@@ -7,20 +7,17 @@
 // user's id. Window thread only.
 #pragma once
 
+#include "keys/DlgRsaSecurNameIds.h"
 #include "velcore/DlgCatalog.h"
 
 #include <string>
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_RSA_SECUR_NAME = 149;
-inline constexpr int IDC_LOGIN_USER_GROUP = 3249;
-inline constexpr int IDC_LOGIN_USER_ID = 2178;
-inline constexpr int IDC_LOGIN_USER_PICK = 2180;
-inline constexpr int IDC_LOGIN_USER_NAME = 2182;
-inline constexpr int IDC_LOGIN_USE_UID = 3250;
-inline constexpr int IDC_LOGIN_GROUP = 3251;
-inline constexpr int IDC_LOGIN = 2174;
+// The window's ids by their short names.
+using enum DlgRsaSecurNameIds::Dialog;
+using enum DlgRsaSecurNameIds::Control;
+
 inline constexpr int kLoginLimit = 128;
 inline constexpr unsigned TEXT_LOGINS_CATALOG = 50056; // "Logins for another authorization system"
 inline constexpr unsigned TEXT_DUPLICATE_KEY = 50202;  // "There is more than one item in catalog ..."

@@ -7,6 +7,7 @@
 // thread only.
 #pragma once
 
+#include "keys/DlgTransactionsIds.h"
 #include "velcore/Dlg.h"
 #include "velcore/KeyRecords.h"
 #include "velcore/ReportRecords.h"
@@ -21,40 +22,12 @@ class CAlert;
 
 namespace korrin::transactions
 {
-inline constexpr unsigned long kExportDialog = 202;
-inline constexpr unsigned long kVerifyDialog = 206;
+// The window's ids by their short names.
+using enum DlgTransactionsIds::Dialog;
+using enum DlgTransactionsIds::Control;
+
 inline constexpr int kExportPerm = 115;
 inline constexpr int kVerifyPerm = 116;
-
-// Export dialog.
-inline constexpr int kNumberGroup = 3222;
-inline constexpr int kNumber = 3125;
-inline constexpr int kTypeGroup = 3223;
-inline constexpr int kTypeText = 3121;
-inline constexpr int kTypeXml = 3122;
-inline constexpr int kTypeSigned = 3123;
-inline constexpr int kTypeSplit = 3124;
-inline constexpr int kFileGroup = 3220;
-inline constexpr int kFile = 3058;
-inline constexpr int kBrowseFile = 3221;
-inline constexpr int kExport = 50027;
-
-// Verification dialog.
-inline constexpr int kTransGroup = 3232;
-inline constexpr int kByNumber = 3234;
-inline constexpr int kByFile = 3235;
-inline constexpr int kTransaction = 3233;
-inline constexpr int kBrowseTransaction = 3222;
-inline constexpr int kKeyGroup = 3236;
-inline constexpr int kCryptoPro = 3237;
-inline constexpr int kSignalCom = 3238;
-inline constexpr int kOpenSsl = 3607;
-inline constexpr int kCertificateFile = 3240;
-inline constexpr int kBrowseCertificate = 3241;
-inline constexpr int kCertificates = 2192;
-inline constexpr int kUseDictionary = 3243;
-inline constexpr int kLightCheck = 3242;
-inline constexpr int kVerify = 3239;
 
 inline constexpr const char* kVerifyReport = "TRANSVERIFY";
 

@@ -67,8 +67,8 @@ int CDlgVerbaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
                                        nullptr, -1, 0, &m_fonts, 0) != 0;
                 });
     ::SendDlgItemMessageA(m_hWnd, IDC_VERBA_USER_ID, EM_SETREADONLY, TRUE, 0);
-    for (int id : {IDC_VERBA_USER_PICK, IDC_VERBA_LIST, IDC_VERBA_SELECT, IDC_CATALOG_SAVE, IDC_CATALOG_CANCEL_CHANGES,
-                   IDC_VERBA_REVOKED})
+    for (int id : std::initializer_list<int>{IDC_VERBA_USER_PICK, IDC_VERBA_LIST, IDC_VERBA_SELECT, IDC_CATALOG_SAVE,
+                                             IDC_CATALOG_CANCEL_CHANGES, IDC_VERBA_REVOKED})
         EnableItem(id, FALSE);
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/keys/KeyPanelShared.h"
+#include "keys/DlgVerbaKeyIds.h"
 
 #include "velcore/KeyRecords.h"
 
@@ -13,20 +14,10 @@
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_VERBA_KEY = 219;
-inline constexpr int IDC_VERBA_USER_LABEL = 3212;
-inline constexpr int IDC_VERBA_USER_ID = 3339;
-inline constexpr int IDC_VERBA_USER_PICK = 2180;
-inline constexpr int IDC_VERBA_FULL_NAME = 3341;
-inline constexpr int IDC_VERBA_ORG_ID = 3342;
-inline constexpr int IDC_VERBA_ORG_NAME = 3343;
-inline constexpr int IDC_VERBA_KEY_GROUP = 3344;
-inline constexpr int IDC_VERBA_KEY_LABEL = 3197;
-inline constexpr int IDC_VERBA_KEY_ID = 3347;
-inline constexpr int IDC_VERBA_REVOKED = 3345;
-inline constexpr int IDC_VERBA_LIST_GROUP = 3417;
-inline constexpr int IDC_VERBA_LIST = 3348;
-inline constexpr int IDC_VERBA_SELECT = 3338;
+// The window's ids by their short names.
+using enum DlgVerbaKeyIds::Dialog;
+using enum DlgVerbaKeyIds::Control;
+
 inline constexpr unsigned TEXT_VERBA_FILTER = 2034; // "*.* All files|*.*|*.nump Certificate file|*.nump||"
 inline constexpr unsigned TEXT_VERBA_COLUMN = 2035; // "Key Verba identifier"
 inline constexpr const char* PERSONID_PROP = "PERSONID_PROP";

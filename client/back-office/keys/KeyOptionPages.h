@@ -14,6 +14,7 @@
 // program the page's callbacks. Window thread only.
 #pragma once
 
+#include "keys/KeyOptionPagesIds.h"
 #include "velcore/PluginTypes.h"
 #include "velcore/ReferenceRecords.h"
 
@@ -25,30 +26,13 @@ class CPluginMivo;
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_AUTHORITY_PAGE = 216;
-inline constexpr unsigned long IDD_PROVIDERS_PAGE = 236;
+// The window's ids by their short names.
+using enum KeyOptionPagesIds::Dialog;
+using enum KeyOptionPagesIds::Control;
+
 // The page titles the plug-in lists them by.
 inline constexpr int TEXT_AUTHORITY_PAGE = 25492;
 inline constexpr int TEXT_PROVIDERS_PAGE = 25493;
-
-// Controls of the power-of-attorney page.
-inline constexpr int IDC_AUTHORITY_DATE = 3321;
-inline constexpr int IDC_KEY_RULE = 3310;
-inline constexpr int IDC_KEY_PERIOD_LABEL = 3496;
-inline constexpr int IDC_KEY_PERIOD = 3312;
-inline constexpr int IDC_KEY_IN_DAYS = 3313;
-inline constexpr int IDC_KEY_IN_YEARS = 3314;
-inline constexpr int IDC_CERT_RULE = 3311;
-inline constexpr int IDC_CERT_PERIOD_LABEL = 3497;
-inline constexpr int IDC_CERT_PERIOD = 3315;
-inline constexpr int IDC_CERT_IN_DAYS = 3316;
-inline constexpr int IDC_CERT_IN_YEARS = 3317;
-
-// Boxes of the providers page.
-inline constexpr int IDC_PROVIDER_CRYPTOPRO = 3491;
-inline constexpr int IDC_PROVIDER_SIGNALCOM = 3492;
-inline constexpr int IDC_PROVIDER_CSP_SSPI = 3533;
-inline constexpr int IDC_PROVIDER_OPENSSL = 3614;
 
 // The page maker GetDlgSettingsParams calls for each page it lists (by the
 // page's title text): the page's window, created modeless under the parent

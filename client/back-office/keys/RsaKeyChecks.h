@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/keys/KeyFiles.h"
+#include "keys/DlgRsaKeyIds.h"
 
 #include <windows.h>
 
@@ -14,12 +15,10 @@
 
 namespace korrin::keys
 {
-inline constexpr int IDC_RSA_USER_GROUP = 3249;
-inline constexpr int IDC_RSA_USER_ID = 2178;
-inline constexpr int IDC_RSA_LIST_GROUP = 3364;
-inline constexpr int IDC_RSA_SELECT = 2191;
-inline constexpr int IDC_RSA_CHANGE_OWNER = 3320;
-inline constexpr int IDC_RSA_NEW_OWNER_PICK = 3336;
+// The window's ids by their short names.
+using enum DlgRsaKeyIds::Dialog;
+using enum DlgRsaKeyIds::Control;
+
 inline constexpr unsigned TEXT_RSA_DUPLICATE = 25481; // "The dublicate of this key is found"
 
 class IRsaKeySite

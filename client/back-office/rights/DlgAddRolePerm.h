@@ -6,22 +6,15 @@
 #pragma once
 
 #include "common/CatalogCacheTypes.h"
+#include "rights/DlgAddRolePermIds.h"
 
 #include "Domain/CInfoRolePerm.h"
 
 #include "velcore/Dlg.h"
 
-class CDlgAddRolePerm : public CDlg
+class CDlgAddRolePerm : public CDlg, public DlgAddRolePermIds
 {
 public:
-    static constexpr unsigned long IDD = 546;
-    static constexpr int IDC_NAME_LABEL = 3922;
-    static constexpr int IDC_NAME = 3923;
-    static constexpr int IDC_DESCRIPTION_LABEL = 3924;
-    static constexpr int IDC_DESCRIPTION = 3925;
-    static constexpr int IDC_ORGANIZATION_LABEL = 3428;
-    static constexpr int IDC_ORGANIZATION = 2308;
-    static constexpr int IDC_CHOOSE_ORGANIZATION = 2145;
     static constexpr int NAME_LIMIT = 128;
     static constexpr int DESCRIPTION_LIMIT = 1024;
 

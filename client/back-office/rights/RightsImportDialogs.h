@@ -12,6 +12,7 @@
 
 #include "common/ReplyRouting.h"
 #include "rights/RightsImport.h"
+#include "rights/RightsImportDialogsIds.h"
 
 #include "velcore/Dlg.h"
 
@@ -23,23 +24,15 @@ class IRequestInfo;
 
 namespace korrin::rightsimport
 {
-inline constexpr unsigned DIALOG_ID = 203;
-inline constexpr unsigned REPORT_DIALOG_ID = 3637;
+inline constexpr unsigned DIALOG_ID = RightsImportIds::IDD;
+inline constexpr unsigned REPORT_DIALOG_ID = RightsImportIds::IDD_REPORT;
 inline constexpr unsigned NEWS_TOOL_ID = 212;
 inline constexpr int PERM_ID = 136;
 inline constexpr int CLIENT_CODES_CATALOG = 68;
 inline constexpr int NEWS_CATALOG = 59;
 
-// Controls of 203 and 3637.
-enum : int
-{
-    IDC_PATH = 3056,
-    IDC_BROWSE = 3218,
-    IDC_START = 3097,
-    IDC_RESULTS = 3215,
-    IDC_PROGRESS = 3217,
-    IDC_REPORT = 3950,
-};
+// The controls of both windows, by their short names.
+using enum RightsImportIds::Control;
 } // namespace korrin::rightsimport
 
 class CDlgImportUserPerms : public CDlg, public IDlgTool, public korrin::IRightsImportRouting

@@ -6,6 +6,7 @@
 // Window thread only.
 #pragma once
 
+#include "users/CommonPageIds.h"
 #include "common/CatalogCacheTypes.h"
 
 #include "Domain/CInfoUser.h"
@@ -22,14 +23,9 @@ class FileTime;
 
 namespace korrin::common
 {
-inline constexpr unsigned long IDD_COMMON_PAGE = 185;
-inline constexpr int IDC_ATTORNEY_EDIT = 3085;
-inline constexpr int IDC_ATTORNEY_COUNT = 3410;
-inline constexpr int IDC_MODULES_EDIT = 3091;
-inline constexpr int IDC_TECH_MODULES = 3094;
-inline constexpr int IDC_SEND_RIGHTS = 3096;
-inline constexpr int IDC_AGENCIES = 3067;
-inline constexpr int IDC_SEND_MESSAGES = 2217;
+// The window's ids by their short names.
+using enum CommonPageIds::Dialog;
+using enum CommonPageIds::Control;
 
 inline constexpr unsigned TEXT_NOT_USED = 2346;
 inline constexpr unsigned TEXT_CLIENT_MODULES = 25416;

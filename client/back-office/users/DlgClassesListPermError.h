@@ -5,17 +5,15 @@
 // Modal, window thread only.
 #pragma once
 
+#include "users/DlgClassesListPermErrorIds.h"
 #include "velcore/Dlg.h"
 
 #include <map>
 #include <string>
 
-class CDlgClassesListPermError : public CDlg
+class CDlgClassesListPermError : public CDlg, public DlgClassesListPermErrorIds
 {
 public:
-    static constexpr unsigned long IDD = 247;
-    static constexpr int IDC_CODES = 3532;
-    static constexpr int IDC_LABEL = 3924;
     static constexpr unsigned TEXT_TITLE = 40557;
     static constexpr unsigned TEXT_NO_FIRM = 40555;
     static constexpr unsigned TEXT_NO_DEALER_CODE = 40556;

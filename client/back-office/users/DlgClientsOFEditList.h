@@ -6,6 +6,7 @@
 // Modal, window thread only.
 #pragma once
 
+#include "users/DlgClientsOFEditListIds.h"
 #include "velcore/ResizableDlg.h"
 
 #include "Domain/CInfoOrg.h"
@@ -14,18 +15,9 @@
 #include <string>
 #include <vector>
 
-class CDlgClientsOFEditList : public CResizableDlg
+class CDlgClientsOFEditList : public CResizableDlg, public DlgClientsOFEditListIds
 {
 public:
-    static constexpr unsigned long IDD = 215;
-    static constexpr int IDC_USER = 3408;
-    static constexpr int IDC_USER_ORG = 3409;
-    static constexpr int IDC_LIST = 3280;
-    static constexpr int IDC_ADD = 3043;
-    static constexpr int IDC_ADD_ALL = 3282;
-    static constexpr int IDC_REMOVE = 3057;
-    static constexpr int IDC_CLEAR = 3283;
-    static constexpr int IDC_RECEIVE = 3281;
     // The list layout is kept beside the organisation picker's.
     static constexpr int SETTINGS_KIND = 4;
     static constexpr const char* SETTINGS_KEY = "CDlgClientsOFEditList";

@@ -3,16 +3,12 @@
 // Modal; the result is the button's id (IDCANCEL for neither).
 #pragma once
 
+#include "users/DlgCopyClearIds.h"
 #include "velcore/Dlg.h"
 
-class CDlgCopyClear : public CDlg
+class CDlgCopyClear : public CDlg, public DlgCopyClearIds
 {
 public:
-    static constexpr unsigned long IDD = 3641;
-    static constexpr int IDC_TEXT = 3953;
-    static constexpr int IDC_COPY = 3963;
-    static constexpr int IDC_CLEAR = 3964;
-
     explicit CDlgCopyClear(CGlobalInfo* globalInfo);
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;

@@ -5,6 +5,7 @@
 // Modal, window thread only; the check blocks it for at most 60000 ms.
 #pragma once
 
+#include "users/DlgEditUserAndOrganizationIds.h"
 #include "velcore/Dlg.h"
 
 #include "Alert.h"
@@ -14,15 +15,9 @@
 
 namespace korrin::useredit
 {
-inline constexpr unsigned long IDD = 225;
-inline constexpr int IDC_UID = 3424;
-inline constexpr int IDC_FIRST_NAME = 3092;
-inline constexpr int IDC_MIDDLE_NAME = 3166;
-inline constexpr int IDC_LAST_NAME = 3165;
-inline constexpr int IDC_ORG_CODE = 2307;
-inline constexpr int IDC_ORG_NAME = 2308;
-inline constexpr int IDC_COMMENT = 3531;
-inline constexpr int IDC_CHOOSE_ORG = 2145;
+// The window's ids by their short names.
+using enum DlgEditUserAndOrganizationIds::Dialog;
+using enum DlgEditUserAndOrganizationIds::Control;
 
 inline constexpr unsigned TEXT_NEW_USER = 2085;
 inline constexpr unsigned TEXT_ATTENTION = 50125;

@@ -184,7 +184,7 @@ void CDlgEditUserCryptoKeysBase::InitResizing()
 {
     EnableSaveRestoreList(IDC_USER_KEYS_LIST, static_cast<unsigned>(m_shape.count), LIST_TYPE_ROWVANE);
     AddAnchor(IDC_USER_KEYS_LIST, TOP_LEFT, BOTTOM_RIGHT);
-    for (int id : {IDC_USER_KEYS_ADD, IDC_USER_KEYS_EDIT, IDC_USER_KEYS_DELETE, IDOK, IDCANCEL})
+    for (int id : std::initializer_list<int>{IDC_USER_KEYS_ADD, IDC_USER_KEYS_EDIT, IDC_USER_KEYS_DELETE, IDOK, IDCANCEL})
         AddAnchor(id, BOTTOM_RIGHT);
     for (int id : {IDC_USER_KEYS_GROUP, IDC_USER_KEYS_SIGN, IDC_USER_KEYS_ENCRYPT, IDC_USER_KEYS_REVOKED})
         AddAnchor(id, BOTTOM_LEFT, BOTTOM_RIGHT);

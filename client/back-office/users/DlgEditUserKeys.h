@@ -9,6 +9,7 @@
 // stay put while they are listed). Modal, window thread only.
 #pragma once
 
+#include "users/DlgEditUserKeysIds.h"
 #include "common/keys/UserKeySets.h"
 
 #include "velcore/ResizableDlg.h"
@@ -25,15 +26,10 @@
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_EDIT_USER_KEYS = 205;
-inline constexpr int IDC_USER_KEYS_LIST = 2192;
-inline constexpr int IDC_USER_KEYS_ADD = 3200;
-inline constexpr int IDC_USER_KEYS_EDIT = 3201;
-inline constexpr int IDC_USER_KEYS_DELETE = 3214;
-inline constexpr int IDC_USER_KEYS_GROUP = 3526;
-inline constexpr int IDC_USER_KEYS_SIGN = 2193;
-inline constexpr int IDC_USER_KEYS_ENCRYPT = 2194;
-inline constexpr int IDC_USER_KEYS_REVOKED = 2196;
+// The window's ids by their short names.
+using enum DlgEditUserKeysIds::Dialog;
+using enum DlgEditUserKeysIds::Control;
+
 inline constexpr unsigned TEXT_KEY_FILE_FILTER = 2034; // "*.* All files|*.*|*.nump Certificate file|*.nump||"
 inline constexpr unsigned TEXT_YES_CELL = 50184;
 inline constexpr unsigned TEXT_NO_CELL = 50185;

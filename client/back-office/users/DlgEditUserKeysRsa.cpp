@@ -85,7 +85,7 @@ void CDlgEditUserRsaKeys::InitResizing()
 {
     EnableSaveRestoreList(IDC_RSA_KEYS_LIST, static_cast<unsigned>(kRsaColumnCount), LIST_TYPE_ROWVANE);
     AddAnchor(IDC_RSA_KEYS_LIST, TOP_LEFT, BOTTOM_RIGHT);
-    for (int id : {IDC_RSA_KEYS_ADD, IDC_RSA_KEYS_EDIT, IDC_RSA_KEYS_DELETE, IDOK, IDCANCEL})
+    for (int id : std::initializer_list<int>{IDC_RSA_KEYS_ADD, IDC_RSA_KEYS_EDIT, IDC_RSA_KEYS_DELETE, IDOK, IDCANCEL})
         AddAnchor(id, BOTTOM_RIGHT);
     AddAnchor(IDC_RSA_KEYS_LINE, BOTTOM_LEFT, BOTTOM_RIGHT);
     MivoResizableDialog::InitResizing();

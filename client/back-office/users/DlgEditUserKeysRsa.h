@@ -6,6 +6,7 @@
 // the address of their record in the edited map. Modal, window thread only.
 #pragma once
 
+#include "users/DlgEditUserKeysRsaIds.h"
 #include "common/keys/UserKeySets.h"
 
 #include "velcore/MivoResizableDialog.h"
@@ -17,12 +18,10 @@
 
 namespace korrin::keys
 {
-inline constexpr UINT IDD_EDIT_USER_RSA_KEYS = 241;
-inline constexpr int IDC_RSA_KEYS_LIST = 3524;
-inline constexpr int IDC_RSA_KEYS_ADD = 3101;
-inline constexpr int IDC_RSA_KEYS_EDIT = 3087;
-inline constexpr int IDC_RSA_KEYS_DELETE = 3102;
-inline constexpr int IDC_RSA_KEYS_LINE = 3618;
+// The window's ids by their short names.
+using enum DlgEditUserKeysRsaIds::Dialog;
+using enum DlgEditUserKeysRsaIds::Control;
+
 inline constexpr unsigned TEXT_ASK_REMOVE_RSA_KEY = 25483; // "Do You really want remove MIVO key of user \"%s\"?"
 } // namespace korrin::keys
 

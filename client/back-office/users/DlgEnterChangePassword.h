@@ -5,6 +5,7 @@
 // only.
 #pragma once
 
+#include "users/DlgEnterChangePasswordIds.h"
 #include "velcore/Dlg.h"
 #include "velcore/KeyRecords.h"
 
@@ -13,23 +14,10 @@
 
 namespace korrin::enterpassword
 {
-constexpr unsigned long kDialogId = 2009;
-enum : int
-{
-    kLogin = 2206,
-    kDeleteLogin = 8,
-    kPasswordType = 3850,
-    kCreated = 2046,
-    kExpire = 2037,
-    kDays = 2028,
-    kDaysLabel = 2061,
-    kDaysUnit = 3851,
-    kRequirements = 40261,
-    kPassword = 2203,
-    kShow = 40260,
-    kWarning = 3842,
-    kMustChange = 3519,
-};
+// The window's ids by their short names.
+using enum DlgEnterChangePasswordIds::Dialog;
+using enum DlgEnterChangePasswordIds::Control;
+
 // What the dialog answers when the login is to be removed.
 constexpr INT_PTR kResultDelete = 8;
 constexpr int kTextLimit = 127;

@@ -73,11 +73,12 @@ struct FlagBox
     char letter;
 };
 constexpr FlagBox FLAG_BOXES[] = {
-    {3090, 'z'}, {2219, 'h'}, {3078, '('}, {3052, 'W'}, {2211, 'P'},
-    {40259, '$'}, {IDC_RECEIVE_MESSAGES, 'r'}, {2217, 's'}, {IDC_VIEW_NEWS, 'n'},
+    {IDC_BETA_TESTER, 'z'}, {IDC_ARCHIVES, 'h'}, {IDC_HIDE, '('}, {IDC_ACCESS_SERVER, 'W'}, {IDC_TERMINAL_API, 'P'},
+    {IDC_TECHNOLOGICAL, '$'}, {IDC_RECEIVE_MESSAGES, 'r'}, {IDC_SEND_MESSAGES, 's'}, {IDC_VIEW_NEWS, 'n'},
 };
 // Hidden from a sub-broker administrator.
-constexpr int SUBBROKER_HIDDEN[] = {3090, 3078, 2211, 40259, 3052, 2276};
+constexpr int SUBBROKER_HIDDEN[] = {IDC_BETA_TESTER,   IDC_HIDE,          IDC_TERMINAL_API,
+                                    IDC_TECHNOLOGICAL, IDC_ACCESS_SERVER, 2276};
 
 const void* IdRow(int id)
 {

@@ -18,6 +18,11 @@
 // 60000 ms each.
 #pragma once
 
+#include "users/CommonPageIds.h"
+#include "users/DlgUserIds.h"
+#include "users/OperationsPageIds.h"
+#include "users/SecurityPageIds.h"
+#include "users/UserTradeRolesPageIds.h"
 #include "users/CardKeySaving.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/panels/PermsByClasses.h"
@@ -52,7 +57,10 @@ class CSecurityPage;
 
 namespace korrin::card
 {
-inline constexpr unsigned long IDD_USER_CARD = 131;
+// The window's ids by their short names.
+using enum DlgUserIds::Dialog;
+using enum DlgUserIds::Control;
+
 // Pages in tab order.
 enum Page : int
 {
@@ -63,44 +71,17 @@ enum Page : int
     PAGE_OPERATIONS = 4,
     PAGE_COUNT = 5,
 };
-inline constexpr unsigned long PAGE_DIALOGS[PAGE_COUNT] = {185, 505, 3640, 221, 214};
+// (221, the rights-by-classes page, is a panel of the rights tables.)
+inline constexpr unsigned long PAGE_DIALOGS[PAGE_COUNT] = {
+    korrin::common::CommonPageIds::IDD_COMMON_PAGE, SecurityPageIds::IDD_SECURITY_PAGE,
+    UserTradeRolesPageIds::IDD_TRADE_ROLES_PAGE, 221, korrin::perms::OperationsPageIds::IDD_OPERATIONS};
 inline constexpr unsigned PAGE_TITLES[PAGE_COUNT] = {24003, 24006, 40551, 2023, 24008};
 
-// Frame controls.
-inline constexpr int IDC_HEADER_BOX = 3362;
-inline constexpr int IDC_USER_LABEL = 3003;
-inline constexpr int IDC_FULL_NAME = 3423;
-inline constexpr int IDC_UID = 3424;
-inline constexpr int IDC_EDIT_USER = 3427;
-inline constexpr int IDC_COMPANY_LABEL = 3428;
-inline constexpr int IDC_ORG_NAME = 2308;
-inline constexpr int IDC_ORG_CODE = 2307;
-inline constexpr int IDC_COMMENT = 3531;
-inline constexpr int IDC_BLOCKED = 2201;
-inline constexpr int IDC_BLOCKED_ON = 3425;
-inline constexpr int IDC_BLOCKED_OFF = 3426;
-inline constexpr int IDC_NO_PERMISSIONS = 3422;
-inline constexpr int IDC_MASTER_CHECK = 3955;
-inline constexpr int IDC_MASTER_UID = 3956;
-inline constexpr int IDC_SELECT_MASTER = 3429;
-inline constexpr int IDC_TRADE_ROLES_LABEL = 3960;
-inline constexpr int IDC_IMPORT = 3567;
-inline constexpr int IDC_TABS = 2230;
 // Controls of the "Common rights" page the card reads.
-inline constexpr int IDC_EFFECTIVE_DATE = 2198;
-inline constexpr int IDC_EXPIRATION_DATE = 2200;
-inline constexpr int IDC_RECEIVE_MESSAGES = 2213;
-inline constexpr int IDC_MSG_GROUP = 3332;
-inline constexpr int IDC_VIEW_NEWS = 2284;
-inline constexpr int IDC_NEWS_CODES = 3068;
-inline constexpr int IDC_PHONE = 2222;
-inline constexpr int IDC_SMS = 2223;
-inline constexpr int IDC_EMAIL = 2197;
-inline constexpr int IDC_CLIENT_MODULES = 3084;
-// The "Security" page's list of allowed addresses.
-inline constexpr int IDC_ADDRESSES = 2229;
-// The "Trade roles" page's list of roles.
-inline constexpr int IDC_ROLES = 3641;
+using enum korrin::common::CommonPageIds::Control;
+
+// Controls of the "Security" page the card reads.
+using enum SecurityPageIds::Control;
 
 // Texts.
 inline constexpr unsigned TEXT_ERROR = 50130;

@@ -6,6 +6,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "users/DlgUserFiltersIds.h"
 #include "users/catalog/DlgEditFilterName.h"
 #include "common/UserFilterParams.h"
 
@@ -17,41 +18,9 @@
 
 namespace korrin::userfilters
 {
-constexpr unsigned long kDialogId = 218;
-
-// Controls (the substring edit 50026 and Clear 50025 are the base's).
-enum : int
-{
-    kExactMatch = 3016,
-    kAllColumns = 2390,
-    kBlocked = 2201,
-    kBetaTester = 3090,
-    kAccessServer = 3052,
-    kTerminalApi = 2211,
-    kReceiveMessages = 2213,
-    kSendMessages = 2217,
-    kArchives = 2219,
-    kViewNews = 2284,
-    kWebAccess = 3835,
-    kTechnological = 40259,
-    kDigitalSignature = 3015,
-    kCryptoCombo = 2278,
-    kTwoFactor = 2275,
-    kTwoFactorCombo = 2276,
-    kEffectiveOp = 3356,
-    kEffectiveDate = 2198,
-    kExpirationOp = 3357,
-    kExpirationDate = 2200,
-    kClientCode = 3034,
-    kCodeExact = 3565,
-    kCodeFirstLetters = 3566,
-    kLastLoginDays = 3891,
-    kTradeRoles = 3035,
-    kPresetList = 3355,
-    kApply = 3834,
-    kDelete = 3354,
-    kSaveAs = 50027,
-};
+// The window's ids by their short names.
+using enum DlgUserFiltersIds::Dialog;
+using enum DlgUserFiltersIds::Control;
 
 // The timer that gives up waiting for the server's filtered answer.
 constexpr UINT_PTR kResponseTimer = 100;

@@ -55,19 +55,19 @@ struct FlagBox
     char letter;
 };
 constexpr FlagBox TEMPLATE_BOXES[] = {
-    {korrin::card::PAGE_COMMON, 2201, 'l'},
-    {korrin::card::PAGE_COMMON, 3090, 'z'},
-    {korrin::card::PAGE_COMMON, 3052, 'W'},
-    {korrin::card::PAGE_COMMON, 2211, 'P'},
-    {korrin::card::PAGE_COMMON, 40259, '$'},
-    {korrin::card::PAGE_COMMON, 2213, 'r'},
-    {korrin::card::PAGE_COMMON, 2217, 's'},
-    {korrin::card::PAGE_COMMON, 2219, 'h'},
-    {korrin::card::PAGE_SECURITY, 3015, static_cast<char>(81)},
+    {korrin::card::PAGE_COMMON, korrin::card::DlgUserIds::IDC_BLOCKED, 'l'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_BETA_TESTER, 'z'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_ACCESS_SERVER, 'W'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_TERMINAL_API, 'P'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_TECHNOLOGICAL, '$'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_RECEIVE_MESSAGES, 'r'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_SEND_MESSAGES, 's'},
+    {korrin::card::PAGE_COMMON, korrin::common::CommonPageIds::IDC_ARCHIVES, 'h'},
+    {korrin::card::PAGE_SECURITY, korrin::card::SecurityPageIds::IDC_SIGNATURE_REQUIRED, static_cast<char>(81)},
 };
-constexpr int IDC_AGENCIES = 3067;
-constexpr int IDC_WEB_ACCESS = 3518;
-constexpr int IDC_DESKTOP_ACCESS = 3519;
+constexpr int IDC_AGENCIES = korrin::common::CommonPageIds::IDC_AGENCIES;
+constexpr int IDC_WEB_ACCESS = korrin::card::SecurityPageIds::IDC_ACCESS_WEB;
+constexpr int IDC_DESKTOP_ACCESS = korrin::card::SecurityPageIds::IDC_ACCESS_DESKTOP;
 
 std::string ItemText(HWND page, int id)
 {

@@ -8,6 +8,7 @@
 // Window thread only.
 #pragma once
 
+#include "users/OperationsPageIds.h"
 #include "common/CatalogCacheTypes.h"
 
 #include "velcore/RoleRecords.h"
@@ -20,22 +21,9 @@
 
 namespace korrin::perms
 {
-inline constexpr unsigned long IDD_OPERATIONS = 214;
-inline constexpr int IDC_CODES_GROUP = 3300;
-inline constexpr int IDC_OPS_CODES = 3298;
-inline constexpr int IDC_ADD_CODES = 3043;
-inline constexpr int IDC_REMOVE_CODES = 3057;
-inline constexpr int IDC_CODES_NOTE = 3965;
-inline constexpr int IDC_LETTERS = 3304;
-inline constexpr int IDC_SET_LETTERS = 3293;
-inline constexpr int IDC_UNSET_LETTERS = 3297;
-inline constexpr int IDC_OPS_FIRMS = 3306;
-inline constexpr int IDC_OPS_CLASSES = 3268;
-inline constexpr int IDC_SELECT_ALL_CLASSES = 3296;
-inline constexpr int IDC_CLEAR_CLASSES = 3299;
-inline constexpr int IDC_APPLY_FIRM = 3295;
-inline constexpr int IDC_TEMPLATES = 3303;
-inline constexpr int IDC_APPLY_TEMPLATE = 3294;
+// The window's ids by their short names.
+using enum OperationsPageIds::Dialog;
+using enum OperationsPageIds::Control;
 
 // Texts.
 inline constexpr unsigned TEXT_CODES_GROUP = 25447; // "Client code on the dealer's side (separated by '%c')"

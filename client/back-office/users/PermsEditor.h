@@ -20,6 +20,7 @@
 #include "tables/CatalogNames.h"
 #include "common/panels/PermsByClasses.h"
 #include "common/panels/UserPermsTable.h"
+#include "users/forms/FormsIds.h"
 
 #include "velcore/PermDesc.h"
 #include "velcore/RoleRecords.h"
@@ -51,18 +52,18 @@ inline constexpr int NO_MARKET = -1;
 inline constexpr int ROW_CLASS = 1;
 inline constexpr int ROW_MARKET = 2;
 
-// Page 221 controls the editor handles beside the panel's.
+// Page 221 controls the editor handles beside the panel's (the forms' own).
 inline constexpr int IDC_FORM_HOST = korrin::rights::IDC_RIGHTS_FRAME; // 3450, the forms' placeholder
-inline constexpr int IDC_NO_PERMS = 3391;
-inline constexpr int IDC_CLIENT_TEMPLATE = 3390;
-inline constexpr int IDC_SUBADMIN_TEMPLATE = 3392;
-inline constexpr int IDC_MANAGER_TEMPLATE = 3393;
-inline constexpr int IDC_FIRM_EDIT = 3138;
-inline constexpr int IDC_CLIENT_CODES = 3298;
-inline constexpr int IDC_FIRM_LIST = 3306;
-inline constexpr int IDC_EDIT_CODES = 3449;
-inline constexpr int IDC_DEALER_CODE = 3056;
-inline constexpr int IDC_ADDITIONAL_RIGHTS = 3968;
+inline constexpr int IDC_NO_PERMS = korrin::forms::FormsIds::IDC_TEMPLATE_NO_PERMS;
+inline constexpr int IDC_CLIENT_TEMPLATE = korrin::forms::FormsIds::IDC_TEMPLATE_CLIENT;
+inline constexpr int IDC_SUBADMIN_TEMPLATE = korrin::forms::FormsIds::IDC_TEMPLATE_SUBADMIN;
+inline constexpr int IDC_MANAGER_TEMPLATE = korrin::forms::FormsIds::IDC_TEMPLATE_MANAGER;
+inline constexpr int IDC_FIRM_EDIT = korrin::forms::FormsIds::IDC_FIRM_EDIT;
+inline constexpr int IDC_CLIENT_CODES = korrin::forms::FormsIds::IDC_CODES;
+inline constexpr int IDC_FIRM_LIST = korrin::forms::FormsIds::IDC_FIRM_LIST;
+inline constexpr int IDC_EDIT_CODES = korrin::forms::FormsIds::IDC_CODES_EDIT;
+inline constexpr int IDC_DEALER_CODE = korrin::forms::FormsIds::IDC_DEALER_CODE;
+inline constexpr int IDC_ADDITIONAL_RIGHTS = korrin::forms::FormsIds::IDC_TAGS_CAPTION;
 
 // Texts.
 inline constexpr unsigned TEXT_RIGHTS_NOT_SET = 30120; // "Class rights on %s were not set\n..."

@@ -9,6 +9,7 @@
 // Window thread only.
 #pragma once
 
+#include "users/SecurityPageIds.h"
 #include "users/CardKeySaving.h"
 #include "users/NumberEditValidator.h"
 #include "users/TwoFactorSettings.h"
@@ -27,34 +28,9 @@ class CAlert;
 
 namespace korrin::card
 {
-inline constexpr int IDC_LAST_LOGIN = 3911;
-inline constexpr int IDC_ADDRESS_GROUP = 3308;
-inline constexpr int IDC_EDIT_ADDRESSES = 3086;
-inline constexpr int IDC_CUSTOM_LOGIN = 3568;
-inline constexpr int IDC_LOGIN_NAME = 3624;
-inline constexpr int IDC_ACCESS_WEB = 3518;
-inline constexpr int IDC_ACCESS_DESKTOP = 3519;
-inline constexpr int IDC_BLOCKING = 3852;
-inline constexpr int IDC_UNLOCK = 3853;
-inline constexpr int IDC_PROVIDER = 2278;
-inline constexpr int IDC_SIGNATURE_REQUIRED = 3015;
-inline constexpr int IDC_KEYS_GROUP = 3359;
-inline constexpr int IDC_SIGNATURE_KEYS = 3077;
-inline constexpr int IDC_EDIT_SIGNATURE_KEYS = 3088;
-inline constexpr int IDC_RSA_GROUP = 3309;
-inline constexpr int IDC_RSA_KEYS = 3082;
-inline constexpr int IDC_EDIT_RSA_KEYS = 3087;
-inline constexpr int IDC_USE_2FA = 2275;
-inline constexpr int IDC_2FA_APPS = 3828;
-inline constexpr int IDC_2FA_APP_NAME = 40303;
-inline constexpr int IDC_2FA_INDIVIDUAL = 3824;
-inline constexpr int IDC_2FA_TYPE = 3830;
-inline constexpr int IDC_2FA_SCENARIO = 3831;
-inline constexpr int IDC_2FA_PARAMS = 3822;
-inline constexpr int IDC_2FA_EDIT = 3089;
-inline constexpr int IDC_2FA_DAYS = 3329;
-inline constexpr int IDC_2FA_DAYS_LABEL = 40304;
-inline constexpr int IDC_2FA_DAYS_UNIT = 40305;
+// The window's ids by their short names.
+using enum SecurityPageIds::Control;
+
 // The letter of "Signature required" in the user's flags.
 inline constexpr char SIGNATURE_LETTER = 'Q';
 // The two client modules that stand for access to the terminal applications.

@@ -1,5 +1,6 @@
 #include "users/TwoFactorSettings.h"
 
+#include "users/SecurityPageIds.h"
 #include "users/UserCardRules.h"
 #include "common/Vocabulary.h"
 
@@ -21,8 +22,8 @@ constexpr unsigned TEXT_EMAIL = 50227;
 constexpr unsigned TEXT_PHONE = 50228;
 constexpr unsigned TEXT_CODE_WORD = 50229;
 constexpr unsigned TEXT_NOT_SPECIFIED = 2081;
-constexpr int IDC_TYPE = 3830;
-constexpr int IDC_EDIT_PARAMS = 3089;
+constexpr int IDC_TYPE = SecurityPageIds::IDC_2FA_TYPE;
+constexpr int IDC_EDIT_PARAMS = SecurityPageIds::IDC_2FA_EDIT;
 
 template <class Record>
 bool ReadRows(bool ok, CAlert& rows, int count, std::map<int, Record>& into)

@@ -6,6 +6,7 @@
 // a merge blocks it for at most one minute.
 #pragma once
 
+#include "users/UserTradeRolesPageIds.h"
 #include "common/catalogs/CatalogRolePerm.h"
 #include "common/panels/DlgRolePerm.h"
 #include "common/pickers/DlgSelectTraderRoles.h"
@@ -22,12 +23,10 @@ class CPermsByClasses;
 
 namespace korrin::card
 {
-inline constexpr unsigned long IDD_TRADE_ROLES_PAGE = 3640;
-inline constexpr int IDC_ROLES_LABEL = 3961;
-inline constexpr int IDC_ROLES_LIST = 3962;
-inline constexpr int IDC_ROLES_DELETE_ALL = 3952;
-inline constexpr int IDC_ROLES_ADD = 3200;
-inline constexpr int IDC_ROLES_DELETE = 3354;
+// The window's ids by their short names.
+using enum UserTradeRolesPageIds::Dialog;
+using enum UserTradeRolesPageIds::Control;
+
 inline constexpr COLORREF ROLE_CONFLICT_COLOUR = RGB(128, 128, 128);
 
 inline constexpr unsigned TEXT_USER_ROLES = 40558;

@@ -168,7 +168,7 @@ TEST_F(TwoFactorProvidersServer, ReaderSeesValuesWithEverythingDisabled)
     Pick(dialog, 9);
     EXPECT_EQ(Items(GetDlgItem(dialog.GetHwnd(), kKinds)), kAllKinds);
     EXPECT_NE(Selected(dialog, kKinds), "<none>");
-    for (int id : {IDOK, kKinds, kScenarios})
+    for (int id : {IDOK, int{kKinds}, int{kScenarios}})
         EXPECT_FALSE(Enabled(dialog, id)) << id;
 }
 } // namespace

@@ -16,8 +16,11 @@ struct LabelRow
     unsigned text;
 };
 constexpr LabelRow LABELS[] = {
-    {3869, 40350}, {3870, 40351}, {3871, 40352}, {3872, 40353}, {3873, 40354},
-    {3882, 40381}, {3883, 42500}, {3885, 42502}, {3887, 42503},
+    {CDlgActiveUsers::IDC_USER_ID_LABEL, 40350},      {CDlgActiveUsers::IDC_FULL_NAME_LABEL, 40351},
+    {CDlgActiveUsers::IDC_ADDRESS_LABEL, 40352},      {CDlgActiveUsers::IDC_DATE_LABEL, 40353},
+    {CDlgActiveUsers::IDC_TIME_LABEL, 40354},         {CDlgActiveUsers::IDC_KIND_LABEL, 40381},
+    {CDlgActiveUsers::IDC_LIBRARY_LABEL, 42500},      {CDlgActiveUsers::IDC_LIBRARY_DATE_LABEL, 42502},
+    {CDlgActiveUsers::IDC_LIBRARY_TIME_LABEL, 42503},
 };
 constexpr int FIELDS[] = {
     CDlgActiveUsers::IDC_USER_ID, CDlgActiveUsers::IDC_FULL_NAME,    CDlgActiveUsers::IDC_ADDRESS,

@@ -4,6 +4,7 @@
 // only.
 #pragma once
 
+#include "users/catalog/DlgActiveUsersIds.h"
 #include "velcore/DlgCatalog.h"
 #include "velcore/DlgFilters.h"
 
@@ -11,19 +12,9 @@
 
 #include <string>
 
-class CDlgActiveUsers : public CDlgCatalog
+class CDlgActiveUsers : public CDlgCatalog, public DlgActiveUsersIds
 {
 public:
-    static constexpr unsigned long IDD = 542;
-    static constexpr int IDC_USER_ID = 3863;
-    static constexpr int IDC_FULL_NAME = 3864;
-    static constexpr int IDC_ADDRESS = 3865;
-    static constexpr int IDC_DATE = 3866;
-    static constexpr int IDC_TIME = 3867;
-    static constexpr int IDC_KIND = 3868;
-    static constexpr int IDC_LIBRARY = 3884;
-    static constexpr int IDC_LIBRARY_DATE = 3886;
-    static constexpr int IDC_LIBRARY_TIME = 3888;
 
     CDlgActiveUsers(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
 
@@ -43,17 +34,9 @@ protected:
     virtual std::string FullName(int userId) const;
 };
 
-class CDlgActiveUsersFilter : public CDlgFilters
+class CDlgActiveUsersFilter : public CDlgFilters, public DlgActiveUsersFilterIds
 {
 public:
-    static constexpr unsigned long IDD = 543;
-    static constexpr int IDC_SUBSTRING_GROUP = 3874;
-    static constexpr int IDC_PARAMETERS_GROUP = 3876;
-    static constexpr int IDC_USER_LABEL = 3877;
-    static constexpr int IDC_USER = 3878;
-    static constexpr int IDC_CLEAR = 3879;
-    static constexpr int IDC_CHOOSE = 3880;
-    static constexpr int IDC_NO_USER = 3881;
     // How soon the list follows a button.
     static constexpr unsigned REFILL_MS = 50;
 

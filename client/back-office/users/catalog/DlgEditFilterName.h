@@ -4,6 +4,7 @@
 // Names compare exactly, letter case included. User-interface thread only.
 #pragma once
 
+#include "users/catalog/DlgEditFilterNameIds.h"
 #include "common/UserFilterParams.h"
 
 #include "velcore/Dlg.h"
@@ -18,8 +19,10 @@ using NamedUserFilters = std::map<std::string, UserFilterParams>;
 
 namespace filtername
 {
-constexpr unsigned long kDialogId = 220;
-constexpr int kNameField = 3056;
+// The dialog's ids by their short names.
+using enum DlgEditFilterNameIds::Dialog;
+using enum DlgEditFilterNameIds::Control;
+
 // "Unable to save the filter with the name of preset filters. ..."
 constexpr unsigned kPresetNameText = 50114;
 // "Filter with the same name already exists. Do you want to overwrite ..."

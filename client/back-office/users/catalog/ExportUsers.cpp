@@ -30,28 +30,6 @@ namespace
 constexpr std::size_t LAST_LOGIN_COLUMN = 13;
 constexpr std::size_t LAST_ADDRESS_COLUMN = 14;
 
-// Controls of template 259.
-enum : int
-{
-    IDC_PAGE_LIST = 4010,
-    IDC_USE_FILTER = 4011,
-    IDC_PAGES_ALL = 4033,
-    IDC_PAGES_CURRENT = 4034,
-    IDC_PAGES_LISTED = 4035,
-    IDC_ROWS_PER_SHEET = 4036,
-    IDC_PATH = 4037,
-    IDC_TOTAL_PAGES = 4041,
-    IDC_ROWS_LABEL = 4045,
-    IDC_ROWS_HINT = 4046,
-    IDC_SHEET_COUNT = 4047,
-    IDC_PAGES_HELP = 4051,
-    IDC_CHOOSE_FILE = 4052,
-    IDC_FILTER_HELP = 4053,
-    IDC_OPEN_AFTER = 4054,
-    IDC_PROGRESS = 4032,
-    IDC_EXPORT = 50039,
-};
-
 // Texts.
 enum : unsigned
 {
@@ -87,17 +65,17 @@ struct ControlText
     unsigned text;
 };
 constexpr ControlText kControlTexts[] = {
-    {4038, 40610},
+    {IDC_DICTIONARY_LABEL, 40610},
     {IDC_USE_FILTER, 40611},
-    {4043, 40629},
+    {IDC_PAGES_LABEL, 40629},
     {IDC_PAGES_ALL, 40613},
     {IDC_PAGES_CURRENT, 40614},
     {IDC_PAGES_LISTED, 40615},
-    {4042, 40616},
-    {4044, 40618},
-    {4049, 40623},
+    {IDC_COLUMNS_LABEL, 40616},
+    {IDC_DOCUMENT_LABEL, 40618},
+    {IDC_PATH_LABEL, 40623},
     {IDC_ROWS_LABEL, 40626},
-    {4050, 40622},
+    {IDC_EXPORT_LABEL, 40622},
     {IDC_OPEN_AFTER, 40635},
 };
 

@@ -9,6 +9,7 @@
 // User-interface thread only, but for the task's page requests.
 #pragma once
 
+#include "users/catalog/ExportUsersIds.h"
 #include "common/export/HelpStaticControl.h"
 #include "common/export/TableExport.h"
 
@@ -24,10 +25,12 @@ class CCatalogMivoUsers;
 
 namespace korrin::exporting
 {
-inline constexpr unsigned DIALOG_ID = 259;
-// One box per data column of the users list (4012-4026).
+// The window's ids by their short names.
+using enum ExportUsersIds::Dialog;
+using enum ExportUsersIds::Control;
+
+// One box per data column of the users list, from FIRST_COLUMN_BOX on.
 inline constexpr int COLUMN_COUNT = 15;
-inline constexpr int FIRST_COLUMN_BOX = 4012;
 // The task's page request: lParam a PageRequest* the dialog answers.
 inline constexpr UINT MSG_READ_PAGE = WM_APP + 0x2D1;
 

@@ -30,10 +30,10 @@ constexpr int TAG_COLUMN_COUNT = static_cast<int>(sizeof TAG_COLUMNS / sizeof TA
 static_assert(CAdditionalRightsPanel::COLUMN_VALUE == TAG_COLUMN_COUNT - 2);
 
 // The arrows' icons: active and inactive, 16 pixels.
-constexpr int ICON_RIGHT_ACTIVE = 558;
-constexpr int ICON_RIGHT_INACTIVE = 556;
-constexpr int ICON_DOWN_ACTIVE = 559;
-constexpr int ICON_DOWN_INACTIVE = 557;
+constexpr int ICON_RIGHT_ACTIVE = FormsIds::ICON_RIGHT_ACTIVE;
+constexpr int ICON_RIGHT_INACTIVE = FormsIds::ICON_RIGHT_INACTIVE;
+constexpr int ICON_DOWN_ACTIVE = FormsIds::ICON_DOWN_ACTIVE;
+constexpr int ICON_DOWN_INACTIVE = FormsIds::ICON_DOWN_INACTIVE;
 constexpr int ARROW_SIZE = 16;
 
 // The input row's tag choice starts on this blank entry: no tag chosen.

@@ -4,6 +4,7 @@
 // window. Window thread only.
 #pragma once
 
+#include "users/forms/FormsIds.h"
 #include "velcore/PermDesc.h"
 
 #include "Domain/CInfoSecurityTag.h"
@@ -31,27 +32,9 @@ using TagMap = std::map<int, Mivo::CInfoSecurityTag>;
 // The marker of values that differ between the classes of a market.
 inline constexpr const char* MIXED = "<...>";
 
-// ---- controls every form dialog has
-inline constexpr int IDC_TEMPLATE_NO_PERMS = 3391;
-inline constexpr int IDC_TEMPLATE_CLIENT = 3390;
-inline constexpr int IDC_TEMPLATE_SUBADMIN = 3392;
-inline constexpr int IDC_TEMPLATE_MANAGER = 3393;
-inline constexpr int IDC_FIRM_LABEL = 3625;
-inline constexpr int IDC_FIRM_LIST = 3306;
-inline constexpr int IDC_FIRM_EDIT = 3138;
-inline constexpr int IDC_DEALER_LABEL = 3534;
-inline constexpr int IDC_DEALER_CODE = 3056;
-inline constexpr int IDC_CODES_LABEL = 3389;
-inline constexpr int IDC_CODES = 3298;
-inline constexpr int IDC_CODES_EDIT = 3449;
-inline constexpr int IDC_CODES_INVERSION = 3388;
-inline constexpr int IDC_CODES_COUNT = 3419;
-inline constexpr int IDC_TAGS_DOWN = 3969;
-inline constexpr int IDC_TAGS_RIGHT = 3970;
-inline constexpr int IDC_TAGS_CAPTION = 3968;
-inline constexpr int IDC_TAGS_LIST = 3967;
-inline constexpr int IDC_TAGS_LINE = 3966;
-inline constexpr int IDC_SEND_ALERTS = 3951;
+// The ids of the form dialogs, the client codes editors and their controls.
+using enum FormsIds::Control;
+
 // The editor's placeholder whose place every form takes.
 inline constexpr int IDC_FORMS_PLACE = 3450;
 // The editor's radio buttons and tables (the row kind of a selection).
@@ -59,78 +42,6 @@ inline constexpr int IDC_VIEW_CLASSES = 2263;
 inline constexpr int IDC_VIEW_MARKETS = 2264;
 inline constexpr int IDC_CLASS_TABLE = 3268;
 inline constexpr int IDC_MARKET_TABLE = 3269;
-
-// ---- check boxes with a meaning of their own
-inline constexpr int IDC_QUOTES = 3420;
-inline constexpr int IDC_TRADES = 3424;
-inline constexpr int IDC_ORDERS = 3423;
-inline constexpr int IDC_CASH_POSITIONS = 3441;
-inline constexpr int IDC_ALL_BROKERS = 3468;
-inline constexpr int IDC_ADVANCED = 3429;
-inline constexpr int IDC_CLASS_AVAILABLE = 3418;
-inline constexpr int IDC_ACTIVE_OPS = 21363;
-inline constexpr int IDC_CURRENCY_QUOTES = 3481;
-inline constexpr int IDC_SPECIAL_OPS = 3446;
-inline constexpr int IDC_INSTR_POSITIONS = 3442;
-inline constexpr int IDC_STOP_TRANSFER = 3426;
-inline constexpr int IDC_SET_POSITIONS = 3439;
-inline constexpr int IDC_CONFIRM_ORDERS = 3447;
-inline constexpr int IDC_FIRMS_CLIENT = 3422;
-inline constexpr int IDC_CONFIRM_REQUIRED = 3430;
-inline constexpr int IDC_SUBADMIN = 3435;
-inline constexpr int IDC_IGNORE_POSITIONS = 3448;
-inline constexpr int IDC_VIEW_POSITIONS = 3455;
-inline constexpr int IDC_CASH_ONLY = 3436;
-inline constexpr int IDC_MARKET_BUY = 3431;
-inline constexpr int IDC_GROUP2_DEPOSIT = 3440;
-inline constexpr int IDC_STOP_ORDERS = 3425;
-inline constexpr int IDC_TRADING_SUBADMIN = 3437;
-inline constexpr int IDC_DICTIONARY = 3807;
-inline constexpr int IDC_GTD = 3432;
-inline constexpr int IDC_IGNORE_COMMENT = 3433;
-inline constexpr int IDC_CLIENT_ERRORS = 3445;
-inline constexpr int IDC_LEVERAGE = 3438;
-inline constexpr int IDC_BY_SMS = 3465;
-inline constexpr int IDC_BY_PUSH = 3466;
-inline constexpr int IDC_AGREEMENTS = 3456;
-inline constexpr int IDC_DEPO_QUOTES = 3457;
-inline constexpr int IDC_REPO_DISCOUNTS = 3483;
-inline constexpr int IDC_ENTERING_ACI = 3460;
-inline constexpr int IDC_EXTERNAL_DETAILS = 3461;
-inline constexpr int IDC_COMMENTS = 3459;
-inline constexpr int IDC_BANK_DETAILS = 3453;
-inline constexpr int IDC_DEPO_ACCOUNTS = 3454;
-inline constexpr int IDC_CUSTOMER_DETAILS = 3462;
-inline constexpr int IDC_TIME_AND_SALES = 3421;
-inline constexpr int IDC_FILE_SIGNATURE = 3434;
-inline constexpr int IDC_BROKER_FIRM = 3443;
-inline constexpr int IDC_DETAILS = 3485;
-inline constexpr int IDC_SENDING_FILES = 3478;
-inline constexpr int IDC_CROSS_RATES = 3458;
-inline constexpr int IDC_ADVANCED_QUOTES = 3463;
-inline constexpr int IDC_TWO_SIDED = 3464;
-inline constexpr int IDC_DEALER_QUOTE = 3836;
-inline constexpr int IDC_EXTENDED_MENU = 3479;
-inline constexpr int IDC_SWAP_RATE = 3840;
-inline constexpr int IDC_CLASS_NAME = 3841;
-inline constexpr int IDC_GROUP_ORDERS = 3857;
-inline constexpr int IDC_CHAT_USERS = 3469;
-inline constexpr int IDC_CHAT_DESKS = 3470;
-inline constexpr int IDC_CHAT_ORGS = 3471;
-inline constexpr int IDC_REVERSE = 3451;
-inline constexpr int IDC_VIEW_INSTRUCTIONS = 3452;
-
-// ---- the form dialogs and the client codes editors
-inline constexpr int IDD_SECURITIES_FORM = 237;
-inline constexpr int IDD_INSTRUCTIONS_FORM = 238;
-inline constexpr int IDD_VLK_FORM = 239;
-inline constexpr int IDD_CLASS_CODES_EDITOR = 234;
-inline constexpr int IDD_MARKET_CODES_EDITOR = 255;
-inline constexpr int IDC_EDITOR_LABEL = 3421;
-inline constexpr int IDC_EDITOR_LIST_A = 3420;
-inline constexpr int IDC_EDITOR_LIST_B = 3422;
-inline constexpr int IDC_EDITOR_COUNT_A = 3590;
-inline constexpr int IDC_EDITOR_COUNT_B = 3591;
 
 // ---- texts
 inline constexpr unsigned TEXT_CODES_COUNT = 2059;      // "Quantity of codes in list:"

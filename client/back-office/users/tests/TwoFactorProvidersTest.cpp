@@ -248,7 +248,7 @@ TEST_F(TwoFactorProvidersOffline, NoServerNoRowsEverythingDisabled)
         EXPECT_EQ(Text(GetDlgItem(window, kCaption)), "<= Select platform from list");
         EXPECT_EQ(Text(GetDlgItem(window, kKindLabel)), "Authentication type");
         EXPECT_EQ(Text(GetDlgItem(window, IDOK)), "Save");
-        for (int id : {IDOK, kKinds, kScenarios})
+        for (int id : {IDOK, int{kKinds}, int{kScenarios}})
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, id))) << id;
         EXPECT_EQ(SendDlgItemMessageA(window, kKinds, CB_GETCOUNT, 0, 0), 0);
         // Cancel refills and keeps the dialog.
