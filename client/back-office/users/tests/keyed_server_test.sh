@@ -12,15 +12,11 @@
 #
 #   keyed_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
-fixture_begin korrin-keyed
-setup_run "$BIN"
+korrin_begin korrin-keyed "$@"
 
-card_admin_id
+korrin_admin_id
 viewer_id=4003
 openssl rand -hex 12 > "$WORK/viewer-password"
 viewer_password=$(cat "$WORK/viewer-password")
@@ -89,8 +85,4 @@ product=$(psql_db "$DB" <<<"SELECT PERSON_ID || ':' || RSA_KEY_ID || ':' || KEY_
     FROM dbo.RSA_KEY WHERE PERSON_ID = 42;")
 [[ $product == "42:keyed-1:256:QUJDRA==:n" ]] || fail "dbo.RSA_KEY holds '$product'"
 
-if ((failures)); then
-    echo "user key editors on the server: $failures failed"
-    exit 1
-fi
-echo "user key editors on the server: passed"
+korrin_verdict "user key editors on the server"
