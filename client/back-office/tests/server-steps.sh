@@ -36,26 +36,60 @@ FirmID=$1
 INI
 }
 
-# Starts hestor on the seeded database and runs the test program's tests of
-# the filter against it as the administrator; a failure is counted (fail)
-# with the program's output and the server's errors.
-#   korrin_run_phase LABEL FILTER PASSED [VARIABLE=VALUE...] [timeout SECONDS]
-# PASSED: what the program's summary must show ("[  PASSED  ]" at least);
-# the variables are the phase's own; a timeout bounds a phase that has one.
-korrin_run_phase() {
-    local label=$1 filter=$2 passed=$3
-    shift 3
+# The database seeded with the SQL on the input; a seed that fails ends
+# the script.
+#   korrin_seed <<SQL ... SQL
+korrin_seed() {
+    psql_db "$DB" >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+}
+
+# The SQL of a role of the administrator with the rights and their values.
+#   korrin_role_sql ROLE_ID ROLE_NAME RIGHT:VALUE...
+korrin_role_sql() {
+    local role=$1 name=$2
+    shift 2
+    local rights="" right
+    for right; do
+        rights+="${rights:+, }($role, ${right%%:*}, ${right#*:})"
+    done
+    cat <<SQL
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES ($role, '$name', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES $rights;
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES ($role, $admin_id);
+SQL
+}
+
+# Starts hestor on the seeded database; a server that does not get ready
+# ends the script.
+korrin_start() {
     start_server || exit 1
     # The module marks itself ready a moment after its last line.
     sleep 1
+}
+
+# Runs the test program's tests of the filter against the started server as
+# the administrator; a failure is counted (fail) with the program's output
+# and the server's errors, and answers 1.
+#   korrin_phase LABEL FILTER PASSED [VARIABLE=VALUE...] [timeout SECONDS]
+# PASSED: what the program's summary must show ("[  PASSED  ]" at least);
+# the variables are the phase's own; a timeout bounds a phase that has one.
+korrin_phase() {
+    local label=$1 filter=$2 passed=$3
+    shift 3
     local out status
     out=$(env VELCORE_SERVER_PORT="$PORT" VELCORE_SERVER_SETTINGS="$RUN/client.ini" \
         VELCORE_SERVER_LOGIN=administrator VELCORE_SERVER_PASSWORD_FILE="$RUN/admin/password" "$@" \
         "$TESTS" --gtest_filter="$filter" 2>&1)
     status=$?
-    ((status == 0)) || fail "the $label phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-    [[ $out == *"$passed"* ]] || fail "the $label phase did not run its tests: $out"
+    ((status == 0)) || { fail "the $label phase failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
+    [[ $out == *"$passed"* ]] || { fail "the $label phase did not run its tests: $out"; return 1; }
+}
+
+# korrin_start, then korrin_phase with the same arguments.
+korrin_run_phase() {
+    korrin_start
+    korrin_phase "$@"
 }
 
 # The script's verdict: its failures counted, or passed.

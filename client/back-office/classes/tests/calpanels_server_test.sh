@@ -14,10 +14,8 @@ korrin_begin korrin-calpanels "$@"
 korrin_admin_id
 
 # The administrator edits calendars (220) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3302, 'calendar editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3302, 1, 1), (3302, 220, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3302, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3302 'calendar editors' 1:1 220:3)
 SQL
 
 korrin_run_phase panel 'CalendarPanelServer.*' "[  PASSED  ] 1 test." CALPANELS_SERVER_PHASE=panel

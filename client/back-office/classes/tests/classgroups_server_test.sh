@@ -16,11 +16,8 @@ korrin_admin_id
 
 # The administrator edits classes (128), calendars (220) and class groups
 # (221) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3501, 'class group editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3501, 1, 3), (3501, 128, 3), (3501, 220, 3),
-    (3501, 221, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3501, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3501 'class group editors' 1:3 128:3 220:3 221:3)
 INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (900, 'Exchange', 'F1');
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
     TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES

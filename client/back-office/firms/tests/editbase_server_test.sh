@@ -14,10 +14,8 @@ korrin_begin korrin-editbase "$@"
 korrin_admin_id
 
 # The administrator edits firms (128) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3301, 'firm editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3301, 1, 1), (3301, 128, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3301, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3301 'firm editors' 1:1 128:3)
 SQL
 
 korrin_firm_list ABC

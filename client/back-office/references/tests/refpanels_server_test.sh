@@ -15,11 +15,8 @@ korrin_admin_id
 
 # The administrator edits markets (128), organisations (129) and news
 # agencies (130) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3401, 'reference panel editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3401, 1, 3), (3401, 128, 3), (3401, 129, 3),
-    (3401, 130, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3401, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3401 'reference panel editors' 1:3 128:3 129:3 130:3)
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME, ORG_JUR_ADDR, ORG_EL_ADDR) VALUES (7701, 77, 'Taken', '', '');
 INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (41, 'Alpha', 'F1'), (42, 'Beta', 'F2'),
     (43, 'Gamma', 'OLD');

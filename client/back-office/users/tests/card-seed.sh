@@ -8,17 +8,13 @@
 card_admin_role_sql() {
     local role=$1 name=$2
     shift 2
-    local rights="($role, 1, 1)"
+    local -a rights=(1:1)
     local right
     for right; do
-        rights+=", ($role, $right, 3)"
+        rights+=("$right:3")
     done
-    cat <<SQL
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES ($role, '$name', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES $rights;
-INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES ($role, -1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES ($role, $admin_id);
-SQL
+    korrin_role_sql "$role" "$name" "${rights[@]}"
+    echo "INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES ($role, -1);"
 }
 
 # The SQL of user 42 "Petrov Ivan Sergeevich" with mode "vpb" and firm F1

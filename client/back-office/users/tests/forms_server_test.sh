@@ -14,7 +14,7 @@ korrin_begin korrin-forms "$@"
 
 korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 $(card_admin_role_sql 3340 'form editors' 101 151 128 102 104 219)
 $(card_class_rights_sql)
 SQL
