@@ -36,6 +36,22 @@ FirmID=$1
 INI
 }
 
+# The rules of the users' validity the key scripts run under, as a section
+# of an instance file: both rules on, a certificate moving the end date two
+# years past its expiry, a product key ten days past its creation.
+korrin_key_rules_ini() {
+    cat <<'INI'
+[NewUserOptions]
+UserDoverEnd=20271231
+UserDoverOnRSA=1
+UserDoverAddDaysOnRSA=10
+UserDoverAddYearsOnRSA=0
+UserDoverOnCert=1
+UserDoverAddDaysOnCert=0
+UserDoverAddYearsOnCert=2
+INI
+}
+
 # The database seeded with the SQL on the input; a seed that fails ends
 # the script.
 #   korrin_seed <<SQL ... SQL

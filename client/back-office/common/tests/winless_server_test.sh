@@ -38,14 +38,7 @@ cat >> "$INSTANCE" <<INI
 CryptoType=CryptoPro
 Storage=$WORK/server.sto
 
-[NewUserOptions]
-UserDoverEnd=20271231
-UserDoverOnRSA=1
-UserDoverAddDaysOnRSA=10
-UserDoverAddYearsOnRSA=0
-UserDoverOnCert=1
-UserDoverAddDaysOnCert=0
-UserDoverAddYearsOnCert=2
+$(korrin_key_rules_ini)
 INI
 printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 

@@ -25,14 +25,7 @@ korrin_admin_id
 # expiry, a product key ten days past its creation.
 cat >> "$RUN/prog/instance-$PORT.ini" <<INI
 
-[NewUserOptions]
-UserDoverEnd=20271231
-UserDoverOnRSA=1
-UserDoverAddDaysOnRSA=10
-UserDoverAddYearsOnRSA=0
-UserDoverOnCert=1
-UserDoverAddDaysOnCert=0
-UserDoverAddYearsOnCert=2
+$(korrin_key_rules_ini)
 INI
 
 korrin_seed <<SQL

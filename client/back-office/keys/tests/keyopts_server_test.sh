@@ -25,14 +25,7 @@ korrin_admin_id
 INSTANCE=$RUN/prog/instance-$PORT.ini
 cat >> "$INSTANCE" <<INI
 
-[NewUserOptions]
-UserDoverEnd=20271231
-UserDoverOnRSA=1
-UserDoverAddDaysOnRSA=10
-UserDoverAddYearsOnRSA=0
-UserDoverOnCert=1
-UserDoverAddDaysOnCert=0
-UserDoverAddYearsOnCert=2
+$(korrin_key_rules_ini)
 INI
 
 korrin_seed <<SQL
