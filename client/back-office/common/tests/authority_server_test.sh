@@ -35,15 +35,7 @@ psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot grant the user rights"; e
 $(korrin_role_sql 3001 'user editors' 1:1 101:2)
 SQL
 
-korrin_start
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KORRIN_AUTHORITY_PHASE=run KORRIN_AUTHORITY_MARKET=6001 \
-    "$TESTS" --gtest_filter='KorrinAuthorityServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the authority tests failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 3 tests."* ]] || fail "the authority tests did not all run: $out"
+korrin_run_phase authority 'KorrinAuthorityServer.*' "[  PASSED  ] 3 tests." KORRIN_AUTHORITY_PHASE=run KORRIN_AUTHORITY_MARKET=6001
 
 end_date=$(psql_db "$DB" <<<"SELECT to_char(END_DATE, 'YYYY-MM-DD') FROM dbo.USERS WHERE USER_ID = 1001;")
 [[ $end_date == 2030-06-14 ]] || fail "user 1001's END_DATE is '$end_date', not the moved 2030-06-14"

@@ -37,15 +37,7 @@ INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE
 INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (7, 'AK');
 SQL
 
-korrin_start
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password ROLERIGHTS_SERVER_PHASE=panel \
-    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='RoleRightsServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the panel phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the panel phase did not run its test: $out"
+korrin_run_phase panel 'RoleRightsServer.*' "[  PASSED  ] 1 test." ROLERIGHTS_SERVER_PHASE=panel KORRIN_HESTOR_LOG=$RUN/prog/hestor.log
 
 perms=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || MODE, ',' ORDER BY SECURITY_CLASS_ID)
     FROM dbo.USER_SECC_PERM WHERE USER_ID = 7;")

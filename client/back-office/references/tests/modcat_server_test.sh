@@ -44,15 +44,7 @@ INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES
 INSERT INTO dbo.CLIENTS_OF (CLIENT, TRADER_ORG) VALUES (600, 61), (600, 62), (601, 61);
 SQL
 
-korrin_start
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password MODCAT_SERVER_PHASE=all \
-    "$TESTS" --gtest_filter='ModuleCatalogsServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the catalogs' tests failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 3 tests."* ]] || fail "the catalogs' tests did not run: $out"
+korrin_run_phase catalogs 'ModuleCatalogsServer.*' "[  PASSED  ] 3 tests." MODCAT_SERVER_PHASE=all
 
 # "Enable all" over the two shown plug-ins: their rows for the default user
 # are 1 (with the plug-in's permission), the rest as they were.

@@ -34,15 +34,7 @@ INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, KEY_TIME, 
     VALUES (42, 'K1', 'n', 1024, '2026-03-05 14:07:00', 'AAAA', 'n');
 SQL
 
-korrin_start
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password SECURITY_SERVER_PHASE=page \
-    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='SecurityPageServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the page phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the page phase did not run its test: $out"
+korrin_run_phase page 'SecurityPageServer.*' "[  PASSED  ] 1 test." SECURITY_SERVER_PHASE=page KORRIN_HESTOR_LOG=$RUN/prog/hestor.log
 
 login=$(psql_db "$DB" <<<"SELECT RSA_USER_NAME || ' ' || (PASSWORD LIKE '%|pbkdf2-sha256|%')::text
     FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID = 42 AND KIND = 1;")
