@@ -4,7 +4,6 @@
 #include "common/CatalogCache.h"
 #include "common/pickers/PickerSearch.h"
 #include "common/PluginMivo.h"
-#include "common/pickers/TableSettingsStore.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/WndTable.h"
@@ -85,7 +84,7 @@ const std::vector<_COLUMN_PARAM>& SecClassColumns()
 
 CDlgSelectSecClass::CDlgSelectSecClass(CGlobalInfo* globalInfo, int preselected, VEL_CLASS_CALLBACK plainFilter,
                                        void* context)
-    : CResizableDlg(IDD, globalInfo), m_selected(preselected), m_context(context), m_plainFilter(plainFilter)
+    : TSearchPicker(IDD, globalInfo, {IDC_SEARCH, IDC_CLEAR, IDC_LIST, SETTINGS_KIND}), m_selected(preselected), m_context(context), m_plainFilter(plainFilter)
 {
     if (plainFilter != nullptr)
         m_filter = [plainFilter](void* data, const CInfoSecClass& secClass)
@@ -94,7 +93,7 @@ CDlgSelectSecClass::CDlgSelectSecClass(CGlobalInfo* globalInfo, int preselected,
 }
 
 CDlgSelectSecClass::CDlgSelectSecClass(CGlobalInfo* globalInfo, SecClassSelectRequest* request)
-    : CResizableDlg(IDD, globalInfo), m_request(request)
+    : TSearchPicker(IDD, globalInfo, {IDC_SEARCH, IDC_CLEAR, IDC_LIST, SETTINGS_KIND}), m_request(request)
 {
     if (request != nullptr)
     {
@@ -170,28 +169,20 @@ int CALLBACK CDlgSelectSecClass::CompareRows(LONG_PTR context, LONG_PTR first, L
 
 int CDlgSelectSecClass::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    SendDlgItemMessageA(IDC_SEARCH, EM_LIMITTEXT, SEARCH_TEXT_LIMIT, 0);
-    m_list = GetDlgItem(IDC_LIST);
-    if (m_list == nullptr ||
-        !InitRowvane(m_globalInfo, m_list, &CellText, m_columns.data(), static_cast<int>(m_columns.size()),
-                     &CompareRows, -1, reinterpret_cast<long>(this), &m_fonts))
-    {
-        // Without its list the picker has nothing to offer: it does not open.
-        ::EndDialog(m_hWnd, IDCANCEL);
+    // Without its list the picker has nothing to offer: it does not open.
+    if (!OpenList(&CellText, m_columns.data(), static_cast<int>(m_columns.size()), &CompareRows))
         return 0;
-    }
-    m_listReady = true;
     m_classes.clear();
     m_cells.clear();
+    std::string catalogName;
     if (CPluginMivo* plugin = PluginOf(m_globalInfo))
         if (CCatalogMivoClass* catalog = plugin->GetSecClassesCatalog(&m_classes))
-            m_catalogName = catalog->GetCatalogTitle();
+            catalogName = catalog->GetCatalogTitle();
     m_cells.reserve(m_classes.size());
     for (const CInfoSecClass& secClass : m_classes)
         m_cells.push_back(AsCatalogRecord(secClass));
-    TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SettingsKey(), m_list);
-    Filter({});
-    return CResizableDlg::OnInitDialog(wparam, lparam);
+    ListRecords(catalogName);
+    return TSearchPicker::OnInitDialog(wparam, lparam);
 }
 
 void CDlgSelectSecClass::InitResizing()
@@ -213,96 +204,31 @@ std::string CDlgSelectSecClass::GetSettingsDefaultPath()
     return m_settingsPath;
 }
 
-void CDlgSelectSecClass::Filter(std::string text)
+bool CDlgSelectSecClass::Offered(std::size_t index) const
 {
-    KillTimer(m_hWnd, SEARCH_TIMER_ID);
-    if (!m_listReady)
-        return;
-    const std::string search = UpperText(std::move(text));
-    DelLines(m_list, 1, -1);
-    LONG_PTR remembered = 0;
+    return !m_filter || m_filter(m_context, m_classes[index]);
+}
+
+bool CDlgSelectSecClass::Holds(std::size_t index, const std::string& upperSearch) const
+{
     char cell[1024];
-    for (std::size_t i = 0; i < m_classes.size(); ++i)
+    for (std::size_t column = 1; column < m_columns.size(); ++column)
     {
-        if (m_filter && !m_filter(m_context, m_classes[i]))
-            continue;
-        if (!search.empty())
-        {
-            bool holds = false;
-            for (std::size_t column = 1; column < m_columns.size() && !holds; ++column)
-            {
-                CCatalogMivoClass::FormatClassCell(this, &m_cells[i], static_cast<int>(column), cell, sizeof cell);
-                holds = CellHolds(cell, search);
-            }
-            if (!holds)
-                continue;
-        }
-        const LONG_PTR datum = DatumOf(i);
-        InsLineWithData(m_list, datum);
-        if (m_classes[i].m_id == m_selected)
-            remembered = datum;
+        CCatalogMivoClass::FormatClassCell(this, &m_cells[index], static_cast<int>(column), cell, sizeof cell);
+        if (CellHolds(cell, upperSearch))
+            return true;
     }
-    SelectAfterRefill(m_list, remembered);
-    EnableControls();
-}
-
-int CDlgSelectSecClass::OnCommand(unsigned id, HWND control, unsigned code)
-{
-    int result = 0;
-    if (OnSearchCommand(m_hWnd, IDC_SEARCH, IDC_CLEAR, id, code, [this](const std::string& text) { Filter(text); },
-                        result))
-        return result;
-    return CResizableDlg::OnCommand(id, control, code);
-}
-
-int CDlgSelectSecClass::OnTimer(int id, TIMERPROC proc)
-{
-    if (id == static_cast<int>(SEARCH_TIMER_ID))
-        Filter(GetDlgItemTextA(IDC_SEARCH));
-    return CResizableDlg::OnTimer(id, proc);
-}
-
-void CDlgSelectSecClass::EnableControls()
-{
-    EnableItem(IDOK, m_listReady && GetSelection(m_list) > 0);
-    CResizableDlg::EnableControls();
-}
-
-void CDlgSelectSecClass::OnListDblClick(int row, int)
-{
-    if (!m_listReady || row < 1 || row >= GetNRows(m_list))
-        return;
-    SetSelection(m_list, row, TRUE);
-    OnOK();
-}
-
-void CDlgSelectSecClass::OnListNeedRefill()
-{
-    Filter(GetDlgItemTextA(IDC_SEARCH));
+    return false;
 }
 
 int CDlgSelectSecClass::OnOK()
 {
-    const CInfoSecClass* chosen = nullptr;
-    if (m_listReady)
-        chosen = EntryOf(m_classes, reinterpret_cast<LONG_PTR>(GetSelectedObject(m_list)));
+    const CInfoSecClass* chosen = EntryOf(m_classes, ChosenDatum());
     m_selected = chosen != nullptr ? chosen->m_id : -1;
     m_selectedCode = chosen != nullptr ? chosen->m_code : std::string();
     if (m_request != nullptr && chosen != nullptr)
         m_request->secClass = *chosen;
-    return CResizableDlg::OnOK();
-}
-
-void CDlgSelectSecClass::OnDestroy()
-{
-    KillTimer(m_hWnd, SEARCH_TIMER_ID);
-    if (m_listReady)
-    {
-        TableSettingsStore::Save(SETTINGS_KIND, m_catalogName, SettingsKey(), m_list);
-        DestroyRowvane(m_list);
-        m_listReady = false;
-    }
-    CResizableDlg::OnDestroy();
+    return TSearchPicker::OnOK();
 }
 
 // ------------------------------------------------------------ entry points

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/catalogs/CatalogMivoClass.h"
+#include "common/pickers/SearchPicker.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/ResizableDlg.h"
@@ -40,7 +41,7 @@ struct SecClassSelectRequest
     unsigned char accepted = 0;
 };
 
-class CDlgSelectSecClass : public CResizableDlg, public IClassColumnMap
+class CDlgSelectSecClass : public korrin::pickers::TSearchPicker<CResizableDlg>, public IClassColumnMap
 {
 public:
     static constexpr unsigned long IDD = 110;
@@ -70,30 +71,27 @@ public:
     // ".1.2.3" for the default columns: a dot and the identifier of each
     // column shown after the first.
     const std::string& ListSuffix() const { return m_listSuffix; }
-    std::string SettingsKey() const { return SETTINGS_KEY + m_listSuffix; }
+    std::string SettingsKey() const override { return SETTINGS_KEY + m_listSuffix; }
     const std::vector<_COLUMN_PARAM>& Columns() const { return m_columns; }
 
     // The identifier of the column at that place of the column list; -1
     // beyond it.
     int ColumnIdAt(int position) const override;
 
-    // Rebuilds the list for the search text: the classes the filter offers
-    // whose shown texts hold the text, letter case not counting. What the
-    // search timer runs.
-    void Filter(std::string text);
+    // Filter(text) rebuilds the list for the search text: the classes the
+    // filter offers whose shown texts hold the text, letter case not
+    // counting. What the search timer runs.
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
-    int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnOK() override;
-    int OnTimer(int id, TIMERPROC proc) override;
-    void OnDestroy() override;
-    void EnableControls() override;
     void InitResizing() override;
     std::string GetSettingsDefaultPath() override;
-    void OnListDblClick(int row, int column) override;
-    void OnListNeedRefill() override;
 
 private:
+    std::size_t RecordCount() const override { return m_classes.size(); }
+    bool Offered(std::size_t index) const override;
+    bool Holds(std::size_t index, const std::string& upperSearch) const override;
+    bool IsRemembered(std::size_t index) const override { return m_classes[index].m_id == m_selected; }
     void BuildColumns(const int* ids, int count);
     const CInfoSecClassInternal* CellsOf(LONG_PTR datum) const;
     static int CALLBACK CellText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
@@ -101,8 +99,6 @@ private:
     static int CALLBACK CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
                                     const _SORTFIELD* fields);
 
-    HWND m_list = nullptr;
-    bool m_listReady = false;
     int m_selected = -1;
     std::string m_selectedCode;
     // The classes offered, and the same classes as the catalog's cell texts
@@ -116,8 +112,6 @@ private:
     std::vector<_COLUMN_PARAM> m_columns;
     VEL_CLASS_CALLBACK m_plainFilter = nullptr;
     std::string m_listSuffix;
-    // The catalog's title, the name the list settings are kept with.
-    std::string m_catalogName;
 };
 
 namespace korrin::pickers

@@ -1,5 +1,6 @@
 #include "references/CatalogDataSources.h"
 
+#include "kit/ReferenceCatalog.h"
 #include "references/DlgDataSource.h"
 #include "kit/Text.h"
 
@@ -18,19 +19,8 @@ _COLUMN_PARAM g_columns[] = {
     {2, CCatalogDataSources::TEXT_AVAILABLE, 250, 6},
 };
 
-template <class Value>
-CAlert Pair(const char* name, const Value& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
-
-void CopyCell(const std::string& text, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        std::snprintf(buffer, size, "%s", text.c_str());
-}
+using korrin::refcat::CopyCell;
+using korrin::refcat::Pair;
 
 CInfoDataSource ReadSource(CAlert& row)
 {

@@ -1,6 +1,7 @@
 #include "references/CatalogSendingMessages.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "kit/ReferenceCatalog.h"
 #include "tables/CatalogRows.h"
 #include "references/DlgSendingMessages.h"
 #include "common/PluginMivo.h"
@@ -34,19 +35,8 @@ constexpr MenuRow MENU_ROWS[] = {
     {CCatalogSendingMessages::COMMAND_EXCHANGE, CCatalogSendingMessages::TEXT_EXCHANGE},
 };
 
-template <class Value>
-CAlert Pair(const char* name, const Value& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
-
-void CopyCell(const std::string& text, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        std::snprintf(buffer, size, "%s", text.c_str());
-}
+using korrin::refcat::CopyCell;
+using korrin::refcat::Pair;
 
 CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
 {

@@ -1,6 +1,7 @@
 // The transactions report's parameters.
 #include "reports/DlgSelectTransaction.h"
 
+#include "common/pickers/CheckListCells.h"
 #include "common/pickers/DlgSelectRefill.h"
 #include "common/pickers/PickerSearch.h"
 #include "common/PluginMivo.h"
@@ -70,20 +71,6 @@ std::string ItemText(HWND dialog, int id, int limit = rd::kReadLength)
     const int length = GetDlgItemTextA(dialog, id, text.data(), limit + 1);
     text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
     return text;
-}
-
-// A class code as the server's code lists read it: in apostrophes, an
-// apostrophe inside doubled.
-std::string Quoted(const std::string& code)
-{
-    std::string text = "'";
-    for (char c : code)
-    {
-        text += c;
-        if (c == '\'')
-            text += '\'';
-    }
-    return text + "'";
 }
 
 // The codes of a stored list 'A','B''C' back as A and B'C.
@@ -161,15 +148,9 @@ int CALLBACK CDlgSelectTransaction::CellText(LONG_PTR context, int, LONG_PTR dat
 {
     const auto* self = reinterpret_cast<const CDlgSelectTransaction*>(context);
     const CInfoSecClass* secClass = self != nullptr ? EntryOf(self->m_classes, datum) : nullptr;
-    if (secClass == nullptr || buffer == nullptr || size <= 0)
+    if (secClass == nullptr)
         return 0;
-    const std::string text = column == 2   ? secClass->m_code
-                             : column == 3 ? CInfoSecClass(*secClass).GetClassInfoLang()
-                                           : std::string();
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return 1;
+    return korrin::checklists::ClassCell(*secClass, column, buffer, size);
 }
 
 int CALLBACK CDlgSelectTransaction::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
@@ -178,11 +159,7 @@ int CALLBACK CDlgSelectTransaction::CompareRows(LONG_PTR context, LONG_PTR first
     const auto* self = reinterpret_cast<const CDlgSelectTransaction*>(context);
     if (self == nullptr)
         return 0;
-    const CInfoSecClass* a = EntryOf(self->m_classes, first);
-    const CInfoSecClass* b = EntryOf(self->m_classes, second);
-    if (a == nullptr || b == nullptr)
-        return korrin::pickers::Order(a != nullptr, b != nullptr);
-    return lstrcmpA(a->m_code.c_str(), b->m_code.c_str());
+    return korrin::checklists::CompareClassCodes(EntryOf(self->m_classes, first), EntryOf(self->m_classes, second));
 }
 
 std::vector<std::string> CDlgSelectTransaction::CheckedCodes() const
@@ -190,13 +167,8 @@ std::vector<std::string> CDlgSelectTransaction::CheckedCodes() const
     std::vector<std::string> codes;
     if (!m_listReady)
         return codes;
-    const int count = GetCheckedKeys(m_list, nullptr, 0);
-    if (count <= 0)
-        return codes;
-    std::vector<LONG_PTR> keys(static_cast<std::size_t>(count));
-    const int written = GetCheckedKeys(m_list, keys.data(), count);
-    for (int i = 0; i < written; ++i)
-        if (const CInfoSecClass* secClass = EntryOf(m_classes, keys[static_cast<std::size_t>(i)]))
+    for (LONG_PTR key : korrin::checklists::CheckedKeys(m_list))
+        if (const CInfoSecClass* secClass = EntryOf(m_classes, key))
             codes.push_back(secClass->m_code);
     return codes;
 }
@@ -214,10 +186,7 @@ int CDlgSelectTransaction::ChosenCount() const
 
 void CDlgSelectTransaction::UpdateCount()
 {
-    std::string text = ItemText(m_hWnd, IDC_COUNT, 255);
-    const std::size_t colon = text.rfind(':');
-    text = (colon == std::string::npos ? text : text.substr(0, colon + 1)) + " " + std::to_string(ChosenCount());
-    SetDlgItemTextA(IDC_COUNT, text);
+    korrin::checklists::SetCountLabel(m_hWnd, IDC_COUNT, static_cast<std::size_t>(ChosenCount()));
 }
 
 void CDlgSelectTransaction::FilterClasses(std::string text)
@@ -393,22 +362,9 @@ int CDlgSelectTransaction::OnCommand(unsigned id, HWND control, unsigned code)
                 OnOK();
             return 1;
         case IDC_CLEAR_ALL:
-            if (m_listReady && GetNRows(m_list) > 1 && GetCheckedCount(m_list) > 0)
-            {
-                SetCheckedKeys(m_list, nullptr, 0);
-                SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
-            }
-            UpdateCount();
-            return 1;
         case IDC_SELECT_ALL:
-            if (m_listReady && GetCheckedCount(m_list) < GetNRows(m_list) - 1)
-            {
-                std::vector<LONG_PTR> keys;
-                for (int row = 1; row < GetNRows(m_list); ++row)
-                    keys.push_back(GetUserDataByCurrentRow(m_list, row));
-                SetCheckedKeys(m_list, keys.data(), static_cast<int>(keys.size()));
-                SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
-            }
+            if (m_listReady)
+                korrin::checklists::CheckAllRows(m_list, item == IDC_SELECT_ALL);
             UpdateCount();
             return 1;
         case IDC_USER_BUTTON:
@@ -611,7 +567,7 @@ int CDlgSelectTransaction::OnOK()
     m_params.classCodes.clear();
     if (m_remembered.size() != m_classes.size())
         for (const std::string& code : m_remembered)
-            m_params.classCodes += (m_params.classCodes.empty() ? "" : ",") + Quoted(code);
+            m_params.classCodes += (m_params.classCodes.empty() ? "" : ",") + korrin::checklists::QuotedCode(code);
 
     if (m_store != nullptr)
     {

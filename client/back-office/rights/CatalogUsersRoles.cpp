@@ -1,6 +1,7 @@
 #include "rights/CatalogUsersRoles.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "kit/ReferenceCatalog.h"
 #include "rights/DlgUsersRoles.h"
 #include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
@@ -65,11 +66,7 @@ CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
     return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
 }
 
-void CopyCell(const std::string& text, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        std::snprintf(buffer, size, "%s", text.c_str());
-}
+using korrin::refcat::CopyCell;
 } // namespace
 
 const CInfoUsersRole& CCatalogUsersRoles::EmptyRole()

@@ -1,7 +1,7 @@
 // What the dialog tests on the window model share: the plug-in started
 // offline as the dialogs' owner, and what they read and do as the person at
 // the dialog (a window's text, a field filled in one go, a list row's check
-// mark toggled).
+// mark toggled, a control's text and state read, a step that only looks).
 #pragma once
 
 #include "KorrinTestSupport.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace korrin_test::dialog_steps
@@ -21,6 +22,30 @@ inline std::string Text(HWND window)
     char buffer[512] = {};
     GetWindowTextA(window, buffer, sizeof buffer);
     return buffer;
+}
+
+// The text of the dialog's control, up to size - 1 bytes.
+inline std::string Text(HWND dialog, int id, int size = 512)
+{
+    std::string text(static_cast<std::size_t>(size), '\0');
+    GetDlgItemTextA(dialog, id, text.data(), size);
+    return text.c_str();
+}
+
+inline bool Enabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+inline bool ButtonChecked(HWND dialog, int id)
+{
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+// A step that only looks at the dialog.
+inline win32ui::testing::Step Look(std::function<void(HWND)> check)
+{
+    return check;
 }
 
 inline win32ui::testing::Step SetField(int id, std::string text)

@@ -262,6 +262,18 @@ inline std::string Reply(const std::string& target, const std::string& function,
     return std::string(reply.get_data(), reply.get_size());
 }
 
+// The peer's answer to the database check the plug-in sends when it
+// starts: the state the test gives (0 or 1), then the base found.
+inline auto CheckBaseAnswer(int state)
+{
+    return [state](const std::string& target, std::int32_t number, CAlert&)
+    {
+        CAlert body;
+        body << state << std::string() << 1 << std::string();
+        return Reply(target, "CheckBase", number, 0, body);
+    };
+}
+
 class KorrinModelTest : public win32ui::testing::ModelTest
 {
 protected:

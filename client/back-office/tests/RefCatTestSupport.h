@@ -266,12 +266,7 @@ protected:
     {
         m_keys = std::make_unique<peer_test::Keys>(m_dir);
         // The plug-in checks the database when it starts.
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 0 << std::string() << 1 << std::string();
-            return korrin_test::Reply(target, "CheckBase", number, 0, body);
-        };
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(0);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
         korrin_test::PushedAlerts::Install();

@@ -6,6 +6,7 @@
 #include "common/pickers/DlgSelectOrganization.h"
 #include "classes/DlgSelectSecClass.h"
 #include "common/NeighbourRecords.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/RefCatTestSupport.h"
 
 #include "common/catalogs/CatalogMivoClass.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::Enabled;
 using refcat_test::Load;
 using refcat_test::Rows;
 using win32ui::testing::AdvanceClock;
@@ -78,11 +80,6 @@ std::string SelectedCell(HWND list, int column)
     char text[256] = {};
     GetCellText(list, row, column, text, sizeof text);
     return text;
-}
-
-bool Enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
 // A step that only looks.

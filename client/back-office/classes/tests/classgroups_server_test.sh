@@ -9,23 +9,15 @@
 #
 #   classgroups_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-classgroups
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-classgroups "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The administrator edits classes (128), calendars (220) and class groups
 # (221) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3501, 'class group editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3501, 1, 3), (3501, 128, 3), (3501, 220, 3),
-    (3501, 221, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3501, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3501 'class group editors' 1:3 128:3 220:3 221:3)
 INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (900, 'Exchange', 'F1');
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
     TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES
@@ -50,17 +42,7 @@ SELECT setval(pg_get_serial_sequence('dbo.CALENDAR_GROUP_CLASSES', 'groupclasses
 SELECT setval(pg_get_serial_sequence('dbo.CALENDAR_LINKS', 'linkid'), 600);
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password CLASSGROUPS_SERVER_PHASE=server \
-    "$TESTS" --gtest_filter='ClassGroupsServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the client phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 3 tests."* ]] || fail "the client phase did not run its three tests: $out"
+korrin_run_phase client 'ClassGroupsServer.*' "[  PASSED  ] 3 tests." CLASSGROUPS_SERVER_PHASE=server
 
 members=$(psql_db "$DB" <<<"SELECT string_agg(m.ClassId::text, ',' ORDER BY m.ClassId)
     FROM dbo.CALENDAR_GROUP_CLASSES_MEMBERS m JOIN dbo.CALENDAR_GROUP_CLASSES g ON g.GroupClassesId = m.GroupClassesId
@@ -91,8 +73,4 @@ clink=$(psql_db "$DB" <<<"SELECT string_agg(CalendarId || ':' || LinkPriority, '
 curtag=$(psql_db "$DB" <<<"SELECT CURTAG FROM dbo.SECURITY_CLASS WHERE SECURITY_CLASS_ID = 14;")
 [[ $curtag == "AB|CD|EF" ]] || fail "the position code of class 14 is '$curtag'"
 
-if ((failures)); then
-    echo "class groups on the server: $failures failed"
-    exit 1
-fi
-echo "class groups on the server: passed"
+korrin_verdict "class groups on the server"

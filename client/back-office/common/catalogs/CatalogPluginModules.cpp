@@ -1,6 +1,7 @@
 #include "common/catalogs/CatalogPluginModules.h"
 
 #include "common/panels/DlgMivoModules.h"
+#include "kit/ReferenceCatalog.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
@@ -41,13 +42,7 @@ bool IsParticular(int type, int id)
     return (type == 1905 && id == 1072) || (type == 1607 && id == 1076);
 }
 
-template <class Value>
-CAlert Pair(const char* name, const Value& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 
 // The element of the set with that identifier and type changed in place:
 // taken out and put back, so that its node (which the list points at) stays.

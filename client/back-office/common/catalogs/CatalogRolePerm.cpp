@@ -4,6 +4,7 @@
 #include "kit/Link.h"
 #include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "Domain/AlertForm.h"
 
@@ -50,19 +51,8 @@ Mivo::ConflictRolesInfo& Conflicts()
     return Mivo::CInfoRolePerm::m_conflictRolesInfo;
 }
 
-void CopyCell(const std::string& text, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        std::snprintf(buffer, size, "%s", text.c_str());
-}
-
-template <class Value>
-CAlert Pair(const char* name, const Value& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
+using korrin::refcat::CopyCell;
+using korrin::refcat::Pair;
 
 // The whole text as a decimal int; false for anything else (signs, spaces,
 // trailing characters, values out of range).

@@ -1,6 +1,12 @@
 // What the dialogs with check lists of rights and classes share: the text of
-// a list cell and the keys of the checked rows. Window thread only.
+// a list cell, the class rows' cells and order, the keys of the checked
+// rows, checking or clearing every row, the count label and a class code as
+// the server's code lists read it. Window thread only.
 #pragma once
+
+#include "velcore/ReferenceRecords.h"
+
+#include <windows.h>
 
 #include <rowvane.h>
 
@@ -33,5 +39,67 @@ inline std::vector<LONG_PTR> CheckedKeys(HWND list)
     if (count > 0)
         keys.resize(static_cast<std::size_t>(GetCheckedKeys(list, keys.data(), count)));
     return keys;
+}
+
+// A class row's cells: column 2 its code, column 3 its name in the
+// program's language, the others (the check box) empty.
+inline int ClassCell(const CInfoSecClass& secClass, int column, char* buffer, int size)
+{
+    return CopyCell(column == 2   ? secClass.m_code
+                    : column == 3 ? CInfoSecClass(secClass).GetClassInfoLang()
+                                  : std::string(),
+                    buffer, size);
+}
+
+// Class rows in the order of their codes, byte by byte; a row without a
+// class before every row with one.
+inline int CompareClassCodes(const CInfoSecClass* first, const CInfoSecClass* second)
+{
+    if (first == nullptr || second == nullptr)
+        return first != nullptr ? 1 : (second != nullptr ? -1 : 0);
+    return lstrcmpA(first->m_code.c_str(), second->m_code.c_str());
+}
+
+// Every row under the title row checked, or none; nothing is done (and the
+// list not repainted) when every row is checked already, or none is.
+inline void CheckAllRows(HWND list, bool check)
+{
+    const int rows = GetNRows(list) - 1;
+    const int checked = GetCheckedCount(list);
+    if (check && (rows <= 0 || checked >= rows))
+        return;
+    if (!check && checked <= 0)
+        return;
+    std::vector<LONG_PTR> keys;
+    if (check)
+        for (int row = 1; row <= rows; ++row)
+            keys.push_back(GetUserDataByCurrentRow(list, row));
+    SetCheckedKeys(list, keys.data(), static_cast<int>(keys.size()));
+    SendMessageA(list, ROWVANE_MSG_REFRESH, 0, 0);
+}
+
+// The count label's text up to its last ':' and the number.
+inline void SetCountLabel(HWND dialog, int id, std::size_t number)
+{
+    char label[256] = {};
+    GetDlgItemTextA(dialog, id, label, sizeof label);
+    std::string text = label;
+    const std::size_t colon = text.rfind(':');
+    text = (colon == std::string::npos ? text : text.substr(0, colon + 1)) + " " + std::to_string(number);
+    SetDlgItemTextA(dialog, id, text.c_str());
+}
+
+// A class code as the server's code lists read it: in apostrophes, an
+// apostrophe inside doubled.
+inline std::string QuotedCode(const std::string& code)
+{
+    std::string text = "'";
+    for (char c : code)
+    {
+        text += c;
+        if (c == '\'')
+            text += '\'';
+    }
+    return text + "'";
 }
 } // namespace korrin::checklists

@@ -2,6 +2,7 @@
 #include "common/pickers/DlgSelectNewsAgencies.h"
 
 #include "common/CatalogCache.h"
+#include "common/pickers/CheckListCells.h"
 #include "tables/CatalogRows.h"
 #include "common/pickers/PickerSearch.h"
 #include "common/PluginMivo.h"
@@ -12,7 +13,6 @@
 #include <rowvane.h>
 
 #include <array>
-#include <cstring>
 
 namespace
 {
@@ -46,14 +46,13 @@ int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR da
 {
     const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
     const Agency* agency = self != nullptr ? EntryOf(self->m_agencies, datum) : nullptr;
-    if (agency == nullptr || buffer == nullptr || size <= 0)
+    if (agency == nullptr)
         return 0;
     // The check box is the whole of the "Selected" cell.
-    const std::string& text = column == 2 ? agency->news.m_code : column == 3 ? agency->news.m_name : std::string();
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return 1;
+    return korrin::checklists::CopyCell(column == 2   ? agency->news.m_code
+                                        : column == 3 ? agency->news.m_name
+                                                      : std::string(),
+                                        buffer, size);
 }
 
 int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
@@ -121,13 +120,8 @@ void CDlgSelectNewsAgencies::ListAgencies(const Codes& checked)
 CDlgSelectNewsAgencies::Codes CDlgSelectNewsAgencies::CheckedCodes() const
 {
     Codes codes;
-    const int count = GetCheckedKeys(m_list, nullptr, 0);
-    if (count <= 0)
-        return codes;
-    std::vector<LONG_PTR> keys(static_cast<std::size_t>(count));
-    const int written = GetCheckedKeys(m_list, keys.data(), count);
-    for (int i = 0; i < written; ++i)
-        if (const Agency* agency = EntryOf(m_agencies, keys[static_cast<std::size_t>(i)]))
+    for (LONG_PTR key : korrin::checklists::CheckedKeys(m_list))
+        if (const Agency* agency = EntryOf(m_agencies, key))
             codes.insert(agency->news.m_code);
     return codes;
 }

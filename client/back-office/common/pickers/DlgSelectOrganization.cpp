@@ -5,10 +5,8 @@
 #include "tables/CatalogRows.h"
 #include "common/pickers/PickerSearch.h"
 #include "common/PluginMivo.h"
-#include "common/pickers/TableSettingsStore.h"
 
 #include "velcore/ListHelpers.h"
-#include "velcore/WndTable.h"
 
 #include <rowvane.h>
 
@@ -28,7 +26,7 @@ constexpr std::array<_COLUMN_PARAM, 3> ORGANIZATION_COLUMNS = {{
 
 CDlgSelectOrganization::CDlgSelectOrganization(CGlobalInfo* globalInfo, int preselected, FilterFunction filter,
                                                void* filterData)
-    : CDlgSelect(IDD, globalInfo), m_selected(preselected), m_filter(filter), m_filterData(filterData)
+    : TSearchPicker(IDD, globalInfo, {IDC_SEARCH, IDC_CLEAR, IDC_LIST, SETTINGS_KIND}), m_selected(preselected), m_filter(filter), m_filterData(filterData)
 {
 }
 
@@ -79,105 +77,36 @@ int CALLBACK CDlgSelectOrganization::CompareRows(LONG_PTR context, LONG_PTR firs
 
 int CDlgSelectOrganization::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    SendDlgItemMessageA(IDC_SEARCH, EM_LIMITTEXT, SEARCH_TEXT_LIMIT, 0);
-    m_list = GetDlgItem(IDC_LIST);
-    if (m_list == nullptr || !InitRowvane(m_globalInfo, m_list, &CellText, ORGANIZATION_COLUMNS.data(),
-                                          static_cast<int>(ORGANIZATION_COLUMNS.size()), &CompareRows, -1,
-                                          reinterpret_cast<long>(this), &m_fonts))
-    {
-        ::EndDialog(m_hWnd, IDCANCEL);
+    if (!OpenList(&CellText, ORGANIZATION_COLUMNS.data(), static_cast<int>(ORGANIZATION_COLUMNS.size()), &CompareRows))
         return 0;
-    }
-    m_listReady = true;
     korrin::OrganizationsMap organizations;
+    std::string catalogName;
     auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
     if (plugin != nullptr)
         if (CCatalogMivoOrganization* catalog = plugin->GetOrganizationsCatalog(&organizations))
-            m_catalogName = catalog->GetCatalogTitle();
+            catalogName = catalog->GetCatalogTitle();
     m_organizations.clear();
     m_organizations.reserve(organizations.size());
     for (const auto& [key, organization] : organizations)
         m_organizations.push_back(organization);
-    TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
-    Filter({});
-    return CDlgSelect::OnInitDialog(wparam, lparam);
+    ListRecords(catalogName);
+    return TSearchPicker::OnInitDialog(wparam, lparam);
 }
 
-void CDlgSelectOrganization::Filter(std::string text)
+bool CDlgSelectOrganization::Offered(std::size_t index) const
 {
-    KillTimer(m_hWnd, SEARCH_TIMER_ID);
-    if (!m_listReady)
-        return;
-    const std::string search = UpperText(std::move(text));
-    DelLines(m_list, 1, -1);
-    LONG_PTR remembered = 0;
-    for (std::size_t i = 0; i < m_organizations.size(); ++i)
-    {
-        const Mivo::CInfoOrg& organization = m_organizations[i];
-        if (m_filter != nullptr && m_filter(m_filterData, &organization) == 0)
-            continue;
-        if (!search.empty() && !CellHolds(Cell(organization, 1), search) && !CellHolds(Cell(organization, 2), search))
-            continue;
-        const LONG_PTR datum = DatumOf(i);
-        InsLineWithData(m_list, datum);
-        if (organization.OrgId == m_selected)
-            remembered = datum;
-    }
-    SelectAfterRefill(m_list, remembered);
-    EnableControls();
+    return m_filter == nullptr || m_filter(m_filterData, &m_organizations[index]) != 0;
 }
 
-int CDlgSelectOrganization::OnCommand(unsigned id, HWND control, unsigned code)
+bool CDlgSelectOrganization::Holds(std::size_t index, const std::string& upperSearch) const
 {
-    int result = 0;
-    if (OnSearchCommand(m_hWnd, IDC_SEARCH, IDC_CLEAR, id, code, [this](const std::string& text) { Filter(text); },
-                        result))
-        return result;
-    return CDlgSelect::OnCommand(id, control, code);
-}
-
-int CDlgSelectOrganization::OnTimer(int id, TIMERPROC proc)
-{
-    if (id == static_cast<int>(SEARCH_TIMER_ID))
-        Filter(GetDlgItemTextA(IDC_SEARCH));
-    return CDlgSelect::OnTimer(id, proc);
-}
-
-void CDlgSelectOrganization::EnableControls()
-{
-    EnableItem(IDOK, m_listReady && GetSelection(m_list) > 0);
-    CDlgSelect::EnableControls();
-}
-
-void CDlgSelectOrganization::OnListDblClick(int row, int)
-{
-    if (!m_listReady || row < 1 || row >= GetNRows(m_list))
-        return;
-    SetSelection(m_list, row, TRUE);
-    OnOK();
-}
-
-void CDlgSelectOrganization::OnListNeedRefill()
-{
-    Filter(GetDlgItemTextA(IDC_SEARCH));
+    const Mivo::CInfoOrg& organization = m_organizations[index];
+    return CellHolds(Cell(organization, 1), upperSearch) || CellHolds(Cell(organization, 2), upperSearch);
 }
 
 int CDlgSelectOrganization::OnOK()
 {
-    const Mivo::CInfoOrg* chosen =
-        m_listReady ? EntryOf(m_organizations, reinterpret_cast<LONG_PTR>(GetSelectedObject(m_list))) : nullptr;
+    const Mivo::CInfoOrg* chosen = EntryOf(m_organizations, ChosenDatum());
     m_selected = chosen != nullptr ? chosen->OrgId : -1;
-    return CDlgSelect::OnOK();
-}
-
-void CDlgSelectOrganization::OnDestroy()
-{
-    KillTimer(m_hWnd, SEARCH_TIMER_ID);
-    if (m_listReady)
-    {
-        TableSettingsStore::Save(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
-        DestroyRowvane(m_list);
-        m_listReady = false;
-    }
-    CDlgSelect::OnDestroy();
+    return TSearchPicker::OnOK();
 }

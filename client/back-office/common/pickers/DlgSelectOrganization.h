@@ -3,6 +3,8 @@
 // chosen with "Select". Modal, user-interface thread only.
 #pragma once
 
+#include "common/pickers/SearchPicker.h"
+
 #include "velcore/DlgSelect.h"
 #include "velcore/ListHelpers.h"
 
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CDlgSelectOrganization : public CDlgSelect
+class CDlgSelectOrganization : public korrin::pickers::TSearchPicker<CDlgSelect>
 {
 public:
     static constexpr unsigned long IDD = 117;
@@ -32,31 +34,26 @@ public:
     // After OK: the chosen organization's identifier, -1 for none.
     int GetSelected() const { return m_selected; }
 
-    // Rebuilds the list for the search text (code or name, letter case not
-    // counting); what the search timer runs.
-    void Filter(std::string text);
+    // Filter(text) rebuilds the list for the search text (code or name,
+    // letter case not counting); what the search timer runs.
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
-    int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnOK() override;
-    int OnTimer(int id, TIMERPROC proc) override;
-    void OnDestroy() override;
-    void EnableControls() override;
-    void OnListDblClick(int row, int column) override;
-    void OnListNeedRefill() override;
 
 private:
+    std::size_t RecordCount() const override { return m_organizations.size(); }
+    bool Offered(std::size_t index) const override;
+    bool Holds(std::size_t index, const std::string& upperSearch) const override;
+    bool IsRemembered(std::size_t index) const override { return m_organizations[index].OrgId == m_selected; }
+    std::string SettingsKey() const override { return SETTINGS_KEY; }
     static std::string Cell(const Mivo::CInfoOrg& organization, int column);
     static int CALLBACK CellText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
                                  tagROWVANE_NUMBER* number);
     static int CALLBACK CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
                                     const _SORTFIELD* fields);
 
-    HWND m_list = nullptr;
-    bool m_listReady = false;
     int m_selected = -1;
     FilterFunction m_filter = nullptr;
     void* m_filterData = nullptr;
     std::vector<Mivo::CInfoOrg> m_organizations;
-    std::string m_catalogName;
 };

@@ -62,14 +62,6 @@ std::string ItemText(HWND dialog, int id)
     return text;
 }
 
-// The label's text up to its last ':' and the number.
-void SetCount(HWND dialog, int id, std::size_t number)
-{
-    std::string text = ItemText(dialog, id);
-    const std::size_t colon = text.rfind(':');
-    text = (colon == std::string::npos ? text : text.substr(0, colon + 1)) + " " + std::to_string(number);
-    SetDlgItemTextA(dialog, id, text.c_str());
-}
 } // namespace
 
 CDlgSelectUserRightsAndClasses::CDlgSelectUserRightsAndClasses(CGlobalInfo* globalInfo,
@@ -121,10 +113,7 @@ int CALLBACK CDlgSelectUserRightsAndClasses::ClassText(LONG_PTR context, int, LO
     const CInfoSecClass* secClass = self != nullptr ? EntryOf(self->m_classes, datum) : nullptr;
     if (secClass == nullptr)
         return 0;
-    return CopyCell(column == 2   ? secClass->m_code
-                    : column == 3 ? CInfoSecClass(*secClass).GetClassInfoLang()
-                                  : std::string(),
-                    buffer, size);
+    return korrin::checklists::ClassCell(*secClass, column, buffer, size);
 }
 
 int CALLBACK CDlgSelectUserRightsAndClasses::CompareClasses(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
@@ -133,11 +122,7 @@ int CALLBACK CDlgSelectUserRightsAndClasses::CompareClasses(LONG_PTR context, LO
     const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
     if (self == nullptr)
         return 0;
-    const CInfoSecClass* a = EntryOf(self->m_classes, first);
-    const CInfoSecClass* b = EntryOf(self->m_classes, second);
-    if (a == nullptr || b == nullptr)
-        return korrin::pickers::Order(a != nullptr, b != nullptr);
-    return lstrcmpA(a->m_code.c_str(), b->m_code.c_str());
+    return korrin::checklists::CompareClassCodes(EntryOf(self->m_classes, first), EntryOf(self->m_classes, second));
 }
 
 void CDlgSelectUserRightsAndClasses::CollectCheckedRights()
@@ -156,12 +141,12 @@ void CDlgSelectUserRightsAndClasses::CollectCheckedClasses()
 
 void CDlgSelectUserRightsAndClasses::UpdateRightsCount()
 {
-    SetCount(m_hWnd, IDC_RIGHTS_COUNT, m_chosenRights.size() + static_cast<std::size_t>(GetCheckedCount(m_rightsList)));
+    korrin::checklists::SetCountLabel(m_hWnd, IDC_RIGHTS_COUNT, m_chosenRights.size() + static_cast<std::size_t>(GetCheckedCount(m_rightsList)));
 }
 
 void CDlgSelectUserRightsAndClasses::UpdateClassesCount()
 {
-    SetCount(m_hWnd, IDC_CLASSES_COUNT,
+    korrin::checklists::SetCountLabel(m_hWnd, IDC_CLASSES_COUNT,
              m_chosenClasses.size() + static_cast<std::size_t>(GetCheckedCount(m_classesList)));
 }
 
@@ -217,12 +202,8 @@ int CDlgSelectUserRightsAndClasses::OnInitDialog(WPARAM wparam, LPARAM lparam)
     for (std::size_t i = 0; i < m_classes.size(); ++i)
     {
         InsLineWithData(m_classesList, DatumOf(i));
-        std::string quoted = "'";
-        for (char c : m_classes[i].m_code)
-            quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        quoted += "'";
         if (m_params != nullptr && !m_params->classesText.empty() &&
-            m_params->classesText.find(quoted) != std::string::npos)
+            m_params->classesText.find(korrin::checklists::QuotedCode(m_classes[i].m_code)) != std::string::npos)
             classKeys.push_back(DatumOf(i));
     }
     SetCheckedKeys(m_classesList, classKeys.data(), static_cast<int>(classKeys.size()));
@@ -237,22 +218,6 @@ int CDlgSelectUserRightsAndClasses::OnInitDialog(WPARAM wparam, LPARAM lparam)
     return CDlg::OnInitDialog(wparam, lparam);
 }
 
-void CDlgSelectUserRightsAndClasses::CheckAll(HWND list, bool check)
-{
-    const int rows = GetNRows(list) - 1;
-    const int checked = GetCheckedCount(list);
-    if (check && (rows <= 0 || checked >= rows))
-        return;
-    if (!check && checked <= 0)
-        return;
-    std::vector<LONG_PTR> keys;
-    if (check)
-        for (int row = 1; row <= rows; ++row)
-            keys.push_back(GetUserDataByCurrentRow(list, row));
-    SetCheckedKeys(list, keys.data(), static_cast<int>(keys.size()));
-    SendMessageA(list, ROWVANE_MSG_REFRESH, 0, 0);
-}
-
 int CDlgSelectUserRightsAndClasses::OnCommand(unsigned id, HWND control, unsigned code)
 {
     const int item = static_cast<int>(id);
@@ -262,12 +227,12 @@ int CDlgSelectUserRightsAndClasses::OnCommand(unsigned id, HWND control, unsigne
         {
         case IDC_RIGHTS_SELECT_ALL:
         case IDC_RIGHTS_CLEAR_ALL:
-            CheckAll(m_rightsList, item == IDC_RIGHTS_SELECT_ALL);
+            korrin::checklists::CheckAllRows(m_rightsList, item == IDC_RIGHTS_SELECT_ALL);
             UpdateRightsCount();
             break;
         case IDC_CLASSES_SELECT_ALL:
         case IDC_CLASSES_CLEAR_ALL:
-            CheckAll(m_classesList, item == IDC_CLASSES_SELECT_ALL);
+            korrin::checklists::CheckAllRows(m_classesList, item == IDC_CLASSES_SELECT_ALL);
             UpdateClassesCount();
             break;
         case IDC_RIGHTS_FILTER_CLEAR:
@@ -356,10 +321,7 @@ int CDlgSelectUserRightsAndClasses::OnOK()
         if (!m_classesText.empty())
             m_classesText += ",";
         // An apostrophe inside a code doubled, as the server's lists read it.
-        m_classesText += "'";
-        for (char c : code)
-            m_classesText += c == '\'' ? std::string("''") : std::string(1, c);
-        m_classesText += "'";
+        m_classesText += korrin::checklists::QuotedCode(code);
     }
     m_rightsText.clear();
     CollectCheckedRights();

@@ -76,7 +76,6 @@ private:
     void CollectCheckedClasses();
     void UpdateRightsCount();
     void UpdateClassesCount();
-    void CheckAll(HWND list, bool check);
     static int CALLBACK RightsText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
                                    tagROWVANE_NUMBER* number);
     static int CALLBACK CompareRights(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,

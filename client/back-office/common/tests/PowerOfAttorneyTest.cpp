@@ -3,6 +3,7 @@
 // dialog's date and duplicate checks, its market choice, and what OK
 // writes back into the caller's two lists.
 #include "common/panels/DlgDoverennost.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -18,6 +19,9 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::Enabled;
+using korrin_test::dialog_steps::Look;
+using korrin_test::dialog_steps::Text;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
 using win32ui::testing::ExpectMessageBox;
@@ -30,23 +34,6 @@ namespace
 namespace dv = korrin::doverennost;
 using General = CDlgEditGeneralDoverennost;
 using Period = CDlgEditClientDoverennost;
-
-Step Look(std::function<void(HWND)> check)
-{
-    return check;
-}
-
-std::string Text(HWND dialog, int id)
-{
-    char text[256] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-bool Enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
 
 // "market|code|begin|end" of each data row, in the order shown.
 std::vector<std::string> Rows(HWND list)

@@ -90,12 +90,7 @@ protected:
         keys = std::make_unique<peer_test::Keys>(dir);
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         script["GetTable"] = RecordingReads();
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 1 << "" << 1 << "";
-            return Reply(target, "CheckBase", number, 0, body);
-        };
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
         server = peer_test::StartPeer(dir, *keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(dir, *keys, *server));
         host = template_test::CreateHost(800);

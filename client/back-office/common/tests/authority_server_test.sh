@@ -9,15 +9,10 @@
 #
 #   authority_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-authority
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-authority "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # Users 1001-1003 of one person each in one organisation, a market, and an
 # old authority of 1001 and of 1002.
@@ -37,22 +32,10 @@ SQL
 # The administrator edits users and their authorities through a role: the
 # module right and permission 101 at the level that changes rows.
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot grant the user rights"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'user editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 1, 1), (3001, 101, 2);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3001, $admin_id);
+$(korrin_role_sql 3001 'user editors' 1:1 101:2)
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KORRIN_AUTHORITY_PHASE=run KORRIN_AUTHORITY_MARKET=6001 \
-    "$TESTS" --gtest_filter='KorrinAuthorityServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the authority tests failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 3 tests."* ]] || fail "the authority tests did not all run: $out"
+korrin_run_phase authority 'KorrinAuthorityServer.*' "[  PASSED  ] 3 tests." KORRIN_AUTHORITY_PHASE=run KORRIN_AUTHORITY_MARKET=6001
 
 end_date=$(psql_db "$DB" <<<"SELECT to_char(END_DATE, 'YYYY-MM-DD') FROM dbo.USERS WHERE USER_ID = 1001;")
 [[ $end_date == 2030-06-14 ]] || fail "user 1001's END_DATE is '$end_date', not the moved 2030-06-14"
@@ -66,8 +49,4 @@ codes=$(psql_db "$DB" <<<"SELECT string_agg(MARKET_ID || ':' || trim(CLIENT_CODE
 left=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_MARKET_CLIENT_PERM WHERE USER_ID = 1002;")
 [[ $left == 0 ]] || fail "user 1002 kept $left authorities"
 
-if ((failures)); then
-    echo "authority updater on the server: $failures failed"
-    exit 1
-fi
-echo "authority updater on the server: passed"
+korrin_verdict "authority updater on the server"

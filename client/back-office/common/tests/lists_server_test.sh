@@ -10,15 +10,10 @@
 #
 #   lists_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-lists
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-lists "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # Users 5001-5030 in the administrator's organisation; four of them carry
 # "iva" in a name, in any case and place.
@@ -60,9 +55,7 @@ PageSize=10
 UsersCountThreshold=20
 INI
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password LISTS_SERVER_PHASE=select LISTS_SERVER_PID=$SERVER_PID \
@@ -75,8 +68,4 @@ kill -CONT "$SERVER_PID" 2>/dev/null
 $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
 [[ $out == *"[  PASSED  ] 1 test."* && $out != *"SKIPPED"* ]] || fail "the selection test did not run: $out"
 
-if ((failures)); then
-    echo "user selection on the server: $failures failed"
-    exit 1
-fi
-echo "user selection on the server: passed"
+korrin_verdict "user selection on the server"

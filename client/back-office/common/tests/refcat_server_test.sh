@@ -12,17 +12,13 @@
 # one catalog only, on a server and database of its own, so that the groups
 # run side by side; without it every group runs, one after another.
 set -uo pipefail
-BIN=$1
-TESTS=$2
 GROUP=${3:-}
 case $GROUP in
     '' | limits | classes | vendles | references | markets) ;;
     *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
 esac
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-refcat
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-refcat "$1" "$2"
 
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the source class"; exit 1; }
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
@@ -38,20 +34,14 @@ INSERT INTO dbo.CALENDAR_GROUP_CLASSES_MEMBERS (GroupClassesId, ClassId) VALUES 
 INSERT INTO dbo.VENDLE_ADMIN (VENDLE_ID, ADMIN_ID, PERMS) VALUES (9, 4040, 1);
 SQL
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 # A role of the administrator's that may edit the classes (128) and the
 # access servers' connection limits (133).
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot grant the catalog rights"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3002, 'reference editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3002, 1, 3), (3002, 103, 3), (3002, 128, 3),
-    (3002, 129, 3), (3002, 130, 3), (3002, 133, 3), (3002, 221, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3002, $admin_id);
+$(korrin_role_sql 3002 'reference editors' 1:3 103:3 128:3 129:3 130:3 133:3 221:3)
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 SYNC=$WORK/sync
 mkdir -p "$SYNC"
@@ -184,8 +174,4 @@ for group in ${GROUP:-limits classes vendles references markets}; do
     "group_$group"
 done
 
-if ((failures)); then
-    echo "reference catalogs on the server: $failures failed"
-    exit 1
-fi
-echo "reference catalogs on the server: passed"
+korrin_verdict "reference catalogs on the server"

@@ -10,19 +10,14 @@
 #
 #   rolerights_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-rolerights
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-rolerights "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The administrator edits users and trade roles of every class through a
 # role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3310, 'trade role editors', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3310, 1, 1), (3310, 101, 3), (3310, 219, 3),
     (3310, 131, 3);
@@ -42,17 +37,7 @@ INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE
 INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (7, 'AK');
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password ROLERIGHTS_SERVER_PHASE=panel \
-    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='RoleRightsServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the panel phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the panel phase did not run its test: $out"
+korrin_run_phase panel 'RoleRightsServer.*' "[  PASSED  ] 1 test." ROLERIGHTS_SERVER_PHASE=panel KORRIN_HESTOR_LOG=$RUN/prog/hestor.log
 
 perms=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || MODE, ',' ORDER BY SECURITY_CLASS_ID)
     FROM dbo.USER_SECC_PERM WHERE USER_ID = 7;")
@@ -70,8 +55,4 @@ other=$(psql_db "$DB" <<<"SELECT string_agg(SECURITY_CLASS_ID || ':' || MODE, ',
     WHERE USER_ID = 8;")
 [[ $other == "9:C" ]] || fail "role 8's rights changed: '$other'"
 
-if ((failures)); then
-    echo "trade-role panel on the server: $failures failed"
-    exit 1
-fi
-echo "trade-role panel on the server: passed"
+korrin_verdict "trade-role panel on the server"

@@ -8,47 +8,21 @@
 #
 #   template_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-template
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-template "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The administrator edits firms (128) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3201, 'template editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3201, 1, 1), (3201, 128, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3201, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3201 'template editors' 1:1 128:3)
 SQL
 
-INSTANCE=$RUN/prog/instance-$PORT.ini
-cat >> "$INSTANCE" <<INI
+korrin_firm_list ALPHA,BETA
 
-[MivoOptions]
-FirmID=ALPHA,BETA
-INI
-
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password TEMPLATE_SERVER_PHASE=firms \
-    "$TESTS" --gtest_filter='CatalogTemplateServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the firms phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the firms phase did not run its test: $out"
+korrin_run_phase firms 'CatalogTemplateServer.*' "[  PASSED  ] 1 test." TEMPLATE_SERVER_PHASE=firms
 
 stored=$(sed -n 's/^FirmID=//p' "$INSTANCE" | tail -1 | tr -d '\r')
 [[ $stored == "BETA,TPLNEW" ]] || fail "the port's firm list is '$stored'"
 
-if ((failures)); then
-    echo "catalog template on the server: $failures failed"
-    exit 1
-fi
-echo "catalog template on the server: passed"
+korrin_verdict "catalog template on the server"

@@ -12,15 +12,10 @@
 #
 #   winless_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-winless
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-winless "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 [[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
 second_id=4001
 openssl rand -hex 12 > "$WORK/second-password"
@@ -43,18 +38,11 @@ cat >> "$INSTANCE" <<INI
 CryptoType=CryptoPro
 Storage=$WORK/server.sto
 
-[NewUserOptions]
-UserDoverEnd=20271231
-UserDoverOnRSA=1
-UserDoverAddDaysOnRSA=10
-UserDoverAddYearsOnRSA=0
-UserDoverOnCert=1
-UserDoverAddDaysOnCert=0
-UserDoverAddYearsOnCert=2
+$(korrin_key_rules_ini)
 INI
 printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Winless test');
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) VALUES
     (8101, 7101, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7101, 'Anna', '', 'Sidorova'), (8103, 7101, 'Oleg', '', 'Orlov'),
@@ -71,10 +59,7 @@ INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (5101, -1), (51
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5101, 1, 1);
 -- The full administrator edits the settings of new users (150), the
 -- certificate store (114) and the roles (222) through a role.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5104, 'Winless editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5104, 1, 1), (5104, 101, 3), (5104, 114, 3),
-    (5104, 150, 3), (5104, 222, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5104, $admin_id);
+$(korrin_role_sql 5104 'Winless editors' 1:1 101:3 114:3 150:3 222:3)
 -- The second administrator: neither the letter q nor any administrative
 -- role (the server counts a role's holder as a full administrator).
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
@@ -97,9 +82,7 @@ cat >> "$INSTANCE" <<INI
 SubBrokerFile=$RUN/prog/subbrokers.ini
 INI
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 run_phase() { # <phase> <login> <password file> <filter> <tests expected>
     local out status
@@ -152,8 +135,4 @@ else
     fail "the test named no new role"
 fi
 
-if ((failures)); then
-    echo "windowless catalogs and administrative roles on the server: $failures failed"
-    exit 1
-fi
-echo "windowless catalogs and administrative roles on the server: passed"
+korrin_verdict "windowless catalogs and administrative roles on the server"

@@ -9,17 +9,12 @@
 #
 #   exports_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-exports
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-exports "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
 SELECT 6000 + g, P.ORG_ID, 'First' || g, 'Last' || g
 FROM generate_series(1, 5) AS g
@@ -45,9 +40,7 @@ INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
 SELECT 400 + g, 7000 + g, 's', 'n', 0 FROM generate_series(1, 89) AS g;
 -- The administrator runs the exports (135) and edits users (101) through
 -- a role of his.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3305, 'exporters', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3305, 1, 1), (3305, 101, 3), (3305, 135, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3305, $admin_id);
+$(korrin_role_sql 3305 'exporters' 1:1 101:3 135:3)
 SQL
 
 OUT=$WORK/exports
@@ -80,9 +73,7 @@ PageSize=100
 UsersCountThreshold=100
 INI
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password EXPORTS_SERVER_PHASE=all EXPORTS_OUT=$OUT \
@@ -93,8 +84,4 @@ status=$?
 $(grep -a -i 'error\|fail\|export' "$RUN/prog/hestor.log" | tail -20)"
 [[ $out == *"[  PASSED  ]"* && $out != *"[  SKIPPED ]"* ]] || fail "the export tests did not run: $out"
 
-if ((failures)); then
-    echo "exports on the server: $failures failed"
-    exit 1
-fi
-echo "exports on the server: passed"
+korrin_verdict "exports on the server"

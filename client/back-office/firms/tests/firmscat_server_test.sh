@@ -10,33 +10,19 @@
 #
 #   firmscat_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-firmscat
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-firmscat "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The administrator edits firms (128) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3302, 'firm editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3302, 1, 1), (3302, 128, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3302, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3302 'firm editors' 1:1 128:3)
 SQL
 
-INSTANCE=$RUN/prog/instance-$PORT.ini
-cat >> "$INSTANCE" <<INI
+korrin_firm_list A,B,C,D,E
 
-[MivoOptions]
-FirmID=A,B,C,D,E
-INI
-
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 run_phase() { # <phase>
     local out status
@@ -88,8 +74,4 @@ else
     echo "no presenter program: the drag under the presenter is left out"
 fi
 
-if ((failures)); then
-    echo "firms catalog on the server: $failures failed"
-    exit 1
-fi
-echo "firms catalog on the server: passed"
+korrin_verdict "firms catalog on the server"

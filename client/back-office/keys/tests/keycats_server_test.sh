@@ -11,36 +11,24 @@
 # catalogs only, on a server and database of its own, so that the groups run
 # side by side; without it every group runs, one after another.
 set -uo pipefail
-BIN=$1
-TESTS=$2
 GROUP=${3:-}
 case $GROUP in
     '' | certificates | product-keys | verba-logins) ;;
     *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
 esac
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-keycats
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-keycats "$1" "$2"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # Both rules on: a certificate moves the end date two years past its
 # expiry, a product key ten days past its creation.
 cat >> "$RUN/prog/instance-$PORT.ini" <<INI
 
-[NewUserOptions]
-UserDoverEnd=20271231
-UserDoverOnRSA=1
-UserDoverAddDaysOnRSA=10
-UserDoverAddYearsOnRSA=0
-UserDoverOnCert=1
-UserDoverAddDaysOnCert=0
-UserDoverAddYearsOnCert=2
+$(korrin_key_rules_ini)
 INI
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7201, 7201, 'Keys test');
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) VALUES
     (8101, 7201, 'Ivan', 'Ilyich', 'Petrov'), (8102, 7201, 'Anna', '', 'Sidorova'), (8103, 7201, 'Oleg', '', 'Orlov'),
@@ -59,28 +47,16 @@ INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, SET_TIME) V
     (5005, 0, 'desk.5005', now()), (5005, 1, 'JDOE', now()), (5006, 0, 'desk.5006', now());
 -- The administrator edits users (101), the settings of new users (150) and
 -- every key and login catalog through a role.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5201, 'Key editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5201, 1, 1), (5201, 101, 3), (5201, 104, 3),
-    (5201, 105, 3), (5201, 106, 3), (5201, 107, 3), (5201, 110, 3), (5201, 113, 3), (5201, 150, 3), (5201, 153, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5201, $admin_id);
+$(korrin_role_sql 5201 'Key editors' 1:1 101:3 104:3 105:3 106:3 107:3 110:3 113:3 150:3 153:3)
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 # phase PHASE TEST: the program runs only the phase's test, since each test
 # of the fixture connects to the server before it sees the phase is not its
 # own.
 phase() {
-    local name=$1 test=$2 out status
-    out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KEYCATS_SERVER_PHASE=$name \
-        "$TESTS" --gtest_filter="KeyCatsServer.$test" 2>&1)
-    status=$?
-    ((status == 0)) || { fail "phase $name failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
-    [[ $out == *"[  PASSED  ] 1 test."* ]] || { fail "phase $name did not run its test: $out"; return 1; }
+    korrin_phase "$1" "KeyCatsServer.$2" "[  PASSED  ] 1 test." KEYCATS_SERVER_PHASE=$1
 }
 end_date() { psql_db "$DB" <<<"SELECT to_char(END_DATE, 'YYYY-MM-DD') FROM dbo.USERS WHERE USER_ID = $1;"; }
 
@@ -135,8 +111,4 @@ for group in ${GROUP:-certificates product-keys verba-logins}; do
     "group_${group//-/_}"
 done
 
-if ((failures)); then
-    echo "key and login catalogs on the server: $failures failed"
-    exit 1
-fi
-echo "key and login catalogs on the server: passed"
+korrin_verdict "key and login catalogs on the server"

@@ -12,35 +12,23 @@
 # page or panel only, on a server and database of its own, so that the
 # groups run side by side; without it every group runs, one after another.
 set -uo pipefail
-BIN=$1
-TESTS=$2
 GROUP=${3:-}
 case $GROUP in
     '' | pages | logins | verba | ka | product-keys) ;;
     *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
 esac
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-keyopts
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-keyopts "$1" "$2"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 INSTANCE=$RUN/prog/instance-$PORT.ini
 cat >> "$INSTANCE" <<INI
 
-[NewUserOptions]
-UserDoverEnd=20271231
-UserDoverOnRSA=1
-UserDoverAddDaysOnRSA=10
-UserDoverAddYearsOnRSA=0
-UserDoverOnCert=1
-UserDoverAddDaysOnCert=0
-UserDoverAddYearsOnCert=2
+$(korrin_key_rules_ini)
 INI
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7301, 7301, 'Key options test');
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) VALUES
     (8202, 7301, 'Anna', '', 'Sidorova'), (8203, 7301, 'Oleg', '', 'Orlov'), (8204, 7301, 'Maria', '', 'Smirnova'),
@@ -49,28 +37,16 @@ INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED,
 SELECT 5002 + i, 8202 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 3) AS i;
 -- The administrator edits users (101), the settings of new users (150) and
 -- every key and login catalog through a role.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (5301, 'Key option editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (5301, 1, 1), (5301, 101, 3), (5301, 104, 3),
-    (5301, 105, 3), (5301, 106, 3), (5301, 107, 3), (5301, 110, 3), (5301, 113, 3), (5301, 150, 3), (5301, 153, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (5301, $admin_id);
+$(korrin_role_sql 5301 'Key option editors' 1:1 101:3 104:3 105:3 106:3 107:3 110:3 113:3 150:3 153:3)
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 # phase PHASE TEST: the program runs only the phase's test, since each test
 # of the fixture connects to the server before it sees the phase is not its
 # own.
 phase() {
-    local name=$1 test=$2 out status
-    out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KEYOPTS_SERVER_PHASE=$name KEYOPTS_WORK=$WORK \
-        "$TESTS" --gtest_filter="KeyOptsServer.$test" 2>&1)
-    status=$?
-    ((status == 0)) || { fail "phase $name failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
-    [[ $out == *"[  PASSED  ] 1 test."* ]] || { fail "phase $name did not run its test: $out"; return 1; }
+    korrin_phase "$1" "KeyOptsServer.$2" "[  PASSED  ] 1 test." KEYOPTS_SERVER_PHASE=$1 KEYOPTS_WORK=$WORK
 }
 setting() { sed -n "s/^$1=//p" "$INSTANCE" | tail -1 | tr -d '\r'; }
 sql() { psql_db "$DB"; }
@@ -145,8 +121,4 @@ for group in ${GROUP:-pages logins verba ka product-keys}; do
     "group_${group//-/_}"
 done
 
-if ((failures)); then
-    echo "key option pages, logins and key panels on the server: $failures failed"
-    exit 1
-fi
-echo "key option pages, logins and key panels on the server: passed"
+korrin_verdict "key option pages, logins and key panels on the server"

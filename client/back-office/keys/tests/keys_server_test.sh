@@ -11,15 +11,10 @@
 #
 #   keys_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-keys
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-keys "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 [[ -f $RUN/prog/libopenssl_pr.so ]] || { echo "FAIL: no stand-in certificate provider in $RUN/prog"; exit 1; }
 reader_id=4002
 openssl rand -hex 12 > "$WORK/reader-password"
@@ -48,7 +43,7 @@ Storage=$WORK/server.sto
 INI
 printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/libopenssl_pr.so" >> "$RUN/prog/hestor.ini"
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 DELETE FROM dbo.MIVO_2AUTH_PROVIDERS;
 INSERT INTO dbo.MIVO_2AUTH_PROVIDERS (platformId, authId, authScenario, description, descriptionEng, priority) VALUES
     (1, 0, 0, 'Торговый терминал', 'Trading terminal', 0),
@@ -73,9 +68,7 @@ INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, S
 VALUES ($reader_id, 1, 'reader', '$reader_password', now());
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 run_phase() { # <phase> <login> <password file> <tests expected>
     local out status
@@ -108,8 +101,4 @@ grep -q -F "$(sed -n 2p "$WORK/C.pem")" "$WORK/server.sto" && fail "C is still i
 rows=$(psql_db "$DB" <<<"SELECT string_agg(platformId || ':' || authId || ':' || authScenario, ',' ORDER BY platformId) FROM dbo.MIVO_2AUTH_PROVIDERS;")
 [[ $rows == "1:0:0,3:0:2,4:0:2,6:0:0,9:4:2" ]] || fail "dbo.MIVO_2AUTH_PROVIDERS holds '$rows'"
 
-if ((failures)); then
-    echo "certificate store and two-factor providers on the server: $failures failed"
-    exit 1
-fi
-echo "certificate store and two-factor providers on the server: passed"
+korrin_verdict "certificate store and two-factor providers on the server"

@@ -189,12 +189,7 @@ protected:
         m_keys = std::make_unique<peer_test::Keys>(m_dir);
         std::map<std::string, parlink_test::ScriptedAnswer> script{{"GetTable", TableAnswer()},
                                                                    {"CommandOnTable", CommandAnswer()}};
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 1 << "" << 1 << "";
-            return Reply(target, "CheckBase", number, 0, body);
-        };
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
         m_plugin = std::make_unique<CacheMivo>();

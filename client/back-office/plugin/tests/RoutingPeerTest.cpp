@@ -88,12 +88,7 @@ protected:
             body << "MY_ROLE" << 0 << 3 << 0 << list;
             return Reply(target, "GetTable", number, 0, body);
         };
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 1 << "" << 1 << "";
-            return Reply(target, "CheckBase", number, 0, body);
-        };
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
     }

@@ -193,12 +193,7 @@ TEST_F(KorrinStartupPeer, InitAdmitsAndAppliesTheOwnRights)
     const InitCase admitted{1, 1, 5, {{"INIT_FORMAT_VERSION", "1"}}, ""};
     Connect({{"Init", InitAnswer(admitted)},
              {"GetTable", OwnRoleAnswer()},
-             {"CheckBase", [](const std::string& target, std::int32_t number, CAlert&)
-              {
-                  CAlert body;
-                  body << 0 << "" << 1 << "";
-                  return Reply(target, "CheckBase", number, 0, body);
-              }}});
+             {"CheckBase", korrin_test::CheckBaseAnswer(0)}});
     SetOwnRole({"1=1", "117=0", "2=1", "137=1"});
     TestMivo plugin;
     // The script answers the dealer-library module's Init as well, with both

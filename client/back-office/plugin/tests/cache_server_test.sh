@@ -8,12 +8,8 @@
 #
 #   cache_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-cache
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-cache "$@"
 
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the class and the market"; exit 1; }
 INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (900, 'Cache market', '');
@@ -22,12 +18,9 @@ INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, IN
 INSERT INTO dbo.MARKET_SECURITY_CLASS (MARKET_ID, SECURITY_CLASS_ID) VALUES (900, 900);
 SQL
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password KORRIN_CACHE_PHASE=open KORRIN_ADMIN_ID=$admin_id \
@@ -38,8 +31,4 @@ $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
 [[ $out == *"[  PASSED  ]"* && $out != *"SKIPPED"* ]] || fail "the cache tests did not all run: $out"
 grep -a -E '^\[ +(OK|PASSED) ' <<<"$out"
 
-if ((failures)); then
-    echo "catalog cache on the server: $failures failed"
-    exit 1
-fi
-echo "catalog cache on the server: passed"
+korrin_verdict "catalog cache on the server"

@@ -7,15 +7,10 @@
 #
 #   editor_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-editor
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-editor "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The second administrator: a person, user and password log-on of his own,
 # in every role of the first.
@@ -82,8 +77,4 @@ wait "$holder"
 status=$?
 ((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
 
-if ((failures)); then
-    echo "settings editor on the server: $failures failed"
-    exit 1
-fi
-echo "settings editor on the server: passed"
+korrin_verdict "settings editor on the server"

@@ -9,15 +9,10 @@
 #
 #   routing_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-routing
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-routing "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 second_id=4001
 grouped_role=4043
 openssl rand -hex 12 > "$WORK/second-password"
@@ -25,7 +20,7 @@ second_password=$(cat "$WORK/second-password")
 
 # Both administrators edit firms (128), organisations (129), news agencies
 # (130), Verba keys (105) and trade roles (219) through one role.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3101, 'routing editors', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE)
 VALUES (3101, 1, 1), (3101, 105, 3), (3101, 128, 3), (3101, 129, 3), (3101, 130, 3), (3101, 219, 3);
@@ -44,9 +39,7 @@ INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME) VALUES ('RT', '
 INSERT INTO dbo.VERBA_KEY (USER_ID, VERBA_KEY_ID, DISABLED) VALUES ($admin_id, 'RTKEY', 'n');
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 SYNC=$WORK/sync
 mkdir -p "$SYNC"
@@ -89,8 +82,4 @@ kept=$(psql_db "$DB" <<<"SELECT DISABLED || ':' || (SELECT NEWS_AGENCY_NAME FROM
     NEWS_AGENCY_CODE = 'RT') FROM dbo.USERS WHERE USER_ID = $grouped_role;")
 [[ $kept == "n:Routing news" ]] || fail "a refused request changed the database: '$kept'"
 
-if ((failures)); then
-    echo "reply routing on the server: $failures failed"
-    exit 1
-fi
-echo "reply routing on the server: passed"
+korrin_verdict "reply routing on the server"

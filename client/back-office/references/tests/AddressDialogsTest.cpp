@@ -3,6 +3,7 @@
 // list dialog's add, edit and remove over the entry dialog it opens.
 #include "references/DlgAddressIP.h"
 #include "common/panels/DlgAddressIpEditList.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 
 #include "common/PluginMivo.h"
@@ -14,6 +15,9 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::Enabled;
+using korrin_test::dialog_steps::Look;
+using korrin_test::dialog_steps::Text;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
 using win32ui::testing::ExpectMessageBox;
@@ -23,18 +27,6 @@ using win32ui::testing::TypeInto;
 
 namespace
 {
-Step Look(std::function<void(HWND)> check)
-{
-    return check;
-}
-
-std::string Text(HWND dialog, int id)
-{
-    char text[256] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 std::vector<std::string> Parts(HWND dialog)
 {
     std::vector<std::string> parts;
@@ -63,11 +55,6 @@ std::string SelectedRow(HWND list)
     char text[256] = {};
     GetCellText(list, row, 0, text, sizeof text);
     return text;
-}
-
-bool Enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
 // Replaces a part field's whole text as typing would.

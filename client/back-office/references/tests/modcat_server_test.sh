@@ -10,17 +10,12 @@
 #
 #   modcat_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-modcat
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-modcat "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 -- The administrator edits both module kinds (131, 132) and the messaging
 -- rights (102), and changes users (101), through a role of his.
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3501, 'module editors', 0);
@@ -49,17 +44,7 @@ INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES
 INSERT INTO dbo.CLIENTS_OF (CLIENT, TRADER_ORG) VALUES (600, 61), (600, 62), (601, 61);
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password MODCAT_SERVER_PHASE=all \
-    "$TESTS" --gtest_filter='ModuleCatalogsServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the catalogs' tests failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 3 tests."* ]] || fail "the catalogs' tests did not run: $out"
+korrin_run_phase catalogs 'ModuleCatalogsServer.*' "[  PASSED  ] 3 tests." MODCAT_SERVER_PHASE=all
 
 # "Enable all" over the two shown plug-ins: their rows for the default user
 # are 1 (with the plug-in's permission), the rest as they were.
@@ -87,8 +72,4 @@ logs=$(find "$RUN" -name '*.log' -type f)
 leaked=$(grep -a -l -F -- "modcat-pw" $logs 2>/dev/null)
 [[ -z $leaked ]] || fail "the typed password is in a log: $leaked"
 
-if ((failures)); then
-    echo "module catalogs on the server: $failures failed"
-    exit 1
-fi
-echo "module catalogs on the server: passed"
+korrin_verdict "module catalogs on the server"

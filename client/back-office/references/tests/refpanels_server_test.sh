@@ -8,47 +8,24 @@
 #
 #   refpanels_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-refpanels
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-refpanels "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The administrator edits markets (128), organisations (129) and news
 # agencies (130) through a role of his.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3401, 'reference panel editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3401, 1, 3), (3401, 128, 3), (3401, 129, 3),
-    (3401, 130, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3401, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3401 'reference panel editors' 1:3 128:3 129:3 130:3)
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME, ORG_JUR_ADDR, ORG_EL_ADDR) VALUES (7701, 77, 'Taken', '', '');
 INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (41, 'Alpha', 'F1'), (42, 'Beta', 'F2'),
     (43, 'Gamma', 'OLD');
 INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME) VALUES ('AP', 'Press');
 SQL
 
-INSTANCE=$RUN/prog/instance-$PORT.ini
-cat >> "$INSTANCE" <<INI
+korrin_firm_list F1,F2
 
-[MivoOptions]
-FirmID=F1,F2
-INI
-
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password REFPANELS_SERVER_PHASE=panels \
-    "$TESTS" --gtest_filter='RefPanelsServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the panel phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 2 tests."* ]] || fail "the panel phase did not run its tests: $out"
+korrin_run_phase panel 'RefPanelsServer.*' "[  PASSED  ] 2 tests." REFPANELS_SERVER_PHASE=panels
 
 orgs=$(psql_db "$DB" <<<"SELECT string_agg(ORG_CODE || ':' || ORG_NAME, ',' ORDER BY ORG_CODE) FROM dbo.ORGANIZATION
     WHERE ORG_CODE IN (0, 77, 78);")
@@ -72,8 +49,4 @@ person=$(psql_db "$DB" <<<"SELECT string_agg(ORG_ID || ':' || PERSON_LAST_NAME, 
     WHERE PERSON_LAST_NAME = 'Doe';")
 [[ $person == "7701:Doe" ]] || fail "the new person is '$person'"
 
-if ((failures)); then
-    echo "reference panels on the server: $failures failed"
-    exit 1
-fi
-echo "reference panels on the server: passed"
+korrin_verdict "reference panels on the server"

@@ -8,22 +8,15 @@
 #
 #   srvpanels_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-srvpanels
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-srvpanels "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 -- The administrator manages the servers (103) and changes users (101, which
 -- taking trading rights away needs) through a role of his.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3401, 'server managers', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3401, 1, 3), (3401, 101, 3), (3401, 103, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3401, $admin_id);
+$(korrin_role_sql 3401 'server managers' 1:3 101:3 103:3)
 -- Two access servers (letter W), an administrator of all servers and a
 -- trader (rights on a class of his own).
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
@@ -52,9 +45,7 @@ INSERT INTO dbo.BASE_LINK (BASE_ID, ENABLED, DATA_TYPE, BASE_TYPE, CONN_TYPE, MA
 VALUES (71, 1, 'webMIVO', 'MySQL', 'ODBC', 7, 'login', 'dbuser', 'stored-secret', 0, '', 'plugins', '');
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 # phase NAME EXPECTED_PASSED: the tests of the phase, the others skipped.
 phase() {
@@ -106,8 +97,4 @@ leaked=$(grep -a -l -F -- "$SECRET" $logs 2>/dev/null)
 [[ -z $leaked ]] || fail "the typed password is in a log: $leaked"
 [[ $out != *"$SECRET"* ]] || fail "the test program wrote the typed password out"
 
-if ((failures)); then
-    echo "server panels on the server: $failures failed"
-    exit 1
-fi
-echo "server panels on the server: passed"
+korrin_verdict "server panels on the server"

@@ -3,6 +3,7 @@
 // choice and the reopening with the last values; and the request lists of
 // the records.
 #include "reports/ReportParamDialogs.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -19,6 +20,9 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::ButtonChecked;
+using korrin_test::dialog_steps::Look;
+using korrin_test::dialog_steps::Text;
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
 using win32ui::testing::ClickControl;
@@ -31,23 +35,6 @@ using win32ui::testing::TypeInto;
 namespace
 {
 namespace rd = korrin::reportdlg;
-
-Step Look(std::function<void(HWND)> check)
-{
-    return check;
-}
-
-std::string Text(HWND dialog, int id)
-{
-    char text[512] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-bool ButtonChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
 
 Step SetDate(int id, WORD year, WORD month, WORD day, WORD hour = 12, WORD minute = 0, WORD second = 0)
 {

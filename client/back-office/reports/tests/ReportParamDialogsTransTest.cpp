@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::ButtonChecked;
+using korrin_test::dialog_steps::Enabled;
+using korrin_test::dialog_steps::Look;
+using korrin_test::dialog_steps::Text;
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
 using korrin_test::dialog_steps::ToggleRow;
@@ -42,28 +46,6 @@ namespace
 namespace rd = korrin::reportdlg;
 using Trans = CDlgSelectTransaction;
 using Presence = CDlgSelectUserRightsAndClasses;
-
-Step Look(std::function<void(HWND)> check)
-{
-    return check;
-}
-
-std::string Text(HWND dialog, int id)
-{
-    char text[512] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-bool ButtonChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-bool Enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
 
 // The data rows' texts of one list column (the columns after the row
 // header: 0 is "Selected"), in the order shown.

@@ -11,21 +11,14 @@
 #
 #   reports_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-reports
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-reports "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # The administrator may read the messages report (123) through a role.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3303, 'report readers', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3303, 1, 1), (3303, 123, 1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3303, $admin_id);
+korrin_seed <<SQL
+$(korrin_role_sql 3303 'report readers' 1:1 123:1)
 INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) VALUES
     (901, '2026-01-15 10:00:00', '2026-01-15 10:00:01', 'first', 512, $admin_id, $admin_id),
     (902, '2026-01-16 11:00:00', '2026-01-16 11:00:01', 'second', 512, $admin_id, $admin_id);
@@ -66,8 +59,4 @@ psql_db "$DB" <<<"DELETE FROM dbo.ROLE_PERMS WHERE ROLE_ID = 3303 AND PERM_ID = 
     fail "cannot withdraw the right"
 run_phase withdrawn
 
-if ((failures)); then
-    echo "reports on the server: $failures failed"
-    exit 1
-fi
-echo "reports on the server: passed"
+korrin_verdict "reports on the server"

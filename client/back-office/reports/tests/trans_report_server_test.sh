@@ -9,17 +9,12 @@
 #
 #   trans_report_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-transrep
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-transrep "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
     TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES
     (8991, 'A', 'Shares', 'Shares', 'SUR', 0, 'n', 1, 0, 0, 0),
@@ -45,14 +40,10 @@ INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, TRANS_TYPE, SESSION_ID, TRANS_STATUS, 
     (5006, $admin_id, 1, 1, 'o', '2026-01-21 10:00:00', 'AAAC', 2),
     (5007, $admin_id, 4, 1, 'o', '2026-01-20 15:00:00', 'OKOK', 2);
 -- The administrator may read the transactions report (117) through a role.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3304, 'transaction readers', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3304, 1, 1), (3304, 117, 1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3304, $admin_id);
+$(korrin_role_sql 3304 'transaction readers' 1:1 117:1)
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password TRANSREP_SERVER_PHASE=all TRANSREP_ADMIN_ID=$admin_id \
@@ -67,8 +58,4 @@ for name in TheWorkbookHoldsOnlyTheChosenClasses TheXmlFileIsTheReceivedReportOf
     [[ $out == *"[       OK ] TransReportServer.$name "* ]] || fail "TransReportServer.$name did not pass"
 done
 
-if ((failures)); then
-    echo "transactions report on the server: $failures failed"
-    exit 1
-fi
-echo "transactions report on the server: passed"
+korrin_verdict "transactions report on the server"

@@ -210,12 +210,7 @@ protected:
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         script["CommandOnTable"] = ImportAnswer(m_peer);
         script["GetTable"] = RightsAnswer(m_peer);
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 1 << "" << 1 << "";
-            return Reply(target, "CheckBase", number, 0, body);
-        };
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
         m_plugin.StartOffline();

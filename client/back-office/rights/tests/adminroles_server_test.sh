@@ -7,15 +7,10 @@
 #
 #   adminroles_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-adminroles
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-adminroles "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
 # Two holders of trading rights: rights on a class of their own.
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the traders"; exit 1; }
@@ -28,14 +23,10 @@ INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, IN
     TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES (81, 'TRD', 'Traded', 'Traded', 'SUR', 0, 'n', 1, 0, 0, 0);
 INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (8101, 81, 'BS'), (8102, 81, 'BS');
 -- Taking trading rights away needs the right to change users (101).
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3501, 'user editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3501, 1, 3), (3501, 101, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3501, $admin_id);
+$(korrin_role_sql 3501 'user editors' 1:3 101:3)
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password ADMINROLES_SERVER_PHASE=save ADMINROLES_ADMIN_ID=$admin_id \
@@ -67,8 +58,4 @@ fi
 kept=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID::text, ',' ORDER BY USER_ID) FROM dbo.USER_SECC_PERM
     WHERE USER_ID IN (8101, 8102);")
 [[ $kept == "8102" ]] || fail "the traders' class rights are held by '$kept', not 8102 alone"
-if ((failures)); then
-    echo "administrative roles on the server: $failures failed"
-    exit 1
-fi
-echo "administrative roles on the server: passed"
+korrin_verdict "administrative roles on the server"

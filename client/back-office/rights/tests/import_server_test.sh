@@ -10,17 +10,12 @@
 #
 #   import_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-import
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-import "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
 SELECT 8900 + g, P.ORG_ID, 'Import' || g, 'User' || g
 FROM generate_series(1, 4) AS g
@@ -62,9 +57,7 @@ SQL
 
 OUT=$WORK/import
 mkdir -p "$OUT"
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password IMPORT_SERVER_PHASE=all IMPORT_OUT=$OUT \
@@ -90,8 +83,4 @@ mode=$(psql_db "$DB" <<<"SELECT trim(MODE) FROM dbo.USERS WHERE USER_ID = 600;")
 untouched=$(psql_db "$DB" <<<"SELECT trim(MODE) FROM dbo.USERS WHERE USER_ID = 601;")
 [[ $untouched == "s" ]] || fail "user 601's MODE changed to '$untouched'"
 
-if ((failures)); then
-    echo "rights imports on the server: $failures failed"
-    exit 1
-fi
-echo "rights imports on the server: passed"
+korrin_verdict "rights imports on the server"

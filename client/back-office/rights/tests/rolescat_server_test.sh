@@ -12,15 +12,10 @@
 #
 #   rolescat_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-rolescat
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-rolescat "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 second_id=1002
 openssl rand -hex 12 > "$WORK/second-password"
 second_password=$(cat "$WORK/second-password")
@@ -28,7 +23,7 @@ second_password=$(cat "$WORK/second-password")
 # The administrator edits users, active users and trade roles through a
 # role; the second user holds a role of his own. The trade roles are user
 # records of behaviour 1 named by their person's last name.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3310, 'rolescat editors', 0), (3311, 'viewers', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3310, 1, 1), (3310, 101, 3), (3310, 218, 3),
     (3310, 219, 3), (3311, 1, 1);
@@ -62,9 +57,7 @@ INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE
 INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (12, 'AK');
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 SYNC=$WORK/sync
 mkdir -p "$SYNC"
@@ -101,8 +94,4 @@ second_out=$(cat "$WORK/second.out")
 check_client second $status "$second_out"
 [[ $second_out == *"connection ended"* ]] || fail "the second client's connection did not end: $second_out"
 
-if ((failures)); then
-    echo "trade roles and active users on the server: $failures failed"
-    exit 1
-fi
-echo "trade roles and active users on the server: passed"
+korrin_verdict "trade roles and active users on the server"

@@ -5,6 +5,7 @@
 
 #include "PresenterFixture.h"
 
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "common/PluginMivo.h"
 
@@ -205,6 +206,23 @@ protected:
         frame_ = CreateWindowExA(0, windowClass, title, WS_OVERLAPPEDWINDOW, 40, 40, width, height, nullptr, nullptr,
                                  nullptr, nullptr);
         return frame_;
+    }
+
+    // The frame in the program's language, after the table window's class
+    // is registered as the program registers it.
+    void OpenFrame(LANGID language, const char* windowClass, const char* title, int width, int height)
+    {
+        SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+        template_test::RegisterWindowClasses();
+        ASSERT_NE(MakeFrame(windowClass, title, width, height), nullptr);
+    }
+
+    // The catalog reads the rows as a table reply, from its start, as a
+    // reply arrives.
+    void LoadRows(const CAlert& rows, int count)
+    {
+        CAlert reply(rows.get_data(), rows.get_size());
+        ASSERT_TRUE(catalog_->OnGetTableReply(catalog_->GetCatalogReqInfo(), reply, count));
     }
 
     // The plug-in connected, with the frame as the program's windows.

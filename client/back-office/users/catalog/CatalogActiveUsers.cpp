@@ -1,6 +1,7 @@
 #include "users/catalog/CatalogActiveUsers.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "kit/ReferenceCatalog.h"
 #include "users/catalog/DlgActiveUsers.h"
 #include "kit/Link.h"
 #include "common/PluginMivo.h"
@@ -23,11 +24,8 @@ _COLUMN_PARAM g_columns[] = {
     {5, 40328, 120, 6}, {6, 40329, 180, 9}, {7, 25434, 80, 6},  {8, 42500, 100, 6}, {9, 42501, 180, 9},
 };
 
-void CopyCell(const std::string& text, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        std::snprintf(buffer, size, "%s", text.c_str());
-}
+using korrin::refcat::CopyCell;
+using korrin::refcat::Pair;
 
 std::string Upper(std::string text)
 {
@@ -52,13 +50,6 @@ std::string FillIn(std::string text, const std::vector<std::string>& arguments)
     return text;
 }
 
-template <class Value>
-CAlert Pair(const char* name, const Value& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
 } // namespace
 
 const Mivo::CInfoActiveUser& CCatalogActiveUsers::EmptyRow()

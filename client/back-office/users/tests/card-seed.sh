@@ -1,13 +1,6 @@
 # What the user card's server scripts share: the parts of their seeds and
-# the run of their phase. Sourced after server-fixture.sh; the seeds need
+# the run of their phase. Sourced after tests/server-steps.sh; the seeds need
 # setup_run's database ($DB), the run its folder ($RUN, $PORT) and $TESTS.
-
-# The administrator setup_run made, in $admin_id; without a single one the
-# script cannot grant anything and ends.
-card_admin_id() {
-    admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-    [[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
-}
 
 # The SQL of a role of the administrator on every class: the log-on right
 # (1) and the rights given in full (3).
@@ -15,17 +8,13 @@ card_admin_id() {
 card_admin_role_sql() {
     local role=$1 name=$2
     shift 2
-    local rights="($role, 1, 1)"
+    local -a rights=(1:1)
     local right
     for right; do
-        rights+=", ($role, $right, 3)"
+        rights+=("$right:3")
     done
-    cat <<SQL
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES ($role, '$name', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES $rights;
-INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES ($role, -1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES ($role, $admin_id);
-SQL
+    korrin_role_sql "$role" "$name" "${rights[@]}"
+    echo "INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES ($role, -1);"
 }
 
 # The SQL of user 42 "Petrov Ivan Sergeevich" with mode "vpb" and firm F1
@@ -46,25 +35,14 @@ INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE
 SQL
 }
 
-# Starts hestor on the seeded database and runs the test program's phase
-# against it; a failure is counted (fail) with the program's output and the
-# server's errors.
+# The card's phase on hestor (korrin_run_phase), with the server's log
+# named to the program.
 #   card_run_phase LABEL VARIABLE=VALUE FILTER PASSED [SECONDS]
 # PASSED: what the program's summary must show ("[  PASSED  ]" at least);
 # SECONDS: a bound on the program's run, when the phase has its own.
 card_run_phase() {
     local label=$1 phase=$2 filter=$3 passed=$4 limit=${5:-}
-    start_server || exit 1
-    # The module marks itself ready a moment after its last line.
-    sleep 1
     local -a bound=()
     [[ -z $limit ]] || bound=(timeout "$limit")
-    local out status
-    out=$(env VELCORE_SERVER_PORT="$PORT" VELCORE_SERVER_SETTINGS="$RUN/client.ini" \
-        VELCORE_SERVER_LOGIN=administrator VELCORE_SERVER_PASSWORD_FILE="$RUN/admin/password" "$phase" \
-        KORRIN_HESTOR_LOG="$RUN/prog/hestor.log" "${bound[@]}" "$TESTS" --gtest_filter="$filter" 2>&1)
-    status=$?
-    ((status == 0)) || fail "the $label phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-    [[ $out == *"$passed"* ]] || fail "the $label phase did not run its tests: $out"
+    korrin_run_phase "$label" "$filter" "$passed" "$phase" KORRIN_HESTOR_LOG="$RUN/prog/hestor.log" "${bound[@]}"
 }

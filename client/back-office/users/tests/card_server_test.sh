@@ -15,8 +15,6 @@
 # user 45, each on a server and database of its own, so that the two run side
 # by side; without it both run, on one server.
 set -uo pipefail
-BIN=$1
-TESTS=$2
 GROUP=${3:-}
 case $GROUP in
     '') filter='UserCardServer.*' passed="[  PASSED  ] 2 tests." ;;
@@ -24,15 +22,13 @@ case $GROUP in
     select-import) filter='UserCardServer.SelectAndImportTakeOtherUsersFoundOnTheServer' passed="[  PASSED  ] 1 test." ;;
     *) echo "FAIL: no group '$GROUP'"; exit 1 ;;
 esac
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
-fixture_begin korrin-card
-setup_run "$BIN"
+korrin_begin korrin-card "$1" "$2"
 
-card_admin_id
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 $(card_admin_role_sql 3320 'user editors' 101 151 131 132 102 104)
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n'), (43, 1, 'Anna', '', 'Smirnova', 'n');
@@ -89,8 +85,4 @@ for group in ${GROUP:-card select-import}; do
     "check_${group//-/_}"
 done
 
-if ((failures)); then
-    echo "user card on the server: $failures failed"
-    exit 1
-fi
-echo "user card on the server: passed"
+korrin_verdict "user card on the server"

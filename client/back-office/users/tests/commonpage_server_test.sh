@@ -10,17 +10,13 @@
 #
 #   commonpage_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
-fixture_begin korrin-commonpage
-setup_run "$BIN"
+korrin_begin korrin-commonpage "$@"
 
-card_admin_id
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 $(card_admin_role_sql 3320 'user editors' 101 151 131 132 102 104)
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Acme');
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
@@ -46,8 +42,4 @@ card_run_phase common COMMON_SERVER_PHASE=common 'CommonPageServer.*' "[  PASSED
 last=$(psql_db "$DB" <<<"SELECT PERSON_LAST_NAME FROM dbo.PERSON WHERE PERSON_ID = 42;")
 [[ $last == "Petrov" ]] || fail "dbo.PERSON of user 42 changed: '$last'"
 
-if ((failures)); then
-    echo "common rights on the server: $failures failed"
-    exit 1
-fi
-echo "common rights on the server: passed"
+korrin_verdict "common rights on the server"

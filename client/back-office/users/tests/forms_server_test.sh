@@ -8,17 +8,13 @@
 #
 #   forms_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
-fixture_begin korrin-forms
-setup_run "$BIN"
+korrin_begin korrin-forms "$@"
 
-card_admin_id
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 $(card_admin_role_sql 3340 'form editors' 101 151 128 102 104 219)
 $(card_class_rights_sql)
 SQL
@@ -29,8 +25,4 @@ mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 
 [[ $mode == *C* ]] || fail "dbo.USER_SECC_PERM holds '$mode' for class 910, without 'C'"
 [[ $mode == *v* && $mode == *b* ]] || fail "dbo.USER_SECC_PERM lost the letters of class 910: '$mode'"
 
-if ((failures)); then
-    echo "client-code forms on the server: $failures failed"
-    exit 1
-fi
-echo "client-code forms on the server: passed"
+korrin_verdict "client-code forms on the server"

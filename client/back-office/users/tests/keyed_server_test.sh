@@ -12,15 +12,11 @@
 #
 #   keyed_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
-fixture_begin korrin-keyed
-setup_run "$BIN"
+korrin_begin korrin-keyed "$@"
 
-card_admin_id
+korrin_admin_id
 viewer_id=4003
 openssl rand -hex 12 > "$WORK/viewer-password"
 viewer_password=$(cat "$WORK/viewer-password")
@@ -42,7 +38,7 @@ printf '\n[CryptoProviders]\nOpenSSL=1\n\n[OpenSSL]\nModule=%s\n' "$RUN/prog/lib
 
 # The administrator edits users (101), product keys (104) and OpenSSL keys
 # (153) through a role.
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 $(card_admin_role_sql 3330 'key editors' 101 104 153 151)
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n');
@@ -62,9 +58,7 @@ INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, S
 VALUES ($viewer_id, 1, 'viewer', '$viewer_password', now());
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 run_phase() { # <phase> <login> <password file>
     local out status
     out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=$2 \
@@ -89,8 +83,4 @@ product=$(psql_db "$DB" <<<"SELECT PERSON_ID || ':' || RSA_KEY_ID || ':' || KEY_
     FROM dbo.RSA_KEY WHERE PERSON_ID = 42;")
 [[ $product == "42:keyed-1:256:QUJDRA==:n" ]] || fail "dbo.RSA_KEY holds '$product'"
 
-if ((failures)); then
-    echo "user key editors on the server: $failures failed"
-    exit 1
-fi
-echo "user key editors on the server: passed"
+korrin_verdict "user key editors on the server"

@@ -9,17 +9,13 @@
 #
 #   perms_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
-fixture_begin korrin-perms
-setup_run "$BIN"
+korrin_begin korrin-perms "$@"
 
-card_admin_id
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 $(card_admin_role_sql 3330 'rights editors' 101 151 128 102 104 219)
 $(card_class_rights_sql)
 SQL
@@ -53,8 +49,4 @@ mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 
 others=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID <> 910;")
 [[ $others == "0" ]] || fail "user 42 got rights on $others other classes"
 
-if ((failures)); then
-    echo "rights by classes on the server: $failures failed"
-    exit 1
-fi
-echo "rights by classes on the server: passed"
+korrin_verdict "rights by classes on the server"

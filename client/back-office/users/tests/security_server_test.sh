@@ -10,17 +10,12 @@
 #
 #   security_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-security
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-security "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3321, 'security editors', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3321, 1, 1), (3321, 101, 3), (3321, 104, 3),
     (3321, 105, 3), (3321, 106, 3), (3321, 110, 3), (3321, 153, 3), (3321, 151, 3);
@@ -39,17 +34,7 @@ INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, KEY_TIME, 
     VALUES (42, 'K1', 'n', 1024, '2026-03-05 14:07:00', 'AAAA', 'n');
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password SECURITY_SERVER_PHASE=page \
-    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='SecurityPageServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the page phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the page phase did not run its test: $out"
+korrin_run_phase page 'SecurityPageServer.*' "[  PASSED  ] 1 test." SECURITY_SERVER_PHASE=page KORRIN_HESTOR_LOG=$RUN/prog/hestor.log
 
 login=$(psql_db "$DB" <<<"SELECT RSA_USER_NAME || ' ' || (PASSWORD LIKE '%|pbkdf2-sha256|%')::text
     FROM dbo.RSA_SECURID_USER_NAME WHERE USER_ID = 42 AND KIND = 1;")
@@ -67,8 +52,4 @@ twofactor=$(psql_db "$DB" <<<"SELECT string_agg(platformId || ':' || authId, ','
 product=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'K1';")
 [[ $product == "1" ]] || fail "the product key K1 changed: $product rows"
 
-if ((failures)); then
-    echo "security page on the server: $failures failed"
-    exit 1
-fi
-echo "security page on the server: passed"
+korrin_verdict "security page on the server"

@@ -11,17 +11,12 @@
 #
 #   usercat_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin korrin-usercat
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/server-steps.sh"
+korrin_begin korrin-usercat "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+korrin_admin_id
 
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+korrin_seed <<SQL
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_LAST_NAME)
 SELECT 5000 + g, P.ORG_ID, 'First' || g,
        CASE WHEN g IN (104, 109, 117) THEN 'Ivanov' || g ELSE 'Last' || g END
@@ -31,9 +26,7 @@ INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
 SELECT 100 + g, 5000 + g, CASE WHEN g % 10 = 0 THEN 'ls' ELSE 's' END, 'n', 0
 FROM generate_series(1, 249) AS g;
 -- The administrator edits users (101) through a role of his.
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3303, 'user editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3303, 1, 1), (3303, 101, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3303, $admin_id);
+$(korrin_role_sql 3303 'user editors' 1:1 101:3)
 SQL
 
 EXPECTED=$WORK/expected-users
@@ -53,9 +46,7 @@ PageSize=100
 UsersCountThreshold=100
 INI
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
+korrin_start
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password USERCAT_SERVER_PHASE=all USERCAT_EXPECTED=$EXPECTED \
@@ -69,8 +60,4 @@ $(tail -5 "$RUN/prog/instance-$PORT.ini")"
 disabled=$(psql_db "$DB" <<<"SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 142;")
 [[ $disabled == "y" ]] || fail "the deleted user 142 reads DISABLED '$disabled' in dbo.USERS"
 
-if ((failures)); then
-    echo "users catalog on the server: $failures failed"
-    exit 1
-fi
-echo "users catalog on the server: passed"
+korrin_verdict "users catalog on the server"

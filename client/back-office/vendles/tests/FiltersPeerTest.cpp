@@ -56,12 +56,7 @@ protected:
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         script["GetTable"] = &AnswerRights;
         // The plug-in checks the database when it starts.
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 0 << std::string() << 1 << std::string();
-            return korrin_test::Reply(target, "CheckBase", number, 0, body);
-        };
+        script["CheckBase"] = korrin_test::CheckBaseAnswer(0);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
         m_host = template_test::CreateHost(900);

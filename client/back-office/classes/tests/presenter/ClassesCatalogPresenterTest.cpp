@@ -38,10 +38,7 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
-        // The table window's class, as the program registers it.
-        template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogMivoClass>(plugin_->GetPluginGlobalInfo(), false);
@@ -50,9 +47,7 @@ protected:
         AddClass(rows, 12, "SBR", "Shares of the first level", 1, 0x1, "n");
         AddClass(rows, 14, "FUT", "Futures", 3, 0x8 | 0x10, "n");
         AddClass(rows, 27, "OLD", "Retired bonds", 2, 0, "y");
-        // Read from its start, as a reply arrives.
-        CAlert reply(rows.get_data(), rows.get_size());
-        ASSERT_TRUE(catalog_->OnGetTableReply(catalog_->GetCatalogReqInfo(), reply, 3));
+        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, 3));
 
         ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
         LayListUnderFilters(false);

@@ -41,9 +41,7 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
-        template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
         ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogCryptoKeysCryptoPro>(plugin_->GetPluginGlobalInfo(), false);
@@ -54,8 +52,7 @@ protected:
                "2026-01-20T09:14:00");
         AddKey(rows, 5002, "Anna", "Sidorova", "CN=Anna Sidorova, O=North Broker", "b2e9", 'n', "2026-02-01T14:30:45",
                "");
-        CAlert reply(rows.get_data(), rows.get_size());
-        ASSERT_TRUE(catalog_->OnGetTableReply(catalog_->GetCatalogReqInfo(), reply, 3));
+        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, 3));
 
         ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
         LayListUnderFilters(false);

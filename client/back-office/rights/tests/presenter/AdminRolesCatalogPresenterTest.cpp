@@ -54,9 +54,7 @@ protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(language_, SORT_DEFAULT));
-        template_test::RegisterWindowClasses();
-        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, width_, height_), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;

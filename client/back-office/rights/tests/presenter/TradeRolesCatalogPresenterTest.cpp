@@ -64,9 +64,7 @@ protected:
             Role(21, "Auditors", "Read-only access for the internal audit"),
         };
         CAlert rows = rolescat_test::Rows(roles);
-        // Read from its start, as a reply arrives.
-        CAlert reply(rows.get_data(), rows.get_size());
-        ASSERT_TRUE(catalog_->OnGetTableReply(catalog_->GetCatalogReqInfo(), reply, static_cast<int>(roles.size())));
+        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, static_cast<int>(roles.size())));
         ASSERT_TRUE(template_test::ShowInHost(*catalog_, frame_));
         catalog_->Fill();
         LayListUnderFilters(true);

@@ -167,8 +167,7 @@ protected:
         CAlert rows;
         int count = 0;
         table.rows(rows, count);
-        CAlert reply(rows.get_data(), rows.get_size());
-        ASSERT_TRUE(catalog_->OnGetTableReply(catalog_->GetCatalogReqInfo(), reply, count));
+        ASSERT_NO_FATAL_FAILURE(LoadRows(rows, count));
         ASSERT_TRUE(ShowCatalog(title_.c_str()));
         LayPanelUnderList();
         catalog_->Fill();

@@ -1,0 +1,119 @@
+# The steps the plug-in's server scripts share, sourced after
+# scripts/tests/server-fixture.sh: the administrator setup_run made, the
+# port's firm list, the run of a phase of a test program against hestor
+# and the closing count. They need setup_run's database and run folder
+# ($DB, $RUN, $PORT) and the test program ($TESTS). Sourcing it sources the
+# fixture.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+
+# The fixture begun under the name and the run folder laid out from the
+# build's programs; BIN and TESTS are the script's two arguments.
+#   korrin_begin NAME BIN_DIR TEST_PROGRAM
+korrin_begin() {
+    BIN=$2
+    TESTS=$3
+    fixture_begin "$1"
+    setup_run "$BIN"
+}
+
+# The administrator setup_run made, in $admin_id; without a single one the
+# script cannot grant anything and ends.
+korrin_admin_id() {
+    admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+    [[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+}
+
+# The port's firm list in the server's instance file ($INSTANCE).
+#   korrin_firm_list FIRM,FIRM...
+korrin_firm_list() {
+    INSTANCE=$RUN/prog/instance-$PORT.ini
+    cat >> "$INSTANCE" <<INI
+
+[MivoOptions]
+FirmID=$1
+INI
+}
+
+# The rules of the users' validity the key scripts run under, as a section
+# of an instance file: both rules on, a certificate moving the end date two
+# years past its expiry, a product key ten days past its creation.
+korrin_key_rules_ini() {
+    cat <<'INI'
+[NewUserOptions]
+UserDoverEnd=20271231
+UserDoverOnRSA=1
+UserDoverAddDaysOnRSA=10
+UserDoverAddYearsOnRSA=0
+UserDoverOnCert=1
+UserDoverAddDaysOnCert=0
+UserDoverAddYearsOnCert=2
+INI
+}
+
+# The database seeded with the SQL on the input; a seed that fails ends
+# the script.
+#   korrin_seed <<SQL ... SQL
+korrin_seed() {
+    psql_db "$DB" >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+}
+
+# The SQL of a role of the administrator with the rights and their values.
+#   korrin_role_sql ROLE_ID ROLE_NAME RIGHT:VALUE...
+korrin_role_sql() {
+    local role=$1 name=$2
+    shift 2
+    local rights="" right
+    for right; do
+        rights+="${rights:+, }($role, ${right%%:*}, ${right#*:})"
+    done
+    cat <<SQL
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES ($role, '$name', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES $rights;
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES ($role, $admin_id);
+SQL
+}
+
+# Starts hestor on the seeded database; a server that does not get ready
+# ends the script.
+korrin_start() {
+    start_server || exit 1
+    # The module marks itself ready a moment after its last line.
+    sleep 1
+}
+
+# Runs the test program's tests of the filter against the started server as
+# the administrator; a failure is counted (fail) with the program's output
+# and the server's errors, and answers 1.
+#   korrin_phase LABEL FILTER PASSED [VARIABLE=VALUE...] [timeout SECONDS]
+# PASSED: what the program's summary must show ("[  PASSED  ]" at least);
+# the variables are the phase's own; a timeout bounds a phase that has one.
+korrin_phase() {
+    local label=$1 filter=$2 passed=$3
+    shift 3
+    local out status
+    out=$(env VELCORE_SERVER_PORT="$PORT" VELCORE_SERVER_SETTINGS="$RUN/client.ini" \
+        VELCORE_SERVER_LOGIN=administrator VELCORE_SERVER_PASSWORD_FILE="$RUN/admin/password" "$@" \
+        "$TESTS" --gtest_filter="$filter" 2>&1)
+    status=$?
+    ((status == 0)) || { fail "the $label phase failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
+    [[ $out == *"$passed"* ]] || { fail "the $label phase did not run its tests: $out"; return 1; }
+}
+
+# korrin_start, then korrin_phase with the same arguments.
+korrin_run_phase() {
+    korrin_start
+    korrin_phase "$@"
+}
+
+# The script's verdict: its failures counted, or passed.
+#   korrin_verdict WHAT
+korrin_verdict() {
+    if ((failures)); then
+        echo "$1: $failures failed"
+        exit 1
+    fi
+    echo "$1: passed"
+}
