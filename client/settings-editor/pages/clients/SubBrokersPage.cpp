@@ -88,22 +88,9 @@ void Selecting(TGridFrame& frame, const std::function<void()>& f)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TSubBrokersPage)
-VCL_FIELD(pnlSubBrokers)
-VCL_FIELD(strGrdSubBrokers)
-VCL_FIELD(bBtnSubBrokerAdd)
-VCL_FIELD(bBtnSubBrokerDel)
-VCL_FIELD(lblSubClients)
-VCL_FIELD(memSubClients)
-VCL_FIELD(lblSubBrokerGlobals)
-VCL_FIELD(edtSubBrokerGlobals)
-VCL_FIELD(cBoxSubBrokerNoGlobals)
-VCL_FIELD(cBoxSubBrokerYesGlobals)
-VCL_FIELD(lblAddSubClientDelimiter)
-VCL_FIELD(edtAddSubClientDelimiter)
-VCL_FIELD(pnlInfoGlobals)
-VCL_FIELD(lblInfoGlobals)
-VCL_FIELD(pnlGlobalLimitTrdaccs)
-VCL_FIELD(lblGlobalLimitTrdaccs)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/SubBrokersPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(pnlSubBrokersExit)
 VCL_HANDLER(strGrdSubBrokersEnter)

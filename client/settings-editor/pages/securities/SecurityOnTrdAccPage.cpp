@@ -63,18 +63,9 @@ void FillTrdAccGrid(TStringGrid& grid, const TOwnedList<TSecurityTrdAcc>& list)
 }
 
 VCL_PUBLISH_BEGIN(TSecurityOnTrdAccPage)
-VCL_FIELD(pnlSecOnTrdAcc)
-VCL_FIELD(lblSecOnTrdAcc)
-VCL_FIELD(strGrdSecOnTrdAcc)
-VCL_FIELD(memSecOnTrdAcc)
-VCL_FIELD(bBtnSecOnTrdAccAdd)
-VCL_FIELD(bBtnSecOnTrdAccDel)
-VCL_FIELD(pnlSecProhOnTrdAcc)
-VCL_FIELD(lblSecProhOnTrdAcc)
-VCL_FIELD(strGrdSecProhOnTrdAcc)
-VCL_FIELD(memSecProhOnTrdAcc)
-VCL_FIELD(bBtnSecProhOnTrdAccAdd)
-VCL_FIELD(bBtnSecProhOnTrdAccDel)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/SecurityOnTrdAccPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(TrdAccGridEnter)
 VCL_HANDLER(TrdAccGridKeyDown)
