@@ -81,28 +81,9 @@ const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists]
 };
 
 VCL_PUBLISH_BEGIN(TLeverageUsePage)
-VCL_FIELD(rGrpShort)
-VCL_FIELD(lblPrevPricePercent)
-VCL_FIELD(edtPrevPricePercent)
-VCL_FIELD(lblLastPricePercent1)
-VCL_FIELD(lblLastPricePercent2)
-VCL_FIELD(lblLastPricePercent3)
-VCL_FIELD(edtLastPricePercent)
-VCL_FIELD(lblClientMinMargin)
-VCL_FIELD(edtClientMinMargin)
-VCL_FIELD(pcMarginSecLists)
-VCL_FIELD(tsMarginal)
-VCL_FIELD(tsAssets)
-VCL_FIELD(tsRestShort)
-#define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
-    VCL_FIELD(lbl##frame##1) VCL_FIELD(lbl##frame##2)
-#include "pages/clients/LeverageUseLists.def"
-VCL_FIELD(pnlIgnoreShortPriceCheckBoard)
-VCL_FIELD(lblIgnoreShortPriceCheckBoard1)
-VCL_FIELD(lblIgnoreShortPriceCheckBoard2)
-VCL_FIELD(pnlIgnoreShortPriceCheckPeriod)
-VCL_FIELD(lblIgnoreShortPriceCheckPeriod1)
-VCL_FIELD(lblIgnoreShortPriceCheckPeriod2)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/LeverageUsePage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(rGrpShortClick)
 VCL_HANDLER(edtPrevPricePercentKeyPress)
