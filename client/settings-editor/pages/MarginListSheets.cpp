@@ -1,5 +1,7 @@
 #include "pages/MarginListSheets.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 
 #include "dialogs/Dialogs.h"
@@ -39,8 +41,6 @@ namespace
 {
 
 constexpr int kCodeLength = 12;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 // A ";" would end the value in the saved file.
 void RefuseSemicolon(char& key)
@@ -50,11 +50,6 @@ void RefuseSemicolon(char& key)
         key = 0;
         MessageBeep(MB_OK);
     }
-}
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
 }
 
 } // namespace

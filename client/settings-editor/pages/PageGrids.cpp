@@ -1,5 +1,7 @@
 #include "pages/PageGrids.h"
 
+#include "pages/PageKeys.h"
+
 #include "grids/GridUtils.h"
 #include "vcl/SysUtils.h"
 
@@ -8,8 +10,6 @@ namespace scrivel
 
 namespace
 {
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 } // namespace
 
 bool HasDataRows(const vcl::TStringGrid& grid)

@@ -1,5 +1,7 @@
 #include "pages/clients/ClientLeveragePage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,8 +55,6 @@ const FormRow kClientLeveragePageRows[] = {
 };
 
 constexpr int kCodeLength = 12;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 const char* const kGlobalCode = "<GENERAL>";
 
 // One three-way combo of the margin record: its field, its encoding and

@@ -1,5 +1,6 @@
 #include "pages/clients/CreditLagPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <cmath>
@@ -37,9 +38,6 @@ const FormRow kCreditLagPageRows[] = {
 #include "pages/clients/CreditLagPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 constexpr int kSwitchesTop = 652;
 constexpr int kSwitchStep = 22;
 constexpr int kClientCodeLength = 12;

@@ -1,5 +1,7 @@
 #include "pages/clients/LeverageUsePage.h"
 
+#include "pages/PageKeys.h"
+
 #include <cmath>
 
 #include "dialogs/Dialogs.h"
@@ -33,17 +35,7 @@ const FormRow kLeverageUsePageRows[] = {
 constexpr int kCodeLength = 20;
 constexpr double kPositive = 1e-13;
 
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
-
 // Copy, paste and cut, Backspace and Enter.
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 22 || key == 24 || key == 8 || key == 13;
-}
-
 // A list the file keeps as a comma list: a pasted ";" counts as a comma.
 AnsiString SortedListOf(AnsiString text)
 {

@@ -1,5 +1,6 @@
 #include "pages/general/OtherOptionsPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
 
@@ -33,23 +34,9 @@ const FormRow kOtherOptionsPageRows[] = {
 #include "pages/general/OtherOptionsPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr int kTagLength = 12;
 constexpr int kPriceClassLength = 12;
 constexpr int kPriceSecurityLength = 20;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-bool LetterOrDigit(char key)
-{
-    const unsigned char c = static_cast<unsigned char>(key);
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
-           c == 0xB8;
-}
 
 TTreeNode* PageNode()
 {

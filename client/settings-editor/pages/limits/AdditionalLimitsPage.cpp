@@ -1,5 +1,6 @@
 #include "pages/limits/AdditionalLimitsPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
@@ -26,14 +27,6 @@ namespace
 const FormRow kAdditionalLimitsPageRows[] = {
 #include "pages/limits/AdditionalLimitsPage.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
 
 AnsiString WithoutSemicolons(AnsiString text)
 {

@@ -1,5 +1,7 @@
 #include "pages/limits/BrokerCommissionPage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -44,8 +46,6 @@ const FormRow kBrokerCommissionPageRows[] = {
 #include "pages/limits/BrokerCommissionPage.def"
 };
 
-constexpr char kEnterKey = '\r';
-constexpr char kEscapeKey = 27;
 // Tag names and plan names the page takes.
 constexpr int kTagLength = 4;
 constexpr std::size_t kSubjectLength = 12;
@@ -609,7 +609,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
     }
     if (key == '\t' || !grid.EditorMode())
         return;
-    if (key == kEnterKey)
+    if (key == kEnter)
     {
         key = 0;
         grid.SetEditorMode(false);
@@ -619,7 +619,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
             grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
         return;
     }
-    if (key == kEscapeKey)
+    if (key == kEscape)
     {
         if (!DataRowCurrent(grid))
             return;

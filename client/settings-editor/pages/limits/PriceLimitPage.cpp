@@ -1,5 +1,6 @@
 #include "pages/limits/PriceLimitPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
@@ -35,9 +36,6 @@ const FormRow kPriceLimitPageRows[] = {
 #include "pages/limits/PriceLimitPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 constexpr int kImporterLength = 12;
 constexpr int kExporterLength = 100;
 constexpr int kInstrumentLength = 20;

@@ -1,5 +1,6 @@
 #include "pages/securities/AllowedRPCPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <map>
 
@@ -33,20 +34,7 @@ const FormRow kAllowedRPCPageRows[] = {
 #include "pages/securities/AllowedRPCPage.def"
 };
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr int kSecurityCodeLength = 12;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
 
 void Refuse(char& key)
 {

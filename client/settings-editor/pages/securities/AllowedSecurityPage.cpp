@@ -1,5 +1,6 @@
 #include "pages/securities/AllowedSecurityPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <cmath>
@@ -35,22 +36,10 @@ const FormRow kAllowedSecurityPageRows[] = {
 
 constexpr int kClassCodeLength = 20;
 constexpr int kSecurityCodeLength = 12;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kDayEnd = 23.0 / 24 + 59.0 / 1440;
 
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
-
 // Copy, paste and cut, Backspace and Enter.
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 22 || key == 24 || key == 8 || key == kEnter;
-}
-
 // A list the file keeps as a comma list: a pasted ";" counts as a comma.
 AnsiString SortedListOf(AnsiString text)
 {

@@ -1,5 +1,6 @@
 #include "pages/securities/SecuritiesPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <cstdint>
@@ -38,8 +39,6 @@ namespace
 const FormRow kSecuritiesPageRows[] = {
 #include "pages/securities/SecuritiesPage.def"
 };
-
-constexpr char kEscapeKey = 27;
 
 TTreeNode* PageNode()
 {
@@ -616,7 +615,7 @@ void TSecuritiesPage::KeyValueGridKeyPress(TObject* sender, char& key)
         grid.FocusCell(grid.Col(), std::min(grid.Row() + 1, grid.RowCount() - 1));
         return;
     }
-    if (key == kEscapeKey && grid.EditorMode() && grid.Row() >= 1)
+    if (key == kEscape && grid.EditorMode() && grid.Row() >= 1)
     {
         key = 0;
         if (Trim(grid.Cells(0, grid.Row())).empty())

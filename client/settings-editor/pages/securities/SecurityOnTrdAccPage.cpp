@@ -1,5 +1,6 @@
 #include "pages/securities/SecurityOnTrdAccPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 
@@ -23,14 +24,7 @@ const FormRow kSecurityOnTrdAccPageRows[] = {
 #include "pages/securities/SecurityOnTrdAccPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr int kAccountLength = 12;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
 
 bool AccountKey(char key)
 {

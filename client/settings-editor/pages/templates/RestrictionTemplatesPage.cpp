@@ -1,5 +1,7 @@
 #include "pages/templates/RestrictionTemplatesPage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -46,21 +48,8 @@ const FormRow kRestrictionTemplatesPageRows[] = {
 };
 
 constexpr std::uint32_t kIndexBuckets = 300000;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
 
 // Copy, paste and cut, Backspace and Enter.
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 22 || key == 24 || key == kBackspace || key == kEnter;
-}
-
 void RefuseKey(char& key)
 {
     key = 0;

@@ -1,5 +1,7 @@
 #include "pages/templates/TemplatesPage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -62,9 +64,6 @@ const FormRow kTemplatesPageRows[] = {
 };
 
 constexpr std::uint32_t kIndexBuckets = 300000;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 
 bool ListHas(const TStringList* list, const AnsiString& code)
 {
