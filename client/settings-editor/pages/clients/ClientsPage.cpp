@@ -76,20 +76,6 @@ AnsiString ShownAtLeast(double value, double bound)
     return value >= bound ? NumberText(value) : AnsiString();
 }
 
-bool ParseNumber(const AnsiString& text, double& value)
-{
-    AnsiString t = Trim(text);
-    std::replace(t.begin(), t.end(), ',', '.');
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    const double parsed = std::strtod(t.c_str(), &end);
-    if (end == nullptr || *end != 0)
-        return false;
-    value = parsed;
-    return true;
-}
-
 bool ContainsCode(const TStringList* list, const AnsiString& code)
 {
     if (list == nullptr)
@@ -417,15 +403,7 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
         dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frames["frmClassesWithoutTSCommissionClient"]);
     frmClientAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frames["frmClientAddMultiCurrencyTags"]);
     if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
-    {
-        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TClientsPage::TagGridExit);
-        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TClientsPage::TagGridKeyPress);
-        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TClientsPage::TagGridSetEditText);
-        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TClientsPage::TagGridSelectCell);
-        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TClientsPage::TagAddClick);
-        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TClientsPage::TagDelClick);
-        tags->memParam->OnExit = TNotifyEvent(this, &TClientsPage::TagMemoExit);
-    }
+        tagBinding_ = std::make_unique<TTagFrameBinding>(*tags, [this] { return TagContext(); });
     frmClientFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frames["frmClientFutComisOnBase"]);
     if (frmClientFutComisOnBase != nullptr)
         frmClientFutComisOnBase->OnExit = TNotifyEvent(this, &TClientsPage::FutComisOnBaseExit);
@@ -2021,48 +1999,6 @@ TTagFrameContext TClientsPage::TagContext()
     TDEClient* client = CurrentEntry() != nullptr ? CurrentEntry()->general : nullptr;
     return {*frmClientAddMultiCurrencyTags, client != nullptr ? &client->AddMultiCurrency : nullptr,
             EditableClient() != nullptr, securityChanged_[4], filling_};
-}
-
-void TClientsPage::TagGridExit(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameGridExit(TagContext());
-}
-
-void TClientsPage::TagGridKeyPress(TObject*, char& key)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameKeyPress(TagContext(), key);
-}
-
-void TClientsPage::TagGridSetEditText(TObject*, int, int row, const AnsiString& value)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameSetEditText(TagContext(), row, value);
-}
-
-void TClientsPage::TagGridSelectCell(TObject*, int, int row, bool& canSelect)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameSelectCell(TagContext(), row, canSelect);
-}
-
-void TClientsPage::TagAddClick(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameAdd(TagContext());
-}
-
-void TClientsPage::TagDelClick(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameDelete(TagContext());
-}
-
-void TClientsPage::TagMemoExit(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameMemoExit(TagContext());
 }
 
 // ------------------------------------------ commission by base asset

@@ -179,13 +179,6 @@ public:
     void ClassListPanelExit(vcl::TObject* sender);
     void MinOrderFrameExit(vcl::TObject* sender);
     void memClientCurrBoardsExit(vcl::TObject* sender);
-    void TagGridExit(vcl::TObject* sender);
-    void TagGridKeyPress(vcl::TObject* sender, char& key);
-    void TagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void TagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TagAddClick(vcl::TObject* sender);
-    void TagDelClick(vcl::TObject* sender);
-    void TagMemoExit(vcl::TObject* sender);
     void FutComisOnBaseExit(vcl::TObject* sender);
     void VolumeBasedCommissionExit(vcl::TObject* sender);
 
@@ -246,6 +239,7 @@ private:
     // The volume-based commission shown: the client's (or its template's)
     // index entry.
     std::unique_ptr<TVolumeCommissionBinding> volume_;
+    std::unique_ptr<TTagFrameBinding> tagBinding_;
 };
 
 // Makes the clients page on the sheet (owned by it, filling it), binds it

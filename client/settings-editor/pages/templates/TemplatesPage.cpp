@@ -553,15 +553,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
     frmTemplateAddMultiCurrency = dynamic_cast<TfrmAddMultiCurrency*>(frame("frmTemplateAddMultiCurrency"));
     frmTemplateAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frame("frmTemplateAddMultiCurrencyTags"));
     if (TfrmTagWithMemo* tags = frmTemplateAddMultiCurrencyTags)
-    {
-        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateTagGridExit);
-        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TTemplatesPage::TemplateTagGridKeyPress);
-        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TTemplatesPage::TemplateTagGridSetEditText);
-        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TTemplatesPage::TemplateTagGridSelectCell);
-        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplateTagAddClick);
-        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplateTagDelClick);
-        tags->memParam->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateTagMemoExit);
-    }
+        tagBinding_ = std::make_unique<TTagFrameBinding>(*tags, [this] { return TagContext(); });
     frmTemplateFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame("frmTemplateFutComisOnBase"));
     if (frmTemplateFutComisOnBase != nullptr)
         frmTemplateFutComisOnBase->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateFutComisOnBaseExit);
@@ -2533,48 +2525,6 @@ TTagFrameContext TTemplatesPage::TagContext()
     TDEClient* g = General();
     return {*frmTemplateAddMultiCurrencyTags, g != nullptr ? &g->AddMultiCurrency : nullptr,
             g != nullptr && !g->UserTemplate, tagsChanged_, filling_};
-}
-
-void TTemplatesPage::TemplateTagGridExit(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameGridExit(TagContext());
-}
-
-void TTemplatesPage::TemplateTagGridKeyPress(TObject*, char& key)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameKeyPress(TagContext(), key);
-}
-
-void TTemplatesPage::TemplateTagGridSetEditText(TObject*, int, int row, const AnsiString& value)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameSetEditText(TagContext(), row, value);
-}
-
-void TTemplatesPage::TemplateTagGridSelectCell(TObject*, int, int row, bool& canSelect)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameSelectCell(TagContext(), row, canSelect);
-}
-
-void TTemplatesPage::TemplateTagAddClick(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameAdd(TagContext());
-}
-
-void TTemplatesPage::TemplateTagDelClick(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameDelete(TagContext());
-}
-
-void TTemplatesPage::TemplateTagMemoExit(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameMemoExit(TagContext());
 }
 
 void TTemplatesPage::TemplateFutComisOnBaseExit(TObject*)

@@ -235,13 +235,6 @@ public:
     void TemplateLeastOrderFrameExit(vcl::TObject* sender);
     void memTemplateCurrBoardsExit(vcl::TObject* sender);
     // The tags of classes of the multi-currency money position.
-    void TemplateTagGridExit(vcl::TObject* sender);
-    void TemplateTagGridKeyPress(vcl::TObject* sender, char& key);
-    void TemplateTagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void TemplateTagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TemplateTagAddClick(vcl::TObject* sender);
-    void TemplateTagDelClick(vcl::TObject* sender);
-    void TemplateTagMemoExit(vcl::TObject* sender);
     void TemplateFutComisOnBaseExit(vcl::TObject* sender);
     void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
     // The events of one partners-and-settle-codes frame.
@@ -330,6 +323,7 @@ private:
     std::unique_ptr<TPartnersBinding> allowedPartners_;
     std::unique_ptr<TPartnersBinding> softProhibitedPartners_;
     std::unique_ptr<TVolumeCommissionBinding> volume_;
+    std::unique_ptr<TTagFrameBinding> tagBinding_;
 };
 
 // Makes the templates page on the sheet (owned by it, filling it), binds
