@@ -517,11 +517,6 @@ VCL_HANDLER(strGrdTemplateRestrictionsSetEditText)
 VCL_HANDLER(memTemplateRestrictionsExit)
 VCL_HANDLER(bBtnTemplateRestrictionsAddClick)
 VCL_HANDLER(bBtnTemplateRestrictionsDelClick)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplChange)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplExit)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplKeyPress)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplKeyDown)
-VCL_HANDLER(UpDownLeverageRestTemplClick)
 VCL_HANDLER(cBoxCValUnvestorsTemplateExit)
 VCL_HANDLER(edtAccessToComplexInstrumentsTemplateKeyPress)
 VCL_HANDLER(edtAccessToComplexInstrumentsTemplateExit)
@@ -589,9 +584,7 @@ TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame
                                                               r->HasIncludeClientsWithLeverage = !whole.empty();
                                                           }
                                                       });
-    // The form rows bind no up-down event: it is bound here.
-    UpDownLeverageRestTempl->OnChangingPosition =
-        TNotifyEvent(this, &TRestrictionTemplatesPage::UpDownLeverageRestTemplClick);
+    leverage_->BindEvents([this] { return filling_; }, [this] { return CurrentTemplate() != nullptr && !filling_; });
     strGrdTemplateRestrictions->SetLeftCol(0);
     strGrdTemplateRestrictions->SetCol(0);
     pcTemplateRestrictSomeSecurities->SetActivePage(tsTRSecurityAllowed);
@@ -1028,33 +1021,6 @@ void TRestrictionTemplatesPage::memTemplateRestrictionsExit(TObject*)
 }
 
 // --------------------------------------------------------- single values
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplChange(TObject*)
-{
-    if (!filling_)
-        leverage_->Change();
-}
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplExit(TObject*)
-{
-    if (CurrentTemplate() != nullptr && !filling_)
-        leverage_->Exit();
-}
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplKeyPress(TObject*, char& key)
-{
-    leverage_->KeyPress(key);
-}
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    leverage_->KeyDown(key, shift);
-}
-
-void TRestrictionTemplatesPage::UpDownLeverageRestTemplClick(TObject*)
-{
-    leverage_->UpDownClick();
-}
 
 void TRestrictionTemplatesPage::cBoxCValUnvestorsTemplateExit(TObject*)
 {

@@ -102,11 +102,6 @@ public:
     void memTemplateRestrictionsExit(vcl::TObject* sender);
     void bBtnTemplateRestrictionsAddClick(vcl::TObject* sender);
     void bBtnTemplateRestrictionsDelClick(vcl::TObject* sender);
-    void edtIncludeClientWithLeverageRestrTemplChange(vcl::TObject* sender);
-    void edtIncludeClientWithLeverageRestrTemplExit(vcl::TObject* sender);
-    void edtIncludeClientWithLeverageRestrTemplKeyPress(vcl::TObject* sender, char& key);
-    void edtIncludeClientWithLeverageRestrTemplKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void UpDownLeverageRestTemplClick(vcl::TObject* sender);
     void cBoxCValUnvestorsTemplateExit(vcl::TObject* sender);
     void edtAccessToComplexInstrumentsTemplateKeyPress(vcl::TObject* sender, char& key);
     void edtAccessToComplexInstrumentsTemplateExit(vcl::TObject* sender);

@@ -260,11 +260,6 @@ VCL_HANDLER(bBtnTemplateAddClick)
 VCL_HANDLER(bBtnTemplateDelClick)
 VCL_HANDLER(memTemplateClientListExit)
 VCL_HANDLER(cBoxTemplateLimitKindTypeChange)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageChange)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageExit)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageKeyPress)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageKeyDown)
-VCL_HANDLER(UpDownLeverageTemplatesClick)
 VCL_HANDLER(cBoxTemplateComisTypeChange)
 VCL_HANDLER(TemplateNumberEditExit)
 VCL_HANDLER(TemplateNumberEditKeyPress)
@@ -592,8 +587,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
     strGrdTemplates->SetCol(0);
-    // The form rows bind no up-down event: it is bound here.
-    UpDownLeverageTemplates->OnChangingPosition = TNotifyEvent(this, &TTemplatesPage::UpDownLeverageTemplatesClick);
+    leverage_->BindEvents([this] { return filling_; }, [this] { return Entry() != nullptr && !filling_; });
 }
 
 TTemplatesPage::~TTemplatesPage() = default;
@@ -1238,33 +1232,6 @@ void TTemplatesPage::StoreLeverageList(const AnsiString& whole)
         store(*base);
         ForEachKindRecord(*model_, base->Code.str(), store);
     }
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageChange(TObject*)
-{
-    if (!filling_)
-        leverage_->Change();
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageExit(TObject*)
-{
-    if (Entry() != nullptr && !filling_)
-        leverage_->Exit();
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyPress(TObject*, char& key)
-{
-    leverage_->KeyPress(key);
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    leverage_->KeyDown(key, shift);
-}
-
-void TTemplatesPage::UpDownLeverageTemplatesClick(TObject*)
-{
-    leverage_->UpDownClick();
 }
 
 // ---------------------------------------------------- commission templates

@@ -141,11 +141,6 @@ public:
     void bBtnTemplateDelClick(vcl::TObject* sender);
     void memTemplateClientListExit(vcl::TObject* sender);
     void cBoxTemplateLimitKindTypeChange(vcl::TObject* sender);
-    void edtTemplateIncludeClientsWithLeverageChange(vcl::TObject* sender);
-    void edtTemplateIncludeClientsWithLeverageExit(vcl::TObject* sender);
-    void edtTemplateIncludeClientsWithLeverageKeyPress(vcl::TObject* sender, char& key);
-    void edtTemplateIncludeClientsWithLeverageKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void UpDownLeverageTemplatesClick(vcl::TObject* sender);
     void cBoxTemplateComisTypeChange(vcl::TObject* sender);
     void TemplateNumberEditExit(vcl::TObject* sender);
     void TemplateNumberEditKeyPress(vcl::TObject* sender, char& key);
