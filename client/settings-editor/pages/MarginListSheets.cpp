@@ -23,6 +23,7 @@
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/SettleTagGrid.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -190,35 +191,8 @@ void TMarginListSheets::BoardTagKeyDown(WORD& key)
 void TMarginListSheets::BoardTagKeyPress(char& key)
 {
     TStringGrid& grid = *c_.boardTags;
-    if (key == kEnter)
-    {
-        if (!grid.EditorMode())
-            return;
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else if (grid.Row() + 1 < grid.RowCount())
-            grid.FocusCell(0, grid.Row() + 1);
+    if (TakeSettleTagKey(grid, key))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (!grid.EditorMode() || !DataRowCurrent(grid))
-            return;
-        key = 0;
-        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
-        {
-            grid.SetEditorMode(false);
-            DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "");
-        }
-        return;
-    }
     const char typed = key;
     if (grid.Col() == 0)
     {
@@ -234,33 +208,20 @@ void TMarginListSheets::BoardTagKeyPress(char& key)
 
 void TMarginListSheets::BoardTagSelectCell(bool& canSelect)
 {
-    if (!canSelect || checkingTags_ || !HasDataRows(*c_.boardTags))
-        return;
     // The check puts the selection on the bad cell itself.
-    checkingTags_ = true;
-    canSelect = CheckGridClassColumn(*c_.boardTags, 1, true, false, ClassExists);
-    checkingTags_ = false;
+    CheckSettleTagMove(*c_.boardTags, checkingTags_, canSelect);
 }
 
 void TMarginListSheets::BoardTagAdd()
 {
     if (!BoardTagExit() || c_.boardTags->EditorMode())
         return;
-    AnsiString tag;
-    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
-    tag = Trim(tag);
-    if (tag.empty())
-        return;
-    AddKeyValueGridRow(*c_.boardTags, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+    AskSettleTagRow(*c_.boardTags);
 }
 
 void TMarginListSheets::BoardTagDelete()
 {
-    TStringGrid& grid = *c_.boardTags;
-    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteSettleTagRow(*c_.boardTags);
 }
 
 // ----------------------------------------------------------- correlation

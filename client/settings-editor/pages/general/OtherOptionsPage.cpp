@@ -3,6 +3,7 @@
 #include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
+#include "pages/SettleTagGrid.h"
 
 #include <algorithm>
 #include <vector>
@@ -264,35 +265,8 @@ void TOtherOptionsPage::strGrdBoardTagKeyDown(TObject* sender, WORD& key, TShift
 void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrdBoardTag;
-    if (key == kEnter)
-    {
-        if (!grid.EditorMode())
-            return;
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else if (grid.Row() + 1 < grid.RowCount())
-            grid.FocusCell(0, grid.Row() + 1);
+    if (TakeSettleTagKey(grid, key))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (!grid.EditorMode() || !DataRowCurrent(grid))
-            return;
-        key = 0;
-        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
-        {
-            grid.SetEditorMode(false);
-            DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "");
-        }
-        return;
-    }
     if (grid.Col() == 0)
     {
         key = FilterUpperCodeKey(key, true);
@@ -305,12 +279,8 @@ void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
 
 void TOtherOptionsPage::strGrdBoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
-    if (!canSelect || checkingTags_ || !HasDataRows(*strGrdBoardTag))
-        return;
     // The check puts the selection on the bad cell itself.
-    checkingTags_ = true;
-    canSelect = CheckGridClassColumn(*strGrdBoardTag, 1, true, false, ClassExists);
-    checkingTags_ = false;
+    CheckSettleTagMove(*strGrdBoardTag, checkingTags_, canSelect);
 }
 
 void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)
@@ -319,23 +289,12 @@ void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)
         return;
     if (strGrdBoardTag->EditorMode())
         return;
-    AnsiString tag;
-    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
-    tag = Trim(tag);
-    if (tag.empty())
-        return;
-    AddKeyValueGridRow(*strGrdBoardTag, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+    AskSettleTagRow(*strGrdBoardTag);
 }
 
 void TOtherOptionsPage::bBtnBoardTagDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdBoardTag;
-    if (!DataRowCurrent(grid))
-        return;
-    if (ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteSettleTagRow(*strGrdBoardTag);
 }
 
 // ----------------------------------------------------------- order prices
