@@ -337,18 +337,13 @@ void TagFrameMemoExit(const TTagFrameContext& x)
 TTagFrameBinding::TTagFrameBinding(TfrmTagWithMemo& frame, std::function<TTagFrameContext()> context)
     : context_(std::move(context))
 {
-    frame.strGrdTagBoards->OnExit = TNotifyEvent(this, &TTagFrameBinding::GridExit);
+    frame.strGrdTagBoards->OnExit = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameGridExit>);
     frame.strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TTagFrameBinding::GridKeyPress);
     frame.strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TTagFrameBinding::GridSetEditText);
     frame.strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TTagFrameBinding::GridSelectCell);
-    frame.bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TTagFrameBinding::AddClick);
-    frame.bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TTagFrameBinding::DeleteClick);
-    frame.memParam->OnExit = TNotifyEvent(this, &TTagFrameBinding::MemoExit);
-}
-
-void TTagFrameBinding::GridExit(TObject*)
-{
-    TagFrameGridExit(context_());
+    frame.bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameAdd>);
+    frame.bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameDelete>);
+    frame.memParam->OnExit = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameMemoExit>);
 }
 
 void TTagFrameBinding::GridKeyPress(TObject*, char& key)
@@ -364,21 +359,6 @@ void TTagFrameBinding::GridSetEditText(TObject*, int, int row, const AnsiString&
 void TTagFrameBinding::GridSelectCell(TObject*, int, int row, bool& canSelect)
 {
     TagFrameSelectCell(context_(), row, canSelect);
-}
-
-void TTagFrameBinding::AddClick(TObject*)
-{
-    TagFrameAdd(context_());
-}
-
-void TTagFrameBinding::DeleteClick(TObject*)
-{
-    TagFrameDelete(context_());
-}
-
-void TTagFrameBinding::MemoExit(TObject*)
-{
-    TagFrameMemoExit(context_());
 }
 
 TVolumeCommissionBinding::TVolumeCommissionBinding(TfrmVolumeBasedCommission& frame) : frame_(frame)

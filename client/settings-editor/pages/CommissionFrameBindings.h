@@ -99,13 +99,15 @@ public:
     TTagFrameBinding& operator=(const TTagFrameBinding&) = delete;
 
 private:
-    void GridExit(vcl::TObject* sender);
+    // The grid's exit, the buttons' clicks and the memo's exit.
+    template <void (*Routine)(const TTagFrameContext&)>
+    void Notify(vcl::TObject*)
+    {
+        Routine(context_());
+    }
     void GridKeyPress(vcl::TObject* sender, char& key);
     void GridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
     void GridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void AddClick(vcl::TObject* sender);
-    void DeleteClick(vcl::TObject* sender);
-    void MemoExit(vcl::TObject* sender);
 
     std::function<TTagFrameContext()> context_;
 };
