@@ -21,6 +21,7 @@
 #include "model/TextUtils.h"
 #include "frames/FrameSetHelpers.h"
 #include "pages/CommissionTypeGrid.h"
+#include "pages/CorrelationGrid.h"
 #include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/SettleTagGrid.h"
@@ -242,41 +243,13 @@ void TMarginListSheets::CorrelationExit()
             grid.SetEditorMode(true);
             return;
         }
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    const auto repeated = [&](const AnsiString& code, int row)
-    { ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code)); };
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        if (first.empty())
-            continue;
-        const AnsiString second = Trim(grid.Cells(1, r));
-        for (int i = r + 1; i < rows; ++i)
-            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
-                return repeated(first, r);
-        if (first == second)
-            return repeated(first, r);
-        for (int i = r + 1; !second.empty() && i < rows; ++i)
-            if (Trim(grid.Cells(1, i)) == second)
-                return repeated(second, r);
-    }
+    AnsiString code;
+    int row = 0;
+    if (RepeatedCorrelationCode(grid, code, row))
+        return ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code));
     TOwnedList<TCorrelationItem> taken;
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        const AnsiString second = Trim(grid.Cells(1, r));
-        if (first.empty() || second.empty())
-            continue;
-        auto item = std::make_unique<TCorrelationItem>();
-        item->first = Cut(first, kCodeLength);
-        item->second = Cut(second, kCodeLength);
-        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
-        item->currency = Cut(Trim(grid.Cells(3, r)), kCodeLength);
-        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
-            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
-            return ReportAtCell(grid, 0, r, Text(TextId::LevIncorrectData));
-        taken.push_back(std::move(item));
-    }
+    if (!ReadCorrelationRows(grid, taken, row))
+        return ReportAtCell(grid, 0, row, Text(TextId::LevIncorrectData));
     const int twice = FindDuplicateInGridColumn(grid, 0);
     if (twice > 0)
         return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));

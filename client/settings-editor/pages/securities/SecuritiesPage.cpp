@@ -1,5 +1,6 @@
 #include "pages/securities/SecuritiesPage.h"
 
+#include "pages/CorrelationGrid.h"
 #include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
@@ -291,49 +292,16 @@ void TSecuritiesPage::pnlAddCorrelationExit(TObject*)
             return;
         }
     }
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        if (first.empty())
-            continue;
-        const AnsiString second = Trim(grid.Cells(1, r));
-        for (int i = r + 1; i < rows; ++i)
-        {
-            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
-                return ReportRepeatedInstrument(first, r);
-        }
-        if (first == second)
-            return ReportRepeatedInstrument(first, r);
-        if (!second.empty())
-        {
-            for (int i = r + 1; i < rows; ++i)
-            {
-                if (Trim(grid.Cells(1, i)) == second)
-                    return ReportRepeatedInstrument(second, r);
-            }
-        }
-    }
+    AnsiString code;
+    int row = 0;
+    if (RepeatedCorrelationCode(grid, code, row))
+        return ReportRepeatedInstrument(code, row);
     TOwnedList<TCorrelationItem> taken;
-    for (int r = 1; r < rows; ++r)
+    if (!ReadCorrelationRows(grid, taken, row))
     {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        const AnsiString second = Trim(grid.Cells(1, r));
-        if (first.empty() || second.empty())
-            continue;
-        auto item = std::make_unique<TCorrelationItem>();
-        item->first = first.substr(0, 12);
-        item->second = second.substr(0, 12);
-        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
-        item->currency = Trim(grid.Cells(3, r)).substr(0, 12);
-        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
-            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
-        {
-            ShowMessage(Text(TextId::PageIncorrectData));
-            Failed(grid, 0, r, nullptr);
-            return;
-        }
-        taken.push_back(std::move(item));
+        ShowMessage(Text(TextId::PageIncorrectData));
+        Failed(grid, 0, row, nullptr);
+        return;
     }
     const int repeated = FindDuplicateInGridColumn(grid, 0);
     if (repeated > 0)
