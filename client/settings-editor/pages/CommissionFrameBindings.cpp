@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "dialogs/Dialogs.h"
@@ -38,20 +39,6 @@ namespace
 
 // Tags and base assets: the codes the saved keys take.
 constexpr std::size_t kCodeLength = 12;
-
-bool ParseNumber(const AnsiString& text, double& value)
-{
-    AnsiString t = Trim(text);
-    std::replace(t.begin(), t.end(), ',', '.');
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    const double parsed = std::strtod(t.c_str(), &end);
-    if (end == nullptr || *end != 0)
-        return false;
-    value = parsed;
-    return true;
-}
 
 void Enable(TWinControl& control, bool enabled)
 {
@@ -346,6 +333,33 @@ void TagFrameMemoExit(const TTagFrameContext& x)
 }
 
 // ------------------------------------------ volume-based commission
+
+TTagFrameBinding::TTagFrameBinding(TfrmTagWithMemo& frame, std::function<TTagFrameContext()> context)
+    : context_(std::move(context))
+{
+    frame.strGrdTagBoards->OnExit = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameGridExit>);
+    frame.strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TTagFrameBinding::GridKeyPress);
+    frame.strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TTagFrameBinding::GridSetEditText);
+    frame.strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TTagFrameBinding::GridSelectCell);
+    frame.bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameAdd>);
+    frame.bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameDelete>);
+    frame.memParam->OnExit = TNotifyEvent(this, &TTagFrameBinding::Notify<&TagFrameMemoExit>);
+}
+
+void TTagFrameBinding::GridKeyPress(TObject*, char& key)
+{
+    TagFrameKeyPress(context_(), key);
+}
+
+void TTagFrameBinding::GridSetEditText(TObject*, int, int row, const AnsiString& value)
+{
+    TagFrameSetEditText(context_(), row, value);
+}
+
+void TTagFrameBinding::GridSelectCell(TObject*, int, int row, bool& canSelect)
+{
+    TagFrameSelectCell(context_(), row, canSelect);
+}
 
 TVolumeCommissionBinding::TVolumeCommissionBinding(TfrmVolumeBasedCommission& frame) : frame_(frame)
 {

@@ -89,6 +89,28 @@ void TagFrameSelectCell(const TTagFrameContext& x, int row, bool& canSelect);
 void TagFrameAdd(const TTagFrameContext& x);
 void TagFrameDelete(const TTagFrameContext& x);
 void TagFrameMemoExit(const TTagFrameContext& x);
+// The frame's grid, buttons and memo handed to the routines above, on the
+// context the page gives at each event (the page owns the binding).
+class TTagFrameBinding
+{
+public:
+    TTagFrameBinding(TfrmTagWithMemo& frame, std::function<TTagFrameContext()> context);
+    TTagFrameBinding(const TTagFrameBinding&) = delete;
+    TTagFrameBinding& operator=(const TTagFrameBinding&) = delete;
+
+private:
+    // The grid's exit, the buttons' clicks and the memo's exit.
+    template <void (*Routine)(const TTagFrameContext&)>
+    void Notify(vcl::TObject*)
+    {
+        Routine(context_());
+    }
+    void GridKeyPress(vcl::TObject* sender, char& key);
+    void GridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
+    void GridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+
+    std::function<TTagFrameContext()> context_;
+};
 
 // ---- the volume-based commission
 // The frame edits copies of the groups of a code's index entry; they go

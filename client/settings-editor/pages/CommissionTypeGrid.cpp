@@ -25,20 +25,6 @@ namespace scrivel
 namespace
 {
 
-bool ReadNumber(const AnsiString& text, double& value)
-{
-    AnsiString t = Trim(text);
-    std::replace(t.begin(), t.end(), ',', '.');
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    const double parsed = std::strtod(t.c_str(), &end);
-    if (end == nullptr || *end != 0)
-        return false;
-    value = parsed;
-    return true;
-}
-
 AnsiString ValueText(double value)
 {
     return value > -1e-13 ? AnsiString(FloatToStr(value)) : AnsiString();
@@ -153,7 +139,7 @@ bool StoreComisTypeGrid(TStringGrid& grid, TTabSheet* sheet, TOwnedList<TClassCo
             if (col < 0)
                 continue;
             double value = -1;
-            if (!ReadNumber(grid.Cells(col, r), value))
+            if (!ParseNumber(grid.Cells(col, r), value))
             {
                 if (TformDealerEdit* window = TformDealerEdit::Instance();
                     window == nullptr || window->treeOptions == nullptr || !window->treeOptions->Focused())

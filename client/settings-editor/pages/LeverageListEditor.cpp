@@ -1,6 +1,7 @@
 #include "pages/LeverageListEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/TextUtils.h"
 #include "utils/OptionControls.h"
@@ -182,6 +183,45 @@ void TLeverageListEditor::UpDownClick()
     if (edit_.Tag() == 1)
         return;
     Page(upDown_.ChangingDelta() > 0);
+}
+
+void TLeverageListEditor::BindEvents(std::function<bool()> filling, std::function<bool()> checked)
+{
+    filling_ = std::move(filling);
+    checked_ = std::move(checked);
+    edit_.OnChange = TNotifyEvent(this, &TLeverageListEditor::EditChange);
+    edit_.OnExit = TNotifyEvent(this, &TLeverageListEditor::EditExit);
+    edit_.OnKeyPress = TKeyPressEvent(this, &TLeverageListEditor::EditKeyPress);
+    edit_.OnKeyDown = TKeyEvent(this, &TLeverageListEditor::EditKeyDown);
+    // The up-down's event: the form rows bind none.
+    upDown_.OnChangingPosition = TNotifyEvent(this, &TLeverageListEditor::UpDownChanging);
+}
+
+void TLeverageListEditor::EditChange(TObject*)
+{
+    if (!filling_())
+        Change();
+}
+
+void TLeverageListEditor::EditExit(TObject*)
+{
+    if (checked_())
+        Exit();
+}
+
+void TLeverageListEditor::EditKeyPress(TObject*, char& key)
+{
+    KeyPress(key);
+}
+
+void TLeverageListEditor::EditKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    KeyDown(key, shift);
+}
+
+void TLeverageListEditor::UpDownChanging(TObject*)
+{
+    UpDownClick();
 }
 
 } // namespace scrivel

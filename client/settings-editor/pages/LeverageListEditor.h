@@ -40,6 +40,10 @@ public:
     void KeyDown(WORD& key, vcl::TShiftState shift);
     // The up-down's click: its up arrow pages forward.
     void UpDownClick();
+    // The edit's and the up-down's events bound to the calls above: a change
+    // counts unless filling answers true (the owner sets the text itself);
+    // leaving the edit checks it only while checked answers true.
+    void BindEvents(std::function<bool()> filling, std::function<bool()> checked);
 
     bool Changed() const { return changed_; }
     void ClearChanged() { changed_ = false; }
@@ -48,9 +52,17 @@ public:
     const std::vector<vcl::AnsiString>& Values() const { return values_; }
 
 private:
+    void EditChange(vcl::TObject* sender);
+    void EditExit(vcl::TObject* sender);
+    void EditKeyPress(vcl::TObject* sender, char& key);
+    void EditKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+    void UpDownChanging(vcl::TObject* sender);
+
     vcl::TEdit& edit_;
     vcl::TUpDown& upDown_;
     std::function<void(const vcl::AnsiString&)> store_;
+    std::function<bool()> filling_;
+    std::function<bool()> checked_;
     std::vector<vcl::AnsiString> values_;
     int first_ = 0;
     int last_ = -1;

@@ -1,5 +1,7 @@
 #include "pages/MarginListSheets.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 
 #include "dialogs/Dialogs.h"
@@ -19,8 +21,10 @@
 #include "model/TextUtils.h"
 #include "frames/FrameSetHelpers.h"
 #include "pages/CommissionTypeGrid.h"
+#include "pages/CorrelationGrid.h"
 #include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/SettleTagGrid.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -39,8 +43,6 @@ namespace
 {
 
 constexpr int kCodeLength = 12;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 // A ";" would end the value in the saved file.
 void RefuseSemicolon(char& key)
@@ -50,11 +52,6 @@ void RefuseSemicolon(char& key)
         key = 0;
         MessageBeep(MB_OK);
     }
-}
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
 }
 
 } // namespace
@@ -195,35 +192,8 @@ void TMarginListSheets::BoardTagKeyDown(WORD& key)
 void TMarginListSheets::BoardTagKeyPress(char& key)
 {
     TStringGrid& grid = *c_.boardTags;
-    if (key == kEnter)
-    {
-        if (!grid.EditorMode())
-            return;
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else if (grid.Row() + 1 < grid.RowCount())
-            grid.FocusCell(0, grid.Row() + 1);
+    if (TakeSettleTagKey(grid, key))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (!grid.EditorMode() || !DataRowCurrent(grid))
-            return;
-        key = 0;
-        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
-        {
-            grid.SetEditorMode(false);
-            DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "");
-        }
-        return;
-    }
     const char typed = key;
     if (grid.Col() == 0)
     {
@@ -239,33 +209,20 @@ void TMarginListSheets::BoardTagKeyPress(char& key)
 
 void TMarginListSheets::BoardTagSelectCell(bool& canSelect)
 {
-    if (!canSelect || checkingTags_ || !HasDataRows(*c_.boardTags))
-        return;
     // The check puts the selection on the bad cell itself.
-    checkingTags_ = true;
-    canSelect = CheckGridClassColumn(*c_.boardTags, 1, true, false, ClassExists);
-    checkingTags_ = false;
+    CheckSettleTagMove(*c_.boardTags, checkingTags_, canSelect);
 }
 
 void TMarginListSheets::BoardTagAdd()
 {
     if (!BoardTagExit() || c_.boardTags->EditorMode())
         return;
-    AnsiString tag;
-    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
-    tag = Trim(tag);
-    if (tag.empty())
-        return;
-    AddKeyValueGridRow(*c_.boardTags, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+    AskSettleTagRow(*c_.boardTags);
 }
 
 void TMarginListSheets::BoardTagDelete()
 {
-    TStringGrid& grid = *c_.boardTags;
-    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteSettleTagRow(*c_.boardTags);
 }
 
 // ----------------------------------------------------------- correlation
@@ -286,41 +243,13 @@ void TMarginListSheets::CorrelationExit()
             grid.SetEditorMode(true);
             return;
         }
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    const auto repeated = [&](const AnsiString& code, int row)
-    { ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code)); };
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        if (first.empty())
-            continue;
-        const AnsiString second = Trim(grid.Cells(1, r));
-        for (int i = r + 1; i < rows; ++i)
-            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
-                return repeated(first, r);
-        if (first == second)
-            return repeated(first, r);
-        for (int i = r + 1; !second.empty() && i < rows; ++i)
-            if (Trim(grid.Cells(1, i)) == second)
-                return repeated(second, r);
-    }
+    AnsiString code;
+    int row = 0;
+    if (RepeatedCorrelationCode(grid, code, row))
+        return ReportAtCell(grid, 0, row, WithArgument(Text(TextId::LevRepeatedInstrument), code));
     TOwnedList<TCorrelationItem> taken;
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        const AnsiString second = Trim(grid.Cells(1, r));
-        if (first.empty() || second.empty())
-            continue;
-        auto item = std::make_unique<TCorrelationItem>();
-        item->first = Cut(first, kCodeLength);
-        item->second = Cut(second, kCodeLength);
-        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
-        item->currency = Cut(Trim(grid.Cells(3, r)), kCodeLength);
-        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
-            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
-            return ReportAtCell(grid, 0, r, Text(TextId::LevIncorrectData));
-        taken.push_back(std::move(item));
-    }
+    if (!ReadCorrelationRows(grid, taken, row))
+        return ReportAtCell(grid, 0, row, Text(TextId::LevIncorrectData));
     const int twice = FindDuplicateInGridColumn(grid, 0);
     if (twice > 0)
         return ReportAtCell(grid, 0, twice, Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, twice)));

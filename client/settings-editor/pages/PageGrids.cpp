@@ -1,6 +1,10 @@
 #include "pages/PageGrids.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "grids/GridUtils.h"
+#include "pages/PageKeys.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel
@@ -8,8 +12,6 @@ namespace scrivel
 
 namespace
 {
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 } // namespace
 
 bool HasDataRows(const vcl::TStringGrid& grid)
@@ -110,6 +112,20 @@ bool EditNumber(const vcl::TEdit& edit, double notSet, double& value)
         return true;
     }
     return vcl::TryStrToFloat(text, value);
+}
+
+bool ParseNumber(const vcl::AnsiString& text, double& value)
+{
+    vcl::AnsiString t = vcl::Trim(text);
+    std::replace(t.begin(), t.end(), ',', '.');
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(t.c_str(), &end);
+    if (end == nullptr || *end != 0)
+        return false;
+    value = parsed;
+    return true;
 }
 
 } // namespace scrivel

@@ -45,5 +45,8 @@ vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
 // The edit's number: blank gives notSet; false for a text that is not a
 // number.
 bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
+// The trimmed text as a number, a comma taken for the point; false for a
+// blank text or one that is not a number.
+bool ParseNumber(const vcl::AnsiString& text, double& value);
 
 } // namespace scrivel

@@ -1,5 +1,6 @@
 #include "pages/SecuritiesFamily.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
@@ -16,20 +17,6 @@ namespace
 {
 
 constexpr int kClassCodeLength = 20;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-bool LetterOrDigit(char key)
-{
-    const unsigned char c = static_cast<unsigned char>(key);
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
-           c == 0xB8;
-}
 
 } // namespace
 

@@ -1,5 +1,10 @@
 #include "PageSteps.h"
 
+#include "RecordingEditorWindow.h"
+#include "frames/Instances.h"
+#include "shell/EditorWindow.h"
+#include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
 #include "win32ui/testing/TestKit.h"
 
 namespace scrivel::testing
@@ -35,6 +40,37 @@ std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid)
         rows.push_back(text);
     }
     return rows;
+}
+
+::testing::AssertionResult StartPageHost(RecordingHost& host, std::initializer_list<const char*> classes)
+{
+    TRecordingEditorWindow::Install();
+    RegisterFrameClasses();
+    int id = 1;
+    for (const char* code : classes)
+        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host.RegisterAll();
+    int rights = 0;
+    if (!ResolveHostCallbacks(rights))
+        return ::testing::AssertionFailure() << "the host's callbacks did not resolve";
+    std::vector<TDEClassRecord> known;
+    LoadClassList(known);
+    if (CreateEditorWindow(vcl::Application) == nullptr)
+        return ::testing::AssertionFailure() << "no main window was made";
+    return ::testing::AssertionSuccess();
+}
+
+void GrowOptionTree(int count)
+{
+    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
+    while (nodes.Count() < count)
+        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+}
+
+void EndPageHost()
+{
+    DestroyEditorWindow();
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
 }
 
 } // namespace scrivel::testing

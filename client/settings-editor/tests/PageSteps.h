@@ -3,9 +3,13 @@
 // grid's rows as texts to compare.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "RecordingHost.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 
@@ -20,5 +24,19 @@ void TypeAndLeaveControl(vcl::TCustomEdit& edit, const std::string& text, vcl::T
 // One "a|b" text per row; the title row first as "[...]" when it is fixed,
 // "(...)" when it is not.
 std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid);
+
+// The host of a page case: the recording main window installed, the frame
+// classes registered, the classes given to the host (ids from 1, each code
+// its own name in both languages), its callbacks registered and resolved
+// (with whatever else the case set on it before), the class list loaded and
+// the main window made. A failure says which step failed.
+::testing::AssertionResult StartPageHost(RecordingHost& host, std::initializer_list<const char*> classes);
+// The recording window's option tree grown to hold count nodes at least,
+// so that the node a page selects exists, as in the editing window's.
+void GrowOptionTree(int count);
+// The end of a page case, after its form and model are gone: the main
+// window destroyed; a message-box answer the case expected and no box took
+// fails it.
+void EndPageHost();
 
 } // namespace scrivel::testing

@@ -81,106 +81,10 @@ public:
     TDEClientCompositeItem* CurrentEntry() const;
 
     // ---- components
-    vcl::TPanel* pnlClientLimitAllow = nullptr;
-    vcl::TLabel* lblClientLimitAllow = nullptr;
-    vcl::TStringGrid* strGrdClientLimitAllow = nullptr;
-    vcl::TBitBtn* bBtnClientLimitAllowAdd = nullptr;
-    vcl::TBitBtn* bBtnClientLimitAllowDel = nullptr;
-    vcl::TLabel* lblclientLASPrevPricePercent = nullptr;
-    vcl::TLabel* lblTemplateMargin = nullptr;
-    vcl::TComboBox* cBoxTemplateMargin = nullptr;
-    vcl::TLabel* lblClientLimitKindType = nullptr;
-    vcl::TComboBox* cBoxClientLimitKindType = nullptr;
-    vcl::TButton* btnEditClientMarginSecurities = nullptr;
-    vcl::TLabel* lblClientLimitKinds = nullptr;
-    vcl::TComboBox* cBoxClientLimitKinds = nullptr;
-    vcl::TEdit* edtClientLimitKinds = nullptr;
-    vcl::TScrollBox* sBoxClientMarginOptions = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/ClientLeveragePage.def"
+#include "pages/PageRowsEnd.h"
 
-#define MARGIN_SWITCH(label, combo, field, form, baseOnly) \
-    vcl::TLabel* label = nullptr;                       \
-    vcl::TComboBox* combo = nullptr;
-#include "pages/clients/ClientLeverageSwitches.def"
-
-    vcl::TLabel* lblClientUseSecurityDiscounts = nullptr;
-    vcl::TComboBox* cBoxClientUseSecurityDiscounts = nullptr;
-    vcl::TLabel* lblClientNegativeMoneyToShort = nullptr;
-    vcl::TComboBox* cBoxClientNegativeMoneyToShort = nullptr;
-    vcl::TLabel* lblClientNegativeMoneyToShortTags = nullptr;
-    vcl::TEdit* edtClientNegativeMoneyToShortTags = nullptr;
-    vcl::TLabel* lblClientGrossLimit = nullptr;
-    vcl::TComboBox* cBoxClientGrossLimit = nullptr;
-    vcl::TLabel* lblClientUseDiscountsType = nullptr;
-    vcl::TComboBox* cBoxClientUseDiscountsType = nullptr;
-    vcl::TEdit* edtClientUseDiscountsTypeValue = nullptr;
-    vcl::TLabel* lblClientLASMinMargin = nullptr;
-    vcl::TEdit* edtClientLASMinMargin = nullptr;
-    vcl::TLabel* lblClientLASMDPlusMinMarginCalcRate = nullptr;
-    vcl::TEdit* edtClientLASMDPlusMinMarginCalcRate = nullptr;
-    vcl::TLabel* lblClientMinDiscRate = nullptr;
-    vcl::TLabel* lblClientMinDiscRateLong = nullptr;
-    vcl::TEdit* edtClientMinDiscRateLong = nullptr;
-    vcl::TLabel* lblClientMinDiscRateShort = nullptr;
-    vcl::TEdit* edtClientMinDiscRateShort = nullptr;
-    vcl::TPanel* pnlClientSomePricePercent = nullptr;
-    vcl::TLabel* lblClientLASPrevPricePercent = nullptr;
-    vcl::TEdit* edtClientLASPrevPricePercent = nullptr;
-    vcl::TLabel* lblClientLASLastPricePercent = nullptr;
-    vcl::TEdit* edtClientLASLastPricePercent = nullptr;
-    vcl::TLabel* lblClientClassesWithIgnoreRstrTransfer = nullptr;
-    vcl::TEdit* edtClientClassesWithIgnoreRstrTransfer = nullptr;
-    vcl::TLabel* lblClientRestrNMBuyClasses = nullptr;
-    vcl::TEdit* edtClientRestrNMBuy = nullptr;
-    vcl::TPanel* pnlClientNegDealClasses = nullptr;
-    vcl::TLabel* lblClientNegDealClasses = nullptr;
-    vcl::TComboBox* cBoxClientNegDealClasses = nullptr;
-    vcl::TMemo* memClientNegDealClasses = nullptr;
-    vcl::TGroupBox* pnlClientLossLimit = nullptr;
-    vcl::TEdit* edtClientLossLimitValue = nullptr;
-    vcl::TLabel* lblClientLossLimitStyle = nullptr;
-    vcl::TComboBox* cBoxClientLossLimitStyle = nullptr;
-    vcl::TLabel* lblClientLossLimitCurrency = nullptr;
-    vcl::TEdit* edtClientLossLimitCurrency = nullptr;
-    vcl::TGroupBox* gBoxClientIgnoreGlobalMargin = nullptr;
-    vcl::TCheckBox* cBoxClientIgnoreLimitSecurity = nullptr;
-    vcl::TCheckBox* cBoxClientIgnoreAssetSecurity = nullptr;
-    vcl::TCheckBox* cBoxClientIgnoreRestShortSecurity = nullptr;
-    vcl::TCheckBox* cBoxClientIgnoreGlobalDiscounts = nullptr;
-
-
-    vcl::TPageControl* pcClientTags = nullptr;
-    vcl::TTabSheet* tsClientBoardTag = nullptr;
-    vcl::TPanel* pnlClientBoardTag = nullptr;
-    vcl::TLabel* lblClientBoardTag = nullptr;
-    vcl::TStringGrid* strGrdClientBoardTag = nullptr;
-    vcl::TBitBtn* bBtnClientBoardTagAdd = nullptr;
-    vcl::TBitBtn* bBtnClientBoardTagDel = nullptr;
-    vcl::TTabSheet* tsClientAddCorrelation = nullptr;
-    vcl::TLabel* lblClientAddCorrelation = nullptr;
-    vcl::TPanel* pnlClientAddCorrelation = nullptr;
-    vcl::TTabSheet* tsClientClassToLimitKind = nullptr;
-    vcl::TPanel* pnlClientClassToLimitKind = nullptr;
-    vcl::TTabSheet* tsClientSecurityToLimitKind = nullptr;
-    vcl::TPanel* pnlClientSecurityToLimitKind = nullptr;
-    vcl::TTabSheet* tsClientSettleCodeToLimitKind = nullptr;
-    vcl::TPanel* pnlClientSettleCodeToLimitKind = nullptr;
-    vcl::TTabSheet* tabMainMarginClassesClient = nullptr;
-    vcl::TLabel* lblMainMarginClassesClient = nullptr;
-    vcl::TMemo* memMainMarginClassesClient = nullptr;
-    vcl::TPageControl* pcCWeight = nullptr;
-    vcl::TTabSheet* tsCWeights = nullptr;
-    vcl::TPanel* pnlClientSecurityWeight = nullptr;
-    vcl::TLabel* lblClientSecurityWeight = nullptr;
-    vcl::TStringGrid* strGrdClientSW = nullptr;
-    vcl::TBitBtn* bBtnClientSWAdd = nullptr;
-    vcl::TBitBtn* bBtnClientSWDel = nullptr;
-    vcl::TTabSheet* tabClientClassesWithT0WritingOff = nullptr;
-    vcl::TPanel* pnlClientClassesWithT0WritingOff = nullptr;
-    vcl::TTabSheet* TabNegRepoSecPartAccountClassesClient = nullptr;
-    vcl::TLabel* lblNegRepoSecPartAccountClassesClient = nullptr;
-    vcl::TPanel* pnlNegRepoSecPartAccountClassesClient = nullptr;
-    vcl::TTabSheet* tabClientClassesWithAccDebtTags = nullptr;
-    vcl::TPanel* pnlClientClassesWithAccDebtTags = nullptr;
     // The frames, null where the editor has no such frame.
     TfrmTableClassesOneColumn* frmClientClassesWithT0WritingOff = nullptr;
     TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesClient = nullptr;
@@ -189,21 +93,9 @@ public:
     TfrmLimitKindAndClasses* frmClientClassToLimitKind = nullptr;
     TfrmLimitKindAndClasses* frmClientSecurityToLimitKind = nullptr;
     TfrmLimitKindAndClassesAndSettleCodes* frmClientSettleCodeToLimitKind = nullptr;
-    vcl::TTabSheet* tsClientSecToBoard = nullptr;
-    vcl::TLabel* lblClientSecToBoard = nullptr;
-    vcl::TPanel* pnlClientSecToBoard = nullptr;
-    vcl::TTabSheet* tsClientAddCommonTrdAcc = nullptr;
-    vcl::TPanel* pnlClientAddCommonTrdAcc = nullptr;
     TfrmTagWithMemo* frmTagWithMemoClientSecToBoard = nullptr;
     TfrmTagWithMemo* frmClientAddCommonTrdAcc = nullptr;
-    vcl::TTabSheet* TabClientInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TLabel* lblClientInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TPanel* pnlClientInstrumentsWithoutCurrencyRisk = nullptr;
     TfrmClassesWithAllSecurs* frmClientInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TTabSheet* tsCDiscounts = nullptr;
-    vcl::TPanel* pnlClientSecurityDiscounts = nullptr;
-    vcl::TTabSheet* TabClientMarketRiskRate = nullptr;
-    vcl::TPanel* pnlClientMarketRiskRate = nullptr;
     TTFrameSecurityDiscounts* frmClientSecurityDiscounts = nullptr;
     TFrameDiscountsTypeByClasses* frmClientMarketRiskRate = nullptr;
     // Whether the instruments-without-currency-risk frame was edited since
@@ -251,7 +143,6 @@ public:
     void ClientFloatKeyPress(vcl::TObject* sender, char& key);
     void ClientSignedKeyPress(vcl::TObject* sender, char& key);
     void ClientRateKeyPress(vcl::TObject* sender, char& key);
-
 
     void strGrdClientBoardTagEnter(vcl::TObject* sender);
     void strGrdClientBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);

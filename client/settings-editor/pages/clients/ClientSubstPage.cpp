@@ -57,13 +57,9 @@ AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter)
 }
 
 VCL_PUBLISH_BEGIN(TClientSubstPage)
-VCL_FIELD(pnlClCodesChange)
-VCL_FIELD(lblClCodesChange)
-VCL_FIELD(strGrdClCodesChange)
-VCL_FIELD(bBtnClCodesChangeAdd)
-VCL_FIELD(bBtnClCodesChangeDel)
-VCL_FIELD(cBoxCrossTradeRetry)
-VCL_FIELD(cBoxChangeClientCodesStrict)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/ClientSubstPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(pnlClCodesChangeExit)
 VCL_HANDLER(strGrdClCodesChangeEnter)

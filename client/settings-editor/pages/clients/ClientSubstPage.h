@@ -44,13 +44,9 @@ public:
     // reason is shown and the offending cell opened.
     bool CheckRows();
 
-    vcl::TPanel* pnlClCodesChange = nullptr;
-    vcl::TLabel* lblClCodesChange = nullptr;
-    vcl::TStringGrid* strGrdClCodesChange = nullptr;
-    vcl::TBitBtn* bBtnClCodesChangeAdd = nullptr;
-    vcl::TBitBtn* bBtnClCodesChangeDel = nullptr;
-    vcl::TCheckBox* cBoxCrossTradeRetry = nullptr;
-    vcl::TCheckBox* cBoxChangeClientCodesStrict = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/ClientSubstPage.def"
+#include "pages/PageRowsEnd.h"
 
     void pnlClCodesChangeExit(vcl::TObject* sender);
     void strGrdClCodesChangeEnter(vcl::TObject* sender);

@@ -76,20 +76,6 @@ AnsiString ShownAtLeast(double value, double bound)
     return value >= bound ? NumberText(value) : AnsiString();
 }
 
-bool ParseNumber(const AnsiString& text, double& value)
-{
-    AnsiString t = Trim(text);
-    std::replace(t.begin(), t.end(), ',', '.');
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    const double parsed = std::strtod(t.c_str(), &end);
-    if (end == nullptr || *end != 0)
-        return false;
-    value = parsed;
-    return true;
-}
-
 bool ContainsCode(const TStringList* list, const AnsiString& code)
 {
     if (list == nullptr)
@@ -170,136 +156,9 @@ const TClientsPage::TSecurityList* SecurityLists();
 } // namespace
 
 VCL_PUBLISH_BEGIN(TClientsPage)
-VCL_FIELD(pnlClients)
-VCL_FIELD(lblClientsTitle)
-VCL_FIELD(strGrdClients)
-VCL_FIELD(bBtnClientsAdd)
-VCL_FIELD(bBtnClientsDel)
-VCL_FIELD(lblClientInfoTitle)
-VCL_FIELD(lblTemplateGeneral)
-VCL_FIELD(cBoxTemplateGeneral)
-VCL_FIELD(bBtnClientTemplateImport)
-VCL_FIELD(cDeleteClientCodeBeforeImport)
-VCL_FIELD(sBoxClientComisOptions)
-VCL_FIELD(lblClientComisType)
-VCL_FIELD(cBoxClientComisType)
-VCL_FIELD(lblClientBrokerComis)
-VCL_FIELD(edtClientBrokerComis)
-VCL_FIELD(lblClientBrokerComisOnTrade)
-VCL_FIELD(edtClientBrokerComisOnTrade)
-VCL_FIELD(lblClientBrokerComisOnTradeLot)
-VCL_FIELD(edtClientBrokerComisOnTradeLot)
-VCL_FIELD(lblClientBrokerComisOn1Sec)
-VCL_FIELD(edtClientBrokerComisOn1Sec)
-VCL_FIELD(lblClientRepoBroker)
-VCL_FIELD(edtClientRepoBroker)
-VCL_FIELD(lblOrderMaxValueOrder)
-VCL_FIELD(edtOrderMaxValueOrder)
-VCL_FIELD(lblOrderMaxValueOrderCurr)
-VCL_FIELD(edtOrderMaxValueOrderCurr)
-VCL_FIELD(cBoxClientIgnoreUserComis)
-VCL_FIELD(lblClientBrokerComisTPName)
-VCL_FIELD(cBoxClientBrokerComisTPName)
-VCL_FIELD(cBoxClientComisScaleJump)
-VCL_FIELD(cBoxClientRoundScaleCommissionOnDayValue)
-VCL_FIELD(sBoxClientComisScale)
-VCL_FIELD(pnlClientComisScale)
-VCL_FIELD(strGrdClientComisScale)
-VCL_FIELD(bBtnClientComisScaleAdd)
-VCL_FIELD(bBtnClientComisScaleDel)
-VCL_FIELD(lblClientComisScaleMinComis)
-VCL_FIELD(edtClientComisScaleMinComis)
-VCL_FIELD(lblClientComisScaleMaxComis)
-VCL_FIELD(edtClientComisScaleMaxComis)
-VCL_FIELD(lblClientComisScaleMinVolume)
-VCL_FIELD(edtClientComisScaleMinVolume)
-VCL_FIELD(lblClientComisScaleTradeComis)
-VCL_FIELD(edtClientComisScaleTradeComis)
-VCL_FIELD(cBoxClientCommissionScaleFromPrice)
-VCL_FIELD(pcClientSomeSecurities)
-VCL_FIELD(tsClientAllowedSec)
-VCL_FIELD(pnlClientAllowedSec)
-VCL_FIELD(strGrdClientsAllowedSec)
-VCL_FIELD(bBtnClientsAllowedSecAdd)
-VCL_FIELD(bBtnClientsAllowedSecDel)
-VCL_FIELD(memClientAllowedSecurity)
-VCL_FIELD(tsClientRestSec)
-VCL_FIELD(pnlClientRestSec)
-VCL_FIELD(strGrdClientsRestSec)
-VCL_FIELD(bBtnClientsRestSecAdd)
-VCL_FIELD(bBtnClientsRestSecDel)
-VCL_FIELD(memClientRestSecurity)
-VCL_FIELD(pnlClientRestrictOpenSec)
-VCL_FIELD(strGrdClientsRestrictOpenSec)
-VCL_FIELD(bBtnClientsRestrictOpenSecAdd)
-VCL_FIELD(bBtnClientsRestrictOpenSecDel)
-VCL_FIELD(memClientRestrictOpenSecurity)
-VCL_FIELD(tsClientTrdAcc)
-VCL_FIELD(pnlClientTrdAcc)
-VCL_FIELD(strGrdClientsTrdAcc)
-VCL_FIELD(bBtnClientsTrdAccAdd)
-VCL_FIELD(bBtnClientsTrdAccDel)
-VCL_FIELD(memClientTrdAcc)
-VCL_FIELD(tsClientPriceLimits)
-VCL_FIELD(pcClientPriceLimits)
-VCL_FIELD(tsClientPriceLimit)
-VCL_FIELD(lblClientMiddle)
-VCL_FIELD(rGrpClientMiddle)
-VCL_FIELD(tsClientSecPriceLimit)
-VCL_FIELD(lblClientSecMiddle)
-VCL_FIELD(rGrpClientSecMiddle)
-VCL_FIELD(tsClientCreditPriceLimit)
-VCL_FIELD(lblClientCreditMiddle)
-VCL_FIELD(rGrpClientCreditMiddle)
-VCL_FIELD(tsClientCreditSecPriceLimit)
-VCL_FIELD(lblClientCreditSecMiddle)
-VCL_FIELD(rGrpClientCreditSecMiddle)
-VCL_FIELD(tsClientComisOnClass)
-VCL_FIELD(pnlClientComisTypeOnClass)
-VCL_FIELD(bBtnClientComisTypeOnClassAdd)
-VCL_FIELD(bBtnClientComisTypeOnClassDel)
-VCL_FIELD(tsClientRepo)
-VCL_FIELD(pnlClientAllowedSettleCodes)
-VCL_FIELD(rGrpClientAllowedSettleCodes)
-VCL_FIELD(memClientAllowedSettleCodes)
-VCL_FIELD(pnlClientProhibitedSettleCodes)
-VCL_FIELD(rGrpClientProhibitedSettleCodes)
-VCL_FIELD(memClientProhibitedSettleCodes)
-VCL_FIELD(pnlClientAllowedPartners)
-VCL_FIELD(rGrpClientAllowedPartners)
-VCL_FIELD(memClientAllowedPartners)
-VCL_FIELD(pnlClientProhibitedPartners)
-VCL_FIELD(rGrpClientProhibitedPartners)
-VCL_FIELD(memClientProhibitedPartners)
-VCL_FIELD(tsClientAllowedPartnersByClass)
-VCL_FIELD(tsClientProhibitedPartnersByClass)
-VCL_FIELD(tsClientTransferBoards)
-VCL_FIELD(tsClientSpecialBoards)
-VCL_FIELD(pnlClientTransferBoard)
-VCL_FIELD(lblClientTransferBoard)
-VCL_FIELD(pnlClientTransferMoneyBoard)
-VCL_FIELD(lblClientTransferMoneyBoard)
-VCL_FIELD(pnlClientBrokerQuoteBoard)
-VCL_FIELD(lblClientBrokerQuoteBoard)
-VCL_FIELD(pnlClientCheckCFIBoard)
-VCL_FIELD(lblClientCheckCFIBoard)
-VCL_FIELD(pnlClientIgnoreCheckLimits)
-VCL_FIELD(lblClientIgnoreCheckLimits)
-VCL_FIELD(pnlClientProhibitStopOrders)
-VCL_FIELD(lblClientProhibitStopOrders)
-VCL_FIELD(tsClientMinOrder)
-VCL_FIELD(lblClientMinOrderQuantity)
-VCL_FIELD(lblClientMinOrderVolume)
-VCL_FIELD(tsClientCurrBoards)
-VCL_FIELD(pnlClientCurrBoards)
-VCL_FIELD(lblClientCurrBoards)
-VCL_FIELD(memClientCurrBoards)
-VCL_FIELD(tsClientMultiCurrency)
-VCL_FIELD(tsClientWriteOffCurrency)
-VCL_FIELD(tsClientRepoCommission)
-VCL_FIELD(tsClientRepoCommissionScale)
-VCL_FIELD(tsClientFutComisOnBase)
-VCL_FIELD(tsClientVolumeBasedCommission)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/ClientsPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdClientsSelectCell)
 VCL_HANDLER(strGrdClientsEnter)
@@ -544,15 +403,7 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
         dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frames["frmClassesWithoutTSCommissionClient"]);
     frmClientAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frames["frmClientAddMultiCurrencyTags"]);
     if (TfrmTagWithMemo* tags = frmClientAddMultiCurrencyTags)
-    {
-        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TClientsPage::TagGridExit);
-        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TClientsPage::TagGridKeyPress);
-        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TClientsPage::TagGridSetEditText);
-        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TClientsPage::TagGridSelectCell);
-        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TClientsPage::TagAddClick);
-        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TClientsPage::TagDelClick);
-        tags->memParam->OnExit = TNotifyEvent(this, &TClientsPage::TagMemoExit);
-    }
+        tagBinding_ = std::make_unique<TTagFrameBinding>(*tags, [this] { return TagContext(); });
     frmClientFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frames["frmClientFutComisOnBase"]);
     if (frmClientFutComisOnBase != nullptr)
         frmClientFutComisOnBase->OnExit = TNotifyEvent(this, &TClientsPage::FutComisOnBaseExit);
@@ -2148,48 +1999,6 @@ TTagFrameContext TClientsPage::TagContext()
     TDEClient* client = CurrentEntry() != nullptr ? CurrentEntry()->general : nullptr;
     return {*frmClientAddMultiCurrencyTags, client != nullptr ? &client->AddMultiCurrency : nullptr,
             EditableClient() != nullptr, securityChanged_[4], filling_};
-}
-
-void TClientsPage::TagGridExit(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameGridExit(TagContext());
-}
-
-void TClientsPage::TagGridKeyPress(TObject*, char& key)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameKeyPress(TagContext(), key);
-}
-
-void TClientsPage::TagGridSetEditText(TObject*, int, int row, const AnsiString& value)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameSetEditText(TagContext(), row, value);
-}
-
-void TClientsPage::TagGridSelectCell(TObject*, int, int row, bool& canSelect)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameSelectCell(TagContext(), row, canSelect);
-}
-
-void TClientsPage::TagAddClick(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameAdd(TagContext());
-}
-
-void TClientsPage::TagDelClick(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameDelete(TagContext());
-}
-
-void TClientsPage::TagMemoExit(TObject*)
-{
-    if (frmClientAddMultiCurrencyTags != nullptr)
-        TagFrameMemoExit(TagContext());
 }
 
 // ------------------------------------------ commission by base asset

@@ -98,98 +98,11 @@ public:
     bool SecurityChanged(int list) const { return securityChanged_[list]; }
 
     // ---- components
-    vcl::TPanel* pnlClients = nullptr;
-    vcl::TLabel* lblClientsTitle = nullptr;
-    vcl::TStringGrid* strGrdClients = nullptr;
-    vcl::TBitBtn* bBtnClientsAdd = nullptr;
-    vcl::TBitBtn* bBtnClientsDel = nullptr;
-    vcl::TLabel* lblClientInfoTitle = nullptr;
-    vcl::TLabel* lblTemplateGeneral = nullptr;
-    vcl::TComboBox* cBoxTemplateGeneral = nullptr;
-    vcl::TBitBtn* bBtnClientTemplateImport = nullptr;
-    vcl::TCheckBox* cDeleteClientCodeBeforeImport = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/ClientsPage.def"
+#include "pages/PageRowsEnd.h"
     vcl::TOpenDialog* odClientTemplateImport = nullptr;
 
-    vcl::TScrollBox* sBoxClientComisOptions = nullptr;
-    vcl::TLabel* lblClientComisType = nullptr;
-    vcl::TComboBox* cBoxClientComisType = nullptr;
-    vcl::TLabel* lblClientBrokerComis = nullptr;
-    vcl::TEdit* edtClientBrokerComis = nullptr;
-    vcl::TLabel* lblClientBrokerComisOnTrade = nullptr;
-    vcl::TEdit* edtClientBrokerComisOnTrade = nullptr;
-    vcl::TLabel* lblClientBrokerComisOnTradeLot = nullptr;
-    vcl::TEdit* edtClientBrokerComisOnTradeLot = nullptr;
-    vcl::TLabel* lblClientBrokerComisOn1Sec = nullptr;
-    vcl::TEdit* edtClientBrokerComisOn1Sec = nullptr;
-    vcl::TLabel* lblClientRepoBroker = nullptr;
-    vcl::TEdit* edtClientRepoBroker = nullptr;
-    vcl::TLabel* lblOrderMaxValueOrder = nullptr;
-    vcl::TEdit* edtOrderMaxValueOrder = nullptr;
-    vcl::TLabel* lblOrderMaxValueOrderCurr = nullptr;
-    vcl::TEdit* edtOrderMaxValueOrderCurr = nullptr;
-    vcl::TCheckBox* cBoxClientIgnoreUserComis = nullptr;
-    vcl::TLabel* lblClientBrokerComisTPName = nullptr;
-    vcl::TComboBox* cBoxClientBrokerComisTPName = nullptr;
-    vcl::TCheckBox* cBoxClientComisScaleJump = nullptr;
-    vcl::TCheckBox* cBoxClientRoundScaleCommissionOnDayValue = nullptr;
-
-    vcl::TScrollBox* sBoxClientComisScale = nullptr;
-    vcl::TPanel* pnlClientComisScale = nullptr;
-    vcl::TStringGrid* strGrdClientComisScale = nullptr;
-    vcl::TBitBtn* bBtnClientComisScaleAdd = nullptr;
-    vcl::TBitBtn* bBtnClientComisScaleDel = nullptr;
-    vcl::TLabel* lblClientComisScaleMinComis = nullptr;
-    vcl::TEdit* edtClientComisScaleMinComis = nullptr;
-    vcl::TLabel* lblClientComisScaleMaxComis = nullptr;
-    vcl::TEdit* edtClientComisScaleMaxComis = nullptr;
-    vcl::TLabel* lblClientComisScaleMinVolume = nullptr;
-    vcl::TEdit* edtClientComisScaleMinVolume = nullptr;
-    vcl::TLabel* lblClientComisScaleTradeComis = nullptr;
-    vcl::TEdit* edtClientComisScaleTradeComis = nullptr;
-    vcl::TCheckBox* cBoxClientCommissionScaleFromPrice = nullptr;
-
-    vcl::TPageControl* pcClientSomeSecurities = nullptr;
-    vcl::TTabSheet* tsClientAllowedSec = nullptr;
-    vcl::TPanel* pnlClientAllowedSec = nullptr;
-    vcl::TStringGrid* strGrdClientsAllowedSec = nullptr;
-    vcl::TBitBtn* bBtnClientsAllowedSecAdd = nullptr;
-    vcl::TBitBtn* bBtnClientsAllowedSecDel = nullptr;
-    vcl::TMemo* memClientAllowedSecurity = nullptr;
-    vcl::TTabSheet* tsClientRestSec = nullptr;
-    vcl::TPanel* pnlClientRestSec = nullptr;
-    vcl::TStringGrid* strGrdClientsRestSec = nullptr;
-    vcl::TBitBtn* bBtnClientsRestSecAdd = nullptr;
-    vcl::TBitBtn* bBtnClientsRestSecDel = nullptr;
-    vcl::TMemo* memClientRestSecurity = nullptr;
-    vcl::TPanel* pnlClientRestrictOpenSec = nullptr;
-    vcl::TStringGrid* strGrdClientsRestrictOpenSec = nullptr;
-    vcl::TBitBtn* bBtnClientsRestrictOpenSecAdd = nullptr;
-    vcl::TBitBtn* bBtnClientsRestrictOpenSecDel = nullptr;
-    vcl::TMemo* memClientRestrictOpenSecurity = nullptr;
-    vcl::TTabSheet* tsClientTrdAcc = nullptr;
-    vcl::TPanel* pnlClientTrdAcc = nullptr;
-    vcl::TStringGrid* strGrdClientsTrdAcc = nullptr;
-    vcl::TBitBtn* bBtnClientsTrdAccAdd = nullptr;
-    vcl::TBitBtn* bBtnClientsTrdAccDel = nullptr;
-    vcl::TMemo* memClientTrdAcc = nullptr;
-    vcl::TTabSheet* tsClientPriceLimits = nullptr;
-    vcl::TPageControl* pcClientPriceLimits = nullptr;
-    vcl::TTabSheet* tsClientPriceLimit = nullptr;
-    vcl::TLabel* lblClientMiddle = nullptr;
-    vcl::TComboBox* rGrpClientMiddle = nullptr;
-    vcl::TTabSheet* tsClientSecPriceLimit = nullptr;
-    vcl::TLabel* lblClientSecMiddle = nullptr;
-    vcl::TComboBox* rGrpClientSecMiddle = nullptr;
-    vcl::TTabSheet* tsClientCreditPriceLimit = nullptr;
-    vcl::TLabel* lblClientCreditMiddle = nullptr;
-    vcl::TComboBox* rGrpClientCreditMiddle = nullptr;
-    vcl::TTabSheet* tsClientCreditSecPriceLimit = nullptr;
-    vcl::TLabel* lblClientCreditSecMiddle = nullptr;
-    vcl::TComboBox* rGrpClientCreditSecMiddle = nullptr;
-    vcl::TTabSheet* tsClientComisOnClass = nullptr;
-    vcl::TPanel* pnlClientComisTypeOnClass = nullptr;
-    vcl::TBitBtn* bBtnClientComisTypeOnClassAdd = nullptr;
-    vcl::TBitBtn* bBtnClientComisTypeOnClassDel = nullptr;
     TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
     TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionClient = nullptr;
     // The price-limit frames, null where the editor has no such frame.
@@ -198,61 +111,19 @@ public:
     TfrmMiddlePrice* frmMiddlePriceClientCreditPriceLimit = nullptr;
     TfrmMiddlePrice* frmMiddlePriceClientCreditSecPriceLimit = nullptr;
 
-    vcl::TTabSheet* tsClientRepo = nullptr;
-    vcl::TPanel* pnlClientAllowedSettleCodes = nullptr;
-    vcl::TRadioGroup* rGrpClientAllowedSettleCodes = nullptr;
-    vcl::TMemo* memClientAllowedSettleCodes = nullptr;
-    vcl::TPanel* pnlClientProhibitedSettleCodes = nullptr;
-    vcl::TRadioGroup* rGrpClientProhibitedSettleCodes = nullptr;
-    vcl::TMemo* memClientProhibitedSettleCodes = nullptr;
-    vcl::TPanel* pnlClientAllowedPartners = nullptr;
-    vcl::TRadioGroup* rGrpClientAllowedPartners = nullptr;
-    vcl::TMemo* memClientAllowedPartners = nullptr;
-    vcl::TPanel* pnlClientProhibitedPartners = nullptr;
-    vcl::TRadioGroup* rGrpClientProhibitedPartners = nullptr;
-    vcl::TMemo* memClientProhibitedPartners = nullptr;
-    vcl::TTabSheet* tsClientAllowedPartnersByClass = nullptr;
-    vcl::TTabSheet* tsClientProhibitedPartnersByClass = nullptr;
     TfrmPartnersAndSettleCodes* frmClientAllowedPartnersAndSettleCodes = nullptr;
     TfrmPartnersAndSettleCodes* frmClientProhibitedPartnersAndSettleCodes = nullptr;
-    vcl::TTabSheet* tsClientTransferBoards = nullptr;
-    vcl::TTabSheet* tsClientSpecialBoards = nullptr;
-    vcl::TPanel* pnlClientTransferBoard = nullptr;
-    vcl::TLabel* lblClientTransferBoard = nullptr;
-    vcl::TPanel* pnlClientTransferMoneyBoard = nullptr;
-    vcl::TLabel* lblClientTransferMoneyBoard = nullptr;
-    vcl::TPanel* pnlClientBrokerQuoteBoard = nullptr;
-    vcl::TLabel* lblClientBrokerQuoteBoard = nullptr;
-    vcl::TPanel* pnlClientCheckCFIBoard = nullptr;
-    vcl::TLabel* lblClientCheckCFIBoard = nullptr;
-    vcl::TPanel* pnlClientIgnoreCheckLimits = nullptr;
-    vcl::TLabel* lblClientIgnoreCheckLimits = nullptr;
-    vcl::TPanel* pnlClientProhibitStopOrders = nullptr;
-    vcl::TLabel* lblClientProhibitStopOrders = nullptr;
     TfrmTableClassesOneColumn* frmClientTransferBoard = nullptr;
     TfrmTableClassesOneColumn* frmClientTransferMoneyBoard = nullptr;
     TfrmTableClassesOneColumn* frmClientBrokerQuoteBoard = nullptr;
     TfrmTableClassesOneColumn* frmClientCheckCFIBoard = nullptr;
     TfrmTableClassesOneColumn* frmClientIgnoreCheckLimits = nullptr;
     TfrmTableClassesOneColumn* frmClientProhibitStopOrders = nullptr;
-    vcl::TTabSheet* tsClientMinOrder = nullptr;
-    vcl::TLabel* lblClientMinOrderQuantity = nullptr;
-    vcl::TLabel* lblClientMinOrderVolume = nullptr;
     TfrmTableClassAndValue* frmClientMinOrderQuantity = nullptr;
     TfrmTableClassValueAndCurr* frmClientMinOrderVolume = nullptr;
-    vcl::TTabSheet* tsClientCurrBoards = nullptr;
-    vcl::TPanel* pnlClientCurrBoards = nullptr;
-    vcl::TLabel* lblClientCurrBoards = nullptr;
-    vcl::TMemo* memClientCurrBoards = nullptr;
-    vcl::TTabSheet* tsClientMultiCurrency = nullptr;
-    vcl::TTabSheet* tsClientWriteOffCurrency = nullptr;
-    vcl::TTabSheet* tsClientRepoCommission = nullptr;
-    vcl::TTabSheet* tsClientRepoCommissionScale = nullptr;
     TfrmAddMultiCurrency* frmClientAddMultiCurrency = nullptr;
     TfrmTagWithMemo* frmClientAddMultiCurrencyTags = nullptr;
-    vcl::TTabSheet* tsClientFutComisOnBase = nullptr;
     TfrmTableSecurityAndValue* frmClientFutComisOnBase = nullptr;
-    vcl::TTabSheet* tsClientVolumeBasedCommission = nullptr;
     TfrmVolumeBasedCommission* frmClientVolumeBasedCommission = nullptr;
     TfrmCommissionWriteOffCurrency* frmClientsCommissionWriteOffCurrency = nullptr;
     TfrmRepoPerDayCommission* frmRepoPerDayCommissionClient = nullptr;
@@ -308,13 +179,6 @@ public:
     void ClassListPanelExit(vcl::TObject* sender);
     void MinOrderFrameExit(vcl::TObject* sender);
     void memClientCurrBoardsExit(vcl::TObject* sender);
-    void TagGridExit(vcl::TObject* sender);
-    void TagGridKeyPress(vcl::TObject* sender, char& key);
-    void TagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void TagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TagAddClick(vcl::TObject* sender);
-    void TagDelClick(vcl::TObject* sender);
-    void TagMemoExit(vcl::TObject* sender);
     void FutComisOnBaseExit(vcl::TObject* sender);
     void VolumeBasedCommissionExit(vcl::TObject* sender);
 
@@ -375,6 +239,7 @@ private:
     // The volume-based commission shown: the client's (or its template's)
     // index entry.
     std::unique_ptr<TVolumeCommissionBinding> volume_;
+    std::unique_ptr<TTagFrameBinding> tagBinding_;
 };
 
 // Makes the clients page on the sheet (owned by it, filling it), binds it

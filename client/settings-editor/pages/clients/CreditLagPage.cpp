@@ -1,5 +1,6 @@
 #include "pages/clients/CreditLagPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <cmath>
@@ -37,9 +38,6 @@ const FormRow kCreditLagPageRows[] = {
 #include "pages/clients/CreditLagPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 constexpr int kSwitchesTop = 652;
 constexpr int kSwitchStep = 22;
 constexpr int kClientCodeLength = 12;
@@ -131,77 +129,9 @@ T* FindChildOfClass(TWinControl& container)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TCreditLagPage)
-VCL_FIELD(Label26)
-VCL_FIELD(sBoxCreditLagOptions)
-VCL_FIELD(lblCreditLagDefault)
-VCL_FIELD(cBoxCreditLagDefault)
-VCL_FIELD(rGrpGLCheckingMode)
-VCL_FIELD(lblGrossLimit)
-VCL_FIELD(cBoxGrossLimit)
-VCL_FIELD(lblMDPlusDefaultNettingType)
-VCL_FIELD(cBoxMDPlusDefaultNettingType)
-VCL_FIELD(lblNegativeMoneyToShort)
-VCL_FIELD(cBoxNegativeMoneyToShort)
-VCL_FIELD(lblNegativeMoneyToShortTags)
-VCL_FIELD(edtNegativeMoneyToShortTags)
-VCL_FIELD(lblBaseCurrency)
-VCL_FIELD(EdtBaseCurrency)
-VCL_FIELD(lblPropClientLimitCurrency)
-VCL_FIELD(edtPropClientLimitCurrency)
-VCL_FIELD(lblPropClientLimitBoard)
-VCL_FIELD(edtPropClientLimitBoard)
-VCL_FIELD(lblClassesWithIgnoreRstrTransfer)
-VCL_FIELD(edtClassesWithIgnoreRstrTransfer)
-VCL_FIELD(lblRestrNoneMarginBuy)
-VCL_FIELD(edtRestrNoneMarginBuy)
-VCL_FIELD(lblMaxSecurityAssetPercent)
-VCL_FIELD(edtMaxSecurityAssetPercent)
-VCL_FIELD(lblMaxSecurityAssetPercentUnit)
-VCL_FIELD(lblUseDiscountsType)
-VCL_FIELD(edtUseDiscountsType)
-VCL_FIELD(lblMinDiscRate)
-VCL_FIELD(lblMinDiscRateLong)
-VCL_FIELD(edtMinDiscRateLong)
-VCL_FIELD(lblMinDiscRateShort)
-VCL_FIELD(edtMinDiscRateShort)
-VCL_FIELD(lblMDPlusMinimumMarginCalculationRate)
-VCL_FIELD(edtMDPlusMinimumMarginCalculationRate)
-VCL_FIELD(lblThresMarginCoeff)
-VCL_FIELD(edtThresMarginCoeff)
-VCL_FIELD(gBoxVolatilityScenarios)
-VCL_FIELD(lblVolUpScenarios)
-VCL_FIELD(edtVolUpScenarios)
-VCL_FIELD(lblVolDownScenarios)
-VCL_FIELD(edtVolDownScenarios)
-VCL_FIELD(pnlLossLimit)
-VCL_FIELD(lblLossLimit)
-VCL_FIELD(edtLossLimitValue)
-VCL_FIELD(cBoxLossLimitStyle)
-VCL_FIELD(lblLossLimitCurrency)
-VCL_FIELD(edtLossLimitCurrency)
-#define CREDIT_SWITCH(control, field, fallback, effect, russian, english) VCL_FIELD(control)
-#include "pages/clients/CreditLagSwitches.def"
-VCL_FIELD(pnlClientLag)
-VCL_FIELD(lblClientLag1)
-VCL_FIELD(lblClientLag2)
-VCL_FIELD(strGrdClientLag)
-VCL_FIELD(cBoxCreditLagClientType)
-VCL_FIELD(bBtnClientLagAdd)
-VCL_FIELD(bBtnClientLagDel)
-VCL_FIELD(pcCLWeights)
-VCL_FIELD(tsCLWeights)
-VCL_FIELD(pnlSecurityWeight)
-VCL_FIELD(lblSecurityWeight1)
-VCL_FIELD(lblSecurityWeight2)
-VCL_FIELD(strGrdSecurityWeight)
-VCL_FIELD(bBtnSecurityWeightAdd)
-VCL_FIELD(bBtnSecurityWeightDel)
-VCL_FIELD(tsCLDiscounts)
-VCL_FIELD(tsCLMarketRisk)
-VCL_FIELD(pnlSecurityDiscountsGlobal)
-VCL_FIELD(pnlMarketRiskRate)
-VCL_FIELD(tsCLFutPrices)
-VCL_FIELD(pnlCreditLagFutPrices)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/CreditLagPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(CreditSwitchClick)
 VCL_HANDLER(cBoxCreditLagDefaultChange)

@@ -51,77 +51,9 @@ public:
     // the edits of its marginal and collateral lists.
     std::function<void()> ClearLeverageUseMarks;
 
-    vcl::TLabel* Label26 = nullptr;
-    vcl::TScrollBox* sBoxCreditLagOptions = nullptr;
-    vcl::TLabel* lblCreditLagDefault = nullptr;
-    vcl::TComboBox* cBoxCreditLagDefault = nullptr;
-    vcl::TRadioGroup* rGrpGLCheckingMode = nullptr;
-    vcl::TLabel* lblGrossLimit = nullptr;
-    vcl::TComboBox* cBoxGrossLimit = nullptr;
-    vcl::TLabel* lblMDPlusDefaultNettingType = nullptr;
-    vcl::TComboBox* cBoxMDPlusDefaultNettingType = nullptr;
-    vcl::TLabel* lblNegativeMoneyToShort = nullptr;
-    vcl::TComboBox* cBoxNegativeMoneyToShort = nullptr;
-    vcl::TLabel* lblNegativeMoneyToShortTags = nullptr;
-    vcl::TEdit* edtNegativeMoneyToShortTags = nullptr;
-    vcl::TLabel* lblBaseCurrency = nullptr;
-    vcl::TEdit* EdtBaseCurrency = nullptr;
-    vcl::TLabel* lblPropClientLimitCurrency = nullptr;
-    vcl::TEdit* edtPropClientLimitCurrency = nullptr;
-    vcl::TLabel* lblPropClientLimitBoard = nullptr;
-    vcl::TEdit* edtPropClientLimitBoard = nullptr;
-    vcl::TLabel* lblClassesWithIgnoreRstrTransfer = nullptr;
-    vcl::TEdit* edtClassesWithIgnoreRstrTransfer = nullptr;
-    vcl::TLabel* lblRestrNoneMarginBuy = nullptr;
-    vcl::TEdit* edtRestrNoneMarginBuy = nullptr;
-    vcl::TLabel* lblMaxSecurityAssetPercent = nullptr;
-    vcl::TEdit* edtMaxSecurityAssetPercent = nullptr;
-    vcl::TLabel* lblMaxSecurityAssetPercentUnit = nullptr;
-    vcl::TLabel* lblUseDiscountsType = nullptr;
-    vcl::TEdit* edtUseDiscountsType = nullptr;
-    vcl::TLabel* lblMinDiscRate = nullptr;
-    vcl::TLabel* lblMinDiscRateLong = nullptr;
-    vcl::TEdit* edtMinDiscRateLong = nullptr;
-    vcl::TLabel* lblMinDiscRateShort = nullptr;
-    vcl::TEdit* edtMinDiscRateShort = nullptr;
-    vcl::TLabel* lblMDPlusMinimumMarginCalculationRate = nullptr;
-    vcl::TEdit* edtMDPlusMinimumMarginCalculationRate = nullptr;
-    vcl::TLabel* lblThresMarginCoeff = nullptr;
-    vcl::TEdit* edtThresMarginCoeff = nullptr;
-    vcl::TGroupBox* gBoxVolatilityScenarios = nullptr;
-    vcl::TLabel* lblVolUpScenarios = nullptr;
-    vcl::TEdit* edtVolUpScenarios = nullptr;
-    vcl::TLabel* lblVolDownScenarios = nullptr;
-    vcl::TEdit* edtVolDownScenarios = nullptr;
-    vcl::TPanel* pnlLossLimit = nullptr;
-    vcl::TLabel* lblLossLimit = nullptr;
-    vcl::TEdit* edtLossLimitValue = nullptr;
-    vcl::TComboBox* cBoxLossLimitStyle = nullptr;
-    vcl::TLabel* lblLossLimitCurrency = nullptr;
-    vcl::TEdit* edtLossLimitCurrency = nullptr;
-#define CREDIT_SWITCH(control, field, fallback, effect, russian, english) vcl::TCheckBox* control = nullptr;
-#include "pages/clients/CreditLagSwitches.def"
-    vcl::TPanel* pnlClientLag = nullptr;
-    vcl::TLabel* lblClientLag1 = nullptr;
-    vcl::TLabel* lblClientLag2 = nullptr;
-    vcl::TStringGrid* strGrdClientLag = nullptr;
-    vcl::TComboBox* cBoxCreditLagClientType = nullptr;
-    vcl::TBitBtn* bBtnClientLagAdd = nullptr;
-    vcl::TBitBtn* bBtnClientLagDel = nullptr;
-    vcl::TPageControl* pcCLWeights = nullptr;
-    vcl::TTabSheet* tsCLWeights = nullptr;
-    vcl::TPanel* pnlSecurityWeight = nullptr;
-    vcl::TLabel* lblSecurityWeight1 = nullptr;
-    vcl::TLabel* lblSecurityWeight2 = nullptr;
-    vcl::TStringGrid* strGrdSecurityWeight = nullptr;
-    vcl::TBitBtn* bBtnSecurityWeightAdd = nullptr;
-    vcl::TBitBtn* bBtnSecurityWeightDel = nullptr;
-    vcl::TTabSheet* tsCLDiscounts = nullptr;
-    vcl::TTabSheet* tsCLMarketRisk = nullptr;
-    vcl::TPanel* pnlSecurityDiscountsGlobal = nullptr;
-    vcl::TPanel* pnlMarketRiskRate = nullptr;
-    vcl::TTabSheet* tsCLFutPrices = nullptr;
-    vcl::TPanel* pnlCreditLagFutPrices = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/CreditLagPage.def"
+#include "pages/PageRowsEnd.h"
     // The embedded frames, null where the editor has no such frame.
     TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
     TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;

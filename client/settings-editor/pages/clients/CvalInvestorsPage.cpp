@@ -38,23 +38,9 @@ constexpr int kQualifiedOnlyListed = 1;
 } // namespace
 
 VCL_PUBLISH_BEGIN(TCvalInvestorsPage)
-VCL_FIELD(pControlCValInvestors)
-VCL_FIELD(tsCValInvestors)
-VCL_FIELD(tsComplexInstruments)
-VCL_FIELD(cBoxSupportCvalClients)
-VCL_FIELD(cBoxUseCvalClientsForLimitKinds)
-VCL_FIELD(cBoxClientCvalDefault)
-VCL_FIELD(pnlClientsCval)
-VCL_FIELD(lblClientCvalListHead)
-VCL_FIELD(lblClientCvalListTitle)
-VCL_FIELD(lblClientCvalListTail)
-VCL_FIELD(strGrdClientsCval)
-VCL_FIELD(bBtnClientsCvalAdd)
-VCL_FIELD(bBtnClientsCvalDel)
-VCL_FIELD(cBoxComplexInstrumentsAccessControl)
-VCL_FIELD(cBoxComplexInstrAccessByBitmaskInLeverage)
-VCL_FIELD(lblComplexInstrumentsTypeWithoutRestrictions)
-VCL_FIELD(edtComplexInstrumentsTypeWithoutRestrictions)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/CvalInvestorsPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(cBoxSupportCvalClientsClick)
 VCL_HANDLER(cBoxUseCvalClientsForLimitKindsClick)

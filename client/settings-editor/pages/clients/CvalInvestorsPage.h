@@ -41,23 +41,9 @@ public:
     // The page's loader.
     void FillCvalInvestorsPage();
 
-    vcl::TPageControl* pControlCValInvestors = nullptr;
-    vcl::TTabSheet* tsCValInvestors = nullptr;
-    vcl::TTabSheet* tsComplexInstruments = nullptr;
-    vcl::TCheckBox* cBoxSupportCvalClients = nullptr;
-    vcl::TCheckBox* cBoxUseCvalClientsForLimitKinds = nullptr;
-    vcl::TCheckBox* cBoxClientCvalDefault = nullptr;
-    vcl::TPanel* pnlClientsCval = nullptr;
-    vcl::TLabel* lblClientCvalListHead = nullptr;
-    vcl::TLabel* lblClientCvalListTitle = nullptr;
-    vcl::TLabel* lblClientCvalListTail = nullptr;
-    vcl::TStringGrid* strGrdClientsCval = nullptr;
-    vcl::TBitBtn* bBtnClientsCvalAdd = nullptr;
-    vcl::TBitBtn* bBtnClientsCvalDel = nullptr;
-    vcl::TCheckBox* cBoxComplexInstrumentsAccessControl = nullptr;
-    vcl::TCheckBox* cBoxComplexInstrAccessByBitmaskInLeverage = nullptr;
-    vcl::TLabel* lblComplexInstrumentsTypeWithoutRestrictions = nullptr;
-    vcl::TEdit* edtComplexInstrumentsTypeWithoutRestrictions = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/CvalInvestorsPage.def"
+#include "pages/PageRowsEnd.h"
 
     TfrmGroupsOfInstriments* frmComplexFIGlobal = nullptr;
     TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;

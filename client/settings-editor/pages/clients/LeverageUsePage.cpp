@@ -1,5 +1,7 @@
 #include "pages/clients/LeverageUsePage.h"
 
+#include "pages/PageKeys.h"
+
 #include <cmath>
 
 #include "dialogs/Dialogs.h"
@@ -33,17 +35,7 @@ const FormRow kLeverageUsePageRows[] = {
 constexpr int kCodeLength = 20;
 constexpr double kPositive = 1e-13;
 
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
-
 // Copy, paste and cut, Backspace and Enter.
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 22 || key == 24 || key == 8 || key == 13;
-}
-
 // A list the file keeps as a comma list: a pasted ";" counts as a comma.
 AnsiString SortedListOf(AnsiString text)
 {
@@ -81,28 +73,9 @@ const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists]
 };
 
 VCL_PUBLISH_BEGIN(TLeverageUsePage)
-VCL_FIELD(rGrpShort)
-VCL_FIELD(lblPrevPricePercent)
-VCL_FIELD(edtPrevPricePercent)
-VCL_FIELD(lblLastPricePercent1)
-VCL_FIELD(lblLastPricePercent2)
-VCL_FIELD(lblLastPricePercent3)
-VCL_FIELD(edtLastPricePercent)
-VCL_FIELD(lblClientMinMargin)
-VCL_FIELD(edtClientMinMargin)
-VCL_FIELD(pcMarginSecLists)
-VCL_FIELD(tsMarginal)
-VCL_FIELD(tsAssets)
-VCL_FIELD(tsRestShort)
-#define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
-    VCL_FIELD(lbl##frame##1) VCL_FIELD(lbl##frame##2)
-#include "pages/clients/LeverageUseLists.def"
-VCL_FIELD(pnlIgnoreShortPriceCheckBoard)
-VCL_FIELD(lblIgnoreShortPriceCheckBoard1)
-VCL_FIELD(lblIgnoreShortPriceCheckBoard2)
-VCL_FIELD(pnlIgnoreShortPriceCheckPeriod)
-VCL_FIELD(lblIgnoreShortPriceCheckPeriod1)
-VCL_FIELD(lblIgnoreShortPriceCheckPeriod2)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/LeverageUsePage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(rGrpShortClick)
 VCL_HANDLER(edtPrevPricePercentKeyPress)

@@ -51,30 +51,12 @@ public:
     // and collateral lists.
     void ClearMarginalAndAssetMarks() { marks_[0] = marks_[1] = false; }
 
-    vcl::TRadioGroup* rGrpShort = nullptr;
-    vcl::TLabel* lblPrevPricePercent = nullptr;
-    vcl::TEdit* edtPrevPricePercent = nullptr;
-    vcl::TLabel* lblLastPricePercent1 = nullptr;
-    vcl::TLabel* lblLastPricePercent2 = nullptr;
-    vcl::TLabel* lblLastPricePercent3 = nullptr;
-    vcl::TEdit* edtLastPricePercent = nullptr;
-    vcl::TLabel* lblClientMinMargin = nullptr;
-    vcl::TEdit* edtClientMinMargin = nullptr;
-    vcl::TPageControl* pcMarginSecLists = nullptr;
-    vcl::TTabSheet* tsMarginal = nullptr;
-    vcl::TTabSheet* tsAssets = nullptr;
-    vcl::TTabSheet* tsRestShort = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/LeverageUsePage.def"
+#include "pages/PageRowsEnd.h"
 #define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
-    vcl::TLabel* lbl##frame##1 = nullptr;                                                                          \
-    vcl::TLabel* lbl##frame##2 = nullptr;                                                                          \
     TfrmClassesWithAllSecurs* frame = nullptr;
 #include "pages/clients/LeverageUseLists.def"
-    vcl::TPanel* pnlIgnoreShortPriceCheckBoard = nullptr;
-    vcl::TLabel* lblIgnoreShortPriceCheckBoard1 = nullptr;
-    vcl::TLabel* lblIgnoreShortPriceCheckBoard2 = nullptr;
-    vcl::TPanel* pnlIgnoreShortPriceCheckPeriod = nullptr;
-    vcl::TLabel* lblIgnoreShortPriceCheckPeriod1 = nullptr;
-    vcl::TLabel* lblIgnoreShortPriceCheckPeriod2 = nullptr;
     TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckBoard = nullptr;
     TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckPeriod = nullptr;
 

@@ -1,5 +1,6 @@
 #include "pages/clients/SubBrokersPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <functional>
@@ -28,19 +29,6 @@ namespace
 const FormRow kSubBrokersPageRows[] = {
 #include "pages/clients/SubBrokersPage.def"
 };
-
-constexpr char kEnterKey = 13;
-constexpr char kEscapeKey = 27;
-
-bool PassesGridKey(char key)
-{
-    return key == 3 || key == 8 || key == kEnterKey || key == 22 || key == 24;
-}
-
-bool IsLatinOrDigit(char key)
-{
-    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
-}
 
 void FillTwoCodeGrid(TStringGrid& grid, const TOwnedList<TTwoStringsItem>& list, const AnsiString& first,
                      const AnsiString& second)
@@ -88,22 +76,9 @@ void Selecting(TGridFrame& frame, const std::function<void()>& f)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TSubBrokersPage)
-VCL_FIELD(pnlSubBrokers)
-VCL_FIELD(strGrdSubBrokers)
-VCL_FIELD(bBtnSubBrokerAdd)
-VCL_FIELD(bBtnSubBrokerDel)
-VCL_FIELD(lblSubClients)
-VCL_FIELD(memSubClients)
-VCL_FIELD(lblSubBrokerGlobals)
-VCL_FIELD(edtSubBrokerGlobals)
-VCL_FIELD(cBoxSubBrokerNoGlobals)
-VCL_FIELD(cBoxSubBrokerYesGlobals)
-VCL_FIELD(lblAddSubClientDelimiter)
-VCL_FIELD(edtAddSubClientDelimiter)
-VCL_FIELD(pnlInfoGlobals)
-VCL_FIELD(lblInfoGlobals)
-VCL_FIELD(pnlGlobalLimitTrdaccs)
-VCL_FIELD(lblGlobalLimitTrdaccs)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/SubBrokersPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(pnlSubBrokersExit)
 VCL_HANDLER(strGrdSubBrokersEnter)
@@ -337,7 +312,7 @@ void TSubBrokersPage::strGrdSubBrokersKeyDown(TObject* sender, WORD& key, TShift
 void TSubBrokersPage::strGrdSubBrokersKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrdSubBrokers;
-    if (key == kEnterKey)
+    if (key == kEnter)
     {
         if (grid.EditorMode())
             grid.SetEditorMode(false);
@@ -346,7 +321,7 @@ void TSubBrokersPage::strGrdSubBrokersKeyPress(TObject*, char& key)
         key = 0;
         return;
     }
-    if (key == kEscapeKey)
+    if (key == kEscape)
     {
         if (grid.EditorMode() && grid.Row() >= 1 && Trim(EditedText(grid)).empty())
         {
@@ -355,9 +330,9 @@ void TSubBrokersPage::strGrdSubBrokersKeyPress(TObject*, char& key)
         }
         return;
     }
-    if (IsLatinOrDigit(key))
+    if (LatinLetterOrDigit(key))
         changed_ = true;
-    else if (!PassesGridKey(key))
+    else if (!PassingControlKey(key))
         key = 0;
 }
 

@@ -37,22 +37,9 @@ public:
     // The page's loader: shows the model.
     void FillSubBrokersPage();
 
-    vcl::TPanel* pnlSubBrokers = nullptr;
-    vcl::TStringGrid* strGrdSubBrokers = nullptr;
-    vcl::TBitBtn* bBtnSubBrokerAdd = nullptr;
-    vcl::TBitBtn* bBtnSubBrokerDel = nullptr;
-    vcl::TLabel* lblSubClients = nullptr;
-    vcl::TMemo* memSubClients = nullptr;
-    vcl::TLabel* lblSubBrokerGlobals = nullptr;
-    vcl::TEdit* edtSubBrokerGlobals = nullptr;
-    vcl::TCheckBox* cBoxSubBrokerNoGlobals = nullptr;
-    vcl::TCheckBox* cBoxSubBrokerYesGlobals = nullptr;
-    vcl::TLabel* lblAddSubClientDelimiter = nullptr;
-    vcl::TEdit* edtAddSubClientDelimiter = nullptr;
-    vcl::TPanel* pnlInfoGlobals = nullptr;
-    vcl::TLabel* lblInfoGlobals = nullptr;
-    vcl::TPanel* pnlGlobalLimitTrdaccs = nullptr;
-    vcl::TLabel* lblGlobalLimitTrdaccs = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/SubBrokersPage.def"
+#include "pages/PageRowsEnd.h"
     TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
     TfrmTableTwoClientCodes* frmGlobalLimitTrdaccs = nullptr;
 

@@ -1,5 +1,6 @@
 #include "pages/clients/UsersPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <functional>
@@ -40,20 +41,7 @@ const FormRow kUsersPageRows[] = {
 #include "pages/clients/UsersPage.def"
 };
 
-constexpr char kEnterKey = 13;
-constexpr char kEscapeKey = 27;
 constexpr char kTabKey = 9;
-constexpr char kBackspaceKey = 8;
-
-bool IsLatinOrDigit(char key)
-{
-    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
-}
-
-bool IsGridControlKey(char key)
-{
-    return key == 3 || key == kBackspaceKey || key == kEnterKey || key == 22 || key == 24;
-}
 
 AnsiString ShownNumber(double value)
 {
@@ -203,7 +191,7 @@ private:
             key = 0;
             return;
         }
-        if (key == kEnterKey)
+        if (key == kEnter)
         {
             grid.SetEditorMode(false);
             if (grid.Row() < grid.RowCount() - 1)
@@ -211,7 +199,7 @@ private:
             key = 0;
             return;
         }
-        if (key == kEscapeKey)
+        if (key == kEscape)
         {
             if (grid.EditorMode() && grid.Col() == 0 && Trim(EditedText(grid)).empty())
             {
@@ -223,13 +211,13 @@ private:
         // The class is chosen through Add, never typed.
         if (grid.Col() == 0)
         {
-            if (IsLatinOrDigit(key) || IsGridControlKey(key))
+            if (LatinLetterOrDigit(key) || PassingControlKey(key))
                 key = 0;
             return;
         }
-        if (IsLatinOrDigit(key))
+        if (LatinLetterOrDigit(key))
             changed_ = true;
-        else if (!IsGridControlKey(key))
+        else if (!PassingControlKey(key))
             key = 0;
     }
 
@@ -334,42 +322,9 @@ private:
 // ------------------------------------------------------------------ page
 
 VCL_PUBLISH_BEGIN(TUsersPage)
-VCL_FIELD(strGrdUserList)
-VCL_FIELD(bBtnUserListAdd)
-VCL_FIELD(bBtnUserListDel)
-VCL_FIELD(lblUserInfoTitle)
-VCL_FIELD(cBoxUserIgnoreNegDealCheck)
-VCL_FIELD(cBoxUserIgnoreTransferCheck)
-VCL_FIELD(cBoxUserIgnoreSubClientOutTransferCheck)
-VCL_FIELD(cBoxUserIgnoreCheckTimeRestrict)
-VCL_FIELD(lblLimitPrefix)
-VCL_FIELD(edtLimitPrefix)
-VCL_FIELD(lblUsersOrderMaxValue)
-VCL_FIELD(edtUsersOrderMaxValue)
-VCL_FIELD(lblUsersOrderMaxValueCurr)
-VCL_FIELD(edtUsersOrderMaxValueCurr)
-VCL_FIELD(lblAllowedTrdAcc)
-VCL_FIELD(memAllowedTrdAcc)
-VCL_FIELD(lblProhibedTrdAcc)
-VCL_FIELD(memProhibedTrdAcc)
-VCL_FIELD(gBoxUsersMoreComis)
-VCL_FIELD(lblUsersMoreComisEquity)
-VCL_FIELD(edtUsersMoreComisEquity)
-VCL_FIELD(lblUsersMoreComisBonds)
-VCL_FIELD(edtUsersMoreComisBonds)
-VCL_FIELD(cBoxUserComisVoiceInCurr)
-VCL_FIELD(pcUserSettings)
-VCL_FIELD(tsUserBoards)
-VCL_FIELD(lblUBL)
-VCL_FIELD(lblUBLRest)
-VCL_FIELD(tsUserPreTrade)
-VCL_FIELD(tsUserFloodControl)
-VCL_FIELD(lblUserFloodControlOnClients)
-VCL_FIELD(tsUserInstruments)
-VCL_FIELD(tsVoiceCommByClasses)
-VCL_FIELD(pnlVoiceCommByClasses)
-VCL_FIELD(btnAddVoiceCommByClasses)
-VCL_FIELD(btnDelVoiceCommByClasses)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/clients/UsersPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdUserListKeyDown)
 VCL_HANDLER(strGrdUserListKeyPress)
@@ -695,7 +650,7 @@ void TUsersPage::strGrdUserListKeyDown(TObject* sender, WORD& key, TShiftState s
 void TUsersPage::strGrdUserListKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrdUserList;
-    if (key != kEnterKey)
+    if (key != kEnter)
         return;
     grid.SetEditorMode(false);
     if (grid.Row() < grid.RowCount() - 1)
@@ -727,7 +682,7 @@ void TUsersPage::UserCheckBoxExit(TObject* sender)
 
 void TUsersPage::edtLimitPrefixKeyPress(TObject*, char& key)
 {
-    if (!(IsLatinOrDigit(key) || key == '-' || key == '_' || key == kBackspaceKey || key == kEnterKey))
+    if (!(LatinLetterOrDigit(key) || key == '-' || key == '_' || key == kBackspace || key == kEnter))
         Refused(key);
 }
 

@@ -50,42 +50,9 @@ public:
     // The selected user's record, null when none is selected.
     TUserDE* CurrentUser() const;
 
-    vcl::TStringGrid* strGrdUserList = nullptr;
-    vcl::TBitBtn* bBtnUserListAdd = nullptr;
-    vcl::TBitBtn* bBtnUserListDel = nullptr;
-    vcl::TLabel* lblUserInfoTitle = nullptr;
-    vcl::TCheckBox* cBoxUserIgnoreNegDealCheck = nullptr;
-    vcl::TCheckBox* cBoxUserIgnoreTransferCheck = nullptr;
-    vcl::TCheckBox* cBoxUserIgnoreSubClientOutTransferCheck = nullptr;
-    vcl::TCheckBox* cBoxUserIgnoreCheckTimeRestrict = nullptr;
-    vcl::TLabel* lblLimitPrefix = nullptr;
-    vcl::TEdit* edtLimitPrefix = nullptr;
-    vcl::TLabel* lblUsersOrderMaxValue = nullptr;
-    vcl::TEdit* edtUsersOrderMaxValue = nullptr;
-    vcl::TLabel* lblUsersOrderMaxValueCurr = nullptr;
-    vcl::TEdit* edtUsersOrderMaxValueCurr = nullptr;
-    vcl::TLabel* lblAllowedTrdAcc = nullptr;
-    vcl::TMemo* memAllowedTrdAcc = nullptr;
-    vcl::TLabel* lblProhibedTrdAcc = nullptr;
-    vcl::TMemo* memProhibedTrdAcc = nullptr;
-    vcl::TGroupBox* gBoxUsersMoreComis = nullptr;
-    vcl::TLabel* lblUsersMoreComisEquity = nullptr;
-    vcl::TEdit* edtUsersMoreComisEquity = nullptr;
-    vcl::TLabel* lblUsersMoreComisBonds = nullptr;
-    vcl::TEdit* edtUsersMoreComisBonds = nullptr;
-    vcl::TComboBox* cBoxUserComisVoiceInCurr = nullptr;
-    vcl::TPageControl* pcUserSettings = nullptr;
-    vcl::TTabSheet* tsUserBoards = nullptr;
-    vcl::TLabel* lblUBL = nullptr;
-    vcl::TLabel* lblUBLRest = nullptr;
-    vcl::TTabSheet* tsUserPreTrade = nullptr;
-    vcl::TTabSheet* tsUserFloodControl = nullptr;
-    vcl::TLabel* lblUserFloodControlOnClients = nullptr;
-    vcl::TTabSheet* tsUserInstruments = nullptr;
-    vcl::TTabSheet* tsVoiceCommByClasses = nullptr;
-    vcl::TPanel* pnlVoiceCommByClasses = nullptr;
-    vcl::TBitBtn* btnAddVoiceCommByClasses = nullptr;
-    vcl::TBitBtn* btnDelVoiceCommByClasses = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/clients/UsersPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmUserBoardList* frmUBL = nullptr;

@@ -88,87 +88,9 @@ public:
     // Not while the page reselects its own node after a refused value.
     void FillGeneral(bool reset);
 
-    vcl::TGroupBox* gBoxGeneral = nullptr;
-    vcl::TPageControl* pgCommonOptions = nullptr;
-    vcl::TTabSheet* tsPart1 = nullptr;
-    vcl::TTabSheet* tsPart2 = nullptr;
-    vcl::TTabSheet* tsPart3 = nullptr;
-    vcl::TTabSheet* tsPart4 = nullptr;
-    vcl::TTabSheet* tsPart5 = nullptr;
-#define PAGE_SWITCH(box, field, rule) vcl::TCheckBox* box = nullptr;
-#include "pages/general/GeneralSwitches.def"
-    vcl::TLabel* lblClientMarketOrderPrice = nullptr;
-    vcl::TEdit* edtClientMarketOrderPrice = nullptr;
-    vcl::TLabel* lblMinMagrin = nullptr;
-    vcl::TEdit* edtMinMagrin = nullptr;
-    vcl::TLabel* lblBrokerRefRestrictedSymbols = nullptr;
-    vcl::TEdit* edtBrokerRefRestrictedSymbols = nullptr;
-    vcl::TLabel* lblRepo2Comment = nullptr;
-    vcl::TEdit* edtRepo2Comment = nullptr;
-    vcl::TGroupBox* gBoxDetailedDebugLog = nullptr;
-    vcl::TRadioButton* rbDetailedDebugLog1 = nullptr;
-    vcl::TRadioButton* rbDetailedDebugLog2 = nullptr;
-    vcl::TSpinEdit* edtDetailedDebugLog = nullptr;
-    vcl::TPanel* pnlNettingForREPOUsingReports = nullptr;
-    vcl::TLabel* lblNettingForREPOUsingReports = nullptr;
-    vcl::TLabel* lblLimitKinds = nullptr;
-    vcl::TEdit* edtLimitKinds = nullptr;
-    vcl::TPanel* pnlFloodControl = nullptr;
-    vcl::TGroupBox* gBoxFloodControlOnDuplicateTransactions = nullptr;
-    vcl::TLabel* lblFloodControlOnDuplicateTransactionsQty = nullptr;
-    vcl::TEdit* edtFloodControlOnDuplicateTransactionsQty = nullptr;
-    vcl::TLabel* lblFloodControlOnDuplicateTransactionsInterval = nullptr;
-    vcl::TEdit* edtFloodControlOnDuplicateTransactionsInterval = nullptr;
-    vcl::TGroupBox* gBoxClients2 = nullptr;
-    vcl::TPanel* pnlComisScale = nullptr;
-    vcl::TStringGrid* strGrdComisScale = nullptr;
-    vcl::TBitBtn* bBtnComisScaleAdd = nullptr;
-    vcl::TBitBtn* bBtnComisScaleDel = nullptr;
-    vcl::TLabel* lblComisScaleMinComis = nullptr;
-    vcl::TEdit* edtComisScaleMinComis = nullptr;
-    vcl::TLabel* lblComisScaleMaxComis = nullptr;
-    vcl::TEdit* edtComisScaleMaxComis = nullptr;
-    vcl::TLabel* lblComisScaleMinVolume = nullptr;
-    vcl::TEdit* edtComisScaleMinVolume = nullptr;
-    vcl::TLabel* lblComisScaleTradeComis = nullptr;
-    vcl::TEdit* edtComisScaleTradeComis = nullptr;
-    vcl::TGroupBox* gBoxCommission = nullptr;
-    vcl::TPageControl* pcBaseComis = nullptr;
-    vcl::TTabSheet* tsBaseComisGeneral = nullptr;
-    vcl::TTabSheet* tsBaseComisBroker = nullptr;
-    vcl::TTabSheet* tsBaseComisACI = nullptr;
-    vcl::TTabSheet* tsBaseComisMOEX = nullptr;
-    vcl::TLabel* lblComisTS = nullptr;
-    vcl::TEdit* edtComisTS = nullptr;
-    vcl::TLabel* lblComisOrg = nullptr;
-    vcl::TEdit* edtComisOrg = nullptr;
-    vcl::TLabel* lblComisClearing = nullptr;
-    vcl::TEdit* edtComisClearing = nullptr;
-    vcl::TLabel* lblBrokerComisVAT = nullptr;
-    vcl::TEdit* edtBrokerComisVAT = nullptr;
-    vcl::TLabel* lblComisBroker = nullptr;
-    vcl::TEdit* edtComisBroker = nullptr;
-    vcl::TLabel* lblComisExtUserVoiceEquity = nullptr;
-    vcl::TEdit* edtComisExtUserVoiceEquity = nullptr;
-    vcl::TLabel* lblComisExtUserVoiceBond = nullptr;
-    vcl::TEdit* edtComisExtUserVoiceBond = nullptr;
-    vcl::TLabel* lblComisVoiceInCurr = nullptr;
-    vcl::TComboBox* cBoxComisVoiceInCurr = nullptr;
-    vcl::TGroupBox* gBoxBoardComises = nullptr;
-    vcl::TPageControl* pcBoardComises = nullptr;
-    vcl::TTabSheet* tsBoardComisTS = nullptr;
-    vcl::TTabSheet* tsBoardComisOrg = nullptr;
-    vcl::TTabSheet* tsBoardComisClearing = nullptr;
-    vcl::TTabSheet* tsFutComisOnBase = nullptr;
-    vcl::TTabSheet* tsRepoComis = nullptr;
-    vcl::TRadioGroup* rGrpRepoComisStyle = nullptr;
-    vcl::TLabel* lblComisBrokerRepo = nullptr;
-    vcl::TEdit* edtComisBrokerRepo = nullptr;
-    vcl::TPanel* pnlRepoBrokerScale = nullptr;
-    vcl::TLabel* lblRepoBrokerScale = nullptr;
-    vcl::TStringGrid* strGrdRepoBrokerScale = nullptr;
-    vcl::TBitBtn* bBtnRepoBrokerscaleAdd = nullptr;
-    vcl::TBitBtn* bBtnRepoBrokerscaleDel = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/general/GeneralPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmFloodControlOrders* frmGlobalFloodControlOrders = nullptr;

@@ -1,7 +1,9 @@
 #include "pages/general/OtherOptionsPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
+#include "pages/SettleTagGrid.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,23 +35,9 @@ const FormRow kOtherOptionsPageRows[] = {
 #include "pages/general/OtherOptionsPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr int kTagLength = 12;
 constexpr int kPriceClassLength = 12;
 constexpr int kPriceSecurityLength = 20;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-bool LetterOrDigit(char key)
-{
-    const unsigned char c = static_cast<unsigned char>(key);
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 ||
-           c == 0xB8;
-}
 
 TTreeNode* PageNode()
 {
@@ -80,36 +68,9 @@ AnsiString JoinedItems(const TStrings& list)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TOtherOptionsPage)
-VCL_FIELD(lblIgnoreCheckClients)
-VCL_FIELD(memIgnoreCheckClients)
-VCL_FIELD(lblGlobalProhibedTrdAcc)
-VCL_FIELD(memGlobalProhibedTrdAcc)
-VCL_FIELD(lblProhibitOrdersClient)
-VCL_FIELD(memProhibitOrdersClient)
-VCL_FIELD(lblProhibitOrdersIgnoreClasses)
-VCL_FIELD(memProhibitOrdersIgnoreClasses)
-VCL_FIELD(cBoxProhibitManagerCanClosePos)
-VCL_FIELD(lblClientsPifProhibited)
-VCL_FIELD(memClientsPifProhibited)
-VCL_FIELD(lblTrdAccsWithCashSettlementOnly)
-VCL_FIELD(memTrdAccsWithCashSettlementOnly)
-VCL_FIELD(pnlBoardTag)
-VCL_FIELD(lblBoardTag)
-VCL_FIELD(strGrdBoardTag)
-VCL_FIELD(bBtnBoardTagAdd)
-VCL_FIELD(bBtnBoardTagDel)
-VCL_FIELD(gBoxCrossTradeRetry)
-VCL_FIELD(gBoxOrderPriceFor)
-VCL_FIELD(pnlOrderPriceFor)
-VCL_FIELD(strGrdPriceOrderFor)
-VCL_FIELD(bBtnPriceOrderForAdd)
-VCL_FIELD(bBtnPriceOrderForDel)
-VCL_FIELD(pnlOrderPriceForSecurs)
-VCL_FIELD(lblOrderPriceForSecurs)
-VCL_FIELD(strGrdOrderPriceForSecurs)
-VCL_FIELD(bBtnPriceOrderForSecursAdd)
-VCL_FIELD(bBtnPriceOrderForSecursDel)
-VCL_FIELD(pnlSettleCodesWithoutLimiting)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/general/OtherOptionsPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(CommaListMemoExit)
 VCL_HANDLER(cBoxProhibitManagerCanClosePosClick)
@@ -304,35 +265,8 @@ void TOtherOptionsPage::strGrdBoardTagKeyDown(TObject* sender, WORD& key, TShift
 void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *strGrdBoardTag;
-    if (key == kEnter)
-    {
-        if (!grid.EditorMode())
-            return;
-        key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else if (grid.Row() + 1 < grid.RowCount())
-            grid.FocusCell(0, grid.Row() + 1);
+    if (TakeSettleTagKey(grid, key))
         return;
-    }
-    if (key == kEscape)
-    {
-        if (!grid.EditorMode() || !DataRowCurrent(grid))
-            return;
-        key = 0;
-        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
-        {
-            grid.SetEditorMode(false);
-            DeleteGridRow(grid, grid.Row());
-        }
-        else if (grid.Col() == 1)
-        {
-            grid.SetEditorMode(false);
-            grid.SetCells(1, grid.Row(), "");
-        }
-        return;
-    }
     if (grid.Col() == 0)
     {
         key = FilterUpperCodeKey(key, true);
@@ -345,12 +279,8 @@ void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
 
 void TOtherOptionsPage::strGrdBoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
-    if (!canSelect || checkingTags_ || !HasDataRows(*strGrdBoardTag))
-        return;
     // The check puts the selection on the bad cell itself.
-    checkingTags_ = true;
-    canSelect = CheckGridClassColumn(*strGrdBoardTag, 1, true, false, ClassExists);
-    checkingTags_ = false;
+    CheckSettleTagMove(*strGrdBoardTag, checkingTags_, canSelect);
 }
 
 void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)
@@ -359,23 +289,12 @@ void TOtherOptionsPage::bBtnBoardTagAddClick(TObject*)
         return;
     if (strGrdBoardTag->EditorMode())
         return;
-    AnsiString tag;
-    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
-    tag = Trim(tag);
-    if (tag.empty())
-        return;
-    AddKeyValueGridRow(*strGrdBoardTag, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+    AskSettleTagRow(*strGrdBoardTag);
 }
 
 void TOtherOptionsPage::bBtnBoardTagDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdBoardTag;
-    if (!DataRowCurrent(grid))
-        return;
-    if (ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteSettleTagRow(*strGrdBoardTag);
 }
 
 // ----------------------------------------------------------- order prices

@@ -41,36 +41,9 @@ public:
     // The page's loader: shows the model.
     void FillOthers();
 
-    vcl::TLabel* lblIgnoreCheckClients = nullptr;
-    vcl::TMemo* memIgnoreCheckClients = nullptr;
-    vcl::TLabel* lblGlobalProhibedTrdAcc = nullptr;
-    vcl::TMemo* memGlobalProhibedTrdAcc = nullptr;
-    vcl::TLabel* lblProhibitOrdersClient = nullptr;
-    vcl::TMemo* memProhibitOrdersClient = nullptr;
-    vcl::TLabel* lblProhibitOrdersIgnoreClasses = nullptr;
-    vcl::TMemo* memProhibitOrdersIgnoreClasses = nullptr;
-    vcl::TCheckBox* cBoxProhibitManagerCanClosePos = nullptr;
-    vcl::TLabel* lblClientsPifProhibited = nullptr;
-    vcl::TMemo* memClientsPifProhibited = nullptr;
-    vcl::TLabel* lblTrdAccsWithCashSettlementOnly = nullptr;
-    vcl::TMemo* memTrdAccsWithCashSettlementOnly = nullptr;
-    vcl::TPanel* pnlBoardTag = nullptr;
-    vcl::TLabel* lblBoardTag = nullptr;
-    vcl::TStringGrid* strGrdBoardTag = nullptr;
-    vcl::TBitBtn* bBtnBoardTagAdd = nullptr;
-    vcl::TBitBtn* bBtnBoardTagDel = nullptr;
-    vcl::TGroupBox* gBoxCrossTradeRetry = nullptr;
-    vcl::TGroupBox* gBoxOrderPriceFor = nullptr;
-    vcl::TPanel* pnlOrderPriceFor = nullptr;
-    vcl::TStringGrid* strGrdPriceOrderFor = nullptr;
-    vcl::TBitBtn* bBtnPriceOrderForAdd = nullptr;
-    vcl::TBitBtn* bBtnPriceOrderForDel = nullptr;
-    vcl::TPanel* pnlOrderPriceForSecurs = nullptr;
-    vcl::TLabel* lblOrderPriceForSecurs = nullptr;
-    vcl::TStringGrid* strGrdOrderPriceForSecurs = nullptr;
-    vcl::TBitBtn* bBtnPriceOrderForSecursAdd = nullptr;
-    vcl::TBitBtn* bBtnPriceOrderForSecursDel = nullptr;
-    vcl::TPanel* pnlSettleCodesWithoutLimiting = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/general/OtherOptionsPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/limits/AdditionalLimitsPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
@@ -26,14 +27,6 @@ namespace
 const FormRow kAdditionalLimitsPageRows[] = {
 #include "pages/limits/AdditionalLimitsPage.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
 
 AnsiString WithoutSemicolons(AnsiString text)
 {
@@ -92,104 +85,9 @@ AnsiString MarketMarginDebtFault(const AnsiString& text)
 }
 
 VCL_PUBLISH_BEGIN(TAdditionalLimitsPage)
-VCL_FIELD(pnlAddLimitBoards)
-VCL_FIELD(lblAddLimitBoards)
-VCL_FIELD(strGrdAddLimitBoards)
-VCL_FIELD(bBtnAddLimitBoardsAdd)
-VCL_FIELD(bBtnAddLimitBoardsDel)
-VCL_FIELD(memAddLimitBoards)
-VCL_FIELD(pnlAddLimitTrdacc)
-VCL_FIELD(lblAddLimitTrdacc)
-VCL_FIELD(strGrdAddLimitTrdacc)
-VCL_FIELD(bBtnAddLimitTrdaccAdd)
-VCL_FIELD(bBtnAddLimitTrdaccDel)
-VCL_FIELD(memAddLimitTrdacc)
-VCL_FIELD(pnlAddCommonTrdacc)
-VCL_FIELD(lblAddCommonTrdacc)
-VCL_FIELD(strGrdAddCommonTrdacc)
-VCL_FIELD(bBtnAddCommonTrdaccAdd)
-VCL_FIELD(bBtnAddCommonTrdaccDel)
-VCL_FIELD(memAddCommonTrdacc)
-VCL_FIELD(pnlAddNonMarginalBoard)
-VCL_FIELD(lblAddNonMarginalBoard)
-VCL_FIELD(strGrdAddNonMarginalBoard)
-VCL_FIELD(bBtnAddNonMarginalBoardAdd)
-VCL_FIELD(bBtnAddNonMarginalBoardDel)
-VCL_FIELD(memAddNonMarginalBoard)
-VCL_FIELD(pcAddLimits)
-VCL_FIELD(tsAddREPOBoards)
-VCL_FIELD(pnlAddREPOBoards)
-VCL_FIELD(lblAddREPOBoards)
-VCL_FIELD(strGrdAddREPOBoards)
-VCL_FIELD(bBtnAddREPOBoardsAdd)
-VCL_FIELD(bBtnAddREPOBoardsDel)
-VCL_FIELD(memAddREPOBoards)
-VCL_FIELD(tsAddLockedBoards)
-VCL_FIELD(pnlAddLockedBoards)
-VCL_FIELD(lblAddLockedBoards)
-VCL_FIELD(strGrdAddLockedBoards)
-VCL_FIELD(bBtnAddLockedBoardsAdd)
-VCL_FIELD(bBtnAddLockedBoardsDel)
-VCL_FIELD(memAddLockedBoards)
-VCL_FIELD(tsAddREPOTrdacc)
-VCL_FIELD(pnlAddREPOTrdacc)
-VCL_FIELD(lblAddREPOTrdacc)
-VCL_FIELD(strGrdAddREPOTrdacc)
-VCL_FIELD(bBtnAddREPOTrdaccAdd)
-VCL_FIELD(bBtnAddREPOTrdaccDel)
-VCL_FIELD(memAddREPOTrdacc)
-VCL_FIELD(tsAddZalogBoards)
-VCL_FIELD(pnlAddZalogBoards)
-VCL_FIELD(lblAddZalogBoards)
-VCL_FIELD(strGrdAddZadolgBoards)
-VCL_FIELD(bBtnAddZadolgBoardsAdd)
-VCL_FIELD(bBtnAddZadolgBoardsDel)
-VCL_FIELD(memAddZadolgBoards)
-VCL_FIELD(cBoxAZBUseTotalBalance)
-VCL_FIELD(tsAddMarketMarginalZadolg)
-VCL_FIELD(pnlAddMarketMarginalZadolg)
-VCL_FIELD(lblAddMarketMarginalZadolg)
-VCL_FIELD(strAddMarketMarginalZadolg)
-VCL_FIELD(bBtnAddMarketMarginalZadolgAdd)
-VCL_FIELD(bBtnAddMarketMarginalZadolgDel)
-VCL_FIELD(memAddMarketMarginalZadolg)
-VCL_FIELD(tsIgnoreTrdAcc)
-VCL_FIELD(pnlIgnoreTrdAcc)
-VCL_FIELD(lblIgnoreTrdAcc)
-VCL_FIELD(strGrdIgnoreTrdAcc)
-VCL_FIELD(bBtnIgnoreTrdAccAdd)
-VCL_FIELD(bBtnIgnoreTrdAccDel)
-VCL_FIELD(memIgnoreTrdAcc)
-VCL_FIELD(tsLiabilitiesAccounts)
-VCL_FIELD(pnlLiabilitiesAccounts)
-VCL_FIELD(lblLiabilitiesAccounts)
-VCL_FIELD(strGrdLiabilitiesAccounts)
-VCL_FIELD(bBtnLiabilitiesAccountsAdd)
-VCL_FIELD(bBtnLiabilitiesAccountsDel)
-VCL_FIELD(memLiabilitiesAccounts)
-VCL_FIELD(tsNonMarginTrdAcc)
-VCL_FIELD(pnlNonMarginTrdAcc)
-VCL_FIELD(lblNonMarginTrdAcc)
-VCL_FIELD(strGrdNonMarginTrdAcc)
-VCL_FIELD(bBtnNonMarginTrdAccAdd)
-VCL_FIELD(bBtnNonMarginTrdAccDel)
-VCL_FIELD(memNonMarginTrdAcc)
-VCL_FIELD(pcAddLimitFrames)
-VCL_FIELD(tsAddMultiCurrency)
-VCL_FIELD(pnlAddMultiCurrency)
-VCL_FIELD(lblAddMultiCurrency)
-VCL_FIELD(tsREPOLimitTrdAcc)
-VCL_FIELD(pnlREPOLimitTrdAcc)
-VCL_FIELD(lblREPOLimitTrdAcc)
-VCL_FIELD(tsREPOLimitBoards)
-VCL_FIELD(pnlREPOLimitBoards)
-VCL_FIELD(lblREPOLimitBoards)
-VCL_FIELD(tsSecToBoard)
-VCL_FIELD(pnlSecToBoard)
-VCL_FIELD(lblSecToBoard)
-VCL_FIELD(tsAddCommonSecTrdAcc)
-VCL_FIELD(pnlAddCommonSecTrdAcc)
-VCL_FIELD(lblAddCommonSecTrdAcc)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/AdditionalLimitsPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(KeyGridEnter)
 VCL_HANDLER(KeyGridKeyDown)

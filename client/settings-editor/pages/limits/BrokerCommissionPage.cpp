@@ -1,5 +1,7 @@
 #include "pages/limits/BrokerCommissionPage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -44,8 +46,6 @@ const FormRow kBrokerCommissionPageRows[] = {
 #include "pages/limits/BrokerCommissionPage.def"
 };
 
-constexpr char kEnterKey = '\r';
-constexpr char kEscapeKey = 27;
 // Tag names and plan names the page takes.
 constexpr int kTagLength = 4;
 constexpr std::size_t kSubjectLength = 12;
@@ -121,54 +121,9 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TBrokerCommissionPage)
-VCL_FIELD(PageControlBrokerComis)
-VCL_FIELD(TabSheetTarifs)
-VCL_FIELD(tsCommissionCurrency)
-VCL_FIELD(TabSheetRates)
-VCL_FIELD(tsRepoCommissionGlobal)
-VCL_FIELD(tsAccountingRules)
-VCL_FIELD(lblBCTarifPlan)
-VCL_FIELD(cBoxBCTarifPlan)
-VCL_FIELD(bBtnBCTPAdd)
-VCL_FIELD(bBtnBCTPDel)
-VCL_FIELD(gBoxBrokerComisClassGroup)
-VCL_FIELD(lbBrokerComisClassGroup)
-VCL_FIELD(bBtnBrokerComisClassGroupAdd)
-VCL_FIELD(bBtnBrokerComisClassGroupDel)
-VCL_FIELD(lblBrokerComisClassesInGroup)
-VCL_FIELD(memBrokerComisClassesInGroup)
-VCL_FIELD(pnlClassComisListDetail)
-VCL_FIELD(lblClassComisDetail)
-VCL_FIELD(strGrdClassComisDetail)
-VCL_FIELD(bBtnClassComisDetailAdd)
-VCL_FIELD(bBtnClassComisDetailDel)
-VCL_FIELD(lblClassComisDetailMinComis)
-VCL_FIELD(edtClassComisDetailMinComis)
-VCL_FIELD(lblClassComisDetailMaxComis)
-VCL_FIELD(edtClassComisDetailMaxComis)
-VCL_FIELD(lblClassComisDetailMinVolume)
-VCL_FIELD(edtClassComisDetailMinVolume)
-VCL_FIELD(lblClassComisScaleTradeComis)
-VCL_FIELD(edtClassComisScaleTradeComis)
-VCL_FIELD(cBoxGlobalCommissionScaleFromPrice)
-VCL_FIELD(cBoxConsiderRepoTerm)
-VCL_FIELD(pcClassesGroupsInTP)
-VCL_FIELD(tsClassesInTP)
-VCL_FIELD(tsGroupsInTP)
-VCL_FIELD(lvBrokerComisAllClasses)
-VCL_FIELD(pnlBrokerClassComisGroup)
-VCL_FIELD(rGrpBrokerComisClassType)
-VCL_FIELD(cBoxBrokercomisSelectGroup)
-VCL_FIELD(lblTurnoverAccountingClasses)
-VCL_FIELD(edtTurnoverAccountingClasses)
-VCL_FIELD(pnlComisTypeOnClasses)
-VCL_FIELD(bBtnComisTypeOnClassAdd)
-VCL_FIELD(bBtnComisTypeOnClassDel)
-VCL_FIELD(pnlVolumeBasedCommission)
-VCL_FIELD(pnlCommissionCurrencies)
-VCL_FIELD(pnlRepoCommissionGlobal)
-VCL_FIELD(pnlAccountingRules)
-VCL_FIELD(lblAccountingRules)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/BrokerCommissionPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(cBoxBCTarifPlanChange)
 VCL_HANDLER(bBtnBCTPAddClick)
@@ -654,7 +609,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
     }
     if (key == '\t' || !grid.EditorMode())
         return;
-    if (key == kEnterKey)
+    if (key == kEnter)
     {
         key = 0;
         grid.SetEditorMode(false);
@@ -664,7 +619,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
             grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
         return;
     }
-    if (key == kEscapeKey)
+    if (key == kEscape)
     {
         if (!DataRowCurrent(grid))
             return;

@@ -81,59 +81,14 @@ public:
     // The group shown by the scale panel, null when none.
     TBoardCommissionGroup* CurrentGroup() const { return currentGroup_; }
 
-    vcl::TPageControl* PageControlBrokerComis = nullptr;
-    vcl::TTabSheet* TabSheetTarifs = nullptr;
-    vcl::TTabSheet* tsCommissionCurrency = nullptr;
-    vcl::TTabSheet* TabSheetRates = nullptr;
-    vcl::TTabSheet* tsRepoCommissionGlobal = nullptr;
-    vcl::TTabSheet* tsAccountingRules = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/limits/BrokerCommissionPage.def"
+#include "pages/PageRowsEnd.h"
     // "Тарифы": plans and groups.
-    vcl::TLabel* lblBCTarifPlan = nullptr;
-    vcl::TComboBox* cBoxBCTarifPlan = nullptr;
-    vcl::TBitBtn* bBtnBCTPAdd = nullptr;
-    vcl::TBitBtn* bBtnBCTPDel = nullptr;
-    vcl::TGroupBox* gBoxBrokerComisClassGroup = nullptr;
-    vcl::TListBox* lbBrokerComisClassGroup = nullptr;
-    vcl::TBitBtn* bBtnBrokerComisClassGroupAdd = nullptr;
-    vcl::TBitBtn* bBtnBrokerComisClassGroupDel = nullptr;
-    vcl::TLabel* lblBrokerComisClassesInGroup = nullptr;
-    vcl::TMemo* memBrokerComisClassesInGroup = nullptr;
     // The shown group's scale.
-    vcl::TPanel* pnlClassComisListDetail = nullptr;
-    vcl::TLabel* lblClassComisDetail = nullptr;
-    vcl::TStringGrid* strGrdClassComisDetail = nullptr;
-    vcl::TBitBtn* bBtnClassComisDetailAdd = nullptr;
-    vcl::TBitBtn* bBtnClassComisDetailDel = nullptr;
-    vcl::TLabel* lblClassComisDetailMinComis = nullptr;
-    vcl::TEdit* edtClassComisDetailMinComis = nullptr;
-    vcl::TLabel* lblClassComisDetailMaxComis = nullptr;
-    vcl::TEdit* edtClassComisDetailMaxComis = nullptr;
-    vcl::TLabel* lblClassComisDetailMinVolume = nullptr;
-    vcl::TEdit* edtClassComisDetailMinVolume = nullptr;
-    vcl::TLabel* lblClassComisScaleTradeComis = nullptr;
-    vcl::TEdit* edtClassComisScaleTradeComis = nullptr;
-    vcl::TCheckBox* cBoxGlobalCommissionScaleFromPrice = nullptr;
-    vcl::TCheckBox* cBoxConsiderRepoTerm = nullptr;
     // Classes and groups of instruments, and the scale each uses.
-    vcl::TPageControl* pcClassesGroupsInTP = nullptr;
-    vcl::TTabSheet* tsClassesInTP = nullptr;
-    vcl::TTabSheet* tsGroupsInTP = nullptr;
-    vcl::TListView* lvBrokerComisAllClasses = nullptr;
-    vcl::TPanel* pnlBrokerClassComisGroup = nullptr;
-    vcl::TRadioGroup* rGrpBrokerComisClassType = nullptr;
-    vcl::TComboBox* cBoxBrokercomisSelectGroup = nullptr;
-    vcl::TLabel* lblTurnoverAccountingClasses = nullptr;
-    vcl::TEdit* edtTurnoverAccountingClasses = nullptr;
     // "Ставки".
-    vcl::TPanel* pnlComisTypeOnClasses = nullptr;
-    vcl::TBitBtn* bBtnComisTypeOnClassAdd = nullptr;
-    vcl::TBitBtn* bBtnComisTypeOnClassDel = nullptr;
-    vcl::TPanel* pnlVolumeBasedCommission = nullptr;
     // The other sheets' places.
-    vcl::TPanel* pnlCommissionCurrencies = nullptr;
-    vcl::TPanel* pnlRepoCommissionGlobal = nullptr;
-    vcl::TPanel* pnlAccountingRules = nullptr;
-    vcl::TLabel* lblAccountingRules = nullptr;
 
     // The embedded frames, null where the editor has no such frame.
     TfrmCommissionCurrency* frmCommissionCalcCurrency = nullptr;

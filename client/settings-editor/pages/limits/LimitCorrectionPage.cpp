@@ -15,12 +15,9 @@ const FormRow kLimitCorrectionPageRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TLimitCorrectionPage)
-VCL_FIELD(lblLimitCorrection1)
-VCL_FIELD(lblLimitCorrection2)
-VCL_FIELD(lblLimitCorrection3)
-VCL_FIELD(cBoxCreateEmptyMoneyLimit)
-VCL_FIELD(cBoxCreateEmptyDepoLimit)
-VCL_FIELD(cBoxCheckLimitCorrection)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/LimitCorrectionPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(cBoxCreateEmptyMoneyLimitClick)
 VCL_HANDLER(cBoxCreateEmptyDepoLimitClick)

@@ -24,12 +24,9 @@ public:
     // The page's loader: the boxes show the model.
     void FillLimitCorrectionPage();
 
-    vcl::TLabel* lblLimitCorrection1 = nullptr;
-    vcl::TLabel* lblLimitCorrection2 = nullptr;
-    vcl::TLabel* lblLimitCorrection3 = nullptr;
-    vcl::TCheckBox* cBoxCreateEmptyMoneyLimit = nullptr;
-    vcl::TCheckBox* cBoxCreateEmptyDepoLimit = nullptr;
-    vcl::TCheckBox* cBoxCheckLimitCorrection = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/limits/LimitCorrectionPage.def"
+#include "pages/PageRowsEnd.h"
 
     void cBoxCreateEmptyMoneyLimitClick(vcl::TObject* sender);
     void cBoxCreateEmptyDepoLimitClick(vcl::TObject* sender);

@@ -47,11 +47,9 @@ AnsiString WithCode(const AnsiString& pattern, const AnsiString& code)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TMinClientAssetsPage)
-VCL_FIELD(cBoxCheckMinClientAssets)
-VCL_FIELD(pnlMinClientAssets)
-VCL_FIELD(strGrdMinClientAssets)
-VCL_FIELD(bBtnMinClientAssetsAdd)
-VCL_FIELD(bBtnMinClientAssetsDel)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/MinClientAssetsPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(cBoxCheckMinClientAssetsClick)
 VCL_HANDLER(strGrdMinClientAssetsEnter)

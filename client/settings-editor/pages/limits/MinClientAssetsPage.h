@@ -32,11 +32,9 @@ public:
     // The page's loader: shows the model.
     void FillMinClientAssetsPage();
 
-    vcl::TCheckBox* cBoxCheckMinClientAssets = nullptr;
-    vcl::TPanel* pnlMinClientAssets = nullptr;
-    vcl::TStringGrid* strGrdMinClientAssets = nullptr;
-    vcl::TBitBtn* bBtnMinClientAssetsAdd = nullptr;
-    vcl::TBitBtn* bBtnMinClientAssetsDel = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/limits/MinClientAssetsPage.def"
+#include "pages/PageRowsEnd.h"
 
     void cBoxCheckMinClientAssetsClick(vcl::TObject* sender);
     void strGrdMinClientAssetsEnter(vcl::TObject* sender);

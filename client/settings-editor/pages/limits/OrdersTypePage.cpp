@@ -41,7 +41,9 @@ void TakeClientList(const TfrmClientBWList& frame, TStringList& clients)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TOrdersTypePage)
-VCL_FIELD(pnlOrdersType)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/OrdersTypePage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -37,7 +37,9 @@ public:
     // The page's loader: shows the model.
     void FillOrdersTypePage();
 
-    vcl::TPanel* pnlOrdersType = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/limits/OrdersTypePage.def"
+#include "pages/PageRowsEnd.h"
     TfrmClientBWList* frmProhibitIcebergOrders = nullptr;
     TfrmClientBWList* frmProhibitAuctionOrders = nullptr;
     TfrmClassesWithAllSecurs* frmClientBuyMarketOrderInstruments = nullptr;

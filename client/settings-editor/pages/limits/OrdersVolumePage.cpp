@@ -57,19 +57,9 @@ AnsiString ValueText(double value)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TOrdersVolumePage)
-VCL_FIELD(pcVolumeRestrictions)
-VCL_FIELD(tsVolumeRestrictions)
-VCL_FIELD(Label145)
-VCL_FIELD(edtOrderMaxValue)
-VCL_FIELD(Label315)
-VCL_FIELD(edtOrderMaxValueCurr)
-VCL_FIELD(pnlOrderMaxValue)
-VCL_FIELD(pnlRestOrdVolumeByAvgTurnover)
-VCL_FIELD(lblRestOrdVolumeByAvgTurnoverBasePeriod)
-VCL_FIELD(edtRestOrdVolumeByAvgTurnoverBasePeriod)
-VCL_FIELD(tsOtherRestrictions)
-VCL_FIELD(lblNonCompBidShareRestriction)
-VCL_FIELD(memNonCompBidShareRestriction)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/OrdersVolumePage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(edtOrderMaxValueKeyPress)
 VCL_HANDLER(edtOrderMaxValueExit)

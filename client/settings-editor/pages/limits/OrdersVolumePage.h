@@ -56,19 +56,9 @@ public:
     void FillOrdersVolumePage();
     int SoftMode() const;
 
-    vcl::TPageControl* pcVolumeRestrictions = nullptr;
-    vcl::TTabSheet* tsVolumeRestrictions = nullptr;
-    vcl::TLabel* Label145 = nullptr;
-    vcl::TEdit* edtOrderMaxValue = nullptr;
-    vcl::TLabel* Label315 = nullptr;
-    vcl::TEdit* edtOrderMaxValueCurr = nullptr;
-    vcl::TPanel* pnlOrderMaxValue = nullptr;
-    vcl::TPanel* pnlRestOrdVolumeByAvgTurnover = nullptr;
-    vcl::TLabel* lblRestOrdVolumeByAvgTurnoverBasePeriod = nullptr;
-    vcl::TEdit* edtRestOrdVolumeByAvgTurnoverBasePeriod = nullptr;
-    vcl::TTabSheet* tsOtherRestrictions = nullptr;
-    vcl::TLabel* lblNonCompBidShareRestriction = nullptr;
-    vcl::TMemo* memNonCompBidShareRestriction = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/limits/OrdersVolumePage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmOrderMaxValue* frmOrderMaxValue = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/limits/PriceLimitPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <set>
@@ -35,9 +36,6 @@ const FormRow kPriceLimitPageRows[] = {
 #include "pages/limits/PriceLimitPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 constexpr int kImporterLength = 12;
 constexpr int kExporterLength = 100;
 constexpr int kInstrumentLength = 20;
@@ -83,39 +81,9 @@ AnsiString EditorText(const TStringGrid& grid)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPriceLimitPage)
-VCL_FIELD(pcPriceLimit)
-VCL_FIELD(tsPriceLimit)
-VCL_FIELD(tsCreditPriceLimit)
-VCL_FIELD(tsPriceLimitByTime)
-VCL_FIELD(lblMiddle)
-VCL_FIELD(rGrpMiddle)
-VCL_FIELD(pnlPriceLimit)
-VCL_FIELD(lblSecMiddle)
-VCL_FIELD(rGrpSecMiddle)
-VCL_FIELD(pnlSecPriceLimit)
-VCL_FIELD(cBoxSecPricePrior)
-VCL_FIELD(pnlCheckPriceBoard)
-VCL_FIELD(lblCheckPriceBoard)
-VCL_FIELD(strGrdCheckPriceBoard)
-VCL_FIELD(bBtnCheckPriceBoardAdd)
-VCL_FIELD(bBtnCheckPriceBoardDel)
-VCL_FIELD(pnlSecLotBoard)
-VCL_FIELD(lblSecLotBoard)
-VCL_FIELD(strGrdSecLotBoard)
-VCL_FIELD(bBtnSecLotBoardAdd)
-VCL_FIELD(bBtnSecLotBoardDel)
-VCL_FIELD(lblMaxStopPriceLimit)
-VCL_FIELD(edtMaxStopPriceLimit)
-VCL_FIELD(cBoxCheckBuySellForPriceLimit)
-VCL_FIELD(cBoxDoNotUsePrevPriceOnCenterPriceAbsence)
-VCL_FIELD(lblCreditMiddle)
-VCL_FIELD(rGrpCreditMiddle)
-VCL_FIELD(pnlCreditPriceLimit)
-VCL_FIELD(lblCreditSecMiddle)
-VCL_FIELD(rGrpCreditSecMiddle)
-VCL_FIELD(pnlCreditSecPriceLimit)
-VCL_FIELD(pnlPriceLimitByTime)
-VCL_FIELD(pnlReferencePrice)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/limits/PriceLimitPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(rGrpMiddleChange)
 VCL_HANDLER(rGrpSecMiddleChange)

@@ -53,39 +53,9 @@ public:
     // The order-price node of the variant.
     int OwnNode() const { return SoftMode() == 1 ? kSoftNode : kHardNode; }
 
-    vcl::TPageControl* pcPriceLimit = nullptr;
-    vcl::TTabSheet* tsPriceLimit = nullptr;
-    vcl::TTabSheet* tsCreditPriceLimit = nullptr;
-    vcl::TTabSheet* tsPriceLimitByTime = nullptr;
-    vcl::TLabel* lblMiddle = nullptr;
-    vcl::TComboBox* rGrpMiddle = nullptr;
-    vcl::TPanel* pnlPriceLimit = nullptr;
-    vcl::TLabel* lblSecMiddle = nullptr;
-    vcl::TComboBox* rGrpSecMiddle = nullptr;
-    vcl::TPanel* pnlSecPriceLimit = nullptr;
-    vcl::TCheckBox* cBoxSecPricePrior = nullptr;
-    vcl::TPanel* pnlCheckPriceBoard = nullptr;
-    vcl::TLabel* lblCheckPriceBoard = nullptr;
-    vcl::TStringGrid* strGrdCheckPriceBoard = nullptr;
-    vcl::TBitBtn* bBtnCheckPriceBoardAdd = nullptr;
-    vcl::TBitBtn* bBtnCheckPriceBoardDel = nullptr;
-    vcl::TPanel* pnlSecLotBoard = nullptr;
-    vcl::TLabel* lblSecLotBoard = nullptr;
-    vcl::TStringGrid* strGrdSecLotBoard = nullptr;
-    vcl::TBitBtn* bBtnSecLotBoardAdd = nullptr;
-    vcl::TBitBtn* bBtnSecLotBoardDel = nullptr;
-    vcl::TLabel* lblMaxStopPriceLimit = nullptr;
-    vcl::TEdit* edtMaxStopPriceLimit = nullptr;
-    vcl::TCheckBox* cBoxCheckBuySellForPriceLimit = nullptr;
-    vcl::TCheckBox* cBoxDoNotUsePrevPriceOnCenterPriceAbsence = nullptr;
-    vcl::TLabel* lblCreditMiddle = nullptr;
-    vcl::TComboBox* rGrpCreditMiddle = nullptr;
-    vcl::TPanel* pnlCreditPriceLimit = nullptr;
-    vcl::TLabel* lblCreditSecMiddle = nullptr;
-    vcl::TComboBox* rGrpCreditSecMiddle = nullptr;
-    vcl::TPanel* pnlCreditSecPriceLimit = nullptr;
-    vcl::TPanel* pnlPriceLimitByTime = nullptr;
-    vcl::TPanel* pnlReferencePrice = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/limits/PriceLimitPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmMiddlePrice* frmMiddlePricePriceLimit = nullptr;

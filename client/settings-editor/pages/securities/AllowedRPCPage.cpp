@@ -1,5 +1,6 @@
 #include "pages/securities/AllowedRPCPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <map>
 
@@ -33,20 +34,7 @@ const FormRow kAllowedRPCPageRows[] = {
 #include "pages/securities/AllowedRPCPage.def"
 };
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr int kSecurityCodeLength = 12;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
-
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
 
 void Refuse(char& key)
 {
@@ -124,30 +112,9 @@ private:
 };
 
 VCL_PUBLISH_BEGIN(TAllowedRPCPage)
-VCL_FIELD(pcRPCandREPO)
-VCL_FIELD(tabRPCCOmmonRPC)
-VCL_FIELD(tabRPCByClass)
-VCL_FIELD(tabRestrictionsBySettlementCurrency)
-VCL_FIELD(Label177)
-VCL_FIELD(pnlGlobalAllowedSettleCodes)
-VCL_FIELD(rGrpGlobalAllowedSettleCodes)
-VCL_FIELD(memGlobalAllowedSettleCodes)
-VCL_FIELD(pnlGlobalProhibitedSettleCodes)
-VCL_FIELD(rGrpGlobalProhibitedSettleCodes)
-VCL_FIELD(memGlobalProhibitedSettleCodes)
-VCL_FIELD(Label178)
-VCL_FIELD(pnlGlobalAllowedPartners)
-VCL_FIELD(rGrpGlobalAllowedPartners)
-VCL_FIELD(memGlobalAllowedPartners)
-VCL_FIELD(pnlGlobalProhibitedPartners)
-VCL_FIELD(rGrpGlobalProhibitedPartners)
-VCL_FIELD(memGlobalProhibitedPartners)
-VCL_FIELD(Label294)
-VCL_FIELD(edtIgnorePartnerRestrictions)
-VCL_FIELD(pnlRepoClassesRestIfRecDateInTerm)
-VCL_FIELD(lblRepoClassesRestIfRecDateInTerm)
-VCL_FIELD(pnlProhibitREPOByFirstPartSideAndTerm)
-VCL_FIELD(lblProhibitREPOByFirstPartSideAndTerm)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/AllowedRPCPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(rGrpGlobalListClick)
 VCL_HANDLER(pnlGlobalListExit)

@@ -53,30 +53,9 @@ public:
     // The option-tree node of the mode.
     int ModeNode() const { return mode_ == 1 ? kSoftNode : kHardNode; }
 
-    vcl::TPageControl* pcRPCandREPO = nullptr;
-    vcl::TTabSheet* tabRPCCOmmonRPC = nullptr;
-    vcl::TTabSheet* tabRPCByClass = nullptr;
-    vcl::TTabSheet* tabRestrictionsBySettlementCurrency = nullptr;
-    vcl::TLabel* Label177 = nullptr;
-    vcl::TPanel* pnlGlobalAllowedSettleCodes = nullptr;
-    vcl::TRadioGroup* rGrpGlobalAllowedSettleCodes = nullptr;
-    vcl::TMemo* memGlobalAllowedSettleCodes = nullptr;
-    vcl::TPanel* pnlGlobalProhibitedSettleCodes = nullptr;
-    vcl::TRadioGroup* rGrpGlobalProhibitedSettleCodes = nullptr;
-    vcl::TMemo* memGlobalProhibitedSettleCodes = nullptr;
-    vcl::TLabel* Label178 = nullptr;
-    vcl::TPanel* pnlGlobalAllowedPartners = nullptr;
-    vcl::TRadioGroup* rGrpGlobalAllowedPartners = nullptr;
-    vcl::TMemo* memGlobalAllowedPartners = nullptr;
-    vcl::TPanel* pnlGlobalProhibitedPartners = nullptr;
-    vcl::TRadioGroup* rGrpGlobalProhibitedPartners = nullptr;
-    vcl::TMemo* memGlobalProhibitedPartners = nullptr;
-    vcl::TLabel* Label294 = nullptr;
-    vcl::TEdit* edtIgnorePartnerRestrictions = nullptr;
-    vcl::TPanel* pnlRepoClassesRestIfRecDateInTerm = nullptr;
-    vcl::TLabel* lblRepoClassesRestIfRecDateInTerm = nullptr;
-    vcl::TPanel* pnlProhibitREPOByFirstPartSideAndTerm = nullptr;
-    vcl::TLabel* lblProhibitREPOByFirstPartSideAndTerm = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/AllowedRPCPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;

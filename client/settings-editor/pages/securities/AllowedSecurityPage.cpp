@@ -1,5 +1,6 @@
 #include "pages/securities/AllowedSecurityPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <cmath>
@@ -35,22 +36,10 @@ const FormRow kAllowedSecurityPageRows[] = {
 
 constexpr int kClassCodeLength = 20;
 constexpr int kSecurityCodeLength = 12;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kDayEnd = 23.0 / 24 + 59.0 / 1440;
 
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
-
 // Copy, paste and cut, Backspace and Enter.
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 22 || key == 24 || key == 8 || key == kEnter;
-}
-
 // A list the file keeps as a comma list: a pasted ";" counts as a comma.
 AnsiString SortedListOf(AnsiString text)
 {
@@ -129,34 +118,9 @@ void FillClassCodeGrid(TStringGrid& grid, const TAllowedSecurityList& list)
 }
 
 VCL_PUBLISH_BEGIN(TAllowedSecurityPage)
-VCL_FIELD(pcASSecurities)
-VCL_FIELD(tsASSByClass)
-VCL_FIELD(tsASSBySecurities)
-VCL_FIELD(pnlAllowedSecur)
-VCL_FIELD(lblAllowedSecur)
-VCL_FIELD(pnlRestrictOpenSecur)
-VCL_FIELD(lblRestrictOpenSecur)
-VCL_FIELD(pnlRestrictSecurity)
-VCL_FIELD(lblRestrictSecurity)
-VCL_FIELD(lblRestrictSecurityTrdAccs)
-VCL_FIELD(memRestrictSecurityTrdAccs)
-VCL_FIELD(lblRestrictSecurityFromTime)
-VCL_FIELD(edtRestrictSecurityFromTime)
-VCL_FIELD(lblRestrictSecurityToTime)
-VCL_FIELD(edtRestrictSecurityToTime)
-VCL_FIELD(pnlRestrictOptionOrders)
-VCL_FIELD(lblRestrictOptionOrders)
-VCL_FIELD(strGrdRestrictOptionOrders)
-VCL_FIELD(bBtnRestrictOptionOrdersAdd)
-VCL_FIELD(bBtnRestrictOptionOrdersDel)
-VCL_FIELD(pnlAllowedISINPrefix)
-VCL_FIELD(lblAllowedISINPrefix)
-VCL_FIELD(edtAllowedISINPrefix)
-VCL_FIELD(cBoxAllowPosClosingForInvalidISINPrefix)
-VCL_FIELD(lblAllowPosClosingForInvalidISINPrefix)
-VCL_FIELD(pnlSecurityRestricted)
-VCL_FIELD(lblSecurityRestricted)
-VCL_FIELD(rGrpSecurityRestrictedSide)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/AllowedSecurityPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(pnlAllowedSecurExit)
 VCL_HANDLER(pnlRestrictOpenSecurExit)

@@ -46,34 +46,9 @@ public:
     bool ClassPanelChanged(int panel) const { return panels_[panel].changed; }
     bool SecurityRestrictedChanged() const { return securityRestrictedChanged_; }
 
-    vcl::TPageControl* pcASSecurities = nullptr;
-    vcl::TTabSheet* tsASSByClass = nullptr;
-    vcl::TTabSheet* tsASSBySecurities = nullptr;
-    vcl::TPanel* pnlAllowedSecur = nullptr;
-    vcl::TLabel* lblAllowedSecur = nullptr;
-    vcl::TPanel* pnlRestrictOpenSecur = nullptr;
-    vcl::TLabel* lblRestrictOpenSecur = nullptr;
-    vcl::TPanel* pnlRestrictSecurity = nullptr;
-    vcl::TLabel* lblRestrictSecurity = nullptr;
-    vcl::TLabel* lblRestrictSecurityTrdAccs = nullptr;
-    vcl::TMemo* memRestrictSecurityTrdAccs = nullptr;
-    vcl::TLabel* lblRestrictSecurityFromTime = nullptr;
-    vcl::TEdit* edtRestrictSecurityFromTime = nullptr;
-    vcl::TLabel* lblRestrictSecurityToTime = nullptr;
-    vcl::TEdit* edtRestrictSecurityToTime = nullptr;
-    vcl::TPanel* pnlRestrictOptionOrders = nullptr;
-    vcl::TLabel* lblRestrictOptionOrders = nullptr;
-    vcl::TStringGrid* strGrdRestrictOptionOrders = nullptr;
-    vcl::TBitBtn* bBtnRestrictOptionOrdersAdd = nullptr;
-    vcl::TBitBtn* bBtnRestrictOptionOrdersDel = nullptr;
-    vcl::TPanel* pnlAllowedISINPrefix = nullptr;
-    vcl::TLabel* lblAllowedISINPrefix = nullptr;
-    vcl::TMemo* edtAllowedISINPrefix = nullptr;
-    vcl::TCheckBox* cBoxAllowPosClosingForInvalidISINPrefix = nullptr;
-    vcl::TLabel* lblAllowPosClosingForInvalidISINPrefix = nullptr;
-    vcl::TPanel* pnlSecurityRestricted = nullptr;
-    vcl::TLabel* lblSecurityRestricted = nullptr;
-    vcl::TRadioGroup* rGrpSecurityRestrictedSide = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/AllowedSecurityPage.def"
+#include "pages/PageRowsEnd.h"
 
     TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
     TfrmClassesWithSecurs* frmRestrictOpenSecur = nullptr;

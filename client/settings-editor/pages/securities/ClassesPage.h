@@ -59,85 +59,9 @@ public:
     // The page's loader: shows the model.
     void FillClasses();
 
-    vcl::TLabel* lblMainMarginClasses = nullptr;
-    vcl::TMemo* memMainMarginClasses = nullptr;
-    vcl::TLabel* lblAuctionClasses = nullptr;
-    vcl::TMemo* memAuctionClasses = nullptr;
-    vcl::TLabel* lblCheckSecLotFactor = nullptr;
-    vcl::TMemo* memCheckSecLotFactor = nullptr;
-    vcl::TCheckBox* cBoxSkipOnDefaultSettleCode = nullptr;
-    vcl::TMemo* memSkipOnDefaultSettleCodeClasses = nullptr;
-    vcl::TLabel* lblNegDealClasses = nullptr;
-    vcl::TMemo* memNegDealClasses = nullptr;
-    vcl::TPanel* pnlQuantityNotInLotsClasses = nullptr;
-    vcl::TLabel* lblQuantityNotInLotsClasses = nullptr;
-    vcl::TMemo* memQuantityNotInLotsClasses = nullptr;
-    vcl::TLabel* lblCurrBoards = nullptr;
-    vcl::TMemo* memCurrBoards = nullptr;
-    vcl::TPanel* pnlStopOrdersCalcLimitClassesFilter = nullptr;
-    vcl::TLabel* lblStopOrdersCalcLimitClassesFilter = nullptr;
-    vcl::TCheckBox* cBoxStopOrdersCalcLimitClassesFilter = nullptr;
-    vcl::TMemo* memStopOrdersCalcLimitClassesFilter = nullptr;
-    vcl::TPanel* pnlBrokerQuoteBoard = nullptr;
-    vcl::TLabel* lblBrokerQuoteBoard = nullptr;
-    vcl::TPanel* pnlCheckCFIBoard = nullptr;
-    vcl::TLabel* lblCheckCFIBoard = nullptr;
-    vcl::TPanel* pnlIgnoreCheckLimits = nullptr;
-    vcl::TLabel* lblIgnoreCheckLimits = nullptr;
-    vcl::TPageControl* pcClassesSomeGroup = nullptr;
-    vcl::TTabSheet* tsAddMainMarginClasses = nullptr;
-    vcl::TLabel* lblAddMainMarginClasses = nullptr;
-    vcl::TMemo* memAddMainMarginClasses = nullptr;
-    vcl::TTabSheet* tsUseOpenFXRateClasses = nullptr;
-    vcl::TLabel* lblUseOpenFXRateClasses = nullptr;
-    vcl::TMemo* memUseOpenFXRateClasses = nullptr;
-    vcl::TTabSheet* tsTransferBoard = nullptr;
-    vcl::TPanel* pnlTransferBoard = nullptr;
-    vcl::TTabSheet* tsTransferMoneyBoard = nullptr;
-    vcl::TPanel* pnlTransferMoneyBoard = nullptr;
-    vcl::TTabSheet* tsProhibitMarketSellBoard = nullptr;
-    vcl::TPanel* pnlProhibitMarketSellBoard = nullptr;
-    vcl::TStringGrid* strGrdProhibitMarketSellBoard = nullptr;
-    vcl::TBitBtn* bBtnProhibitMarketSellBoardAdd = nullptr;
-    vcl::TBitBtn* bBtnProhibitMarketSellBoardDel = nullptr;
-    vcl::TTabSheet* tsIgnoreTSCommForTrade = nullptr;
-    vcl::TPanel* pnlIgnoreTSCommForTrade = nullptr;
-    vcl::TTabSheet* tsIgnoreMinTSCommForClasses = nullptr;
-    vcl::TPanel* pnlIgnoreMinTSCommForClasses = nullptr;
-    vcl::TTabSheet* tsClassesWithoutLimitKinds = nullptr;
-    vcl::TPanel* pnlClassesWithoutLimitKinds = nullptr;
-    vcl::TTabSheet* tsProhibitStopOrders = nullptr;
-    vcl::TPanel* pnlProhibitStopOrders = nullptr;
-    vcl::TTabSheet* tsTransactionSideEffectMarkClasses = nullptr;
-    vcl::TPanel* pnlTransactionSideEffectMarkClasses = nullptr;
-    vcl::TTabSheet* tsClassesWithoutPartExec = nullptr;
-    vcl::TPanel* pnlClassesWithoutPartExec = nullptr;
-    vcl::TTabSheet* tsClassesWithMarketOrders = nullptr;
-    vcl::TPanel* pnlClassesWithMarketOrders = nullptr;
-    vcl::TTabSheet* tsClassesWithT0WritingOff = nullptr;
-    vcl::TPanel* pnlClassesWithT0WritingOff = nullptr;
-    vcl::TTabSheet* tsOMSClassesWithAutoRecalc = nullptr;
-    vcl::TPanel* pnlOMSClassesWithAutoRecalc = nullptr;
-    vcl::TTabSheet* tsClassesWithIgnoringDelayedUSTrades = nullptr;
-    vcl::TPanel* pnlClassesWithIgnoringDelayedUSTrades = nullptr;
-    vcl::TTabSheet* tsREPOMClassesWithRoundedTotalACI = nullptr;
-    vcl::TPanel* pnlREPOMClassesWithRoundedTotalACI = nullptr;
-    vcl::TTabSheet* tsNegRepoSecPartAccountClasses = nullptr;
-    vcl::TPanel* pnlNegRepoSecPartAccountClasses = nullptr;
-    vcl::TTabSheet* tsDerivativesClassesUsingCommRatesFromTS = nullptr;
-    vcl::TPanel* pnlDerivativesClassesUsingCommRatesFromTS = nullptr;
-    vcl::TTabSheet* tsClassesWithAccDebtTags = nullptr;
-    vcl::TPanel* pnlClassesWithAccDebtTags = nullptr;
-    vcl::TTabSheet* tsCurrBoardsCommission = nullptr;
-    vcl::TTabSheet* tsOrderMinValue = nullptr;
-    vcl::TTabSheet* tsMaxOrderQuantity = nullptr;
-    vcl::TTabSheet* tsMinOrderQuantity = nullptr;
-    vcl::TTabSheet* tsClientMarketOrderPercentByClasses = nullptr;
-    vcl::TTabSheet* tsSettleCodeToLimitKind = nullptr;
-    vcl::TTabSheet* tsClassesWithDifferentCurrencies = nullptr;
-    vcl::TTabSheet* tsProhibitMarketSellBoardShort = nullptr;
-    vcl::TTabSheet* tsAllowMarketSellBoardShort = nullptr;
-    vcl::TTabSheet* tsGrossLimitNoRefundClasses = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/ClassesPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmClassesWithAllSecurs* frmProhibitMarketSellBoardShort = nullptr;

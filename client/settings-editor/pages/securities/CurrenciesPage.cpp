@@ -29,14 +29,9 @@ const FormRow kCurrenciesPageRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TCurrenciesPage)
-VCL_FIELD(cBoxSupportMultiCurrency)
-VCL_FIELD(pnlCurrencies)
-VCL_FIELD(pnlClientsNoMultiCurrency)
-VCL_FIELD(lblClientsNoMultiCurrency1)
-VCL_FIELD(lblClientsNoMultiCurrency2)
-VCL_FIELD(memClientsNoMultiCurrency)
-VCL_FIELD(pnlClassesWithTradeCurrency)
-VCL_FIELD(lblClassesWithTradeCurrency)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/CurrenciesPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(cBoxSupportMultiCurrencyClick)
 VCL_HANDLER(memClientsNoMultiCurrencyExit)

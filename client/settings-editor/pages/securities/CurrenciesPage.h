@@ -35,14 +35,9 @@ public:
     void Bind(TOptDealer& model);
     void FillCurrenciesPage();
 
-    vcl::TCheckBox* cBoxSupportMultiCurrency = nullptr;
-    vcl::TPanel* pnlCurrencies = nullptr;
-    vcl::TPanel* pnlClientsNoMultiCurrency = nullptr;
-    vcl::TLabel* lblClientsNoMultiCurrency1 = nullptr;
-    vcl::TLabel* lblClientsNoMultiCurrency2 = nullptr;
-    vcl::TMemo* memClientsNoMultiCurrency = nullptr;
-    vcl::TPanel* pnlClassesWithTradeCurrency = nullptr;
-    vcl::TLabel* lblClassesWithTradeCurrency = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/CurrenciesPage.def"
+#include "pages/PageRowsEnd.h"
     TfrmAddMultiCurrency* frmCurrencyDiscount = nullptr;
     TfrmTableClassesOneColumn* frmClassesWithTradeCurrency = nullptr;
 

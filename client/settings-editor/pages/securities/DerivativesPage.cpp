@@ -1,5 +1,6 @@
 #include "pages/securities/DerivativesPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 
@@ -48,7 +49,6 @@ const TSwitchRow kSwitches[] = {
 #include "pages/securities/DerivativesSwitches.def"
 };
 
-constexpr char kEscapeKey = 27;
 constexpr int kFirmCodeLength = 12;
 
 TTreeNode* PageNode()
@@ -57,11 +57,6 @@ TTreeNode* PageNode()
     if (window == nullptr || window->treeOptions == nullptr)
         return nullptr;
     return window->treeOptions->Items().Item(TDerivativesPage::kNode);
-}
-
-bool IsControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
 }
 
 AnsiString JoinedList(const TStrings& list)
@@ -93,31 +88,9 @@ bool ReadDays(const AnsiString& text, int& days)
 VCL_PUBLISH_BEGIN(TDerivativesPage)
 #define DERIVATIVES_SWITCH(box, field, left, top, width, captionRu, captionEn) VCL_FIELD(box)
 #include "pages/securities/DerivativesSwitches.def"
-VCL_FIELD(pnlVarMarginClasses)
-VCL_FIELD(lblDaysToExpiry)
-VCL_FIELD(edtDaysToExpiry)
-VCL_FIELD(gBoxColibriCalcMargin)
-VCL_FIELD(cBoxPortfolioValueModePlus)
-VCL_FIELD(cBoxPortfolioValueModeMinus)
-VCL_FIELD(lblZeroCollateralAllowedClasses)
-VCL_FIELD(memZeroCollateralAllowedClasses)
-VCL_FIELD(lblSpotClasses)
-VCL_FIELD(memSpotClasses)
-VCL_FIELD(lblReversePerevorotGO)
-VCL_FIELD(memReversePerevorotGO)
-VCL_FIELD(gBoxClearingTime)
-VCL_FIELD(rGrpClearingTimeAuto)
-VCL_FIELD(rGrpClearingTimeSchedule)
-VCL_FIELD(edtClearingTime)
-VCL_FIELD(gBoxPromClearingTime)
-VCL_FIELD(rGrpPromClearingTimeAuto)
-VCL_FIELD(rGrpPromClearingTimeSchedule)
-VCL_FIELD(edtPromClearingTime)
-VCL_FIELD(strRTSFirmCodes)
-VCL_FIELD(bBtnRTSFirmCodeAdd)
-VCL_FIELD(bBtnRTSFirmCodeDel)
-VCL_FIELD(pnlRTSClientCodes)
-VCL_FIELD(pnlBaseAssets)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/DerivativesPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(SwitchClick)
 VCL_HANDLER(ClassListMemoExit)
@@ -444,7 +417,7 @@ void TDerivativesPage::strRTSFirmCodesKeyPress(TObject*, char& key)
         grid.FocusCell(grid.Col(), std::min(grid.Row() + 1, grid.RowCount() - 1));
         return;
     }
-    if (key == kEscapeKey)
+    if (key == kEscape)
     {
         if (grid.EditorMode() && FirmOfRow(grid.Row()) != nullptr && Trim(EditedText(grid)).empty())
         {
@@ -455,7 +428,7 @@ void TDerivativesPage::strRTSFirmCodesKeyPress(TObject*, char& key)
     }
     const bool latin = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
     const bool digit = key >= '0' && key <= '9';
-    if (latin || digit || IsControlKey(key))
+    if (latin || digit || PassingControlKey(key))
         return;
     key = 0;
     MessageBeep(0);

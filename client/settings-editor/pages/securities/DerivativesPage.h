@@ -47,31 +47,9 @@ public:
 
 #define DERIVATIVES_SWITCH(box, field, left, top, width, captionRu, captionEn) vcl::TCheckBox* box = nullptr;
 #include "pages/securities/DerivativesSwitches.def"
-    vcl::TPanel* pnlVarMarginClasses = nullptr;
-    vcl::TLabel* lblDaysToExpiry = nullptr;
-    vcl::TEdit* edtDaysToExpiry = nullptr;
-    vcl::TGroupBox* gBoxColibriCalcMargin = nullptr;
-    vcl::TCheckBox* cBoxPortfolioValueModePlus = nullptr;
-    vcl::TCheckBox* cBoxPortfolioValueModeMinus = nullptr;
-    vcl::TLabel* lblZeroCollateralAllowedClasses = nullptr;
-    vcl::TMemo* memZeroCollateralAllowedClasses = nullptr;
-    vcl::TLabel* lblSpotClasses = nullptr;
-    vcl::TMemo* memSpotClasses = nullptr;
-    vcl::TLabel* lblReversePerevorotGO = nullptr;
-    vcl::TMemo* memReversePerevorotGO = nullptr;
-    vcl::TGroupBox* gBoxClearingTime = nullptr;
-    vcl::TRadioButton* rGrpClearingTimeAuto = nullptr;
-    vcl::TRadioButton* rGrpClearingTimeSchedule = nullptr;
-    vcl::TEdit* edtClearingTime = nullptr;
-    vcl::TGroupBox* gBoxPromClearingTime = nullptr;
-    vcl::TRadioButton* rGrpPromClearingTimeAuto = nullptr;
-    vcl::TRadioButton* rGrpPromClearingTimeSchedule = nullptr;
-    vcl::TEdit* edtPromClearingTime = nullptr;
-    vcl::TStringGrid* strRTSFirmCodes = nullptr;
-    vcl::TBitBtn* bBtnRTSFirmCodeAdd = nullptr;
-    vcl::TBitBtn* bBtnRTSFirmCodeDel = nullptr;
-    vcl::TPanel* pnlRTSClientCodes = nullptr;
-    vcl::TPanel* pnlBaseAssets = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/DerivativesPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmClassesWithVarMarginCalc* frameClassesWithVarMarginCalc = nullptr;

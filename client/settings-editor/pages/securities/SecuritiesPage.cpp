@@ -1,5 +1,7 @@
 #include "pages/securities/SecuritiesPage.h"
 
+#include "pages/CorrelationGrid.h"
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 #include <cstdint>
@@ -38,8 +40,6 @@ namespace
 const FormRow kSecuritiesPageRows[] = {
 #include "pages/securities/SecuritiesPage.def"
 };
-
-constexpr char kEscapeKey = 27;
 
 TTreeNode* PageNode()
 {
@@ -96,39 +96,9 @@ const TSecuritiesPage::KeyValueGrid* KeyValueGrids();
 } // namespace
 
 VCL_PUBLISH_BEGIN(TSecuritiesPage)
-VCL_FIELD(pnlAddCorrelation)
-VCL_FIELD(pnlSecurityToLimitKind)
-VCL_FIELD(pnlRestrictSecuritiesPropotionInCollateral)
-VCL_FIELD(lblRestrictSecuritiesPropotionInCollateral)
-VCL_FIELD(strGrdRestrictSecuritiesPropotionInCollateral)
-VCL_FIELD(bBtnRestrictSecuritiesPropotionInCollateralAdd)
-VCL_FIELD(bBtnRestrictSecuritiesPropotionInCollateralDel)
-VCL_FIELD(pcSecursCommon)
-VCL_FIELD(tsMinOrderQuantityInSetTime)
-VCL_FIELD(pnlMinOrderQuantityInSetTime)
-VCL_FIELD(strGrdMinOrderQuantityInSetTime)
-VCL_FIELD(bBtnMinOrderQuantityInSetTimeAdd)
-VCL_FIELD(bBtnMinOrderQuantityInSetTimeDel)
-VCL_FIELD(tsReplaceableInstruments)
-VCL_FIELD(pnlReplaceableInstruments)
-VCL_FIELD(strGrdReplaceableInstruments)
-VCL_FIELD(bBtnReplaceableInstrumentsAdd)
-VCL_FIELD(bBtnReplaceableInstrumentsDel)
-VCL_FIELD(tsSubstitutableCurrencies)
-VCL_FIELD(pnlSubstitutableCurrencies)
-VCL_FIELD(strGrdSubstitutableCurrencies)
-VCL_FIELD(bBtnSubstitutableCurrenciesAdd)
-VCL_FIELD(bBtnSubstitutableCurrenciesDel)
-VCL_FIELD(tsFloodControlByInstrument)
-VCL_FIELD(tsMarketToLimitOrderPricePercent)
-VCL_FIELD(tsTranoutTag)
-VCL_FIELD(tsSetsOfInstruments)
-VCL_FIELD(cbUseSetsForNonTemplateClients)
-VCL_FIELD(tsInstrumentsWithoutCurrencyRisk)
-VCL_FIELD(tsPositionPriceCurrency)
-VCL_FIELD(cBoxFillPosPriceCurrForSecExclBonds)
-VCL_FIELD(cBoxFillPosPriceCurrForBonds)
-VCL_FIELD(tsGroupsOfInstruments)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/SecuritiesPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(pnlAddCorrelationExit)
 VCL_HANDLER(GridEnter)
@@ -322,49 +292,16 @@ void TSecuritiesPage::pnlAddCorrelationExit(TObject*)
             return;
         }
     }
-    const int rows = HasDataRows(grid) ? grid.RowCount() : 1;
-    for (int r = 1; r < rows; ++r)
-    {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        if (first.empty())
-            continue;
-        const AnsiString second = Trim(grid.Cells(1, r));
-        for (int i = r + 1; i < rows; ++i)
-        {
-            if (!Trim(grid.Cells(1, i)).empty() && Trim(grid.Cells(0, i)) == first)
-                return ReportRepeatedInstrument(first, r);
-        }
-        if (first == second)
-            return ReportRepeatedInstrument(first, r);
-        if (!second.empty())
-        {
-            for (int i = r + 1; i < rows; ++i)
-            {
-                if (Trim(grid.Cells(1, i)) == second)
-                    return ReportRepeatedInstrument(second, r);
-            }
-        }
-    }
+    AnsiString code;
+    int row = 0;
+    if (RepeatedCorrelationCode(grid, code, row))
+        return ReportRepeatedInstrument(code, row);
     TOwnedList<TCorrelationItem> taken;
-    for (int r = 1; r < rows; ++r)
+    if (!ReadCorrelationRows(grid, taken, row))
     {
-        const AnsiString first = Trim(grid.Cells(0, r));
-        const AnsiString second = Trim(grid.Cells(1, r));
-        if (first.empty() || second.empty())
-            continue;
-        auto item = std::make_unique<TCorrelationItem>();
-        item->first = first.substr(0, 12);
-        item->second = second.substr(0, 12);
-        item->mode = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(grid.Objects(2, r)));
-        item->currency = Trim(grid.Cells(3, r)).substr(0, 12);
-        if (!TryStrToFloat(Trim(grid.Cells(4, r)), item->discount) ||
-            !TryStrToFloat(Trim(grid.Cells(5, r)), item->spread))
-        {
-            ShowMessage(Text(TextId::PageIncorrectData));
-            Failed(grid, 0, r, nullptr);
-            return;
-        }
-        taken.push_back(std::move(item));
+        ShowMessage(Text(TextId::PageIncorrectData));
+        Failed(grid, 0, row, nullptr);
+        return;
     }
     const int repeated = FindDuplicateInGridColumn(grid, 0);
     if (repeated > 0)
@@ -646,7 +583,7 @@ void TSecuritiesPage::KeyValueGridKeyPress(TObject* sender, char& key)
         grid.FocusCell(grid.Col(), std::min(grid.Row() + 1, grid.RowCount() - 1));
         return;
     }
-    if (key == kEscapeKey && grid.EditorMode() && grid.Row() >= 1)
+    if (key == kEscape && grid.EditorMode() && grid.Row() >= 1)
     {
         key = 0;
         if (Trim(grid.Cells(0, grid.Row())).empty())

@@ -66,39 +66,9 @@ public:
     bool RefuseSheetGrid(vcl::TStringGrid& grid, vcl::TTabSheet& sheet);
     bool RefuseRepeatedCode(vcl::TStringGrid& grid, vcl::TTabSheet& sheet, int repeated);
 
-    vcl::TPanel* pnlAddCorrelation = nullptr;
-    vcl::TPanel* pnlSecurityToLimitKind = nullptr;
-    vcl::TPanel* pnlRestrictSecuritiesPropotionInCollateral = nullptr;
-    vcl::TLabel* lblRestrictSecuritiesPropotionInCollateral = nullptr;
-    vcl::TStringGrid* strGrdRestrictSecuritiesPropotionInCollateral = nullptr;
-    vcl::TBitBtn* bBtnRestrictSecuritiesPropotionInCollateralAdd = nullptr;
-    vcl::TBitBtn* bBtnRestrictSecuritiesPropotionInCollateralDel = nullptr;
-    vcl::TPageControl* pcSecursCommon = nullptr;
-    vcl::TTabSheet* tsMinOrderQuantityInSetTime = nullptr;
-    vcl::TPanel* pnlMinOrderQuantityInSetTime = nullptr;
-    vcl::TStringGrid* strGrdMinOrderQuantityInSetTime = nullptr;
-    vcl::TBitBtn* bBtnMinOrderQuantityInSetTimeAdd = nullptr;
-    vcl::TBitBtn* bBtnMinOrderQuantityInSetTimeDel = nullptr;
-    vcl::TTabSheet* tsReplaceableInstruments = nullptr;
-    vcl::TPanel* pnlReplaceableInstruments = nullptr;
-    vcl::TStringGrid* strGrdReplaceableInstruments = nullptr;
-    vcl::TBitBtn* bBtnReplaceableInstrumentsAdd = nullptr;
-    vcl::TBitBtn* bBtnReplaceableInstrumentsDel = nullptr;
-    vcl::TTabSheet* tsSubstitutableCurrencies = nullptr;
-    vcl::TPanel* pnlSubstitutableCurrencies = nullptr;
-    vcl::TStringGrid* strGrdSubstitutableCurrencies = nullptr;
-    vcl::TBitBtn* bBtnSubstitutableCurrenciesAdd = nullptr;
-    vcl::TBitBtn* bBtnSubstitutableCurrenciesDel = nullptr;
-    vcl::TTabSheet* tsFloodControlByInstrument = nullptr;
-    vcl::TTabSheet* tsMarketToLimitOrderPricePercent = nullptr;
-    vcl::TTabSheet* tsTranoutTag = nullptr;
-    vcl::TTabSheet* tsSetsOfInstruments = nullptr;
-    vcl::TCheckBox* cbUseSetsForNonTemplateClients = nullptr;
-    vcl::TTabSheet* tsInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TTabSheet* tsPositionPriceCurrency = nullptr;
-    vcl::TCheckBox* cBoxFillPosPriceCurrForSecExclBonds = nullptr;
-    vcl::TCheckBox* cBoxFillPosPriceCurrForBonds = nullptr;
-    vcl::TTabSheet* tsGroupsOfInstruments = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/SecuritiesPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmAddCorrelation* frmAddCorrelation = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/securities/SecurityOnTrdAccPage.h"
 
+#include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include <algorithm>
 
@@ -23,14 +24,7 @@ const FormRow kSecurityOnTrdAccPageRows[] = {
 #include "pages/securities/SecurityOnTrdAccPage.def"
 };
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr int kAccountLength = 12;
-
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 8 || key == 13 || key == 22 || key == 24;
-}
 
 bool AccountKey(char key)
 {
@@ -63,18 +57,9 @@ void FillTrdAccGrid(TStringGrid& grid, const TOwnedList<TSecurityTrdAcc>& list)
 }
 
 VCL_PUBLISH_BEGIN(TSecurityOnTrdAccPage)
-VCL_FIELD(pnlSecOnTrdAcc)
-VCL_FIELD(lblSecOnTrdAcc)
-VCL_FIELD(strGrdSecOnTrdAcc)
-VCL_FIELD(memSecOnTrdAcc)
-VCL_FIELD(bBtnSecOnTrdAccAdd)
-VCL_FIELD(bBtnSecOnTrdAccDel)
-VCL_FIELD(pnlSecProhOnTrdAcc)
-VCL_FIELD(lblSecProhOnTrdAcc)
-VCL_FIELD(strGrdSecProhOnTrdAcc)
-VCL_FIELD(memSecProhOnTrdAcc)
-VCL_FIELD(bBtnSecProhOnTrdAccAdd)
-VCL_FIELD(bBtnSecProhOnTrdAccDel)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/securities/SecurityOnTrdAccPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(TrdAccGridEnter)
 VCL_HANDLER(TrdAccGridKeyDown)

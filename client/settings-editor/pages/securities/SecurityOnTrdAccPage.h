@@ -33,18 +33,9 @@ public:
     // cleared.
     void FillSecurityOnTrdAccPage();
 
-    vcl::TPanel* pnlSecOnTrdAcc = nullptr;
-    vcl::TLabel* lblSecOnTrdAcc = nullptr;
-    vcl::TStringGrid* strGrdSecOnTrdAcc = nullptr;
-    vcl::TMemo* memSecOnTrdAcc = nullptr;
-    vcl::TBitBtn* bBtnSecOnTrdAccAdd = nullptr;
-    vcl::TBitBtn* bBtnSecOnTrdAccDel = nullptr;
-    vcl::TPanel* pnlSecProhOnTrdAcc = nullptr;
-    vcl::TLabel* lblSecProhOnTrdAcc = nullptr;
-    vcl::TStringGrid* strGrdSecProhOnTrdAcc = nullptr;
-    vcl::TMemo* memSecProhOnTrdAcc = nullptr;
-    vcl::TBitBtn* bBtnSecProhOnTrdAccAdd = nullptr;
-    vcl::TBitBtn* bBtnSecProhOnTrdAccDel = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/securities/SecurityOnTrdAccPage.def"
+#include "pages/PageRowsEnd.h"
 
     bool SecOnTrdAccChanged = false;
     bool SecProhOnTrdAccChanged = false;

@@ -1,5 +1,7 @@
 #include "pages/templates/RestrictionTemplatesPage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -46,21 +48,8 @@ const FormRow kRestrictionTemplatesPageRows[] = {
 };
 
 constexpr std::uint32_t kIndexBuckets = 300000;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-
-bool LatinLetterOrDigit(char key)
-{
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
 
 // Copy, paste and cut, Backspace and Enter.
-bool PassingControlKey(char key)
-{
-    return key == 3 || key == 22 || key == 24 || key == kBackspace || key == kEnter;
-}
-
 void RefuseKey(char& key)
 {
     key = 0;
@@ -515,57 +504,9 @@ private:
 // -------------------------------------------------------------- page
 
 VCL_PUBLISH_BEGIN(TRestrictionTemplatesPage)
-VCL_FIELD(pnlTemplateRestrictions)
-VCL_FIELD(lblTemplateRestrictions)
-VCL_FIELD(strGrdTemplateRestrictions)
-VCL_FIELD(bBtnTemplateRestrictionsAdd)
-VCL_FIELD(bBtnTemplateRestrictionsDel)
-VCL_FIELD(lblTemplateRestrictionsClients)
-VCL_FIELD(memTemplateRestrictions)
-VCL_FIELD(lblIncludeClientWithLeverageRestrTempl)
-VCL_FIELD(edtIncludeClientWithLeverageRestrTempl)
-VCL_FIELD(UpDownLeverageRestTempl)
-VCL_FIELD(cBoxCValUnvestorsTemplate)
-VCL_FIELD(lblAccessToComplexInstrumentsTemplate)
-VCL_FIELD(edtAccessToComplexInstrumentsTemplate)
-VCL_FIELD(pnlAllowedISINPrefixTemplate)
-VCL_FIELD(lblAllowedISINPrefixTemplate)
-VCL_FIELD(edtAllowedISINPrefixTemplate)
-VCL_FIELD(cBoxAllowPosClosingForInvalidISINPrefixTemplate)
-VCL_FIELD(lblAllowPosClosingForInvalidISINPrefixTemplate)
-VCL_FIELD(pcTemplateRestrictSomeSecurities)
-VCL_FIELD(tsTRSecurityAllowed)
-VCL_FIELD(tsTRSecurityRestricted)
-VCL_FIELD(tsTRAddSecurityRestricted)
-VCL_FIELD(tsTRPriceLimitByTime)
-VCL_FIELD(tsTROrderMaxValue)
-VCL_FIELD(tsTRMaxPositionLimit)
-VCL_FIELD(tsTRMaxOrderQuantity)
-VCL_FIELD(tsTRRestOrdVolumeByAvgTurnover)
-VCL_FIELD(tsTRAddRestOrdVolumeByAvgTurnover)
-VCL_FIELD(tabTemplateRestrictionsBySettlementCurrency)
-VCL_FIELD(tabTemplateAddRestrictionsBySettlementCurrency)
-VCL_FIELD(tabRestrictionsByCPAndRepoTerm)
-VCL_FIELD(tabAddRestrictionsByCPAndRepoTerm)
-VCL_FIELD(tabRestrictionsByValueAndSettlementCurrency)
-VCL_FIELD(tabAddRestrictionsByValueAndSettlementCurrency)
-VCL_FIELD(tabRestrictionsMaxSettleDateByAssetType)
-VCL_FIELD(pnlTRSecurityAllowed)
-VCL_FIELD(lblTRSecurityAllowed)
-VCL_FIELD(pnlTRRestrictREPOByFirstPartSide)
-VCL_FIELD(lblTRRestrictREPOByFirstPartSide)
-VCL_FIELD(rGrpTRRRbFPS)
-VCL_FIELD(pnlTRSecurityRestricted)
-VCL_FIELD(lblTRSecurityRestricted)
-VCL_FIELD(rGrpTRSecurityRestrictedSide)
-VCL_FIELD(pnlTRProhibitREPOByFirstPartSideAndTerm)
-VCL_FIELD(lblTRProhibitREPOByFirstPartSideAndTerm)
-VCL_FIELD(pnlTRAddSecurityRestricted)
-VCL_FIELD(lblTRAddSecurityRestricted)
-VCL_FIELD(rGrpTRAddSecurityRestrictedSide)
-VCL_FIELD(pnlTRAddProhibitREPOByFirstPartSideAndTerm)
-VCL_FIELD(lblTRAddProhibitREPOByFirstPartSideAndTerm)
-VCL_FIELD(pnlTRAddRestOrdVolumeByAvgTurnover)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/templates/RestrictionTemplatesPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdTemplateRestrictionsEnter)
 VCL_HANDLER(strGrdTemplateRestrictionsExit)
@@ -576,11 +517,6 @@ VCL_HANDLER(strGrdTemplateRestrictionsSetEditText)
 VCL_HANDLER(memTemplateRestrictionsExit)
 VCL_HANDLER(bBtnTemplateRestrictionsAddClick)
 VCL_HANDLER(bBtnTemplateRestrictionsDelClick)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplChange)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplExit)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplKeyPress)
-VCL_HANDLER(edtIncludeClientWithLeverageRestrTemplKeyDown)
-VCL_HANDLER(UpDownLeverageRestTemplClick)
 VCL_HANDLER(cBoxCValUnvestorsTemplateExit)
 VCL_HANDLER(edtAccessToComplexInstrumentsTemplateKeyPress)
 VCL_HANDLER(edtAccessToComplexInstrumentsTemplateExit)
@@ -648,9 +584,7 @@ TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame
                                                               r->HasIncludeClientsWithLeverage = !whole.empty();
                                                           }
                                                       });
-    // The form rows bind no up-down event: it is bound here.
-    UpDownLeverageRestTempl->OnChangingPosition =
-        TNotifyEvent(this, &TRestrictionTemplatesPage::UpDownLeverageRestTemplClick);
+    leverage_->BindEvents([this] { return filling_; }, [this] { return CurrentTemplate() != nullptr && !filling_; });
     strGrdTemplateRestrictions->SetLeftCol(0);
     strGrdTemplateRestrictions->SetCol(0);
     pcTemplateRestrictSomeSecurities->SetActivePage(tsTRSecurityAllowed);
@@ -1087,33 +1021,6 @@ void TRestrictionTemplatesPage::memTemplateRestrictionsExit(TObject*)
 }
 
 // --------------------------------------------------------- single values
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplChange(TObject*)
-{
-    if (!filling_)
-        leverage_->Change();
-}
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplExit(TObject*)
-{
-    if (CurrentTemplate() != nullptr && !filling_)
-        leverage_->Exit();
-}
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplKeyPress(TObject*, char& key)
-{
-    leverage_->KeyPress(key);
-}
-
-void TRestrictionTemplatesPage::edtIncludeClientWithLeverageRestrTemplKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    leverage_->KeyDown(key, shift);
-}
-
-void TRestrictionTemplatesPage::UpDownLeverageRestTemplClick(TObject*)
-{
-    leverage_->UpDownClick();
-}
 
 void TRestrictionTemplatesPage::cBoxCValUnvestorsTemplateExit(TObject*)
 {

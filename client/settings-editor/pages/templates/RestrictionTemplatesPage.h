@@ -67,57 +67,9 @@ public:
     bool ProhibitREPOFrameChanged = false;
     bool AddProhibitREPOFrameChanged = false;
 
-    vcl::TPanel* pnlTemplateRestrictions = nullptr;
-    vcl::TLabel* lblTemplateRestrictions = nullptr;
-    vcl::TStringGrid* strGrdTemplateRestrictions = nullptr;
-    vcl::TBitBtn* bBtnTemplateRestrictionsAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateRestrictionsDel = nullptr;
-    vcl::TLabel* lblTemplateRestrictionsClients = nullptr;
-    vcl::TMemo* memTemplateRestrictions = nullptr;
-    vcl::TLabel* lblIncludeClientWithLeverageRestrTempl = nullptr;
-    vcl::TEdit* edtIncludeClientWithLeverageRestrTempl = nullptr;
-    vcl::TUpDown* UpDownLeverageRestTempl = nullptr;
-    vcl::TCheckBox* cBoxCValUnvestorsTemplate = nullptr;
-    vcl::TLabel* lblAccessToComplexInstrumentsTemplate = nullptr;
-    vcl::TEdit* edtAccessToComplexInstrumentsTemplate = nullptr;
-    vcl::TPanel* pnlAllowedISINPrefixTemplate = nullptr;
-    vcl::TLabel* lblAllowedISINPrefixTemplate = nullptr;
-    vcl::TMemo* edtAllowedISINPrefixTemplate = nullptr;
-    vcl::TCheckBox* cBoxAllowPosClosingForInvalidISINPrefixTemplate = nullptr;
-    vcl::TLabel* lblAllowPosClosingForInvalidISINPrefixTemplate = nullptr;
-    vcl::TPageControl* pcTemplateRestrictSomeSecurities = nullptr;
-    vcl::TTabSheet* tsTRSecurityAllowed = nullptr;
-    vcl::TTabSheet* tsTRSecurityRestricted = nullptr;
-    vcl::TTabSheet* tsTRAddSecurityRestricted = nullptr;
-    vcl::TTabSheet* tsTRPriceLimitByTime = nullptr;
-    vcl::TTabSheet* tsTROrderMaxValue = nullptr;
-    vcl::TTabSheet* tsTRMaxPositionLimit = nullptr;
-    vcl::TTabSheet* tsTRMaxOrderQuantity = nullptr;
-    vcl::TTabSheet* tsTRRestOrdVolumeByAvgTurnover = nullptr;
-    vcl::TTabSheet* tsTRAddRestOrdVolumeByAvgTurnover = nullptr;
-    vcl::TTabSheet* tabTemplateRestrictionsBySettlementCurrency = nullptr;
-    vcl::TTabSheet* tabTemplateAddRestrictionsBySettlementCurrency = nullptr;
-    vcl::TTabSheet* tabRestrictionsByCPAndRepoTerm = nullptr;
-    vcl::TTabSheet* tabAddRestrictionsByCPAndRepoTerm = nullptr;
-    vcl::TTabSheet* tabRestrictionsByValueAndSettlementCurrency = nullptr;
-    vcl::TTabSheet* tabAddRestrictionsByValueAndSettlementCurrency = nullptr;
-    vcl::TTabSheet* tabRestrictionsMaxSettleDateByAssetType = nullptr;
-    vcl::TPanel* pnlTRSecurityAllowed = nullptr;
-    vcl::TLabel* lblTRSecurityAllowed = nullptr;
-    vcl::TPanel* pnlTRRestrictREPOByFirstPartSide = nullptr;
-    vcl::TLabel* lblTRRestrictREPOByFirstPartSide = nullptr;
-    vcl::TRadioGroup* rGrpTRRRbFPS = nullptr;
-    vcl::TPanel* pnlTRSecurityRestricted = nullptr;
-    vcl::TLabel* lblTRSecurityRestricted = nullptr;
-    vcl::TRadioGroup* rGrpTRSecurityRestrictedSide = nullptr;
-    vcl::TPanel* pnlTRProhibitREPOByFirstPartSideAndTerm = nullptr;
-    vcl::TLabel* lblTRProhibitREPOByFirstPartSideAndTerm = nullptr;
-    vcl::TPanel* pnlTRAddSecurityRestricted = nullptr;
-    vcl::TLabel* lblTRAddSecurityRestricted = nullptr;
-    vcl::TRadioGroup* rGrpTRAddSecurityRestrictedSide = nullptr;
-    vcl::TPanel* pnlTRAddProhibitREPOByFirstPartSideAndTerm = nullptr;
-    vcl::TLabel* lblTRAddProhibitREPOByFirstPartSideAndTerm = nullptr;
-    vcl::TPanel* pnlTRAddRestOrdVolumeByAvgTurnover = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/templates/RestrictionTemplatesPage.def"
+#include "pages/PageRowsEnd.h"
 
     // The embedded frames (null where the editor has no such frame).
 #define RESTRICTION_LIST(frame, family, panel, side, field, index, codeLength, slash, flag)                            \
@@ -150,11 +102,6 @@ public:
     void memTemplateRestrictionsExit(vcl::TObject* sender);
     void bBtnTemplateRestrictionsAddClick(vcl::TObject* sender);
     void bBtnTemplateRestrictionsDelClick(vcl::TObject* sender);
-    void edtIncludeClientWithLeverageRestrTemplChange(vcl::TObject* sender);
-    void edtIncludeClientWithLeverageRestrTemplExit(vcl::TObject* sender);
-    void edtIncludeClientWithLeverageRestrTemplKeyPress(vcl::TObject* sender, char& key);
-    void edtIncludeClientWithLeverageRestrTemplKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void UpDownLeverageRestTemplClick(vcl::TObject* sender);
     void cBoxCValUnvestorsTemplateExit(vcl::TObject* sender);
     void edtAccessToComplexInstrumentsTemplateKeyPress(vcl::TObject* sender, char& key);
     void edtAccessToComplexInstrumentsTemplateExit(vcl::TObject* sender);

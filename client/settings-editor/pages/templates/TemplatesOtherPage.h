@@ -48,54 +48,9 @@ public:
     // While the board tags are checked the page is not refilled.
     bool CheckingTags() const;
 
-    vcl::TPageControl* pcTemplateOther = nullptr;
-    vcl::TTabSheet* tsTemplateSW = nullptr;
-    vcl::TPanel* pnlTemplateSecurityWeight = nullptr;
-    vcl::TLabel* lblTemplateSWList = nullptr;
-    vcl::TLabel* lblTemplateSWSecurities = nullptr;
-    vcl::TStringGrid* strGrdTemplateSW = nullptr;
-    vcl::TBitBtn* bBtnTemplateSWAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateSWDel = nullptr;
-    vcl::TTabSheet* tsTemplateSecurityDiscounts = nullptr;
-    vcl::TPanel* pnlTemplateSecurityDiscounts = nullptr;
-    vcl::TTabSheet* tsTemplateMarketRiskRate = nullptr;
-    vcl::TPanel* pnlTemplateMarketRiskRate = nullptr;
-    vcl::TTabSheet* tsTemplateBoardTag = nullptr;
-    vcl::TPanel* pnlTemplateBoardTag = nullptr;
-    vcl::TLabel* lblTemplateBoardTag = nullptr;
-    vcl::TStringGrid* strGrdTemplateBoardTag = nullptr;
-    vcl::TBitBtn* bBtnTemplateBoardTagAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateBoardTagDel = nullptr;
-    vcl::TTabSheet* tsTemplateSecToBoard = nullptr;
-    vcl::TLabel* lblTemplateSecToBoard = nullptr;
-    vcl::TPanel* pnlTemplateSecToBoard = nullptr;
-    vcl::TTabSheet* tsTemplateAddCorrelation = nullptr;
-    vcl::TLabel* lblTemplateAddCorrelation = nullptr;
-    vcl::TPanel* pnlTemplateAddCorrelation = nullptr;
-    vcl::TTabSheet* tsTemplateAddCommonTrdAcc = nullptr;
-    vcl::TLabel* lblTemplateAddCommonTrdAcc = nullptr;
-    vcl::TPanel* pnlTemplateAddCommonTrdAcc = nullptr;
-    vcl::TTabSheet* tsTemplateClassToLimitKind = nullptr;
-    vcl::TPanel* pnlTemplateClassToLimitKind = nullptr;
-    vcl::TTabSheet* tsTemplateSecurityToLimitKind = nullptr;
-    vcl::TPanel* pnlTemplateSecurityToLimitKind = nullptr;
-    vcl::TTabSheet* tsTemplateSettleCodeToLimitKind = nullptr;
-    vcl::TPanel* pnlTemplateSettleCodeToLimitKind = nullptr;
-    vcl::TTabSheet* tsTemplateClassesWithT0WritingOff = nullptr;
-    vcl::TPanel* pnlTemplateClassesWithT0WritingOff = nullptr;
-    vcl::TTabSheet* tsTemplateSetsOfInstruments = nullptr;
-    vcl::TPanel* pnlTemplateSetsOfInstruments = nullptr;
-    vcl::TTabSheet* tsTemplateInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TLabel* lblTemplateInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TPanel* pnlTemplateInstrumentsWithoutCurrencyRisk = nullptr;
-    vcl::TTabSheet* tsNegRepoSecPartAccountClassesTemplate = nullptr;
-    vcl::TLabel* lblNegRepoSecPartAccountClassesTemplate = nullptr;
-    vcl::TPanel* pnlNegRepoSecPartAccountClassesTemplate = nullptr;
-    vcl::TTabSheet* tabMainMarginClassesTemplate = nullptr;
-    vcl::TLabel* lblMainMarginClassesTemplate = nullptr;
-    vcl::TMemo* memMainMarginClassesTemplate = nullptr;
-    vcl::TTabSheet* tabTemplateClassesWithAccDebtTags = nullptr;
-    vcl::TPanel* pnlTemplateClassesWithAccDebtTags = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/templates/TemplatesOtherPage.def"
+#include "pages/PageRowsEnd.h"
     // The frames, null where the editor has no such frame.
     TTFrameSecurityDiscounts* frmTemplateSecurityDiscounts = nullptr;
     TFrameDiscountsTypeByClasses* frmClientTemplateMarketRiskRate = nullptr;

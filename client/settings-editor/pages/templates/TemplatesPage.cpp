@@ -1,5 +1,7 @@
 #include "pages/templates/TemplatesPage.h"
 
+#include "pages/PageKeys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -62,9 +64,6 @@ const FormRow kTemplatesPageRows[] = {
 };
 
 constexpr std::uint32_t kIndexBuckets = 300000;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 
 bool ListHas(const TStringList* list, const AnsiString& code)
 {
@@ -247,174 +246,9 @@ void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kin
 // -------------------------------------------------------------- page
 
 VCL_PUBLISH_BEGIN(TTemplatesPage)
-VCL_FIELD(pnlClientTemplates)
-VCL_FIELD(Label78)
-VCL_FIELD(cBoxTemplateLimitKindType)
-VCL_FIELD(strGrdTemplates)
-VCL_FIELD(bBtnTemplateAdd)
-VCL_FIELD(bBtnTemplateDel)
-VCL_FIELD(Label31)
-VCL_FIELD(memTemplateClientList)
-VCL_FIELD(pnlTemplateMarginOptions)
-VCL_FIELD(lblTemplateIncludeClientsWithLeverage)
-VCL_FIELD(edtTemplateIncludeClientsWithLeverage)
-VCL_FIELD(UpDownLeverageTemplates)
-VCL_FIELD(sBoxTemplateComisGeneral)
-VCL_FIELD(lblTemplateComisType)
-VCL_FIELD(cBoxTemplateComisType)
-VCL_FIELD(lblTemplateFlatComis)
-VCL_FIELD(edtTemplateFlatComis)
-VCL_FIELD(lblTemplateComisOnTrade)
-VCL_FIELD(edtTemplateComisOnTrade)
-VCL_FIELD(lblTemplateComisOnTradeLot)
-VCL_FIELD(edtTemplateComisOnTradeLot)
-VCL_FIELD(lblTemplateComisOn1Sec)
-VCL_FIELD(edtTemplateComisOn1Sec)
-VCL_FIELD(lblTemplateComisTPName)
-VCL_FIELD(cBoxTemplateComisTPName)
-VCL_FIELD(lblTemplateRepoBrokerComis)
-VCL_FIELD(edtTemplateRepoBrokerComis)
-VCL_FIELD(lblTemplateOrderMaxValueOrder)
-VCL_FIELD(edtTemplateOrderMaxValueOrder)
-VCL_FIELD(edtTemplateOrderMaxValueOrderCurr)
-VCL_FIELD(cBoxTemplateIgnoreUserComis)
-VCL_FIELD(PanelVoiceCommission)
-VCL_FIELD(CBoxVoiceCommissionTemplate)
-VCL_FIELD(lblVoiceCommissionTemplate)
-VCL_FIELD(lblLinkedUserTemplate)
-VCL_FIELD(ListBoxLinkedUserTemplate)
-VCL_FIELD(sBoxTemplateComisScale)
-VCL_FIELD(pnlTemplateComisScale)
-VCL_FIELD(strGrdTemplateComisScale)
-VCL_FIELD(bBtnTemplateComisScaleAdd)
-VCL_FIELD(bBtnTemplateComisScaleDel)
-VCL_FIELD(lblTemplateComisScaleMinComis)
-VCL_FIELD(edtTemplateComisScaleMinComis)
-VCL_FIELD(lblTemplateComisScaleMaxComis)
-VCL_FIELD(edtTemplateComisScaleMaxComis)
-VCL_FIELD(lblTemplateComisScaleMinVolume)
-VCL_FIELD(edtTemplateComisScaleMinVolume)
-VCL_FIELD(lblTemplateComisScaleTradeComis)
-VCL_FIELD(edtTemplateComisScaleTradeComis)
-VCL_FIELD(cBoxTemplateComisScaleJump)
-VCL_FIELD(cBoxTemplateRoundScaleCommissionOnDayValue)
-VCL_FIELD(cBoxTemplateCommissionScaleFromPrice)
-VCL_FIELD(pcTemplateSomeSecurities)
-VCL_FIELD(tsTemplateCAS)
-VCL_FIELD(tsTemplateCRS)
-VCL_FIELD(lblTemplateCROS)
-#define TEMPLATE_SECURITY_LIST(number, panel, grid, add, del, memo, field, allAllowed, sheet, left, top) \
-    VCL_FIELD(panel) VCL_FIELD(grid) VCL_FIELD(add) VCL_FIELD(del) VCL_FIELD(memo)
-#include "pages/templates/TemplatesPageSecurityLists.def"
-VCL_FIELD(tsTemplateCTA)
-VCL_FIELD(pnlTemplateCTA)
-VCL_FIELD(strGrdTemplateCTA)
-VCL_FIELD(bBtnTemplateCTAAdd)
-VCL_FIELD(bBtnTemplateCTADel)
-VCL_FIELD(memTemplateCTA)
-VCL_FIELD(tsTemplateSettleCodes)
-#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
-    VCL_FIELD(panel) VCL_FIELD(radio) VCL_FIELD(memo)
-#include "pages/templates/TemplatesPageRadioLists.def"
-VCL_FIELD(tsTemplatePriceLimits)
-VCL_FIELD(pcTemplatePriceLimits)
-VCL_FIELD(tsTemplatePriceLimit)
-VCL_FIELD(lblTemplateMiddle)
-VCL_FIELD(rGrpTemplateMiddle)
-VCL_FIELD(tsTemplateSecPriceLimit)
-VCL_FIELD(lblTemplateSecMiddle)
-VCL_FIELD(rGrpTemplateSecMiddle)
-VCL_FIELD(tsTemplateCreditPriceLimit)
-VCL_FIELD(lblTemplateCreditMiddle)
-VCL_FIELD(rGrpTemplateCreditMiddle)
-VCL_FIELD(tsTemplateCreditSecPriceLimit)
-VCL_FIELD(lblTemplateCreditSecMiddle)
-VCL_FIELD(rGrpTemplateCreditSecMiddle)
-VCL_FIELD(tsTemplateAddPriceLimits)
-VCL_FIELD(pcTemplateAddPriceLimits)
-VCL_FIELD(tsTemplateAddPriceLimit)
-VCL_FIELD(lblTemplateAddMiddle)
-VCL_FIELD(rGrpTemplateAddMiddle)
-VCL_FIELD(tsTemplateAddSecPriceLimit)
-VCL_FIELD(lblTemplateAddSecMiddle)
-VCL_FIELD(rGrpTemplateAddSecMiddle)
-VCL_FIELD(tsTemplateTransfer)
-VCL_FIELD(tsTemplateSpecialClasses)
-VCL_FIELD(pcTemplateSpecialClasses)
-VCL_FIELD(tsTemplateBrokerQuoteBoard)
-VCL_FIELD(tsTemplateCheckCFIBoard)
-VCL_FIELD(tsTemplateIgnoreCheckLimits)
-VCL_FIELD(tsTemplateProhibitStopOrders)
-VCL_FIELD(tsTemplateMinOrderQuantity)
-VCL_FIELD(tsTemplateMinOrderVolume)
-VCL_FIELD(tsTemplateCurrBoards)
-VCL_FIELD(pnlTemplateCurrBoards)
-VCL_FIELD(lblTemplateCurrBoards)
-VCL_FIELD(memTemplateCurrBoards)
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) VCL_FIELD(panel) VCL_FIELD(label)
-#include "pages/templates/TemplatesPageClassLists.def"
-VCL_FIELD(tsTemplateComisOnClass)
-VCL_FIELD(pnlTemplateComisTypeOnClass)
-VCL_FIELD(bBtnTemplateComisTypeOnClassAdd)
-VCL_FIELD(bBtnTemplateComisTypeOnClassDel)
-VCL_FIELD(tsTemplateMultiCurrency)
-VCL_FIELD(tsTemplateFutComisOnBase)
-VCL_FIELD(tsTemplateProhibitedPartnersByClass)
-VCL_FIELD(tsTemplateAllowedPartnersByClass)
-VCL_FIELD(tsTemplateAddProhibitedPartnersByClass)
-VCL_FIELD(tsTemplateRepoCommission)
-VCL_FIELD(tsTemplateRepoCommissionScale)
-VCL_FIELD(tsTemplateVolumeBasedCommission)
-VCL_FIELD(pnlTemplateMargin)
-VCL_FIELD(sBoxTemplateMarginOptions)
-VCL_FIELD(pnlTemplateNegDealClasses)
-VCL_FIELD(lblTemplateNegDealClasses)
-VCL_FIELD(cBoxTemplateNegDealClasses)
-VCL_FIELD(memTemplateNegDealClasses)
-#define TEMPLATE_SWITCH(label, combo, field, form, base) VCL_FIELD(label) VCL_FIELD(combo)
-#include "pages/templates/TemplatesPageSwitches.def"
-VCL_FIELD(lblTemplatesNegativeMoneyToShort)
-VCL_FIELD(cBoxTemplatesNegativeMoneyToShort)
-VCL_FIELD(lblTemplateUseDiscountsType)
-VCL_FIELD(cBoxTemplateUseDiscountsType)
-VCL_FIELD(pnlTemplateMargin2)
-VCL_FIELD(lblTemplateLASMinMargin)
-VCL_FIELD(edtTemplateLASMinMargin)
-VCL_FIELD(lblTemplateLASPrevPricePercent)
-VCL_FIELD(edtTemplateLASPrevPricePercent)
-VCL_FIELD(lblTemplateLASLastPricePercent)
-VCL_FIELD(edtTemplateLASLastPricePercent)
-VCL_FIELD(lblTemplateMDPlusMinMarginCalcRate)
-VCL_FIELD(edtTemplateMDPlusMinMarginCalcRate)
-VCL_FIELD(lblTemplateMinDiscRateLong)
-VCL_FIELD(edtTemplateMinDiscRateLong)
-VCL_FIELD(lblTemplateMinDiscRateShort)
-VCL_FIELD(edtTemplateMinDiscRateShort)
-VCL_FIELD(lblTemplateUseDiscountsTypeValue)
-VCL_FIELD(edtTemplateUseDiscountsTypeValue)
-VCL_FIELD(pnlTemplateLossLimit)
-VCL_FIELD(lblTemplateLossLimit)
-VCL_FIELD(edtTemplateLossLimitValue)
-VCL_FIELD(cBoxTemplateLossLimitStyle)
-VCL_FIELD(lblTemplateLossLimitCurrency)
-VCL_FIELD(edtTemplateLossLimitCurrency)
-VCL_FIELD(lblTemplateLimitKinds)
-VCL_FIELD(cBoxTemplateLimitKinds)
-VCL_FIELD(edtTemplateLimitKinds)
-VCL_FIELD(lblTemplatesRestrNMBuyClasses)
-VCL_FIELD(edtTemplatesRestrNMBuy)
-VCL_FIELD(lblTemplateClassesWithIgnoreRstrTransfer)
-VCL_FIELD(edtTemplateClassesWithIgnoreRstrTransfer)
-VCL_FIELD(lblTemplatesNegativeMoneyToShortTags)
-VCL_FIELD(edtTemplatesNegativeMoneyToShortTags)
-VCL_FIELD(cBoxTemplateHighRiskLevelClients)
-VCL_FIELD(cbTemplateUseGlobalSetsInMarginCalculation)
-VCL_FIELD(gBoxTemplateIgnoreGlobalLimits)
-VCL_FIELD(cBoxTemplateIgnoreLimitSecurity)
-VCL_FIELD(cBoxTemplateIgnoreAssetSecurity)
-VCL_FIELD(cBoxTemplateIgnoreRestShortSecurity)
-VCL_FIELD(cBoxTemplateIgnoreGlobalDiscounts)
-VCL_FIELD(btnTemplateMarginSecurities)
+#include "pages/PageRowsAsPublished.h"
+#include "pages/templates/TemplatesPage.def"
+#include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdTemplatesEnter)
 VCL_HANDLER(strGrdTemplatesExit)
@@ -426,11 +260,6 @@ VCL_HANDLER(bBtnTemplateAddClick)
 VCL_HANDLER(bBtnTemplateDelClick)
 VCL_HANDLER(memTemplateClientListExit)
 VCL_HANDLER(cBoxTemplateLimitKindTypeChange)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageChange)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageExit)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageKeyPress)
-VCL_HANDLER(edtTemplateIncludeClientsWithLeverageKeyDown)
-VCL_HANDLER(UpDownLeverageTemplatesClick)
 VCL_HANDLER(cBoxTemplateComisTypeChange)
 VCL_HANDLER(TemplateNumberEditExit)
 VCL_HANDLER(TemplateNumberEditKeyPress)
@@ -719,15 +548,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
     frmTemplateAddMultiCurrency = dynamic_cast<TfrmAddMultiCurrency*>(frame("frmTemplateAddMultiCurrency"));
     frmTemplateAddMultiCurrencyTags = dynamic_cast<TfrmTagWithMemo*>(frame("frmTemplateAddMultiCurrencyTags"));
     if (TfrmTagWithMemo* tags = frmTemplateAddMultiCurrencyTags)
-    {
-        tags->strGrdTagBoards->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateTagGridExit);
-        tags->strGrdTagBoards->OnKeyPress = TKeyPressEvent(this, &TTemplatesPage::TemplateTagGridKeyPress);
-        tags->strGrdTagBoards->OnSetEditText = TSetEditEvent(this, &TTemplatesPage::TemplateTagGridSetEditText);
-        tags->strGrdTagBoards->OnSelectCell = TSelectCellEvent(this, &TTemplatesPage::TemplateTagGridSelectCell);
-        tags->bBtnTagBoardsAdd->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplateTagAddClick);
-        tags->bBtnTagBoardsDel->OnClick = TNotifyEvent(this, &TTemplatesPage::TemplateTagDelClick);
-        tags->memParam->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateTagMemoExit);
-    }
+        tagBinding_ = std::make_unique<TTagFrameBinding>(*tags, [this] { return TagContext(); });
     frmTemplateFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame("frmTemplateFutComisOnBase"));
     if (frmTemplateFutComisOnBase != nullptr)
         frmTemplateFutComisOnBase->OnExit = TNotifyEvent(this, &TTemplatesPage::TemplateFutComisOnBaseExit);
@@ -766,8 +587,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
     // The code column first in view.
     strGrdTemplates->SetLeftCol(0);
     strGrdTemplates->SetCol(0);
-    // The form rows bind no up-down event: it is bound here.
-    UpDownLeverageTemplates->OnChangingPosition = TNotifyEvent(this, &TTemplatesPage::UpDownLeverageTemplatesClick);
+    leverage_->BindEvents([this] { return filling_; }, [this] { return Entry() != nullptr && !filling_; });
 }
 
 TTemplatesPage::~TTemplatesPage() = default;
@@ -1412,33 +1232,6 @@ void TTemplatesPage::StoreLeverageList(const AnsiString& whole)
         store(*base);
         ForEachKindRecord(*model_, base->Code.str(), store);
     }
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageChange(TObject*)
-{
-    if (!filling_)
-        leverage_->Change();
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageExit(TObject*)
-{
-    if (Entry() != nullptr && !filling_)
-        leverage_->Exit();
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyPress(TObject*, char& key)
-{
-    leverage_->KeyPress(key);
-}
-
-void TTemplatesPage::edtTemplateIncludeClientsWithLeverageKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    leverage_->KeyDown(key, shift);
-}
-
-void TTemplatesPage::UpDownLeverageTemplatesClick(TObject*)
-{
-    leverage_->UpDownClick();
 }
 
 // ---------------------------------------------------- commission templates
@@ -2090,7 +1883,6 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
     Reload();
 }
 
-
 void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
 {
     TDEClientMargin* m = Margin();
@@ -2700,48 +2492,6 @@ TTagFrameContext TTemplatesPage::TagContext()
     TDEClient* g = General();
     return {*frmTemplateAddMultiCurrencyTags, g != nullptr ? &g->AddMultiCurrency : nullptr,
             g != nullptr && !g->UserTemplate, tagsChanged_, filling_};
-}
-
-void TTemplatesPage::TemplateTagGridExit(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameGridExit(TagContext());
-}
-
-void TTemplatesPage::TemplateTagGridKeyPress(TObject*, char& key)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameKeyPress(TagContext(), key);
-}
-
-void TTemplatesPage::TemplateTagGridSetEditText(TObject*, int, int row, const AnsiString& value)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameSetEditText(TagContext(), row, value);
-}
-
-void TTemplatesPage::TemplateTagGridSelectCell(TObject*, int, int row, bool& canSelect)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameSelectCell(TagContext(), row, canSelect);
-}
-
-void TTemplatesPage::TemplateTagAddClick(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameAdd(TagContext());
-}
-
-void TTemplatesPage::TemplateTagDelClick(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameDelete(TagContext());
-}
-
-void TTemplatesPage::TemplateTagMemoExit(TObject*)
-{
-    if (frmTemplateAddMultiCurrencyTags != nullptr)
-        TagFrameMemoExit(TagContext());
 }
 
 void TTemplatesPage::TemplateFutComisOnBaseExit(TObject*)

@@ -101,133 +101,11 @@ public:
     TOptDealer* Model() const { return model_; }
     void ReloadTemplate() { Reload(); }
 
-    vcl::TPanel* pnlClientTemplates = nullptr;
-    vcl::TLabel* Label78 = nullptr;
-    vcl::TComboBox* cBoxTemplateLimitKindType = nullptr;
-    vcl::TStringGrid* strGrdTemplates = nullptr;
-    vcl::TBitBtn* bBtnTemplateAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateDel = nullptr;
-    vcl::TLabel* Label31 = nullptr;
-    vcl::TMemo* memTemplateClientList = nullptr;
-    vcl::TPanel* pnlTemplateMarginOptions = nullptr;
-    vcl::TLabel* lblTemplateIncludeClientsWithLeverage = nullptr;
-    vcl::TEdit* edtTemplateIncludeClientsWithLeverage = nullptr;
-    vcl::TUpDown* UpDownLeverageTemplates = nullptr;
-    vcl::TGroupBox* sBoxTemplateComisGeneral = nullptr;
-    vcl::TLabel* lblTemplateComisType = nullptr;
-    vcl::TComboBox* cBoxTemplateComisType = nullptr;
-    vcl::TLabel* lblTemplateFlatComis = nullptr;
-    vcl::TEdit* edtTemplateFlatComis = nullptr;
-    vcl::TLabel* lblTemplateComisOnTrade = nullptr;
-    vcl::TEdit* edtTemplateComisOnTrade = nullptr;
-    vcl::TLabel* lblTemplateComisOnTradeLot = nullptr;
-    vcl::TEdit* edtTemplateComisOnTradeLot = nullptr;
-    vcl::TLabel* lblTemplateComisOn1Sec = nullptr;
-    vcl::TEdit* edtTemplateComisOn1Sec = nullptr;
-    vcl::TLabel* lblTemplateComisTPName = nullptr;
-    vcl::TComboBox* cBoxTemplateComisTPName = nullptr;
-    vcl::TLabel* lblTemplateRepoBrokerComis = nullptr;
-    vcl::TEdit* edtTemplateRepoBrokerComis = nullptr;
-    vcl::TLabel* lblTemplateOrderMaxValueOrder = nullptr;
-    vcl::TEdit* edtTemplateOrderMaxValueOrder = nullptr;
-    vcl::TEdit* edtTemplateOrderMaxValueOrderCurr = nullptr;
-    vcl::TCheckBox* cBoxTemplateIgnoreUserComis = nullptr;
-    vcl::TPanel* PanelVoiceCommission = nullptr;
-    vcl::TCheckBox* CBoxVoiceCommissionTemplate = nullptr;
-    vcl::TLabel* lblVoiceCommissionTemplate = nullptr;
-    vcl::TLabel* lblLinkedUserTemplate = nullptr;
-    vcl::TComboBox* ListBoxLinkedUserTemplate = nullptr;
-    vcl::TGroupBox* sBoxTemplateComisScale = nullptr;
-    vcl::TPanel* pnlTemplateComisScale = nullptr;
-    vcl::TStringGrid* strGrdTemplateComisScale = nullptr;
-    vcl::TBitBtn* bBtnTemplateComisScaleAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateComisScaleDel = nullptr;
-    vcl::TLabel* lblTemplateComisScaleMinComis = nullptr;
-    vcl::TEdit* edtTemplateComisScaleMinComis = nullptr;
-    vcl::TLabel* lblTemplateComisScaleMaxComis = nullptr;
-    vcl::TEdit* edtTemplateComisScaleMaxComis = nullptr;
-    vcl::TLabel* lblTemplateComisScaleMinVolume = nullptr;
-    vcl::TEdit* edtTemplateComisScaleMinVolume = nullptr;
-    vcl::TLabel* lblTemplateComisScaleTradeComis = nullptr;
-    vcl::TEdit* edtTemplateComisScaleTradeComis = nullptr;
-    vcl::TCheckBox* cBoxTemplateComisScaleJump = nullptr;
-    vcl::TCheckBox* cBoxTemplateRoundScaleCommissionOnDayValue = nullptr;
-    vcl::TCheckBox* cBoxTemplateCommissionScaleFromPrice = nullptr;
-    vcl::TPageControl* pcTemplateSomeSecurities = nullptr;
-    vcl::TTabSheet* tsTemplateCAS = nullptr;
-    vcl::TTabSheet* tsTemplateCRS = nullptr;
-    vcl::TLabel* lblTemplateCROS = nullptr;
-#define TEMPLATE_SECURITY_LIST(number, panel, grid, add, del, memo, field, allAllowed, sheet, left, top) \
-    vcl::TPanel* panel = nullptr;                                                                        \
-    vcl::TStringGrid* grid = nullptr;                                                                    \
-    vcl::TBitBtn* add = nullptr;                                                                         \
-    vcl::TBitBtn* del = nullptr;                                                                         \
-    vcl::TMemo* memo = nullptr;
-#include "pages/templates/TemplatesPageSecurityLists.def"
-    vcl::TTabSheet* tsTemplateCTA = nullptr;
-    vcl::TPanel* pnlTemplateCTA = nullptr;
-    vcl::TStringGrid* strGrdTemplateCTA = nullptr;
-    vcl::TBitBtn* bBtnTemplateCTAAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateCTADel = nullptr;
-    vcl::TMemo* memTemplateCTA = nullptr;
-    vcl::TTabSheet* tsTemplateSettleCodes = nullptr;
-#define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish) \
-    vcl::TPanel* panel = nullptr;                                                                      \
-    vcl::TRadioGroup* radio = nullptr;                                                                 \
-    vcl::TMemo* memo = nullptr;
-#include "pages/templates/TemplatesPageRadioLists.def"
-    vcl::TTabSheet* tsTemplatePriceLimits = nullptr;
-    vcl::TPageControl* pcTemplatePriceLimits = nullptr;
-    vcl::TTabSheet* tsTemplatePriceLimit = nullptr;
-    vcl::TLabel* lblTemplateMiddle = nullptr;
-    vcl::TComboBox* rGrpTemplateMiddle = nullptr;
-    vcl::TTabSheet* tsTemplateSecPriceLimit = nullptr;
-    vcl::TLabel* lblTemplateSecMiddle = nullptr;
-    vcl::TComboBox* rGrpTemplateSecMiddle = nullptr;
-    vcl::TTabSheet* tsTemplateCreditPriceLimit = nullptr;
-    vcl::TLabel* lblTemplateCreditMiddle = nullptr;
-    vcl::TComboBox* rGrpTemplateCreditMiddle = nullptr;
-    vcl::TTabSheet* tsTemplateCreditSecPriceLimit = nullptr;
-    vcl::TLabel* lblTemplateCreditSecMiddle = nullptr;
-    vcl::TComboBox* rGrpTemplateCreditSecMiddle = nullptr;
-    vcl::TTabSheet* tsTemplateAddPriceLimits = nullptr;
-    vcl::TPageControl* pcTemplateAddPriceLimits = nullptr;
-    vcl::TTabSheet* tsTemplateAddPriceLimit = nullptr;
-    vcl::TLabel* lblTemplateAddMiddle = nullptr;
-    vcl::TComboBox* rGrpTemplateAddMiddle = nullptr;
-    vcl::TTabSheet* tsTemplateAddSecPriceLimit = nullptr;
-    vcl::TLabel* lblTemplateAddSecMiddle = nullptr;
-    vcl::TComboBox* rGrpTemplateAddSecMiddle = nullptr;
-    vcl::TTabSheet* tsTemplateTransfer = nullptr;
-    vcl::TTabSheet* tsTemplateSpecialClasses = nullptr;
-    vcl::TPageControl* pcTemplateSpecialClasses = nullptr;
-    vcl::TTabSheet* tsTemplateBrokerQuoteBoard = nullptr;
-    vcl::TTabSheet* tsTemplateCheckCFIBoard = nullptr;
-    vcl::TTabSheet* tsTemplateIgnoreCheckLimits = nullptr;
-    vcl::TTabSheet* tsTemplateProhibitStopOrders = nullptr;
-    vcl::TTabSheet* tsTemplateMinOrderQuantity = nullptr;
-    vcl::TTabSheet* tsTemplateMinOrderVolume = nullptr;
-    vcl::TTabSheet* tsTemplateCurrBoards = nullptr;
-    vcl::TPanel* pnlTemplateCurrBoards = nullptr;
-    vcl::TLabel* lblTemplateCurrBoards = nullptr;
-    vcl::TMemo* memTemplateCurrBoards = nullptr;
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) \
-    vcl::TPanel* panel = nullptr;                                     \
-    vcl::TLabel* label = nullptr;                                     \
-    TfrmTableClassesOneColumn* frame = nullptr;
+#include "pages/PageRowsAsFields.h"
+#include "pages/templates/TemplatesPage.def"
+#include "pages/PageRowsEnd.h"
+#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) TfrmTableClassesOneColumn* frame = nullptr;
 #include "pages/templates/TemplatesPageClassLists.def"
-    vcl::TTabSheet* tsTemplateComisOnClass = nullptr;
-    vcl::TPanel* pnlTemplateComisTypeOnClass = nullptr;
-    vcl::TBitBtn* bBtnTemplateComisTypeOnClassAdd = nullptr;
-    vcl::TBitBtn* bBtnTemplateComisTypeOnClassDel = nullptr;
-    vcl::TTabSheet* tsTemplateMultiCurrency = nullptr;
-    vcl::TTabSheet* tsTemplateFutComisOnBase = nullptr;
-    vcl::TTabSheet* tsTemplateProhibitedPartnersByClass = nullptr;
-    vcl::TTabSheet* tsTemplateAllowedPartnersByClass = nullptr;
-    vcl::TTabSheet* tsTemplateAddProhibitedPartnersByClass = nullptr;
-    vcl::TTabSheet* tsTemplateRepoCommission = nullptr;
-    vcl::TTabSheet* tsTemplateRepoCommissionScale = nullptr;
-    vcl::TTabSheet* tsTemplateVolumeBasedCommission = nullptr;
 
     // The embedded frames, null where the editor has no such frame.
     TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
@@ -250,60 +128,8 @@ public:
     TfrmRepoPerDayCommission* frmRepoPerDayCommissionTemplate = nullptr;
     TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesTemplate = nullptr;
     TfrmVolumeBasedCommission* frmTemplateVolumeBasedCommission = nullptr;
-    vcl::TGroupBox* pnlTemplateMargin = nullptr;
-    vcl::TScrollBox* sBoxTemplateMarginOptions = nullptr;
-    vcl::TPanel* pnlTemplateNegDealClasses = nullptr;
-    vcl::TLabel* lblTemplateNegDealClasses = nullptr;
-    vcl::TComboBox* cBoxTemplateNegDealClasses = nullptr;
-    vcl::TMemo* memTemplateNegDealClasses = nullptr;
     // The list sheets of a leverage template (pcTemplateOther).
     TTemplatesOtherPage* TemplateOther = nullptr;
-#define TEMPLATE_SWITCH(label, combo, field, form, base) \
-    vcl::TLabel* label = nullptr;                         \
-    vcl::TComboBox* combo = nullptr;
-#include "pages/templates/TemplatesPageSwitches.def"
-    vcl::TLabel* lblTemplatesNegativeMoneyToShort = nullptr;
-    vcl::TComboBox* cBoxTemplatesNegativeMoneyToShort = nullptr;
-    vcl::TLabel* lblTemplateUseDiscountsType = nullptr;
-    vcl::TComboBox* cBoxTemplateUseDiscountsType = nullptr;
-    vcl::TGroupBox* pnlTemplateMargin2 = nullptr;
-    vcl::TLabel* lblTemplateLASMinMargin = nullptr;
-    vcl::TEdit* edtTemplateLASMinMargin = nullptr;
-    vcl::TLabel* lblTemplateLASPrevPricePercent = nullptr;
-    vcl::TEdit* edtTemplateLASPrevPricePercent = nullptr;
-    vcl::TLabel* lblTemplateLASLastPricePercent = nullptr;
-    vcl::TEdit* edtTemplateLASLastPricePercent = nullptr;
-    vcl::TLabel* lblTemplateMDPlusMinMarginCalcRate = nullptr;
-    vcl::TEdit* edtTemplateMDPlusMinMarginCalcRate = nullptr;
-    vcl::TLabel* lblTemplateMinDiscRateLong = nullptr;
-    vcl::TEdit* edtTemplateMinDiscRateLong = nullptr;
-    vcl::TLabel* lblTemplateMinDiscRateShort = nullptr;
-    vcl::TEdit* edtTemplateMinDiscRateShort = nullptr;
-    vcl::TLabel* lblTemplateUseDiscountsTypeValue = nullptr;
-    vcl::TEdit* edtTemplateUseDiscountsTypeValue = nullptr;
-    vcl::TPanel* pnlTemplateLossLimit = nullptr;
-    vcl::TLabel* lblTemplateLossLimit = nullptr;
-    vcl::TEdit* edtTemplateLossLimitValue = nullptr;
-    vcl::TComboBox* cBoxTemplateLossLimitStyle = nullptr;
-    vcl::TLabel* lblTemplateLossLimitCurrency = nullptr;
-    vcl::TEdit* edtTemplateLossLimitCurrency = nullptr;
-    vcl::TLabel* lblTemplateLimitKinds = nullptr;
-    vcl::TComboBox* cBoxTemplateLimitKinds = nullptr;
-    vcl::TEdit* edtTemplateLimitKinds = nullptr;
-    vcl::TLabel* lblTemplatesRestrNMBuyClasses = nullptr;
-    vcl::TEdit* edtTemplatesRestrNMBuy = nullptr;
-    vcl::TLabel* lblTemplateClassesWithIgnoreRstrTransfer = nullptr;
-    vcl::TEdit* edtTemplateClassesWithIgnoreRstrTransfer = nullptr;
-    vcl::TLabel* lblTemplatesNegativeMoneyToShortTags = nullptr;
-    vcl::TEdit* edtTemplatesNegativeMoneyToShortTags = nullptr;
-    vcl::TCheckBox* cBoxTemplateHighRiskLevelClients = nullptr;
-    vcl::TCheckBox* cbTemplateUseGlobalSetsInMarginCalculation = nullptr;
-    vcl::TGroupBox* gBoxTemplateIgnoreGlobalLimits = nullptr;
-    vcl::TCheckBox* cBoxTemplateIgnoreLimitSecurity = nullptr;
-    vcl::TCheckBox* cBoxTemplateIgnoreAssetSecurity = nullptr;
-    vcl::TCheckBox* cBoxTemplateIgnoreRestShortSecurity = nullptr;
-    vcl::TCheckBox* cBoxTemplateIgnoreGlobalDiscounts = nullptr;
-    vcl::TBitBtn* btnTemplateMarginSecurities = nullptr;
 
     void strGrdTemplatesEnter(vcl::TObject* sender);
     void strGrdTemplatesExit(vcl::TObject* sender);
@@ -315,11 +141,6 @@ public:
     void bBtnTemplateDelClick(vcl::TObject* sender);
     void memTemplateClientListExit(vcl::TObject* sender);
     void cBoxTemplateLimitKindTypeChange(vcl::TObject* sender);
-    void edtTemplateIncludeClientsWithLeverageChange(vcl::TObject* sender);
-    void edtTemplateIncludeClientsWithLeverageExit(vcl::TObject* sender);
-    void edtTemplateIncludeClientsWithLeverageKeyPress(vcl::TObject* sender, char& key);
-    void edtTemplateIncludeClientsWithLeverageKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void UpDownLeverageTemplatesClick(vcl::TObject* sender);
     void cBoxTemplateComisTypeChange(vcl::TObject* sender);
     void TemplateNumberEditExit(vcl::TObject* sender);
     void TemplateNumberEditKeyPress(vcl::TObject* sender, char& key);
@@ -409,13 +230,6 @@ public:
     void TemplateLeastOrderFrameExit(vcl::TObject* sender);
     void memTemplateCurrBoardsExit(vcl::TObject* sender);
     // The tags of classes of the multi-currency money position.
-    void TemplateTagGridExit(vcl::TObject* sender);
-    void TemplateTagGridKeyPress(vcl::TObject* sender, char& key);
-    void TemplateTagGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void TemplateTagGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TemplateTagAddClick(vcl::TObject* sender);
-    void TemplateTagDelClick(vcl::TObject* sender);
-    void TemplateTagMemoExit(vcl::TObject* sender);
     void TemplateFutComisOnBaseExit(vcl::TObject* sender);
     void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
     // The events of one partners-and-settle-codes frame.
@@ -504,6 +318,7 @@ private:
     std::unique_ptr<TPartnersBinding> allowedPartners_;
     std::unique_ptr<TPartnersBinding> softProhibitedPartners_;
     std::unique_ptr<TVolumeCommissionBinding> volume_;
+    std::unique_ptr<TTagFrameBinding> tagBinding_;
 };
 
 // Makes the templates page on the sheet (owned by it, filling it), binds

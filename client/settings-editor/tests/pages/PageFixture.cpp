@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 
+#include "PageSteps.h"
 #include "frames/Instances.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
@@ -43,18 +44,8 @@ void PageTest::SetUp()
 {
     DialogTest::SetUp();
     UsePointSeparator();
-    TRecordingEditorWindow::Install();
-    RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
-    int id = 1;
-    for (const char* code : {"C1", "C2", "EQBR"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> classes;
-    LoadClassList(classes);
-    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    ASSERT_TRUE(StartPageHost(*host, {"C1", "C2", "EQBR"}));
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
     form = std::make_unique<TPageTestForm>(vcl::Application);
@@ -66,8 +57,7 @@ void PageTest::TearDown()
 {
     form.reset();
     model.reset();
-    DestroyEditorWindow();
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    EndPageHost();
     host.reset();
     DialogTest::TearDown();
 }

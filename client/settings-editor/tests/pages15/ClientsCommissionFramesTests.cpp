@@ -130,7 +130,7 @@ TEST_F(ClientsCommissionFramesTest, ATagsClassesAreTakenFromTheMemoAndEmptyTagsD
     {
         SCOPED_TRACE(c.typed);
         grid.FocusCell(0, 2);
-        page->TagGridSetEditText(&grid, 0, 2, c.typed);
+        grid.OnSetEditText(&grid, 0, 2, c.typed);
         Leave(grid);
         std::string left;
         for (const auto& tag : Client().AddMultiCurrency)

@@ -37,23 +37,11 @@ void PagesTest::SetUp()
 {
     DialogTest::SetUp();
     UsePointSeparator();
-    TRecordingEditorWindow::Install();
-    RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
-    int id = 1;
-    for (const char* code : {"C1", "C2", "EQBR", "SPBFUT"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> known;
-    LoadClassList(known);
-    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    ASSERT_TRUE(StartPageHost(*host, {"C1", "C2", "EQBR", "SPBFUT"}));
     // The recording window's tree reaches the classes node, as the editing
     // window's does.
-    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
-    while (nodes.Count() <= TClassesPage::kNode)
-        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    GrowOptionTree(TClassesPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
     form = std::make_unique<TPagesTestForm>(vcl::Application);
     form->Show();
@@ -64,8 +52,7 @@ void PagesTest::TearDown()
 {
     form.reset();
     model.reset();
-    DestroyEditorWindow();
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    EndPageHost();
     host.reset();
     DialogTest::TearDown();
 }

@@ -338,7 +338,7 @@ TEST_F(TemplateCommissionFramesTest, ATagsClassesComeFromTheMemoAndEmptyTagsAreD
         SCOPED_TRACE(c.typed);
         grid.SetFocus();
         grid.FocusCell(0, 1);
-        page->TemplateTagGridSetEditText(&grid, 0, 1, c.typed);
+        grid.OnSetEditText(&grid, 0, 1, c.typed);
         Leave(grid);
         auto back = ReadBack();
         std::string left;
@@ -358,7 +358,7 @@ TEST_F(TemplateCommissionFramesTest, ATagAddedOrDeletedChangesOnlyTheSelectedTem
     TfrmTagWithMemo& tags = *page->frmTemplateAddMultiCurrencyTags;
     vcl::TStringGrid& grid = *tags.strGrdTagBoards;
     // The new tag is asked, put in code order and selected, its memo open.
-    RunModal([&] { page->TemplateTagAddClick(tags.bBtnTagBoardsAdd); return INT_PTR(0); },
+    RunModal([&] { tags.bBtnTagBoardsAdd->OnClick(tags.bBtnTagBoardsAdd); return INT_PTR(0); },
              {TypeInto("edtValue", "ab1"), Click("btnOk")});
     EXPECT_EQ(FirstRow(grid), "AB1");
     EXPECT_EQ(grid.Row(), 1);
@@ -378,7 +378,7 @@ TEST_F(TemplateCommissionFramesTest, ATagAddedOrDeletedChangesOnlyTheSelectedTem
     grid.FocusCell(0, 2);
     ASSERT_EQ(grid.Row(), 2);
     ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный тег расчётов?"));
-    page->TemplateTagDelClick(tags.bBtnTagBoardsDel);
+    tags.bBtnTagBoardsDel->OnClick(tags.bBtnTagBoardsDel);
     EXPECT_EQ(grid.Row(), 1);
     auto back = ReadBack();
     ASSERT_EQ(TemplateOf(*back, "T1")->AddMultiCurrency.size(), 1u);

@@ -38,22 +38,10 @@ void ClientsPageTest::SetUp()
 {
     DialogTest::SetUp();
     UsePointSeparator();
-    TRecordingEditorWindow::Install();
-    RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
     host->delimiter = '|';
-    int id = 1;
-    for (const char* code : {"TQBR", "SPBFUT"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> known;
-    LoadClassList(known);
-    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
-    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
-    while (nodes.Count() <= TClientsPage::kNode)
-        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
+    GrowOptionTree(TClientsPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
     model->CheckClient = true;
@@ -66,8 +54,7 @@ void ClientsPageTest::TearDown()
 {
     form.reset();
     model.reset();
-    DestroyEditorWindow();
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    EndPageHost();
     host.reset();
     DialogTest::TearDown();
 }

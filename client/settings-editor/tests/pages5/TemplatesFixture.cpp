@@ -38,19 +38,9 @@ void TemplatesTest::SetUp()
 {
     DialogTest::SetUp();
     UsePointSeparator();
-    TRecordingEditorWindow::Install();
-    RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
     host->delimiter = '|';
-    int id = 1;
-    for (const char* code : {"TQBR", "SPBFUT"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> known;
-    LoadClassList(known);
-    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
     form = std::make_unique<TTemplatesTestForm>(vcl::Application);
     form->Show();
     win32ui::testing::PumpMessages();
@@ -60,8 +50,7 @@ void TemplatesTest::TearDown()
 {
     form.reset();
     model.reset();
-    DestroyEditorWindow();
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    EndPageHost();
     host.reset();
     DialogTest::TearDown();
 }

@@ -50,23 +50,11 @@ void PricesTest::SetUp()
 {
     DialogTest::SetUp();
     UsePointSeparator();
-    TRecordingEditorWindow::Install();
-    RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
-    int id = 1;
-    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> known;
-    LoadClassList(known);
-    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
+    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "EQBR", "SMAL", "SPBFUT"}));
     // The recording window's tree reaches every node, as the editing
     // window's does.
-    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
-    while (nodes.Count() < kOptionNodeCount)
-        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    GrowOptionTree(kOptionNodeCount);
     SelectedNodes().clear();
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
@@ -80,8 +68,7 @@ void PricesTest::TearDown()
 {
     form.reset();
     model.reset();
-    DestroyEditorWindow();
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    EndPageHost();
     host.reset();
     DialogTest::TearDown();
 }

@@ -41,21 +41,9 @@ void RepoPagesTest::SetUp()
     DialogTest::SetUp();
     UsePointSeparator();
     win32ui::ClearBeepLog();
-    TRecordingEditorWindow::Install();
-    RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
-    int id = 1;
-    for (const char* code : {"TQBR", "EQBR", "SPBFUT"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> known;
-    LoadClassList(known);
-    ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
-    vcl::TTreeNodes& nodes = TformDealerEdit::Instance()->treeOptions->Items();
-    while (nodes.Count() < 35)
-        nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
+    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "EQBR", "SPBFUT"}));
+    GrowOptionTree(35);
     SelectedNodes().clear();
     model = std::make_unique<TOptDealer>();
     form = std::make_unique<TRepoPagesTestForm>(vcl::Application);
@@ -67,8 +55,7 @@ void RepoPagesTest::TearDown()
 {
     form.reset();
     model.reset();
-    DestroyEditorWindow();
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << "message boxes expected but not shown";
+    EndPageHost();
     host.reset();
     DialogTest::TearDown();
 }

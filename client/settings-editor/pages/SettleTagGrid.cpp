@@ -1,0 +1,78 @@
+#include "pages/SettleTagGrid.h"
+
+#include "dialogs/Dialogs.h"
+#include "grids/GridUtils.h"
+#include "pages/PageGrids.h"
+#include "pages/PageKeys.h"
+#include "resources/Texts.h"
+#include "shell/HostServices.h"
+#include "utils/GridEditing.h"
+#include "utils/RowAdders.h"
+
+using namespace vcl;
+
+namespace scrivel
+{
+
+bool TakeSettleTagKey(TStringGrid& grid, char& key)
+{
+    if (key == kEnter)
+    {
+        if (!grid.EditorMode())
+            return true;
+        key = 0;
+        grid.SetEditorMode(false);
+        if (grid.Col() == 0)
+            grid.FocusCell(1, grid.Row());
+        else if (grid.Row() + 1 < grid.RowCount())
+            grid.FocusCell(0, grid.Row() + 1);
+        return true;
+    }
+    if (key == kEscape)
+    {
+        if (!grid.EditorMode() || !DataRowCurrent(grid))
+            return true;
+        key = 0;
+        if (grid.Col() == 0 && Trim(EditedText(grid)).empty())
+        {
+            grid.SetEditorMode(false);
+            DeleteGridRow(grid, grid.Row());
+        }
+        else if (grid.Col() == 1)
+        {
+            grid.SetEditorMode(false);
+            grid.SetCells(1, grid.Row(), "");
+        }
+        return true;
+    }
+    return false;
+}
+
+void CheckSettleTagMove(TStringGrid& grid, bool& checking, bool& canSelect)
+{
+    if (!canSelect || checking || !HasDataRows(grid))
+        return;
+    checking = true;
+    canSelect = CheckGridClassColumn(grid, 1, true, false, ClassExists);
+    checking = false;
+}
+
+void AskSettleTagRow(TStringGrid& grid)
+{
+    AnsiString tag;
+    InputSettleTag(Text(TextId::FramesAddingNewElement), Text(TextId::OthersNewSettleTagPrompt), "", tag);
+    tag = Trim(tag);
+    if (tag.empty())
+        return;
+    AddKeyValueGridRow(grid, tag, Text(TextId::FramesTitleSettleTag), Text(TextId::FramesTitleClassList));
+}
+
+void DeleteSettleTagRow(TStringGrid& grid)
+{
+    if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSettleTag)) != IDYES)
+        return;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+}
+
+} // namespace scrivel
