@@ -4,7 +4,10 @@
 // The plug-in runs offline on the window model; the reply is built once and
 // read afresh each time, the store emptied between the runs. Reported with
 // the resident memory and the process's peak; beside it the whole reply
-// through the plug-in's reply entry, against one memcpy of its bytes.
+// through the plug-in's reply entry, against one memcpy of its bytes. The
+// heap bytes the process holds are counted (operator new of this program
+// and its libraries), so what a page adds shows whatever the allocator
+// reuses.
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/PluginMivo.h"
 #include "ProcMemory.h"
@@ -20,10 +23,127 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include <malloc.h>
+
+namespace heap
+{
+std::atomic<long> live{0};
+std::atomic<long> peak{0};
+
+void* Take(std::size_t n, std::size_t alignment = 0)
+{
+    if (n == 0)
+        n = 1;
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment)
+                  : std::malloc(n);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    const long size = static_cast<long>(malloc_usable_size(p));
+    const long now = live.fetch_add(size) + size;
+    long seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now))
+    {
+    }
+    return p;
+}
+
+void Give(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    live.fetch_sub(static_cast<long>(malloc_usable_size(p)));
+    std::free(p);
+}
+
+// The peak from now on starts at what is held now; answers that.
+long StartPeak()
+{
+    const long now = live.load();
+    peak.store(now);
+    return now;
+}
+} // namespace heap
+
+void* operator new(std::size_t n)
+{
+    return heap::Take(n);
+}
+void* operator new[](std::size_t n)
+{
+    return heap::Take(n);
+}
+void* operator new(std::size_t n, std::align_val_t a)
+{
+    return heap::Take(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a)
+{
+    return heap::Take(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return heap::Take(n);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept
+{
+    return operator new(n, tag);
+}
+void operator delete(void* p) noexcept
+{
+    heap::Give(p);
+}
+void operator delete[](void* p) noexcept
+{
+    heap::Give(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    heap::Give(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    heap::Give(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    heap::Give(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    heap::Give(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    heap::Give(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    heap::Give(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    heap::Give(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    heap::Give(p);
+}
 
 namespace
 {
@@ -60,7 +180,6 @@ struct Window
                                nullptr, module, nullptr);
 
         plugin = std::make_unique<BenchMivo>(module);
-        _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program{};
         program.CLIENT_Notify = [](std::uintptr_t, int, std::uintptr_t, std::uintptr_t, std::uintptr_t) {};
         program.CLIENT_GetNewMenuID = []
@@ -72,7 +191,7 @@ struct Window
         record.programHandle = 12;
         record.firstWindow = host;
         record.secondWindow = host;
-        plugin->Init(&out, &program, &record, nullptr, true);
+        plugin->Init(&entries, &program, &record, nullptr, true);
         plugin->OnConnect();
         plugin->SetPageSize(USERS);
         SetThePlugin(plugin.get());
@@ -108,6 +227,8 @@ struct Window
     }
 
     std::unique_ptr<BenchMivo> plugin;
+    // The plug-in's entries, as the program calls them.
+    _CLIENT2PL_FUNC entries{};
     std::unique_ptr<CCatalogMivoUsers> users;
     std::string reply;
     HWND host = nullptr;
@@ -133,12 +254,14 @@ void BM_UsersReplyIntoStoreAndPage(benchmark::State& state)
 BENCHMARK(BM_UsersReplyIntoStoreAndPage)->Unit(benchmark::kMillisecond);
 
 // The same page as it arrives: the whole reply (its head and the body that
-// holds the rows) handed to the plug-in, read into the store and shown.
-// Counters: the reply's bytes, the process's peak memory added while the
-// page was taken (the store's records, the list, and what the reply cost on
-// its way) and that peak over the reply's bytes; run alone for the first
-// page of a fresh process.
-void BM_UsersPageReplyThroughThePlugin(benchmark::State& state)
+// holds the rows) handed to the plug-in, read into the store and shown;
+// through the plug-in's alert entry as the program hands it in, or straight
+// to ParseAlert as a synchronous reply is (its body then copied). Counters:
+// the reply's bytes, the process's peak memory added while the page was
+// taken (the store's records, the list, and what the reply cost on its
+// way) and that peak over the reply's bytes, the same for the heap bytes
+// held; run alone for the first page of a fresh process.
+void UsersPageReply(benchmark::State& state, bool throughTheEntry)
 {
     Window window;
     const IRequestInfo* request = window.users->GetCatalogReqInfo();
@@ -154,6 +277,8 @@ void BM_UsersPageReplyThroughThePlugin(benchmark::State& state)
     std::vector<char> reply(whole.get_data(), whole.get_data() + whole.get_size());
     double added = 0;
     double firstAdded = -1;
+    double heapAdded = 0;
+    double firstHeapAdded = -1;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -161,27 +286,50 @@ void BM_UsersPageReplyThroughThePlugin(benchmark::State& state)
         window.plugin->RegisterAlert(request);
         benchmem::ResetPeak();
         const long before = benchmem::ResidentBytes();
+        const long heapBefore = heap::StartPeak();
         state.ResumeTiming();
-        window.plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        if (throughTheEntry)
+            window.entries.AlertRecieved(static_cast<CPluginInterface*>(window.plugin.get()), reply.data(),
+                                         static_cast<int>(reply.size()));
+        else
+            window.plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
         state.PauseTiming();
         added = benchmem::StatusBytes("/proc/self/status", "VmHWM") - static_cast<double>(before);
+        heapAdded = static_cast<double>(heap::peak.load() - heapBefore);
         if (firstAdded < 0)
+        {
             firstAdded = added;
+            firstHeapAdded = heapAdded;
+        }
         state.ResumeTiming();
     }
     HWND list = window.users->GetTable()->GetListWnd();
+    const double mib = 1024.0 * 1024.0;
+    const double bytes = static_cast<double>(reply.size());
     state.counters["rows"] = static_cast<double>(GetNRows(list) - GetNFixedRows(list));
-    state.counters["reply_MiB"] = static_cast<double>(reply.size()) / (1024.0 * 1024.0);
+    state.counters["reply_MiB"] = bytes / mib;
     // The first page of a process that had none before, and a later one
     // (the allocator may then reuse what the one before gave back).
-    state.counters["first_added_MiB"] = firstAdded / (1024.0 * 1024.0);
-    state.counters["first_added_per_reply"] = firstAdded / static_cast<double>(reply.size());
-    state.counters["added_peak_MiB"] = added / (1024.0 * 1024.0);
-    state.counters["added_per_reply"] = added / static_cast<double>(reply.size());
-    state.counters["store_MiB"] =
-        static_cast<double>(window.users->Store().GetHeldBytes()) / (1024.0 * 1024.0);
+    state.counters["first_added_MiB"] = firstAdded / mib;
+    state.counters["first_added_per_reply"] = firstAdded / bytes;
+    state.counters["added_peak_MiB"] = added / mib;
+    state.counters["added_per_reply"] = added / bytes;
+    state.counters["first_heap_added_MiB"] = firstHeapAdded / mib;
+    state.counters["heap_added_per_reply"] = heapAdded / bytes;
+    state.counters["store_MiB"] = static_cast<double>(window.users->Store().GetHeldBytes()) / mib;
+}
+
+void BM_UsersPageReplyThroughThePlugin(benchmark::State& state)
+{
+    UsersPageReply(state, true);
 }
 BENCHMARK(BM_UsersPageReplyThroughThePlugin)->Unit(benchmark::kMillisecond);
+
+void BM_UsersPageReplyStraightToParseAlert(benchmark::State& state)
+{
+    UsersPageReply(state, false);
+}
+BENCHMARK(BM_UsersPageReplyStraightToParseAlert)->Unit(benchmark::kMillisecond);
 
 // The anchor: the same reply's bytes copied once into a new block.
 void BM_UsersPageReplyMemcpy(benchmark::State& state)

@@ -69,6 +69,8 @@ CAlertException::CAlertException(const std::string& text, int code) : std::runti
 
 void Library::ImageStorage::release() noexcept
 {
+    if (m_borrowed)
+        return;
     if (m_mapped)
         ::munmap(m_block, m_capacity);
     else
@@ -77,8 +79,11 @@ void Library::ImageStorage::release() noexcept
 
 void Library::ImageStorage::reserve(std::size_t capacity)
 {
-    if (capacity <= m_capacity)
+    // Borrowed bytes are never written: any room asked for is a block of
+    // this storage's own.
+    if (capacity <= m_capacity && !m_borrowed)
         return;
+    capacity = std::max(capacity, m_size);
     char* block = static_cast<char*>(::operator new(capacity));
     if (m_size)
         std::memcpy(block, m_block, m_size);
@@ -86,12 +91,14 @@ void Library::ImageStorage::reserve(std::size_t capacity)
     m_block = block;
     m_capacity = capacity;
     m_mapped = false;
+    m_borrowed = false;
 }
 
 void Library::ImageStorage::grow(std::size_t capacity)
 {
-    if (capacity <= m_capacity)
+    if (capacity <= m_capacity && !m_borrowed)
         return;
+    capacity = std::max(capacity, m_size);
     if (capacity < MappedBlock)
     {
         reserve(capacity);
@@ -123,6 +130,7 @@ void Library::ImageStorage::grow(std::size_t capacity)
     m_block = static_cast<char*>(block);
     m_capacity = capacity;
     m_mapped = true;
+    m_borrowed = false;
 }
 
 std::size_t Library::getAlign(std::size_t n) noexcept
@@ -150,9 +158,27 @@ CAlert::CAlert(const void* data, unsigned size)
     read_count();
 }
 
-CAlert::CAlert(CAlert&& other) noexcept
+CAlert::CAlert(Borrowed, const char* src, unsigned n) noexcept
 {
-    m_data.swap(other.m_data);
+    m_data.borrow(src, n);
+    m_size = n;
+    read_count();
+}
+
+CAlert::CAlert(CAlert&& other)
+{
+    if (other.m_data.borrowed())
+    {
+        // The bytes stay their owner's and this alert may outlive them: it
+        // gets a copy, with the head an alert of its own would have had.
+        assign_image(other.m_data.data(), other.m_size);
+        if (m_size >= 4)
+            std::memcpy(m_data.data(), &other.m_count, 4);
+        decltype(m_data) dropped;
+        other.m_data.swap(dropped);
+    }
+    else
+        m_data.swap(other.m_data);
     m_size = other.m_size;
     other.m_size = 0;
     other.m_pos = 0;
@@ -160,10 +186,15 @@ CAlert::CAlert(CAlert&& other) noexcept
     read_count();
 }
 
-CAlert& CAlert::operator=(CAlert&& other) noexcept
+CAlert& CAlert::operator=(CAlert&& other)
 {
     if (this == &other)
         return *this;
+    if (other.m_data.borrowed())
+    {
+        CAlert owned(std::move(other));
+        return *this = std::move(owned);
+    }
     decltype(m_data) taken;
     taken.swap(other.m_data);
     m_data.swap(taken);
@@ -242,6 +273,8 @@ void CAlert::reallocate(std::size_t capacity, bool growing)
 
 void CAlert::grow_to(std::size_t n)
 {
+    if (n != 0 && m_data.borrowed())
+        own_image();
     if (n == 0)
     {
         // Dropping everything also drops a large buffer.
@@ -277,8 +310,41 @@ void CAlert::make_room(std::size_t n)
     m_data.resize(m_data.capacity());
 }
 
+void CAlert::own_image()
+{
+    if (!m_data.borrowed())
+        return;
+    // The copy is made before the borrowed bytes are let go of, so a
+    // failure leaves the alert as it was.
+    decltype(m_data) owned;
+    if (m_size == 0)
+        owned.reserve(Library::getAlign(0));
+    else
+    {
+        const std::size_t step = Library::getAlign(m_size);
+        const std::size_t capacity = m_size < step ? step : m_size + step;
+        if (capacity >= kLargeBlock)
+            owned.grow(capacity);
+        else
+            owned.reserve(capacity);
+        owned.assign(m_data.data(), m_size);
+        if (m_size >= 4)
+            std::memcpy(owned.data(), &m_count, 4);
+    }
+    m_data.swap(owned);
+}
+
 void CAlert::assign_image(const char* src, std::size_t n)
 {
+    // Borrowed bytes are let go of, never written; src may lie among them.
+    if (m_data.borrowed())
+    {
+        decltype(m_data) dropped;
+        m_data.swap(dropped);
+        m_size = 0;
+        assign_image(src, n);
+        return;
+    }
     if (n == 0)
     {
         grow_to(0);
@@ -303,6 +369,7 @@ void CAlert::reserve(std::size_t bytes)
 {
     if (bytes > UINT32_MAX - m_size)
         throw CAlertException(kInvalidSize);
+    own_image();
     const std::size_t need = m_size + bytes;
     if (need <= m_data.size())
         return;
@@ -330,6 +397,7 @@ bool CAlert::write(const void* data, unsigned n)
 {
     if (n == 0)
         return true;
+    own_image();
     const std::size_t size = m_size;
     if (size + n > UINT32_MAX)
         throw CAlertException(kInvalidSize);
@@ -397,6 +465,7 @@ bool CAlert::put_fixed_slow(std::uint64_t bits, TFieldType code, bool counted)
 
 void CAlert::append_field(const char* head, unsigned headSize, const char* src, unsigned n)
 {
+    own_image();
     const std::size_t size = m_size;
     const std::size_t total = headSize + static_cast<std::size_t>(n);
     if (size + total > UINT32_MAX)
@@ -603,6 +672,13 @@ unsigned CAlert::locate_nested(const void* image, unsigned size, unsigned long f
     return len;
 }
 
+CAlert CAlert::nested_view(const void* image, unsigned size, unsigned long fields)
+{
+    std::size_t at = 0;
+    const unsigned len = locate_nested(image, size, fields, at);
+    return CAlert(Borrowed{}, static_cast<const char*>(image) + at, len);
+}
+
 CAlert CAlert::nested_of(const void* image, unsigned size, unsigned long fields)
 {
     std::size_t at = 0;
@@ -624,6 +700,20 @@ CAlert& CAlert::take_last(CAlert& v)
         return *this >> v;
     const unsigned len = read_length_checked(FT_ALERT);
     const std::size_t from = m_pos;
+    if (m_data.borrowed())
+    {
+        // The nested image is read where it lies among the borrowed bytes.
+        CAlert view(Borrowed{}, m_data.data() + from, len);
+        // An image shorter than a count leaves the target's count as it was.
+        if (len < 4)
+            view.m_count = v.m_count;
+        v.m_data.swap(view.m_data);
+        v.m_size = view.m_size;
+        v.m_pos = view.m_pos;
+        v.m_count = view.m_count;
+        clear();
+        return *this;
+    }
     decltype(m_data) storage;
     storage.swap(m_data);
     if (len != 0)
@@ -652,7 +742,7 @@ int CAlert::GetStringToCharArray(char* buffer, int size)
         std::memcpy(buffer, m_data.data() + m_pos, len);
     buffer[len] = '\0';
     m_pos += len;
-    set_fields_count(m_count - 1);
+    count_off();
     return static_cast<int>(len);
 }
 

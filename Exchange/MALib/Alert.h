@@ -8,9 +8,10 @@
 // The image is the wire form; the field codes below are part of it and must
 // never change.
 //
-// Ownership: an alert owns its image. It is movable, not copyable; it is
-// handed on by moving it or by its byte image. A moved-from alert holds no
-// image: only clear(), assignment and destruction are meaningful on it.
+// Ownership: an alert owns its image, but for one that reads received bytes
+// in place (nested_view). It is movable, not copyable; it is handed on by
+// moving it or by its byte image. A moved-from alert holds no image: only
+// clear(), assignment and destruction are meaningful on it.
 //
 // Threads: an alert has no lock; one thread works on it at a time.
 #pragma once
@@ -68,7 +69,22 @@ public:
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
         std::swap(m_mapped, other.m_mapped);
+        std::swap(m_borrowed, other.m_borrowed);
     }
+    // The n bytes become the bytes in use without being copied: they stay
+    // their owner's, who keeps them as they are while this storage reads
+    // them. They are never written or freed through it; reserve, grow and
+    // assign first give it a block of its own.
+    void borrow(const char* bytes, std::size_t n) noexcept
+    {
+        release();
+        m_block = const_cast<char*>(bytes);
+        m_size = n;
+        m_capacity = n;
+        m_mapped = false;
+        m_borrowed = true;
+    }
+    bool borrowed() const noexcept { return m_borrowed; }
     // A block of exactly capacity bytes, the bytes in use copied over; a
     // capacity not above the present one changes nothing.
     void reserve(std::size_t capacity);
@@ -105,6 +121,8 @@ private:
     std::size_t m_capacity = 0;
     // The block came from grow's mapping, not from the allocator.
     bool m_mapped = false;
+    // The block is someone else's (borrow).
+    bool m_borrowed = false;
 };
 } // namespace Library
 
@@ -132,8 +150,10 @@ public:
     // An alert over a copy of received bytes, ready to be read from its
     // first field. With fewer than four bytes the count is 0.
     CAlert(const void* data, unsigned size);
-    CAlert(CAlert&& other) noexcept;
-    CAlert& operator=(CAlert&& other) noexcept;
+    // Moving an alert that reads received bytes in place gives the target
+    // its own copy of them: it may outlive them.
+    CAlert(CAlert&& other);
+    CAlert& operator=(CAlert&& other);
     CAlert(const CAlert&) = delete;
     CAlert& operator=(const CAlert&) = delete;
     ~CAlert();
@@ -152,8 +172,10 @@ public:
     // For writers that append with set_field and count their fields
     // themselves (a list counts once), and readers that count off after
     // get_field: sets the count in the object and in the image's head.
-    void set_fields_count(unsigned count) noexcept
+    void set_fields_count(unsigned count)
     {
+        if (m_data.borrowed()) [[unlikely]]
+            own_image();
         m_count = count;
         // An image built from fewer than four received bytes has no head;
         // the count then lives in the object only.
@@ -285,7 +307,9 @@ public:
     // image's storage over instead of copying it: the nested image moves to
     // the front of the block and this alert is left empty, as clear() leaves
     // it. For the last field a reader needs of a large image, such as the
-    // body of a reply holding a page of records.
+    // body of a reply holding a page of records. Taken from an alert that
+    // reads received bytes in place, v reads its image in place among them
+    // (nothing moves), valid as long as they are.
     CAlert& take_last(CAlert& v);
 
     // Reads a text field into buffer (size bytes, zero-terminated), the count
@@ -304,6 +328,13 @@ public:
     static CAlert nested_of(const void* image, unsigned size, unsigned long fields);
     // Throws what nested_of would throw; copies nothing.
     static void check_nested(const void* image, unsigned size, unsigned long fields);
+    // The nested alert nested_of gives, with the same errors, but reading the
+    // received bytes in place: nothing is copied, and the alert is valid
+    // only as long as those bytes are, unchanged. It never writes them:
+    // anything that writes into it, and moving it to another alert, first
+    // gives it its own copy; its counted reads keep the count in the object
+    // only, so the bytes (get_data()) keep the count they came with.
+    static CAlert nested_view(const void* image, unsigned size, unsigned long fields);
 
     // Type code of the next field without moving the cursor; 0 at the end.
     int get_field_type() const noexcept;
@@ -332,9 +363,25 @@ private:
     CAlert& counted_get(T* v)
     {
         get_field(v);
-        set_fields_count(m_count - 1);
+        count_off();
         return *this;
     }
+    // The count minus 1 after a counted read; the received bytes an alert
+    // reads in place are left as they are.
+    void count_off() noexcept
+    {
+        --m_count;
+        if (m_size >= 4 && !m_data.borrowed()) [[likely]]
+            std::memcpy(m_data.data(), &m_count, 4);
+    }
+    // An alert over n received bytes read in place.
+    struct Borrowed
+    {
+    };
+    CAlert(Borrowed, const char* src, unsigned n) noexcept;
+    // Before a write into an alert that reads received bytes in place: its
+    // image becomes its own copy, its head holding the object's count.
+    void own_image();
 
     void read_count() noexcept;
     // Room for an image of n bytes by the growth steps; growing tells an

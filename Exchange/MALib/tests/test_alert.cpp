@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -1140,12 +1141,202 @@ TEST(Alert, HeadAndBodyOfAReceivedImageReadAsFromAWholeCopy)
             EXPECT_EQ(hex(nested), hex(read));
             EXPECT_EQ(nested.get_fields_count(), read.get_fields_count());
         }
+        // The same nested alert read in place: the same errors and fields.
+        CAlert view;
+        EXPECT_EQ(alertError([&] { view = CAlert::nested_view(bytes.data(), size, 4); }), readFailure);
+        if (readFailure.empty())
+        {
+            EXPECT_EQ(hex(view), hex(read));
+            EXPECT_EQ(view.get_fields_count(), read.get_fields_count());
+        }
     }
     // The head of a large reply is a small copy.
     CAlert large;
     large << std::string("db") << std::string("fn") << 1 << 0 << CAlert();
     large << std::string(1 << 20, 'x');
     EXPECT_LT(CAlert::head_of(large.get_data(), large.get_size(), 4).get_size(), 64u);
+}
+
+namespace
+{
+// A received reply: its head, then a body of a text, an int and a page of
+// rows, each row a nested alert of an id and a name.
+std::vector<char> ReceivedReply(int rows)
+{
+    CAlert page;
+    for (int i = 0; i < rows; ++i)
+    {
+        CAlert row;
+        row << i << "name " + std::to_string(i);
+        page << row;
+    }
+    CAlert body;
+    body << std::string("USERS") << rows << page;
+    CAlert reply;
+    reply << std::string("db") << std::string("GetTable") << 7 << 0 << body;
+    return std::vector<char>(reply.get_data(), reply.get_data() + reply.get_size());
+}
+
+bool Inside(const char* p, const std::vector<char>& bytes)
+{
+    const std::less_equal<const char*> le;
+    return le(bytes.data(), p) && le(p, bytes.data() + bytes.size());
+}
+
+// Reads the body of ReceivedReply: the rows' ids and names joined.
+std::string ReadBody(CAlert& body)
+{
+    std::string table;
+    int rows = 0;
+    CAlert page;
+    body >> table >> rows;
+    body.take_last(page);
+    std::string out = table;
+    while (!page.empty())
+    {
+        CAlert row;
+        page >> row;
+        int id = -1;
+        std::string name;
+        row >> id >> name;
+        out += "|" + std::to_string(id) + ":" + name;
+    }
+    return out;
+}
+} // namespace
+
+// The body of a received reply read in place: no byte of it is copied, the
+// page taken out of it by take_last lies in the received bytes as well and
+// stays readable once the body has gone, and reading changes none of the
+// received bytes (the next reader of them gets them as they came).
+TEST(Alert, ANestedViewReadsTheReceivedBytesInPlaceAndLeavesThemAsTheyCame)
+{
+    const std::vector<char> bytes = ReceivedReply(300);
+    const std::vector<char> received = bytes;
+    const unsigned size = static_cast<unsigned>(bytes.size());
+    CAlert copied = CAlert::nested_of(bytes.data(), size, 4);
+    const std::string expected = ReadBody(copied);
+
+    CAlert page;
+    {
+        CAlert body = CAlert::nested_view(bytes.data(), size, 4);
+        EXPECT_TRUE(Inside(body.get_data(), bytes));
+        EXPECT_EQ(body.get_fields_count(), 3u);
+        std::string table;
+        int rows = 0;
+        body >> table >> rows;
+        EXPECT_EQ(body.get_fields_count(), 1u);
+        body.take_last(page);
+        EXPECT_EQ(hex(body), "00000000");
+    }
+    EXPECT_TRUE(Inside(page.get_data(), bytes));
+    EXPECT_EQ(page.get_fields_count(), 300u);
+    CAlert first;
+    page >> first;
+    int id = -1;
+    first >> id;
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(bytes, received);
+
+    CAlert again = CAlert::nested_view(bytes.data(), size, 4);
+    EXPECT_EQ(ReadBody(again), expected);
+    EXPECT_EQ(bytes, received);
+}
+
+// Whatever writes into an alert read in place, or moves it to another,
+// first gives it its own copy: the received bytes never change, the result
+// is what the same steps give on a copied body, and the alert stays valid
+// once the received bytes are gone.
+TEST(Alert, WritingOrMovingANestedViewGivesItItsOwnCopy)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CAlert&)> step;
+    } cases[] = {
+        {"a counted field", [](CAlert& a) { a << 5; }},
+        {"a text after a read",
+         [](CAlert& a)
+         {
+             std::string t;
+             a >> t;
+             a << std::string("more");
+         }},
+        {"a field written inside",
+         [](CAlert& a)
+         {
+             a.set_begin();
+             a << 1;
+         }},
+        {"raw bytes", [](CAlert& a) { a.write("abcd", 4); }},
+        {"a binary",
+         [](CAlert& a)
+         {
+             char b[3] = {1, 2, 3};
+             a.SetBinary(b, 3);
+         }},
+        {"cut short", [](CAlert& a) { a.resize(9); }},
+        {"made longer", [](CAlert& a) { a.resize(a.get_size() + 3); }},
+        {"room reserved",
+         [](CAlert& a)
+         {
+             a.reserve(100);
+             a << 2;
+         }},
+        {"the count set", [](CAlert& a) { a.set_fields_count(9); }},
+        {"itself written into itself", [](CAlert& a) { a << a; }},
+        {"read into itself",
+         [](CAlert& a)
+         {
+             std::string t;
+             int n = 0;
+             a >> t >> n >> a;
+         }},
+        {"a new image",
+         [](CAlert& a) {
+             a.SetData(std::vector<char>{1, 0, 0, 0, 3, 4, 0, 0, 0});
+         }},
+        {"cleared",
+         [](CAlert& a)
+         {
+             a.clear();
+             a << 8;
+         }},
+        {"moved out",
+         [](CAlert& a)
+         {
+             CAlert moved(std::move(a));
+             a = std::move(moved);
+         }},
+        {"moved over",
+         [](CAlert& a)
+         {
+             CAlert other;
+             other << 1;
+             other = std::move(a);
+             a = std::move(other);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto bytes = std::make_unique<std::vector<char>>(ReceivedReply(50));
+        const std::vector<char> received = *bytes;
+        const unsigned size = static_cast<unsigned>(bytes->size());
+        CAlert copied = CAlert::nested_of(bytes->data(), size, 4);
+        c.step(copied);
+        CAlert view = CAlert::nested_view(bytes->data(), size, 4);
+        c.step(view);
+        EXPECT_FALSE(Inside(view.get_data(), *bytes));
+        EXPECT_EQ(*bytes, received);
+        // Under the address checker a read of the freed bytes would fail here.
+        bytes.reset();
+        EXPECT_EQ(hex(view), hex(copied));
+        EXPECT_EQ(view.get_fields_count(), copied.get_fields_count());
+        view.set_begin();
+        copied.set_begin();
+        EXPECT_EQ(view.get_field_type(), copied.get_field_type());
+    }
 }
 
 TEST(Alert, DebugDumpIsNotImplemented)

@@ -196,10 +196,12 @@ bool CPluginAuditor::ParseAlert(char* data, int length, int* result)
     int errorFlag = 0;
     try
     {
-        CAlert alert(data, static_cast<unsigned>(length));
+        // Every reply of the connection comes here, the other plug-ins'
+        // pages too: only the head is copied, and the body only checked.
+        CAlert alert = CAlert::head_of(data, static_cast<unsigned>(length), 4);
         std::string function;
-        CAlert body;
-        alert >> database >> function >> number >> errorFlag >> body;
+        alert >> database >> function >> number >> errorFlag;
+        CAlert::check_nested(data, static_cast<unsigned>(length), 4);
     }
     catch (const std::exception&)
     {
@@ -246,7 +248,9 @@ bool CPluginAuditor::OnGetCatalog(int number, CAlert* body)
     int count = 0;
     int third = 0;
     CAlert rows;
-    *body >> table >> first >> count >> third >> rows;
+    *body >> table >> first >> count >> third;
+    // A page of the log is the body's last field: taken over, not copied.
+    body->take_last(rows);
 
     std::vector<ICatalog*> catalogs = m_catalogs;
     for (ICatalog* catalog : catalogs)

@@ -184,14 +184,14 @@ bool CPluginMivo::ParseAlert(char* data, int length, int* result)
     {
         return CPluginZNT::ParseAlert(data, length, result);
     }
-    // The body is copied here only for the replies read here as well; the
-    // rest, a page of records among them, is copied once, by the base.
+    // The body is read here only for the replies read here as well; the
+    // base reads the body of every reply, a page of records among them.
     const bool dealerLibraryFiles =
         Same(function, "GetDLList") || Same(function, "GetDLFile") || Same(function, "SaveDLFile");
     const bool readsBody = number == MERGED_CLASS_SAVE || isInit || dealerLibraryFiles;
-    CAlert body;
-    if (readsBody)
-        body = CAlert::nested_of(data, static_cast<unsigned>(length), 4);
+    // Made in place: an alert moved from one that reads received bytes would
+    // take a copy of them.
+    CAlert body = readsBody ? ReplyBody(data, length) : CAlert();
 
     if (number == MERGED_CLASS_SAVE)
         OnMergedClassSave(number, errorFlag, body);

@@ -199,6 +199,13 @@ IRequestInfo* CPluginZNT::CreateMergedRequest(int number, CAlert* body)
     return merged.release();
 }
 
+CAlert CPluginZNT::ReplyBody(const char* data, int length)
+{
+    if (velcore::entries::HeldForTheCall::Holds(data, length))
+        return CAlert::nested_view(data, static_cast<unsigned>(length), 4);
+    return CAlert::nested_of(data, static_cast<unsigned>(length), 4);
+}
+
 void CPluginZNT::ExtractRequestData(CAlert& body, IRequestInfo* request)
 {
     std::string tableName;
@@ -223,15 +230,17 @@ bool CPluginZNT::ParseAlert(char* data, int length, int* result)
 {
     if (!CheckAllertForError(data, length))
         return false;
-    // Only the head is read from the received bytes; the body, which may
-    // hold a whole page of records, is copied once, for the handler.
+    // Only the head is copied from the received bytes; the body, which may
+    // hold a whole page of records, is read where it lies among them when
+    // the program holds them for the call. No handler keeps the body or
+    // what is taken out of it; whatever it moves elsewhere is copied then.
     CAlert reply = CAlert::head_of(data, static_cast<unsigned>(length), 4);
     std::string database;
     std::string function;
     int number = 0;
     int errorFlag = 0;
     reply >> database >> function >> number >> errorFlag;
-    CAlert body = CAlert::nested_of(data, static_cast<unsigned>(length), 4);
+    CAlert body = ReplyBody(data, length);
     if (!CheckBaseName(database))
         return false;
     FunctionHandler handler = nullptr;
@@ -376,7 +385,8 @@ bool CPluginZNT::OnGetCatalog(int number, CAlert* body)
     CAlert rows;
     *body >> tableName >> first >> count >> second;
     // The rows, a whole page of records, are the body's last field: they
-    // take the body's storage over instead of a copy of it.
+    // take the body's storage over instead of a copy of it (of a body read
+    // in place from the received bytes, they are read there as well).
     body->take_last(rows);
 
     auto offeredTo = [&](ICatalog* catalog, std::string& ownTable)

@@ -13,6 +13,9 @@ namespace
 {
 // Set while the exception in flight was already reported with its dump.
 thread_local bool t_reported = false;
+// The bytes of the innermost alert entry of this thread.
+thread_local const char* t_heldData = nullptr;
+thread_local int t_heldLength = 0;
 
 CPluginZNT* Of(void* handle)
 {
@@ -67,6 +70,7 @@ long CheckDataBase(void* handle)
 
 long AlertRecieved(void* handle, char* data, int length)
 {
+    const velcore::entries::HeldForTheCall held(data, length);
     return Guarded(handle, -1L, [&](CPluginZNT* p) { return p->ParseAlert(data, length, nullptr) ? 1L : 0L; });
 }
 
@@ -199,6 +203,24 @@ long OnCloseApp(void* handle)
 
 namespace velcore::entries
 {
+HeldForTheCall::HeldForTheCall(const char* data, int length) noexcept
+    : m_previousData(t_heldData), m_previousLength(t_heldLength)
+{
+    t_heldData = data;
+    t_heldLength = length;
+}
+
+HeldForTheCall::~HeldForTheCall()
+{
+    t_heldData = m_previousData;
+    t_heldLength = m_previousLength;
+}
+
+bool HeldForTheCall::Holds(const char* data, int length) noexcept
+{
+    return data != nullptr && data == t_heldData && length == t_heldLength;
+}
+
 void FillTable(_CLIENT2PL_FUNC& table)
 {
     table.SetFonts = &SetFonts;

@@ -223,8 +223,10 @@ public:
         ++offered;
         lastCount = count;
         lastReplyNumber = reply ? reply->GetRequestID() : -1;
-        // The rows as they came: the first field, when there is one.
+        // The rows as they came: the first field, when there is one, and
+        // where their bytes lie.
         rowsFirstType = rows.get_field_type();
+        rowsData = rows.get_data();
         // A catalog that reads the rows before it refuses them.
         rowsRead = 0;
         while (readsRows && !rows.empty())
@@ -272,6 +274,7 @@ public:
     int lastCount = -1;
     int lastReplyNumber = -1;
     int rowsFirstType = -1;
+    const char* rowsData = nullptr;
     bool readsRows = false;
     int rowsRead = 0;
     int filled = 0;

@@ -323,8 +323,10 @@ bool CCatalogMivoUsers::OnGetTableReply(const IRequestInfo* request, CAlert& row
         }
         else if (kind == FORM_IDS)
         {
+            // The records are the last field: read where they lie, not
+            // copied out of the rows first.
             CAlert users;
-            rows >> users;
+            rows.take_last(users);
             ReadUserRecords(users);
         }
         else

@@ -134,6 +134,13 @@ public:
 
     // Reads a table-modify reply body into the request.
     static void ExtractRequestData(CAlert& body, IRequestInfo* request);
+    // The body of a reply, the nested alert after its four head fields, as
+    // reading it from a copy gives it (the same errors). Of the bytes the
+    // program hands in (its alert entry), which it keeps until the call
+    // that got them returns, the body is read where it lies; any other
+    // bytes, a synchronous reply's among them (the connection's, freed with
+    // it should it be replaced meanwhile), are copied.
+    static CAlert ReplyBody(const char* data, int length);
     // A new copy of the registered request with the reply read into it
     // (owned by the caller), or null when the number is not pending.
     IRequestInfo* CreateMergedRequest(int number, CAlert* body);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace plugin_test;
 using win32ui::testing::ExpectMessageBox;
 
@@ -214,6 +216,42 @@ TEST_F(PluginAlerts, EveryCatalogOfferedATableReplyReadsAllItsRows)
     }
     EXPECT_EQ(taking->filled, 1);
     EXPECT_EQ(plugin.PendingCount(), 0u);
+}
+
+// A page of rows the program hands in reaches the catalog that reads it
+// last without a copy: the rows it reads lie in the bytes the program keeps
+// for the call, and those bytes are left as they came for the next plug-in
+// the program hands them to. Bytes handed straight to ParseAlert, as a
+// synchronous reply's are, are copied: their owner may go during the call.
+TEST_F(PluginAlerts, TheLastCatalogOfferedReadsTheRowsInTheReceivedBytes)
+{
+    InitSkipped();
+    TestCatalog* refusing = AddCatalog(2, "MARKETS");
+    TestCatalog* taking = AddCatalog(2, "MARKETS");
+    for (TestCatalog* catalog : {refusing, taking})
+        catalog->readsRows = true;
+    refusing->accepts = false;
+
+    const int number = Register(2, "MARKETS", "GetTable", nullptr);
+    std::string bytes = Reply("MIVO", "GetTable", number, 0, TableBody("MARKETS", 500));
+    const std::string received = bytes;
+    EXPECT_EQ(plugin.Table().AlertRecieved(Handle(), bytes.data(), static_cast<int>(bytes.size())), 1);
+    EXPECT_EQ(bytes, received);
+    const std::less_equal<const char*> le;
+    ASSERT_NE(taking->rowsData, nullptr);
+    EXPECT_TRUE(le(bytes.data(), taking->rowsData) && le(taking->rowsData, bytes.data() + bytes.size()));
+    // The catalog before it read all of them from a copy of its own.
+    EXPECT_FALSE(le(bytes.data(), refusing->rowsData) && le(refusing->rowsData, bytes.data() + bytes.size()));
+    EXPECT_EQ(refusing->rowsRead, 500);
+    EXPECT_EQ(taking->rowsRead, 500);
+    EXPECT_EQ(taking->filled, 1);
+
+    const int again = Register(2, "MARKETS", "GetTable", nullptr);
+    std::string direct = Reply("MIVO", "GetTable", again, 0, TableBody("MARKETS", 500));
+    EXPECT_TRUE(plugin.ParseAlert(direct.data(), static_cast<int>(direct.size()), nullptr));
+    EXPECT_FALSE(le(direct.data(), taking->rowsData) && le(taking->rowsData, direct.data() + direct.size()));
+    EXPECT_EQ(taking->rowsRead, 500);
+    EXPECT_EQ(taking->filled, 2);
 }
 
 TEST_F(PluginAlerts, TheUsersTableRefillsEveryCatalogShowingIt)
