@@ -3,6 +3,8 @@
 // chosen with "Select". Modal, user-interface thread only.
 #pragma once
 
+#include "common/pickers/SearchPickerIds.h"
+
 #include "velcore/DlgSelect.h"
 #include "velcore/ListHelpers.h"
 
@@ -11,13 +13,9 @@
 #include <string>
 #include <vector>
 
-class CDlgSelectOrganization : public CDlgSelect
+class CDlgSelectOrganization : public CDlgSelect, public DlgSelectOrganizationIds
 {
 public:
-    static constexpr unsigned long IDD = 117;
-    static constexpr int IDC_SEARCH = 50026;
-    static constexpr int IDC_CLEAR = 50025;
-    static constexpr int IDC_LIST = 3007;
     static constexpr int SETTINGS_KIND = 4;
     static constexpr const char* SETTINGS_KEY = "CDlgSelOrg";
 
