@@ -22,6 +22,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
+#include "kit/EditPanelIds.h"
 #include "kit/InvalidPaint.h"
 
 #include "velcore/Catalog.h"
@@ -47,12 +48,6 @@
 
 namespace korrin::edit
 {
-// Controls every panel has.
-inline constexpr int IDC_SAVE = 50027;
-inline constexpr int IDC_CANCEL = 50030;
-// The message label of the invalid-field marks.
-inline constexpr int IDC_MESSAGE_LABEL = 3928;
-
 // Texts of the plug-in's string table.
 inline constexpr unsigned TEXT_SAVE = 50188;               // "Save"
 inline constexpr unsigned TEXT_CANCEL = 50189;             // "Cancel"

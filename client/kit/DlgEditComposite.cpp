@@ -18,9 +18,6 @@ constexpr unsigned TEXT_LIST = 4209;
 constexpr unsigned TEXT_RIGHT_ID = 4210;
 constexpr unsigned TEXT_RIGHT_TYPE = 4211;
 constexpr unsigned TEXT_NAME = 25433;
-constexpr int IDC_RIGHT_ID_LABEL = 4201;
-constexpr int IDC_NAME_LABEL = 4203;
-constexpr int IDC_TYPE_LABEL = 4205;
 
 // The values list: the row header, the value's identifier and its text.
 const _COLUMN_PARAM VALUE_COLUMNS[] = {{0, 0, 30, LDT_INT32}, {1, 30119, 50, LDT_INT32}, {2, 30114, 350, LDT_TEXT3}};
@@ -143,9 +140,9 @@ int CDlgSecurityTags::OnInitDialog(WPARAM wparam, LPARAM lparam)
 
 void CDlgSecurityTags::LoadTexts()
 {
-    SetItemText(korrin::composite::IDC_RIGHT_ID_LABEL, korrin::Text(korrin::composite::TEXT_RIGHT_ID));
-    SetItemText(korrin::composite::IDC_NAME_LABEL, korrin::Text(korrin::composite::TEXT_NAME));
-    SetItemText(korrin::composite::IDC_TYPE_LABEL, korrin::Text(korrin::composite::TEXT_RIGHT_TYPE));
+    SetItemText(IDC_RIGHT_ID_LABEL, korrin::Text(korrin::composite::TEXT_RIGHT_ID));
+    SetItemText(IDC_NAME_LABEL, korrin::Text(korrin::composite::TEXT_NAME));
+    SetItemText(IDC_TYPE_LABEL, korrin::Text(korrin::composite::TEXT_RIGHT_TYPE));
     Base::LoadTexts();
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "kit/DlgEditBase.h"
+#include "kit/DlgSecurityTagsIds.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/Helpers.h"
@@ -369,17 +370,11 @@ enum DlgConfigSecurityTagID : unsigned short
     DLG_CONFIG_TAG_OTHER = 1, // any other right: no part
 };
 
-class CDlgSecurityTags : public TDlgEditComposite<TDlgEditBaseEx<Mivo::CInfoSecurityTag>, DlgConfigSecurityTagID>
+class CDlgSecurityTags : public TDlgEditComposite<TDlgEditBaseEx<Mivo::CInfoSecurityTag>, DlgConfigSecurityTagID>,
+                         public DlgSecurityTagsIds
 {
 public:
     using Base = TDlgEditComposite<TDlgEditBaseEx<Mivo::CInfoSecurityTag>, DlgConfigSecurityTagID>;
-
-    static constexpr unsigned long DIALOG_ID = 300;
-    static constexpr unsigned long PART_VALUES = 301;
-    static constexpr int IDC_KEY = 4202;
-    static constexpr int IDC_NAME = 4204;
-    static constexpr int IDC_TYPE = 4206;
-    static constexpr int IDC_VALUES = 4207;
 
     CDlgSecurityTags(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
     // The values list lets go of its callbacks while it still has a window.

@@ -1,4 +1,5 @@
 #include "classes/DlgCalendarLinks.h"
+#include "classes/DlgCalendarsIds.h"
 
 #include "kit/DlgEditBase.h"
 #include "classes/DlgLink.h"
@@ -22,8 +23,8 @@ constexpr unsigned TEXT_EDIT = 30066;
 constexpr unsigned TEXT_ASK_CAPTION = 30089;
 constexpr unsigned TEXT_ASK_REMOVE = 50190;
 constexpr unsigned TEXT_BINDING = 30108;
-constexpr int BITMAP_DELETE = 562;
-constexpr int BITMAP_DELETE_HOVER = 563;
+constexpr int BITMAP_DELETE = DlgCalendarsIds::BITMAP_DELETE;
+constexpr int BITMAP_DELETE_HOVER = DlgCalendarsIds::BITMAP_DELETE_HOVER;
 constexpr std::size_t CELL_TEXT_LIMIT = 65535;
 
 const _COLUMN_PARAM kLinkColumns[] = {

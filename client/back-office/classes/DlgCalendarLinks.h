@@ -10,6 +10,8 @@
 // Window thread only.
 #pragma once
 
+#include "classes/DlgCalendarLinksIds.h"
+
 #include "kit/RowvaneControl.h"
 
 #include "velcore/Catalog.h"
@@ -21,15 +23,9 @@
 #include <functional>
 #include <string>
 
-class CDlgCalendarLinks : public CDlg
+class CDlgCalendarLinks : public CDlg, public DlgCalendarLinksIds
 {
 public:
-    static constexpr unsigned long IDD = 571;
-    static constexpr int IDC_FILTER = 4090;
-    static constexpr int IDC_CLEAR = 4091;
-    static constexpr int IDC_LIST = 4092;
-    static constexpr int IDC_ADD = 3200;
-    static constexpr int IDC_EDIT = 50028;
     static constexpr int FILTER_TIMER = 21;
     static constexpr UINT FILTER_DELAY_MS = 750;
 

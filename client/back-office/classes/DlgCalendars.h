@@ -14,6 +14,8 @@
 // Window thread only.
 #pragma once
 
+#include "classes/DlgCalendarsIds.h"
+
 #include "kit/DlgEditBase.h"
 #include "common/export/HelpStaticControl.h"
 #include "kit/RowvaneControl.h"
@@ -61,15 +63,9 @@ int Today();
 
 class CCatalogCalendars;
 
-class CDlgCalendars : public TDlgEditBaseEx<Mivo::CInfoCalendar>
+class CDlgCalendars : public TDlgEditBaseEx<Mivo::CInfoCalendar>, public DlgCalendarsIds
 {
 public:
-    static constexpr unsigned long IDD = 570;
-    static constexpr int IDC_NAME_LABEL = 4061;
-    static constexpr int IDC_NAME = 4062;
-    static constexpr int IDC_DATES_LABEL = 4063;
-    static constexpr int IDC_HELP_ICON = 4130;
-    static constexpr int IDC_DATES = 4065;
     static constexpr int NAME_LIMIT = 32;
 
     static constexpr unsigned TEXT_NAME = 30051;
@@ -81,11 +77,6 @@ public:
     static constexpr unsigned TEXT_HELP = 30107;
     static constexpr unsigned TEXT_IN_USE = 50293;
     static constexpr unsigned TEXT_DELETE = 40424;
-
-    static constexpr int BITMAP_DELETE = 562;
-    static constexpr int BITMAP_DELETE_HOVER = 563;
-    static constexpr int BITMAP_ADD = 564;
-    static constexpr int BITMAP_ADD_HOVER = 565;
 
     // The blink of a date that is already in the list.
     static constexpr int BLINK_INTERVAL_MS = 150;

@@ -6,19 +6,14 @@
 // catalog window.
 #pragma once
 
+#include "classes/DlgFilterCalendarsIds.h"
+
 #include "velcore/DlgFilters.h"
 
 class CPluginMivo;
 
 namespace korrin::calendarfilter
 {
-constexpr unsigned long kDialogId = 573;
-constexpr int kSubstringLabel = 3804;
-constexpr int kChoiceLabel = 4080;
-constexpr int kChoiceList = 4081;
-constexpr int kChoiceClear = 4082;
-constexpr int kClassRadio = 4083;
-constexpr int kGroupRadio = 4084;
 // The substring is shorter here than in the plain filter bar.
 constexpr int kSubstringLimit = 32;
 // The catalog types whose changes the panel's list follows.

@@ -4,14 +4,14 @@
 // catalog window.
 #pragma once
 
+#include "classes/DlgFilterMivoClassIds.h"
+
 #include "common/catalogs/CatalogMivoClass.h"
 
 #include "velcore/DlgFilters.h"
 
 namespace korrin::classfilter
 {
-constexpr unsigned long kDialogId = 200;
-constexpr int kMarketList = 3195;
 // "<Not chosen>": every class.
 constexpr unsigned kNotChosenText = 25360;
 // The item data of the two fixed entries: every market, and no market.

@@ -12,6 +12,12 @@
 // Window thread only.
 #pragma once
 
+#include "classes/DlgGroupClassesIds.h"
+
+#include "classes/DlgShowSecClassesIds.h"
+
+#include "classes/DlgGroupClassesFooterIds.h"
+
 #include "classes/DlgCalendarLinks.h"
 #include "kit/DlgEditBase.h"
 
@@ -29,12 +35,9 @@ class CDlgGroupClasses;
 
 // The footer under the group panel: it hands its commands and colour
 // questions to the panel, so that Save and Cancel act as the panel's.
-class CDlgFooter : public CDlg
+class CDlgFooter : public CDlg, public DlgGroupClassesFooterIds
 {
 public:
-    static constexpr unsigned long IDD = 575;
-    static constexpr int IDC_SEPARATOR = 4070;
-
     CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo);
     INT_PTR WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam) override;
 
@@ -43,11 +46,9 @@ private:
 };
 
 // The codes of a group's classes, read-only, in a modal dialog.
-class CDlgShowSecClasses : public CDlg
+class CDlgShowSecClasses : public CDlg, public DlgShowSecClassesIds
 {
 public:
-    static constexpr unsigned long IDD = 576;
-    static constexpr int IDC_TEXT = 4150;
     static constexpr unsigned TEXT_CAPTION = 30103; // "MIVO classes"
 
     // The text must outlive the dialog.
@@ -58,24 +59,9 @@ private:
     const std::string* m_text;
 };
 
-class CDlgGroupClasses : public TDlgEditBaseEx<Mivo::CInfoGroupClasses>
+class CDlgGroupClasses : public TDlgEditBaseEx<Mivo::CInfoGroupClasses>, public DlgGroupClassesIds
 {
 public:
-    static constexpr unsigned long IDD = 574;
-    static constexpr int IDC_NAME_LABEL = 4121;
-    static constexpr int IDC_NAME = 4122;
-    static constexpr int IDC_INCLUDE_LABEL = 4133;
-    static constexpr int IDC_ALL_CLASSES = 4134;
-    static constexpr int IDC_SELECTED_CLASSES = 4135;
-    static constexpr int IDC_FILTER = 4124;
-    static constexpr int IDC_FILTER_CLEAR = 4125;
-    static constexpr int IDC_LIST = 4126;
-    static constexpr int IDC_CHECK_ALL = 4127;
-    static constexpr int IDC_CHECK_NONE = 3607;
-    static constexpr int IDC_COUNT = 4128;
-    static constexpr int IDC_VIEW = 4129;
-    static constexpr int IDC_CALENDARS_LABEL = 4131;
-    static constexpr int IDC_CALENDARS_LINE = 4132;
     static constexpr int NAME_LIMIT = 64;
     static constexpr int FILTER_LIMIT = 12;
     static constexpr int FILTER_TIMER = 21;

@@ -6,6 +6,8 @@
 // Window thread only.
 #pragma once
 
+#include "classes/DlgLinkIds.h"
+
 #include "kit/DlgEditBase.h"
 
 #include "Domain/CInfoCalendar.h"
@@ -47,25 +49,9 @@ std::string JoinCodes(const Mivo::SecColl& codes);
 std::string CalendarName(int calendarId);
 } // namespace korrin::calendars
 
-class CDlgLink : public TDlgEditBaseEx<Mivo::CInfoCalendar>
+class CDlgLink : public TDlgEditBaseEx<Mivo::CInfoCalendar>, public DlgLinkIds
 {
 public:
-    static constexpr unsigned long IDD = 572;
-    static constexpr int IDC_CALENDAR_LABEL = 4100;
-    static constexpr int IDC_CALENDAR = 4101;
-    static constexpr int IDC_PARAMETERS = 4102;
-    static constexpr int IDC_PRIORITY_LABEL = 4104;
-    static constexpr int IDC_PRIORITY = 4105;
-    static constexpr int IDC_PRIORITY_SPIN = 4106;
-    static constexpr int IDC_CURRENCY_LABEL = 4107;
-    static constexpr int IDC_CURRENCY = 4108;
-    static constexpr int IDC_CODES_LABEL = 4109;
-    static constexpr int IDC_CODES = 4110;
-    static constexpr int IDC_CODES_COUNT = 4111;
-    static constexpr int IDC_ISINS_LABEL = 4112;
-    static constexpr int IDC_ISINS = 4113;
-    static constexpr int IDC_ISINS_COUNT = 4114;
-
     static constexpr int PRIORITY_MAX = 100;
     static constexpr UINT COUNT_DELAY_MS = 750;
     static constexpr COLORREF COUNT_COLOUR = RGB(32, 64, 128);

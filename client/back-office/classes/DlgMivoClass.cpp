@@ -294,9 +294,16 @@ struct LabelRow
     int controlId;
     unsigned textId;
 };
-constexpr LabelRow MAIN_LABELS[] = {{3191, 30000}, {3590, 30001}, {3591, 30002}, {3597, 30003}, {3592, 30004},
-                                    {3593, 30005}, {2124, 30006}, {3598, 30007}, {2127, 30008}};
-constexpr LabelRow FOOTER_LABELS[] = {{3517, 30031}, {3194, 30032}, {3050, 30033}, {50027, 50188}, {50030, 50189}};
+using Ids = DlgMivoClassIds;
+constexpr LabelRow MAIN_LABELS[] = {
+    {Ids::IDC_CODE_LABEL, 30000}, {Ids::IDC_MARKET_LABEL, 30001},  {Ids::IDC_INFO_LABEL, 30002},
+    {Ids::IDC_RUS_LABEL, 30003},  {Ids::IDC_ENG_LABEL, 30004},     {Ids::IDC_CURTAG_LABEL, 30005},
+    {Ids::IDC_TYPE_LABEL, 30006}, {Ids::IDC_SUBTYPE_LABEL, 30007}, {Ids::IDC_DEALING_LABEL, 30008}};
+constexpr LabelRow FOOTER_LABELS[] = {{Ids::IDC_DISABLED, 30031},
+                                      {Ids::IDC_COPY_LABEL, 30032},
+                                      {Ids::IDC_COPY, 30033},
+                                      {korrin::edit::IDC_SAVE, 50188},
+                                      {korrin::edit::IDC_CANCEL, 50189}};
 
 std::string Text(unsigned id)
 {

@@ -11,6 +11,12 @@
 // Window thread only.
 #pragma once
 
+#include "classes/DlgMivoClassIds.h"
+
+#include "classes/DlgMivoClassFooterIds.h"
+
+#include "classes/DlgMivoClassFeaturesIds.h"
+
 #include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
@@ -119,11 +125,9 @@ protected:
     CDlgMivoClass* m_panel;
 };
 
-class CDlgMivoClassFeatures : public CDlgMivoClassPart
+class CDlgMivoClassFeatures : public CDlgMivoClassPart, public DlgMivoClassFeaturesIds
 {
 public:
-    static constexpr unsigned long IDD = 3644;
-    static constexpr int IDC_SPECIAL_GROUP = 3604;
     static constexpr unsigned TEXT_SPECIAL_GROUP = 30029; // "Special class features:"
 
     CDlgMivoClassFeatures(CDlgMivoClass* panel, CGlobalInfo* globalInfo);
@@ -135,35 +139,16 @@ public:
     void Read(CInfoSecClassInternal& record) const;
 };
 
-class CDlgMivoClassFooter : public CDlgMivoClassPart
+class CDlgMivoClassFooter : public CDlgMivoClassPart, public DlgMivoClassFooterIds
 {
 public:
-    static constexpr unsigned long IDD = 3645;
-
     CDlgMivoClassFooter(CDlgMivoClass* panel, CGlobalInfo* globalInfo);
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
 };
 
-class CDlgMivoClass : public CDlgCatalog
+class CDlgMivoClass : public CDlgCatalog, public DlgMivoClassIds
 {
 public:
-    static constexpr unsigned long IDD = 109;
-    // Main dialog.
-    static constexpr int IDC_CODE_LABEL = 3191, IDC_CODE = 2099;
-    static constexpr int IDC_MARKET_LABEL = 3590, IDC_MARKET = 3595;
-    static constexpr int IDC_INFO_LABEL = 3591, IDC_RUS_LABEL = 3597, IDC_ENG_LABEL = 3592;
-    static constexpr int IDC_INFO = 2105, IDC_INFO_ENG = 2349;
-    static constexpr int IDC_CURTAG_LABEL = 3593, IDC_CURTAG = 3600, IDC_CURTAG_EDIT = 3596;
-    static constexpr int IDC_TYPE_LABEL = 2124, IDC_TYPE = 2121;
-    static constexpr int IDC_SUBTYPE_LABEL = 3598, IDC_SUBTYPE = 2347;
-    static constexpr int IDC_DEALING_LABEL = 2127, IDC_DEALING = 2130;
-    static constexpr int IDC_TABS = 3927;
-    // Footer.
-    static constexpr int IDC_DISABLED = 3517, IDC_COPY_LABEL = 3194, IDC_COPY = 3050, IDC_COPY_CLASS = 2118,
-                         IDC_COPY_PICK = 3193, IDC_FOOTER_LINE = 4070;
-    // Features.
-    static constexpr int IDC_NDM = 2092, IDC_NDM_CCP = 2095, IDC_OMS = 2354, IDC_AMOUNT_IN_CURRENCY = 3522;
-
     static constexpr unsigned TEXT_FEATURES_TAB = 30009;  // "Class features"
     static constexpr unsigned TEXT_CALENDARS_TAB = 30050; // "Calendars"
     static constexpr unsigned TEXT_REQUIRED_FIELD = 50148;

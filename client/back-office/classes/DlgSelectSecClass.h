@@ -9,6 +9,8 @@
 // (and what its callbacks need) alive for the dialog's life.
 #pragma once
 
+#include "classes/DlgSelectSecClassIds.h"
+
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/pickers/SearchPicker.h"
 
@@ -41,13 +43,10 @@ struct SecClassSelectRequest
     unsigned char accepted = 0;
 };
 
-class CDlgSelectSecClass : public korrin::pickers::TSearchPicker<CResizableDlg>, public IClassColumnMap
+class CDlgSelectSecClass : public korrin::pickers::TSearchPicker<CResizableDlg>, public IClassColumnMap,
+                           public DlgSelectSecClassIds
 {
 public:
-    static constexpr unsigned long IDD = 110;
-    static constexpr int IDC_SEARCH = 50026;
-    static constexpr int IDC_CLEAR = 50025;
-    static constexpr int IDC_LIST = 3007;
     // The list settings' kind and the key they are kept under, before the
     // columns' suffix.
     static constexpr int SETTINGS_KIND = 1;

@@ -25,20 +25,6 @@ using namespace korrin::exportdata;
 
 namespace
 {
-// Controls of template 204.
-enum : int
-{
-    IDC_PATH = 3056,
-    IDC_CHOOSE = 3224,
-    IDC_START = 3225,
-    IDC_USE_FIRMS = 3227,
-    IDC_USE_FILTER = 3228,
-    IDC_AGENCIES_LABEL = 3231,
-    IDC_AGENCIES = 3489,
-    IDC_PROGRESS = 3955,
-    IDC_STATUS = 3956,
-};
-
 enum : unsigned
 {
     TEXT_TITLE_CODES = 2008,

@@ -9,6 +9,8 @@
 // the plug-in's message handling.
 #pragma once
 
+#include "export/DlgExportDataIds.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/ReferenceRecords.h"
@@ -26,7 +28,6 @@ struct SubscriptionHandle;
 
 namespace korrin::exportdata
 {
-inline constexpr unsigned DIALOG_ID = 204;
 inline constexpr int PERM_ID = 135;
 inline constexpr const char* CLIENT_CODES_NAME = "EXPORT_CLIENT_CODES";
 inline constexpr const char* NEWS_NAME = "EXPORT_NEWS_AGENCIES";

@@ -7,6 +7,7 @@
 // Window thread only.
 #pragma once
 
+#include "firms/DlgFirmsIds.h"
 #include "kit/DlgEditBase.h"
 
 #include "Domain/CInfoFirm.h"
@@ -15,13 +16,9 @@
 
 class CCatalogFirms;
 
-class CDlgFirms : public TDlgEditBaseEx<Mivo::CInfoFirm>
+class CDlgFirms : public TDlgEditBaseEx<Mivo::CInfoFirm>, public DlgFirmsIds
 {
 public:
-    static constexpr unsigned long IDD = 551;
-    static constexpr int IDC_CODE_LABEL = 4001;
-    static constexpr int IDC_CODE = 4002;
-    static constexpr int IDC_SEPARATOR = 3929;
     // The longest firm code the server keeps.
     static constexpr int CODE_LIMIT = 12;
     static constexpr unsigned TEXT_CODE_LABEL = 40601;    // "Firm code"

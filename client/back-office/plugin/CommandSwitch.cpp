@@ -1,5 +1,6 @@
 // Menus, the settings menu, the menu states and the command switch.
 #include "common/CommandSwitch.h"
+#include "plugin/MenuIds.h"
 
 #include "users/catalog/CatalogActiveUsers.h"
 #include "classes/CatalogCalendars.h"
@@ -273,12 +274,12 @@ const ToolDialog* FindToolByText(const std::string& text)
 
 namespace
 {
-constexpr int SETTINGS_MENU = 222;
-constexpr int COMMAND_EDITOR = 40066;
-constexpr int COMMAND_ADMIN_ROLES = 40062;
-constexpr int COMMAND_USERS = 40009;
-constexpr int COMMAND_CLIENT_MODULES = 40059;
-constexpr int COMMAND_TECH_MODULES = 40061;
+using korrin::menus::COMMAND_ADMIN_ROLES;
+using korrin::menus::COMMAND_CLIENT_MODULES;
+using korrin::menus::COMMAND_EDITOR;
+using korrin::menus::COMMAND_TECH_MODULES;
+using korrin::menus::COMMAND_USERS;
+using korrin::menus::SETTINGS_MENU;
 constexpr int MODULES_CATALOG_TYPE = 30;
 constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
 constexpr unsigned TEXT_REPORT_PENDING = 43007;

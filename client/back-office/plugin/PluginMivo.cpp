@@ -2,6 +2,7 @@
 
 #include "kit/Link.h"
 #include "kit/Text.h"
+#include "plugin/MenuIds.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"
@@ -21,7 +22,7 @@ namespace
 constexpr unsigned TEXT_ERROR_CAPTION = 50130;
 constexpr unsigned TEXT_EDITOR_FILE = 2364;
 constexpr unsigned TEXT_SEARCH_TITLE = 50287;
-constexpr int MAIN_MENU = 194;
+using korrin::menus::MAIN_MENU;
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 using korrin::MESSAGE_LIMIT;
 constexpr const char* SWITCH_SECTION = "MIVO";

@@ -1,6 +1,7 @@
 // The plug-in's toolbar: its buttons under the program's menu ids, their
 // pictures, and the key-catalog menu that drops down from the keys button.
 #include "common/PluginMivo.h"
+#include "plugin/MenuIds.h"
 
 #include <afxtoolbar.h>
 
@@ -10,7 +11,7 @@
 namespace
 {
 constexpr UINT TOOLBAR = 224;
-constexpr UINT KEY_MENU = 230;
+constexpr UINT KEY_MENU = korrin::menus::KEY_MENU;
 constexpr int COMMAND_KEYS = 40073;
 constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
 

@@ -1,17 +1,19 @@
 // The rows of Catalogs.def read into one TableRow per table.
 #include "tables/CatalogRows.h"
 
-#include "tables/CatalogCells.h"
-#include "tables/CatalogChecks.h"
-#include "tables/CatalogFollows.h"
-#include "references/DlgConnRestrictPanels.h"
-#include "references/DlgMarket.h"
-#include "references/DlgPerson.h"
 #include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
 #include "kit/DlgEditComposite.h"
 #include "kit/RowPanel.h"
 #include "kit/Text.h"
+#include "references/DlgConnRestrictPanels.h"
+#include "references/DlgMarket.h"
+#include "references/DlgPerson.h"
+#include "tables/CatalogCells.h"
+#include "tables/CatalogChecks.h"
+#include "tables/CatalogFollows.h"
+#include "tables/NewsPanelIds.h"
+#include "tables/OrganizationsPanelIds.h"
 
 #include "Domain/CInfoOrg.h"
 

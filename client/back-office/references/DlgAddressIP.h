@@ -4,17 +4,19 @@
 // "10.0.0.1 - 10.0.0.255". Modal, user-interface thread only.
 #pragma once
 
+#include "references/DlgAddressIPIds.h"
+
 #include "velcore/Dlg.h"
 
 #include <array>
 #include <string>
 
-class CDlgAddressIP : public CDlg
+class CDlgAddressIP : public CDlg, public DlgAddressIPIds
 {
 public:
-    static constexpr unsigned long IDD = 153;
     // The part fields in typing order: the first address, then the last.
-    static constexpr std::array<int, 8> PART_FIELDS = {2277, 2279, 2281, 2283, 2285, 2286, 2288, 2291};
+    static constexpr std::array<int, 8> PART_FIELDS = {IDC_FIRST_1, IDC_FIRST_2, IDC_FIRST_3, IDC_FIRST_4,
+                                                       IDC_LAST_1,  IDC_LAST_2,  IDC_LAST_3,  IDC_LAST_4};
     static constexpr int NO_START_TEXT = 24517;
 
     // address: the entry to change, or none.

@@ -7,6 +7,9 @@
 // change. User-interface thread only.
 #pragma once
 
+#include "references/DlgConnRestrictOrganizationIds.h"
+#include "references/DlgConnRestrictVendleIds.h"
+
 #include "velcore/DlgCatalog.h"
 #include "velcore/ReferenceRecords.h"
 
@@ -21,15 +24,9 @@ constexpr int kNewKey = 0x7ffffc17;
 int LeadingNumber(const std::string& text);
 } // namespace korrin::connlimit
 
-class CDlgConnRestrictVENDLE : public CDlgCatalog
+class CDlgConnRestrictVENDLE : public CDlgCatalog, public DlgConnRestrictVendleIds
 {
 public:
-    static constexpr unsigned long IDD = 118;
-    static constexpr int IDC_SERVER_LABEL = 3181;
-    static constexpr int IDC_SERVER = 2153;
-    static constexpr int IDC_CHOOSE = 2155;
-    static constexpr int IDC_LIMIT_LABEL = 3182;
-    static constexpr int IDC_LIMIT = 2309;
     static constexpr const char* USER_PROP = "USERID_PROP";
     static constexpr unsigned TEXT_SERVER_HAS_LIMIT = 25336;
 
@@ -53,16 +50,9 @@ protected:
     virtual bool PickServer(int current, int& picked);
 };
 
-class CDlgConnRestrictOrganization : public CDlgCatalog
+class CDlgConnRestrictOrganization : public CDlgCatalog, public DlgConnRestrictOrganizationIds
 {
 public:
-    static constexpr unsigned long IDD = 119;
-    static constexpr int IDC_CODE_LABEL = 3180;
-    static constexpr int IDC_CODE = 2307;
-    static constexpr int IDC_CHOOSE = 2145;
-    static constexpr int IDC_NAME = 2312;
-    static constexpr int IDC_LIMIT_LABEL = 3182;
-    static constexpr int IDC_LIMIT = 2309;
     static constexpr unsigned TEXT_ORG_HAS_LIMIT = 25329;
     static constexpr unsigned TEXT_NO_LIMIT = 25330;
     static constexpr unsigned TEXT_NO_ORG = 25331;

@@ -7,33 +7,18 @@
 // Window thread only.
 #pragma once
 
+#include "references/DlgDataSourceIds.h"
+
 #include "velcore/DlgCatalog.h"
 #include "velcore/ReferenceRecords.h"
 
 #include <string>
 
-class CDlgDataSource : public CDlgCatalog
+class CDlgDataSource : public CDlgCatalog, public DlgDataSourceIds
 {
 public:
-    static constexpr unsigned long IDD = 251;
     static constexpr int NEW_SOURCE = 2147482647;
 
-    enum Control : int
-    {
-        IDC_PLUGIN_TYPE = 3543,
-        IDC_SOURCE_TYPE = 3546,
-        IDC_ACCESS_TYPE = 3548,
-        IDC_CONNECTIONS_SPIN = 3550,
-        IDC_CONNECTIONS = 3551,
-        IDC_SERVER_NAME = 3529,
-        IDC_DATABASE_NAME = 3553,
-        IDC_FILE_PATH = 3555,
-        IDC_AUTH_TYPE = 2276,
-        IDC_LOGIN = 3560,
-        IDC_PASSWORD = 3562,
-        IDC_ENCRYPT = 3516,
-        IDC_ENABLED = 3520,
-    };
     static constexpr unsigned TEXT_PLUGIN_WEB = 40078;   // "webMIVO"
     static constexpr unsigned TEXT_MYSQL_BASE = 40081;   // "MySQL base"
     static constexpr unsigned TEXT_ODBC = 25504;         // "ODBC"

@@ -5,19 +5,16 @@
 // entry of the list (item data 1), dropped again when another market shows.
 #pragma once
 
+#include "references/DlgMarketIds.h"
+
 #include "tables/CatalogNames.h"
 #include "kit/DlgReferencePanel.h"
 
 #include "velcore/ReferenceRecords.h"
 
-class CDlgMarket : public TDlgReferencePanel<CInfoMarket>
+class CDlgMarket : public TDlgReferencePanel<CInfoMarket>, public DlgMarketIds
 {
 public:
-    static constexpr unsigned long IDD = 108;
-    static constexpr int IDC_NAME_LABEL = 3369;
-    static constexpr int IDC_NAME = 2066;
-    static constexpr int IDC_FIRM_LABEL = 3370;
-    static constexpr int IDC_FIRM = 3005;
     static constexpr int FIRM_CODE_LIMIT = 12;
     // The catalog whose change rebuilds the list.
     static constexpr int FIRMS_CATALOG_TYPE = 69;

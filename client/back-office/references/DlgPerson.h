@@ -3,24 +3,17 @@
 // typed) and the three parts of the name, the last name required.
 #pragma once
 
+#include "references/DlgPersonIds.h"
+
 #include "kit/DlgReferencePanel.h"
 
 #include "Domain/CInfoUser.h"
 
 #include <string>
 
-class CDlgPerson : public TDlgReferencePanel<Mivo::CInfoPerson>
+class CDlgPerson : public TDlgReferencePanel<Mivo::CInfoPerson>, public DlgPersonIds
 {
 public:
-    static constexpr unsigned long IDD = 116;
-    static constexpr int IDC_CODE_LABEL = 3180;
-    static constexpr int IDC_CODE = 2307;
-    static constexpr int IDC_PICK = 2145;
-    static constexpr int IDC_ORG_NAME = 2308;
-    static constexpr int IDC_LAST_NAME_LABEL = 3365;
-    static constexpr int IDC_LAST_NAME = 2139;
-    static constexpr int IDC_FIRST_NAME = 2141;
-    static constexpr int IDC_MIDDLE_NAME = 2143;
     static constexpr unsigned TEXT_NO_ORGANIZATION = 25331; // "Can't find organization."
 
     CDlgPerson(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);

@@ -7,6 +7,8 @@
 // Window thread only.
 #pragma once
 
+#include "references/DlgSendingMessagesIds.h"
+
 #include "velcore/DlgCatalog.h"
 #include "velcore/ReferenceRecords.h"
 
@@ -16,27 +18,12 @@
 
 #include <map>
 
-class CDlgSendingMessages : public CDlgCatalog
+class CDlgSendingMessages : public CDlgCatalog, public DlgSendingMessagesIds
 {
 public:
-    static constexpr unsigned long IDD = 213;
     static constexpr int NEW_ROW_USER = 0x7ffffc17;
     static constexpr int USER_ID_LIMIT = 10;
 
-    enum Control : int
-    {
-        IDC_USER_GROUP = 3249,
-        IDC_USER_ID = 2178,
-        IDC_PICK_USER = 2180,
-        IDC_USER_NAME = 2182,
-        IDC_ORGS_GROUP = 3279,
-        IDC_ADD = 3043,
-        IDC_REMOVE = 3057,
-        IDC_ADD_ALL = 3282,
-        IDC_CLEAR = 3283,
-        IDC_LIST = 3280,
-        IDC_BACK_RIGHTS = 3281,
-    };
     static constexpr unsigned TEXT_NOT_DEFINED = 50148;
     static constexpr unsigned TEXT_INCORRECT = 50164;
     static constexpr unsigned TEXT_ERROR = 50130;

@@ -43,13 +43,22 @@ std::string FormatNumber(unsigned id, int number)
 namespace korrin::reports
 {
 using U = Mivo::CInfoExpiredUsers;
+using D = DlgAuthorityAndCertificateIds;
 const ExpiryGroup EXPIRY_GROUPS[6] = {
-    {true, &U::RightsServiceUsers, 40245, 40517, 40223, 40252, 40317, 40224, 40226, 40225},
-    {true, &U::CertificatesServiceUsers, 40246, 40518, 40229, 40254, 40318, 40230, 40232, 40231},
-    {true, &U::PasswordsServiceUsers, 40309, 40520, 40310, 40308, 40319, 40249, 40312, 40311},
-    {false, &U::RightsUsers, 3398, 40515, 40235, 40262, 40331, 40236, 40238, 40237},
-    {false, &U::CertificatesUsers, 3401, 40516, 40241, 40253, 40332, 40242, 40244, 40243},
-    {false, &U::PasswordsUsers, 40313, 40523, 40334, 40521, 40333, 40251, 40315, 40316},
+    {true, &U::RightsServiceUsers, D::IDC_RIGHTS_SERVICE_NONE, 40517, D::IDC_RIGHTS_SERVICE_DESCRIPTION, 40252,
+     D::IDC_RIGHTS_SERVICE_COUNT, D::IDC_RIGHTS_SERVICE_LIST, D::IDC_RIGHTS_SERVICE_MORE, D::IDC_RIGHTS_SERVICE_COPY},
+    {true, &U::CertificatesServiceUsers, D::IDC_CERTIFICATES_SERVICE_NONE, 40518,
+     D::IDC_CERTIFICATES_SERVICE_DESCRIPTION, 40254, D::IDC_CERTIFICATES_SERVICE_COUNT,
+     D::IDC_CERTIFICATES_SERVICE_LIST, D::IDC_CERTIFICATES_SERVICE_MORE, D::IDC_CERTIFICATES_SERVICE_COPY},
+    {true, &U::PasswordsServiceUsers, D::IDC_PASSWORDS_SERVICE_NONE, 40520, D::IDC_PASSWORDS_SERVICE_DESCRIPTION, 40308,
+     D::IDC_PASSWORDS_SERVICE_COUNT, D::IDC_PASSWORDS_SERVICE_LIST, D::IDC_PASSWORDS_SERVICE_MORE,
+     D::IDC_PASSWORDS_SERVICE_COPY},
+    {false, &U::RightsUsers, D::IDC_RIGHTS_NONE, 40515, D::IDC_RIGHTS_DESCRIPTION, 40262, D::IDC_RIGHTS_COUNT,
+     D::IDC_RIGHTS_LIST, D::IDC_RIGHTS_MORE, D::IDC_RIGHTS_COPY},
+    {false, &U::CertificatesUsers, D::IDC_CERTIFICATES_NONE, 40516, D::IDC_CERTIFICATES_DESCRIPTION, 40253,
+     D::IDC_CERTIFICATES_COUNT, D::IDC_CERTIFICATES_LIST, D::IDC_CERTIFICATES_MORE, D::IDC_CERTIFICATES_COPY},
+    {false, &U::PasswordsUsers, D::IDC_PASSWORDS_NONE, 40523, D::IDC_PASSWORDS_DESCRIPTION, 40521,
+     D::IDC_PASSWORDS_COUNT, D::IDC_PASSWORDS_LIST, D::IDC_PASSWORDS_MORE, D::IDC_PASSWORDS_COPY},
 };
 
 std::string JoinUserIds(const std::set<int>& ids)
@@ -278,17 +287,17 @@ LRESULT CDlgAuthorityAndCertificate::SetColorForStaticControl(HWND window, unsig
     bool coloured = true;
     switch (id)
     {
-    case 40223:
-    case 40229:
-    case 40310:
-    case 40317:
-    case 40318:
-    case 40319:
+    case IDC_RIGHTS_SERVICE_DESCRIPTION:
+    case IDC_CERTIFICATES_SERVICE_DESCRIPTION:
+    case IDC_PASSWORDS_SERVICE_DESCRIPTION:
+    case IDC_RIGHTS_SERVICE_COUNT:
+    case IDC_CERTIFICATES_SERVICE_COUNT:
+    case IDC_PASSWORDS_SERVICE_COUNT:
         colour = SERVICE_COLOUR;
         break;
-    case 40331:
-    case 40332:
-    case 40333:
+    case IDC_RIGHTS_COUNT:
+    case IDC_CERTIFICATES_COUNT:
+    case IDC_PASSWORDS_COUNT:
         colour = USER_COLOUR;
         break;
     default:

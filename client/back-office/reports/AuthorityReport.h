@@ -6,6 +6,8 @@
 // once as an automatic notice after the options (mode 1). Window thread.
 #pragma once
 
+#include "reports/DlgAuthorityAndCertificateIds.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/ReportRecords.h"
 
@@ -58,15 +60,9 @@ private:
     Mivo::CInfoExpiredUsers m_record;
 };
 
-class CDlgAuthorityAndCertificate : public CDlg
+class CDlgAuthorityAndCertificate : public CDlg, public DlgAuthorityAndCertificateIds
 {
 public:
-    static constexpr unsigned long IDD = 207;
-    static constexpr int IDC_CLOSE = 40250;
-    static constexpr int IDC_UNSAVED = 3402;
-    static constexpr int IDC_SERVICE_TITLE = 40233;
-    static constexpr int IDC_USERS_TITLE = 40247;
-
     // The record is read, not owned.
     CDlgAuthorityAndCertificate(CGlobalInfo* globalInfo, const Mivo::CInfoExpiredUsers* record);
     ~CDlgAuthorityAndCertificate() override;

@@ -5,6 +5,12 @@
 // report reads the holder after OK. Modal, window thread only.
 #pragma once
 
+#include "reports/DlgReportCodewordsIds.h"
+#include "reports/DlgReportInactiveUsersIds.h"
+#include "reports/DlgReportStopOrdersIds.h"
+#include "reports/DlgReportTwoFactorIds.h"
+#include "reports/ReportUserGroupIds.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/ReportRecords.h"
 
@@ -70,25 +76,9 @@ void SetDlgItemCount(HWND dialog, int control, unsigned number);
 bool ChooseUser(CGlobalInfo* globalInfo, HWND owner, int& user, std::string& fullName);
 } // namespace korrin::reports
 
-// Controls of the user group (templates 242 and 248) and the stop-orders
-// dialog's user field.
-namespace korrin::reports::controls
-{
-inline constexpr int USER_GROUP = 3537;
-inline constexpr int ALL_USERS = 3535;
-inline constexpr int ONE_USER = 3536;
-inline constexpr int USER_NAME = 3140;
-inline constexpr int USER_BUTTON = 3161;
-} // namespace korrin::reports::controls
-
-class CDlgReportParamsInactiveUsers : public CDlg
+class CDlgReportParamsInactiveUsers : public CDlg, public DlgReportInactiveUsersIds
 {
 public:
-    static constexpr unsigned long IDD = 3636;
-    static constexpr int IDC_DAYS = 3838;
-    static constexpr int IDC_SPIN = 3839;
-    static constexpr int IDC_LABEL = 3663;
-
     CDlgReportParamsInactiveUsers(CGlobalInfo* globalInfo, CZntReportInactiveUsersData* holder);
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;
@@ -98,16 +88,9 @@ private:
     CZntReportInactiveUsersData* m_holder;
 };
 
-class CDlgReportStopOrderSelectPeriod : public CDlg
+class CDlgReportStopOrderSelectPeriod : public CDlg, public DlgReportStopOrdersIds
 {
 public:
-    static constexpr unsigned long IDD = 174;
-    static constexpr int IDC_CLIENT_CODE = 3034;
-    static constexpr int IDC_FIRST_DAY = 3094;
-    static constexpr int IDC_LAST_DAY = 3095;
-    static constexpr int IDC_FULL = 3580;
-    static constexpr int IDC_SHORT = 3581;
-
     CDlgReportStopOrderSelectPeriod(CGlobalInfo* globalInfo, CZntReportStopOrdersData* holder);
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
@@ -137,11 +120,9 @@ protected:
     void InitUserGroup(int holderUser);
 };
 
-class CDlgReportSelectM2AUsers : public CDlgReportUserGroup
+class CDlgReportSelectM2AUsers : public CDlgReportUserGroup, public DlgReportCodewordsIds
 {
 public:
-    static constexpr unsigned long IDD = 242;
-
     CDlgReportSelectM2AUsers(CGlobalInfo* globalInfo, CZntReportM2AUsersData* holder);
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;
@@ -150,15 +131,9 @@ private:
     CZntReportM2AUsersData* m_holder;
 };
 
-class CDlgReportSelectUser2Auth : public CDlgReportUserGroup
+class CDlgReportSelectUser2Auth : public CDlgReportUserGroup, public DlgReportTwoFactorIds
 {
 public:
-    static constexpr unsigned long IDD = 248;
-    static constexpr int IDC_FIRST_DAY = 2302;
-    static constexpr int IDC_LAST_DAY = 3539;
-    static constexpr int IDC_FIRST_TIME = 3540;
-    static constexpr int IDC_LAST_TIME = 3541;
-
     CDlgReportSelectUser2Auth(CGlobalInfo* globalInfo, CZntReportUser2AuthData* holder);
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;

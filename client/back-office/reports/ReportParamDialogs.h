@@ -9,6 +9,14 @@
 // must outlive the dialog.
 #pragma once
 
+#include "reports/DlgSelectCommonRightsIds.h"
+#include "reports/DlgSelectDatePeriodIds.h"
+#include "reports/DlgSelectLoadLimitIds.h"
+#include "reports/DlgSelectMessageTypeIds.h"
+#include "reports/DlgSelectProfilesIds.h"
+#include "reports/DlgSelectTransStatIds.h"
+#include "reports/ReportUserGroupIds.h"
+
 #include "common/pickers/ReportParams.h"
 
 #include "velcore/Dlg.h"
@@ -19,11 +27,11 @@
 namespace korrin::reportdlg
 {
 // Controls shared by the family.
-constexpr int kUserGroup = 3537;
-constexpr int kAllUsers = 3535;
-constexpr int kOneUser = 3536;
-constexpr int kUserField = 3140;
-constexpr int kUserButton = 3161;
+constexpr int kUserGroup = reports::controls::USER_GROUP;
+constexpr int kAllUsers = reports::controls::ALL_USERS;
+constexpr int kOneUser = reports::controls::ONE_USER;
+constexpr int kUserField = reports::controls::USER_NAME;
+constexpr int kUserButton = reports::controls::USER_BUTTON;
 // Texts.
 constexpr int kRequiredText = 50148;
 constexpr int kErrorCaption = 50130;
@@ -51,19 +59,9 @@ SYSTEMTIME Today();
 } // namespace korrin::reportdlg
 
 // The positions report (dialog 112 "Report on positions").
-class CDlgSelectLoadLimit : public CDlg
+class CDlgSelectLoadLimit : public CDlg, public DlgSelectLoadLimitIds
 {
 public:
-    static constexpr unsigned long IDD = 112;
-    static constexpr int IDC_FIRM = 2315;
-    static constexpr int IDC_CLIENT = 3034;
-    static constexpr int IDC_KIND1 = 2367;
-    static constexpr int IDC_KIND2 = 2369;
-    static constexpr int IDC_KIND3 = 2371;
-    static constexpr int IDC_KIND4 = 2374;
-    static constexpr int IDC_FROM = 2302;
-    static constexpr int IDC_TILL = 2359;
-
     CDlgSelectLoadLimit(CGlobalInfo* globalInfo, LoadLimitReportParams* stored);
 
     const LoadLimitReportParams& Params() const { return m_params; }
@@ -79,17 +77,9 @@ private:
 };
 
 // The messages report (dialog 111 "Report on messages").
-class CDlgSelectMessageType : public CDlg
+class CDlgSelectMessageType : public CDlg, public DlgSelectMessageTypeIds
 {
 public:
-    static constexpr unsigned long IDD = 111;
-    static constexpr int IDC_RECEIVED = 2358;
-    static constexpr int IDC_SENT = 2361;
-    static constexpr int IDC_BY_USERS = 2363;
-    static constexpr int IDC_BY_MESSAGES = 2365;
-    static constexpr int IDC_FROM = 2357;
-    static constexpr int IDC_TILL = 40314;
-
     CDlgSelectMessageType(CGlobalInfo* globalInfo, MessagesReportParams* stored);
 
     const MessagesReportParams& Params() const { return m_params; }
@@ -109,20 +99,9 @@ private:
 
 // The client-settings profiles report (dialog 3646); its parameters live in
 // ProfilesReportStore().
-class CDlgSelectClientSettingsProfilesLoaded : public CDlg
+class CDlgSelectClientSettingsProfilesLoaded : public CDlg, public DlgSelectProfilesIds
 {
 public:
-    static constexpr unsigned long IDD = 3646;
-    static constexpr int IDC_FIRM = 2315;
-    static constexpr int IDC_CLIENT = 3034;
-    static constexpr int IDC_FIRM_LABEL = 3977;
-    static constexpr int IDC_CLIENT_LABEL = 3978;
-    static constexpr int IDC_PERIOD = 3979;
-    static constexpr int IDC_FROM_LABEL = 3538;
-    static constexpr int IDC_TILL_LABEL = 3980;
-    static constexpr int IDC_FROM = 2302;
-    static constexpr int IDC_TILL = 2359;
-
     explicit CDlgSelectClientSettingsProfilesLoaded(CGlobalInfo* globalInfo);
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
@@ -132,17 +111,9 @@ public:
 };
 
 // The common user rights report (dialog 254 "Report on common user rights").
-class CDlgSelectCommonRights : public CDlg
+class CDlgSelectCommonRights : public CDlg, public DlgSelectCommonRightsIds
 {
 public:
-    static constexpr unsigned long IDD = 254;
-    static constexpr int IDC_CLIENT = 3034;
-    static constexpr int IDC_EXACT = 3586;
-    static constexpr int IDC_BEGINNING = 3584;
-    static constexpr int IDC_MIDDLE = 3585;
-    static constexpr int IDC_FIRM_CLIENT = 3582;
-    static constexpr int IDC_SUBADMIN = 3583;
-
     CDlgSelectCommonRights(CGlobalInfo* globalInfo, CommonRightsReportParams* stored);
 
     const CommonRightsReportParams& Params() const { return m_params; }
@@ -162,13 +133,9 @@ private:
 
 // A period (dialog 50011 "Select period"), e.g. for the user activity
 // report, which passes its own caption.
-class CDlgSelectDatePeriod : public CDlg
+class CDlgSelectDatePeriod : public CDlg, public DlgSelectDatePeriodIds
 {
 public:
-    static constexpr unsigned long IDD = 50011;
-    static constexpr int IDC_FROM = 50012;
-    static constexpr int IDC_TILL = 50013;
-
     CDlgSelectDatePeriod(CGlobalInfo* globalInfo, PERIOD_IN_SYSTIME* stored, std::string caption = {});
 
     // The days of the picked period after OK.
@@ -188,16 +155,9 @@ private:
 };
 
 // The transaction statistics report (dialog 195 "Transaction statistics").
-class CDlgSelectTransStatReportParam : public CDlg
+class CDlgSelectTransStatReportParam : public CDlg, public DlgSelectTransStatIds
 {
 public:
-    static constexpr unsigned long IDD = 195;
-    static constexpr int IDC_FROM = 3059;
-    static constexpr int IDC_TILL = 3060;
-    static constexpr int IDC_ALL = 3900;
-    static constexpr int IDC_LICENSED = 3901;
-    static constexpr int IDC_GROUP_BY_USERS = 3902;
-
     CDlgSelectTransStatReportParam(CGlobalInfo* globalInfo, TransStatReportParams* stored);
 
     const TransStatReportParams& Params() const { return m_params; }

@@ -8,6 +8,8 @@
 // Window thread only.
 #pragma once
 
+#include "vendles/DlgVENDLEIds.h"
+
 #include "kit/DlgEditBase.h"
 
 #include "velcore/DlgCatalog.h"
@@ -23,10 +25,9 @@ namespace korrin
 struct UserFilterParams;
 }
 
-class CDlgVENDLE : public CDlgCatalog
+class CDlgVENDLE : public CDlgCatalog, public DlgVENDLEIds
 {
 public:
-    static constexpr unsigned long IDD = 122;
     // The administrator of a record nobody has been chosen for yet; also the
     // mark of a new record.
     static constexpr int NO_ADMINISTRATOR = 0x7ffffc17;
@@ -35,25 +36,6 @@ public:
     // The server management catalog's right.
     static constexpr int PERMISSION = 103;
 
-    enum Control : int
-    {
-        IDC_ADMIN_LABEL = 3188,
-        IDC_ADMIN_NAME = 2157,
-        IDC_PICK_ADMIN = 2159,
-        IDC_TARVEL = 3514,
-        IDC_SERVERS_LABEL = 3802,
-        IDC_ALL_SERVERS = 2149,
-        IDC_LISTED_SERVERS = 2151,
-        IDC_LIST = 3801,
-        IDC_ADD = 2379,
-        IDC_REMOVE = 2173,
-        IDC_RIGHTS_GROUP = 3803,
-        IDC_VIEW = 2161,
-        IDC_ADMINISTRATION = 2163,
-        IDC_BUSINESS = 2165,
-        IDC_NO_PERMISSIONS = 2167,
-        IDC_ALL_PERMISSIONS = 2169,
-    };
     // The panel's own texts beyond the control captions.
     static constexpr unsigned TEXT_ALL = 25342;
     static constexpr unsigned TEXT_YES = 50184;

@@ -6,14 +6,12 @@
 // as its catalog window.
 #pragma once
 
+#include "vendles/DlgVendleFiltersIds.h"
+
 #include "velcore/DlgFilters.h"
 
 namespace korrin::vendlefilter
 {
-constexpr unsigned long kDialogId = 3633;
-constexpr int kSubstringGroup = 3804;
-constexpr int kParametersGroup = 3805;
-constexpr int kAdminBox = 3514;
 // The pause after a click before the list is refiltered.
 constexpr unsigned kRefillDelayMs = 750;
 } // namespace korrin::vendlefilter

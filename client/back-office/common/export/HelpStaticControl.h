@@ -2,9 +2,11 @@
 // lights up while the mouse is over it and shows its tip when clicked. The
 // static control is subclassed; the object must outlive it or be destroyed
 // first (its destructor takes the subclass away). The pictures are the
-// plug-in's bitmaps 560 (hot) and 561 (normal) unless others are given.
+// plug-in's bitmaps HOT_IMAGE and NORMAL_IMAGE unless others are given.
 // User-interface thread only.
 #pragma once
+
+#include "common/export/HelpStaticControlIds.h"
 
 #include "velcore/Tooltip.h"
 
@@ -13,11 +15,9 @@
 #include <memory>
 #include <string>
 
-class CHelpStaticControl
+class CHelpStaticControl : public HelpStaticControlIds
 {
 public:
-    static constexpr int HOT_IMAGE = 560;
-    static constexpr int NORMAL_IMAGE = 561;
     static constexpr UINT_PTR HOVER_TIMER = 0x4E1;
     static constexpr UINT HOVER_PERIOD_MS = 50;
     static constexpr int DEFAULT_SIZE = 16;

@@ -4,6 +4,8 @@
 // user (provider, owner, organisation, flags n, hash sum). Window thread only.
 #pragma once
 
+#include "common/keys/DlgKeysKAIds.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/KeyRecords.h"
 
@@ -14,10 +16,6 @@
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_KEYS_KA = 222;
-inline constexpr int IDC_KA_SERIAL = 3366;
-inline constexpr int IDC_KA_DEVICE = 3367;
-inline constexpr int IDC_KA_REGION = 3368;
 inline constexpr std::size_t kKaTextLimit = 500;
 inline constexpr unsigned TEXT_FILL_ALL_FIELDS = 2049; // "You have to full fill all fields!"
 } // namespace korrin::keys

@@ -6,6 +6,8 @@
 // server. User-interface thread only.
 #pragma once
 
+#include "common/keys/DlgMivo2AuthIds.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/UserRecords.h"
 
@@ -18,14 +20,6 @@ class IRequestInfo;
 
 namespace korrin::mivo2auth
 {
-inline constexpr unsigned long kDialogId = 217;
-inline constexpr int kUserName = 3330;
-inline constexpr int kEmailLabel = 3322;
-inline constexpr int kEmail = 3323;
-inline constexpr int kPhoneLabel = 3324;
-inline constexpr int kPhone = 3325;
-inline constexpr int kCodeWordLabel = 3326;
-inline constexpr int kCodeWord = 3327;
 
 inline constexpr int kEmailLimit = 200;
 inline constexpr int kPhoneLimit = 40;

@@ -5,20 +5,16 @@
 // Modal, user-interface thread only.
 #pragma once
 
+#include "common/panels/DlgAddressIpEditListIds.h"
+
 #include "velcore/ResizableDlg.h"
 #include "velcore/UserRecords.h"
 
 #include <string>
 
-class CDlgAddressIpEditList : public CResizableDlg
+class CDlgAddressIpEditList : public CResizableDlg, public DlgAddressIpEditListIds
 {
 public:
-    static constexpr unsigned long IDD = 190;
-    static constexpr int IDC_LIST = 2229;
-    static constexpr int IDC_ADD = 2274;
-    static constexpr int IDC_EDIT = 2282;
-    static constexpr int IDC_REMOVE = 2280;
-    static constexpr int IDC_LINE = 3622;
     static constexpr int COLUMN_WIDTH = 218;
 
     // select: the entry to select first, or none.

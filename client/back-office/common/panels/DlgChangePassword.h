@@ -3,15 +3,14 @@
 // User-interface thread only.
 #pragma once
 
+#include "common/panels/DlgChangePasswordIds.h"
+
 #include "velcore/Dlg.h"
 
 #include <string>
 
 namespace korrin::changepassword
 {
-constexpr unsigned long kDialogId = 253;
-constexpr int kNewPassword = 3530;
-constexpr int kConfirmPassword = 3563;
 // Both fields take at most this many characters; 127 of them are compared.
 constexpr int kPasswordLimit = 128;
 } // namespace korrin::changepassword

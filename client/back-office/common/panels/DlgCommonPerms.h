@@ -7,6 +7,8 @@
 // Window thread only.
 #pragma once
 
+#include "common/panels/DlgCommonPermsIds.h"
+
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/Dlg.h"
 #include "velcore/UserRecords.h"
@@ -39,14 +41,9 @@ std::string JoinCodes(const std::set<std::string>& codes);
 std::string CountSuffix(const std::string& text);
 } // namespace korrin::rights
 
-class CDlgCommonPerms : public CDlg
+class CDlgCommonPerms : public CDlg, public DlgCommonPermsIds
 {
 public:
-    static constexpr unsigned long IDD = 547;
-    static constexpr int IDC_VIEW_NEWS = 3930;
-    static constexpr int IDC_AGENCIES = 3931;
-    static constexpr int IDC_AGENCIES_LABEL = 3932;
-
     CDlgCommonPerms(CGlobalInfo* globalInfo, CDlgRolePerm* panel);
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;

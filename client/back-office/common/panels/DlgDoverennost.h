@@ -5,6 +5,9 @@
 // caller's lists outlive the dialogs.
 #pragma once
 
+#include "common/panels/DlgEditClientDoverennostIds.h"
+#include "common/panels/DlgEditGeneralDoverennostIds.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/ResizableDlg.h"
@@ -24,15 +27,9 @@ bool IsRealMarket(int market);
 } // namespace korrin::doverennost
 
 // One period (dialog 180 "Client authorization").
-class CDlgEditClientDoverennost : public CDlg
+class CDlgEditClientDoverennost : public CDlg, public DlgEditClientDoverennostIds
 {
 public:
-    static constexpr unsigned long IDD = 180;
-    static constexpr int IDC_MARKET_NAME = 2066;
-    static constexpr int IDC_MARKETS = 2102;
-    static constexpr int IDC_CLIENT = 3034;
-    static constexpr int IDC_BEGIN = 2299;
-    static constexpr int IDC_END = 2300;
     static constexpr int BAD_DATES_TEXT = 2376;
     static constexpr int SAME_MARKET_TEXT = 2058;
     static constexpr int SAME_CODE_TEXT = 2370;
@@ -56,17 +53,9 @@ private:
 };
 
 // All periods of one user (dialog 201 "Power of attorney").
-class CDlgEditGeneralDoverennost : public CResizableDlg
+class CDlgEditGeneralDoverennost : public CResizableDlg, public DlgEditGeneralDoverennostIds
 {
 public:
-    static constexpr unsigned long IDD = 201;
-    static constexpr int IDC_LABEL = 3416;
-    static constexpr int IDC_LIST = 3417;
-    static constexpr int IDC_ADD = 3204;
-    static constexpr int IDC_EDIT = 50029;
-    static constexpr int IDC_REMOVE = 3206;
-    static constexpr int IDC_REMOVE_ALL = 3207;
-
     CDlgEditGeneralDoverennost(CGlobalInfo* globalInfo, CInfoMarketsPerm& markets, CInfoMarketsClientsPerm& clients);
     CDlgEditGeneralDoverennost(const CDlgEditGeneralDoverennost&) = delete;
     CDlgEditGeneralDoverennost& operator=(const CDlgEditGeneralDoverennost&) = delete;

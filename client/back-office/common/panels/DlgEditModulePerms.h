@@ -9,6 +9,8 @@
 // The caller's sets and user record outlive the dialog. Window thread only.
 #pragma once
 
+#include "common/panels/DlgEditModulePermsIds.h"
+
 #include "velcore/MivoResizableDialog.h"
 #include "velcore/ReferenceRecords.h"
 
@@ -22,23 +24,9 @@
 #include <utility>
 #include <vector>
 
-class CDlgEditModulePerms : public MivoResizableDialog
+class CDlgEditModulePerms : public MivoResizableDialog, public DlgEditModulePermsIds
 {
 public:
-    static constexpr UINT IDD = 211;
-    static constexpr int IDC_PLUGINS_LABEL = 3617;
-    static constexpr int IDC_MODULES = 3272;
-    static constexpr int IDC_MODULES_ENABLE_ALL = 3276;
-    static constexpr int IDC_MODULES_DISABLE_ALL = 3274;
-    static constexpr int IDC_MODULES_USE_GLOBAL = 3052;
-    static constexpr int IDC_PERMS_LABEL = 3523;
-    static constexpr int IDC_PERMS = 3623;
-    static constexpr int IDC_PERMS_ENABLE_ALL = 3053;
-    static constexpr int IDC_PERMS_DISABLE_ALL = 3275;
-    static constexpr int IDC_PERMS_USE_GLOBAL = 3273;
-    static constexpr int IDC_VERTICAL_LINE = 3616;
-    static constexpr int IDC_HORIZONTAL_LINE = 3615;
-
     static constexpr unsigned TEXT_CLIENT_MODULES = 25416;
     static constexpr unsigned TEXT_TECH_MODULES = 25424;
     static constexpr unsigned TEXT_COLUMN_TYPE = 25434;

@@ -4,6 +4,8 @@
 // the catalog sends the record when Save runs. Threads: the window thread.
 #pragma once
 
+#include "common/panels/DlgMivoModulesIds.h"
+
 #include "kit/DlgEditBase.h"
 
 #include "velcore/DlgCatalog.h"
@@ -20,16 +22,9 @@ namespace korrin::modules
 std::string ModuleKindName(int moduleType);
 } // namespace korrin::modules
 
-class CDlgMivoModules : public CDlgCatalog
+class CDlgMivoModules : public CDlgCatalog, public DlgMivoModulesIds
 {
 public:
-    static constexpr unsigned long DIALOG_ID = 208;
-    static constexpr int IDC_MODULE = 3498;
-    static constexpr int IDC_AVAILABLE = 3244;
-    static constexpr int IDC_ENABLE_ALL = 3246;
-    static constexpr int IDC_DISABLE_ALL = 3247;
-    static constexpr int IDC_PERMISSIONS = 3248;
-
     CDlgMivoModules(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
     // The list lets go of its callbacks while it still has a window.
     ~CDlgMivoModules() override;

@@ -14,6 +14,8 @@
 // Window thread only.
 #pragma once
 
+#include "common/panels/DlgRolePermIds.h"
+
 #include "common/panels/DlgCommonPerms.h"
 #include "kit/DlgEditBase.h"
 #include "common/panels/PermsByClasses.h"
@@ -78,20 +80,9 @@ using RolesPermsRequest = std::function<int(const std::set<int>& ids, RolesPerms
 RolesPermsRequest SetRolesPermsRequest(RolesPermsRequest request);
 } // namespace korrin::rights
 
-class CDlgRolePerm : public TDlgEditBaseEx<Mivo::CInfoRolePerm>, public CPermsByClasses
+class CDlgRolePerm : public TDlgEditBaseEx<Mivo::CInfoRolePerm>, public CPermsByClasses, public DlgRolePermIds
 {
 public:
-    static constexpr unsigned long IDD = 545;
-    static constexpr unsigned long IDD_CLASSES_PAGE = 221;
-    static constexpr int IDC_UID_LABEL = 3921;
-    static constexpr int IDC_NAME_LABEL = 3922;
-    static constexpr int IDC_NAME = 3923;
-    static constexpr int IDC_DESCRIPTION = 3925;
-    static constexpr int IDC_TABS = 3927;
-    static constexpr int IDC_USERS_LABEL = 3934;
-    static constexpr int IDC_UID = 3954;
-    static constexpr int IDC_EDIT = 3201;
-    static constexpr int IDC_IMPORT = 3935;
     static constexpr COLORREF USERS_LABEL_COLOUR = RGB(32, 64, 128);
 
     CDlgRolePerm(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);

@@ -5,6 +5,8 @@
 // Modal, window thread only.
 #pragma once
 
+#include "common/panels/DlgShowErrorIds.h"
+
 #include "Domain/RoleConflicts.h"
 
 #include "velcore/Dlg.h"
@@ -48,13 +50,9 @@ inline constexpr int KIND_NO_FIRM = 1;
 inline constexpr int KIND_ADDITIONAL_RIGHT = 6;
 } // namespace korrin::rights
 
-class CDlgShowError : public CDlg
+class CDlgShowError : public CDlg, public DlgShowErrorIds
 {
 public:
-    static constexpr unsigned long IDD = 3639;
-    static constexpr int IDC_CAPTION_LABEL = 3936;
-    static constexpr int IDC_TEXT = 3937;
-
     // Neither the names nor the errors are owned.
     CDlgShowError(CGlobalInfo* globalInfo, const CPermsByClasses* names, const Mivo::ErrorSaveRoleInfo& errors);
 

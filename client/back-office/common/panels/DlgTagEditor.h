@@ -5,15 +5,15 @@
 // Threads: the client program's window thread only.
 #pragma once
 
+#include "common/panels/DlgTagEditorIds.h"
+
 #include "velcore/Dlg.h"
 
 #include <string>
 
-class CDlgTagEditor : public CDlg
+class CDlgTagEditor : public CDlg, public DlgTagEditorIds
 {
 public:
-    static constexpr unsigned long DIALOG_ID = 256;
-    static constexpr int IDC_TEXT = 3597;
     // The longest text the editor accepts.
     static constexpr int TEXT_LIMIT = 2048;
     // "Have exceeded the maximum number of characters (count %d / %d)."

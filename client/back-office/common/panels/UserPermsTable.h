@@ -9,6 +9,8 @@
 // Window thread only.
 #pragma once
 
+#include "common/panels/UserPermsTableIds.h"
+
 #include "velcore/ListHelpers.h"
 #include "velcore/PermDesc.h"
 
@@ -23,17 +25,6 @@ class CUserPermsPanel;
 
 namespace korrin::rights
 {
-// The controls of page 221.
-inline constexpr int IDC_SHOW_CLASSES = 2263;
-inline constexpr int IDC_SHOW_MARKETS = 2264;
-inline constexpr int IDC_WITH_PERMS = 3371;
-inline constexpr int IDC_ALL = 3372;
-inline constexpr int IDC_PERMS_FILTER = 50026;
-inline constexpr int IDC_PERMS_FILTER_CLEAR = 50025;
-inline constexpr int IDC_CLASS_LIST = 3268;
-inline constexpr int IDC_MARKET_LIST = 3269;
-inline constexpr int IDC_RIGHTS_FRAME = 3450;
-
 // The filter field's limit and the timer that applies it after typing.
 inline constexpr int PERMS_FILTER_LIMIT = 250;
 inline constexpr UINT_PTR PERMS_FILTER_TIMER = 21;

@@ -10,6 +10,8 @@
 // outlives the dialog.
 #pragma once
 
+#include "common/pickers/DlgObjectsListIds.h"
+
 #include "common/pickers/PickerSearch.h"
 #include "common/Vocabulary.h"
 
@@ -22,14 +24,9 @@
 #include <string>
 
 template <class T>
-class CDlgObjectsList : public CResizableDlg
+class CDlgObjectsList : public CResizableDlg, public DlgObjectsListIds
 {
 public:
-    static constexpr unsigned long IDD = 50191;
-    static constexpr int IDC_LIST = 50192;
-    static constexpr int IDC_SEARCH = 50193;
-    static constexpr int IDC_CLEAR = 50194;
-
     CDlgObjectsList(CGlobalInfo* globalInfo, ListTextCallback text, ListCompareCallback compare,
                     const _COLUMN_PARAM* columns, int columnCount)
         : CResizableDlg(IDD, globalInfo), m_savedResources(AfxGetResourceHandle()), m_text(text), m_compare(compare),

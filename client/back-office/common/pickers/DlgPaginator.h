@@ -15,6 +15,8 @@
 // here locks: the owner serialises its loads.
 #pragma once
 
+#include "common/pickers/DlgPaginatorIds.h"
+
 #include "velcore/Dlg.h"
 
 #include <windows.h>
@@ -29,17 +31,6 @@ namespace korrin
 {
 namespace paginator
 {
-// Dialog and control ids of the bar.
-constexpr unsigned long kDialogId = 1101;
-constexpr int kFirstButton = 10012;
-constexpr int kPrevButton = 10013;
-constexpr int kNextButton = 10016;
-constexpr int kLastButton = 10017;
-constexpr int kStatusLine = 10018;
-constexpr int kPageField = 10019;
-constexpr int kPageCount = 10020;
-// The hidden default button: Enter in the page field goes to the typed page.
-constexpr int kGoButton = 1;
 // "User ID: %d - %d   (Total: %d)"
 constexpr int kStatusText = 50412;
 // The window property of the attached window that names its bar.

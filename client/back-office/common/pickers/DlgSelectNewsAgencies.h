@@ -5,6 +5,8 @@
 // as long as the dialog.
 #pragma once
 
+#include "common/pickers/DlgSelectNewsAgenciesIds.h"
+
 #include "velcore/DlgSelect.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/ReferenceRecords.h"
@@ -13,13 +15,9 @@
 #include <string>
 #include <vector>
 
-class CDlgSelectNewsAgencies : public CDlgSelect
+class CDlgSelectNewsAgencies : public CDlgSelect, public DlgSelectNewsAgenciesIds
 {
 public:
-    static constexpr unsigned long IDD = 235;
-    static constexpr int IDC_LIST = 3489;
-    static constexpr int IDC_SELECT_ALL = 3296;
-    static constexpr int IDC_CLEAR = 3299;
     static constexpr int SETTINGS_KIND = 3;
     static constexpr const char* SETTINGS_KEY = "CDlgNewsAgencies";
 

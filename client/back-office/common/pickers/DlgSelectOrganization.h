@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/pickers/SearchPicker.h"
+#include "common/pickers/SearchPickerIds.h"
 
 #include "velcore/DlgSelect.h"
 #include "velcore/ListHelpers.h"
@@ -13,13 +14,9 @@
 #include <string>
 #include <vector>
 
-class CDlgSelectOrganization : public korrin::pickers::TSearchPicker<CDlgSelect>
+class CDlgSelectOrganization : public korrin::pickers::TSearchPicker<CDlgSelect>, public DlgSelectOrganizationIds
 {
 public:
-    static constexpr unsigned long IDD = 117;
-    static constexpr int IDC_SEARCH = 50026;
-    static constexpr int IDC_CLEAR = 50025;
-    static constexpr int IDC_LIST = 3007;
     static constexpr int SETTINGS_KIND = 4;
     static constexpr const char* SETTINGS_KEY = "CDlgSelOrg";
 

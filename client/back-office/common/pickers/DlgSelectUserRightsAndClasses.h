@@ -8,6 +8,8 @@
 // object's, not owned, and may be null.
 #pragma once
 
+#include "common/pickers/DlgSelectUserRightsAndClassesIds.h"
+
 #include "common/pickers/ReportParams.h"
 
 #include "velcore/Dlg.h"
@@ -24,24 +26,9 @@ namespace korrin::rightspresence
 const std::vector<CLASS_MARKET_PERM_DESC>& RightsTable();
 } // namespace korrin::rightspresence
 
-class CDlgSelectUserRightsAndClasses : public CDlg
+class CDlgSelectUserRightsAndClasses : public CDlg, public DlgSelectUserRightsAndClassesIds
 {
 public:
-    static constexpr unsigned long IDD = 192;
-    static constexpr int IDC_RIGHTS_FILTER = 3576;
-    static constexpr int IDC_RIGHTS_FILTER_CLEAR = 3577;
-    static constexpr int IDC_RIGHTS = 3304;
-    static constexpr int IDC_RIGHTS_COUNT = 3578;
-    static constexpr int IDC_RIGHTS_SELECT_ALL = 3144;
-    static constexpr int IDC_RIGHTS_CLEAR_ALL = 3143;
-    static constexpr int IDC_CLASSES_FILTER = 3660;
-    static constexpr int IDC_CLASSES_FILTER_CLEAR = 3661;
-    static constexpr int IDC_CLASSES = 3268;
-    static constexpr int IDC_CLASSES_COUNT = 3579;
-    static constexpr int IDC_CLASSES_SELECT_ALL = 3149;
-    static constexpr int IDC_CLASSES_CLEAR_ALL = 3146;
-    static constexpr int IDC_FULL = 3580;
-    static constexpr int IDC_SHORT = 3581;
     static constexpr int CLASSES_TIMER = 1;
     static constexpr int RIGHTS_TIMER = 2;
     static constexpr unsigned FILTER_DELAY_MS = 750;

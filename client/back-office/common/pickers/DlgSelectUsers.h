@@ -12,6 +12,8 @@
 // record is not owned and must outlive the dialog.
 #pragma once
 
+#include "common/pickers/DlgSelectUsersIds.h"
+
 #include "common/pickers/DlgPaginator.h"
 #include "common/UserFilterParams.h"
 
@@ -32,10 +34,6 @@ namespace korrin
 {
 namespace selectusers
 {
-constexpr unsigned long kDialogId = 123;
-constexpr int kSearchField = 50026;
-constexpr int kClearButton = 50025;
-constexpr int kList = 2171;
 // Refills the list (and retries while a search runs).
 constexpr int kRefreshTimer = 21;
 constexpr unsigned kRefreshDelayMs = 1000;

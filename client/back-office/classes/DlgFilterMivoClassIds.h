@@ -1,0 +1,13 @@
+// The ids of the security-classes catalog's filter panel: its template and its
+// market list (the substring edit and Clear are the filter bar's,
+// velcore/DlgFiltersIds.h), named here once for the panel's code and its rows
+// in resources/classes.rc.def.
+#pragma once
+
+#include "velcore/DlgFiltersIds.h"
+
+namespace korrin::classfilter
+{
+inline constexpr unsigned long kDialogId = 200;
+inline constexpr int kMarketList = 3195;
+} // namespace korrin::classfilter

@@ -1,0 +1,9 @@
+// The ids of the codewords report's parameters dialog: its template and its
+// controls, named here once for the dialog's code and its rows in
+// resources/reports.rc.def.
+#pragma once
+
+struct DlgReportCodewordsIds
+{
+    static constexpr unsigned long IDD = 242;
+};
