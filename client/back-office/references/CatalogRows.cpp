@@ -7,7 +7,7 @@
 #include "references/DlgConnRestrictPanels.h"
 #include "references/DlgMarket.h"
 #include "references/DlgPerson.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "common/Vocabulary.h"
 #include "kit/DlgEditComposite.h"
 #include "kit/RowPanel.h"
@@ -170,7 +170,7 @@ bool NewsCodeInUse(CCatalog*, const std::string& code)
 {
     CInfoNews wanted;
     wanted.m_code = code;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && plugin->FindNews(&wanted);
 }
 
@@ -179,8 +179,10 @@ bool OrganisationCodeInUse(CCatalog* owner, const std::string& code)
     auto* organizations = dynamic_cast<CCatalogMivoOrganization*>(owner);
     if (organizations == nullptr)
     {
-        CPluginMivo* plugin = ThePlugin();
-        organizations = plugin != nullptr ? plugin->GetOrganizationsCatalog() : nullptr;
+        korrin::Services* plugin = korrin::TheServices();
+        organizations = plugin != nullptr ? dynamic_cast<CCatalogMivoOrganization*>(
+                                                 plugin->SharedCatalog(CCatalogMivoOrganization::TABLE_NAME))
+                                           : nullptr;
     }
     const int value = static_cast<int>(korrin::refpanel::ReadUnsigned(code));
     return organizations != nullptr && organizations->FindFirst(&Mivo::CInfoOrg::OrgCode, value) != nullptr;
