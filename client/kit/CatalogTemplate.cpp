@@ -236,6 +236,32 @@ void CCatalogPluginBase::OnRowDelete()
     OnRowDelete(m_wndTable ? m_wndTable->GetSelectedRow() : -1);
 }
 
+void CCatalogPluginBase::DlgOnSave(const void* row, bool insert)
+{
+    const bool* answer = SaveAnswer();
+    if (answer == nullptr)
+    {
+        // Nothing to wait for: the client core's save, which shows a send
+        // error and goes on.
+        CCatalog::DlgOnSave(row, insert);
+        return;
+    }
+    if (IRequestInfo* request = GetCatalogReqInfo())
+        request->SetFunction(insert ? Requests::InsertIntoTable : Requests::UpdateTable);
+    SendAlert(row);
+    if (!*answer)
+        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
+    if (!insert)
+        return;
+    CWndTable* table = m_wndTable;
+    const bool quiet = table != nullptr && table->IsQuiet();
+    if (table)
+        table->SetQuiet(true);
+    DelEmptyRow();
+    if (table)
+        table->SetQuiet(quiet);
+}
+
 void CCatalogPluginBase::OnChangeNotification(const ChangeNotification*)
 {
 }

@@ -187,6 +187,19 @@ public:
     void OnRowDelete(int row) override;
     // ICatalogWindow: the primary OnRowDelete with the selected row.
     void OnRowDelete() override;
+    // ICatalogWindow: the save from the edit panel, one course for every
+    // catalog of the plug-in. The request object's function becomes
+    // InsertIntoTable for a new record, else UpdateTable, and SendAlert
+    // sends the record. How the save ends depends on whether the catalog's
+    // sends wait for the server's answer (SaveAnswer):
+    //  - they do not (the default): the client core's save; an error
+    //    SendAlert raises is shown over the edit panel and the save goes
+    //    on, and the empty row goes (quietly for a new record);
+    //  - they do: SendAlert's errors pass to the caller, and an answer
+    //    that is not a success raises TEXT_SAVE_FAILED with the empty row
+    //    of a new record kept, so the panel keeps what was typed; after a
+    //    success the empty row of a new record goes, quietly.
+    void DlgOnSave(const void* row, bool insert) override;
 
     // The name of the operation the plug-in calls on open catalogs.
     void OnCatalogTypeUpdated(int type) { UpdateDlgEditData(type); }
@@ -208,6 +221,11 @@ protected:
 
     // The address the catalog's requests carry as their sender.
     const void* Sender() const { return static_cast<const ICatalog*>(this); }
+    // Where a catalog whose sends wait for the server's answer keeps the
+    // last save's outcome (true: taken); null for a catalog whose sends do
+    // not wait and so cannot know it. Read by DlgOnSave right after
+    // SendAlert.
+    virtual const bool* SaveAnswer() const { return nullptr; }
     // The sender is this catalog, its edit panel or its filter bar.
     bool IsOwnSender(const void* from) const;
 
@@ -391,7 +409,6 @@ public:
     void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
     bool Filter(const char* text, INT_PTR parameter) override;
-    void DlgOnSave(const void* row, bool insert) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     std::string GetCatalogTitle() override;
 
@@ -431,6 +448,9 @@ protected:
     const _CATALOG_FILTER* m_filter;
     int m_savedRow = -1;
     ObjectMap m_objects;
+    // The saves of this family wait for the answer: SendAlert leaves it here.
+    const bool* SaveAnswer() const override { return &m_lastSendResult; }
+
     bool m_lastSendResult = false;
 };
 
@@ -782,25 +802,6 @@ template <class T, int N, unsigned M>
 bool TCatalogBase<T, N, M>::Filter(const char* text, INT_PTR parameter)
 {
     return this->FilterList(text, parameter, m_objects);
-}
-
-template <class T, int N, unsigned M>
-void TCatalogBase<T, N, M>::DlgOnSave(const void* row, bool insert)
-{
-    if (IRequestInfo* request = this->GetCatalogReqInfo())
-        request->SetFunction(insert ? korrin::catalog::FUNCTION_INSERT : korrin::catalog::FUNCTION_UPDATE);
-    SendAlert(row);
-    if (!m_lastSendResult)
-        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
-    if (!insert)
-        return;
-    CWndTable* table = this->m_wndTable;
-    const bool quiet = table != nullptr && table->IsQuiet();
-    if (table)
-        table->SetQuiet(true);
-    this->DelEmptyRow();
-    if (table)
-        table->SetQuiet(quiet);
 }
 
 template <class T, int N, unsigned M>

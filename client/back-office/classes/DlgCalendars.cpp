@@ -2,7 +2,8 @@
 
 #include "classes/CatalogCalendars.h"
 #include "classes/DlgFilterCalendars.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "kit/Vocabulary.h"
 
 #include "rowvane.h"
 
@@ -367,8 +368,8 @@ CCatalogCalendars* CDlgCalendars::CalendarsCatalog()
 {
     CCatalogCalendars* calendars = dynamic_cast<CCatalogCalendars*>(m_catalog);
     if (calendars == nullptr)
-        if (CPluginMivo* plugin = ThePlugin())
-            calendars = plugin->GetCalendarsCatalog();
+        if (korrin::Services* plugin = korrin::TheServices())
+            calendars = dynamic_cast<CCatalogCalendars*>(plugin->SharedCatalog(CCatalogCalendars::TABLE_NAME));
     if (calendars != nullptr && !calendars->IsDataLoaded())
     {
         // A failed query leaves the calendars loaded so far to compare with.

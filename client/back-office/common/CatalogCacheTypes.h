@@ -6,6 +6,8 @@
 
 #include "tables/CatalogNames.h"
 
+#include "kit/Services.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -39,11 +41,10 @@ class CInfoGroupClasses;
 
 namespace korrin
 {
-// What the lookups and the per-user reads fill.
+// What the lookups and the per-user reads fill (beside the maps of
+// kit/Services.h).
 using MarketsMap = std::map<int, CInfoMarket>;
 using NewsMap = std::map<std::string, CInfoNews>;
-using OrganizationsMap = std::map<int, Mivo::CInfoOrg>;
-using FirmsMap = std::map<int, Mivo::CInfoFirm>;
 using GroupClassesMap = std::map<int, Mivo::CInfoGroupClasses>;
 using ModulesSet = std::set<CInfoMivoModule>;
 using RsaKeysMap = std::map<int, CInfoRsaKey>;

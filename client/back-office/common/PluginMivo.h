@@ -9,6 +9,8 @@
 #include "common/SubbrokerCodeRules.h"
 #include "common/Vocabulary.h"
 
+#include "kit/Services.h"
+
 #include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"
 #include "velcore/PluginZNT.h"
@@ -45,7 +47,7 @@ public:
 };
 } // namespace MIVO
 
-class CPluginMivo : public CPluginZNT
+class CPluginMivo : public CPluginZNT, public korrin::Services
 {
 public:
     explicit CPluginMivo(HINSTANCE instance);
@@ -113,7 +115,7 @@ public:
     bool FindSubbrokerCodes(std::vector<std::string>& codes, const std::string& text) const;
     // A user-rights command's answer: 0 when the send failed, -1 for an
     // error reply.
-    int SendUserRightsCommand(const std::string& command, int userId);
+    int SendUserRightsCommand(const std::string& command, int userId) override;
     bool CheckAdminAccess(int userId);
     bool CheckTradeRights(int userId);
     void ResetTradeRights(int userId);
@@ -249,6 +251,10 @@ public:
     // The first catalog of the list whose request names the table, compared
     // byte for byte; null when none does.
     ICatalog* FindCatalogByTable(const std::string& table);
+    // The services the features reach the plug-in by (kit/Services.h).
+    CGlobalInfo* GetPluginGlobalInfo() override { return CPluginZNT::GetPluginGlobalInfo(); }
+    ICatalog* SharedCatalog(const std::string& table) override;
+    void CopyOrganizations(korrin::OrganizationsMap* map) override;
     // The shared catalogs (tables/Catalogs.def); null when the table is held
     // by a catalog of another class. The classes fill the vector when given
     // with the loaded classes that are not disabled.
@@ -266,6 +272,7 @@ public:
     // The users catalog loads itself when made (flag non-zero: one
     // synchronous page request).
     CCatalogMivoUsers* GetUsersCatalog(int flag);
+    ICatalog* SharedUsersCatalog(int flag) override;
     // Found by catalog type 42; a new one is read at once and, when that
     // read fails, reported, dropped and answered as null. With reload an
     // open one is read again (a failure is reported, the catalog answered).
@@ -274,20 +281,20 @@ public:
     // Lookups over the shared catalogs; false or null for a null record.
     // The fixed placeholder user for EMPTY_ROW_ID, null for ids <= 0; with
     // request a user missing from the local store is fetched first.
-    const Mivo::CInfoUser* FindUser(int id, bool request);
+    const Mivo::CInfoUser* FindUser(int id, bool request) override;
     const Mivo::CInfoUser* FindUserByPosition(int position);
     bool FindSecClassById(int id, CInfoSecClass* secClass);
     // Letter case does not count; the first class in the catalog's order.
     bool FindSecClassByCode(const std::string& code, CInfoSecClass* secClass);
     bool FindMarket(int id, CInfoMarket* market);
     // By the agency's code, replacing the record.
-    bool FindNews(CInfoNews* news);
+    bool FindNews(CInfoNews* news) override;
     // By identifier, or by the link field, replacing the record.
-    bool FindOrganization(Mivo::CInfoOrg* organization);
-    bool FindOrganizationByLink(Mivo::CInfoOrg* organization);
+    bool FindOrganization(Mivo::CInfoOrg* organization) override;
+    bool FindOrganizationByLink(Mivo::CInfoOrg* organization) override;
     // The firms (class groups) catalog's map, or one empty map, the same on
     // every call, when that catalog cannot be had.
-    const korrin::FirmsMap& GetFirmsMap();
+    const korrin::FirmsMap& GetFirmsMap() override;
     const korrin::GroupClassesMap& GetGroupClassesMap();
 
     // Per-user reads through catalogs that live for the call only.

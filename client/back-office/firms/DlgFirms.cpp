@@ -1,7 +1,8 @@
 #include "firms/DlgFirms.h"
 
 #include "firms/CatalogFirms.h"
-#include "common/PluginMivo.h"
+
+#include "kit/Services.h"
 
 #include <vector>
 
@@ -112,8 +113,8 @@ CCatalogFirms* CDlgFirms::FirmsCatalog()
 {
     CCatalogFirms* firms = dynamic_cast<CCatalogFirms*>(m_catalog);
     if (firms == nullptr)
-        if (CPluginMivo* plugin = ThePlugin())
-            firms = plugin->GetFirmsCatalog();
+        if (korrin::Services* services = korrin::TheServices())
+            firms = dynamic_cast<CCatalogFirms*>(services->SharedCatalog(CCatalogFirms::TABLE_NAME));
     if (firms != nullptr && !firms->IsDataLoaded())
         firms->Requery(firms->GetObjectsMap());
     return firms;

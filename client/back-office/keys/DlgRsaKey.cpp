@@ -4,7 +4,8 @@
 #include "kit/DlgEditBase.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "keys/DlgVerbaKey.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "keys/RsaKeyEntries.h"
 #include "common/Vocabulary.h"
 
@@ -29,7 +30,7 @@ namespace
 {
 const Mivo::CInfoUser* LookUp(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && userId > 0 ? plugin->FindUser(userId, false) : nullptr;
 }
 } // namespace

@@ -7,7 +7,8 @@
 #include "common/catalogs/FileStorage.h"
 #include "keys/KeyCatalogShared.h"
 #include "common/keys/KeyPanelChecks.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Catalog.h"
@@ -70,7 +71,7 @@ int UserIdOf(const std::string& typed)
 
 std::string FullNameOf(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* user = plugin != nullptr && userId > 0 ? plugin->FindUser(userId, false) : nullptr;
     return user != nullptr ? user->Person.Name.GetFullName() : std::string();
 }
@@ -283,7 +284,7 @@ int CDlgRsaSecurName::CheckInputFields(int show)
     if (IsInsertMode(CurrentRow()))
     {
         const std::string typed = Trimmed(GetDlgItemTextA(IDC_LOGIN_USER_ID));
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         const int userId = UserIdOf(typed);
         if (typed.empty())
             fail(FormatText(korrin::Text(TEXT_FIELD_EMPTY), {userGroup}), IDC_LOGIN_USER_ID);

@@ -4,7 +4,8 @@
 #include "keys/DlgRsaKey.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "common/keys/KeyPanelChecks.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "keys/RsaKeyEntries.h"
 #include "common/Vocabulary.h"
 
@@ -38,7 +39,7 @@ int CALLBACK EntryOrder(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _S
 
 const Mivo::CInfoUser* LookUp(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && userId >= 0 && userId != kNewRsaKeyNumber ? plugin->FindUser(userId, false) : nullptr;
 }
 } // namespace

@@ -3,7 +3,8 @@
 #include "common/keys/DlgCryptoKey.h"
 #include "kit/DlgEditBase.h"
 #include "common/keys/KeyFiles.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "common/keys/UserKeySets.h"
 #include "common/Vocabulary.h"
 
@@ -183,7 +184,7 @@ bool CDlgVerbaKey::TakeKeyFile(const std::string& path)
     ReadVerbaKeyWord(path, word);
     const std::string typed = Trimmed(GetDlgItemTextA(IDC_VERBA_USER_ID));
     Mivo::CInfoUser user(typed.empty() ? -1 : std::atoi(typed.c_str()));
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (const Mivo::CInfoUser* found = plugin ? plugin->FindUser(user.UserId, false) : nullptr)
         user = *found;
     CInfoVerbaKey key = MakeVerbaKey(user, word);
@@ -265,7 +266,7 @@ void CDlgVerbaKey::GetInfoFromFields(void* row)
     const std::string typed = Trimmed(GetDlgItemTextA(IDC_VERBA_USER_ID));
     const bool insert = IsInsertMode(target);
     target->m_userId = typed.empty() ? -1 : std::atoi(typed.c_str());
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (insert && plugin != nullptr)
     {
         if (const Mivo::CInfoUser* user = plugin->FindUser(target->m_userId, false))

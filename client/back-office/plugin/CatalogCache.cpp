@@ -125,6 +125,33 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b)
 
 #define KORRIN_SHARED(Class, row) GetSharedCatalog<Class>(row.table, row.type, row.waitCursor, row.madeToQuery)
 
+ICatalog* CPluginMivo::SharedCatalog(const std::string& table)
+{
+    // The same get-or-create step as the catalog's own operation, found by
+    // the row of its table.
+#define KORRIN_SHARED_CATALOG(operation, Class, tableName, type, cursor, queries, output)                               \
+    if (table == tableName)                                                                                            \
+        return KORRIN_SHARED(Class, ROW_##operation);
+#define KORRIN_SHARED_TABLE(tag, operation, cursor, queries, output)                                                   \
+    KORRIN_SHARED_CATALOG(operation, TRowCatalog<korrin::tables::tag>, korrin::tables::tag::TABLE_NAME,                \
+                          korrin::tables::tag::TYPE, cursor, queries, output)
+#include "tables/Catalogs.def"
+#undef KORRIN_SHARED_CATALOG
+    return nullptr;
+}
+
+void CPluginMivo::CopyOrganizations(korrin::OrganizationsMap* map)
+{
+    if (map != nullptr)
+        map->clear();
+    GetOrganizationsCatalog(map);
+}
+
+ICatalog* CPluginMivo::SharedUsersCatalog(int flag)
+{
+    return GetUsersCatalog(flag);
+}
+
 CCatalogMivoClass* CPluginMivo::GetSecClassesCatalog(std::vector<CInfoSecClass>* classes)
 {
     CCatalogMivoClass* catalog = KORRIN_SHARED(CCatalogMivoClass, ROW_GetSecClassesCatalog);

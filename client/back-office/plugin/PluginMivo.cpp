@@ -38,6 +38,8 @@ CPluginMivo* ThePlugin()
 void SetThePlugin(CPluginMivo* plugin)
 {
     g_plugin = plugin;
+    // The features reach the plug-in through its services only.
+    korrin::SetServices(plugin);
 }
 
 IRequestInfo* MIVO::CMivoReqCreator::CreateRequestInfo(_CATALOG_TYPE type, const std::string& databaseName)

@@ -1,7 +1,7 @@
 // The rows of Catalogs.def read into one TableRow per table.
 #include "tables/CatalogRows.h"
 
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "common/Vocabulary.h"
 #include "kit/DlgEditComposite.h"
 #include "kit/RowPanel.h"
@@ -172,7 +172,7 @@ bool NewsCodeInUse(CCatalog*, const std::string& code)
 {
     CInfoNews wanted;
     wanted.m_code = code;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && plugin->FindNews(&wanted);
 }
 
@@ -181,8 +181,10 @@ bool OrganisationCodeInUse(CCatalog* owner, const std::string& code)
     auto* organizations = dynamic_cast<CCatalogMivoOrganization*>(owner);
     if (organizations == nullptr)
     {
-        CPluginMivo* plugin = ThePlugin();
-        organizations = plugin != nullptr ? plugin->GetOrganizationsCatalog() : nullptr;
+        korrin::Services* plugin = korrin::TheServices();
+        organizations = plugin != nullptr ? dynamic_cast<CCatalogMivoOrganization*>(
+                                                 plugin->SharedCatalog(CCatalogMivoOrganization::TABLE_NAME))
+                                           : nullptr;
     }
     const int value = static_cast<int>(korrin::refpanel::ReadUnsigned(code));
     return organizations != nullptr && organizations->FindFirst(&Mivo::CInfoOrg::OrgCode, value) != nullptr;

@@ -4,7 +4,7 @@
 #include "kit/ReferenceCatalog.h"
 #include "tables/CatalogRows.h"
 #include "references/DlgSendingMessages.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
@@ -38,9 +38,9 @@ constexpr MenuRow MENU_ROWS[] = {
 using korrin::refcat::CopyCell;
 using korrin::refcat::Pair;
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 {
-    return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(globalInfo);
 }
 
 // The program's status line, when the program gave the service.
@@ -115,8 +115,10 @@ bool CCatalogSendingMessages::OnGetTableReply(const IRequestInfo* request, CAler
     // The list points into the map: it lets go first.
     ClearListRows();
     m_records.clear();
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    CCatalogMivoOrganization* organizations = plugin ? plugin->GetOrganizationsCatalog() : nullptr;
+    korrin::Services* plugin = PluginOf(m_globalInfo);
+    auto* organizations = plugin ? dynamic_cast<CCatalogMivoOrganization*>(
+                                      plugin->SharedCatalog(CCatalogMivoOrganization::TABLE_NAME))
+                                : nullptr;
     if (organizations == nullptr)
         return false;
     {
@@ -149,10 +151,10 @@ bool CCatalogSendingMessages::OnGetTableReply(const IRequestInfo* request, CAler
 
 void CCatalogSendingMessages::FetchMissingUsers()
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     if (plugin == nullptr || m_records.empty())
         return;
-    CCatalogMivoUsers* users = plugin->GetUsersCatalog(1);
+    auto* users = dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1));
     if (users == nullptr || !users->IsDataLoaded())
         return;
     std::vector<int> ids;
@@ -164,7 +166,7 @@ void CCatalogSendingMessages::FetchMissingUsers()
 
 std::string CCatalogSendingMessages::UserName(int userId)
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     const Mivo::CInfoUser* user = plugin ? plugin->FindUser(userId, false) : nullptr;
     return user ? user->Person.Name.GetFullName() : std::string();
 }

@@ -6,7 +6,7 @@
 #include "kit/DlgReferencePanel.h"
 #include "common/pickers/DlgSelectOrganization.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "kit/RowvaneControl.h"
 #include "common/UserFilterParams.h"
 #include "common/Vocabulary.h"
@@ -129,7 +129,7 @@ void CDlgConnRestrictVENDLE::GetInfoFromFields(void* row)
     if (record == nullptr)
         return;
     record->m_userId = ChosenServer();
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (const Mivo::CInfoUser* user = plugin != nullptr ? plugin->FindUser(record->m_userId, false) : nullptr)
         record->m_name = user->Person.Name;
     record->m_maxConnection = korrin::connlimit::LeadingNumber(FieldText(m_hWnd, IDC_LIMIT));
@@ -163,7 +163,7 @@ int CDlgConnRestrictVENDLE::OnCommand(unsigned id, HWND control, unsigned code)
         int picked = -1;
         if (PickServer(ChosenServer(), picked))
         {
-            CPluginMivo* plugin = ThePlugin();
+            korrin::Services* plugin = korrin::TheServices();
             const Mivo::CInfoUser* user = plugin != nullptr ? plugin->FindUser(picked, false) : nullptr;
             // A server the users catalog cannot find keeps the new-row key,
             // so that the check refuses it rather than saving key -1.
@@ -240,7 +240,7 @@ void CDlgConnRestrictOrganization::FillFieldsByInfo(const void* row)
 bool CDlgConnRestrictOrganization::FindByCode(Mivo::CInfoOrg& organization)
 {
     const std::string code = FieldText(m_hWnd, IDC_CODE, kCodeReadLength);
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (code.empty() || plugin == nullptr)
         return false;
     organization.OrgCode = korrin::connlimit::LeadingNumber(code);
@@ -312,7 +312,7 @@ int CDlgConnRestrictOrganization::OnCommand(unsigned id, HWND control, unsigned 
         if (PickOrganization(selection, picked))
         {
             organization.OrgId = picked;
-            CPluginMivo* plugin = ThePlugin();
+            korrin::Services* plugin = korrin::TheServices();
             if (plugin != nullptr && plugin->FindOrganization(&organization))
             {
                 SetDlgItemTextA(IDC_CODE, std::to_string(organization.OrgCode));

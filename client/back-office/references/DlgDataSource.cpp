@@ -1,7 +1,7 @@
 #include "references/DlgDataSource.h"
 
 #include "common/panels/DlgChangePassword.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "kit/DlgEditBase.h"
 #include "kit/DlgEditBase.h"
@@ -37,7 +37,7 @@ bool CDlgDataSource::PasswordEditor::Edit(HWND owner, bool newSource, std::strin
 {
     // The user card's password dialog; without a running plug-in no
     // password can be typed, and the stored one stays.
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr || plugin->GetPluginGlobalInfo() == nullptr)
         return false;
     CDlgChangePassword dialog(plugin->GetPluginGlobalInfo(), newSource);

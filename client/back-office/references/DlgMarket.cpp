@@ -1,7 +1,7 @@
 #include "references/DlgMarket.h"
 
 #include "tables/CatalogRows.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "Domain/CInfoFirm.h"
 
@@ -63,7 +63,7 @@ void CDlgMarket::RebuildFirmList()
     ::DestroyWindow(old);
 
     static const korrin::FirmsMap noFirms;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const korrin::FirmsMap& firms = plugin ? plugin->GetFirmsMap() : noFirms;
     const DWORD kind = firms.empty() ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
     HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | kind, place.left,

@@ -3,7 +3,7 @@
 #include "tables/CatalogRows.h"
 
 #include "common/pickers/DlgSelectOrganization.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 using namespace korrin::refpanel;
 
@@ -16,7 +16,7 @@ bool CDlgPerson::FindByCodeText(const std::string& text, Mivo::CInfoOrg* organiz
 {
     if (Trim(text).empty())
         return false;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return false;
     organization->OrgCode = static_cast<int>(ReadUnsigned(text));
@@ -100,7 +100,7 @@ void CDlgPerson::PickOrganization()
     CDlgSelectOrganization picker(m_globalInfo, preselected, nullptr, nullptr);
     if (picker.DoModal(m_hWnd) != IDOK)
         return;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     Mivo::CInfoOrg chosen(picker.GetSelected());
     if (plugin == nullptr || chosen.OrgId == -1 || !plugin->FindOrganization(&chosen))
         return;

@@ -5,7 +5,7 @@
 #include "common/pickers/DlgSelectUsers.h"
 #include "common/pickers/PickerSearch.h"
 #include "kit/DlgEditBase.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
@@ -46,9 +46,9 @@ std::string Trimmed(const std::string& text)
 
 int CDlgSendingMessages::Pickers::PickUser(HWND owner, int preselected)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     int chosen = -1;
-    if (plugin == nullptr || !SelectUserDialog(*plugin, owner, preselected, chosen))
+    if (plugin == nullptr || !SelectUserDialog(plugin->GetPluginGlobalInfo(), owner, preselected, chosen))
         return -1;
     return chosen;
 }
@@ -56,7 +56,7 @@ int CDlgSendingMessages::Pickers::PickUser(HWND owner, int preselected)
 int CDlgSendingMessages::Pickers::PickOrganization(HWND owner, int preselected,
                                                    const std::map<int, Mivo::CInfoOrg>& taken)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return -1;
     korrin::pickers::ResourceScope resources(korrin::PluginModule());
@@ -149,7 +149,7 @@ void CDlgSendingMessages::FillList()
 
 void CDlgSendingMessages::ShowUserName(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     SetDlgItemTextA(IDC_USER_NAME, FullName(plugin != nullptr ? plugin->FindUser(userId, false) : nullptr));
 }
 
@@ -168,7 +168,7 @@ void CDlgSendingMessages::FillFieldsByInfo(const void* record)
     m_orgs.clear();
     if (shown != nullptr)
     {
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         for (int key : shown->m_traderOrgs)
         {
             Mivo::CInfoOrg organization(key);
@@ -265,7 +265,7 @@ int CDlgSendingMessages::CheckInputFields(int show)
             return 0;
         }
         int userId = 0;
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         if (!TypedUser(userId) || plugin == nullptr || plugin->FindUser(userId, false) == nullptr)
         {
             Refuse(show, TEXT_INCORRECT, IDC_USER_GROUP, IDC_USER_ID);
@@ -314,7 +314,7 @@ int CDlgSendingMessages::OnCommand(unsigned id, HWND control, unsigned code)
         {
             const int chosen = Pick().PickOrganization(m_hWnd, SelectedOrganization(), m_orgs);
             Mivo::CInfoOrg organization(chosen);
-            CPluginMivo* plugin = ThePlugin();
+            korrin::Services* plugin = korrin::TheServices();
             if (chosen >= 0 && m_orgs.count(chosen) == 0 && plugin != nullptr &&
                 plugin->FindOrganization(&organization))
             {
@@ -343,8 +343,8 @@ int CDlgSendingMessages::OnCommand(unsigned id, HWND control, unsigned code)
         {
             ClearList();
             m_orgs.clear();
-            if (CPluginMivo* plugin = ThePlugin())
-                plugin->GetOrganizationsCatalog(&m_orgs);
+            if (korrin::Services* plugin = korrin::TheServices())
+                plugin->CopyOrganizations(&m_orgs);
             FillList();
             listChanged = true;
         }

@@ -2,7 +2,8 @@
 
 #include "common/pickers/DlgSelectUsers.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
@@ -140,7 +141,7 @@ bool ChooseUser(CGlobalInfo* globalInfo, HWND owner, int& user, std::string& ful
             return false;
         picked = picker.GetUserId();
     }
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* found = plugin != nullptr ? plugin->FindUser(picked, false) : nullptr;
     if (found == nullptr)
         return false;
@@ -255,7 +256,7 @@ void CDlgReportUserGroup::InitUserGroup(int holderUser)
 {
     CheckDlgButton(m_hWnd, ALL_USERS, BST_CHECKED);
     CheckDlgButton(m_hWnd, ONE_USER, BST_UNCHECKED);
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* found =
         holderUser != -1 && plugin != nullptr ? plugin->FindUser(holderUser, false) : nullptr;
     if (found != nullptr)

@@ -3,7 +3,8 @@
 #include "reports/ReportParamDialogs.h"
 
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
@@ -24,7 +25,7 @@ namespace korrin::reportdlg
 {
 bool UserDisplayName(int32_t user, std::string& displayName)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* found = plugin != nullptr && user > 0 ? plugin->FindUser(user, false) : nullptr;
     if (found == nullptr)
         return false;

@@ -433,17 +433,6 @@ bool CCatalogUsersRoles::SendAdditionalAlert(const std::string& table, const CIn
     return korrin::catalog::SendModifyRequest(m_globalInfo, request, alert, false, nullptr);
 }
 
-void CCatalogUsersRoles::DlgOnSave(const void* row, bool insert)
-{
-    if (m_request)
-        m_request->SetFunction(insert ? korrin::catalog::FUNCTION_INSERT : korrin::catalog::FUNCTION_UPDATE);
-    SendAlert(row);
-    if (!m_lastSaved)
-        throw std::runtime_error(korrin::Text(korrin::catalog::TEXT_SAVE_FAILED));
-    if (insert)
-        DelEmptyRow();
-}
-
 std::string CCatalogUsersRoles::GetUsersText(const CInfoUsersRole& role, int limit)
 {
     CPluginMivo* plugin = PluginOf(m_globalInfo);

@@ -63,7 +63,6 @@ public:
     void OnRowEdit(bool focus) override { EditRow(focus); }
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
     bool Filter(const char* text, INT_PTR parameter) override;
-    void DlgOnSave(const void* row, bool insert) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     int GetCatalogPermId() override { return -1; }
     bool IsEnableMenuItem(int command) override;
@@ -108,6 +107,10 @@ protected:
     IRequestInfo* m_chainRequest = nullptr;
     // What the last insert's reply numbered the role (NEW_ROLE_ID: none).
     int m_insertedId = NEW_ROLE_ID;
+    // Whether the last save was taken: the role and its three replacements
+    // were answered. A save waits for them, so a failed one is raised to the
+    // panel, which keeps the role shown (the template's save).
+    const bool* SaveAnswer() const override { return &m_lastSaved; }
     bool m_lastSaved = false;
     // The holders already asked of the server since the last load: found
     // or not, they are not asked again.

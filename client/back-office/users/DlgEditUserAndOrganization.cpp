@@ -2,7 +2,8 @@
 
 #include "common/pickers/DlgSelectOrganization.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoOrg.h"
 #include "kit/ReferenceCatalog.h"
 #include "common/Vocabulary.h"
 
@@ -136,7 +137,7 @@ void CDlgEditUserAndOrganization::ChooseOrganization()
     CDlgSelectOrganization picker(m_globalInfo, -1, nullptr, nullptr);
     if (picker.DoModal(m_hWnd) != IDOK)
         return;
-    auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     Mivo::CInfoOrg organisation(picker.GetSelected());
     if (plugin == nullptr || picker.GetSelected() < 0 || !plugin->FindOrganization(&organisation))
         return;

@@ -5,7 +5,8 @@
 #include "common/keys/DlgUserRsaKey.h"
 #include "common/keys/KeyFiles.h"
 #include "common/keys/KeyPanelChecks.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/ListHelpers.h"
@@ -54,7 +55,7 @@ const CInfoRsaKey* AsRsaKey(LONG_PTR datum)
 
 std::string OwnerName(const CInfoRsaKey& key)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* user =
         plugin != nullptr && key.m_userId >= 0 ? plugin->FindUser(key.m_userId, false) : nullptr;
     return user != nullptr ? user->Person.Name.GetFullName() : key.m_person.GetFullName();

@@ -3,7 +3,7 @@
 #include "common/catalogs/CatalogVENDLE.h"
 #include "common/pickers/PickerSearch.h"
 #include "kit/DlgEditBase.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "common/UserFilterParams.h"
 #include "common/Vocabulary.h"
 
@@ -12,6 +12,9 @@
 #include "velcore/GlobalInfo.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/MyRolePerms.h"
+
+#include "Domain/CInfoUser.h"
+
 
 #include <cstdio>
 #include <iterator>
@@ -69,7 +72,7 @@ korrin::UserFilterParams AccessServerFilter(std::uint8_t accessServers, std::vec
 
 int CDlgVENDLE::Services::PickUser(HWND owner, const korrin::UserFilterParams& filter)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return -1;
     korrin::pickers::ResourceScope resources(korrin::PluginModule());
@@ -81,7 +84,7 @@ int CDlgVENDLE::Services::PickUser(HWND owner, const korrin::UserFilterParams& f
 
 int CDlgVENDLE::Services::CheckTradeRights(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return -1;
     // 0 stands for both "none" and "not sent"; only a reply may say none.
@@ -98,7 +101,7 @@ int CDlgVENDLE::Services::CheckTradeRights(int userId)
 
 bool CDlgVENDLE::Services::ResetTradeRights(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && plugin->SendUserRightsCommand("RESET_TRADE_RIGHTS", userId) > 0;
 }
 
@@ -351,7 +354,7 @@ void CDlgVENDLE::PickAdministrator()
     const int chosen = Ask().PickUser(m_hWnd, AccessServerFilter(korrin::CRITERION_FALSE, std::move(administrators)));
     if (chosen < 0)
         return;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* user = plugin != nullptr ? plugin->FindUser(chosen, true) : nullptr;
     if (user == nullptr)
         return;
@@ -371,7 +374,7 @@ void CDlgVENDLE::AddServer()
     const int chosen = Ask().PickUser(m_hWnd, AccessServerFilter(korrin::CRITERION_TRUE, std::move(servers)));
     if (chosen < 0)
         return;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* user = plugin != nullptr ? plugin->FindUser(chosen, true) : nullptr;
     if (user == nullptr)
         return;

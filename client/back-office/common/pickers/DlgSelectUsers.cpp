@@ -365,8 +365,13 @@ int CALLBACK CDlgSelectUsers::UserListCompare(LONG_PTR, LONG_PTR first, LONG_PTR
 
 bool SelectUserDialog(CPluginMivo& plugin, HWND owner, int preselected, int& chosen)
 {
+    return SelectUserDialog(plugin.GetPluginGlobalInfo(), owner, preselected, chosen);
+}
+
+bool SelectUserDialog(CGlobalInfo* globalInfo, HWND owner, int preselected, int& chosen)
+{
     korrin::pickers::ResourceScope resources(korrin::PluginModule());
-    CDlgSelectUsers dialog(plugin.GetPluginGlobalInfo(), preselected, nullptr);
+    CDlgSelectUsers dialog(globalInfo, preselected, nullptr);
     if (dialog.DoModal(owner) != IDOK || dialog.GetUserId() < 0)
         return false;
     chosen = dialog.GetUserId();

@@ -131,3 +131,5 @@ private:
 // The settings editor's user selection: modal over owner, true with the
 // chosen identifier after OK.
 bool SelectUserDialog(class CPluginMivo& plugin, HWND owner, int preselected, int& chosen);
+// The same over a global info of the plug-in.
+bool SelectUserDialog(CGlobalInfo* globalInfo, HWND owner, int preselected, int& chosen);

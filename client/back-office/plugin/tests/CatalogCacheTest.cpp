@@ -622,3 +622,32 @@ TEST_F(CatalogCachePeer, NewsAndOrganisationsAreFoundByTheirKeys)
     EXPECT_EQ(g_tables.Asked("NEWS"), 1);
     EXPECT_EQ(g_tables.Asked("MIVO.ORGANIZATIONS"), 1);
 }
+
+// The features reach the cache through the plug-in's services: a shared
+// catalog by its table name, the same one the plug-in's own getter gives.
+TEST_F(CatalogCachePeer, TheServicesGiveTheSharedCatalogsByTheirTables)
+{
+    g_tables.SetRows("FIRMS", {FirmRow(3, "Third")});
+    korrin::Services& services = *m_plugin;
+    ICatalog* firms = services.SharedCatalog(CCatalogFirms::TABLE_NAME);
+    ASSERT_NE(firms, nullptr);
+    EXPECT_EQ(firms, m_plugin->GetFirmsCatalog());
+    EXPECT_EQ(g_tables.Asked("FIRMS"), 1) << "asked once, by the first of the two";
+    EXPECT_EQ(services.SharedCatalog(CCatalogMivoOrganization::TABLE_NAME), m_plugin->GetOrganizationsCatalog());
+    for (const char* table : {"firms", "FIRMS ", "NO_SUCH_TABLE", ""})
+        EXPECT_EQ(services.SharedCatalog(table), nullptr) << '"' << table << '"';
+
+    // The organisations are handed out as a copy, the map emptied first.
+    korrin::OrganizationsMap organizations{{7, Mivo::CInfoOrg(7)}};
+    services.CopyOrganizations(&organizations);
+    EXPECT_TRUE(organizations.empty());
+
+    // Found by the global info the plug-in gives, and registered with it.
+    EXPECT_EQ(korrin::ServicesOf(m_plugin->Info()), &services);
+    EXPECT_EQ(korrin::ServicesOf(nullptr), nullptr);
+    CPluginMivo* before = ThePlugin();
+    SetThePlugin(m_plugin.get());
+    EXPECT_EQ(korrin::TheServices(), &services);
+    SetThePlugin(before);
+    EXPECT_EQ(korrin::TheServices(), static_cast<korrin::Services*>(before));
+}

@@ -17,7 +17,12 @@
 
 #include <rowvane.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -200,10 +205,22 @@ TEST_F(AdminRolesCatalog, DeleteIsGreyedWhileASubbrokerRoleIsSelected)
     }
 }
 
+// The rights of the administrator are the process's: once a test has read
+// them they stay read. The chain below needs rights not read yet, so it
+// runs in a process of its own, started by the test after it.
+constexpr const char* ALONE_MARK = "KORRIN_ROLES_ALONE";
+
+class AdminRolesCatalogAlone : public AdminRolesCatalog
+{
+};
+
 // Without the full administrator's flag the first reply ends the chain: no
 // row is read, nothing more is asked, and the catalog counts as loaded.
-TEST_F(AdminRolesCatalog, AnAdministratorWhoIsNotAFullAdministratorSeesAnEmptyLoadedCatalog)
+TEST_F(AdminRolesCatalogAlone, AnAdministratorWhoIsNotAFullAdministratorSeesAnEmptyLoadedCatalog)
 {
+    if (std::getenv(ALONE_MARK) == nullptr)
+        GTEST_SKIP() << "runs only in a process of its own";
+    ASSERT_FALSE(MyRolePerms::Instance().IsInitialized()) << "the test needs rights not read yet";
     ASSERT_FALSE(MyRolePerms::Instance().IsTarvel()) << "the test needs an administrator who is not a full one";
     RolesCatalog* catalog = Open(true);
     catalog->Store({Role(9, "Left over")});
@@ -220,6 +237,27 @@ TEST_F(AdminRolesCatalog, AnAdministratorWhoIsNotAFullAdministratorSeesAnEmptyLo
     EXPECT_TRUE(catalog->Roles().empty());
     catalog->Fill();
     EXPECT_EQ(catalog->ShownRows(), 0);
+}
+
+TEST_F(AdminRolesCatalog, AnAdministratorWhoIsNotAFullAdministratorSeesAnEmptyLoadedCatalog)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.emplace_back(*entry);
+    environment.emplace_back(std::string(ALONE_MARK) + "=1");
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = "korrin_tests";
+    std::string filter = "--gtest_filter=AdminRolesCatalogAlone.*";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the test in a process of its own failed (its output is above)";
 }
 
 TEST_F(AdminRolesCatalog, TheModuleMarksFollowTheModulesOtherPluginsRegister)

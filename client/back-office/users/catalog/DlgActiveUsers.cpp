@@ -2,7 +2,8 @@
 
 #include "kit/DlgEditBase.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
+#include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Catalog.h"
@@ -35,9 +36,9 @@ std::string Upper(std::string text)
     return text;
 }
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 {
-    return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(globalInfo);
 }
 } // namespace
 
@@ -78,7 +79,7 @@ void CDlgActiveUsers::ClearFields()
 
 std::string CDlgActiveUsers::FullName(int userId) const
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     const Mivo::CInfoUser* user = plugin ? plugin->FindUser(userId, true) : nullptr;
     return user ? user->Person.Name.GetFullName() : std::string();
 }
@@ -140,7 +141,7 @@ bool CDlgActiveUsersFilter::ChooseUser(int preselected, int& chosen)
 
 bool CDlgActiveUsersFilter::FindLocalUser(int userId, std::string& fullName) const
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     const Mivo::CInfoUser* user = plugin ? plugin->FindUser(userId, false) : nullptr;
     if (user == nullptr)
         return false;

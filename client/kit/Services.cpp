@@ -1,0 +1,26 @@
+#include "kit/Services.h"
+
+#include "velcore/GlobalInfo.h"
+
+namespace korrin
+{
+namespace
+{
+Services* g_services = nullptr;
+} // namespace
+
+Services* TheServices()
+{
+    return g_services;
+}
+
+void SetServices(Services* services)
+{
+    g_services = services;
+}
+
+Services* ServicesOf(CGlobalInfo* globalInfo)
+{
+    return globalInfo != nullptr ? dynamic_cast<Services*>(globalInfo->GetPluginInfo()) : nullptr;
+}
+} // namespace korrin
