@@ -4,6 +4,7 @@
 // languages are reset.
 #pragma once
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -20,17 +21,14 @@
 namespace scrivel::testing
 {
 
-class EditorWindowPresenterTest : public qtpresenter::testing::PresenterTest
+class EditorWindowPresenterTest : public BuildLanguagePresenterTest
 {
 protected:
     void TearDown() override
     {
         DestroyEditorWindow();
         delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
+        BuildLanguagePresenterTest::TearDown();
     }
 
     // The host's callbacks registered, the editing window made with W1 in

@@ -3,6 +3,7 @@
 // currencies with the commission-type combo open over its cell.
 #include <memory>
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "VclFixture.h"
@@ -45,16 +46,9 @@ VCL_FIELD(frmGlobalCommissionWriteOffCurrency)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
-class FramesPresenter : public qtpresenter::testing::PresenterTest
+class FramesPresenter : public BuildLanguagePresenterTest
 {
 protected:
-    void TearDown() override
-    {
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
     // A left click at the centre of the grid's cell, on its peer.
     static void ClickCell(vcl::TStringGrid& grid, int col, int row)
     {

@@ -2,6 +2,7 @@
 // rows in the class grid, the security grid and the class correspondences.
 #include <memory>
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "VclFixture.h"
@@ -19,16 +20,9 @@ namespace scrivel::testing
 namespace
 {
 
-class PriceLimitPagePresenter : public qtpresenter::testing::PresenterTest
+class PriceLimitPagePresenter : public BuildLanguagePresenterTest
 {
 protected:
-    void TearDown() override
-    {
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
     static TPriceLimitRow Row(const char* code, double value, int middle)
     {
         TPriceLimitRow row;
