@@ -61,9 +61,7 @@ protected:
         host.fileFolder = win32ui::testing::TestFolder();
         host.libraries = {"W1"};
         host.libraryFiles = {{"W1", library}};
-        int id = 1;
-        for (const char* code : classes)
-            host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+        host.AddClasses(classes);
     }
 
     // W1 opened and held as the chooser does, `whileModal` run on the settled

@@ -71,9 +71,7 @@ TEST_F(FramesPresenter, ReferencePricesAndWriteOffCurrenciesWithTheTypeComboOpen
     RegisterFrameClasses();
     // The host's classes the rows name.
     RecordingHost host;
-    int id = 1;
-    for (const char* code : {"TQBR", "TQTF", "SPBFUT"})
-        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host.AddClasses({"TQBR", "TQTF", "SPBFUT"});
     host.RegisterAll();
     int rights = 0;
     ASSERT_TRUE(ResolveHostCallbacks(rights));

@@ -37,14 +37,8 @@ TEST_F(PriceLimitPagePresenter, TheHardVariantWithRowsInItsGrids)
 {
     RegisterFrameClasses();
     RecordingHost host;
-    int id = 1;
-    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host.RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> classes;
-    LoadClassList(classes);
+    host.AddClasses({"TQBR", "EQBR", "SMAL", "SPBFUT"});
+    ASSERT_TRUE(host.RegisterAndLoadClasses());
     SetupDateFormats();
 
     TOptDealer model;
