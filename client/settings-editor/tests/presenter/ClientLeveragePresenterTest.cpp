@@ -43,10 +43,7 @@ TEST_F(ClientLeveragePresenter, TheClientLeveragePageWithAClientSelected)
             WhileEditingW1(host,
                            [&](TformDealerEditor& window, HWND modal)
                            {
-                               window.SelectNode(TClientLeveragePage::kNode);
-                               Pump();
-                               EXPECT_EQ(window.pageOptions->ActivePage(), window.tabClientLAS);
-                               auto* page = PageOn<TClientLeveragePage>(*window.tabClientLAS);
+                               auto* page = ShowPage<TClientLeveragePage>(window, window.tabClientLAS);
                                ASSERT_NE(page, nullptr);
                                vcl::TStringGrid& grid = *page->strGrdClientLimitAllow;
                                for (int r = 1; r < grid.RowCount(); ++r)

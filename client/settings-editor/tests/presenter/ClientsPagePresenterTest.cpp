@@ -46,10 +46,7 @@ TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
             WhileEditingW1(host,
                            [&](TformDealerEditor& window, HWND modal)
                            {
-                               window.SelectNode(TClientsPage::kNode);
-                               Pump();
-                               EXPECT_EQ(window.pageOptions->ActivePage(), window.tabClients);
-                               auto* page = PageOn<TClientsPage>(*window.tabClients);
+                               auto* page = ShowPage<TClientsPage>(window, window.tabClients);
                                ASSERT_NE(page, nullptr);
                                vcl::TStringGrid& grid = *page->strGrdClients;
                                for (int r = 1; r < grid.RowCount(); ++r)

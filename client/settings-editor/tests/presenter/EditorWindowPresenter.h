@@ -101,6 +101,22 @@ protected:
         }
     }
 
+    // The page's node selected in the option tree: the page on its sheet;
+    // null when the sheet is not the one shown (the failure recorded) or
+    // holds no such page.
+    template <class Page>
+    static Page* ShowPage(TformDealerEditor& window, vcl::TTabSheet* sheet)
+    {
+        window.SelectNode(Page::kNode);
+        Pump();
+        if (window.pageOptions->ActivePage() != sheet)
+        {
+            ADD_FAILURE() << "the node did not show its sheet";
+            return nullptr;
+        }
+        return PageOn<Page>(*sheet);
+    }
+
     // The page of type Page placed on the sheet, or null.
     template <class Page>
     static Page* PageOn(vcl::TWinControl& sheet)

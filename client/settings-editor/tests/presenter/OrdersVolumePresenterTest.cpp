@@ -57,11 +57,7 @@ TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
             WhileEditingW1(host,
                            [&](TformDealerEditor& window, HWND modal)
                            {
-                               window.SelectNode(TOrdersVolumePage::kNode);
-                               Pump();
-                               vcl::TTabSheet* sheet = window.tabOrdersVolume;
-                               ASSERT_EQ(window.pageOptions->ActivePage(), sheet);
-                               auto* page = PageOn<TOrdersVolumePage>(*sheet);
+                               auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
                                ASSERT_NE(page, nullptr);
                                EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
                                EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");

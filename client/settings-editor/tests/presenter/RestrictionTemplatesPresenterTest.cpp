@@ -57,11 +57,7 @@ TEST_F(RestrictionTemplatesPresenter, TheRestrictionTemplatesPage)
                 host,
                 [&](TformDealerEditor& window, HWND modal)
                 {
-                    window.SelectNode(TRestrictionTemplatesPage::kNode);
-                    Pump();
-                    vcl::TTabSheet* sheet = window.tabTemplateRestrictions;
-                    ASSERT_EQ(window.pageOptions->ActivePage(), sheet);
-                    auto* page = PageOn<TRestrictionTemplatesPage>(*sheet);
+                    auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
                     ASSERT_NE(page, nullptr);
                     EXPECT_EQ(page->CurrentTemplateCode(), "R1");
                     EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
