@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/HostCallbacks.h"
+#include "shell/HostServices.h"
 
 namespace scrivel::testing
 {
@@ -110,6 +111,24 @@ RecordingHost::~RecordingHost()
 RecordingHost* RecordingHost::Current()
 {
     return TheHost();
+}
+
+void RecordingHost::AddClasses(std::initializer_list<const char*> codes)
+{
+    int id = static_cast<int>(classesEx.size()) + 1;
+    for (const char* code : codes)
+        classesEx.push_back(ClassInfoEx(id++, code, code, code));
+}
+
+bool RecordingHost::RegisterAndLoadClasses()
+{
+    RegisterAll();
+    int rights = 0;
+    if (!ResolveHostCallbacks(rights))
+        return false;
+    std::vector<TDEClassRecord> list;
+    LoadClassList(list);
+    return true;
 }
 
 void RecordingHost::RegisterAll(const std::set<std::string>& except)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,6 +55,10 @@ public:
     // Registers every callback under its own name, in the contract's order,
     // leaving out the names given.
     void RegisterAll(const std::set<std::string>& except = {});
+    // Every callback registered and resolved into the editor's slots, and
+    // the host's classes loaded as an opening of a library loads them;
+    // false, nothing loaded, when the callbacks did not resolve.
+    bool RegisterAndLoadClasses();
     // Registers one callback (or any address) under a name.
     static int Register(void* address, const char* name);
     // The recording function of a callback name, null for an unknown name.
@@ -68,6 +73,9 @@ public:
     std::vector<DL_CLASS_INFO> classes;
     std::vector<DL_CLASS_INFO_EX> classesEx;
     bool nullClassArray = false;
+    // Classes whose code is also both their names, their ids following
+    // those already in classesEx.
+    void AddClasses(std::initializer_list<const char*> codes);
     // FindUser and FindUserEx know these users (by userId); FindUserEx
     // answers findUserExAnswer.
     std::vector<DL_USER_INFO> users;

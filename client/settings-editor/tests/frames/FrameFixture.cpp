@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 
+#include "PageSteps.h"
+
 namespace scrivel::testing
 {
 namespace
@@ -45,14 +47,8 @@ void FrameTest::SetUp()
     TRecordingEditorWindow::Install();
     RegisterFrameClasses();
     host = std::make_unique<RecordingHost>();
-    int id = 1;
-    for (const char* code : {"C1", "C2", "EQBR"})
-        host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host->RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> classes;
-    LoadClassList(classes);
+    host->AddClasses({"C1", "C2", "EQBR"});
+    ASSERT_TRUE(host->RegisterAndLoadClasses());
     ASSERT_NE(CreateEditorWindow(vcl::Application), nullptr);
     form = std::make_unique<TFrameTestForm>(vcl::Application);
     form->Show();
@@ -70,17 +66,7 @@ void FrameTest::TearDown()
 
 std::vector<std::string> FrameTest::Rows(const vcl::TStringGrid& grid)
 {
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.RowCount(); ++r)
-    {
-        std::string text;
-        for (int c = 0; c < grid.ColCount(); ++c)
-            text += (c ? "|" : "") + grid.Cells(c, r);
-        if (r == 0)
-            text = (grid.FixedRows() > 0 ? "[" : "(") + text + (grid.FixedRows() > 0 ? "]" : ")");
-        rows.push_back(text);
-    }
-    return rows;
+    return GridRowTexts(grid);
 }
 
 namespace

@@ -14,6 +14,8 @@
 #include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "frames/restrictions/RestrictionFrames.h"
 #include "frames/lists/SetsOfInstruments.h"
+#include "win32ui/Presenter.h"
+#include "win32ui/testing/TestKit.h"
 
 namespace scrivel::testing
 {
@@ -37,6 +39,22 @@ public:
     TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
 };
 
-using FrameSetTest = FramesFormTest<TFrameSetTestForm>;
+class FrameSetTest : public FramesFormTest<TFrameSetTestForm>
+{
+protected:
+    // The grid focused and then left with the box log cleared: the exit
+    // check's box (none when the message is null) answered with OK, and no
+    // other box shown.
+    void LeaveExpecting(vcl::TWinControl& grid, const char* message)
+    {
+        grid.SetFocus();
+        win32ui::testing::PumpMessages();
+        win32ui::ClearMessageBoxLog();
+        if (message != nullptr)
+            win32ui::testing::ExpectMessageBox(IDOK, "", Cp1251(message));
+        Leave();
+        EXPECT_EQ(win32ui::MessageBoxLog().size(), message != nullptr ? 1u : 0u);
+    }
+};
 
 } // namespace scrivel::testing

@@ -96,13 +96,7 @@ TEST_F(GroupsTest, TheExitCheckRefusesOverlappingFiltersAndDuplicateOrBadNames)
         for (const auto& g : c.groups)
             list.push_back(Group(g[0], g[1], g[2]));
         Bind();
-        grid->SetFocus();
-        win32ui::testing::PumpMessages();
-        win32ui::ClearMessageBoxLog();
-        if (c.message != nullptr)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave();
-        EXPECT_EQ(win32ui::MessageBoxLog().size(), c.message != nullptr ? 1u : 0u);
+        LeaveExpecting(*grid, c.message);
         if (c.message != nullptr)
         {
             EXPECT_EQ(grid->Row(), c.row);

@@ -5,7 +5,6 @@
 #include "FrameSetFixture.h"
 #include "model/TextUtils.h"
 
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {
@@ -81,13 +80,7 @@ TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingR
             list.push_back(Restriction(classes, type, side, days));
         frame->SetDataAndRefill(&list, false, Node(1));
         frame->SetDataAndRefill(&list, false, Node(1));
-        grid->SetFocus();
-        win32ui::testing::PumpMessages();
-        win32ui::ClearMessageBoxLog();
-        if (c.message != nullptr)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave();
-        EXPECT_EQ(win32ui::MessageBoxLog().size(), c.message != nullptr ? 1u : 0u);
+        LeaveExpecting(*grid, c.message);
         if (c.message != nullptr)
         {
             EXPECT_EQ(grid->Row(), c.row);

@@ -73,13 +73,7 @@ TEST_F(RestrictionsTest, RecordsOfEqualKeysSharingAClassFailTheExitAcrossARecord
         for (const auto& r : c.records)
             list.push_back(Prohibition(r[0], r[1], r[2]));
         frame->SetDataAndRefill(&list, Node(1));
-        grid->SetFocus();
-        win32ui::testing::PumpMessages();
-        win32ui::ClearMessageBoxLog();
-        if (c.message != nullptr)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave();
-        EXPECT_EQ(win32ui::MessageBoxLog().size(), c.message != nullptr ? 1u : 0u);
+        LeaveExpecting(*grid, c.message);
         if (c.message != nullptr)
         {
             EXPECT_EQ(grid->Row(), c.row);

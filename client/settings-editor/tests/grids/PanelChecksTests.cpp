@@ -32,16 +32,8 @@ protected:
         EditorTest::SetUp();
         win32ui::ClearMessageBoxLog();
         host = std::make_unique<RecordingHost>();
-        int id = 1;
-        for (const char* code : {"TQBR", "SPBFUT"})
-        {
-            host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-        }
-        host->RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        std::vector<TDEClassRecord> classes;
-        LoadClassList(classes);
+        host->AddClasses({"TQBR", "SPBFUT"});
+        ASSERT_TRUE(host->RegisterAndLoadClasses());
 
         TRecordingEditorWindow::Install();
         window = CreateEditorWindow(Application);

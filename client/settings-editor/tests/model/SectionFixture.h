@@ -79,16 +79,8 @@ protected:
     void KnownClasses(std::initializer_list<const char*> codes)
     {
         host_ = std::make_unique<RecordingHost>();
-        int id = 1;
-        for (const char* code : codes)
-        {
-            host_->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-        }
-        host_->RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        std::vector<TDEClassRecord> list;
-        LoadClassList(list);
+        host_->AddClasses(codes);
+        ASSERT_TRUE(host_->RegisterAndLoadClasses());
     }
     // The report of a line with unknown classes, as a row shows it.
     static std::string ClassReport(const std::string& line, const std::string& classes)

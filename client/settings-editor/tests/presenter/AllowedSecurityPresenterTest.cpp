@@ -26,50 +26,32 @@ TEST_F(AllowedSecurityPresenter, TheAllowedSecuritiesPageByClassAndByInstrument)
 {
     RegisterEditorWindowClass<TformDealerEditor>();
     RecordingHost host;
-    host.fileFolder = win32ui::testing::TestFolder();
-    host.libraries = {"W1"};
-    host.libraryFiles = {{"W1", "[GENERAL]\r\nAllowedISINPrefix=RU000A*, RU0001234567\r\n"
-                                "AllowPosClosingForInvalidISINPrefix=1\r\n"
-                                "[AllowedSecurity]\r\nTQBR=GAZP, SBER\r\nSPBFUT=<ALL>\r\n"
-                                "[RestrictOpenSecurity]\r\n<ALL>=SBER\r\n"
-                                "[RestrictOptionOrders]\r\nSI=31.12.2026,5,1,30\r\n"
-                                "[SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=<ALL>\r\n"
-                                "[AddLimitBoards]\r\nEQ=TQBR, SMAL\r\n[AddCommonSecTrdacc]\r\nSBER,A1=SBERX\r\n"}};
-    int id = 1;
-    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    AnsiString path;
-    bool held = false;
-    auto* window = OpenW1(host, path, held);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(held);
-    bool shot = false;
-    RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
-                 {[&](HWND modal)
-                  {
-                      Pump();
-                      window->SelectNode(TAllowedSecurityPage::kHardNode);
-                      Pump();
-                      TAllowedSecurityPage* page = nullptr;
-                      for (int i = 0; i < window->tabAllowedSecurity->ControlCount(); ++i)
-                          if (auto* p = dynamic_cast<TAllowedSecurityPage*>(window->tabAllowedSecurity->Controls(i)))
-                              page = p;
-                      ASSERT_NE(page, nullptr);
-                      EXPECT_EQ(page->frmAllowedSecur->strGrdClasses->RowCount(), 3);
-                      Shot(modal, "scrivel-allowed-securities-by-class");
-                      page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-                      Pump();
-                      EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 1), "SI");
-                      Shot(modal, "scrivel-allowed-securities-by-instrument");
-                      window->SelectNode(15);
-                      Pump();
-                      Shot(modal, "scrivel-additional-limits");
-                      shot = true;
-                      window->bBtnCancel->Click();
-                  }});
-    EXPECT_TRUE(shot);
-    DestroyEditorWindow();
-    delete ErrorsOnLoadingWindow();
+    ServeW1(host,
+            "[GENERAL]\r\nAllowedISINPrefix=RU000A*, RU0001234567\r\n"
+            "AllowPosClosingForInvalidISINPrefix=1\r\n"
+            "[AllowedSecurity]\r\nTQBR=GAZP, SBER\r\nSPBFUT=<ALL>\r\n"
+            "[RestrictOpenSecurity]\r\n<ALL>=SBER\r\n"
+            "[RestrictOptionOrders]\r\nSI=31.12.2026,5,1,30\r\n"
+            "[SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=<ALL>\r\n"
+            "[AddLimitBoards]\r\nEQ=TQBR, SMAL\r\n[AddCommonSecTrdacc]\r\nSBER,A1=SBERX\r\n",
+            {"TQBR", "EQBR", "SMAL", "SPBFUT"});
+    WhileEditingW1(host,
+                   [&](TformDealerEditor& window, HWND modal)
+                   {
+                       window.SelectNode(TAllowedSecurityPage::kHardNode);
+                       Pump();
+                       auto* page = PageOn<TAllowedSecurityPage>(*window.tabAllowedSecurity);
+                       ASSERT_NE(page, nullptr);
+                       EXPECT_EQ(page->frmAllowedSecur->strGrdClasses->RowCount(), 3);
+                       Shot(modal, "scrivel-allowed-securities-by-class");
+                       page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                       Pump();
+                       EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 1), "SI");
+                       Shot(modal, "scrivel-allowed-securities-by-instrument");
+                       window.SelectNode(15);
+                       Pump();
+                       Shot(modal, "scrivel-additional-limits");
+                   });
     EXPECT_TRUE(host.AllHandedBack());
 }
 

@@ -1,6 +1,7 @@
 // The library chooser with two libraries under the presenter, in both
 // languages: a screenshot of each for people to look at, its layout
 // checked as drawn.
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
@@ -14,16 +15,8 @@ namespace scrivel::testing
 namespace
 {
 
-class DealerLibsPresenter : public qtpresenter::testing::PresenterTest
+class DealerLibsPresenter : public BuildLanguagePresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(DealerLibsPresenter, TheChooserWithTwoLibraries)

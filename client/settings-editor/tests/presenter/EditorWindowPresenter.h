@@ -4,6 +4,7 @@
 // languages are reset.
 #pragma once
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "dialogs/ErrorsOnLoading.h"
@@ -13,20 +14,21 @@
 #include "shell/HostServices.h"
 #include "window/DealerEditor.h"
 
+#include <functional>
+#include <initializer_list>
+#include <string>
+
 namespace scrivel::testing
 {
 
-class EditorWindowPresenterTest : public qtpresenter::testing::PresenterTest
+class EditorWindowPresenterTest : public BuildLanguagePresenterTest
 {
 protected:
     void TearDown() override
     {
         DestroyEditorWindow();
         delete ErrorsOnLoadingWindow();
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
+        BuildLanguagePresenterTest::TearDown();
     }
 
     // The host's callbacks registered, the editing window made with W1 in
@@ -50,6 +52,79 @@ protected:
         window->cBoxLibrary->Items().Add("W1");
         FetchDealerLibFile("W1", path, held, false);
         return window;
+    }
+
+    // The host serving the one library W1 with `library`, and the classes
+    // named (their ids counted from 1).
+    static void ServeW1(RecordingHost& host, const char* library, std::initializer_list<const char*> classes = {})
+    {
+        host.fileFolder = win32ui::testing::TestFolder();
+        host.libraries = {"W1"};
+        host.libraryFiles = {{"W1", library}};
+        host.AddClasses(classes);
+    }
+
+    // W1 opened and held as the chooser does, `whileModal` run on the settled
+    // modal window, then the edit cancelled and the window and its load-errors
+    // box gone. Each failing step is recorded.
+    static void WhileEditingW1(RecordingHost& host,
+                               const std::function<void(TformDealerEditor& window, HWND modal)>& whileModal)
+    {
+        AnsiString path;
+        bool held = false;
+        auto* window = OpenW1(host, path, held);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(held);
+        bool ran = false;
+        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
+                     {[&](HWND modal)
+                      {
+                          Pump();
+                          whileModal(*window, modal);
+                          ran = !HasFatalFailure();
+                          window->bBtnCancel->Click();
+                      }});
+        EXPECT_TRUE(ran);
+        DestroyEditorWindow();
+        delete ErrorsOnLoadingWindow();
+    }
+
+    // `body` once for each build, the Russian first: the build's language
+    // set for the editor and for VCL, with the suffix its screenshots carry.
+    static void InBothBuilds(const std::function<void(const std::string& suffix)>& body)
+    {
+        for (const auto& [build, suffix] : {std::pair{kRussian, "ru"}, std::pair{kEnglish, "en"}})
+        {
+            SetBuildLanguage(build);
+            vcl::SetTextLanguage(build);
+            body(suffix);
+        }
+    }
+
+    // The page's node selected in the option tree: the page on its sheet;
+    // null when the sheet is not the one shown (the failure recorded) or
+    // holds no such page.
+    template <class Page>
+    static Page* ShowPage(TformDealerEditor& window, vcl::TTabSheet* sheet)
+    {
+        window.SelectNode(Page::kNode);
+        Pump();
+        if (window.pageOptions->ActivePage() != sheet)
+        {
+            ADD_FAILURE() << "the node did not show its sheet";
+            return nullptr;
+        }
+        return PageOn<Page>(*sheet);
+    }
+
+    // The page of type Page placed on the sheet, or null.
+    template <class Page>
+    static Page* PageOn(vcl::TWinControl& sheet)
+    {
+        for (int i = 0; i < sheet.ControlCount(); ++i)
+            if (auto* page = dynamic_cast<Page*>(sheet.Controls(i)))
+                return page;
+        return nullptr;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "PresenterFixture.h"
 #include "VclFixture.h"
 #include "resources/Texts.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "win32ui/SystemSettings.h"
 
@@ -40,6 +41,16 @@ protected:
         form.SetBounds(60, 60, width, height);
         form.SetClientWidth(clientWidth);
         form.SetClientHeight(clientHeight);
+    }
+    // The editor window gives its option pages 1200 x 640: the form sized so,
+    // and a sheet filling it for a page to be mounted on.
+    static vcl::TPanel* OptionPageSheet(vcl::TForm& form)
+    {
+        SizeForm(form, 1216, 660, 1200, 640);
+        auto* sheet = new vcl::TPanel(&form);
+        sheet->SetParent(&form);
+        sheet->SetBounds(0, 0, 1200, 640);
+        return sheet;
     }
     // A new frame of the class on the form, at the place given.
     template <class Frame>

@@ -3,6 +3,7 @@
 // currencies with the commission-type combo open over its cell.
 #include <memory>
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "VclFixture.h"
@@ -45,16 +46,9 @@ VCL_FIELD(frmGlobalCommissionWriteOffCurrency)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
-class FramesPresenter : public qtpresenter::testing::PresenterTest
+class FramesPresenter : public BuildLanguagePresenterTest
 {
 protected:
-    void TearDown() override
-    {
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
     // A left click at the centre of the grid's cell, on its peer.
     static void ClickCell(vcl::TStringGrid& grid, int col, int row)
     {
@@ -77,9 +71,7 @@ TEST_F(FramesPresenter, ReferencePricesAndWriteOffCurrenciesWithTheTypeComboOpen
     RegisterFrameClasses();
     // The host's classes the rows name.
     RecordingHost host;
-    int id = 1;
-    for (const char* code : {"TQBR", "TQTF", "SPBFUT"})
-        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    host.AddClasses({"TQBR", "TQTF", "SPBFUT"});
     host.RegisterAll();
     int rights = 0;
     ASSERT_TRUE(ResolveHostCallbacks(rights));

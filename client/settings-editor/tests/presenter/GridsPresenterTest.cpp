@@ -3,6 +3,7 @@
 // panel after its check refused a class list.
 #include <memory>
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "VclFixture.h"
 #include "dialogs/ChoiceDialogs.h"
@@ -16,15 +17,8 @@ namespace
 
 using vcl::testing::Cp1251;
 
-class GridsPresenterTest : public qtpresenter::testing::PresenterTest
+class GridsPresenterTest : public scrivel::testing::BuildLanguagePresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        scrivel::SetBuildLanguage(scrivel::kRussian);
-        vcl::SetTextLanguage(1049);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(GridsPresenterTest, TheClassOrGroupQuestion)

@@ -48,50 +48,29 @@ TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
     RegisterEditorWindowClass<TformDealerEditor>();
-    for (const auto& [build, suffix] : {std::pair{kRussian, "ru"}, std::pair{kEnglish, "en"}})
-    {
-        const std::string language = suffix;
-        SetBuildLanguage(build);
-        vcl::SetTextLanguage(build);
-        RecordingHost host;
-        host.fileFolder = win32ui::testing::TestFolder();
-        host.libraries = {"W1"};
-        host.libraryFiles = {{"W1", kLibrary}};
-        int id = 1;
-        for (const char* code : {"TQBR", "EQBR", "SPBFUT"})
-            host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-        AnsiString path;
-        bool held = false;
-        auto* window = OpenW1(host, path, held);
-        ASSERT_NE(window, nullptr);
-        int shots = 0;
-        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
-                     {[&](HWND modal)
-                      {
-                          Pump();
-                          window->SelectNode(TOrdersVolumePage::kNode);
-                          Pump();
-                          vcl::TTabSheet* sheet = window->tabOrdersVolume;
-                          ASSERT_EQ(window->pageOptions->ActivePage(), sheet);
-                          TOrdersVolumePage* page = nullptr;
-                          for (int i = 0; i < sheet->ControlCount() && page == nullptr; ++i)
-                              page = dynamic_cast<TOrdersVolumePage*>(sheet->Controls(i));
-                          ASSERT_NE(page, nullptr);
-                          EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
-                          EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
-                          Shot(modal, "scrivel-orders-volume-" + language);
-                          ++shots;
-                          page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
-                          Pump();
-                          Shot(modal, "scrivel-orders-volume-other-" + language);
-                          ++shots;
-                          window->bBtnCancel->Click();
-                      }});
-        EXPECT_EQ(shots, 2);
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        EXPECT_TRUE(host.AllHandedBack());
-    }
+    InBothBuilds(
+        [&](const std::string& language)
+        {
+            RecordingHost host;
+            ServeW1(host, kLibrary, {"TQBR", "EQBR", "SPBFUT"});
+            int shots = 0;
+            WhileEditingW1(host,
+                           [&](TformDealerEditor& window, HWND modal)
+                           {
+                               auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
+                               ASSERT_NE(page, nullptr);
+                               EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
+                               EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
+                               Shot(modal, "scrivel-orders-volume-" + language);
+                               ++shots;
+                               page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
+                               Pump();
+                               Shot(modal, "scrivel-orders-volume-other-" + language);
+                               ++shots;
+                           });
+            EXPECT_EQ(shots, 2);
+            EXPECT_TRUE(host.AllHandedBack());
+        });
 }
 
 } // namespace

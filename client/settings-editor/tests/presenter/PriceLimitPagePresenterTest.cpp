@@ -2,6 +2,7 @@
 // rows in the class grid, the security grid and the class correspondences.
 #include <memory>
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
 #include "VclFixture.h"
@@ -19,16 +20,9 @@ namespace scrivel::testing
 namespace
 {
 
-class PriceLimitPagePresenter : public qtpresenter::testing::PresenterTest
+class PriceLimitPagePresenter : public BuildLanguagePresenterTest
 {
 protected:
-    void TearDown() override
-    {
-        vcl::SetTextLanguage(1049);
-        vcl::ResetFormatSettings();
-        SetBuildLanguage(kRussian);
-        PresenterTest::TearDown();
-    }
     static TPriceLimitRow Row(const char* code, double value, int middle)
     {
         TPriceLimitRow row;
@@ -43,14 +37,8 @@ TEST_F(PriceLimitPagePresenter, TheHardVariantWithRowsInItsGrids)
 {
     RegisterFrameClasses();
     RecordingHost host;
-    int id = 1;
-    for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-        host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    host.RegisterAll();
-    int rights = 0;
-    ASSERT_TRUE(ResolveHostCallbacks(rights));
-    std::vector<TDEClassRecord> classes;
-    LoadClassList(classes);
+    host.AddClasses({"TQBR", "EQBR", "SMAL", "SPBFUT"});
+    ASSERT_TRUE(host.RegisterAndLoadClasses());
     SetupDateFormats();
 
     TOptDealer model;

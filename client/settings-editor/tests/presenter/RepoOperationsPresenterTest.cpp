@@ -56,64 +56,39 @@ void FillRepoSettings(TOptDealer& model)
     }
 }
 
-// The page on the sheet.
-TAllowedRPCPage* PageOn(vcl::TTabSheet& sheet)
-{
-    for (int i = 0; i < sheet.ControlCount(); ++i)
-        if (auto* page = dynamic_cast<TAllowedRPCPage*>(sheet.Controls(i)))
-            return page;
-    return nullptr;
-}
-
 TEST_F(RepoOperationsPresenter, TheRepoPageOnItsHardAndSoftNodes)
 {
     RegisterEditorWindowClass<TformDealerEditor>();
-    for (const auto& [build, picture] :
-         {std::pair{kRussian, "scrivel-repo-operations-ru"}, std::pair{kEnglish, "scrivel-repo-operations-en"}})
-    {
-        const std::string name = picture;
-        SetBuildLanguage(build);
-        vcl::SetTextLanguage(build);
-        RecordingHost host;
-        host.fileFolder = win32ui::testing::TestFolder();
-        host.libraries = {"W1"};
-        host.libraryFiles = {{"W1", "[GENERAL]\r\nCheckSoftRestrictions=1\r\n"}};
-        AnsiString path;
-        bool held = false;
-        auto* window = OpenW1(host, path, held);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(held);
-        bool shot = false;
-        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
-                     {[&](HWND modal)
-                      {
-                          Pump();
-                          ASSERT_NE(window->OptDealer(), nullptr);
-                          FillRepoSettings(*window->OptDealer());
-                          window->SelectNode(TAllowedRPCPage::kHardNode);
-                          Pump();
-                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabAllowedRPC);
-                          EXPECT_EQ(window->AllowedRPCSoftMode(), 0);
-                          Shot(modal, name);
-                          TAllowedRPCPage* page = PageOn(*window->tabAllowedRPC);
-                          ASSERT_NE(page, nullptr);
-                          page->pcRPCandREPO->SetActivePage(page->tabRPCByClass);
-                          Pump();
-                          Shot(modal, name + "-by-class");
-                          page->pcRPCandREPO->SetActivePage(page->tabRPCCOmmonRPC);
-                          window->SelectNode(TAllowedRPCPage::kSoftNode);
-                          Pump();
-                          EXPECT_EQ(window->pageOptions->ActivePage(), window->tabAllowedRPC);
-                          EXPECT_EQ(window->AllowedRPCSoftMode(), 1);
-                          Shot(modal, name + "-soft");
-                          shot = true;
-                          window->bBtnCancel->Click();
-                      }});
-        EXPECT_TRUE(shot);
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        EXPECT_TRUE(host.AllHandedBack());
-    }
+    InBothBuilds(
+        [&](const std::string& language)
+        {
+            const std::string name = "scrivel-repo-operations-" + language;
+            RecordingHost host;
+            ServeW1(host, "[GENERAL]\r\nCheckSoftRestrictions=1\r\n");
+            WhileEditingW1(host,
+                           [&](TformDealerEditor& window, HWND modal)
+                           {
+                               ASSERT_NE(window.OptDealer(), nullptr);
+                               FillRepoSettings(*window.OptDealer());
+                               window.SelectNode(TAllowedRPCPage::kHardNode);
+                               Pump();
+                               EXPECT_EQ(window.pageOptions->ActivePage(), window.tabAllowedRPC);
+                               EXPECT_EQ(window.AllowedRPCSoftMode(), 0);
+                               Shot(modal, name);
+                               auto* page = PageOn<TAllowedRPCPage>(*window.tabAllowedRPC);
+                               ASSERT_NE(page, nullptr);
+                               page->pcRPCandREPO->SetActivePage(page->tabRPCByClass);
+                               Pump();
+                               Shot(modal, name + "-by-class");
+                               page->pcRPCandREPO->SetActivePage(page->tabRPCCOmmonRPC);
+                               window.SelectNode(TAllowedRPCPage::kSoftNode);
+                               Pump();
+                               EXPECT_EQ(window.pageOptions->ActivePage(), window.tabAllowedRPC);
+                               EXPECT_EQ(window.AllowedRPCSoftMode(), 1);
+                               Shot(modal, name + "-soft");
+                           });
+            EXPECT_TRUE(host.AllHandedBack());
+        });
 }
 
 } // namespace

@@ -47,56 +47,36 @@ TEST_F(RestrictionTemplatesPresenter, TheRestrictionTemplatesPage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
     RegisterEditorWindowClass<TformDealerEditor>();
-    for (const auto& [build, suffix] : {std::pair{kRussian, "ru"}, std::pair{kEnglish, "en"}})
-    {
-        const std::string language = suffix;
-        SetBuildLanguage(build);
-        vcl::SetTextLanguage(build);
-        RecordingHost host;
-        host.fileFolder = win32ui::testing::TestFolder();
-        host.libraries = {"W1"};
-        host.libraryFiles = {{"W1", kLibrary}};
-        int id = 1;
-        for (const char* code : {"TQBR", "EQBR", "SPBFUT"})
-            host.classesEx.push_back(ClassInfoEx(id++, code, code, code));
-        AnsiString path;
-        bool held = false;
-        auto* window = OpenW1(host, path, held);
-        ASSERT_NE(window, nullptr);
-        int shots = 0;
-        RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
-                     {[&](HWND modal)
-                      {
-                          Pump();
-                          window->SelectNode(TRestrictionTemplatesPage::kNode);
-                          Pump();
-                          vcl::TTabSheet* sheet = window->tabTemplateRestrictions;
-                          ASSERT_EQ(window->pageOptions->ActivePage(), sheet);
-                          TRestrictionTemplatesPage* page = nullptr;
-                          for (int i = 0; i < sheet->ControlCount() && page == nullptr; ++i)
-                              page = dynamic_cast<TRestrictionTemplatesPage*>(sheet->Controls(i));
-                          ASSERT_NE(page, nullptr);
-                          EXPECT_EQ(page->CurrentTemplateCode(), "R1");
-                          EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
-                          page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRSecurityRestricted);
-                          Pump();
-                          Shot(modal, "scrivel-restriction-templates-" + language);
-                          ++shots;
-                          page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRAddSecurityRestricted);
-                          Pump();
-                          Shot(modal, "scrivel-restriction-templates-soft-" + language);
-                          ++shots;
-                          page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRSecurityAllowed);
-                          Pump();
-                          Shot(modal, "scrivel-restriction-templates-allowed-" + language);
-                          ++shots;
-                          window->bBtnCancel->Click();
-                      }});
-        EXPECT_EQ(shots, 3);
-        DestroyEditorWindow();
-        delete ErrorsOnLoadingWindow();
-        EXPECT_TRUE(host.AllHandedBack());
-    }
+    InBothBuilds(
+        [&](const std::string& language)
+        {
+            RecordingHost host;
+            ServeW1(host, kLibrary, {"TQBR", "EQBR", "SPBFUT"});
+            int shots = 0;
+            WhileEditingW1(
+                host,
+                [&](TformDealerEditor& window, HWND modal)
+                {
+                    auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
+                    ASSERT_NE(page, nullptr);
+                    EXPECT_EQ(page->CurrentTemplateCode(), "R1");
+                    EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
+                    page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRSecurityRestricted);
+                    Pump();
+                    Shot(modal, "scrivel-restriction-templates-" + language);
+                    ++shots;
+                    page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRAddSecurityRestricted);
+                    Pump();
+                    Shot(modal, "scrivel-restriction-templates-soft-" + language);
+                    ++shots;
+                    page->pcTemplateRestrictSomeSecurities->SetActivePage(page->tsTRSecurityAllowed);
+                    Pump();
+                    Shot(modal, "scrivel-restriction-templates-allowed-" + language);
+                    ++shots;
+                });
+            EXPECT_EQ(shots, 3);
+            EXPECT_TRUE(host.AllHandedBack());
+        });
 }
 
 } // namespace

@@ -25,29 +25,17 @@ TEST_F(SecuritiesPagePresenter, TheSecuritiesNode)
 {
     RegisterEditorWindowClass<TformDealerEditor>();
     RecordingHost host;
-    host.fileFolder = win32ui::testing::TestFolder();
-    host.libraries = {"W1"};
-    host.libraryFiles = {{"W1", "[GENERAL]\r\nUseCorrelation=1\r\n"
-                                "[AddCorrelation]\r\nSBER=SBERP,1,RUB,0.5,0\r\nGAZP=LKOH,0,USD,0,1.25\r\n"
-                                "[RestrictSecuritiesPropotionInCollateral]\r\nSBER\r\nVTBR\r\n"}};
-    AnsiString path;
-    bool held = false;
-    auto* window = OpenW1(host, path, held);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(held);
-    bool shot = false;
-    RunWithSteps([&] { return window->EditLibrary(path, "W1", 0, held, false) ? 1 : 0; },
-                 {[&](HWND modal)
-                  {
-                      Pump();
-                      window->SelectOptionNode(window->treeOptions->Items().Item(TSecuritiesPage::kNode));
-                      Pump();
-                      EXPECT_EQ(window->pageOptions->ActivePage(), window->tabSecurs);
-                      Shot(modal, "scrivel-securities-page");
-                      shot = true;
-                      window->bBtnCancel->Click();
-                  }});
-    EXPECT_TRUE(shot);
+    ServeW1(host, "[GENERAL]\r\nUseCorrelation=1\r\n"
+                  "[AddCorrelation]\r\nSBER=SBERP,1,RUB,0.5,0\r\nGAZP=LKOH,0,USD,0,1.25\r\n"
+                  "[RestrictSecuritiesPropotionInCollateral]\r\nSBER\r\nVTBR\r\n");
+    WhileEditingW1(host,
+                   [&](TformDealerEditor& window, HWND modal)
+                   {
+                       window.SelectOptionNode(window.treeOptions->Items().Item(TSecuritiesPage::kNode));
+                       Pump();
+                       EXPECT_EQ(window.pageOptions->ActivePage(), window.tabSecurs);
+                       Shot(modal, "scrivel-securities-page");
+                   });
 }
 
 } // namespace

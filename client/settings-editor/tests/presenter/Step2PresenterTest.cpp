@@ -2,6 +2,7 @@
 // presenter.
 #include <memory>
 
+#include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
 #include "VclFixture.h"
 #include "dialogs/MarginSecurity.h"
@@ -15,15 +16,8 @@ namespace
 
 using vcl::testing::Cp1251;
 
-class Step2PresenterTest : public qtpresenter::testing::PresenterTest
+class Step2PresenterTest : public scrivel::testing::BuildLanguagePresenterTest
 {
-protected:
-    void TearDown() override
-    {
-        scrivel::SetBuildLanguage(scrivel::kRussian);
-        vcl::SetTextLanguage(1049);
-        PresenterTest::TearDown();
-    }
 };
 
 TEST_F(Step2PresenterTest, TheThreeColumnFrameWithCounterpartyLimits)

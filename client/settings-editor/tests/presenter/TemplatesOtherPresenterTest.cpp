@@ -83,12 +83,7 @@ TEST_F(TemplatesOtherPresenterTest, TheLeverageTemplatesListSheets)
         FillTemplate(model);
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
-        // The editor window gives its option pages 1200 x 640.
-        SizeForm(*form, 1216, 660, 1200, 640);
-        auto* sheet = new vcl::TPanel(form.get());
-        sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 1200, 640);
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 1);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 1);
         form->Show();
         Pump();
 

@@ -70,12 +70,7 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
-        // The editor window gives its option pages 1200 x 640.
-        SizeForm(*form, 1216, 660, 1200, 640);
-        auto* sheet = new vcl::TPanel(form.get());
-        sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 1200, 640);
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 0);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 0);
         form->Show();
         Pump();
 
@@ -157,11 +152,7 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
-        SizeForm(*form, 1216, 660, 1200, 640);
-        auto* sheet = new vcl::TPanel(form.get());
-        sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 1200, 640);
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 0);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 0);
         form->Show();
         Pump();
         EXPECT_EQ(page->CurrentTemplateCode(), "T1");
@@ -213,12 +204,7 @@ TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
 
         auto form = std::make_unique<vcl::TForm>(vcl::Application);
         form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
-        // The editor window gives its option pages 1200 x 640.
-        SizeForm(*form, 1216, 660, 1200, 640);
-        auto* sheet = new vcl::TPanel(form.get());
-        sheet->SetParent(form.get());
-        sheet->SetBounds(0, 0, 1200, 640);
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(sheet, model, 1);
+        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 1);
         form->Show();
         Pump();
 

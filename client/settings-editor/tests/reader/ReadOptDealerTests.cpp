@@ -16,45 +16,13 @@ namespace scrivel::testing
 namespace
 {
 
-std::string N(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
 std::string Join(const vcl::TStrings& list)
 {
     return Lines(list);
 }
 
-using Getter = std::function<std::string(const TOptDealer&)>;
-
-struct ValueCase
-{
-    std::vector<std::string> lines;
-    Getter value;
-    std::string expected;
-    std::string rows; // the load-error rows, " | " between them
-};
-
 class ReadOptDealerTest : public ReaderTest
 {
-protected:
-    void Check(const std::vector<ValueCase>& cases)
-    {
-        for (const ValueCase& c : cases)
-        {
-            std::string file;
-            for (const std::string& line : c.lines)
-            {
-                file += line + "\\n";
-            }
-            const TOptDealer& dealer = Read(c.lines);
-            EXPECT_EQ(c.value(dealer), c.expected) << file;
-            EXPECT_EQ(Rows(), c.rows) << file;
-        }
-    }
 };
 
 TEST_F(ReadOptDealerTest, AnEmptyFileGivesTheDefaultsAndShowsNoWindow)

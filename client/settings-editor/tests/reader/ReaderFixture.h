@@ -4,6 +4,8 @@
 // of the case.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -37,6 +39,27 @@ inline std::unique_ptr<TMemIniFileEx> FileOf(const std::vector<std::string>& lin
     return ini;
 }
 
+// A number as the cases write it: up to ten significant digits, no
+// trailing zeros.
+inline std::string N(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+using Getter = std::function<std::string(const TOptDealer&)>;
+
+// A file's lines, what the getter makes of the model read from them, and
+// the load-error rows (" | " between them).
+struct ValueCase
+{
+    std::vector<std::string> lines;
+    Getter value;
+    std::string expected;
+    std::string rows;
+};
+
 class ReaderTest : public DialogTest
 {
 protected:
@@ -45,20 +68,12 @@ protected:
         DialogTest::SetUp();
         UsePointSeparator();
         host_ = std::make_unique<RecordingHost>();
-        int id = 1;
-        for (const char* code : {"TQBR", "TQTF", "SPBFUT"})
-        {
-            host_->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-        }
+        host_->AddClasses({"TQBR", "TQTF", "SPBFUT"});
         for (const int user : {5, 7, 12})
         {
             host_->users.push_back(UserInfo(user, "First", "Middle", "User" + std::to_string(user)));
         }
-        host_->RegisterAll();
-        int rights = 0;
-        ASSERT_TRUE(ResolveHostCallbacks(rights));
-        std::vector<TDEClassRecord> list;
-        LoadClassList(list);
+        ASSERT_TRUE(host_->RegisterAndLoadClasses());
         errors_ = std::make_unique<TformErrorsOnLoading>(vcl::Application);
     }
     void TearDown() override
@@ -107,6 +122,22 @@ protected:
         RunModal([&] { return INT_PTR(result = ReadOptDealer(*file_, *dealer_, limitKinds_, "W1")); },
                  {std::move(inspect), std::move(close)});
         return result;
+    }
+
+    // Each case's file read, its value and rows as expected.
+    void Check(const std::vector<ValueCase>& cases)
+    {
+        for (const ValueCase& c : cases)
+        {
+            std::string file;
+            for (const std::string& line : c.lines)
+            {
+                file += line + "\\n";
+            }
+            const TOptDealer& dealer = Read(c.lines);
+            EXPECT_EQ(c.value(dealer), c.expected) << file;
+            EXPECT_EQ(Rows(), c.rows) << file;
+        }
     }
 
     // The rows' messages, the line feeds of a message taken out, joined by

@@ -14,45 +14,13 @@ namespace scrivel::testing
 namespace
 {
 
-std::string N(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
 std::string Minutes(double time)
 {
     return N(time * 1440);
 }
 
-using Getter = std::function<std::string(const TOptDealer&)>;
-
-struct ReaderCase
-{
-    std::vector<std::string> lines;
-    Getter value;
-    std::string expected;
-    std::string rows;
-};
-
 class SectionReadersTest : public ReaderTest
 {
-protected:
-    void Check(const std::vector<ReaderCase>& cases)
-    {
-        for (const ReaderCase& c : cases)
-        {
-            std::string file;
-            for (const std::string& line : c.lines)
-            {
-                file += line + "\\n";
-            }
-            const TOptDealer& dealer = Read(c.lines);
-            EXPECT_EQ(c.value(dealer), c.expected) << file;
-            EXPECT_EQ(Rows(), c.rows) << file;
-        }
-    }
 };
 
 std::string OptionOrders(const TOptDealer& d)
