@@ -34,8 +34,8 @@ struct _SHOW_CATALOG_PARAMS;
 namespace korrin::keycats
 {
 // Dialogs of the key edit panels.
-inline constexpr int DIALOG_COMMON_CRYPTO_KEY = 124;
-inline constexpr int DIALOG_KA_KEY = 3609;
+inline constexpr int DIALOG_COMMON_CRYPTO_KEY = korrin::keys::IDD_CRYPTO_KEY;
+inline constexpr int DIALOG_KA_KEY = korrin::keys::IDD_CRYPTO_KEY_KA;
 inline constexpr int DIALOG_RSA_KEY = 152;
 inline constexpr int DIALOG_VERBA_KEY = 219;
 inline constexpr int DIALOG_RSA_SECUR_NAME = 149;

@@ -18,12 +18,6 @@
 
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_CRYPTO_KEY = 124;
-inline constexpr unsigned long IDD_CRYPTO_KEY_KA = 3609;
-inline constexpr int IDC_KEY_VALID_FROM_LABEL = 3210;
-inline constexpr int IDC_KEY_VALID_FROM = 3208;
-inline constexpr int IDC_KEY_VALID_TILL_LABEL = 3211;
-inline constexpr int IDC_KEY_VALID_TILL = 3209;
 inline constexpr int kUserIdLimit = 10;
 inline constexpr int kKaSerialLimit = 6;
 inline constexpr int kKaDeviceLimit = 12;

@@ -6,6 +6,8 @@
 // the focus goes. Window thread only (the site shows boxes).
 #pragma once
 
+#include "common/keys/KeyPanelIds.h"
+
 #include "velcore/KeyRecords.h"
 
 #include <functional>
@@ -13,29 +15,6 @@
 
 namespace korrin::keys
 {
-// Controls of both panels.
-inline constexpr int IDC_KEY_USER_LABEL = 3212;
-inline constexpr int IDC_KEY_USER_ID = 2178;
-inline constexpr int IDC_KEY_USER_PICK = 2180;
-inline constexpr int IDC_KEY_FULL_NAME = 2182;
-inline constexpr int IDC_KEY_ORG_ID = 2184;
-inline constexpr int IDC_KEY_ORG_NAME = 2308;
-inline constexpr int IDC_KEY_GROUP = 3196;
-inline constexpr int IDC_KEY_OWNER_LABEL = 3197; // "Certificate owner" / KA "Serial number"
-inline constexpr int IDC_KEY_OWNER = 2186;
-inline constexpr int IDC_KEY_NUMBER_LABEL = 3198; // "Certificate No." / KA "Device number"
-inline constexpr int IDC_KEY_NUMBER = 2188;
-inline constexpr int IDC_KEY_AUTHORITY_LABEL = 3199; // "Certification Authority" / KA "Region"
-inline constexpr int IDC_KEY_AUTHORITY = 2190;
-inline constexpr int IDC_KEY_ASSIGN_DATE = 3049;
-inline constexpr int IDC_KEY_REVOKE_DATE = 3050;
-inline constexpr int IDC_KEY_LIST_GROUP = 3527;
-inline constexpr int IDC_KEY_LIST = 2192;
-inline constexpr int IDC_KEY_SELECT = 2191;
-inline constexpr int IDC_KEY_SIGN = 2193;
-inline constexpr int IDC_KEY_ENCRYPT = 2194;
-inline constexpr int IDC_KEY_REVOKED = 2196;
-
 // Texts of the plug-in's string table.
 inline constexpr unsigned TEXT_FIELD_EMPTY = 50148;     // "Value of field \"%s\" is not defined ..."
 inline constexpr unsigned TEXT_FIELD_INCORRECT = 50164; // "Value of field \"%s\" is incorrect."
