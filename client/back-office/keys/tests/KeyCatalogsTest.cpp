@@ -615,3 +615,23 @@ TEST_F(KeyCatalogCommands, EachKeyCommandMakesItsCatalog)
         plugin.RemoveCatalog(made.get());
     }
 }
+
+// The Verba keys' column title is one text in each language: a second row of
+// the same text id, with other Russian words, once took its place.
+TEST(KeyCatalogTexts, TheVerbaKeyColumnTitleIsTheOneTextOfItsId)
+{
+    struct Case
+    {
+        LCID locale;
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{MAKELCID(1033, SORT_DEFAULT), u"Key Verba identifier"},
+                          Case{MAKELCID(1049, SORT_DEFAULT), u"Идентификатор Верба ключа"}})
+    {
+        SetThreadLocale(c.locale);
+        char16_t title[64] = {};
+        ASSERT_GT(LoadStringW(nullptr, 2035, title, 64), 0);
+        EXPECT_TRUE(std::u16string(title) == c.title) << "the text of " << c.locale;
+    }
+    SetThreadLocale(MAKELCID(1049, SORT_DEFAULT));
+}
