@@ -19,6 +19,7 @@
 // Run interleaved, the ratios taken from the medians:
 //   bench_command_payload --benchmark_enable_random_interleaving=true --benchmark_repetitions=9
 #include "CommandPayload.h"
+#include "PayloadFixtures.h"
 
 #include "Alert.h"
 
@@ -35,29 +36,7 @@
 namespace
 {
 
-constexpr int kClasses = 10000;
-constexpr int kCodesPerClass = 100;
-constexpr int kManyCodes = 1000000;
-
-template <class R>
-void FillClasses(R& record, std::vector<TDL_StringToArrayStrings>& classes)
-{
-    record.firmCode = "MC0001";
-    classes.resize(kClasses);
-    char code[32];
-    for (int c = 0; c < kClasses; ++c)
-    {
-        std::snprintf(code, sizeof code, "CLS%05d", c);
-        auto& entry = classes[static_cast<std::size_t>(c)];
-        entry.strCode = code;
-        entry.lsStrings.reserve(kCodesPerClass);
-        for (int i = 0; i < kCodesPerClass; ++i)
-        {
-            std::snprintf(code, sizeof code, "S%04d%07d", c % 10000, i);
-            entry.lsStrings.emplace_back(code);
-        }
-    }
-}
+using namespace payload_bench;
 
 // The request of "SetLimitAllowedSecurityByClassesToGlobal".
 const TDL_SetLimitAllowedSecurityByClassesToGlobal& ClassesRequest()
@@ -78,25 +57,6 @@ const TDL_StringWithIntAndArrayOfStringToArrayString& ClassesReply()
     {
         TDL_StringWithIntAndArrayOfStringToArrayString r{};
         FillClasses(r, r.stringToArrayStrings);
-        return r;
-    }();
-    return record;
-}
-
-// A code-list request of a setter, and the same list as a getter's reply.
-const TDL_StringAndArray& ManyCodes()
-{
-    static const auto record = []
-    {
-        TDL_StringAndArray r{};
-        r.firmCode = "MC0001";
-        r.lsStrings.reserve(kManyCodes);
-        char code[16];
-        for (int i = 0; i < kManyCodes; ++i)
-        {
-            std::snprintf(code, sizeof code, "SEC%09d", i);
-            r.lsStrings.emplace_back(code);
-        }
         return r;
     }();
     return record;

@@ -5,6 +5,7 @@
 // against splitting the same codes out of a newline-separated buffer
 // (target: within 3 times); and a list of 10,000 classes of 100 codes each
 // written and read back separately, against one copy of its payload.
+#include "PayloadFixtures.h"
 #include "Records.h"
 
 #include <benchmark/benchmark.h>
@@ -111,29 +112,12 @@ BENCHMARK(BM_SplitLines100k)->Unit(benchmark::kMillisecond);
 // A nested list: 10,000 classes of 100 twelve-character codes each, written
 // into a payload and read back separately, against memcpy of the payload's
 // bytes into a fresh buffer (target: each within 3 times).
-constexpr int kClasses = 10000;
-constexpr int kCodesPerClass = 100;
-
 const TDL_SetLimitAllowedSecurityByClassesToGlobal& Classes()
 {
     static const TDL_SetLimitAllowedSecurityByClassesToGlobal record = []
     {
         TDL_SetLimitAllowedSecurityByClassesToGlobal r{};
-        r.firmCode = "MC0001";
-        r.lsSettings.resize(kClasses);
-        char code[32];
-        for (int c = 0; c < kClasses; ++c)
-        {
-            std::snprintf(code, sizeof code, "CLS%05d", c);
-            r.lsSettings[static_cast<std::size_t>(c)].strCode = code;
-            auto& codes = r.lsSettings[static_cast<std::size_t>(c)].lsStrings;
-            codes.reserve(kCodesPerClass);
-            for (int i = 0; i < kCodesPerClass; ++i)
-            {
-                std::snprintf(code, sizeof code, "S%04d%07d", c % 10000, i);
-                codes.emplace_back(code);
-            }
-        }
+        payload_bench::FillClasses(r, r.lsSettings);
         return r;
     }();
     return record;
@@ -238,25 +222,7 @@ void BM_MemcpyClassesWarm(benchmark::State& state)
 BENCHMARK(BM_MemcpyClassesWarm)->Unit(benchmark::kMillisecond);
 
 // One flat list of 1,000,000 twelve-character codes, the same ways.
-constexpr int kManyCodes = 1000000;
-
-const TDL_StringAndArray& ManyCodes()
-{
-    static const TDL_StringAndArray record = []
-    {
-        TDL_StringAndArray r{};
-        r.firmCode = "MC0001";
-        r.lsStrings.reserve(kManyCodes);
-        char code[16];
-        for (int i = 0; i < kManyCodes; ++i)
-        {
-            std::snprintf(code, sizeof code, "SEC%09d", i);
-            r.lsStrings.emplace_back(code);
-        }
-        return r;
-    }();
-    return record;
-}
+using payload_bench::ManyCodes;
 
 const std::vector<unsigned char>& ManyCodesPayload()
 {
