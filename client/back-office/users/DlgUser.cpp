@@ -967,7 +967,7 @@ int CDlgUser::OnCommand(unsigned id, HWND control, unsigned code)
                 break;
             SetDlgItemCheck(IDC_BLOCKED,
                             IsDlgButtonChecked(IDC_BLOCKED) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
-            SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_BLOCKED, BN_CLICKED),
+            SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(DlgUserIds::IDC_BLOCKED, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(IDC_BLOCKED)));
             break;
         }
