@@ -1192,6 +1192,20 @@ struct ClientRun
     int repeated = 0;
 };
 
+// A client's run got every one of its requests answered once, each reply
+// with its own request's data, and no error.
+void ExpectEveryReplyOnceWithItsData(const ClientRun& run, int requests)
+{
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.repeated, 0) << "replies came twice";
+    EXPECT_EQ(run.replies.size(), static_cast<std::size_t>(requests));
+    for (const auto& [number, matches] : run.replies)
+    {
+        EXPECT_TRUE(number >= 0 && number < requests) << number;
+        EXPECT_TRUE(matches) << "reply " << number << " carries another request's data";
+    }
+}
+
 // The text a pipelined request carries: its length varies with the number.
 std::string PayloadOf(int client, int number)
 {
@@ -1289,14 +1303,7 @@ void PipelinedClientsOnAPool(int clientCount, int poolSize)
     {
         SCOPED_TRACE(c);
         const ClientRun& run = runs[c];
-        EXPECT_EQ(run.error, "");
-        EXPECT_EQ(run.repeated, 0) << "replies came twice";
-        ASSERT_EQ(run.replies.size(), static_cast<std::size_t>(kRequests));
-        for (const auto& [number, matches] : run.replies)
-        {
-            EXPECT_TRUE(number >= 0 && number < kRequests) << number;
-            EXPECT_TRUE(matches) << "reply " << number << " carries another request's data";
-        }
+        ExpectEveryReplyOnceWithItsData(run, kRequests);
         EXPECT_EQ(run.rows, inOrder);
     }
     EXPECT_EQ(runs[0].rowsBeforeNotifyReply, 0);
@@ -1401,11 +1408,7 @@ TEST(HestorNetwork, ConnectionsClosedWhileTheirRequestsRunLoseNothingOfTheOthers
     {
         SCOPED_TRACE(c);
         const ClientRun& run = runs[c];
-        EXPECT_EQ(run.error, "");
-        EXPECT_EQ(run.repeated, 0) << "replies came twice";
-        EXPECT_EQ(run.replies.size(), static_cast<std::size_t>(kRequests));
-        for (const auto& [number, matches] : run.replies)
-            EXPECT_TRUE(matches) << "reply " << number << " carries another request's data";
+        ExpectEveryReplyOnceWithItsData(run, kRequests);
         ExpectServedInTurn(*staying[c], 1000, 5);
     }
     auto back = server.Connect(kStaying);
