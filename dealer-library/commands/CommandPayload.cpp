@@ -14,7 +14,7 @@ const char kInvalidSize[] = "Invalid message element size";
 constexpr std::size_t kCountSize = 4;
 constexpr std::size_t kHeadSize = 5;
 
-// The packed reply handed on into the alert piece by piece, counted so that
+// The packed reply handed on into the alert window by window, counted so that
 // the field's length written before it is proved right.
 class AlertSink final : public DLRecords::PayloadSink
 {

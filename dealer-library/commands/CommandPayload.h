@@ -8,7 +8,7 @@
 // alert and back in, every command paid for the pages before the bytes.
 // Now the request is read in place, a session's record keeps its texts and
 // lists for the next command of its kind, and the reply is packed into the
-// alert in cache-sized pieces without a payload of its own.
+// alert in cache-sized windows without a payload of its own.
 #pragma once
 
 #include "Records.h"

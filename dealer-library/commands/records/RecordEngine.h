@@ -131,7 +131,7 @@ bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, 
 // small allocations per text and a second copy of every byte. Each kind says
 // whether a field writes an entry, the entry's packed size after its name,
 // and writes it; a record is a section of its writing fields in name order.
-// Where a payload packed piece by piece goes, its bytes in order: the
+// Where a payload packed window by window goes, its bytes in order: the
 // reply of a command written straight into the alert it is sent in.
 class PayloadSink
 {
@@ -163,7 +163,7 @@ public:
     explicit Appender(std::vector<unsigned char>& out) noexcept : out(out) {}
     // Packs through a window, all of whose bytes are ready: each time it is
     // full its bytes go to the sink and it is written again from its start,
-    // so a payload of any size is packed in a few cache-sized pieces and
+    // so a payload of any size is packed in a few cache-sized windows and
     // never held whole.
     Appender(std::vector<unsigned char>& window, PayloadSink& sink) noexcept : out(window), sink(&sink) {}
     Appender(const Appender&) = delete;

@@ -1578,18 +1578,18 @@ TEST(RecordRegistry, EveryRecordPackedThroughASinkGivesTheWritersBytes)
     }
 }
 
-// A list longer than the sink's window goes over in pieces that join up to
+// A list longer than the sink's window goes over in windows that join up to
 // the writer's bytes.
 TEST(RecordRegistry, AListLongerThanTheWindowIsPackedInPiecesThatJoinUp)
 {
     struct Collect final : PayloadSink
     {
         Bytes bytes;
-        int pieces = 0;
+        int windows = 0;
         void Take(const unsigned char* at, std::size_t length) override
         {
             bytes.insert(bytes.end(), at, at + length);
-            ++pieces;
+            ++windows;
         }
     };
     TDL_StringAndArray record{};
@@ -1602,7 +1602,7 @@ TEST(RecordRegistry, AListLongerThanTheWindowIsPackedInPiecesThatJoinUp)
     }
     Collect sink;
     PackPayload(&record, LayoutOf<TDL_StringAndArray>(), sink);
-    EXPECT_LT(1, sink.pieces);
+    EXPECT_LT(1, sink.windows);
     EXPECT_EQ(PayloadSize(&record, LayoutOf<TDL_StringAndArray>()), sink.bytes.size());
     EXPECT_EQ(Written(record), sink.bytes);
 }
