@@ -83,9 +83,22 @@ if [[ -d $PROG/dealerlibs ]]; then
     LIBS_KEPT=$(mktemp -d "$RUN/dealerlibs.XXXXXX")
     cp -a "$PROG/dealerlibs/." "$LIBS_KEPT/"
 fi
+# Programs and libraries are hard links to the build's own where both folders
+# are on one file system: the test suite lays out dozens of run folders at
+# once, and a sanitized build's programs come to a gigabyte a folder. Nothing
+# writes into a program (a linker replaces its output rather than writing
+# into it); every other file (settings, firm libraries, texts) is a copy of
+# its own, as the server and the tests rewrite those in place.
 rm -rf "$PROG"
 mkdir -p "$PROG"
-cp -a "$BIN/." "$PROG/"
+if cp -al "$BIN/." "$PROG/" 2>/dev/null; then
+    (cd "$BIN" && find . -type f ! -perm -u+x ! -name '*.so' ! -name '*.so.*' -print0) |
+        while IFS= read -r -d '' REL; do cp -a --remove-destination "$BIN/$REL" "$PROG/$REL"; done
+else
+    rm -rf "$PROG"
+    mkdir -p "$PROG"
+    cp -a "$BIN/." "$PROG/"
+fi
 if [[ -n $LIBS_KEPT ]]; then
     cp -a "$LIBS_KEPT/." "$PROG/dealerlibs/"
     rm -rf "$LIBS_KEPT"
