@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -758,16 +759,21 @@ void TcpClient::Defer(Deferred&& item)
 void TcpClient::DrainDeferred()
 {
     bool repliesHandedOn = false;
-    for (;;)
+    // The count is raised before an alert is deferred and lowered once it
+    // has been handed on: with none counted there is nothing to look for.
+    // An item is made only for an alert taken (an empty alert has a block
+    // of its own), as this runs on every turn of the connection thread.
+    while (m_deferredPending.load() != 0)
     {
-        Deferred item;
+        std::optional<Deferred> taken;
         {
             std::lock_guard<std::mutex> lock(m_readMutex);
             if (m_deferred.empty())
                 break;
-            item = std::move(m_deferred.front());
+            taken.emplace(std::move(m_deferred.front()));
             m_deferred.pop_front();
         }
+        Deferred& item = *taken;
         if (item.resultByte)
         {
             if (!HandleResultByte(item.value))
@@ -873,12 +879,18 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
     if (!take())
         return false;
     int fd = socketOf();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // The first turn starts with the whole time: the clock is read once
+    // less for a reply that comes with the first read.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+    bool firstTurn = true;
     bool failed = false;
     while (fd >= 0 && m_stop.load() == 0 && !done())
     {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - (firstTurn ? start : std::chrono::steady_clock::now()))
+                              .count();
+        firstTurn = false;
         if (left <= 0)
             break;
         if (m_directRead.load() && left >= kDirectReadMs && m_deferredPending.load() == 0 && !done())

@@ -314,13 +314,16 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     const auto arrived = [this, &waiter] { return waiter->replied.load() || !IsEstablished(); };
     const auto waitSlice = [&]
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitSliceMs);
-        for (;;)
+        // The first turn has the whole slice: no second look at the clock.
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::milliseconds(kWaitSliceMs);
+        for (bool firstTurn = true;; firstTurn = false)
         {
             if (arrived())
                 return true;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  end - (firstTurn ? start : std::chrono::steady_clock::now()))
+                                  .count();
             if (left <= 0)
                 return false;
             if (!ReadAsCaller(static_cast<int>(left), arrived))
