@@ -28,8 +28,12 @@
 //   time per request, the server's per request (server_cpu_us) and its
 //   cores (server_cores); the same 16 processes in turn with the bare
 //   echo's 16 clients, round by round, with the median of the rounds'
-//   ratios (counter ratio); 16 threads of one process on its one
-//   connection, with the library's processor time per request.
+//   ratios (counter ratio); with HESTOR_BENCH_PARLINK_BESIDE naming another
+//   build of the library, 16 more processes through that one take their
+//   turns in the same rounds (counters ratio_beside, beside_per_s,
+//   beside_client_cpu_us), so that two builds are set side by side under
+//   the same load; 16 threads of one process on its one connection, with
+//   the library's processor time per request.
 
 #include "CryptoTestSupport.h"
 #include "FrameCodec.h"
@@ -707,13 +711,15 @@ void ParlinkSixteenThreads(benchmark::State& state)
 }
 
 // One client process of ParlinkSixteenProcesses: this program started with
-// --parlink-child <settings> <port> <rounds>. It says "ready" once
-// connected, runs its rounds when a byte arrives on its input and says
+// --parlink-child <settings> <port> <rounds> [<library>]. It says "ready"
+// once connected, runs its rounds when a byte arrives on its input and says
 // "done" with the rounds' processor time in microseconds after them.
-int ParlinkChild(const std::string& settings, int port, int rounds)
+int ParlinkChild(const std::string& settings, int port, int rounds, const char* library)
 {
     try
     {
+        if (library != nullptr)
+            ::setenv("HESTOR_BENCH_PARLINK", library, 1);
         const Parlink& parlink = Parlink::Get();
         parlink.Open(settings, port);
         std::printf("ready\n");
@@ -766,7 +772,9 @@ struct Child
     }
 };
 
-Child StartChild(const std::string& settings, int port, int rounds)
+// library: the client library the child loads (empty: the one this
+// process would load).
+Child StartChild(const std::string& settings, int port, int rounds, const std::string& library = std::string())
 {
     int toChild[2], fromChild[2];
     // Close-on-exec: a later child must not hold the pipes of an earlier one
@@ -780,9 +788,15 @@ Child StartChild(const std::string& settings, int port, int rounds)
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     const std::string portText = std::to_string(port), roundsText = std::to_string(rounds);
-    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"),   const_cast<char*>("--parlink-child"),
-                               const_cast<char*>(settings.c_str()),   const_cast<char*>(portText.c_str()),
-                               const_cast<char*>(roundsText.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"),
+                               const_cast<char*>("--parlink-child"),
+                               const_cast<char*>(settings.c_str()),
+                               const_cast<char*>(portText.c_str()),
+                               const_cast<char*>(roundsText.c_str()),
+                               nullptr,
+                               nullptr};
+    if (!library.empty())
+        argv[5] = const_cast<char*>(library.c_str());
     Child child;
     if (::posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("spawn failed");
@@ -869,16 +883,23 @@ double Median(std::vector<double> values)
 // together). The pool size is the argument.
 void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 {
+    const char* beside = std::getenv("HESTOR_BENCH_PARLINK_BESIDE");
     ServerOptions options;
-    options.users = kClients;
+    options.users = beside != nullptr ? 2 * kClients : kClients;
     options.poolSize = static_cast<int>(state.range(0));
     Server server(options);
-    std::vector<Child> children;
+    std::vector<Child> children, besideChildren;
     for (int c = 0; c < kClients; ++c)
         children.push_back(StartChild(server.Settings(c), server.Port(), kRoundsPerClient));
+    if (beside != nullptr)
+        for (int c = 0; c < kClients; ++c)
+            besideChildren.push_back(
+                StartChild(server.Settings(kClients + c), server.Port(), kRoundsPerClient, beside));
     bool ready = true;
     std::string line;
     for (const Child& child : children)
+        ready = child.ReadLine(line) && line == "ready" && ready;
+    for (const Child& child : besideChildren)
         ready = child.ReadLine(line) && line == "ready" && ready;
     EchoServer echo;
     std::vector<std::unique_ptr<RawConnection>> echoClients;
@@ -892,13 +913,13 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 
     // One round of the processes; answers its seconds, or a negative
     // number when one failed.
-    const auto parlinkRound = [&](double& cpuMicroseconds)
+    const auto parlinkRound = [&](const std::vector<Child>& processes, double& cpuMicroseconds)
     {
         const Clock::time_point start = Clock::now();
         bool ok = true;
-        for (const Child& child : children)
+        for (const Child& child : processes)
             ok = ::write(child.in, "g", 1) == 1 && ok;
-        for (const Child& child : children)
+        for (const Child& child : processes)
         {
             ok = child.ReadLine(line) && line.rfind("done ", 0) == 0 && ok;
             if (ok)
@@ -923,23 +944,27 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
 
     if (!ready)
         state.SkipWithError("a client process did not connect");
-    std::vector<double> ratios, parlinkRates, echoRates;
-    double clientCpu = 0, echoCpu = 0, serverCpu = 0;
-    bool parlinkFirst = true;
+    std::vector<double> ratios, parlinkRates, echoRates, besideRatios, besideRates;
+    double clientCpu = 0, echoCpu = 0, serverCpu = 0, besideCpu = 0;
+    // The turns of a round: the processes (0), the echo (1) and the other
+    // library's processes (2); which goes first moves on every round.
+    const int turns = beside != nullptr ? 3 : 2;
+    int first = 0;
     for (auto _ : state)
     {
         if (!ready)
             break;
-        double parlinkSeconds = 0, echoSeconds = 0;
-        for (int turn = 0; turn < 2; ++turn)
+        double parlinkSeconds = 0, echoSeconds = 0, besideSeconds = 1;
+        for (int turn = 0; turn < turns; ++turn)
         {
-            if ((turn == 0) == parlinkFirst)
+            const int which = (first + turn) % turns;
+            if (which == 0)
             {
                 const auto serverBefore = server.CpuTime();
-                parlinkSeconds = parlinkRound(clientCpu);
+                parlinkSeconds = parlinkRound(children, clientCpu);
                 serverCpu += (server.CpuTime() - serverBefore).count();
             }
-            else
+            else if (which == 1)
             {
                 // Only the echo's clients and threads work in this process
                 // meanwhile.
@@ -947,9 +972,11 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
                 echoSeconds = echoRound();
                 echoCpu += ProcessCpuSeconds() - before;
             }
+            else
+                besideSeconds = parlinkRound(besideChildren, besideCpu);
         }
-        parlinkFirst = !parlinkFirst;
-        if (parlinkSeconds <= 0 || echoSeconds <= 0)
+        first = (first + 1) % turns;
+        if (parlinkSeconds <= 0 || echoSeconds <= 0 || besideSeconds <= 0)
         {
             ready = false;
             state.SkipWithError("a client failed");
@@ -959,6 +986,11 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
         parlinkRates.push_back(requestsPerRound / parlinkSeconds);
         echoRates.push_back(requestsPerRound / echoSeconds);
         ratios.push_back(echoSeconds / parlinkSeconds);
+        if (beside != nullptr)
+        {
+            besideRates.push_back(requestsPerRound / besideSeconds);
+            besideRatios.push_back(echoSeconds / besideSeconds);
+        }
     }
     const double requests = static_cast<double>(ratios.size()) * requestsPerRound;
     state.counters["ratio"] = Median(ratios);
@@ -967,6 +999,14 @@ void ParlinkSixteenProcessesBesideEcho(benchmark::State& state)
     state.counters["client_cpu_us"] = requests > 0 ? clientCpu / requests : 0.0;
     state.counters["server_cpu_us"] = requests > 0 ? serverCpu * 1e6 / requests : 0.0;
     state.counters["echo_cpu_us"] = requests > 0 ? echoCpu * 1e6 / requests : 0.0;
+    if (beside != nullptr)
+    {
+        state.counters["ratio_beside"] = Median(besideRatios);
+        state.counters["beside_per_s"] = Median(besideRates);
+        state.counters["beside_client_cpu_us"] = requests > 0 ? besideCpu / requests : 0.0;
+    }
+    for (Child& child : besideChildren)
+        children.push_back(child);
     for (Child& child : children)
     {
         ::close(child.in);
@@ -994,8 +1034,8 @@ BENCHMARK(HestorSmallBesideLarge)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::string(argv[1]) == "--parlink-child")
-        return ParlinkChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--parlink-child")
+        return ParlinkChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? argv[5] : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -15,12 +15,14 @@
 #include <string.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -28,6 +30,10 @@ namespace
 
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
+// A caller that reads its own reply waits in recv for at most this long at
+// a time (the socket's receive time limit) before it looks at its deadline
+// and the connection again; the last stretch before its deadline is a poll.
+constexpr int kDirectReadMs = 100;
 // While callers read the socket, the connection thread looks this often
 // whether one has come since its last look; once none has, it reads again.
 // Each look that finds another call doubles the wait before the next, up to
@@ -336,6 +342,11 @@ void TcpClient::control()
         std::lock_guard<std::mutex> lock(m_writeMutex);
         m_socket = fd;
     }
+    // A caller waiting in recv for its reply (ReadAsCaller) wakes at least
+    // this often; the reads with MSG_DONTWAIT never wait. Without the limit
+    // callers poll before each read.
+    const timeval directRead{0, kDirectReadMs * 1000};
+    m_directRead = setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &directRead, sizeof directRead) == 0;
 
     // The local end, as the client program shows it.
     sockaddr_storage local{};
@@ -488,9 +499,9 @@ bool TcpClient::Resolve(int& socketFd)
     return true;
 }
 
-bool TcpClient::DoRead(int fd, bool caller)
+bool TcpClient::DoRead(int fd, bool caller, bool wait)
 {
-    ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, MSG_DONTWAIT);
+    ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, wait ? 0 : MSG_DONTWAIT);
     if (n <= 0)
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
     try
@@ -748,16 +759,21 @@ void TcpClient::Defer(Deferred&& item)
 void TcpClient::DrainDeferred()
 {
     bool repliesHandedOn = false;
-    for (;;)
+    // The count is raised before an alert is deferred and lowered once it
+    // has been handed on: with none counted there is nothing to look for.
+    // An item is made only for an alert taken (an empty alert has a block
+    // of its own), as this runs on every turn of the connection thread.
+    while (m_deferredPending.load() != 0)
     {
-        Deferred item;
+        std::optional<Deferred> taken;
         {
             std::lock_guard<std::mutex> lock(m_readMutex);
             if (m_deferred.empty())
                 break;
-            item = std::move(m_deferred.front());
+            taken.emplace(std::move(m_deferred.front()));
             m_deferred.pop_front();
         }
+        Deferred& item = *taken;
         if (item.resultByte)
         {
             if (!HandleResultByte(item.value))
@@ -863,38 +879,61 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
     if (!take())
         return false;
     int fd = socketOf();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // The first turn starts with the whole time: the clock is read once
+    // less for a reply that comes with the first read.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+    bool firstTurn = true;
     bool failed = false;
     while (fd >= 0 && m_stop.load() == 0 && !done())
     {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - (firstTurn ? start : std::chrono::steady_clock::now()))
+                              .count();
+        firstTurn = false;
         if (left <= 0)
             break;
-        // The reply this caller waits for may also come from the
-        // connection thread, which stores the replies deferred behind an
-        // alert: its wake ends the poll, and what it brought is looked at.
-        pollfd polled[2] = {{fd, POLLIN, 0}, {m_callerWakeFd, POLLIN, 0}};
-        pollfd& p = polled[0];
-        const int n = poll(polled, m_callerWakeFd >= 0 ? 2 : 1, static_cast<int>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n > 0 && (polled[1].revents & POLLIN) != 0)
+        if (m_directRead.load() && left >= kDirectReadMs && m_deferredPending.load() == 0 && !done())
         {
-            eventfd_t ignored = 0;
-            eventfd_read(m_callerWakeFd, &ignored);
-            if (p.revents == 0)
+            // Nothing is deferred to the connection thread, and only the
+            // holder of the role defers: nobody but this caller can bring
+            // its reply, so it waits in recv itself (one system call where
+            // a poll and a recv were two). The end of the socket ends the
+            // wait as it ends a poll.
+            if (!DoRead(fd, true, true))
+            {
+                failed = true;
+                break;
+            }
+        }
+        else
+        {
+            // The reply this caller waits for may also come from the
+            // connection thread, which stores the replies deferred behind
+            // an alert: its wake ends the poll, and what it brought is
+            // looked at.
+            pollfd polled[2] = {{fd, POLLIN, 0}, {m_callerWakeFd, POLLIN, 0}};
+            pollfd& p = polled[0];
+            const int n = poll(polled, m_callerWakeFd >= 0 ? 2 : 1, static_cast<int>(left));
+            if (n < 0 && errno == EINTR)
                 continue;
-        }
-        if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0))
-        {
-            failed = true;
-            break;
-        }
-        if (n > 0 && p.revents != 0 && !DoRead(fd, true))
-        {
-            failed = true;
-            break;
+            if (n > 0 && (polled[1].revents & POLLIN) != 0)
+            {
+                eventfd_t ignored = 0;
+                eventfd_read(m_callerWakeFd, &ignored);
+                if (p.revents == 0)
+                    continue;
+            }
+            if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0))
+            {
+                failed = true;
+                break;
+            }
+            if (n > 0 && p.revents != 0 && !DoRead(fd, true))
+            {
+                failed = true;
+                break;
+            }
         }
         if (done() || !HoldsWakes())
             continue;

@@ -13,7 +13,9 @@
 // - one thread at a time reads the socket (the read role). While no caller
 //   waits for a reply, that is the connection thread, which also runs the
 //   handshake and closes. A caller waiting for its reply reads the socket
-//   itself when nobody else does (so its reply costs no thread switch),
+//   itself when nobody else does (so its reply costs no thread switch;
+//   while nothing is deferred to the connection thread it waits in recv,
+//   which a reply deferred behind an alert would not end, so then it polls),
 //   hands the replies it reads to their waiters and, when its own has
 //   come, gives the role to another waiter still without one; waiters
 //   follow each other so, and the connection thread takes the role back
@@ -185,8 +187,9 @@ private:
     bool Resolve(int& socketFd);
     // One read of the socket fd and the frames it completes; caller: a
     // waiting caller holds the read role (see ReadAsCaller). The socket
-    // stays open while the role is held.
-    bool DoRead(int fd, bool caller);
+    // stays open while the role is held. wait: the read waits for bytes
+    // (up to the socket's receive time limit) instead of answering at once.
+    bool DoRead(int fd, bool caller, bool wait = false);
     bool ProcessFrame(const std::uint8_t* payload, std::uint32_t length, bool caller);
     bool HandleResultByte(std::uint8_t value);
     bool HandShakeStep(const std::uint8_t* data, std::uint32_t length);
@@ -256,6 +259,9 @@ private:
     bool m_writing = false;
     // Wakes the connection thread's poll (an eventfd).
     int m_wakeFd = -1;
+    // The socket has its receive time limit: a caller alone may wait in
+    // recv for its reply.
+    std::atomic<bool> m_directRead{false};
     // Wakes the poll of a caller holding the read role (an eventfd): a
     // reply it deferred behind an alert is stored by the connection thread,
     // not read from the socket the caller watches.

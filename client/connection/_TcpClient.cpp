@@ -24,6 +24,48 @@ constexpr int kSignalled = 2;
 
 using parlink::Futex;
 
+// The head of a received alert (target, function, request number), read
+// as the envelope's reader reads it but with no envelope: its empty data
+// alert would be a block made and freed for every reply.
+struct Head
+{
+    std::string target;
+    std::string function;
+    std::int32_t requestNumber = 0;
+};
+
+void ReadHead(CAlert& alert, Head& head)
+{
+    alert >> head.target >> head.function >> head.requestNumber;
+}
+
+bool IsServerCommand(const Head& head)
+{
+    return head.target == Wire::SysCmdTarget;
+}
+
+// The request number of a request image in its plain form (a count, two
+// texts and a 32-bit integer), read in place; false for any other form,
+// which the alert's own reader then reads (and refuses) as ever.
+bool PlainRequestNumber(const char* image, std::size_t size, std::int32_t& number)
+{
+    std::size_t at = 4;
+    for (int text = 0; text < 2; ++text)
+    {
+        if (size < at + 5 || static_cast<unsigned char>(image[at]) != CAlert::FT_STRING)
+            return false;
+        std::uint32_t length = 0;
+        std::memcpy(&length, image + at + 1, sizeof length);
+        if (length > size - at - 5)
+            return false;
+        at += 5 + length;
+    }
+    if (size < at + 5 || static_cast<unsigned char>(image[at]) != CAlert::FT_INT)
+        return false;
+    std::memcpy(&number, image + at + 1, sizeof number);
+    return true;
+}
+
 // The request number the waiting caller of this thread waits for.
 thread_local std::int32_t t_waitingFor = 0;
 thread_local bool t_waiting = false;
@@ -75,13 +117,13 @@ void _TcpClient::Shutdown()
 
 void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
 {
-    Protocol::Envelope head;
-    Protocol::ReadHead(alert, head);
+    Head head;
+    ReadHead(alert, head);
     const std::int32_t requestNumber = head.requestNumber;
-    if (Protocol::IsServerCommand(head))
+    if (IsServerCommand(head))
     {
         // The server's own commands never reach the plug-ins.
-        if (Protocol::IsDisconnect(head))
+        if (head.function == Wire::DisconnectFunction)
         {
             OnStatus(Protocol::ReadDisconnectReason(alert));
             RequestStop();
@@ -118,7 +160,7 @@ std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestN
     // one its caller gets.
     if (waiter->claimed.exchange(true, std::memory_order_acq_rel))
         return nullptr;
-    waiter->reply.alert = std::move(alert);
+    waiter->reply.alert.emplace(std::move(alert));
     waiter->replied.store(true, std::memory_order_release);
     // Woken outside the lock, which the waiter takes next.
     if (!held)
@@ -128,12 +170,12 @@ std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestN
 
 bool _TcpClient::TakeReply(CAlert& alert, unsigned char flags)
 {
-    Protocol::Envelope head;
-    Protocol::ReadHead(alert, head);
+    Head head;
+    ReadHead(alert, head);
     alert.set_begin();
     // Server commands and what goes to the callback are the connection
     // thread's.
-    if (flags == 0 || Protocol::IsServerCommand(head))
+    if (flags == 0 || IsServerCommand(head))
         return false;
     if (std::shared_ptr<Waiter> waiter = StoreReply(head.requestNumber, alert, true))
         t_toWake.push_back(std::move(waiter));
@@ -225,10 +267,11 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
         return 0;
 
     std::int32_t requestNumber = 0;
+    if (!PlainRequestNumber(static_cast<const char*>(data), static_cast<std::size_t>(size), requestNumber))
     {
         CAlert request(data, static_cast<unsigned>(size));
-        Protocol::Envelope head;
-        Protocol::ReadHead(request, head);
+        Head head;
+        ReadHead(request, head);
         requestNumber = head.requestNumber;
     }
 
@@ -271,13 +314,16 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     const auto arrived = [this, &waiter] { return waiter->replied.load() || !IsEstablished(); };
     const auto waitSlice = [&]
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitSliceMs);
-        for (;;)
+        // The first turn has the whole slice: no second look at the clock.
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::milliseconds(kWaitSliceMs);
+        for (bool firstTurn = true;; firstTurn = false)
         {
             if (arrived())
                 return true;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  end - (firstTurn ? start : std::chrono::steady_clock::now()))
+                                  .count();
             if (left <= 0)
                 return false;
             if (!ReadAsCaller(static_cast<int>(left), arrived))
@@ -323,16 +369,17 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     // not this caller's.
     if (!IsEstablished() || !waiter->replied.load(std::memory_order_acquire))
         return 0;
-    const unsigned length = waiter->reply.alert.get_size();
+    CAlert& stored = *waiter->reply.alert;
+    const unsigned length = stored.get_size();
     // A caller that gave no place for the buffer gets none: nobody could
     // give it back.
     if (reply != nullptr)
     {
-        const char* buffer = waiter->reply.alert.get_data();
+        const char* buffer = stored.get_data();
         {
             BufferShard& shard = BufferShardOf(buffer);
             std::lock_guard<std::mutex> lock(shard.lock);
-            shard.buffers.emplace(buffer, std::move(waiter->reply.alert));
+            shard.buffers.emplace(buffer, std::move(stored));
         }
         *reply = const_cast<char*>(buffer);
     }
@@ -345,15 +392,14 @@ int _TcpClient::FreeRdata(void* reply)
 {
     const char* buffer = static_cast<const char*>(reply);
     // Freed after the lock is let go.
-    CAlert given;
+    decltype(BufferShard::buffers)::node_type given;
     {
         BufferShard& shard = BufferShardOf(buffer);
         std::lock_guard<std::mutex> lock(shard.lock);
         auto found = shard.buffers.find(buffer);
         if (found == shard.buffers.end())
             return 0;
-        given = std::move(found->second);
-        shard.buffers.erase(found);
+        given = shard.buffers.extract(found);
     }
     return 0;
 }

@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class _TcpClient : public TcpClient
@@ -64,10 +65,11 @@ protected:
 
 private:
     // A reply is the alert as it was read, taken over without a copy: its
-    // bytes are the very buffer SendRecv hands out.
+    // bytes are the very buffer SendRecv hands out. Made only when the
+    // reply comes (an empty alert has a block of its own).
     struct StoredReply
     {
-        CAlert alert;
+        std::optional<CAlert> alert;
     };
     // One SendRecv waiting: woken by its reply, by its turn to read and by
     // the end of the connection. The wake-up is one word: a waker makes a
