@@ -71,6 +71,14 @@ int CompareNoCase(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+int DefaultIndexByCurrentRow(int row, HWND list)
+{
+    const LONG_PTR datum = GetUserDataByCurrentRow(list, row);
+    if (datum == ROWVANE_NO_DATA)
+        return row;
+    return GetDefaultIndex(list, datum);
+}
+
 ResourceHandleScope::ResourceHandleScope() : ResourceHandleScope(korrin::PluginModule())
 {
 }

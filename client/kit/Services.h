@@ -10,11 +10,17 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CGlobalInfo;
+class CPluginZNT;
 class ICatalog;
 class CInfoNews;
+class CInfoMivoModule;
+class CInfoRsaSecurName;
 namespace Mivo
 {
 class CInfoUser;
@@ -27,6 +33,7 @@ namespace korrin
 // What the look-ups fill.
 using OrganizationsMap = std::map<int, Mivo::CInfoOrg>;
 using FirmsMap = std::map<int, Mivo::CInfoFirm>;
+using ModulesSet = std::set<CInfoMivoModule>;
 
 class Services
 {
@@ -64,6 +71,44 @@ public:
     // A user-rights command (CHECK_TRADE_RIGHTS, RESET_TRADE_RIGHTS, ...):
     // its answer, 0 when the send failed, -1 for an error reply.
     virtual int SendUserRightsCommand(const std::string& command, int userId) = 0;
+
+    // What users/, rights/, reports/ and export/ ask
+    // The client core's plug-in base: its dialog, catalog and report lists.
+    virtual CPluginZNT& PluginBase() = 0;
+    // The server's options, as the last options reply gave them.
+    virtual int GetPageSize() const = 0;
+    virtual char GetClientCodeDelimiter() const = 0;
+    virtual int GetMinPasswordLength() const = 0;
+    virtual bool VlkFeatures() const = 0;
+    // The VLK features on, in version 2.
+    virtual bool IsVlkVersion2() const = 0;
+    virtual bool WarnOnManagerTemplate() const = 0;
+    virtual const std::string& GetMoreRightsEditors() const = 0;
+    // The sub-broker's firms and their class codes; empty without its reply.
+    virtual std::vector<std::pair<std::string, std::string>> SubbrokerFirms() const = 0;
+    // A sub-broker may give only the client codes of his rules.
+    virtual bool IsClientCodeAllowed(const char* code) = 0;
+    // The switch of a key-catalog command's provider; 1 for other commands.
+    virtual int IsKeyCommandSwitchedOn(int command) const = 0;
+    // The plug-in's own folder, with a trailing separator.
+    virtual std::string GetPluginFolder() const = 0;
+    // The modules other plug-ins registered, and each module group's rights.
+    virtual const std::set<int>& RegisteredModules() const = 0;
+    virtual const std::map<int, std::set<int>>& GetModuleGroupsMap() const = 0;
+    // The open catalog of that table, or null: nothing is made or asked.
+    virtual ICatalog* FindCatalogByTable(const std::string& table) = 0;
+    // The authority-validity catalog, read when made (null when that fails).
+    virtual ICatalog* AuthorityValidityCatalog(bool reload) = 0;
+    // A user's modules (-1: every module) and particular ones; false unread.
+    virtual bool GetUserMivoModules(int user, ModulesSet* modules, ModulesSet* particular) = 0;
+    // A user's login record; with a login, whether the stored one differs.
+    virtual bool GetRsaSecurName(int user, CInfoRsaSecurName* record, const char* login) = 0;
+    // The server's CHECK_ADMIN_ACCESS answer for the user (false for ids < 0).
+    virtual bool CheckAdminAccess(int userId) = 0;
+    // The users window showing only these users, not activated.
+    virtual long ShowUsersByIds(const std::set<int>& ids) = 0;
+    // The open catalogs of that type are told it changed.
+    virtual void UpdateCatalogDialogs(int catalogType) = 0;
 
 protected:
     ~Services() = default;

@@ -46,6 +46,5 @@ namespace korrin
 using MarketsMap = std::map<int, CInfoMarket>;
 using NewsMap = std::map<std::string, CInfoNews>;
 using GroupClassesMap = std::map<int, Mivo::CInfoGroupClasses>;
-using ModulesSet = std::set<CInfoMivoModule>;
 using RsaKeysMap = std::map<int, CInfoRsaKey>;
 } // namespace korrin

@@ -88,7 +88,7 @@ public:
     void LoadProviderSwitches(const std::string& settingsFile);
     void SaveProviderSwitches();
     // The switch of a key-catalog command's provider; 1 for other commands.
-    int IsKeyCommandSwitchedOn(int command) const;
+    int IsKeyCommandSwitchedOn(int command) const override;
     static std::string JoinIds(const std::set<int>& ids, const std::string& separator);
     template <class Record>
     static bool IsSameId(const Record* record, const Record* key)
@@ -109,14 +109,14 @@ public:
     // Sends the sub-broker request without waiting.
     void RequestSubbrokers();
     bool OnSubbrokersReply(const IRequestInfo& request, CAlert& body);
-    virtual bool IsClientCodeAllowed(const char* code);
+    bool IsClientCodeAllowed(const char* code) override;
     // The codes whose value contains the text, in code order; false (and
     // the list untouched) while there are no sub-broker codes.
     bool FindSubbrokerCodes(std::vector<std::string>& codes, const std::string& text) const;
     // A user-rights command's answer: 0 when the send failed, -1 for an
     // error reply.
     int SendUserRightsCommand(const std::string& command, int userId) override;
-    bool CheckAdminAccess(int userId);
+    bool CheckAdminAccess(int userId) override;
     bool CheckTradeRights(int userId);
     void ResetTradeRights(int userId);
     const LastLoginInfo& GetLastLogin() const { return m_lastLogin; }
@@ -131,9 +131,9 @@ public:
     int RegisterModule(int moduleId);
     // The first set registered for a group stays.
     int RegisterModuleGroup(const korrin::ModuleGroupRecord& group);
-    const std::map<int, std::set<int>>& GetModuleGroupsMap() const { return m_moduleGroups; }
-    // What the open administrative-roles catalogs are handed when the
-    // registered modules change; the roles catalog sets it.
+    const std::map<int, std::set<int>>& GetModuleGroupsMap() const override { return m_moduleGroups; }
+    // The open administrative-roles catalogs are handed the registered
+    // modules when they change, and then the refresher when one is set.
     using RolesCatalogRefresher = void (*)(CPluginMivo& plugin, const std::set<int>& modules);
     static void SetRolesCatalogRefresher(RolesCatalogRefresher refresher);
     void RefreshUsersRolesCatalogs();
@@ -160,7 +160,7 @@ public:
     long OpenUsersCatalog(_SHOW_CATALOG_PARAMS* params, bool activate);
     // The users window showing only these users (the other windows' "More"
     // buttons), over the program's main window and not activated.
-    long ShowUsersByIds(const std::set<int>& ids);
+    long ShowUsersByIds(const std::set<int>& ids) override;
     // The client (kind 0) or technological (kind 1) modules window for every
     // user: the kind as a four-byte state, or read from a saved state.
     long OpenModulesCatalog(_SHOW_CATALOG_PARAMS* params);
@@ -189,26 +189,26 @@ public:
     const _CLIENT2PL_FUNC& EntryTable() const { return m_pluginTable; }
 
     // ---- options and start-up data ----
-    int GetPageSize() const { return m_pageSize; }
-    char GetClientCodeDelimiter() const { return m_clientCodeDelimiter; }
-    int GetMinPasswordLength() const { return m_minPasswordLength; }
+    int GetPageSize() const override { return m_pageSize; }
+    char GetClientCodeDelimiter() const override { return m_clientCodeDelimiter; }
+    int GetMinPasswordLength() const override { return m_minPasswordLength; }
     const std::string& GetMainFortsId() const { return m_mainForts; }
-    const std::string& GetMoreRightsEditors() const { return m_moreRightsEditors; }
-    bool WarnOnManagerTemplate() const { return m_warnOnManagerTemplate; }
+    const std::string& GetMoreRightsEditors() const override { return m_moreRightsEditors; }
+    bool WarnOnManagerTemplate() const override { return m_warnOnManagerTemplate; }
     bool CryptoStorageOnServer() const { return m_cryptoStorageOnServer; }
-    bool VlkFeatures() const { return m_vlkFeatures; }
+    bool VlkFeatures() const override { return m_vlkFeatures; }
     int VlkVersion() const { return m_vlkVersion; }
-    bool IsVlkVersion2() const { return m_vlkFeatures && m_vlkVersion == 2; }
+    bool IsVlkVersion2() const override { return m_vlkFeatures && m_vlkVersion == 2; }
     const std::string& GetDealerLibraryKey() const { return m_dealerLibraryKey; }
     const std::map<std::string, int>& ProviderSwitches() const { return m_providerSwitches; }
     const std::string& GetEditorFileName() const { return m_editorFileName; }
-    const std::set<int>& RegisteredModules() const { return m_registeredModules; }
+    const std::set<int>& RegisteredModules() const override { return m_registeredModules; }
     const std::map<int, std::set<int>>& ModuleGroups() const { return m_moduleGroups; }
     const korrin::CSubbrokerCodeRules& SubbrokerRules() const { return m_subbrokerRules; }
     // ---- forms ----
     // The sub-broker's firms with the text of the class codes it may manage
     // there, in firm-code order; empty while the sub-broker reply is absent.
-    std::vector<std::pair<std::string, std::string>> SubbrokerFirms() const
+    std::vector<std::pair<std::string, std::string>> SubbrokerFirms() const override
     {
         return {m_subbrokerCodes.begin(), m_subbrokerCodes.end()};
     }
@@ -234,7 +234,7 @@ public:
     void PublishChangeNotification(const class ChangeNotification& notification);
     // On a copy of the open-catalog list: the catalogs of that type are told
     // it changed.
-    void UpdateCatalogDialogs(int catalogType);
+    void UpdateCatalogDialogs(int catalogType) override;
     void RefreshSecClassEditDialogs();
     // A user-filter preset was saved (action 0, its name) or deleted (1).
     void ApplyUserFilterToUsersCatalogs(int action, const std::string& presetName);
@@ -250,7 +250,7 @@ public:
     //
     // The first catalog of the list whose request names the table, compared
     // byte for byte; null when none does.
-    ICatalog* FindCatalogByTable(const std::string& table);
+    ICatalog* FindCatalogByTable(const std::string& table) override;
     // The services the features reach the plug-in by (kit/Services.h).
     CGlobalInfo* GetPluginGlobalInfo() override { return CPluginZNT::GetPluginGlobalInfo(); }
     ICatalog* SharedCatalog(const std::string& table) override;
@@ -298,12 +298,12 @@ public:
     const korrin::GroupClassesMap& GetGroupClassesMap();
 
     // Per-user reads through catalogs that live for the call only.
-    bool GetUserMivoModules(int user, korrin::ModulesSet* modules, korrin::ModulesSet* particular);
+    bool GetUserMivoModules(int user, korrin::ModulesSet* modules, korrin::ModulesSet* particular) override;
     // Every key for a negative person. Always true.
     bool GetRsaKeys(int person, korrin::RsaKeysMap* keys);
     // With a login: whether the stored login differs from it (letter case
     // not counting); without: whether the read succeeded.
-    bool GetRsaSecurName(int user, CInfoRsaSecurName* record, const char* login);
+    bool GetRsaSecurName(int user, CInfoRsaSecurName* record, const char* login) override;
     bool GetUserExtraInfo(int user, CInfoUserExtra* record);
 
     // The pages of the program's settings dialog: the power-of-attorney
@@ -320,8 +320,8 @@ public:
     // it never outlives the global info it was made with (a process-wide
     // one would keep the first plug-in's). Never null.
     CDlgExportData* GetExportDataDialog(int kind);
-    // The unsorted index of a list row, read through its user data; the
-    // row itself when the row carries none.
+    // korrin::wnd::DefaultIndexByCurrentRow (kit/RowvaneControl.h), for the
+    // windows that still reach it here.
     static int GetDefaultIndexByCurrentRow(int row, HWND list);
     // (end of catalog cache)
 
@@ -389,7 +389,7 @@ public:
     // ---- user filter presets ----
     // The plug-in's own folder (with a trailing separator), where the
     // presets file of the users windows lives.
-    std::string GetPluginFolder() const { return PluginFolder(); }
+    std::string GetPluginFolder() const override { return PluginFolder(); }
     // (end of user filter presets)
 
     // ---- reports ----
@@ -400,6 +400,11 @@ public:
     // after the base showed the error, so that its kind can run again.
     bool CheckAllertForError(char* data, int length) override;
     // (end of reports)
+
+    // ---- what users/, rights/, reports/ and export/ ask (kit/Services.h) ----
+    CPluginZNT& PluginBase() override;
+    ICatalog* AuthorityValidityCatalog(bool reload) override;
+    // (end of what users/, rights/, reports/ and export/ ask)
 
 protected:
     // The dealer-library module's "Init": the program's and the settings

@@ -92,17 +92,4 @@ public:
     virtual void OnMemberIds(const IRequestInfo& request, const std::vector<int>& ids, int newRowId) = 0;
 };
 
-// A tool dialog that sends rights-import commands (table "IMPORT").
-class IRightsImportRouting
-{
-public:
-    virtual ~IRightsImportRouting() = default;
-    virtual void OnImportReply(const IRequestInfo& request, CAlert& data) = 0;
-    // ---- import ----
-    // A reply the server marked as failed, after the plug-in showed its
-    // text: the server dropped the run's session.
-    virtual void OnImportFailed(const IRequestInfo&) {}
-    // (end of import)
-};
-
 } // namespace korrin

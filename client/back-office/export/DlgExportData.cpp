@@ -1,9 +1,10 @@
 #include "export/DlgExportData.h"
 
-#include "common/CatalogCache.h"
-#include "common/PluginMivo.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 #include "kit/Subscriber.h"
 #include "common/Vocabulary.h"
+#include "tables/CatalogRows.h"
 
 #include "Domain/ChangeNotification.h"
 #include "FileUtils.h"
@@ -12,6 +13,7 @@
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/PluginZNT.h"
 
 #include "commctrl.h"
 #include "rowvane.h"
@@ -244,10 +246,10 @@ void CZntExportData::OnProgress(const ChangeNotification* notification)
 
 bool CZntExportData::PrepareRequest(CAlert* parameters, unsigned int)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (parameters == nullptr || plugin == nullptr)
         return false;
-    return plugin->QueryReport(&m_info, parameters);
+    return plugin->PluginBase().QueryReport(&m_info, parameters);
 }
 
 bool CZntExportData::TakeReply(CAlert* reply)
@@ -344,8 +346,9 @@ void CDlgExportData::FillAgencies()
     if (!m_listReady)
         return;
     m_agencies.clear();
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->GetNewsCatalog(&m_agencies);
+    if (korrin::Services* plugin = korrin::TheServices())
+        if (auto* news = dynamic_cast<CCatalogMivoNews*>(plugin->SharedCatalog(CCatalogMivoNews::TABLE_NAME)))
+            m_agencies = news->GetRecords();
     const std::vector<std::string> checked = CheckedCodes();
     DelLines(m_list, 1, -1);
     m_listCodes.clear();
@@ -359,7 +362,7 @@ void CDlgExportData::FillAgencies()
             keys.push_back(datum);
     }
     if (GetNRows(m_list) > 1)
-        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), TRUE);
+        SetSelection(m_list, korrin::wnd::DefaultIndexByCurrentRow(1, m_list), TRUE);
     SetCheckedKeys(m_list, keys.data(), static_cast<int>(keys.size()));
     InvalidateRect(m_list, nullptr, TRUE);
 }
@@ -466,17 +469,18 @@ void CDlgExportData::ChooseFile()
 
 bool CDlgExportData::Send(CZntExportData* request, CAlert& params)
 {
-    CPluginMivo* plugin = ThePlugin();
-    if (plugin == nullptr)
+    korrin::Services* services = korrin::TheServices();
+    if (services == nullptr)
     {
         delete request;
         return false;
     }
-    plugin->ReportAdd(request);
+    CPluginZNT& plugin = services->PluginBase();
+    plugin.ReportAdd(request);
     request->m_info.m_reportName = m_reportName;
     if (request->PrepareRequest(&params, 0))
         return true;
-    plugin->ReportRemove(request);
+    plugin.ReportRemove(request);
     return false;
 }
 

@@ -17,12 +17,11 @@
 #include "users/catalog/CatalogUserMivoModules.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "export/DlgExportData.h"
+#include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"
-
-#include <rowvane.h>
 
 #include <algorithm>
 #include <cctype>
@@ -465,8 +464,5 @@ int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, u
 
 int CPluginMivo::GetDefaultIndexByCurrentRow(int row, HWND list)
 {
-    const LONG_PTR datum = GetUserDataByCurrentRow(list, row);
-    if (datum == ROWVANE_NO_DATA)
-        return row;
-    return GetDefaultIndex(list, datum);
+    return korrin::wnd::DefaultIndexByCurrentRow(row, list);
 }

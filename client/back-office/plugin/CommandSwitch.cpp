@@ -783,6 +783,19 @@ CDlgExportData* CPluginMivo::GetExportDataDialog(int kind)
     return static_cast<CDlgExportData*>(entry.get());
 }
 
+CDlg* CPluginMivo::GetImportDialog(int kind)
+{
+    std::unique_ptr<CDlg>& entry = m_importDialogs[kind == IMPORT_NEWS ? 1 : 0];
+    if (!entry)
+    {
+        if (kind == IMPORT_NEWS)
+            entry = std::make_unique<CDlgImportUserNewsPerms>(m_globalInfo.get());
+        else
+            entry = std::make_unique<CDlgImportUserClientCodesPerms>(m_globalInfo.get());
+    }
+    return entry.get();
+}
+
 long CPluginMivo::LoadTool(HWND window, _SHOW_TOOL_PARAMS* params)
 {
     if (params == nullptr)

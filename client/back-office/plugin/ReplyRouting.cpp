@@ -7,6 +7,7 @@
 
 #include "common/PluginMivo.h"
 #include "plugin/SettingsEditor.h"
+#include "rights/RightsImportDialogs.h"
 #include "kit/Subscriber.h"
 #include "kit/Text.h"
 

@@ -7,7 +7,9 @@
 #include "velcore/ReferenceRecords.h"
 
 #include "classes/DlgSelectSecClass.h"
+#include "common/catalogs/CatalogAuthorityValidity.h"
 #include "common/pickers/DlgSelectUsers.h"
+#include "rights/CatalogUsersRoles.h"
 
 #include "Domain/CInfoFirm.h"
 
@@ -25,6 +27,7 @@ void CPluginMivo::SetRolesCatalogRefresher(RolesCatalogRefresher refresher)
 
 void CPluginMivo::RefreshUsersRolesCatalogs()
 {
+    CCatalogUsersRoles::UpdateOpenCatalogs(m_registeredModules);
     if (g_refreshRoles != nullptr)
         g_refreshRoles(*this, m_registeredModules);
 }
@@ -106,4 +109,16 @@ int CPluginMivo::RegisterModuleGroup(const korrin::ModuleGroupRecord& group)
     m_moduleGroups.emplace(group.groupId, std::move(rights));
     RefreshUsersRolesCatalogs();
     return 1;
+}
+
+// ------------------------------- what users/, rights/, reports/ and export/ ask
+
+CPluginZNT& CPluginMivo::PluginBase()
+{
+    return *this;
+}
+
+ICatalog* CPluginMivo::AuthorityValidityCatalog(bool reload)
+{
+    return GetAuthorityValidityCatalog(reload);
 }

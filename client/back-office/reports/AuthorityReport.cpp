@@ -1,7 +1,7 @@
 #include "reports/AuthorityReport.h"
 
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "Domain/AlertVisitors.h"
 
@@ -272,7 +272,7 @@ int CDlgAuthorityAndCertificate::OnCommand(unsigned id, HWND control, unsigned c
         }
         if (static_cast<int>(id) == group.more)
         {
-            if (CPluginMivo* plugin = ThePlugin())
+            if (korrin::Services* plugin = korrin::TheServices())
                 plugin->ShowUsersByIds(users);
             return 1;
         }

@@ -1,11 +1,12 @@
 // The transactions report's parameters.
 #include "reports/DlgSelectTransaction.h"
 
+#include "common/catalogs/CatalogMivoClass.h"
 #include "common/pickers/CheckListCells.h"
 #include "common/pickers/DlgSelectRefill.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "reports/ReportParamDialogs.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -121,8 +122,9 @@ bool ReadUnsigned(const std::string& text, unsigned long long& value)
 CDlgSelectTransaction::CDlgSelectTransaction(CGlobalInfo* globalInfo, TransReportStore* store)
     : CDlg(IDD, globalInfo), m_store(store)
 {
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->GetSecClassesCatalog(&m_classes);
+    if (korrin::Services* plugin = korrin::TheServices())
+        if (auto* classes = dynamic_cast<CCatalogMivoClass*>(plugin->SharedCatalog(CCatalogMivoClass::TABLE_NAME)))
+            classes->GetClasses(&m_classes);
 }
 
 CDlgSelectTransaction::~CDlgSelectTransaction()

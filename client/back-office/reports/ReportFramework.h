@@ -7,9 +7,9 @@
 // callback on that thread.
 #pragma once
 
-#include "common/PluginMivo.h"
 #include "kit/Subscriber.h"
 
+#include "velcore/PluginZNT.h"
 #include "velcore/ReportRecords.h"
 
 #include "Alert.h"
@@ -96,7 +96,7 @@ FinalReply ReadFinalReply(CAlert& reply);
 // The data holder of a report kind, made and handed to the plug-in base on
 // the kind's first run; it lives as long as the plug-in.
 template <class Holder>
-Holder* GetReportData(CPluginMivo& plugin, _REPORT_TYPE type);
+Holder* GetReportData(CPluginZNT& plugin, _REPORT_TYPE type);
 } // namespace korrin::reports
 
 // A report that ends as an XML file and a workbook beside the program, the
@@ -160,7 +160,7 @@ protected:
 namespace korrin::reports
 {
 template <class Holder>
-Holder* GetReportData(CPluginMivo& plugin, _REPORT_TYPE type)
+Holder* GetReportData(CPluginZNT& plugin, _REPORT_TYPE type)
 {
     if (auto* found = dynamic_cast<Holder*>(plugin.FindReportData(type)))
         return found;

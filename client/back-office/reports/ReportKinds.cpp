@@ -1,7 +1,6 @@
 #include "reports/ReportKinds.h"
 
 #include "reports/AuthorityReport.h"
-#include "common/CommandSwitch.h"
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 #include "reports/NewAdminsReport.h"
 #include "reports/ReportParamDialogs.h"
@@ -160,34 +159,34 @@ struct KindRow
     int command;
     _REPORT_TYPE type;
     const char* name;
-    CReportInterface* (*make)(CPluginMivo& plugin, _REPORT_TYPE type, const char* name);
+    CReportInterface* (*make)(CPluginZNT& plugin, _REPORT_TYPE type, const char* name);
 };
 
 template <class Holder, CZntReportKind::Ask ask>
-CReportInterface* MakeKind(CPluginMivo& plugin, _REPORT_TYPE type, const char* name)
+CReportInterface* MakeKind(CPluginZNT& plugin, _REPORT_TYPE type, const char* name)
 {
     return new CZntReportKind(plugin.GetPluginGlobalInfo(), type, name, GetReportData<Holder>(plugin, type), ask);
 }
 
 template <CZntReportKind::Ask ask>
-CReportInterface* MakeKindWithoutHolder(CPluginMivo& plugin, _REPORT_TYPE type, const char* name)
+CReportInterface* MakeKindWithoutHolder(CPluginZNT& plugin, _REPORT_TYPE type, const char* name)
 {
     return new CZntReportKind(plugin.GetPluginGlobalInfo(), type, name, nullptr, ask);
 }
 
 template <class Holder, CZntReportPartialKind::Ask ask>
-CReportInterface* MakePartial(CPluginMivo& plugin, _REPORT_TYPE type, const char* name)
+CReportInterface* MakePartial(CPluginZNT& plugin, _REPORT_TYPE type, const char* name)
 {
     return new CZntReportPartialKind(plugin.GetPluginGlobalInfo(), type, name, GetReportData<Holder>(plugin, type),
                                      ask);
 }
 
-CReportInterface* MakeTrans(CPluginMivo& plugin, _REPORT_TYPE, const char*)
+CReportInterface* MakeTrans(CPluginZNT& plugin, _REPORT_TYPE, const char*)
 {
     return new CZntReportTrans(plugin.GetPluginGlobalInfo(), GetReportData<CZntReportTransData>(plugin, 8));
 }
 
-CReportInterface* MakeExpiry(CPluginMivo& plugin, _REPORT_TYPE, const char*)
+CReportInterface* MakeExpiry(CPluginZNT& plugin, _REPORT_TYPE, const char*)
 {
     return new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 0, true, true);
 }
@@ -208,25 +207,6 @@ constexpr KindRow KINDS[] = {
     {40431, 22, "CLIENT_SETTINGS_PROFILES_LOADED", &MakeKindWithoutHolder<&AskProfiles>},
 };
 
-CReportInterface* CreateReport(CPluginMivo& plugin, int command)
-{
-    for (const KindRow& row : KINDS)
-        if (row.command == command)
-            return row.make(plugin, row.type, row.name);
-    return nullptr;
-}
-
-void StartExpiryNotice(CPluginMivo& plugin)
-{
-    auto* report = new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 1, plugin.NoticeAuthorities() != 0,
-                                                   plugin.NoticeCertificates() != 0);
-    StartReport(plugin, report);
-}
-
-void StartAdminsChange(CPluginMivo& plugin)
-{
-    StartReport(plugin, new NewAdminsReport(plugin.GetPluginGlobalInfo()));
-}
 } // namespace
 
 namespace korrin::reports
@@ -260,14 +240,23 @@ ParamList User2AuthRequest(const CDlgReportSelectUser2Auth& dialog, int user)
     return params;
 }
 
-void RegisterReportCommands()
+std::vector<int> ReportCommands()
 {
+    std::vector<int> commands;
     for (const KindRow& row : KINDS)
-        korrin::RegisterReportCreator(row.command, &CreateReport);
-    CPluginMivo::SetReportStarters(&StartExpiryNotice, &StartAdminsChange);
+        commands.push_back(row.command);
+    return commands;
 }
 
-void StartReport(CPluginMivo& plugin, CReportInterface* report)
+CReportInterface* CreateReport(CPluginZNT& plugin, int command)
+{
+    for (const KindRow& row : KINDS)
+        if (row.command == command)
+            return row.make(plugin, row.type, row.name);
+    return nullptr;
+}
+
+void StartReport(CPluginZNT& plugin, CReportInterface* report)
 {
     plugin.ReportAdd(report);
     CAlert parameters;
@@ -275,6 +264,16 @@ void StartReport(CPluginMivo& plugin, CReportInterface* report)
         plugin.QueryReport(&report->m_info, &parameters);
     else
         plugin.ReportRemove(report);
+}
+
+void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates)
+{
+    StartReport(plugin, new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 1, authorities, certificates));
+}
+
+void StartAdminsChange(CPluginZNT& plugin)
+{
+    StartReport(plugin, new NewAdminsReport(plugin.GetPluginGlobalInfo()));
 }
 } // namespace korrin::reports
 

@@ -2,12 +2,14 @@
 // parameters in one dialog over the kind's remembered holder and turns the
 // answer into request pairs; receiving and saving are the framework's.
 // Also the holders of the kinds whose dialogs live with the rights layer,
-// and the command registration.
+// and what the command switch registers.
 #pragma once
 
 #include "reports/ReportDialogs.h"
 #include "reports/ReportFramework.h"
 #include "common/pickers/ReportParams.h"
+
+#include <vector>
 
 // ---- holders of the kinds whose records live with their dialogs
 class CZntReportMessagesData : public CZntReportData
@@ -62,12 +64,19 @@ korrin::reportparams::ParamList M2AUsersRequest(const CZntReportM2AUsersData& ho
 korrin::reportparams::ParamList StopOrdersRequest(const CDlgReportStopOrderSelectPeriod& dialog);
 korrin::reportparams::ParamList User2AuthRequest(const CDlgReportSelectUser2Auth& dialog, int user);
 
-// Registers every report command with the command switch; done once when
-// the library loads.
-void RegisterReportCommands();
+// The commands of the "Reports" menu that run a report kind, which the
+// command switch opens with CreateReport.
+std::vector<int> ReportCommands();
+// The report a command runs, over the plug-in's global info and with the
+// kind's holder; null for a command without a kind.
+CReportInterface* CreateReport(CPluginZNT& plugin, int command);
 // Lists the report, lets it fill its parameters and sends it, or removes it
 // again when it asked nothing (the command switch's course).
-void StartReport(CPluginMivo& plugin, CReportInterface* report);
+void StartReport(CPluginZNT& plugin, CReportInterface* report);
+// The automatic expiry notice (its two switches: authorities,
+// certificates) and the administrators-change report, started.
+void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates);
+void StartAdminsChange(CPluginZNT& plugin);
 } // namespace korrin::reports
 
 // A report kind whose AskParams is one function: the dialog over the

@@ -3,8 +3,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/ReferenceCatalog.h"
 #include "rights/DlgUsersRoles.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestInfo.h"
@@ -32,14 +32,6 @@ std::set<CCatalogUsersRoles*>& OpenCatalogs()
     return open;
 }
 
-void RefreshOpenCatalogs(CPluginMivo&, const std::set<int>& modules)
-{
-    // A copy: a catalog may close while it is told.
-    const std::set<CCatalogUsersRoles*> open = OpenCatalogs();
-    for (CCatalogUsersRoles* catalog : open)
-        catalog->UpdateModuleIds(modules);
-}
-
 template <class Value>
 CAlert Pair(const char* name, const Value& value)
 {
@@ -57,13 +49,13 @@ CAlert KeyRow(int roleId)
 
 std::set<int> PluginModules(CGlobalInfo* globalInfo)
 {
-    const auto* plugin = globalInfo ? dynamic_cast<const CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    const korrin::Services* plugin = korrin::ServicesOf(globalInfo);
     return plugin ? plugin->RegisteredModules() : std::set<int>();
 }
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 {
-    return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(globalInfo);
 }
 
 using korrin::refcat::CopyCell;
@@ -84,16 +76,12 @@ CCatalogUsersRoles::CCatalogUsersRoles(CGlobalInfo* globalInfo, bool queryNow)
 CCatalogUsersRoles::CCatalogUsersRoles(CGlobalInfo* globalInfo, const std::set<int>& moduleMarks, bool queryNow)
     : CCatalogPlugin<33>(globalInfo, &EmptyRole(), TABLE_ROLES, queryNow, nullptr), m_model(moduleMarks, globalInfo)
 {
-    if (OpenCatalogs().empty())
-        CPluginMivo::SetRolesCatalogRefresher(&RefreshOpenCatalogs);
     OpenCatalogs().insert(this);
 }
 
 CCatalogUsersRoles::~CCatalogUsersRoles()
 {
     OpenCatalogs().erase(this);
-    if (OpenCatalogs().empty())
-        CPluginMivo::SetRolesCatalogRefresher(nullptr);
     // The panel goes first: it unsubscribes from the model, which goes next.
     DestroyDialogs();
     ClearListRows();
@@ -104,6 +92,14 @@ CCatalogUsersRoles::~CCatalogUsersRoles()
 void CCatalogUsersRoles::UpdateModuleIds(const std::set<int>& modules)
 {
     m_model.SetModuleMarks(modules);
+}
+
+void CCatalogUsersRoles::UpdateOpenCatalogs(const std::set<int>& modules)
+{
+    // A copy: a catalog may close while it is told.
+    const std::set<CCatalogUsersRoles*> open = OpenCatalogs();
+    for (CCatalogUsersRoles* catalog : open)
+        catalog->UpdateModuleIds(modules);
 }
 
 void CCatalogUsersRoles::QueryCatalog(bool wait)
@@ -168,8 +164,8 @@ bool CCatalogUsersRoles::OnGetTableReply(const IRequestInfo* request, CAlert& ro
     }
     if (table == TABLE_USER_ROLES)
     {
-        CPluginMivo* plugin = PluginOf(m_globalInfo);
-        CCatalogMivoUsers* users = plugin ? plugin->GetUsersCatalog(1) : nullptr;
+        korrin::Services* plugin = PluginOf(m_globalInfo);
+        auto* users = plugin ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)) : nullptr;
         auto stop = [&]
         {
             if (list)
@@ -435,8 +431,8 @@ bool CCatalogUsersRoles::SendAdditionalAlert(const std::string& table, const CIn
 
 std::string CCatalogUsersRoles::GetUsersText(const CInfoUsersRole& role, int limit)
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    CCatalogMivoUsers* users = plugin ? plugin->GetUsersCatalog(1) : nullptr;
+    korrin::Services* plugin = PluginOf(m_globalInfo);
+    auto* users = plugin ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)) : nullptr;
     if (users == nullptr || !users->IsDataLoaded())
         return {};
     std::vector<int> unasked;

@@ -86,6 +86,9 @@ public:
     // "ROLE_PERMS"; any other table throws std::invalid_argument.
     bool SendAdditionalAlert(const std::string& table, const CInfoUsersRole& role);
     void UpdateModuleIds(const std::set<int>& modules);
+    // Every open roles catalog takes the modules as its marks: the plug-in
+    // hands them the modules other plug-ins registered when those change.
+    static void UpdateOpenCatalogs(const std::set<int>& modules);
     // The role's own request: {database, function, number, {{"NEWROW",
     // {{"ROLE_NAME", name}, {"FLAGS", flags}}}, [{"KEYROW", {{"ROLE_ID",
     // id}}} for "UpdateTable" only,] {"TABLENAME", "ROLES"}}}.

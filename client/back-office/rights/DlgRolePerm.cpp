@@ -5,9 +5,9 @@
 #include "rights/DlgAddRolePerm.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "common/panels/DlgShowError.h"
-#include "common/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/PluginZNT.h"
@@ -229,8 +229,8 @@ INT_PTR CALLBACK CDlgRolePerm::ClassesPageProc(HWND page, UINT message, WPARAM w
 void CDlgRolePerm::FillOrganizations()
 {
     m_organizations.clear();
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->GetOrganizationsCatalog(&m_organizations);
+    if (korrin::Services* plugin = korrin::TheServices())
+        plugin->CopyOrganizations(&m_organizations);
 }
 
 // ------------------------------------------------------------ the edit base
@@ -402,8 +402,8 @@ int CDlgRolePerm::CheckInputFields(int show)
     ControlsToData();
     CCatalogRolePerm* roles = dynamic_cast<CCatalogRolePerm*>(m_catalog);
     if (roles == nullptr)
-        if (CPluginMivo* plugin = ThePlugin())
-            roles = plugin->GetRolePermCatalog();
+        if (korrin::Services* plugin = korrin::TheServices())
+            roles = dynamic_cast<CCatalogRolePerm*>(plugin->SharedCatalog(CCatalogRolePerm::TABLE_NAME));
     if (roles != nullptr)
     {
         if (!roles->IsDataLoaded())
@@ -446,7 +446,7 @@ void CDlgRolePerm::AfterSave()
 {
     SaveClassRights();
     const bool newsSaved = m_commonPage->SavePerms(m_record.PermId);
-    if (CPluginMivo* plugin = ThePlugin())
+    if (korrin::Services* plugin = korrin::TheServices())
         plugin->UpdateCatalogDialogs(CATALOG_TYPE_TRADE_ROLES);
     if (!newsSaved)
         throw korrin::edit::ReportedError(ERROR_NEWS_RIGHTS);

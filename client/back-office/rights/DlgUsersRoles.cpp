@@ -1,12 +1,13 @@
 #include "rights/DlgUsersRoles.h"
 
-#include "common/CatalogCache.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/CatalogUsersRoles.h"
 #include "kit/DlgEditBase.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
@@ -267,7 +268,7 @@ void CDlgUsersRoles::ShowPage(int index)
 
 std::string CDlgUsersRoles::UserName(int userId) const
 {
-    auto* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     const Mivo::CInfoUser* user = plugin ? plugin->FindUser(userId, false) : nullptr;
     return user ? user->Person.Name.GetFullName() : std::string();
 }
@@ -431,8 +432,8 @@ void CDlgUsersRoles::FillUsers()
 {
     if (m_usersList == nullptr)
         return;
-    auto* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
-    CCatalogMivoUsers* users = plugin ? plugin->GetUsersCatalog(1) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
+    auto* users = plugin ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)) : nullptr;
     if (users == nullptr || !users->RequestMissingUsers(std::vector<int>(m_users.begin(), m_users.end())))
         return;
     for (int userId : m_users)
@@ -442,15 +443,16 @@ void CDlgUsersRoles::FillUsers()
             SetSelectionWithData(m_usersList, userId, TRUE);
         }
     if (GetNRows(m_usersList) > GetNFixedRows(m_usersList))
-        SetSelection(m_usersList, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_usersList), TRUE);
+        SetSelection(m_usersList, korrin::wnd::DefaultIndexByCurrentRow(1, m_usersList), TRUE);
 }
 
 void CDlgUsersRoles::LoadClasses(const CInfoUsersRole& role)
 {
-    auto* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     std::vector<CInfoSecClass> all;
     if (plugin != nullptr)
-        plugin->GetSecClassesCatalog(&all);
+        if (auto* classes = dynamic_cast<CCatalogMivoClass*>(plugin->SharedCatalog(CCatalogMivoClass::TABLE_NAME)))
+            classes->GetClasses(&all);
     if (all.empty())
         return;
     m_classes.clear();
@@ -463,7 +465,7 @@ void CDlgUsersRoles::LoadClasses(const CInfoUsersRole& role)
         for (const auto& entry : m_classes)
             InsLineWithData(m_classesList, entry.first);
         if (GetNRows(m_classesList) > GetNFixedRows(m_classesList))
-            SetSelection(m_classesList, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_classesList), TRUE);
+            SetSelection(m_classesList, korrin::wnd::DefaultIndexByCurrentRow(1, m_classesList), TRUE);
     }
     std::vector<int> checked;
     for (int classId : role.m_classes)
@@ -671,19 +673,19 @@ bool CDlgUsersRoles::ChooseUser(int preselected, int& chosen)
 
 int CDlgUsersRoles::CheckTradeRights(int userId)
 {
-    auto* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     return plugin ? plugin->SendUserRightsCommand("CHECK_TRADE_RIGHTS", userId) : -1;
 }
 
 int CDlgUsersRoles::ResetTradeRights(int userId)
 {
-    auto* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     return plugin ? plugin->SendUserRightsCommand("RESET_TRADE_RIGHTS", userId) : 0;
 }
 
 bool CDlgUsersRoles::IsKnownUser(int userId) const
 {
-    auto* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     return plugin != nullptr && plugin->FindUser(userId, false) != nullptr;
 }
 

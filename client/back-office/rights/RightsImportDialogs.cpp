@@ -4,8 +4,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
@@ -51,18 +51,22 @@ class PluginLookups : public ImportLookups
 public:
     bool HasClasses() override
     {
-        m_classes = ThePlugin() != nullptr ? ThePlugin()->GetSecClassesCatalog() : nullptr;
+        korrin::Services* plugin = korrin::TheServices();
+        m_classes = plugin != nullptr
+                        ? dynamic_cast<CCatalogMivoClass*>(plugin->SharedCatalog(CCatalogMivoClass::TABLE_NAME))
+                        : nullptr;
         return m_classes != nullptr;
     }
     bool LoadUsers(const std::vector<int>& ids) override
     {
-        CPluginMivo* plugin = ThePlugin();
-        CCatalogMivoUsers* users = plugin != nullptr ? plugin->GetUsersCatalog(1) : nullptr;
+        korrin::Services* plugin = korrin::TheServices();
+        auto* users = plugin != nullptr ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)) : nullptr;
         return users != nullptr && users->RequestMissingUsers(ids);
     }
     bool UserKnown(int userId) override
     {
-        return ThePlugin() != nullptr && ThePlugin()->FindUser(userId, false) != nullptr;
+        korrin::Services* plugin = korrin::TheServices();
+        return plugin != nullptr && plugin->FindUser(userId, false) != nullptr;
     }
     int ClassIdByCode(const std::string& code) override
     {
@@ -72,7 +76,8 @@ public:
     {
         CInfoNews news;
         news.m_code = code;
-        return ThePlugin() != nullptr && ThePlugin()->FindNews(&news);
+        korrin::Services* plugin = korrin::TheServices();
+        return plugin != nullptr && plugin->FindNews(&news);
     }
 
 private:
@@ -353,7 +358,7 @@ void CDlgImportUserPerms::FinishImport(bool completed)
     }
     SetDlgItemTextA(IDC_START, korrin::Text(TEXT_START));
     ClearLists();
-    if (CPluginMivo* plugin = ThePlugin())
+    if (korrin::Services* plugin = korrin::TheServices())
         plugin->UpdateCatalogDialogs(m_catalogType);
     EnableControls();
 }
@@ -438,19 +443,4 @@ int CDlgImportShowReport::OnInitDialog(WPARAM wparam, LPARAM lparam)
         return 0;
     }
     return result;
-}
-
-// ---------------------------------------------- the plug-in's instances
-
-CDlg* CPluginMivo::GetImportDialog(int kind)
-{
-    std::unique_ptr<CDlg>& entry = m_importDialogs[kind == IMPORT_NEWS ? 1 : 0];
-    if (!entry)
-    {
-        if (kind == IMPORT_NEWS)
-            entry = std::make_unique<CDlgImportUserNewsPerms>(m_globalInfo.get());
-        else
-            entry = std::make_unique<CDlgImportUserClientCodesPerms>(m_globalInfo.get());
-    }
-    return entry.get();
 }

@@ -10,7 +10,6 @@
 // User-interface thread only.
 #pragma once
 
-#include "common/ReplyRouting.h"
 #include "rights/RightsImport.h"
 #include "rights/RightsImportDialogsIds.h"
 
@@ -20,7 +19,23 @@
 #include <set>
 #include <string>
 
+class CAlert;
 class IRequestInfo;
+
+namespace korrin
+{
+// What the plug-in's reply router needs of a tool dialog that sends
+// rights-import commands (table "IMPORT"); it finds the dialog by it.
+class IRightsImportRouting
+{
+public:
+    virtual ~IRightsImportRouting() = default;
+    virtual void OnImportReply(const IRequestInfo& request, CAlert& data) = 0;
+    // A reply the server marked as failed, after the plug-in showed its
+    // text: the server dropped the run's session.
+    virtual void OnImportFailed(const IRequestInfo&) {}
+};
+} // namespace korrin
 
 namespace korrin::rightsimport
 {

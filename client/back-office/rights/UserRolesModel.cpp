@@ -1,6 +1,6 @@
 #include "rights/UserRolesModel.h"
 
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RoleRecords.h"
@@ -47,7 +47,7 @@ const std::map<int, std::set<int>>& UserRolesModel::Registered() const
     static const std::map<int, std::set<int>> none;
     if (m_globalInfo == nullptr)
         return none;
-    const auto* plugin = dynamic_cast<const CPluginMivo*>(m_globalInfo->GetPluginInfo());
+    const korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     return plugin ? plugin->GetModuleGroupsMap() : none;
 }
 

@@ -4,7 +4,7 @@
 #include "users/DlgUser.h"
 #include "kit/Link.h"
 #include "users/PermsEditor.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 #include "users/UserCardRules.h"
 #include "common/Vocabulary.h"
@@ -346,7 +346,7 @@ bool CDlgUser::CheckClientCodes()
 {
     if ((m_secPerm == m_secPermOrig && m_secFirm == m_secFirmOrig) || !m_hasRecord)
         return true;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return true;
     std::vector<std::string> codes, classes;

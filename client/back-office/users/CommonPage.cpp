@@ -7,12 +7,13 @@
 #include "common/panels/DlgMivoModules.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
 #include "users/DlgUser.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/MyRolePerms.h"
+#include "velcore/PluginZNT.h"
 
 #include <commctrl.h>
 #include <rowvane.h>
@@ -136,9 +137,9 @@ std::string ItemText(HWND page, int id)
     return text;
 }
 
-CPluginMivo* PluginOf(CGlobalInfo* info)
+korrin::Services* PluginOf(CGlobalInfo* info)
 {
-    return info != nullptr ? dynamic_cast<CPluginMivo*>(info->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(info);
 }
 
 void Refresh(CDlgUser& card)
@@ -176,7 +177,7 @@ void EditModules(CDlgUser& card, HWND page, int kind)
 
 void EditSendRights(CDlgUser& card)
 {
-    CPluginMivo* plugin = PluginOf(card.GetGlobalInfo());
+    korrin::Services* plugin = PluginOf(card.GetGlobalInfo());
     CInfoSendMsg& send = card.WorkingSendMsg();
     std::string fullName;
     std::string organisation;
@@ -421,7 +422,7 @@ void KeepModulesOfKind(korrin::ModulesSet& modules, int kind)
 bool DefaultEndDate(CGlobalInfo* globalInfo, const SYSTEMTIME& begin, SYSTEMTIME& end)
 {
     end = begin;
-    CPluginMivo* plugin = PluginOf(globalInfo);
+    korrin::Services* plugin = PluginOf(globalInfo);
     if (plugin == nullptr)
         return false;
     // The plug-in's catalog when one is open; else one is read and kept by
@@ -432,10 +433,10 @@ bool DefaultEndDate(CGlobalInfo* globalInfo, const SYSTEMTIME& begin, SYSTEMTIME
     if (validity == nullptr)
     {
         auto own = std::make_unique<CCatalogAuthorityValidity>(globalInfo);
-        plugin->AddCatalog(own.get());
+        plugin->PluginBase().AddCatalog(own.get());
         if (!own->Load(CCatalogAuthorityValidity::LOAD_READ))
         {
-            plugin->RemoveCatalog(own.get());
+            plugin->PluginBase().RemoveCatalog(own.get());
             return false;
         }
         validity = own.release();

@@ -2,8 +2,8 @@
 
 #include "tables/CatalogRows.h"
 #include "common/pickers/DlgSelectOrganization.h"
-#include "common/PluginMivo.h"
 #include "common/pickers/TableSettingsStore.h"
+#include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
 
@@ -21,9 +21,9 @@ constexpr std::array<_COLUMN_PARAM, 3> COLUMNS = {{
     {2, 24506, 380, 6},
 }};
 
-CPluginMivo* PluginOf(CGlobalInfo* info)
+korrin::Services* PluginOf(CGlobalInfo* info)
 {
-    return info != nullptr ? dynamic_cast<CPluginMivo*>(info->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(info);
 }
 } // namespace
 
@@ -99,8 +99,9 @@ int CDlgClientsOFEditList::OnInitDialog(WPARAM wparam, LPARAM lparam)
     m_listReady = true;
     SetDlgItemTextA(IDC_USER, m_userName);
     SetDlgItemTextA(IDC_USER_ORG, m_userOrganisation);
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
-        if (CCatalogMivoOrganization* catalog = plugin->GetOrganizationsCatalog())
+    if (korrin::Services* plugin = PluginOf(m_globalInfo))
+        if (auto* catalog =
+                dynamic_cast<CCatalogMivoOrganization*>(plugin->SharedCatalog(CCatalogMivoOrganization::TABLE_NAME)))
             m_catalogName = catalog->GetCatalogTitle();
     TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
     Fill();
@@ -179,7 +180,7 @@ bool CDlgClientsOFEditList::Add()
 {
     const Mivo::CInfoOrg* selected = Selected();
     const int chosen = ChooseOrganisation(selected != nullptr ? selected->OrgId : -1);
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     if (chosen < 0 || plugin == nullptr || m_working.count(chosen) != 0)
         return false;
     Mivo::CInfoOrg organisation(chosen);
@@ -192,11 +193,11 @@ bool CDlgClientsOFEditList::Add()
 
 bool CDlgClientsOFEditList::AddAll()
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     if (plugin == nullptr)
         return false;
     korrin::OrganizationsMap all;
-    plugin->GetOrganizationsCatalog(&all);
+    plugin->CopyOrganizations(&all);
     m_working = Organisations(all.begin(), all.end());
     Fill();
     return true;

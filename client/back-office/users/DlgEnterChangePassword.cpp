@@ -1,8 +1,9 @@
 #include "users/DlgEnterChangePassword.h"
 
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
+#include "velcore/PluginZNT.h"
 #include "velcore/RecordShape.h"
 
 #include <algorithm>
@@ -134,23 +135,23 @@ CDlgEnterChangePassword::CDlgEnterChangePassword(CGlobalInfo* globalInfo, const 
 {
     if (m_login.m_rsaUserName.empty())
         m_login.m_validityTerm = kNewLoginDays;
-    if (CPluginMivo* plugin = ThePlugin())
+    if (korrin::Services* plugin = korrin::TheServices())
     {
         m_minPasswordLength = plugin->GetMinPasswordLength();
         // Connection events reach the dialog while it is open.
-        plugin->AddDialog(this, -1);
+        plugin->PluginBase().AddDialog(this, -1);
     }
     m_loginCheck = [](int recordId, const std::string& name)
     {
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         return plugin != nullptr && plugin->GetRsaSecurName(recordId, nullptr, name.c_str());
     };
 }
 
 CDlgEnterChangePassword::~CDlgEnterChangePassword()
 {
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->DeleteDialog(this);
+    if (korrin::Services* plugin = korrin::TheServices())
+        plugin->PluginBase().DeleteDialog(this);
     if (m_requirementsFont != nullptr)
         DeleteObject(m_requirementsFont);
     if (m_invalidBrush != nullptr)

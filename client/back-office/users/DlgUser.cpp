@@ -8,8 +8,9 @@
 
 #include "common/AuthorityUpdater.h"
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "users/SecurityPage.h"
 #include "kit/Text.h"
 #include "users/UserCardRules.h"
@@ -325,8 +326,9 @@ void CDlgUser::ForgetUser(int userId)
 
 int CDlgUser::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->GetSecClassesCatalog(&m_classes);
+    if (korrin::Services* plugin = korrin::TheServices())
+        if (auto* classes = dynamic_cast<CCatalogMivoClass*>(plugin->SharedCatalog(CCatalogMivoClass::TABLE_NAME)))
+            classes->GetClasses(&m_classes);
     CreatePages();
     QueryMsgGroupList(-1);
     EnableControls(CurrentRow());
@@ -1020,7 +1022,7 @@ void CDlgUser::ImportRights()
         EnableControls(CurrentRow());
         return;
     }
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     const Mivo::CInfoUser* source = plugin != nullptr ? plugin->FindUser(dialog.GetUserId(), false) : nullptr;
     if (source == nullptr || source->UserId <= 0)
     {
@@ -1089,7 +1091,7 @@ void CDlgUser::SelectMasterUser()
 
 bool CDlgUser::LoadModuleList(korrin::ModulesSet& modules, int kind)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     korrin::ModulesSet particular;
     if (plugin == nullptr || !plugin->GetUserMivoModules(-1, &modules, &particular))
         return false;
@@ -1102,7 +1104,7 @@ void CDlgUser::RefreshOrgCache()
     if (!m_hasRecord)
         return;
     m_sendOrgs.clear();
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return;
     for (int id : m_sendMsg.m_traderOrgs)
@@ -1412,7 +1414,7 @@ bool CDlgUser::QueryParents()
 
 bool CDlgUser::QueryAdminAccess()
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     m_isAdmin = plugin != nullptr && m_hasRecord && !IsInsertMode(nullptr) && Connected() &&
                 plugin->CheckAdminAccess(m_record.UserId);
     return m_isAdmin;
@@ -1425,7 +1427,7 @@ bool CDlgUser::LoadRsaSecurName(int userId)
     m_loginOrig = m_login;
     if (IsInsertMode(nullptr))
         return true;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     CInfoRsaSecurName read;
     if (plugin == nullptr || !plugin->GetRsaSecurName(userId, &read, nullptr))
         return false;
@@ -1447,7 +1449,7 @@ bool CDlgUser::LoadModules(int userId)
     const int edited = EditedId();
     m_refresh[TYPE_MODULES].SetUID(edited);
     m_moduleRights3.clear();
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     korrin::ModulesSet modules;
     if (plugin == nullptr || !plugin->GetUserMivoModules(userId, &modules, &m_moduleRights3))
         return false;
@@ -1734,7 +1736,7 @@ void CDlgUser::ReadSendMsg(CAlert& rows, int count, int uid)
         MarkLoaded(TYPE_CLIENTS_OF, uid);
     }
     m_sendOrgs.clear();
-    if (CPluginMivo* plugin = ThePlugin())
+    if (korrin::Services* plugin = korrin::TheServices())
         for (int id : m_sendMsg.m_traderOrgs)
         {
             Mivo::CInfoOrg org;

@@ -1,6 +1,6 @@
 #include "users/DlgUserFilters.h"
 
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -457,7 +457,7 @@ bool WritePresetsFile(const std::string& path, const NamedUserFilters& presets, 
 
 std::string PresetsFilePath()
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr)
         return {};
     const std::string folder = plugin->GetPluginFolder();

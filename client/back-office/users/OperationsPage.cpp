@@ -3,7 +3,7 @@
 #include "common/pickers/CheckListCells.h"
 #include "users/DlgUser.h"
 #include "users/PermsEditor.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -154,7 +154,7 @@ void FillClasses(HWND list, const std::vector<CInfoSecClass>& classes)
 void FillFirms(HWND page)
 {
     HWND combo = GetDlgItem(page, IDC_OPS_FIRMS);
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (combo == nullptr || plugin == nullptr)
         return;
     const std::string previous = ItemText(page, IDC_OPS_FIRMS);
@@ -261,7 +261,7 @@ INT_PTR CALLBACK OperationsPageProc(HWND page, UINT message, WPARAM wparam, LPAR
     case WM_SHOWWINDOW:
         if (wparam != 0)
         {
-            CPluginMivo* plugin = ThePlugin();
+            korrin::Services* plugin = korrin::TheServices();
             const char delimiter = plugin != nullptr ? plugin->GetClientCodeDelimiter() : ',';
             SetDlgItemTextA(page, IDC_CODES_GROUP, korrin::FormatTextId(TEXT_CODES_GROUP, delimiter).c_str());
         }
@@ -454,7 +454,7 @@ void CDlgUser::OnOperationsCommand(HWND page, int id, unsigned code)
     {
         if (code != BN_CLICKED || !Ask(page, korrin::Text(TEXT_ASK_OPERATION)))
             break;
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         const char delimiter = plugin != nullptr ? plugin->GetClientCodeDelimiter() : ',';
         std::set<std::string> codes;
         std::vector<std::string> invalid;
@@ -625,7 +625,7 @@ void CDlgUser::ApplyTemplateToUser(const CInfoTemplate& chosen)
         setAccess(IDC_DESKTOP_ACCESS, chosen.GetCkeckStateForMivo());
     }
     // Module rights, over the modules the plug-in knows.
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     korrin::ModulesSet all;
     korrin::ModulesSet particular;
     if (plugin != nullptr && plugin->GetUserMivoModules(-1, &all, &particular))

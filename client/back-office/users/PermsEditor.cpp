@@ -3,7 +3,8 @@
 #include "tables/CatalogCells.h"
 #include "tables/CatalogRows.h"
 #include "users/forms/PermFormSet.h"
-#include "common/PluginMivo.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -298,9 +299,9 @@ using korrin::rights::IDC_SHOW_MARKETS;
 
 namespace
 {
-CPluginMivo* PluginOf(CGlobalInfo* info)
+korrin::Services* PluginOf(CGlobalInfo* info)
 {
-    return info != nullptr ? dynamic_cast<CPluginMivo*>(info->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(info);
 }
 
 // The row of a class with its code lists, as a working copy sees it.
@@ -468,12 +469,13 @@ void CPermsEditor::BuildRows(const CInfoUserSecClient& client, const CInfoUserSe
         market.GetMarketPerm()->m_marketModes = nullptr;
     }
     m_marketRows.clear();
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     std::vector<CInfoSecClass> classes;
     // The classes catalog carries each class's market name; the markets
     // catalog is not asked for (a card that is only filled reads no more).
     if (plugin != nullptr)
-        plugin->GetSecClassesCatalog(&classes);
+        if (auto* catalog = dynamic_cast<CCatalogMivoClass*>(plugin->SharedCatalog(CCatalogMivoClass::TABLE_NAME)))
+            catalog->GetClasses(&classes);
     const bool russian = IsRussian();
     auto& codes = client.m_clientCodes.GetMapOfClientCodes();
     auto& firms = const_cast<CInfoUserSecFirm&>(firm);
@@ -747,7 +749,7 @@ bool CPermsEditor::ChangeRights(const std::vector<int>& rows, bool grant)
         pair.timeAndSales = pair.timeAndSales || row == ROW_TIME_AND_SALES;
     }
     const LetterPair* pairArgument = rows.empty() ? nullptr : &pair;
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     const bool vlk = plugin != nullptr && plugin->VlkFeatures();
     const bool nonSubbroker = NonSubbroker();
     bool changed = false;
@@ -864,7 +866,7 @@ bool CPermsEditor::ApplyTemplate(const CInfoTemplate& rightsTemplate)
 
 bool CPermsEditor::IsKnownFirm(const std::string& code) const
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    korrin::Services* plugin = PluginOf(m_globalInfo);
     if (plugin == nullptr)
         return false;
     const std::string lower = korrin::perms::Lower(code);

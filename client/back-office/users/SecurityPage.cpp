@@ -4,7 +4,7 @@
 #include "common/catalogs/CatalogVENDLE.h"
 #include "users/DlgUser.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "users/SecurityDialogs.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
@@ -165,8 +165,9 @@ void ShowWnd(HWND window, bool on)
 // catalog.
 bool IsVendleAdmin(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
-    CCatalogVENDLE* vendle = plugin != nullptr ? plugin->GetVendleCatalog() : nullptr;
+    korrin::Services* plugin = korrin::TheServices();
+    auto* vendle =
+        plugin != nullptr ? dynamic_cast<CCatalogVENDLE*>(plugin->SharedCatalog(CCatalogVENDLE::TABLE_NAME)) : nullptr;
     const Mivo::CInfoVendle* admin = vendle != nullptr ? vendle->FindById(userId) : nullptr;
     if (admin == nullptr)
         return false;
@@ -512,7 +513,7 @@ void CSecurityPage::FillProviderCombo()
     const Mivo::CInfoUser* user = User();
     if (combo == nullptr || user == nullptr || SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0)
         return;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     for (const CryptoProviderInfo& provider : CRYPTO_PROVIDERS)
     {
         if (std::find(std::begin(NEVER_OFFERED), std::end(NEVER_OFFERED), provider.type) != std::end(NEVER_OFFERED))
@@ -906,8 +907,9 @@ void CSecurityPage::ApplyKeyTime(const FILETIME& keyTime, bool productKeys)
 {
     if (keyTime.dwLowDateTime == 0 && keyTime.dwHighDateTime == 0)
         return;
-    CPluginMivo* plugin = ThePlugin();
-    CCatalogAuthorityValidity* validity = plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
+    korrin::Services* plugin = korrin::TheServices();
+    auto* validity =
+        plugin != nullptr ? dynamic_cast<CCatalogAuthorityValidity*>(plugin->AuthorityValidityCatalog(false)) : nullptr;
     if (validity == nullptr)
         return;
     const DATE_INFO& rule = productKeys ? validity->GetCurrent().m_onRsa : validity->GetCurrent().m_onCert;

@@ -2,8 +2,8 @@
 
 #include "users/DlgCopyClear.h"
 #include "common/panels/DlgShowError.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/ListHelpers.h"
@@ -65,14 +65,13 @@ const RolesMap& CUserTradeRolesPage::Map(bool make) const
 {
     if (m_rolesOverride != nullptr)
         return *m_rolesOverride;
-    auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     if (plugin == nullptr)
         return EmptyRoles();
     // Only what a person does opens the catalog; showing a loaded set uses
     // it when it is open.
-    CCatalogRolePerm* catalog =
-        make ? plugin->GetRolePermCatalog()
-             : dynamic_cast<CCatalogRolePerm*>(plugin->FindCatalogByTable(CCatalogRolePerm::TABLE_NAME));
+    auto* catalog = dynamic_cast<CCatalogRolePerm*>(make ? plugin->SharedCatalog(CCatalogRolePerm::TABLE_NAME)
+                                                         : plugin->FindCatalogByTable(CCatalogRolePerm::TABLE_NAME));
     return catalog != nullptr ? catalog->GetObjectsMap() : EmptyRoles();
 }
 

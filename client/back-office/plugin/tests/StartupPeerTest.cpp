@@ -276,6 +276,38 @@ TEST_F(KorrinStartupPeer, OptionsUnderAnotherNameChangeNothing)
     EXPECT_EQ(plugin.GetMainFortsId(), "");
 }
 
+// The windows read the options through the plug-in's services: the values
+// the last options reply gave, the defaults before one.
+TEST_F(KorrinStartupPeer, TheServicesAnswerTheOptionsOfTheReply)
+{
+    Connect({{"GetOptions", OptionsAnswer("MivoOptions",
+                                          {{"PageSize", "250"},
+                                           {"ClientCodeDelimiter", "_"},
+                                           {"VLKFeatures", "1"},
+                                           {"VLKVersion", "2"},
+                                           {"WarningOnManagerTemplate", "2"},
+                                           {"CanEditMoreUserRights", "101,102"},
+                                           {"min_password_length", "12"}},
+                                          nullptr)}});
+    TestMivo plugin;
+    korrin::Services& services = plugin;
+    EXPECT_EQ(services.GetPageSize(), 10000);
+    EXPECT_EQ(services.GetMinPasswordLength(), 8);
+    EXPECT_TRUE(services.WarnOnManagerTemplate());
+    plugin.GetOptions();
+    EXPECT_EQ(services.GetPageSize(), 250);
+    EXPECT_EQ(services.GetClientCodeDelimiter(), '_');
+    EXPECT_TRUE(services.VlkFeatures());
+    EXPECT_TRUE(services.IsVlkVersion2());
+    EXPECT_FALSE(services.WarnOnManagerTemplate());
+    EXPECT_EQ(services.GetMoreRightsEditors(), "101,102");
+    EXPECT_EQ(services.GetMinPasswordLength(), 12);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    // The core's lists the features add their dialogs and reports to are
+    // the plug-in's own.
+    EXPECT_EQ(&services.PluginBase(), static_cast<CPluginZNT*>(&plugin));
+}
+
 TEST_F(KorrinStartupPeer, ResetFieldsGoBackAndOthersStay)
 {
     std::vector<std::pair<std::string, std::string>> first = {{"PageSize", "20"},

@@ -4,7 +4,7 @@
 #include "kit/ReferenceCatalog.h"
 #include "users/catalog/DlgActiveUsers.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "common/Vocabulary.h"
 
 #include "Domain/AlertForm.h"
@@ -74,16 +74,16 @@ CCatalogActiveUsers::~CCatalogActiveUsers()
 
 const Mivo::CInfoUser* CCatalogActiveUsers::LookUpUser(int userId, bool request)
 {
-    CPluginMivo* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     return plugin ? plugin->FindUser(userId, request) : nullptr;
 }
 
 void CCatalogActiveUsers::FetchMissingUsers(const std::vector<int>& userIds)
 {
-    CPluginMivo* plugin = m_globalInfo ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
     if (userIds.empty() || plugin == nullptr)
         return;
-    if (CCatalogMivoUsers* users = plugin->GetUsersCatalog(1))
+    if (auto* users = dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)))
         users->RequestMissingUsers(userIds);
 }
 

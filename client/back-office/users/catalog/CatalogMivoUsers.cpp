@@ -5,7 +5,6 @@
 #include "users/catalog/ExportUsers.h" // exports
 
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
 #include "kit/Text.h"
 #include "common/catalogs/UserFilterRequests.h"
 #include "users/catalog/UserListLoader.h"

@@ -2,13 +2,14 @@
 
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "users/DlgUserFilters.h"
-#include "common/PluginMivo.h"
 #include "common/catalogs/UserFilterRequests.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/PluginZNT.h"
 
 #include "commctrl.h"
 #include "rowvane.h"
@@ -283,7 +284,7 @@ public:
 
     unsigned PageSize() override
     {
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         const int size = plugin != nullptr ? plugin->GetPageSize() : 0;
         return size > 0 ? static_cast<unsigned>(size) : 1u;
     }
@@ -435,8 +436,8 @@ ExportUsers::ExportUsers(CGlobalInfo* globalInfo, CCatalogMivoUsers* catalog)
 ExportUsers::ExportUsers(CGlobalInfo* globalInfo, std::unique_ptr<IUsersExportSource> source)
     : CDlg(DIALOG_ID, globalInfo), m_source(std::move(source))
 {
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->AddDialog(this, 0);
+    if (korrin::Services* plugin = korrin::TheServices())
+        plugin->PluginBase().AddDialog(this, 0);
     Construct();
 }
 

@@ -1,8 +1,8 @@
 #include "users/forms/BaseForm.h"
 #include "users/forms/CodeForms.h"
 
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 #include "rowvane.h"
 
 #include "velcore/Dlg.h"
@@ -100,7 +100,7 @@ FormOptions OptionsOf()
     const MyRolePerms& rights = MyRolePerms::Instance();
     options.subbroker = rights.IsSubbroker();
     options.canEditUsers = rights.CanEdit(101, false);
-    if (CPluginMivo* plugin = ThePlugin())
+    if (korrin::Services* plugin = korrin::TheServices())
     {
         if (plugin->GetClientCodeDelimiter() != '\0')
             options.delimiter = plugin->GetClientCodeDelimiter();

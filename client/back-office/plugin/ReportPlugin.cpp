@@ -1,4 +1,5 @@
 // The plug-in's part in its reports' life.
+#include "common/CommandSwitch.h"
 #include "common/PluginMivo.h"
 #include "reports/ReportKinds.h"
 
@@ -9,10 +10,26 @@
 
 namespace
 {
+// Every report command opens its kind through the command switch; the
+// plug-in starts the expiry notice and the administrators-change report.
+void RegisterReportCommands()
+{
+    for (int command : korrin::reports::ReportCommands())
+        korrin::RegisterReportCreator(command, [](CPluginMivo& plugin, int made)
+                                      { return korrin::reports::CreateReport(plugin, made); });
+    CPluginMivo::SetReportStarters(
+        [](CPluginMivo& plugin)
+        {
+            korrin::reports::StartExpiryNotice(plugin, plugin.NoticeAuthorities() != 0,
+                                               plugin.NoticeCertificates() != 0);
+        },
+        [](CPluginMivo& plugin) { korrin::reports::StartAdminsChange(plugin); });
+}
+
 // This file is linked wherever the plug-in object is (it holds one of its
 // virtual operations), so the report commands are known wherever the
 // plug-in runs.
-const bool g_reportsRegistered = (korrin::reports::RegisterReportCommands(), true);
+const bool g_reportsRegistered = (RegisterReportCommands(), true);
 } // namespace
 
 bool CPluginMivo::CheckAllertForError(char* data, int length)
