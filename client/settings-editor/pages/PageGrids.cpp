@@ -98,6 +98,22 @@ void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, v
     }
 }
 
+void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+{
+    if (key == VK_INSERT)
+    {
+        key = 0;
+        add.Click();
+    }
+    else if (key == VK_DELETE)
+    {
+        if (grid.EditorMode() && !vcl::Trim(EditedText(grid)).empty())
+            return;
+        key = 0;
+        del.Click();
+    }
+}
+
 vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length)
 {
     return text.size() > length ? text.substr(0, length) : text;

@@ -40,6 +40,9 @@ void SetDataRows(vcl::TStringGrid& grid, int count);
 // editor is open on a row whose code (column 0) is not blank, where the key
 // edits the text; the key is taken where it acted.
 void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
+// The same, but the text that keeps Delete is the open editor's (what the
+// user is typing in the current cell), whichever column it edits.
+void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
 // The text cut to length characters.
 vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
 // The edit's number: blank gives notSet; false for a text that is not a

@@ -26,6 +26,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
@@ -1443,12 +1444,7 @@ void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClientLeveragePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClientLeveragePage();
-    return page;
+    return MountPage<TClientLeveragePage>(sheet, &TClientLeveragePage::FillClientLeveragePage, model);
 }
 
 } // namespace scrivel

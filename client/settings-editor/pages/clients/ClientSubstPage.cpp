@@ -3,6 +3,7 @@
 #include "pages/PageGrids.h"
 #include "dialogs/Dialogs.h"
 #include "model/CodeValidators.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -53,6 +54,21 @@ AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter)
         return Text(TextId::ClientCodeDelimiter);
     if (code.find(' ') != AnsiString::npos)
         return Text(TextId::ClientCodeBlank);
+    return {};
+}
+
+AnsiString AskNewClientCode(const AnsiString& prompt)
+{
+    const char delimiter = QueryCharDelimiter();
+    AnsiString code;
+    InputClientCode(Text(TextId::FramesAddingNewElement), prompt, "", delimiter, code);
+    code = Trim(code);
+    if (code.empty())
+        return code;
+    const AnsiString problem = CodeCharactersProblem(code, delimiter);
+    if (problem.empty())
+        return code;
+    ShowMessage(problem);
     return {};
 }
 
@@ -262,12 +278,7 @@ void TClientSubstPage::cBoxChangeClientCodesStrictClick(TObject*)
 
 TClientSubstPage* MountClientSubstPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClientSubstPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClientSubstPage();
-    return page;
+    return MountPage<TClientSubstPage>(sheet, &TClientSubstPage::FillClientSubstPage, model);
 }
 
 } // namespace scrivel

@@ -28,6 +28,11 @@ AnsiString SubstitutionCodeProblem(const AnsiString& code, bool account, char de
 // reason for the host's delimiter or a character that breaks a line of the
 // file, the blank reason for a blank; empty when the code can be kept.
 AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter);
+// A new client code asked through the input box (the adding caption, the
+// prompt given, the host's delimiter refused as typed), trimmed; empty when
+// none was given or when the one given has a CodeCharactersProblem, which
+// has then been shown.
+AnsiString AskNewClientCode(const AnsiString& prompt);
 
 class TClientSubstPage : public vcl::TFrame
 {

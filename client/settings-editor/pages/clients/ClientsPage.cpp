@@ -1,6 +1,7 @@
 #include "pages/clients/ClientsPage.h"
 
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include <algorithm>
 #include <cstdlib>
@@ -919,18 +920,7 @@ void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WOR
         }
         return;
     }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        list.add.Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        list.del.Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, list.add, list.del);
 }
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
@@ -2048,12 +2038,7 @@ void TClientsPage::VolumeBasedCommissionExit(TObject* sender)
 
 TClientsPage* MountClientsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClientsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClients();
-    return page;
+    return MountPage<TClientsPage>(sheet, &TClientsPage::FillClients, model);
 }
 
 void EnsureClientIndexes(TOptDealer& model)

@@ -17,6 +17,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "resources/Texts.h"
@@ -1019,12 +1020,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
 
 TCreditLagPage* MountCreditLagPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TCreditLagPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillCreditLagPage();
-    return page;
+    return MountPage<TCreditLagPage>(sheet, &TCreditLagPage::FillCreditLagPage, model);
 }
 
 } // namespace scrivel

@@ -13,6 +13,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -187,18 +188,7 @@ void TCvalInvestorsPage::strGrdClientsCvalKeyDown(TObject* sender, WORD& key, TS
     TStringGrid& grid = *strGrdClientsCval;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientsCvalKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientsCvalAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnClientsCvalDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnClientsCvalAdd, *bBtnClientsCvalDel);
 }
 
 void TCvalInvestorsPage::strGrdClientsCvalKeyPress(TObject*, char& key)
@@ -360,12 +350,7 @@ void TCvalInvestorsPage::frmComplexFIApprovedClientsGlobalExit(TObject* sender)
 
 TCvalInvestorsPage* MountCvalInvestorsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TCvalInvestorsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillCvalInvestorsPage();
-    return page;
+    return MountPage<TCvalInvestorsPage>(sheet, &TCvalInvestorsPage::FillCvalInvestorsPage, model);
 }
 
 } // namespace scrivel

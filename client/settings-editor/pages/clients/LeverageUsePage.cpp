@@ -12,6 +12,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -533,12 +534,7 @@ void TLeverageUsePage::pnlIgnoreShortPriceCheckPeriodExit(TObject*)
 
 TLeverageUsePage* MountLeverageUsePage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TLeverageUsePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillLeverageUsePage();
-    return page;
+    return MountPage<TLeverageUsePage>(sheet, &TLeverageUsePage::FillLeverageUsePage, model);
 }
 
 } // namespace scrivel

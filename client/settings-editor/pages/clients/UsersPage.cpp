@@ -20,6 +20,7 @@
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageFrames.h"
 #include "utils/RowAdders.h"
@@ -635,16 +636,7 @@ void TUsersPage::strGrdUserListKeyDown(TObject* sender, WORD& key, TShiftState s
             grid.FocusCell(0, found);
         return;
     }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnUserListAdd->Click();
-    }
-    else if (key == VK_DELETE && !(grid.EditorMode() && !Trim(EditedText(grid)).empty()))
-    {
-        key = 0;
-        bBtnUserListDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnUserListAdd, *bBtnUserListDel);
 }
 
 void TUsersPage::strGrdUserListKeyPress(TObject*, char& key)
@@ -908,18 +900,9 @@ void TUsersPage::PreTradeAddClick(TObject*)
     TUserDE* user = CurrentUser();
     if (user == nullptr || frmUserPreTrade == nullptr)
         return;
-    const char delimiter = QueryCharDelimiter();
-    AnsiString code;
-    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::FrameSetClientCodePrompt), "", delimiter, code);
-    code = Trim(code);
+    const AnsiString code = AskNewClientCode(Text(TextId::FrameSetClientCodePrompt));
     if (code.empty())
         return;
-    const AnsiString problem = CodeCharactersProblem(code, delimiter);
-    if (!problem.empty())
-    {
-        ShowMessage(problem);
-        return;
-    }
     TPretradeUserTags& entry = PretradeTagsOf(user->UserId);
     auto row = std::make_unique<TPretradeClientTag>();
     row->client = code;
@@ -1072,12 +1055,7 @@ void TUsersPage::pnlVoiceCommByClassesExit(TObject*)
 
 TUsersPage* MountUsersPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TUsersPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillUsersPage();
-    return page;
+    return MountPage<TUsersPage>(sheet, &TUsersPage::FillUsersPage, model);
 }
 
 } // namespace scrivel

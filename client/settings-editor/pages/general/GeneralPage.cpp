@@ -1,6 +1,7 @@
 #include "pages/general/GeneralPage.h"
 
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
@@ -1165,12 +1166,7 @@ void TGeneralPage::FillGeneral(bool reset)
 
 TGeneralPage* MountGeneralPage(TWinControl* sheet, TOptDealer& model, const TGeneralPageLinks& links)
 {
-    auto* page = new TGeneralPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model, links);
-    page->FillGeneral(true);
-    return page;
+    return MountPage<TGeneralPage>(sheet, [](TGeneralPage& page) { page.FillGeneral(true); }, model, links);
 }
 
 } // namespace scrivel

@@ -3,6 +3,7 @@
 #include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SettleTagGrid.h"
 
 #include <algorithm>
@@ -509,12 +510,7 @@ void TOtherOptionsPage::bBtnPriceOrderForSecursDelClick(TObject*)
 
 TOtherOptionsPage* MountOtherOptionsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TOtherOptionsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillOthers();
-    return page;
+    return MountPage<TOtherOptionsPage>(sheet, &TOtherOptionsPage::FillOthers, model);
 }
 
 } // namespace scrivel

@@ -11,6 +11,7 @@
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
@@ -614,12 +615,7 @@ void TAdditionalLimitsPage::pnlAddCommonSecTrdAccExit(TObject*)
 
 TAdditionalLimitsPage* MountAdditionalLimitsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TAdditionalLimitsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillAdditionalLimitsPage();
-    return page;
+    return MountPage<TAdditionalLimitsPage>(sheet, &TAdditionalLimitsPage::FillAdditionalLimitsPage, model);
 }
 
 } // namespace scrivel

@@ -23,6 +23,7 @@
 #include "model/TextUtils.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
@@ -1041,12 +1042,7 @@ void TBrokerCommissionPage::frmBrokCommAccountingTagsExit(TObject*)
 
 TBrokerCommissionPage* MountBrokerCommissionPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TBrokerCommissionPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillBrokerCommissionPage();
-    return page;
+    return MountPage<TBrokerCommissionPage>(sheet, &TBrokerCommissionPage::FillBrokerCommissionPage, model);
 }
 
 } // namespace scrivel

@@ -1,5 +1,7 @@
 #include "pages/limits/LimitCorrectionPage.h"
 
+#include "pages/PageMount.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -60,12 +62,7 @@ void TLimitCorrectionPage::cBoxCheckLimitCorrectionClick(TObject*)
 
 TLimitCorrectionPage* MountLimitCorrectionPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TLimitCorrectionPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillLimitCorrectionPage();
-    return page;
+    return MountPage<TLimitCorrectionPage>(sheet, &TLimitCorrectionPage::FillLimitCorrectionPage, model);
 }
 
 } // namespace scrivel

@@ -8,6 +8,7 @@
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -111,19 +112,7 @@ void TMinClientAssetsPage::strGrdMinClientAssetsKeyDown(TObject* sender, WORD& k
         return;
     if (Modified(shift))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnMinClientAssetsAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        // A cell being typed keeps its Delete.
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnMinClientAssetsDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnMinClientAssetsAdd, *bBtnMinClientAssetsDel);
 }
 
 void TMinClientAssetsPage::strGrdMinClientAssetsKeyPress(TObject*, char& key)
@@ -228,12 +217,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
 
 TMinClientAssetsPage* MountMinClientAssetsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TMinClientAssetsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillMinClientAssetsPage();
-    return page;
+    return MountPage<TMinClientAssetsPage>(sheet, &TMinClientAssetsPage::FillMinClientAssetsPage, model);
 }
 
 } // namespace scrivel

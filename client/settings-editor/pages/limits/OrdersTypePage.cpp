@@ -5,6 +5,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "resources/Texts.h"
 
 using namespace vcl;
@@ -137,12 +138,7 @@ void TOrdersTypePage::memAuctionExit(TObject*)
 
 TOrdersTypePage* MountOrdersTypePage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TOrdersTypePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillOrdersTypePage();
-    return page;
+    return MountPage<TOrdersTypePage>(sheet, &TOrdersTypePage::FillOrdersTypePage, model);
 }
 
 } // namespace scrivel

@@ -18,6 +18,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -454,12 +455,7 @@ void TOrdersVolumePage::memNonCompBidShareRestrictionExit(TObject*)
 
 TOrdersVolumePage* MountOrdersVolumePage(TWinControl* sheet, TOptDealer& model, std::function<int()> softMode)
 {
-    auto* page = new TOrdersVolumePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model, std::move(softMode));
-    page->FillOrdersVolumePage();
-    return page;
+    return MountPage<TOrdersVolumePage>(sheet, &TOrdersVolumePage::FillOrdersVolumePage, model, std::move(softMode));
 }
 
 } // namespace scrivel

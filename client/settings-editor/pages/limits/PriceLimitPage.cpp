@@ -15,6 +15,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/PriceLimitGrid.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -691,12 +692,7 @@ bool TPriceLimitPage::CollectReferencePrices()
 
 TPriceLimitPage* MountPriceLimitPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TPriceLimitPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillPriceLimitPage();
-    return page;
+    return MountPage<TPriceLimitPage>(sheet, &TPriceLimitPage::FillPriceLimitPage, model);
 }
 
 } // namespace scrivel

@@ -14,6 +14,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
@@ -479,12 +480,8 @@ void TAllowedRPCPage::pnlProhibitREPOByFirstPartSideAndTermExit(TObject*)
 
 TAllowedRPCPage* MountAllowedRPCPage(TWinControl* sheet, TOptDealer& model, int softMode)
 {
-    auto* page = new TAllowedRPCPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillAllowedRPCPage(softMode);
-    return page;
+    return MountPage<TAllowedRPCPage>(
+        sheet, [softMode](TAllowedRPCPage& page) { page.FillAllowedRPCPage(softMode); }, model);
 }
 
 } // namespace scrivel

@@ -15,6 +15,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -1054,12 +1055,8 @@ void TAllowedSecurityPage::lblAllowPosClosingForInvalidISINPrefixClick(TObject*)
 
 TAllowedSecurityPage* MountAllowedSecurityPage(TWinControl* sheet, TOptDealer& model, int softMode)
 {
-    auto* page = new TAllowedSecurityPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillAllowedSecurityPage(softMode);
-    return page;
+    return MountPage<TAllowedSecurityPage>(
+        sheet, [softMode](TAllowedSecurityPage& page) { page.FillAllowedSecurityPage(softMode); }, model);
 }
 
 } // namespace scrivel

@@ -14,6 +14,7 @@
 #include "grids/ListHelpers.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/FrameChecks.h"
@@ -402,18 +403,7 @@ void TClassesPage::strGrdProhibitMarketSellBoardKeyDown(TObject* sender, WORD& k
     TStringGrid& grid = *strGrdProhibitMarketSellBoard;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdProhibitMarketSellBoardKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnProhibitMarketSellBoardAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnProhibitMarketSellBoardDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnProhibitMarketSellBoardAdd, *bBtnProhibitMarketSellBoardDel);
 }
 
 void TClassesPage::strGrdProhibitMarketSellBoardKeyPress(TObject*, char& key)
@@ -457,12 +447,7 @@ void TClassesPage::frmSettleCodeToLimitKindExit(TObject*)
 
 TClassesPage* MountClassesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClassesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClasses();
-    return page;
+    return MountPage<TClassesPage>(sheet, &TClassesPage::FillClasses, model);
 }
 
 } // namespace scrivel

@@ -11,6 +11,7 @@
 #include "grids/ListHelpers.h"
 #include "model/CodeLists.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"
 
@@ -164,12 +165,7 @@ void TCurrenciesPage::pnlClassesWithTradeCurrencyExit(TObject*)
 
 TCurrenciesPage* MountCurrenciesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TCurrenciesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillCurrenciesPage();
-    return page;
+    return MountPage<TCurrenciesPage>(sheet, &TCurrenciesPage::FillCurrenciesPage, model);
 }
 
 } // namespace scrivel

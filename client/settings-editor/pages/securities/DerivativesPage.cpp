@@ -14,6 +14,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -393,18 +394,7 @@ void TDerivativesPage::strRTSFirmCodesKeyDown(TObject* sender, WORD& key, TShift
     TStringGrid& grid = *strRTSFirmCodes;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strRTSFirmCodesKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnRTSFirmCodeAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnRTSFirmCodeDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnRTSFirmCodeAdd, *bBtnRTSFirmCodeDel);
 }
 
 void TDerivativesPage::strRTSFirmCodesKeyPress(TObject*, char& key)
@@ -638,12 +628,7 @@ void TDerivativesPage::BaseAssetFrameExit(TObject*)
 
 TDerivativesPage* MountDerivativesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TDerivativesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillDerivativesPage();
-    return page;
+    return MountPage<TDerivativesPage>(sheet, [](TDerivativesPage& page) { page.FillDerivativesPage(); }, model);
 }
 
 } // namespace scrivel

@@ -22,6 +22,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/FrameChecks.h"
@@ -855,12 +856,7 @@ bool TSecuritiesPage::StoreTranoutTags(TStringGrid& grid, TTabSheet& sheet, TOwn
 
 TSecuritiesPage* MountSecuritiesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TSecuritiesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillSecuritiesPage();
-    return page;
+    return MountPage<TSecuritiesPage>(sheet, &TSecuritiesPage::FillSecuritiesPage, model);
 }
 
 } // namespace scrivel

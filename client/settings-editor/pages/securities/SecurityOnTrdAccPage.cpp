@@ -7,6 +7,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
@@ -318,12 +319,7 @@ void TSecurityOnTrdAccPage::TrdAccPanelExit(TObject* sender)
 
 TSecurityOnTrdAccPage* MountSecurityOnTrdAccPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TSecurityOnTrdAccPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillSecurityOnTrdAccPage();
-    return page;
+    return MountPage<TSecurityOnTrdAccPage>(sheet, &TSecurityOnTrdAccPage::FillSecurityOnTrdAccPage, model);
 }
 
 } // namespace scrivel

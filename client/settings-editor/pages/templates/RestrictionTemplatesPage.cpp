@@ -22,6 +22,7 @@
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/limits/OrdersVolumePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -1132,12 +1133,8 @@ void TRestrictionTemplatesPage::frmMaxPositionLimitTRExit(TObject*)
 
 TRestrictionTemplatesPage* MountRestrictionTemplatesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TRestrictionTemplatesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->RefillRestrictionTemplates("");
-    return page;
+    return MountPage<TRestrictionTemplatesPage>(
+        sheet, [](TRestrictionTemplatesPage& page) { page.RefillRestrictionTemplates(""); }, model);
 }
 
 } // namespace scrivel

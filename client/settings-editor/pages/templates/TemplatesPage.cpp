@@ -33,6 +33,7 @@
 #include "model/SectionIo.h"
 #include "model/TextUtils.h"
 #include "grids/ListHelpers.h"
+#include "pages/PageMount.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
@@ -2514,12 +2515,7 @@ void TTemplatesPage::TemplateVolumeBasedCommissionExit(TObject* sender)
 
 TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)
 {
-    auto* page = new TTemplatesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model, kind);
-    page->FillTemplatesPage("");
-    return page;
+    return MountPage<TTemplatesPage>(sheet, [](TTemplatesPage& page) { page.FillTemplatesPage(""); }, model, kind);
 }
 
 } // namespace scrivel
