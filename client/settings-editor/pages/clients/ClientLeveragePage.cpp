@@ -768,45 +768,10 @@ TClientCodeListKeys TClientLeveragePage::CodeListKeys()
 
 void TClientLeveragePage::CommitClientCode(char& key, bool moveOn)
 {
-    TStringGrid& grid = *strGrdClientLimitAllow;
-    if (key == kEnter)
-        key = 0;
-    const int row = grid.Row();
-    if (!grid.EditorMode() || row < 1 || !HasDataRows(grid))
-        return;
-    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr || IsGlobal(*entry))
-        return;
-    const AnsiString code = Cut(Trim(EditedText(grid)), kCodeLength);
-    if (code.empty())
-    {
-        grid.SetEditorMode(false);
-        DeleteClientEntry(*entry, row);
-        return;
-    }
-    if (!AcceptableClientCode(code, QueryCharDelimiter()) || code == kGlobalCode)
-    {
-        MessageBeep(MB_OK);
-        return;
-    }
-    if (FindGridDuplicate(grid, row, code))
-    {
-        ShowMessage(WithArgument(Text(TextId::ClientsCodeExists), code));
-        return;
-    }
-    grid.SetEditorMode(false);
-    grid.SetCells(0, row, code);
-    RenameClient(*entry, code);
-    if (moveOn)
-        grid.FocusCell(0, std::min(row + 1, grid.RowCount() - 1));
-}
-
-void TClientLeveragePage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
-{
-    const AnsiString oldCode = entry.code;
-    RenameClientCode(*model_, entry, newCode);
-    if (selectedCode_ == oldCode)
-        selectedCode_ = entry.code;
+    CommitClientCodeEdit({*strGrdClientLimitAllow, kGlobalCode,
+                          [this](TDEClientCompositeItem& entry, int row) { DeleteClientEntry(entry, row); }, *model_,
+                          selectedCode_},
+                         key, moveOn);
 }
 
 void TClientLeveragePage::bBtnClientLimitAllowAddClick(TObject*)

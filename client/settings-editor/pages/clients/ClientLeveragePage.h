@@ -195,7 +195,6 @@ private:
     // Refills the list without a code and selects the same row again.
     void RefillSameRow();
     void CommitClientCode(char& key, bool moveOn);
-    void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
     TClientCodeListKeys CodeListKeys();
     void DeleteOwnGeneral(const AnsiString& code);
     void SelectAfterDeletion(int row);

@@ -925,22 +925,30 @@ void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WOR
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
 {
+    CommitClientCodeEdit({grid, nullptr, [this](TDEClientCompositeItem& entry, int row) { DeleteClientEntry(entry, row); },
+                          *model_, currentCode_},
+                         key, moveOn);
+}
+
+void CommitClientCodeEdit(const TClientCodeCommit& list, char& key, bool moveOn)
+{
+    TStringGrid& grid = list.grid;
     if (key == '\r')
         key = 0;
     const int row = grid.Row();
     if (!grid.EditorMode() || row < 1 || !HasDataRows(grid))
         return;
     auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr)
+    if (entry == nullptr || (list.reserved != nullptr && entry->code == list.reserved))
         return;
     const AnsiString code = Cut(Trim(EditedText(grid)), kCodeLength);
     if (code.empty())
     {
         grid.SetEditorMode(false);
-        DeleteClientEntry(*entry, row);
+        list.remove(*entry, row);
         return;
     }
-    if (!AcceptableClientCode(code, Delimiter()))
+    if (!AcceptableClientCode(code, QueryCharDelimiter()) || (list.reserved != nullptr && code == list.reserved))
     {
         MessageBeep(MB_OK);
         return;
@@ -952,17 +960,12 @@ void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
     }
     grid.SetEditorMode(false);
     grid.SetCells(0, row, code);
-    RenameClient(*entry, code);
+    const AnsiString oldCode = entry->code;
+    RenameClientCode(list.model, *entry, code);
+    if (list.selectedCode == oldCode)
+        list.selectedCode = entry->code;
     if (moveOn)
         grid.FocusCell(0, std::min(row + 1, grid.RowCount() - 1));
-}
-
-void TClientsPage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
-{
-    const AnsiString oldCode = entry.code;
-    RenameClientCode(*model_, entry, newCode);
-    if (currentCode_ == oldCode)
-        currentCode_ = entry.code;
 }
 
 void TClientsPage::pnlClientsExit(TObject*)
@@ -1412,11 +1415,7 @@ void TClientsPage::strGrdClientComisScaleKeyPress(TObject*, char& key)
         key = 0;
         if (!grid.EditorMode())
             return;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     if (key == 27)
@@ -1489,14 +1488,7 @@ void TClientsPage::bBtnClientComisScaleAddClick(TObject*)
     if (HasDataRows(grid) && !ScaleGridGood(grid))
         return;
     ResetTariffPlan();
-    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
-    grid.SetRowCount(row + 1);
-    grid.SetFixedRows(1);
-    grid.SetCells(0, row, "");
-    grid.SetCells(1, row, "0");
-    grid.SetTag(1);
-    FocusGridCell(grid, 0, row);
-    grid.SetTag(0);
+    AppendScaleRow(grid);
 }
 
 void TClientsPage::bBtnClientComisScaleDelClick(TObject*)
@@ -1505,10 +1497,7 @@ void TClientsPage::bBtnClientComisScaleDelClick(TObject*)
     ResetTariffPlan();
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow));
 }
 
 void TClientsPage::pnlClientComisScaleExit(TObject*)
@@ -1720,10 +1709,8 @@ void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
     TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
 }

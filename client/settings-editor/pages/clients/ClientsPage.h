@@ -221,8 +221,6 @@ private:
     void UnlinkCodeFromTemplates(const AnsiString& code);
     void LinkToTemplate(TDEClientCompositeItem& entry, const AnsiString& templateCode);
     void DeleteOwnGeneral(TDEClientCompositeItem& entry);
-    // The client's code replaced in the data the rename rule names.
-    void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
     char Delimiter() const;
     void EnsureIndexes();
 
@@ -287,5 +285,27 @@ void ClientCodeListKey(const TClientCodeListKeys& list, char& key);
 // itself) routed to ClientCodeListKey, the search, a move up or down
 // committing the code, Insert and Delete as the buttons.
 void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WORD& key, vcl::TShiftState shift);
+
+// What ending the typing of a code in a list of client codes does on its
+// page: the clients page's list and the leverage page's commit alike.
+struct TClientCodeCommit
+{
+    vcl::TStringGrid& grid;
+    // A code the list holds for itself: its row is not renamed and the code
+    // is not taken when typed; null when there is none.
+    const char* reserved;
+    // The page's deletion of the client whose code was emptied (row: its
+    // grid row).
+    std::function<void(TDEClientCompositeItem& entry, int row)> remove;
+    // The model the rename rule renames the client in, and the page's code
+    // of its selected client, which follows the rename.
+    TOptDealer& model;
+    AnsiString& selectedCode;
+};
+// Enter's key zeroed; with the editor open on a client's row: an emptied
+// code deletes the client, a code the host's delimiter or the file refuses
+// beeps, a code another row holds is told, and otherwise the row and the
+// client take the code (moveOn: the next row selected).
+void CommitClientCodeEdit(const TClientCodeCommit& list, char& key, bool moveOn);
 
 } // namespace scrivel

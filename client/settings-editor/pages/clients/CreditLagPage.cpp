@@ -705,11 +705,7 @@ void TCreditLagPage::strGrdClientLagKeyPress(TObject*, char& key)
     if (key == kEnter && grid.EditorMode())
     {
         key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     if (key == kEscape && grid.EditorMode() && grid.Row() >= 1 && Trim(EditorText(grid)).empty())
@@ -870,10 +866,7 @@ void TCreditLagPage::bBtnSecurityWeightDelClick(TObject*)
     TStringGrid& grid = *strGrdSecurityWeight;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::LendingDeleteSecurity)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::LendingDeleteSecurity));
 }
 
 void TCreditLagPage::pnlSecurityWeightExit(TObject*)

@@ -230,10 +230,8 @@ void TCvalInvestorsPage::bBtnClientsCvalDelClick(TObject*)
     TStringGrid& grid = *strGrdClientsCval;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::RepoDeleteClientData)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::RepoDeleteClientData)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (bBtnClientsCvalDel->CanFocus())
         bBtnClientsCvalDel->SetFocus();
     if (grid.CanFocus())

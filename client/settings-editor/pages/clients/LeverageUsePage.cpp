@@ -503,10 +503,7 @@ void TLeverageUsePage::IgnoreShortPriceCheckPeriodDeleteClick(TObject*)
     TStringGrid& grid = *frmIgnoreShortPriceCheckPeriod->strGrdClasses;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::LevUseDeletePeriod)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::LevUseDeletePeriod));
 }
 
 void TLeverageUsePage::IgnoreShortPriceCheckPeriodExit(TObject*)

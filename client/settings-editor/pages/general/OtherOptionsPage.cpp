@@ -502,10 +502,7 @@ void TOtherOptionsPage::bBtnPriceOrderForSecursDelClick(TObject*)
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::OthersDeleteSecurity));
 }
 
 TOtherOptionsPage* MountOtherOptionsPage(TWinControl* sheet, TOptDealer& model)

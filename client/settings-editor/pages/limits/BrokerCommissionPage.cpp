@@ -613,11 +613,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
     if (key == kEnter)
     {
         key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     if (key == kEscape)
@@ -675,14 +671,7 @@ void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)
         return;
     if (HasDataRows(grid) && !ScaleGridGood(grid))
         return;
-    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
-    grid.SetRowCount(row + 1);
-    grid.SetFixedRows(1);
-    grid.SetCells(0, row, "");
-    grid.SetCells(1, row, "0");
-    grid.SetTag(1);
-    FocusGridCell(grid, 0, row);
-    grid.SetTag(0);
+    AppendScaleRow(grid);
 }
 
 void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
@@ -690,10 +679,8 @@ void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
     TStringGrid& grid = *strGrdClassComisDetail;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (bBtnClassComisDetailDel->CanFocus())
         bBtnClassComisDetailDel->SetFocus();
     if (grid.CanFocus())
@@ -835,10 +822,8 @@ void TBrokerCommissionPage::bBtnComisTypeOnClassDelClick(TObject*)
     TStringGrid& grid = *frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
     if (bBtnComisTypeOnClassDel->CanFocus())

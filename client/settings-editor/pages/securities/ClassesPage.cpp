@@ -430,10 +430,7 @@ void TClassesPage::bBtnProhibitMarketSellBoardDelClick(TObject*)
     TStringGrid& grid = *strGrdProhibitMarketSellBoard;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass));
 }
 
 void TClassesPage::frmSettleCodeToLimitKindExit(TObject*)

@@ -415,10 +415,7 @@ void TSecuritiesPage::bBtnRestrictSecuritiesPropotionInCollateralDelClick(TObjec
     TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::SecDeleteInstrumentData)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::SecDeleteInstrumentData));
 }
 
 void TSecuritiesPage::pnlRestrictSecuritiesPropotionInCollateralExit(TObject*)
@@ -493,10 +490,8 @@ void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::ServiceDeleteMatch)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::ServiceDeleteMatch)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     SetGridEditable(grid, false);
 }
 
@@ -646,10 +641,7 @@ void TSecuritiesPage::KeyValueDelClick(TObject* sender)
     TStringGrid& grid = *(this->*g->grid);
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(g->question)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(g->question));
 }
 
 void TSecuritiesPage::KeyValuePanelExit(TObject* sender)

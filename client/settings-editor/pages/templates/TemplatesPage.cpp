@@ -1455,11 +1455,7 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
     {
         // From the amount to its rate, from the rate to the next amount.
         key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(grid.Col(), grid.Row());
@@ -1550,10 +1546,7 @@ void TTemplatesPage::bBtnTemplateComisScaleDelClick(TObject*)
     DropTariffPlan();
     if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow));
 }
 
 void TTemplatesPage::edtTemplateComisScaleTradeComisKeyPress(TObject* sender, char& key)
@@ -2397,10 +2390,8 @@ void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)
     TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
     if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (scrivel::HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
 }
