@@ -77,15 +77,9 @@ VCL_PUBLISH_BEGIN(TClientSubstPage)
 #include "pages/clients/ClientSubstPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlClCodesChangeExit)
-VCL_HANDLER(strGrdClCodesChangeEnter)
-VCL_HANDLER(strGrdClCodesChangeKeyDown)
-VCL_HANDLER(strGrdClCodesChangeKeyPress)
-VCL_HANDLER(strGrdClCodesChangeSelectCell)
-VCL_HANDLER(bBtnClCodesChangeAddClick)
-VCL_HANDLER(bBtnClCodesChangeDelClick)
-VCL_HANDLER(cBoxCrossTradeRetryClick)
-VCL_HANDLER(cBoxChangeClientCodesStrictClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/ClientSubstPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TClientSubstPage::TClientSubstPage(TComponent* owner) : TFrame(owner)

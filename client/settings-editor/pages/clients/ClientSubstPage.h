@@ -52,16 +52,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/ClientSubstPage.def"
 #include "pages/PageRowsEnd.h"
-
-    void pnlClCodesChangeExit(vcl::TObject* sender);
-    void strGrdClCodesChangeEnter(vcl::TObject* sender);
-    void strGrdClCodesChangeKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClCodesChangeKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClCodesChangeSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClCodesChangeAddClick(vcl::TObject* sender);
-    void bBtnClCodesChangeDelClick(vcl::TObject* sender);
-    void cBoxCrossTradeRetryClick(vcl::TObject* sender);
-    void cBoxChangeClientCodesStrictClick(vcl::TObject* sender);
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/ClientSubstPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
 private:
     bool HasDataRows() const;

@@ -101,6 +101,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/ClientsPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/ClientsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     vcl::TOpenDialog* odClientTemplateImport = nullptr;
 
     TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
@@ -129,56 +132,9 @@ public:
     TfrmRepoPerDayCommission* frmRepoPerDayCommissionClient = nullptr;
     TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesClient = nullptr;
 
-    // ---- handlers
-    void strGrdClientsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdClientsEnter(vcl::TObject* sender);
-    void strGrdClientsExit(vcl::TObject* sender);
-    void strGrdClientsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void pnlClientsExit(vcl::TObject* sender);
-    void bBtnClientsAddClick(vcl::TObject* sender);
-    void bBtnClientsDelClick(vcl::TObject* sender);
-    void cBoxTemplateGeneralChange(vcl::TObject* sender);
-    void bBtnClientTemplateImportClick(vcl::TObject* sender);
-
-    void ClientFloatKeyPress(vcl::TObject* sender, char& key);
-    void ClientValueEditExit(vcl::TObject* sender);
-    void edtOrderMaxValueOrderCurrKeyPress(vcl::TObject* sender, char& key);
-    void edtOrderMaxValueOrderCurrExit(vcl::TObject* sender);
-    void cBoxClientComisTypeChange(vcl::TObject* sender);
-    void cBoxClientIgnoreUserComisExit(vcl::TObject* sender);
-    void cBoxClientBrokerComisTPNameChange(vcl::TObject* sender);
-
-    void strGrdClientComisScaleEnter(vcl::TObject* sender);
-    void strGrdClientComisScaleKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClientComisScaleAddClick(vcl::TObject* sender);
-    void bBtnClientComisScaleDelClick(vcl::TObject* sender);
-    void pnlClientComisScaleExit(vcl::TObject* sender);
-
-    void SecurityGridEnter(vcl::TObject* sender);
-    void SecurityGridExit(vcl::TObject* sender);
-    void SecurityGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void SecurityGridKeyPress(vcl::TObject* sender, char& key);
-    void SecurityGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void SecurityAddClick(vcl::TObject* sender);
-    void SecurityDelClick(vcl::TObject* sender);
-    void SecurityMemoExit(vcl::TObject* sender);
-    void SecurityPanelEnter(vcl::TObject* sender);
-    void SecurityPanelExit(vcl::TObject* sender);
-    void MiddleComboChange(vcl::TObject* sender);
-    void pnlClientComisTypeOnClassExit(vcl::TObject* sender);
-    void bBtnClientComisTypeOnClassAddClick(vcl::TObject* sender);
-    void bBtnClientComisTypeOnClassDelClick(vcl::TObject* sender);
     void PriceFrameExit(vcl::TObject* sender);
     void PriceFrameAddClick(vcl::TObject* sender);
-    void RepoRadioClick(vcl::TObject* sender);
-    void RepoPanelExit(vcl::TObject* sender);
-    void RepoMemoKeyPress(vcl::TObject* sender, char& key);
-    void ClassListPanelExit(vcl::TObject* sender);
     void MinOrderFrameExit(vcl::TObject* sender);
-    void memClientCurrBoardsExit(vcl::TObject* sender);
     void FutComisOnBaseExit(vcl::TObject* sender);
     void VolumeBasedCommissionExit(vcl::TObject* sender);
 

@@ -43,19 +43,9 @@ VCL_PUBLISH_BEGIN(TCvalInvestorsPage)
 #include "pages/clients/CvalInvestorsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxSupportCvalClientsClick)
-VCL_HANDLER(cBoxUseCvalClientsForLimitKindsClick)
-VCL_HANDLER(cBoxClientCvalDefaultClick)
-VCL_HANDLER(strGrdClientsCvalEnter)
-VCL_HANDLER(strGrdClientsCvalKeyDown)
-VCL_HANDLER(strGrdClientsCvalKeyPress)
-VCL_HANDLER(bBtnClientsCvalAddClick)
-VCL_HANDLER(bBtnClientsCvalDelClick)
-VCL_HANDLER(pnlClientsCvalExit)
-VCL_HANDLER(cBoxComplexInstrumentsAccessControlClick)
-VCL_HANDLER(cBoxComplexInstrAccessByBitmaskInLeverageClick)
-VCL_HANDLER(edtComplexInstrumentsTypeWithoutRestrictionsKeyPress)
-VCL_HANDLER(edtComplexInstrumentsTypeWithoutRestrictionsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/CvalInvestorsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)

@@ -78,16 +78,9 @@ VCL_PUBLISH_BEGIN(TLeverageUsePage)
 #include "pages/clients/LeverageUsePage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(rGrpShortClick)
-VCL_HANDLER(edtPrevPricePercentKeyPress)
-VCL_HANDLER(edtPrevPricePercentChange)
-VCL_HANDLER(edtPrevPricePercentExit)
-VCL_HANDLER(edtLastPricePercentKeyPress)
-VCL_HANDLER(edtLastPricePercentExit)
-VCL_HANDLER(edtClientMinMarginExit)
-VCL_HANDLER(SemicolonKeyPress)
-VCL_HANDLER(pnlIgnoreShortPriceCheckBoardExit)
-VCL_HANDLER(pnlIgnoreShortPriceCheckPeriodExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/LeverageUsePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)

@@ -81,22 +81,9 @@ VCL_PUBLISH_BEGIN(TSubBrokersPage)
 #include "pages/clients/SubBrokersPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlSubBrokersExit)
-VCL_HANDLER(strGrdSubBrokersEnter)
-VCL_HANDLER(strGrdSubBrokersExit)
-VCL_HANDLER(strGrdSubBrokersKeyDown)
-VCL_HANDLER(strGrdSubBrokersKeyPress)
-VCL_HANDLER(strGrdSubBrokersSelectCell)
-VCL_HANDLER(bBtnSubBrokerAddClick)
-VCL_HANDLER(bBtnSubBrokerDelClick)
-VCL_HANDLER(memSubClientsExit)
-VCL_HANDLER(edtSubBrokerGlobalsExit)
-VCL_HANDLER(cBoxSubBrokerNoGlobalsClick)
-VCL_HANDLER(cBoxSubBrokerYesGlobalsClick)
-VCL_HANDLER(edtAddSubClientDelimiterKeyPress)
-VCL_HANDLER(edtAddSubClientDelimiterExit)
-VCL_HANDLER(pnlInfoGlobalsExit)
-VCL_HANDLER(pnlGlobalLimitTrdaccsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/SubBrokersPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)

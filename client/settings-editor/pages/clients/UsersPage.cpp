@@ -327,27 +327,9 @@ VCL_PUBLISH_BEGIN(TUsersPage)
 #include "pages/clients/UsersPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdUserListKeyDown)
-VCL_HANDLER(strGrdUserListKeyPress)
-VCL_HANDLER(strGrdUserListSelectCell)
-VCL_HANDLER(bBtnUserListAddClick)
-VCL_HANDLER(bBtnUserListDelClick)
-VCL_HANDLER(UserCheckBoxExit)
-VCL_HANDLER(edtLimitPrefixKeyPress)
-VCL_HANDLER(edtLimitPrefixExit)
-VCL_HANDLER(memAllowedTrdAccExit)
-VCL_HANDLER(memProhibedTrdAccExit)
-VCL_HANDLER(UserFloatKeyPress)
-VCL_HANDLER(edtUsersMoreComisEquityExit)
-VCL_HANDLER(edtUsersMoreComisBondsExit)
-VCL_HANDLER(cBoxUserComisVoiceInCurrChange)
-VCL_HANDLER(edtUsersOrderMaxValueKeyPress)
-VCL_HANDLER(edtUsersOrderMaxValueExit)
-VCL_HANDLER(edtUsersOrderMaxValueCurrKeyPress)
-VCL_HANDLER(edtUsersOrderMaxValueCurrExit)
-VCL_HANDLER(btnAddVoiceCommByClassesClick)
-VCL_HANDLER(btnDelVoiceCommByClassesClick)
-VCL_HANDLER(pnlVoiceCommByClassesExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/UsersPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)

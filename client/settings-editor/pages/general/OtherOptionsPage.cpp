@@ -73,27 +73,9 @@ VCL_PUBLISH_BEGIN(TOtherOptionsPage)
 #include "pages/general/OtherOptionsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(CommaListMemoExit)
-VCL_HANDLER(cBoxProhibitManagerCanClosePosClick)
-VCL_HANDLER(memClientsPifProhibitedExit)
-VCL_HANDLER(memTrdAccsWithCashSettlementOnlyExit)
-VCL_HANDLER(pnlBoardTagExit)
-VCL_HANDLER(strGrdBoardTagEnter)
-VCL_HANDLER(strGrdBoardTagKeyDown)
-VCL_HANDLER(strGrdBoardTagKeyPress)
-VCL_HANDLER(strGrdBoardTagSelectCell)
-VCL_HANDLER(bBtnBoardTagAddClick)
-VCL_HANDLER(bBtnBoardTagDelClick)
-VCL_HANDLER(pnlOrderPriceForExit)
-VCL_HANDLER(strGrdPriceOrderForKeyPress)
-VCL_HANDLER(strGrdPriceOrderForSelectCell)
-VCL_HANDLER(bBtnPriceOrderForAddClick)
-VCL_HANDLER(bBtnPriceOrderForDelClick)
-VCL_HANDLER(pnlOrderPriceForSecursExit)
-VCL_HANDLER(strGrdOrderPriceForSecursKeyDown)
-VCL_HANDLER(strGrdOrderPriceForSecursKeyPress)
-VCL_HANDLER(bBtnPriceOrderForSecursAddClick)
-VCL_HANDLER(bBtnPriceOrderForSecursDelClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/general/OtherOptionsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)

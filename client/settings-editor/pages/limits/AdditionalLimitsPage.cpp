@@ -90,19 +90,9 @@ VCL_PUBLISH_BEGIN(TAdditionalLimitsPage)
 #include "pages/limits/AdditionalLimitsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(KeyGridEnter)
-VCL_HANDLER(KeyGridKeyDown)
-VCL_HANDLER(KeyGridKeyPress)
-VCL_HANDLER(KeyGridSetEditText)
-VCL_HANDLER(KeyGridSelectCell)
-VCL_HANDLER(KeyGridExit)
-VCL_HANDLER(KeyMemoExit)
-VCL_HANDLER(KeyAddClick)
-VCL_HANDLER(KeyDeleteClick)
-VCL_HANDLER(KeyPanelExit)
-VCL_HANDLER(SemicolonKeyPress)
-VCL_HANDLER(cBoxAZBUseTotalBalanceClick)
-VCL_HANDLER(pnlAddCommonSecTrdAccExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/AdditionalLimitsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)

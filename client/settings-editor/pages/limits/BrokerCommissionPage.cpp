@@ -126,29 +126,9 @@ VCL_PUBLISH_BEGIN(TBrokerCommissionPage)
 #include "pages/limits/BrokerCommissionPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxBCTarifPlanChange)
-VCL_HANDLER(bBtnBCTPAddClick)
-VCL_HANDLER(bBtnBCTPDelClick)
-VCL_HANDLER(lbBrokerComisClassGroupClick)
-VCL_HANDLER(bBtnBrokerComisClassGroupAddClick)
-VCL_HANDLER(bBtnBrokerComisClassGroupDelClick)
-VCL_HANDLER(ClassSubjectClick)
-VCL_HANDLER(rGrpBrokerComisClassTypeClick)
-VCL_HANDLER(cBoxBrokercomisSelectGroupClick)
-VCL_HANDLER(memBrokerComisClassesInGroupEnter)
-VCL_HANDLER(strGrdClassComisDetailEnter)
-VCL_HANDLER(strGrdClassComisDetailKeyDown)
-VCL_HANDLER(strGrdClassComisDetailKeyPress)
-VCL_HANDLER(strGrdClassComisDetailSelectCell)
-VCL_HANDLER(bBtnClassComisDetailAddClick)
-VCL_HANDLER(bBtnClassComisDetailDelClick)
-VCL_HANDLER(DecimalEditKeyPress)
-VCL_HANDLER(pnlClassComisListDetailExit)
-VCL_HANDLER(edtTurnoverAccountingClassesKeyPress)
-VCL_HANDLER(edtTurnoverAccountingClassesExit)
-VCL_HANDLER(bBtnComisTypeOnClassAddClick)
-VCL_HANDLER(bBtnComisTypeOnClassDelClick)
-VCL_HANDLER(pnlComisTypeOnClassesExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/BrokerCommissionPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)

@@ -21,9 +21,9 @@ VCL_PUBLISH_BEGIN(TLimitCorrectionPage)
 #include "pages/limits/LimitCorrectionPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxCreateEmptyMoneyLimitClick)
-VCL_HANDLER(cBoxCreateEmptyDepoLimitClick)
-VCL_HANDLER(cBoxCheckLimitCorrectionClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/LimitCorrectionPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TFrame(owner)

@@ -52,14 +52,9 @@ VCL_PUBLISH_BEGIN(TMinClientAssetsPage)
 #include "pages/limits/MinClientAssetsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxCheckMinClientAssetsClick)
-VCL_HANDLER(strGrdMinClientAssetsEnter)
-VCL_HANDLER(strGrdMinClientAssetsKeyDown)
-VCL_HANDLER(strGrdMinClientAssetsKeyPress)
-VCL_HANDLER(strGrdMinClientAssetsSelectCell)
-VCL_HANDLER(bBtnMinClientAssetsAddClick)
-VCL_HANDLER(bBtnMinClientAssetsDelClick)
-VCL_HANDLER(pnlMinClientAssetsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/MinClientAssetsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TFrame(owner)

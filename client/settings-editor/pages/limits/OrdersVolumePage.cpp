@@ -62,13 +62,9 @@ VCL_PUBLISH_BEGIN(TOrdersVolumePage)
 #include "pages/limits/OrdersVolumePage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(edtOrderMaxValueKeyPress)
-VCL_HANDLER(edtOrderMaxValueExit)
-VCL_HANDLER(edtOrderMaxValueCurrKeyPress)
-VCL_HANDLER(edtOrderMaxValueCurrExit)
-VCL_HANDLER(edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress)
-VCL_HANDLER(edtRestOrdVolumeByAvgTurnoverBasePeriodExit)
-VCL_HANDLER(memNonCompBidShareRestrictionExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/OrdersVolumePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)

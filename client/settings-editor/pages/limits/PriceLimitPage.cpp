@@ -86,31 +86,9 @@ VCL_PUBLISH_BEGIN(TPriceLimitPage)
 #include "pages/limits/PriceLimitPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(rGrpMiddleChange)
-VCL_HANDLER(rGrpSecMiddleChange)
-VCL_HANDLER(rGrpCreditMiddleChange)
-VCL_HANDLER(rGrpCreditSecMiddleChange)
-VCL_HANDLER(cBoxSecPricePriorClick)
-VCL_HANDLER(MiddlePriceAddClick)
-VCL_HANDLER(MiddlePriceDelClick)
-VCL_HANDLER(MiddlePriceExit)
-VCL_HANDLER(strGrdCheckPriceBoardEnter)
-VCL_HANDLER(strGrdCheckPriceBoardKeyDown)
-VCL_HANDLER(strGrdCheckPriceBoardKeyPress)
-VCL_HANDLER(bBtnCheckPriceBoardAddClick)
-VCL_HANDLER(bBtnCheckPriceBoardDelClick)
-VCL_HANDLER(pnlCheckPriceBoardExit)
-VCL_HANDLER(strGrdSecLotBoardEnter)
-VCL_HANDLER(strGrdSecLotBoardKeyDown)
-VCL_HANDLER(strGrdSecLotBoardKeyPress)
-VCL_HANDLER(bBtnSecLotBoardAddClick)
-VCL_HANDLER(bBtnSecLotBoardDelClick)
-VCL_HANDLER(pnlSecLotBoardExit)
-VCL_HANDLER(edtMaxStopPriceLimitKeyPress)
-VCL_HANDLER(edtMaxStopPriceLimitExit)
-VCL_HANDLER(cBoxCheckBuySellForPriceLimitClick)
-VCL_HANDLER(cBoxDoNotUsePrevPriceOnCenterPriceAbsenceClick)
-VCL_HANDLER(frmReferencePriceExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/PriceLimitPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)

@@ -117,13 +117,9 @@ VCL_PUBLISH_BEGIN(TAllowedRPCPage)
 #include "pages/securities/AllowedRPCPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(rGrpGlobalListClick)
-VCL_HANDLER(pnlGlobalListExit)
-VCL_HANDLER(memGlobalListKeyPress)
-VCL_HANDLER(edtIgnorePartnerRestrictionsKeyPress)
-VCL_HANDLER(edtIgnorePartnerRestrictionsExit)
-VCL_HANDLER(pnlRepoClassesRestIfRecDateInTermExit)
-VCL_HANDLER(pnlProhibitREPOByFirstPartSideAndTermExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/AllowedRPCPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)

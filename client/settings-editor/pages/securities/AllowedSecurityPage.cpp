@@ -123,27 +123,9 @@ VCL_PUBLISH_BEGIN(TAllowedSecurityPage)
 #include "pages/securities/AllowedSecurityPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlAllowedSecurExit)
-VCL_HANDLER(pnlRestrictOpenSecurExit)
-VCL_HANDLER(pnlRestrictSecurityExit)
-VCL_HANDLER(memRestrictSecurityTrdAccsExit)
-VCL_HANDLER(TimeEditKeyPress)
-VCL_HANDLER(edtRestrictSecurityFromTimeExit)
-VCL_HANDLER(edtRestrictSecurityToTimeExit)
-VCL_HANDLER(SemicolonKeyPress)
-VCL_HANDLER(strGrdRestrictOptionOrdersEnter)
-VCL_HANDLER(strGrdRestrictOptionOrdersKeyDown)
-VCL_HANDLER(strGrdRestrictOptionOrdersKeyPress)
-VCL_HANDLER(strGrdRestrictOptionOrdersSelectCell)
-VCL_HANDLER(bBtnRestrictOptionOrdersAddClick)
-VCL_HANDLER(bBtnRestrictOptionOrdersDelClick)
-VCL_HANDLER(pnlRestrictOptionOrdersExit)
-VCL_HANDLER(rGrpSecurityRestrictedSideExit)
-VCL_HANDLER(pnlSecurityRestrictedExit)
-VCL_HANDLER(edtAllowedISINPrefixChange)
-VCL_HANDLER(edtAllowedISINPrefixExit)
-VCL_HANDLER(cBoxAllowPosClosingForInvalidISINPrefixClick)
-VCL_HANDLER(lblAllowPosClosingForInvalidISINPrefixClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/AllowedSecurityPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)

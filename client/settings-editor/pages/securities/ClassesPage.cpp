@@ -163,17 +163,9 @@ VCL_PUBLISH_BEGIN(TClassesPage)
 #include "pages/securities/ClassesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(ClassMemoExit)
-VCL_HANDLER(cBoxSkipOnDefaultSettleCodeClick)
-VCL_HANDLER(memSkipOnDefaultSettleCodeClassesExit)
-VCL_HANDLER(pnlStopOrdersCalcLimitClassesFilterExit)
-VCL_HANDLER(cBoxStopOrdersCalcLimitClassesFilterClick)
-VCL_HANDLER(ClassGridPanelExit)
-VCL_HANDLER(strGrdProhibitMarketSellBoardEnter)
-VCL_HANDLER(strGrdProhibitMarketSellBoardKeyDown)
-VCL_HANDLER(strGrdProhibitMarketSellBoardKeyPress)
-VCL_HANDLER(bBtnProhibitMarketSellBoardAddClick)
-VCL_HANDLER(bBtnProhibitMarketSellBoardDelClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/ClassesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)

@@ -34,9 +34,9 @@ VCL_PUBLISH_BEGIN(TCurrenciesPage)
 #include "pages/securities/CurrenciesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxSupportMultiCurrencyClick)
-VCL_HANDLER(memClientsNoMultiCurrencyExit)
-VCL_HANDLER(pnlClassesWithTradeCurrencyExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/CurrenciesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)

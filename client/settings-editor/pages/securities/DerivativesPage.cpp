@@ -93,20 +93,9 @@ VCL_PUBLISH_BEGIN(TDerivativesPage)
 #include "pages/securities/DerivativesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(SwitchClick)
-VCL_HANDLER(ClassListMemoExit)
-VCL_HANDLER(edtDaysToExpiryKeyPress)
-VCL_HANDLER(edtDaysToExpiryExit)
-VCL_HANDLER(ClearingTimeRadioClick)
-VCL_HANDLER(gBoxClearingTimeExit)
-VCL_HANDLER(gBoxColibriCalcMarginExit)
-VCL_HANDLER(strRTSFirmCodesEnter)
-VCL_HANDLER(strRTSFirmCodesKeyDown)
-VCL_HANDLER(strRTSFirmCodesKeyPress)
-VCL_HANDLER(strRTSFirmCodesSetEditText)
-VCL_HANDLER(strRTSFirmCodesSelectCell)
-VCL_HANDLER(bBtnRTSFirmCodeAddClick)
-VCL_HANDLER(bBtnRTSFirmCodeDelClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/DerivativesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)

@@ -101,25 +101,9 @@ VCL_PUBLISH_BEGIN(TSecuritiesPage)
 #include "pages/securities/SecuritiesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlAddCorrelationExit)
-VCL_HANDLER(GridEnter)
-VCL_HANDLER(GridKeyDown)
-VCL_HANDLER(strGrdRestrictSecuritiesPropotionInCollateralKeyPress)
-VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralAddClick)
-VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralDelClick)
-VCL_HANDLER(pnlRestrictSecuritiesPropotionInCollateralExit)
-VCL_HANDLER(strGrdMinOrderQuantityInSetTimeKeyPress)
-VCL_HANDLER(strGrdMinOrderQuantityInSetTimeSelectCell)
-VCL_HANDLER(bBtnMinOrderQuantityInSetTimeAddClick)
-VCL_HANDLER(bBtnMinOrderQuantityInSetTimeDelClick)
-VCL_HANDLER(pnlMinOrderQuantityInSetTimeExit)
-VCL_HANDLER(KeyValueGridKeyPress)
-VCL_HANDLER(KeyValueGridSelectCell)
-VCL_HANDLER(KeyValueAddClick)
-VCL_HANDLER(KeyValueDelClick)
-VCL_HANDLER(KeyValuePanelExit)
-VCL_HANDLER(cbUseSetsForNonTemplateClientsClick)
-VCL_HANDLER(FillPosPriceCurrClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/SecuritiesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 namespace

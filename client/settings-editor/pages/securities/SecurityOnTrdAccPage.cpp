@@ -62,17 +62,9 @@ VCL_PUBLISH_BEGIN(TSecurityOnTrdAccPage)
 #include "pages/securities/SecurityOnTrdAccPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(TrdAccGridEnter)
-VCL_HANDLER(TrdAccGridKeyDown)
-VCL_HANDLER(TrdAccGridKeyPress)
-VCL_HANDLER(TrdAccGridSetEditText)
-VCL_HANDLER(TrdAccGridSelectCell)
-VCL_HANDLER(TrdAccGridExit)
-VCL_HANDLER(TrdAccMemoKeyPress)
-VCL_HANDLER(TrdAccMemoExit)
-VCL_HANDLER(TrdAccAddClick)
-VCL_HANDLER(TrdAccDelClick)
-VCL_HANDLER(TrdAccPanelExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/SecurityOnTrdAccPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TFrame(owner)

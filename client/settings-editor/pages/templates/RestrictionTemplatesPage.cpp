@@ -509,23 +509,9 @@ VCL_PUBLISH_BEGIN(TRestrictionTemplatesPage)
 #include "pages/templates/RestrictionTemplatesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdTemplateRestrictionsEnter)
-VCL_HANDLER(strGrdTemplateRestrictionsExit)
-VCL_HANDLER(strGrdTemplateRestrictionsKeyDown)
-VCL_HANDLER(strGrdTemplateRestrictionsKeyPress)
-VCL_HANDLER(strGrdTemplateRestrictionsSelectCell)
-VCL_HANDLER(strGrdTemplateRestrictionsSetEditText)
-VCL_HANDLER(memTemplateRestrictionsExit)
-VCL_HANDLER(bBtnTemplateRestrictionsAddClick)
-VCL_HANDLER(bBtnTemplateRestrictionsDelClick)
-VCL_HANDLER(cBoxCValUnvestorsTemplateExit)
-VCL_HANDLER(edtAccessToComplexInstrumentsTemplateKeyPress)
-VCL_HANDLER(edtAccessToComplexInstrumentsTemplateExit)
-VCL_HANDLER(edtAllowedISINPrefixTemplateChange)
-VCL_HANDLER(edtAllowedISINPrefixTemplateExit)
-VCL_HANDLER(cBoxAllowPosClosingForInvalidISINPrefixTemplateClick)
-VCL_HANDLER(lblAllowPosClosingForInvalidISINPrefixTemplateClick)
-VCL_HANDLER(SemicolonKeyPress)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/templates/RestrictionTemplatesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame(owner)

@@ -59,28 +59,9 @@ VCL_PUBLISH_BEGIN(TTemplatesOtherPage)
 #include "pages/templates/TemplatesOtherPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlTemplateSecurityWeightExit)
-VCL_HANDLER(strGrdTemplateSWEnter)
-VCL_HANDLER(strGrdTemplateSWKeyDown)
-VCL_HANDLER(strGrdTemplateSWKeyPress)
-VCL_HANDLER(bBtnTemplateSWAddClick)
-VCL_HANDLER(bBtnTemplateSWDelClick)
-VCL_HANDLER(pnlTemplateBoardTagExit)
-VCL_HANDLER(strGrdTemplateBoardTagEnter)
-VCL_HANDLER(strGrdTemplateBoardTagKeyDown)
-VCL_HANDLER(strGrdTemplateBoardTagKeyPress)
-VCL_HANDLER(strGrdTemplateBoardTagSelectCell)
-VCL_HANDLER(bBtnTemplateBoardTagAddClick)
-VCL_HANDLER(bBtnTemplateBoardTagDelClick)
-VCL_HANDLER(pnlTemplateAddCorrelationExit)
-VCL_HANDLER(frmTemplateClassToLimitKindExit)
-VCL_HANDLER(frmTemplateSecurityToLimitKindExit)
-VCL_HANDLER(frmTemplateSettleCodeToLimitKindExit)
-VCL_HANDLER(pnlTemplateClassesWithT0WritingOffExit)
-VCL_HANDLER(pnlNegRepoSecPartAccountClassesTemplateExit)
-VCL_HANDLER(memMainMarginClassesTemplateExit)
-VCL_HANDLER(memMainMarginClassesTemplateKeyPress)
-VCL_HANDLER(frmTemplateSetsOfInstrumentsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/templates/TemplatesOtherPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
