@@ -170,30 +170,8 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmClientAddCorrelation")
-                            frmClientAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
-                        else if (name == "frmClientClassToLimitKind")
-                            frmClientClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmClientSecurityToLimitKind")
-                            frmClientSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmClientClassesWithT0WritingOff")
-                            frmClientClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmNegRepoSecPartAccountClassesClient")
-                            frmNegRepoSecPartAccountClassesClient = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmClientClassesWithAccDebtTags")
-                            frmClientClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmClientSettleCodeToLimitKind")
-                            frmClientSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
-                        else if (name == "frmTagWithMemoClientSecToBoard")
-                            frmTagWithMemoClientSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmClientAddCommonTrdAcc")
-                            frmClientAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmClientSecurityDiscounts")
-                            frmClientSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
-                        else if (name == "frmClientMarketRiskRate")
-                            frmClientMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
-                        else if (name == "frmClientInstrumentsWithoutCurrencyRisk")
-                            frmClientInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/clients/ClientLeveragePageFrames.def"
                     });
     // The weights' sheet is narrower than the two discount frames: their
     // grids scroll, the coefficients go on a line of their own.

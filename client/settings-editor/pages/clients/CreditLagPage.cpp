@@ -149,12 +149,8 @@ TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmSecurityDiscountsGlobal")
-                            frmSecurityDiscountsGlobal = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
-                        else if (name == "frmMarketRiskRate")
-                            frmMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
-                        else if (name == "frmCreditLagFutPrices")
-                            frmCreditLagFutPrices = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/clients/CreditLagPageFrames.def"
                     });
     if (frmCreditLagFutPrices != nullptr)
     {

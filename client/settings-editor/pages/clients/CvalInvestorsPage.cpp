@@ -61,10 +61,8 @@ TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmComplexFIGlobal")
-                            frmComplexFIGlobal = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
-                        else if (name == "frmComplexFIApprovedClientsGlobal")
-                            frmComplexFIApprovedClientsGlobal = dynamic_cast<TfrmClientToSomeText*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/clients/CvalInvestorsPageFrames.def"
                     });
     if (frmComplexFIApprovedClientsGlobal != nullptr)
         frmComplexFIApprovedClientsGlobal->OnExit =

@@ -342,22 +342,8 @@ TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmUBL")
-                            frmUBL = dynamic_cast<TfrmUserBoardList*>(frame);
-                        else if (name == "frmUBLRest")
-                            frmUBLRest = dynamic_cast<TfrmUserBoardList*>(frame);
-                        else if (name == "frmUserPreTrade")
-                            frmUserPreTrade = dynamic_cast<TfrmPreTrade*>(frame);
-                        else if (name == "frmUserFloodControlOrders")
-                            frmUserFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
-                        else if (name == "frmUserFloodControlOnClients")
-                            frmUserFloodControlOnClients = dynamic_cast<TfrmFloodControlOnClients*>(frame);
-                        else if (name == "frmUserFloodControlByInstrument")
-                            frmUserFloodControlByInstrument = dynamic_cast<TfrmClassSecListWithValue*>(frame);
-                        else if (name == "frmClassesWithoutOrderCheck")
-                            frmClassesWithoutOrderCheck = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
-                        else if (name == "frmVoiceCommByClasses")
-                            frmVoiceCommByClasses = dynamic_cast<TfrmComisTypeOnClass*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/clients/UsersPageFrames.def"
                     });
     if (frmUBL != nullptr)
         boards_ = std::make_unique<TUserBoardBinding>(*frmUBL, &TUserDE::Security, *this);

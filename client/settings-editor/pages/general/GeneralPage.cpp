@@ -157,24 +157,8 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmGlobalFloodControlOrders")
-                            frmGlobalFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
-                        else if (name == "frmClassToLimitKind")
-                            frmClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmClassesWithACICommission")
-                            frmClassesWithACICommission = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
-                        else if (name == "frmFutComisOnBase")
-                            frmFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
-                        else if (name == "frmNettingForREPOUsingReports")
-                            frmNettingForREPOUsingReports = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmMOEXCommissionClasses1")
-                            frmMOEXCommissionClasses1 = dynamic_cast<TfrmMOEXCommissionClasses*>(frame);
-                        else if (name == "frmBoardComisTS")
-                            frmBoardComisTS = dynamic_cast<TFrameClassGroupSideValue*>(frame);
-                        else if (name == "frmBoardComisOrg")
-                            frmBoardComisOrg = dynamic_cast<TFrameClassGroupSideValue*>(frame);
-                        else if (name == "frmBoardComisClearing")
-                            frmBoardComisClearing = dynamic_cast<TFrameClassGroupSideValue*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/general/GeneralPageFrames.def"
                     });
     if (frmClassToLimitKind != nullptr)
         frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);

@@ -89,10 +89,8 @@ TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmCrossTradeRetry")
-                            frmCrossTradeRetry = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmSettleCodesWithoutLimiting")
-                            frmSettleCodesWithoutLimiting = frame;
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/general/OtherOptionsPageFrames.def"
                     });
     if (frmCrossTradeRetry != nullptr)
         crossTradeRetry_ =

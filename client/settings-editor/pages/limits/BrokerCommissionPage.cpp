@@ -143,24 +143,8 @@ TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmCommissionCalcCurrency")
-                            frmCommissionCalcCurrency = dynamic_cast<TfrmCommissionCurrency*>(frame);
-                        else if (name == "frmCommissionSettingsCurrency")
-                            frmCommissionSettingsCurrency = dynamic_cast<TfrmCommissionCurrency*>(frame);
-                        else if (name == "frmGlobalCommissionWriteOffCurrency")
-                            frmGlobalCommissionWriteOffCurrency = dynamic_cast<TfrmCommissionWriteOffCurrency*>(frame);
-                        else if (name == "frmGlobalComisTypeOnClass")
-                            frmGlobalComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frame);
-                        else if (name == "frmVolumeBasedCommission")
-                            frmVolumeBasedCommission = dynamic_cast<TfrmVolumeBasedCommission*>(frame);
-                        else if (name == "frmRepoCommissionScaleByClassesGlobal")
-                            frmRepoCommissionScaleByClassesGlobal = dynamic_cast<TfrmRepoCommissionScaleByClasses*>(frame);
-                        else if (name == "frmRepoPerDayCommissionGlobal")
-                            frmRepoPerDayCommissionGlobal = dynamic_cast<TfrmRepoPerDayCommission*>(frame);
-                        else if (name == "frmBrokCommAccountingTags")
-                            frmBrokCommAccountingTags = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmGroupsOfInstrimentsInTP")
-                            frmGroupsOfInstrimentsInTP = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/limits/BrokerCommissionPageFrames.def"
                     });
     lvBrokerComisAllClasses->AddColumn(Text(TextId::TitleCode), 90);
     lvBrokerComisAllClasses->AddColumn(Text(TextId::BcomClassNameTitle), 250);

@@ -60,12 +60,8 @@ TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmProhibitIcebergOrders")
-                            frmProhibitIcebergOrders = dynamic_cast<TfrmClientBWList*>(frame);
-                        else if (name == "frmProhibitAuctionOrders")
-                            frmProhibitAuctionOrders = dynamic_cast<TfrmClientBWList*>(frame);
-                        else if (name == "frmClientBuyMarketOrderInstruments")
-                            frmClientBuyMarketOrderInstruments = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/limits/OrdersTypePageFrames.def"
                     });
     if (auto* f = frmProhibitIcebergOrders)
     {

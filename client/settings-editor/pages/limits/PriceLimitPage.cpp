@@ -101,18 +101,8 @@ TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmMiddlePricePriceLimit")
-                            frmMiddlePricePriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmMiddlePriceSecPriceLimit")
-                            frmMiddlePriceSecPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmMiddlePriceCreditPriceLimit")
-                            frmMiddlePriceCreditPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmMiddlePriceCreditSecPriceLimit")
-                            frmMiddlePriceCreditSecPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmPriceLimitByTime")
-                            frmPriceLimitByTime = dynamic_cast<TfrmPriceLimitByTime*>(frame);
-                        else if (name == "frmReferencePrice")
-                            frmReferencePrice = dynamic_cast<TfrmReferencePrice*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/limits/PriceLimitPageFrames.def"
                     });
     const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},
                                 {frmMiddlePriceSecPriceLimit, tsPriceLimit, false, false},

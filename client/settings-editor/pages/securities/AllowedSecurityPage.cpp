@@ -141,16 +141,8 @@ TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmAllowedSecur")
-                            frmAllowedSecur = dynamic_cast<TfrmClassesWithSecurs*>(frame);
-                        else if (name == "frmRestrictOpenSecur")
-                            frmRestrictOpenSecur = dynamic_cast<TfrmClassesWithSecurs*>(frame);
-                        else if (name == "frmRestrictSecurity")
-                            frmRestrictSecurity = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmSecurityRestricted")
-                            frmSecurityRestricted = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmMaxSettleDateByAssetTypeGlobal")
-                            frmMaxSettleDateByAssetTypeGlobal = dynamic_cast<TfrmMaxSettleDateByAssetType*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/securities/AllowedSecurityPageFrames.def"
                     });
     panels_[kAllowed].frame = frmAllowedSecur;
     panels_[kRestrictOpen].frame = frmRestrictOpenSecur;

@@ -51,10 +51,8 @@ TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmCurrencyDiscount")
-                            frmCurrencyDiscount = dynamic_cast<TfrmAddMultiCurrency*>(frame);
-                        else if (name == "frmClassesWithTradeCurrency")
-                            frmClassesWithTradeCurrency = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/securities/CurrenciesPageFrames.def"
                     });
     // The label beside the class list is the placement's own caption.
     if (const TOneColumnBinding* binding = FindOneColumnBinding("frmClassesWithTradeCurrency"))

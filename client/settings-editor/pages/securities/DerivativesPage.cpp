@@ -110,14 +110,8 @@ TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frameClassesWithVarMarginCalc")
-                            frameClassesWithVarMarginCalc = dynamic_cast<TfrmClassesWithVarMarginCalc*>(frame);
-                        else if (name == "frmClWithVarMarginCalcOnSettlePrice")
-                            frmClWithVarMarginCalcOnSettlePrice = dynamic_cast<TfrmClassesWithVarMarginCalc*>(frame);
-                        else if (name == "frmRTSClientCodes")
-                            frmRTSClientCodes = dynamic_cast<TfrmTableFutClientCodes*>(frame);
-                        else if (name == "frmDerivativesBaseAssets")
-                            frmDerivativesBaseAssets = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/securities/DerivativesPageFrames.def"
                     });
     for (TfrmClassesWithVarMarginCalc* frame : {frameClassesWithVarMarginCalc, frmClWithVarMarginCalcOnSettlePrice})
     {

@@ -139,24 +139,8 @@ TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmAddCorrelation")
-                            frmAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
-                        else if (name == "frmSecurityToLimitKind")
-                            frmSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmFloodControlByInstrument")
-                            frmFloodControlByInstrument = dynamic_cast<TfrmClassSecListWithValue*>(frame);
-                        else if (name == "frmMarketToLimitOrderPricePercent")
-                            frmMarketToLimitOrderPricePercent = dynamic_cast<TfrmMarketToLimitOrderPricePercent*>(frame);
-                        else if (name == "frmTranoutTag")
-                            frmTranoutTag = dynamic_cast<TfrmTranoutTag*>(frame);
-                        else if (name == "frmGlobalSetsOfInstruments")
-                            frmGlobalSetsOfInstruments = dynamic_cast<TfrmSetsOfInstruments*>(frame);
-                        else if (name == "frmInstrumentsWithoutCurrencyRisk")
-                            frmInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmGlobalPositionPriceCurrency")
-                            frmGlobalPositionPriceCurrency = dynamic_cast<TFrmPositionPriceCurrency*>(frame);
-                        else if (name == "frmGroupsOfInstrimentsGlobal")
-                            frmGroupsOfInstrimentsGlobal = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/securities/SecuritiesPageFrames.def"
                     });
     if (frmSecurityToLimitKind != nullptr)
         frmSecurityToLimitKind->OnExit = TNotifyEvent(this, &TSecuritiesPage::frmSecurityToLimitKindExit);

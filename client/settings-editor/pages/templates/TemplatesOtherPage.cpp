@@ -74,33 +74,8 @@ TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmTemplateSecurityDiscounts")
-                            frmTemplateSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
-                        else if (name == "frmClientTemplateMarketRiskRate")
-                            frmClientTemplateMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
-                        else if (name == "frmTagWithMemoTemplateSecToBoard")
-                            frmTagWithMemoTemplateSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmTemplateAddCorrelation")
-                            frmTemplateAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
-                        else if (name == "frmTemplateAddCommonTrdAcc")
-                            frmTemplateAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmTemplateClassToLimitKind")
-                            frmTemplateClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmTemplateSecurityToLimitKind")
-                            frmTemplateSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmTemplateSettleCodeToLimitKind")
-                            frmTemplateSettleCodeToLimitKind =
-                                dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
-                        else if (name == "frmTemplateClassesWithT0WritingOff")
-                            frmTemplateClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmTemplateSetsOfInstruments")
-                            frmTemplateSetsOfInstruments = dynamic_cast<TfrmSetsOfInstruments*>(frame);
-                        else if (name == "frmTemplateInstrumentsWithoutCurrencyRisk")
-                            frmTemplateInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmNegRepoSecPartAccountClassesTemplate")
-                            frmNegRepoSecPartAccountClassesTemplate = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmTemplateClassesWithAccDebtTags")
-                            frmTemplateClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/templates/TemplatesOtherPageFrames.def"
                     });
     // The sheets are lower than the discount and set frames are drawn:
     // their grids give up the difference, what is below them moves up.
