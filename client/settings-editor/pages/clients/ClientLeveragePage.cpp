@@ -26,6 +26,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/LossLimitPanel.h"
 #include "pages/PageMount.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/CommissionTypeGrid.h"
@@ -164,13 +165,13 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("ClientLeveragePage.def", kClientLeveragePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/ClientLeveragePageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/clients/ClientLeveragePageFrames.def"
                     });
     // The weights' sheet is narrower than the two discount frames: their
@@ -1104,27 +1105,11 @@ void TClientLeveragePage::pnlClientLossLimitExit(TObject*)
     TDEClientMargin* m = EditedMargin();
     if (m == nullptr)
         return;
-    const AnsiString text = Trim(edtClientLossLimitValue->Text());
-    if (text.empty())
-    {
-        m->LossLimit = -1;
-        m->LossLimitUnit.clear();
-        return;
-    }
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-        return Refuse(*edtClientLossLimitValue, Text(TextId::LevBadLossLimit));
-    AnsiString unit = "%";
-    if (cBoxClientLossLimitStyle->ItemIndex() == 1)
-    {
-        unit = Trim(edtClientLossLimitCurrency->Text());
-        if (unit.empty())
-            return Refuse(*edtClientLossLimitCurrency, Text(TextId::LevNoCurrency));
-        edtClientLossLimitCurrency->SetText(unit);
-    }
-    m->LossLimit = value;
-    m->LossLimitUnit = unit;
-    edtClientLossLimitValue->SetText(NumberText(value));
+    TextId message{};
+    if (TEdit* bad = StoreLossLimit({*edtClientLossLimitValue, *cBoxClientLossLimitStyle, *edtClientLossLimitCurrency,
+                                     TextId::LevBadLossLimit, TextId::LevNoCurrency, true},
+                                    *m, message))
+        Refuse(*bad, Text(message));
 }
 
 void TClientLeveragePage::ClientIgnoreBoxClick(TObject* sender)

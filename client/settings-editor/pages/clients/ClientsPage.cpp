@@ -314,7 +314,7 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
         cBoxClientComisType->Items().Add(Text(id));
     bBtnClientTemplateImport->SetHint(Text(TextId::ClientsImportHint));
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/ClientsPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;

@@ -143,13 +143,13 @@ TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("CreditLagPage.def", kCreditLagPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/CreditLagPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/clients/CreditLagPageFrames.def"
                     });
     if (frmCreditLagFutPrices != nullptr)

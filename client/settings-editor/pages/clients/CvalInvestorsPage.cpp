@@ -55,13 +55,13 @@ TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/CvalInvestorsPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/clients/CvalInvestorsPageFrames.def"
                     });
     if (frmComplexFIApprovedClientsGlobal != nullptr)

@@ -89,7 +89,7 @@ TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("LeverageUsePage.def", kLeverageUsePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/LeverageUsePageFrames.def"
     };
     PlacePageFrames(*this, places,

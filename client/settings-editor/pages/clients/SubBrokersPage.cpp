@@ -90,7 +90,7 @@ TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("SubBrokersPage.def", kSubBrokersPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/SubBrokersPageFrames.def"
     };
     PlacePageFrames(*this, places,

@@ -336,13 +336,13 @@ TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("UsersPage.def", kUsersPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/UsersPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/clients/UsersPageFrames.def"
                     });
     if (frmUBL != nullptr)

@@ -151,13 +151,13 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
     LoadFrame(Definition("GeneralPage.def", kGeneralPageRows), Published());
     // The embedded frames, each from its instance row.
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/general/GeneralPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/general/GeneralPageFrames.def"
                     });
     if (frmClassToLimitKind != nullptr)

@@ -103,7 +103,7 @@ TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     std::map<std::string, TGridFrame*> frames;
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/AdditionalLimitsPageFrames.def"
     };
     PlacePageFrames(*this, places, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });

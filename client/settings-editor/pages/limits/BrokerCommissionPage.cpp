@@ -137,13 +137,13 @@ TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("BrokerCommissionPage.def", kBrokerCommissionPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/BrokerCommissionPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/limits/BrokerCommissionPageFrames.def"
                     });
     lvBrokerComisAllClasses->AddColumn(Text(TextId::TitleCode), 90);

@@ -54,13 +54,13 @@ TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("OrdersTypePage.def", kOrdersTypePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/OrdersTypePageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/limits/OrdersTypePageFrames.def"
                     });
     if (auto* f = frmProhibitIcebergOrders)

@@ -73,7 +73,7 @@ TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("OrdersVolumePage.def", kOrdersVolumePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/OrdersVolumePageFrames.def"
     };
     PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });

@@ -95,13 +95,13 @@ TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("PriceLimitPage.def", kPriceLimitPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/PriceLimitPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/limits/PriceLimitPageFrames.def"
                     });
     const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},

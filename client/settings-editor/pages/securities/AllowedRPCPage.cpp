@@ -129,7 +129,7 @@ TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/AllowedRPCPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;

@@ -135,13 +135,13 @@ TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
     // classes yet.
     RegisterFrameClasses();
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/AllowedSecurityPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/securities/AllowedSecurityPageFrames.def"
                     });
     panels_[kAllowed].frame = frmAllowedSecur;

@@ -173,7 +173,7 @@ TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
     LoadFrame(Definition("ClassesPage.def", kClassesPageRows), Published());
     // The embedded frames, each from its instance row.
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/ClassesPageFrames.def"
     };
     PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });

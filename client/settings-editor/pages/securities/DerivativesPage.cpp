@@ -104,13 +104,13 @@ TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("DerivativesPage.def", kDerivativesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/DerivativesPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/securities/DerivativesPageFrames.def"
                     });
     for (TfrmClassesWithVarMarginCalc* frame : {frameClassesWithVarMarginCalc, frmClWithVarMarginCalcOnSettlePrice})

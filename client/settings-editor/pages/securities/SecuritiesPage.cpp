@@ -133,13 +133,13 @@ TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("SecuritiesPage.def", kSecuritiesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/SecuritiesPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/securities/SecuritiesPageFrames.def"
                     });
     if (frmSecurityToLimitKind != nullptr)

@@ -521,7 +521,7 @@ TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame
     RegisterFrameClasses();
     LoadFrame(Definition("RestrictionTemplatesPage.def", kRestrictionTemplatesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/templates/RestrictionTemplatesPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;

@@ -68,13 +68,13 @@ TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("TemplatesOtherPage.def", kTemplatesOtherPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/templates/TemplatesOtherPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#include "pages/PageFramesAsTaken.h"
 #include "pages/templates/TemplatesOtherPageFrames.def"
                     });
     // The sheets are lower than the discount and set frames are drawn:

@@ -33,6 +33,7 @@
 #include "model/SectionIo.h"
 #include "model/TextUtils.h"
 #include "grids/ListHelpers.h"
+#include "pages/LossLimitPanel.h"
 #include "pages/PageMount.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/CommissionTypeGrid.h"
@@ -416,7 +417,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         lblVoiceCommissionTemplate->SetWidth(std::max(1, canvas.TextWidth(lblVoiceCommissionTemplate->Caption()) + 4));
     }
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/templates/TemplatesPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;
@@ -1404,16 +1405,7 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key,
     TStringGrid& grid = *strGrdTemplateComisScale;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdTemplateComisScaleKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnTemplateComisScaleAddClick(bBtnTemplateComisScaleAdd);
-    }
-    else if (key == VK_DELETE && !(grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty()))
-    {
-        key = 0;
-        bBtnTemplateComisScaleDelClick(bBtnTemplateComisScaleDel);
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnTemplateComisScaleAdd, *bBtnTemplateComisScaleDel);
 }
 
 void TTemplatesPage::strGrdTemplateComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -1853,26 +1845,12 @@ void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-    const AnsiString text = Trim(edtTemplateLossLimitValue->Text());
-    if (text.empty())
-    {
-        m->LossLimit = -1;
-        m->LossLimitUnit.clear();
-        return;
-    }
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-        return Refuse(*edtTemplateLossLimitValue, Text(TextId::TplBadLossLimit));
-    AnsiString unit = "%";
-    if (cBoxTemplateLossLimitStyle->ItemIndex() == 1)
-    {
-        unit = Trim(edtTemplateLossLimitCurrency->Text());
-        if (unit.empty())
-            return Refuse(*edtTemplateLossLimitCurrency, Text(TextId::TplNoCurrency));
-    }
-    m->LossLimit = value;
-    m->LossLimitUnit = unit;
-    edtTemplateLossLimitValue->SetText(NumberText(value));
+    TextId message{};
+    if (TEdit* bad =
+            StoreLossLimit({*edtTemplateLossLimitValue, *cBoxTemplateLossLimitStyle, *edtTemplateLossLimitCurrency,
+                            TextId::TplBadLossLimit, TextId::TplNoCurrency, false},
+                           *m, message))
+        Refuse(*bad, Text(message));
 }
 
 void TTemplatesPage::TemplateSwitchChange(TObject* sender)
