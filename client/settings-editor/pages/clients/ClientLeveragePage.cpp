@@ -449,17 +449,8 @@ void TClientLeveragePage::strGrdClientLimitAllowSelectCell(TObject*, int, int ro
         rebuilding_ = true;
         FillClientCodesWithGlobalGrid(*index_, grid, false);
         rebuilding_ = false;
-        if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
-        {
-            canSelect = false;
-            for (int r = 1; r < grid.RowCount(); ++r)
-                if (grid.Objects(0, r) == shown)
-                {
-                    grid.FocusCell(0, r);
-                    break;
-                }
+        if (FollowMovedClient(grid, row, shown, canSelect))
             return;
-        }
     }
     auto* entry = data ? dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row)) : nullptr;
     SetGridEditable(grid, entry == nullptr || IsGlobal(*entry));

@@ -590,17 +590,8 @@ void TClientsPage::strGrdClientsSelectCell(TObject*, int, int row, bool& canSele
             FillClientCodesGrid(CompositeIndex(), grid, false);
             rebuilding_ = false;
         }
-        if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
-        {
-            canSelect = false;
-            for (int r = 1; r < grid.RowCount(); ++r)
-                if (grid.Objects(0, r) == shown)
-                {
-                    grid.FocusCell(0, r);
-                    break;
-                }
+        if (FollowMovedClient(grid, row, shown, canSelect))
             return;
-        }
         auto* entry = static_cast<TDEClientCompositeItem*>(shown);
         currentIndex_ = row - 1;
         currentCode_ = entry->code;
@@ -888,6 +879,20 @@ void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
     CommitClientCodeEdit({grid, nullptr, [this](TDEClientCompositeItem& entry, int row) { DeleteClientEntry(entry, row); },
                           *model_, currentCode_},
                          key, moveOn);
+}
+
+bool FollowMovedClient(TStringGrid& grid, int row, TObject* shown, bool& canSelect)
+{
+    if (row < grid.RowCount() && grid.Objects(0, row) == shown)
+        return false;
+    canSelect = false;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.Objects(0, r) == shown)
+        {
+            grid.FocusCell(0, r);
+            break;
+        }
+    return true;
 }
 
 void CommitClientCodeEdit(const TClientCodeCommit& list, char& key, bool moveOn)

@@ -263,5 +263,9 @@ struct TClientCodeCommit
 // beeps, a code another row holds is told, and otherwise the row and the
 // client take the code (moveOn: the next row selected).
 void CommitClientCodeEdit(const TClientCodeCommit& list, char& key, bool moveOn);
+// After a client grid is refilled in order: when the row a move asks for no
+// longer holds the client shown there before (shown), the move is refused
+// and that client's new row selected instead; true then.
+bool FollowMovedClient(vcl::TStringGrid& grid, int row, vcl::TObject* shown, bool& canSelect);
 
 } // namespace scrivel

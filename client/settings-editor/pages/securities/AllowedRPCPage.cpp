@@ -198,6 +198,17 @@ TOwnedList<TSecuritySideTermAndClassCodes>* TAllowedRPCPage::ProhibitREPOList() 
     return model_ != nullptr ? model_->ProhibitREPOByFirstPartSideAndTerm.Ref(mode_, nullptr) : nullptr;
 }
 
+TSecuritySideTermAndClassCodes* TAllowedRPCPage::ChangedProhibitREPORecord()
+{
+    ProhibitREPOChanged = true;
+    TStringGrid& grid = *frmProhibitREPOByFirstPartSideAndTerm->strGrdClasses;
+    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
+    const int row = grid.Row();
+    if (list == nullptr || !DataRowCurrent(grid) || row > static_cast<int>(list->size()))
+        return nullptr;
+    return (*list)[static_cast<std::size_t>(row - 1)].get();
+}
+
 void TAllowedRPCPage::FillAllowedRPCPage(int softMode)
 {
     if (model_ == nullptr)
@@ -392,27 +403,18 @@ void TAllowedRPCPage::ProhibitREPORadioExit(TObject*)
 
 void TAllowedRPCPage::ProhibitREPOSideExit(TObject*)
 {
-    ProhibitREPOChanged = true;
-    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
-    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
-    const int row = f.strGrdClasses->Row();
-    if (list == nullptr || !DataRowCurrent(*f.strGrdClasses) || row > static_cast<int>(list->size()))
+    TSecuritySideTermAndClassCodes* record = ChangedProhibitREPORecord();
+    if (record == nullptr)
         return;
     static const char sides[] = {' ', 'B', 'S'};
-    const int item = f.rGrpSide->ItemIndex();
-    (*list)[static_cast<std::size_t>(row - 1)]->side =
-        static_cast<std::uint8_t>(item >= 0 && item < 3 ? sides[item] : ' ');
+    const int item = frmProhibitREPOByFirstPartSideAndTerm->rGrpSide->ItemIndex();
+    record->side = static_cast<std::uint8_t>(item >= 0 && item < 3 ? sides[item] : ' ');
 }
 
 void TAllowedRPCPage::ProhibitREPOMemoExit(TObject*)
 {
-    ProhibitREPOChanged = true;
-    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
-    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
-    const int row = f.strGrdClasses->Row();
-    if (list == nullptr || !DataRowCurrent(*f.strGrdClasses) || row > static_cast<int>(list->size()))
-        return;
-    (*list)[static_cast<std::size_t>(row - 1)]->classes = StoredList(f.memSecurs->Text());
+    if (TSecuritySideTermAndClassCodes* record = ChangedProhibitREPORecord())
+        record->classes = StoredList(frmProhibitREPOByFirstPartSideAndTerm->memSecurs->Text());
 }
 
 void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)
@@ -426,13 +428,11 @@ void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)
 // term ever reaches it.
 void TAllowedRPCPage::ProhibitREPOTermExit(TObject*)
 {
-    ProhibitREPOChanged = true;
-    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
-    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
-    const int row = f.strGrdClasses->Row();
-    if (list == nullptr || !DataRowCurrent(*f.strGrdClasses) || row > static_cast<int>(list->size()))
+    TSecuritySideTermAndClassCodes* current = ChangedProhibitREPORecord();
+    if (current == nullptr)
         return;
-    TSecuritySideTermAndClassCodes& record = *(*list)[static_cast<std::size_t>(row - 1)];
+    TSecuritySideTermAndClassCodes& record = *current;
+    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
     const AnsiString text = f.edtTerm->Text();
     if (Trim(text).empty())
     {

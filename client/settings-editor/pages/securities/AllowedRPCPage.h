@@ -87,6 +87,10 @@ public:
 private:
     class TPartnersBinding;
     TOwnedList<TSecuritySideTermAndClassCodes>* ProhibitREPOList() const;
+    // The record of the prohibitions frame's current row, null when none;
+    // the list is marked changed either way, as a side, memo or term left
+    // marks it.
+    TSecuritySideTermAndClassCodes* ChangedProhibitREPORecord();
     void RememberDesignPlaces();
 
     TOptDealer* model_ = nullptr;
