@@ -84,7 +84,7 @@ void SetDataRows(vcl::TStringGrid& grid, int count)
     grid.SetFixedRows(1);
 }
 
-void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+void ClickInsertDeleteKey(WORD& key, vcl::TButton& add, vcl::TButton& del)
 {
     if (key == VK_INSERT)
     {
@@ -93,27 +93,23 @@ void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, v
     }
     else if (key == VK_DELETE)
     {
-        if (grid.EditorMode() && !vcl::Trim(grid.Cells(0, grid.Row())).empty())
-            return;
         key = 0;
         del.Click();
     }
 }
 
+void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+{
+    if (key == VK_DELETE && grid.EditorMode() && !vcl::Trim(grid.Cells(0, grid.Row())).empty())
+        return;
+    ClickInsertDeleteKey(key, add, del);
+}
+
 void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
 {
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        add.Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !vcl::Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        del.Click();
-    }
+    if (key == VK_DELETE && grid.EditorMode() && !vcl::Trim(EditedText(grid)).empty())
+        return;
+    ClickInsertDeleteKey(key, add, del);
 }
 
 bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question)

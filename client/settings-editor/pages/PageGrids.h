@@ -36,6 +36,9 @@ vcl::AnsiString EditedText(const vcl::TStringGrid& grid);
 // The grid's rows for count data rows: row 0 the title, fixed only while
 // data rows follow.
 void SetDataRows(vcl::TStringGrid& grid, int count);
+// Insert clicks the Add button, Delete the Delete button, the key then
+// taken; other keys pass.
+void ClickInsertDeleteKey(WORD& key, vcl::TButton& add, vcl::TButton& del);
 // Insert clicks the grid's Add button, Delete its Delete button unless the
 // editor is open on a row whose code (column 0) is not blank, where the key
 // edits the text; the key is taken where it acted.

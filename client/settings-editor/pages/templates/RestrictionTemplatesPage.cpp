@@ -820,16 +820,7 @@ void TRestrictionTemplatesPage::strGrdTemplateRestrictionsKeyDown(TObject* sende
             grid.FocusCell(0, found);
         return;
     }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnTemplateRestrictionsAddClick(bBtnTemplateRestrictionsAdd);
-    }
-    else if (key == VK_DELETE)
-    {
-        key = 0;
-        bBtnTemplateRestrictionsDelClick(bBtnTemplateRestrictionsDel);
-    }
+    ClickInsertDeleteKey(key, *bBtnTemplateRestrictionsAdd, *bBtnTemplateRestrictionsDel);
 }
 
 void TRestrictionTemplatesPage::strGrdTemplateRestrictionsKeyPress(TObject*, char& key)

@@ -832,16 +832,7 @@ void TTemplatesPage::strGrdTemplatesKeyDown(TObject*, WORD& key, TShiftState)
 {
     if (strGrdTemplates->EditorMode() || strGrdTemplates->Col() != 0)
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnTemplateAddClick(bBtnTemplateAdd);
-    }
-    else if (key == VK_DELETE)
-    {
-        key = 0;
-        bBtnTemplateDelClick(bBtnTemplateDel);
-    }
+    ClickInsertDeleteKey(key, *bBtnTemplateAdd, *bBtnTemplateDel);
 }
 
 void TTemplatesPage::strGrdTemplatesKeyPress(TObject*, char& key)
