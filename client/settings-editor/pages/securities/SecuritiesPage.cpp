@@ -250,17 +250,8 @@ void TSecuritiesPage::pnlAddCorrelationExit(TObject*)
         return;
     TStringGrid& grid = *frmAddCorrelation->strGrdAddCorrelation;
     grid.SetEditorMode(false);
-    for (const int col : {4, 5})
-    {
-        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
-        {
-            SelectWindowNode(kNode);
-            if (grid.CanFocus())
-                grid.SetFocus();
-            grid.SetEditorMode(true);
-            return;
-        }
-    }
+    if (!CorrelationPercentsGood(grid, [] { SelectWindowNode(kNode); }))
+        return;
     AnsiString code;
     int row = 0;
     if (RepeatedCorrelationCode(grid, code, row))
