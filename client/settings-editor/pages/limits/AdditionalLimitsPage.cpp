@@ -25,6 +25,27 @@ namespace scrivel
 namespace
 {
 
+// The page's checking flag raised for the time of one exit check, so that
+// the focus moves the check makes start no second one; Entered is false
+// when a check runs already (the flag then stays as that check has it).
+class TCheckingScope
+{
+public:
+    explicit TCheckingScope(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+    ~TCheckingScope()
+    {
+        if (entered_)
+            flag_ = false;
+    }
+    TCheckingScope(const TCheckingScope&) = delete;
+    TCheckingScope& operator=(const TCheckingScope&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    bool& flag_;
+    bool entered_;
+};
+
 const FormRow kAdditionalLimitsPageRows[] = {
 #include "pages/limits/AdditionalLimitsPage.def"
 };
@@ -491,14 +512,9 @@ void TAdditionalLimitsPage::MergePanel(KeyPanel& panel)
 
 void TAdditionalLimitsPage::KeyPanelExit(TObject* sender)
 {
-    if (checking_)
+    const TCheckingScope scope(checking_);
+    if (!scope.Entered())
         return;
-    checking_ = true;
-    struct Reset
-    {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{checking_};
     KeyPanel* p = PanelOf(sender);
     if (p == nullptr || model_ == nullptr)
         return;
@@ -552,14 +568,9 @@ void TAdditionalLimitsPage::cBoxAZBUseTotalBalanceClick(TObject*)
 
 void TAdditionalLimitsPage::pnlAddCommonSecTrdAccExit(TObject*)
 {
-    if (checking_)
+    const TCheckingScope scope(checking_);
+    if (!scope.Entered())
         return;
-    checking_ = true;
-    struct Reset
-    {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{checking_};
     if (model_ == nullptr || frmAddCommonSecTrdAcc == nullptr)
         return;
     TStringGrid& grid = *frmAddCommonSecTrdAcc->strTickets;
