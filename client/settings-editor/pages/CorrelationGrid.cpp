@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "grids/GridUtils.h"
 #include "pages/PageGrids.h"
 #include "vcl/SysUtils.h"
 
@@ -71,6 +72,22 @@ bool ReadCorrelationRows(const TStringGrid& grid, TOwnedList<TCorrelationItem>& 
             return false;
         }
         taken.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool CorrelationPercentsGood(vcl::TStringGrid& grid, const std::function<void()>& backToNode)
+{
+    for (const int col : {4, 5})
+    {
+        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
+        {
+            backToNode();
+            if (grid.CanFocus())
+                grid.SetFocus();
+            grid.SetEditorMode(true);
+            return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,8 @@
 // Threads: the window thread only.
 #pragma once
 
+#include <functional>
+
 #include "model/SectionRecords.h"
 #include "vcl/Grids.h"
 
@@ -21,5 +23,9 @@ bool RepeatedCorrelationCode(const vcl::TStringGrid& grid, vcl::AnsiString& code
 // characters; false at the first row whose discount or spread is no
 // number, with badRow naming it (taken then holds the rows before).
 bool ReadCorrelationRows(const vcl::TStringGrid& grid, TOwnedList<TCorrelationItem>& taken, int& badRow);
+// The discount and spread columns (4 and 5) checked as percents: false at
+// a bad cell, after its message, with backToNode run and the grid focused
+// with its editor open there.
+bool CorrelationPercentsGood(vcl::TStringGrid& grid, const std::function<void()>& backToNode);
 
 } // namespace scrivel

@@ -234,15 +234,8 @@ void TMarginListSheets::CorrelationExit()
         return;
     TStringGrid& grid = *c_.correlation->strGrdAddCorrelation;
     grid.SetEditorMode(false);
-    for (const int col : {4, 5})
-        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
-        {
-            SelectNodeAgain();
-            if (grid.CanFocus())
-                grid.SetFocus();
-            grid.SetEditorMode(true);
-            return;
-        }
+    if (!CorrelationPercentsGood(grid, [this] { SelectNodeAgain(); }))
+        return;
     AnsiString code;
     int row = 0;
     if (RepeatedCorrelationCode(grid, code, row))

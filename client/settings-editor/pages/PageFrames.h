@@ -32,4 +32,16 @@ void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace (&places)[N],
     PlacePageFrames(page, places, N, placed);
 }
 
+// For a page's placed callback: the frame made for the place of the
+// instance named, taken by the page's member of that instance when the
+// names match (null when the frame is of another class). A page that keeps
+// each frame in the member its row names passes its rows through it
+// (PageFramesAsTaken.h).
+template <class Frame>
+void TakeFrameNamed(const AnsiString& name, const char* instance, Frame*& member, TGridFrame* frame)
+{
+    if (name == instance)
+        member = dynamic_cast<Frame*>(frame);
+}
+
 } // namespace scrivel

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "pages/PageKeys.h"
+#include "utils/GridEditing.h"
 #include "vcl/SysUtils.h"
 
 namespace scrivel
@@ -82,7 +84,7 @@ void SetDataRows(vcl::TStringGrid& grid, int count)
     grid.SetFixedRows(1);
 }
 
-void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+void ClickInsertDeleteKey(WORD& key, vcl::TButton& add, vcl::TButton& del)
 {
     if (key == VK_INSERT)
     {
@@ -91,11 +93,53 @@ void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, v
     }
     else if (key == VK_DELETE)
     {
-        if (grid.EditorMode() && !vcl::Trim(grid.Cells(0, grid.Row())).empty())
-            return;
         key = 0;
         del.Click();
     }
+}
+
+void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+{
+    if (key == VK_DELETE && grid.EditorMode() && !vcl::Trim(grid.Cells(0, grid.Row())).empty())
+        return;
+    ClickInsertDeleteKey(key, add, del);
+}
+
+void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del)
+{
+    if (key == VK_DELETE && grid.EditorMode() && !vcl::Trim(EditedText(grid)).empty())
+        return;
+    ClickInsertDeleteKey(key, add, del);
+}
+
+bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question)
+{
+    if (ConfirmYesNo(question) != IDYES)
+        return false;
+    grid.SetEditorMode(false);
+    DeleteGridRow(grid, grid.Row());
+    return true;
+}
+
+void MoveToNextScaleCell(vcl::TStringGrid& grid)
+{
+    grid.SetEditorMode(false);
+    if (grid.Col() == 0)
+        grid.FocusCell(1, grid.Row());
+    else
+        grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+}
+
+void AppendScaleRow(vcl::TStringGrid& grid)
+{
+    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
+    grid.SetRowCount(row + 1);
+    grid.SetFixedRows(1);
+    grid.SetCells(0, row, "");
+    grid.SetCells(1, row, "0");
+    grid.SetTag(1);
+    FocusGridCell(grid, 0, row);
+    grid.SetTag(0);
 }
 
 vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length)

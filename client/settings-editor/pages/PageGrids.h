@@ -36,10 +36,28 @@ vcl::AnsiString EditedText(const vcl::TStringGrid& grid);
 // The grid's rows for count data rows: row 0 the title, fixed only while
 // data rows follow.
 void SetDataRows(vcl::TStringGrid& grid, int count);
+// Insert clicks the Add button, Delete the Delete button, the key then
+// taken; other keys pass.
+void ClickInsertDeleteKey(WORD& key, vcl::TButton& add, vcl::TButton& del);
 // Insert clicks the grid's Add button, Delete its Delete button unless the
 // editor is open on a row whose code (column 0) is not blank, where the key
 // edits the text; the key is taken where it acted.
 void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
+// The same, but the text that keeps Delete is the open editor's (what the
+// user is typing in the current cell), whichever column it edits.
+void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
+// After the question, the grid's editor closed and its current row
+// deleted; false when the answer was not Yes (nothing changed).
+bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question);
+// Enter in a grid of amounts (column 0) and their rates (column 1): the
+// editing ended, from the amount to its rate, from the rate to the next
+// row's amount (the last row stays).
+void MoveToNextScaleCell(vcl::TStringGrid& grid);
+// A scale row appended below the grid's rows (the first under its fixed
+// title row): a blank amount and the rate "0", its amount selected for
+// typing with the grid's Tag raised meanwhile, as the scale grids' select
+// handlers take it.
+void AppendScaleRow(vcl::TStringGrid& grid);
 // The text cut to length characters.
 vcl::AnsiString Cut(const vcl::AnsiString& text, std::size_t length);
 // The edit's number: blank gives notSet; false for a text that is not a

@@ -102,18 +102,7 @@ void SecurityListKeyPress(const TSecurityListControls& c, bool& changed, char& k
 
 void SecurityListKeyDown(const TSecurityListControls& c, WORD& key)
 {
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        c.add->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (c.grid->EditorMode() && !Trim(EditedText(*c.grid)).empty())
-            return;
-        key = 0;
-        c.del->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(*c.grid, key, *c.add, *c.del);
 }
 
 void SecurityListAdd(const TSecurityListControls& c, TSecurityListContext& x)

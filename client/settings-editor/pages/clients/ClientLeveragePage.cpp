@@ -26,6 +26,8 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/LossLimitPanel.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
@@ -154,101 +156,23 @@ VCL_PUBLISH_BEGIN(TClientLeveragePage)
 #include "pages/clients/ClientLeveragePage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClientLimitAllowEnter)
-VCL_HANDLER(strGrdClientLimitAllowExit)
-VCL_HANDLER(strGrdClientLimitAllowKeyDown)
-VCL_HANDLER(strGrdClientLimitAllowKeyPress)
-VCL_HANDLER(strGrdClientLimitAllowSelectCell)
-VCL_HANDLER(bBtnClientLimitAllowAddClick)
-VCL_HANDLER(bBtnClientLimitAllowDelClick)
-VCL_HANDLER(pnlClientLimitAllowExit)
-VCL_HANDLER(cBoxTemplateMarginChange)
-VCL_HANDLER(cBoxClientLimitKindTypeChange)
-VCL_HANDLER(cBoxClientLimitKindsChange)
-VCL_HANDLER(edtClientLimitKindsKeyPress)
-VCL_HANDLER(edtClientLimitKindsExit)
-VCL_HANDLER(btnEditClientMarginSecuritiesClick)
-VCL_HANDLER(ClientMarginSwitchChange)
-VCL_HANDLER(cBoxClientUseSecurityDiscountsChange)
-VCL_HANDLER(cBoxClientNegativeMoneyToShortChange)
-VCL_HANDLER(edtClientNegativeMoneyToShortTagsChange)
-VCL_HANDLER(cBoxClientGrossLimitChange)
-VCL_HANDLER(cBoxClientUseDiscountsTypeChange)
-VCL_HANDLER(edtClientUseDiscountsTypeValueKeyPress)
-VCL_HANDLER(edtClientUseDiscountsTypeValueExit)
-VCL_HANDLER(edtClientLASMinMarginExit)
-VCL_HANDLER(edtClientLASPrevPricePercentExit)
-VCL_HANDLER(edtClientLASLastPricePercentExit)
-VCL_HANDLER(edtClientLASMDPlusMinMarginCalcRateExit)
-VCL_HANDLER(ClientMinDiscRateExit)
-VCL_HANDLER(ClientClassListChange)
-VCL_HANDLER(cBoxClientNegDealClassesChange)
-VCL_HANDLER(pnlClientNegDealClassesExit)
-VCL_HANDLER(edtClientLossLimitValueKeyPress)
-VCL_HANDLER(edtClientLossLimitCurrencyKeyPress)
-VCL_HANDLER(cBoxClientLossLimitStyleChange)
-VCL_HANDLER(pnlClientLossLimitExit)
-VCL_HANDLER(ClientIgnoreBoxClick)
-VCL_HANDLER(ClientTextKeyPress)
-VCL_HANDLER(ClientFloatKeyPress)
-VCL_HANDLER(ClientSignedKeyPress)
-VCL_HANDLER(ClientRateKeyPress)
-VCL_HANDLER(strGrdClientBoardTagEnter)
-VCL_HANDLER(strGrdClientBoardTagKeyDown)
-VCL_HANDLER(strGrdClientBoardTagKeyPress)
-VCL_HANDLER(strGrdClientBoardTagSelectCell)
-VCL_HANDLER(bBtnClientBoardTagAddClick)
-VCL_HANDLER(bBtnClientBoardTagDelClick)
-VCL_HANDLER(pnlClientBoardTagExit)
-VCL_HANDLER(pnlClientAddCorrelationExit)
-VCL_HANDLER(frmClientClassToLimitKindExit)
-VCL_HANDLER(frmClientSecurityToLimitKindExit)
-VCL_HANDLER(frmClientSettleCodeToLimitKindExit)
-VCL_HANDLER(memMainMarginClassesClientExit)
-VCL_HANDLER(strGrdClientSWEnter)
-VCL_HANDLER(strGrdClientSWKeyDown)
-VCL_HANDLER(strGrdClientSWKeyPress)
-VCL_HANDLER(bBtnClientSWAddClick)
-VCL_HANDLER(bBtnClientSWDelClick)
-VCL_HANDLER(pnlClientSecurityWeightExit)
-VCL_HANDLER(pnlClientClassesWithT0WritingOffExit)
-VCL_HANDLER(pnlNegRepoSecPartAccountClassesClientExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/ClientLeveragePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("ClientLeveragePage.def", kClientLeveragePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/ClientLeveragePageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmClientAddCorrelation")
-                            frmClientAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
-                        else if (name == "frmClientClassToLimitKind")
-                            frmClientClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmClientSecurityToLimitKind")
-                            frmClientSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmClientClassesWithT0WritingOff")
-                            frmClientClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmNegRepoSecPartAccountClassesClient")
-                            frmNegRepoSecPartAccountClassesClient = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmClientClassesWithAccDebtTags")
-                            frmClientClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmClientSettleCodeToLimitKind")
-                            frmClientSettleCodeToLimitKind = dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
-                        else if (name == "frmTagWithMemoClientSecToBoard")
-                            frmTagWithMemoClientSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmClientAddCommonTrdAcc")
-                            frmClientAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmClientSecurityDiscounts")
-                            frmClientSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
-                        else if (name == "frmClientMarketRiskRate")
-                            frmClientMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
-                        else if (name == "frmClientInstrumentsWithoutCurrencyRisk")
-                            frmClientInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/clients/ClientLeveragePageFrames.def"
                     });
     // The weights' sheet is narrower than the two discount frames: their
     // grids scroll, the coefficients go on a line of their own.
@@ -525,17 +449,8 @@ void TClientLeveragePage::strGrdClientLimitAllowSelectCell(TObject*, int, int ro
         rebuilding_ = true;
         FillClientCodesWithGlobalGrid(*index_, grid, false);
         rebuilding_ = false;
-        if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
-        {
-            canSelect = false;
-            for (int r = 1; r < grid.RowCount(); ++r)
-                if (grid.Objects(0, r) == shown)
-                {
-                    grid.FocusCell(0, r);
-                    break;
-                }
+        if (FollowMovedClient(grid, row, shown, canSelect))
             return;
-        }
     }
     auto* entry = data ? dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row)) : nullptr;
     SetGridEditable(grid, entry == nullptr || IsGlobal(*entry));
@@ -767,45 +682,10 @@ TClientCodeListKeys TClientLeveragePage::CodeListKeys()
 
 void TClientLeveragePage::CommitClientCode(char& key, bool moveOn)
 {
-    TStringGrid& grid = *strGrdClientLimitAllow;
-    if (key == kEnter)
-        key = 0;
-    const int row = grid.Row();
-    if (!grid.EditorMode() || row < 1 || !HasDataRows(grid))
-        return;
-    auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr || IsGlobal(*entry))
-        return;
-    const AnsiString code = Cut(Trim(EditedText(grid)), kCodeLength);
-    if (code.empty())
-    {
-        grid.SetEditorMode(false);
-        DeleteClientEntry(*entry, row);
-        return;
-    }
-    if (!AcceptableClientCode(code, QueryCharDelimiter()) || code == kGlobalCode)
-    {
-        MessageBeep(MB_OK);
-        return;
-    }
-    if (FindGridDuplicate(grid, row, code))
-    {
-        ShowMessage(WithArgument(Text(TextId::ClientsCodeExists), code));
-        return;
-    }
-    grid.SetEditorMode(false);
-    grid.SetCells(0, row, code);
-    RenameClient(*entry, code);
-    if (moveOn)
-        grid.FocusCell(0, std::min(row + 1, grid.RowCount() - 1));
-}
-
-void TClientLeveragePage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
-{
-    const AnsiString oldCode = entry.code;
-    RenameClientCode(*model_, entry, newCode);
-    if (selectedCode_ == oldCode)
-        selectedCode_ = entry.code;
+    CommitClientCodeEdit({*strGrdClientLimitAllow, kGlobalCode,
+                          [this](TDEClientCompositeItem& entry, int row) { DeleteClientEntry(entry, row); }, *model_,
+                          selectedCode_},
+                         key, moveOn);
 }
 
 void TClientLeveragePage::bBtnClientLimitAllowAddClick(TObject*)
@@ -1216,27 +1096,11 @@ void TClientLeveragePage::pnlClientLossLimitExit(TObject*)
     TDEClientMargin* m = EditedMargin();
     if (m == nullptr)
         return;
-    const AnsiString text = Trim(edtClientLossLimitValue->Text());
-    if (text.empty())
-    {
-        m->LossLimit = -1;
-        m->LossLimitUnit.clear();
-        return;
-    }
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-        return Refuse(*edtClientLossLimitValue, Text(TextId::LevBadLossLimit));
-    AnsiString unit = "%";
-    if (cBoxClientLossLimitStyle->ItemIndex() == 1)
-    {
-        unit = Trim(edtClientLossLimitCurrency->Text());
-        if (unit.empty())
-            return Refuse(*edtClientLossLimitCurrency, Text(TextId::LevNoCurrency));
-        edtClientLossLimitCurrency->SetText(unit);
-    }
-    m->LossLimit = value;
-    m->LossLimitUnit = unit;
-    edtClientLossLimitValue->SetText(NumberText(value));
+    TextId message{};
+    if (TEdit* bad = StoreLossLimit({*edtClientLossLimitValue, *cBoxClientLossLimitStyle, *edtClientLossLimitCurrency,
+                                     TextId::LevBadLossLimit, TextId::LevNoCurrency, true},
+                                    *m, message))
+        Refuse(*bad, Text(message));
 }
 
 void TClientLeveragePage::ClientIgnoreBoxClick(TObject* sender)
@@ -1443,12 +1307,7 @@ void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClientLeveragePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClientLeveragePage();
-    return page;
+    return MountPage<TClientLeveragePage>(sheet, &TClientLeveragePage::FillClientLeveragePage, model);
 }
 
 } // namespace scrivel

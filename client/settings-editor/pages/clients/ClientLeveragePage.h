@@ -84,6 +84,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/ClientLeveragePage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/ClientLeveragePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The frames, null where the editor has no such frame.
     TfrmTableClassesOneColumn* frmClientClassesWithT0WritingOff = nullptr;
@@ -102,68 +105,6 @@ public:
     // its list was shown.
     bool NoCurrencyRiskChanged() const;
 
-    // ---- handlers
-    void strGrdClientLimitAllowEnter(vcl::TObject* sender);
-    void strGrdClientLimitAllowExit(vcl::TObject* sender);
-    void strGrdClientLimitAllowKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientLimitAllowKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientLimitAllowSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClientLimitAllowAddClick(vcl::TObject* sender);
-    void bBtnClientLimitAllowDelClick(vcl::TObject* sender);
-    void pnlClientLimitAllowExit(vcl::TObject* sender);
-    void cBoxTemplateMarginChange(vcl::TObject* sender);
-    void cBoxClientLimitKindTypeChange(vcl::TObject* sender);
-    void cBoxClientLimitKindsChange(vcl::TObject* sender);
-    void edtClientLimitKindsKeyPress(vcl::TObject* sender, char& key);
-    void edtClientLimitKindsExit(vcl::TObject* sender);
-    void btnEditClientMarginSecuritiesClick(vcl::TObject* sender);
-
-    void ClientMarginSwitchChange(vcl::TObject* sender);
-    void cBoxClientUseSecurityDiscountsChange(vcl::TObject* sender);
-    void cBoxClientNegativeMoneyToShortChange(vcl::TObject* sender);
-    void edtClientNegativeMoneyToShortTagsChange(vcl::TObject* sender);
-    void cBoxClientGrossLimitChange(vcl::TObject* sender);
-    void cBoxClientUseDiscountsTypeChange(vcl::TObject* sender);
-    void edtClientUseDiscountsTypeValueKeyPress(vcl::TObject* sender, char& key);
-    void edtClientUseDiscountsTypeValueExit(vcl::TObject* sender);
-    void edtClientLASMinMarginExit(vcl::TObject* sender);
-    void edtClientLASPrevPricePercentExit(vcl::TObject* sender);
-    void edtClientLASLastPricePercentExit(vcl::TObject* sender);
-    void edtClientLASMDPlusMinMarginCalcRateExit(vcl::TObject* sender);
-    void ClientMinDiscRateExit(vcl::TObject* sender);
-    void ClientClassListChange(vcl::TObject* sender);
-    void cBoxClientNegDealClassesChange(vcl::TObject* sender);
-    void pnlClientNegDealClassesExit(vcl::TObject* sender);
-    void edtClientLossLimitValueKeyPress(vcl::TObject* sender, char& key);
-    void edtClientLossLimitCurrencyKeyPress(vcl::TObject* sender, char& key);
-    void cBoxClientLossLimitStyleChange(vcl::TObject* sender);
-    void pnlClientLossLimitExit(vcl::TObject* sender);
-    void ClientIgnoreBoxClick(vcl::TObject* sender);
-    void ClientTextKeyPress(vcl::TObject* sender, char& key);
-    void ClientFloatKeyPress(vcl::TObject* sender, char& key);
-    void ClientSignedKeyPress(vcl::TObject* sender, char& key);
-    void ClientRateKeyPress(vcl::TObject* sender, char& key);
-
-    void strGrdClientBoardTagEnter(vcl::TObject* sender);
-    void strGrdClientBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientBoardTagKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClientBoardTagAddClick(vcl::TObject* sender);
-    void bBtnClientBoardTagDelClick(vcl::TObject* sender);
-    void pnlClientBoardTagExit(vcl::TObject* sender);
-    void pnlClientAddCorrelationExit(vcl::TObject* sender);
-    void frmClientClassToLimitKindExit(vcl::TObject* sender);
-    void frmClientSecurityToLimitKindExit(vcl::TObject* sender);
-    void frmClientSettleCodeToLimitKindExit(vcl::TObject* sender);
-    void memMainMarginClassesClientExit(vcl::TObject* sender);
-    void strGrdClientSWEnter(vcl::TObject* sender);
-    void strGrdClientSWKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientSWKeyPress(vcl::TObject* sender, char& key);
-    void bBtnClientSWAddClick(vcl::TObject* sender);
-    void bBtnClientSWDelClick(vcl::TObject* sender);
-    void pnlClientSecurityWeightExit(vcl::TObject* sender);
-    void pnlClientClassesWithT0WritingOffExit(vcl::TObject* sender);
-    void pnlNegRepoSecPartAccountClassesClientExit(vcl::TObject* sender);
 private:
     // The record's lists ask the page through this.
     struct TListsHost final : TMarginListsHost
@@ -195,7 +136,6 @@ private:
     // Refills the list without a code and selects the same row again.
     void RefillSameRow();
     void CommitClientCode(char& key, bool moveOn);
-    void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
     TClientCodeListKeys CodeListKeys();
     void DeleteOwnGeneral(const AnsiString& code);
     void SelectAfterDeletion(int row);

@@ -3,6 +3,7 @@
 #include "pages/PageGrids.h"
 #include "dialogs/Dialogs.h"
 #include "model/CodeValidators.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -56,20 +57,29 @@ AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter)
     return {};
 }
 
+AnsiString AskNewClientCode(const AnsiString& prompt)
+{
+    const char delimiter = QueryCharDelimiter();
+    AnsiString code;
+    InputClientCode(Text(TextId::FramesAddingNewElement), prompt, "", delimiter, code);
+    code = Trim(code);
+    if (code.empty())
+        return code;
+    const AnsiString problem = CodeCharactersProblem(code, delimiter);
+    if (problem.empty())
+        return code;
+    ShowMessage(problem);
+    return {};
+}
+
 VCL_PUBLISH_BEGIN(TClientSubstPage)
 #include "pages/PageRowsAsPublished.h"
 #include "pages/clients/ClientSubstPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlClCodesChangeExit)
-VCL_HANDLER(strGrdClCodesChangeEnter)
-VCL_HANDLER(strGrdClCodesChangeKeyDown)
-VCL_HANDLER(strGrdClCodesChangeKeyPress)
-VCL_HANDLER(strGrdClCodesChangeSelectCell)
-VCL_HANDLER(bBtnClCodesChangeAddClick)
-VCL_HANDLER(bBtnClCodesChangeDelClick)
-VCL_HANDLER(cBoxCrossTradeRetryClick)
-VCL_HANDLER(cBoxChangeClientCodesStrictClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/ClientSubstPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TClientSubstPage::TClientSubstPage(TComponent* owner) : TFrame(owner)
@@ -262,12 +272,7 @@ void TClientSubstPage::cBoxChangeClientCodesStrictClick(TObject*)
 
 TClientSubstPage* MountClientSubstPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClientSubstPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClientSubstPage();
-    return page;
+    return MountPage<TClientSubstPage>(sheet, &TClientSubstPage::FillClientSubstPage, model);
 }
 
 } // namespace scrivel

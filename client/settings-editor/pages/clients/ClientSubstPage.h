@@ -28,6 +28,11 @@ AnsiString SubstitutionCodeProblem(const AnsiString& code, bool account, char de
 // reason for the host's delimiter or a character that breaks a line of the
 // file, the blank reason for a blank; empty when the code can be kept.
 AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter);
+// A new client code asked through the input box (the adding caption, the
+// prompt given, the host's delimiter refused as typed), trimmed; empty when
+// none was given or when the one given has a CodeCharactersProblem, which
+// has then been shown.
+AnsiString AskNewClientCode(const AnsiString& prompt);
 
 class TClientSubstPage : public vcl::TFrame
 {
@@ -47,16 +52,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/ClientSubstPage.def"
 #include "pages/PageRowsEnd.h"
-
-    void pnlClCodesChangeExit(vcl::TObject* sender);
-    void strGrdClCodesChangeEnter(vcl::TObject* sender);
-    void strGrdClCodesChangeKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClCodesChangeKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClCodesChangeSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClCodesChangeAddClick(vcl::TObject* sender);
-    void bBtnClCodesChangeDelClick(vcl::TObject* sender);
-    void cBoxCrossTradeRetryClick(vcl::TObject* sender);
-    void cBoxChangeClientCodesStrictClick(vcl::TObject* sender);
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/ClientSubstPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
 private:
     bool HasDataRows() const;

@@ -1,6 +1,7 @@
 #include "pages/clients/ClientsPage.h"
 
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include <algorithm>
 #include <cstdlib>
@@ -160,49 +161,9 @@ VCL_PUBLISH_BEGIN(TClientsPage)
 #include "pages/clients/ClientsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClientsSelectCell)
-VCL_HANDLER(strGrdClientsEnter)
-VCL_HANDLER(strGrdClientsExit)
-VCL_HANDLER(strGrdClientsKeyPress)
-VCL_HANDLER(strGrdClientsKeyDown)
-VCL_HANDLER(pnlClientsExit)
-VCL_HANDLER(bBtnClientsAddClick)
-VCL_HANDLER(bBtnClientsDelClick)
-VCL_HANDLER(cBoxTemplateGeneralChange)
-VCL_HANDLER(bBtnClientTemplateImportClick)
-VCL_HANDLER(ClientFloatKeyPress)
-VCL_HANDLER(ClientValueEditExit)
-VCL_HANDLER(edtOrderMaxValueOrderCurrKeyPress)
-VCL_HANDLER(edtOrderMaxValueOrderCurrExit)
-VCL_HANDLER(cBoxClientComisTypeChange)
-VCL_HANDLER(cBoxClientIgnoreUserComisExit)
-VCL_HANDLER(cBoxClientBrokerComisTPNameChange)
-VCL_HANDLER(strGrdClientComisScaleEnter)
-VCL_HANDLER(strGrdClientComisScaleKeyPress)
-VCL_HANDLER(strGrdClientComisScaleKeyDown)
-VCL_HANDLER(strGrdClientComisScaleSelectCell)
-VCL_HANDLER(bBtnClientComisScaleAddClick)
-VCL_HANDLER(bBtnClientComisScaleDelClick)
-VCL_HANDLER(pnlClientComisScaleExit)
-VCL_HANDLER(SecurityGridEnter)
-VCL_HANDLER(SecurityGridExit)
-VCL_HANDLER(SecurityGridSelectCell)
-VCL_HANDLER(SecurityGridKeyPress)
-VCL_HANDLER(SecurityGridKeyDown)
-VCL_HANDLER(SecurityAddClick)
-VCL_HANDLER(SecurityDelClick)
-VCL_HANDLER(SecurityMemoExit)
-VCL_HANDLER(SecurityPanelEnter)
-VCL_HANDLER(SecurityPanelExit)
-VCL_HANDLER(MiddleComboChange)
-VCL_HANDLER(pnlClientComisTypeOnClassExit)
-VCL_HANDLER(bBtnClientComisTypeOnClassAddClick)
-VCL_HANDLER(bBtnClientComisTypeOnClassDelClick)
-VCL_HANDLER(RepoRadioClick)
-VCL_HANDLER(RepoPanelExit)
-VCL_HANDLER(RepoMemoKeyPress)
-VCL_HANDLER(ClassListPanelExit)
-VCL_HANDLER(memClientCurrBoardsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/ClientsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 namespace
@@ -353,7 +314,7 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
         cBoxClientComisType->Items().Add(Text(id));
     bBtnClientTemplateImport->SetHint(Text(TextId::ClientsImportHint));
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/ClientsPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;
@@ -629,17 +590,8 @@ void TClientsPage::strGrdClientsSelectCell(TObject*, int, int row, bool& canSele
             FillClientCodesGrid(CompositeIndex(), grid, false);
             rebuilding_ = false;
         }
-        if (row >= grid.RowCount() || grid.Objects(0, row) != shown)
-        {
-            canSelect = false;
-            for (int r = 1; r < grid.RowCount(); ++r)
-                if (grid.Objects(0, r) == shown)
-                {
-                    grid.FocusCell(0, r);
-                    break;
-                }
+        if (FollowMovedClient(grid, row, shown, canSelect))
             return;
-        }
         auto* entry = static_cast<TDEClientCompositeItem*>(shown);
         currentIndex_ = row - 1;
         currentCode_ = entry->code;
@@ -919,38 +871,49 @@ void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WOR
         }
         return;
     }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        list.add.Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        list.del.Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, list.add, list.del);
 }
 
 void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
 {
+    CommitClientCodeEdit({grid, nullptr, [this](TDEClientCompositeItem& entry, int row) { DeleteClientEntry(entry, row); },
+                          *model_, currentCode_},
+                         key, moveOn);
+}
+
+bool FollowMovedClient(TStringGrid& grid, int row, TObject* shown, bool& canSelect)
+{
+    if (row < grid.RowCount() && grid.Objects(0, row) == shown)
+        return false;
+    canSelect = false;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.Objects(0, r) == shown)
+        {
+            grid.FocusCell(0, r);
+            break;
+        }
+    return true;
+}
+
+void CommitClientCodeEdit(const TClientCodeCommit& list, char& key, bool moveOn)
+{
+    TStringGrid& grid = list.grid;
     if (key == '\r')
         key = 0;
     const int row = grid.Row();
     if (!grid.EditorMode() || row < 1 || !HasDataRows(grid))
         return;
     auto* entry = dynamic_cast<TDEClientCompositeItem*>(grid.Objects(0, row));
-    if (entry == nullptr)
+    if (entry == nullptr || (list.reserved != nullptr && entry->code == list.reserved))
         return;
     const AnsiString code = Cut(Trim(EditedText(grid)), kCodeLength);
     if (code.empty())
     {
         grid.SetEditorMode(false);
-        DeleteClientEntry(*entry, row);
+        list.remove(*entry, row);
         return;
     }
-    if (!AcceptableClientCode(code, Delimiter()))
+    if (!AcceptableClientCode(code, QueryCharDelimiter()) || (list.reserved != nullptr && code == list.reserved))
     {
         MessageBeep(MB_OK);
         return;
@@ -962,17 +925,12 @@ void TClientsPage::CommitClientCode(TStringGrid& grid, char& key, bool moveOn)
     }
     grid.SetEditorMode(false);
     grid.SetCells(0, row, code);
-    RenameClient(*entry, code);
+    const AnsiString oldCode = entry->code;
+    RenameClientCode(list.model, *entry, code);
+    if (list.selectedCode == oldCode)
+        list.selectedCode = entry->code;
     if (moveOn)
         grid.FocusCell(0, std::min(row + 1, grid.RowCount() - 1));
-}
-
-void TClientsPage::RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode)
-{
-    const AnsiString oldCode = entry.code;
-    RenameClientCode(*model_, entry, newCode);
-    if (currentCode_ == oldCode)
-        currentCode_ = entry.code;
 }
 
 void TClientsPage::pnlClientsExit(TObject*)
@@ -1422,11 +1380,7 @@ void TClientsPage::strGrdClientComisScaleKeyPress(TObject*, char& key)
         key = 0;
         if (!grid.EditorMode())
             return;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     if (key == 27)
@@ -1499,14 +1453,7 @@ void TClientsPage::bBtnClientComisScaleAddClick(TObject*)
     if (HasDataRows(grid) && !ScaleGridGood(grid))
         return;
     ResetTariffPlan();
-    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
-    grid.SetRowCount(row + 1);
-    grid.SetFixedRows(1);
-    grid.SetCells(0, row, "");
-    grid.SetCells(1, row, "0");
-    grid.SetTag(1);
-    FocusGridCell(grid, 0, row);
-    grid.SetTag(0);
+    AppendScaleRow(grid);
 }
 
 void TClientsPage::bBtnClientComisScaleDelClick(TObject*)
@@ -1515,10 +1462,7 @@ void TClientsPage::bBtnClientComisScaleDelClick(TObject*)
     ResetTariffPlan();
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow));
 }
 
 void TClientsPage::pnlClientComisScaleExit(TObject*)
@@ -1730,10 +1674,8 @@ void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
     TStringGrid& grid = *frmClientComisTypeOnClass->strGrdComisTypeOnClasses;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
 }
@@ -2048,12 +1990,7 @@ void TClientsPage::VolumeBasedCommissionExit(TObject* sender)
 
 TClientsPage* MountClientsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClientsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClients();
-    return page;
+    return MountPage<TClientsPage>(sheet, &TClientsPage::FillClients, model);
 }
 
 void EnsureClientIndexes(TOptDealer& model)

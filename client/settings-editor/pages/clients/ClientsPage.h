@@ -101,6 +101,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/ClientsPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/ClientsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     vcl::TOpenDialog* odClientTemplateImport = nullptr;
 
     TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
@@ -129,56 +132,9 @@ public:
     TfrmRepoPerDayCommission* frmRepoPerDayCommissionClient = nullptr;
     TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesClient = nullptr;
 
-    // ---- handlers
-    void strGrdClientsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdClientsEnter(vcl::TObject* sender);
-    void strGrdClientsExit(vcl::TObject* sender);
-    void strGrdClientsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void pnlClientsExit(vcl::TObject* sender);
-    void bBtnClientsAddClick(vcl::TObject* sender);
-    void bBtnClientsDelClick(vcl::TObject* sender);
-    void cBoxTemplateGeneralChange(vcl::TObject* sender);
-    void bBtnClientTemplateImportClick(vcl::TObject* sender);
-
-    void ClientFloatKeyPress(vcl::TObject* sender, char& key);
-    void ClientValueEditExit(vcl::TObject* sender);
-    void edtOrderMaxValueOrderCurrKeyPress(vcl::TObject* sender, char& key);
-    void edtOrderMaxValueOrderCurrExit(vcl::TObject* sender);
-    void cBoxClientComisTypeChange(vcl::TObject* sender);
-    void cBoxClientIgnoreUserComisExit(vcl::TObject* sender);
-    void cBoxClientBrokerComisTPNameChange(vcl::TObject* sender);
-
-    void strGrdClientComisScaleEnter(vcl::TObject* sender);
-    void strGrdClientComisScaleKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClientComisScaleAddClick(vcl::TObject* sender);
-    void bBtnClientComisScaleDelClick(vcl::TObject* sender);
-    void pnlClientComisScaleExit(vcl::TObject* sender);
-
-    void SecurityGridEnter(vcl::TObject* sender);
-    void SecurityGridExit(vcl::TObject* sender);
-    void SecurityGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void SecurityGridKeyPress(vcl::TObject* sender, char& key);
-    void SecurityGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void SecurityAddClick(vcl::TObject* sender);
-    void SecurityDelClick(vcl::TObject* sender);
-    void SecurityMemoExit(vcl::TObject* sender);
-    void SecurityPanelEnter(vcl::TObject* sender);
-    void SecurityPanelExit(vcl::TObject* sender);
-    void MiddleComboChange(vcl::TObject* sender);
-    void pnlClientComisTypeOnClassExit(vcl::TObject* sender);
-    void bBtnClientComisTypeOnClassAddClick(vcl::TObject* sender);
-    void bBtnClientComisTypeOnClassDelClick(vcl::TObject* sender);
     void PriceFrameExit(vcl::TObject* sender);
     void PriceFrameAddClick(vcl::TObject* sender);
-    void RepoRadioClick(vcl::TObject* sender);
-    void RepoPanelExit(vcl::TObject* sender);
-    void RepoMemoKeyPress(vcl::TObject* sender, char& key);
-    void ClassListPanelExit(vcl::TObject* sender);
     void MinOrderFrameExit(vcl::TObject* sender);
-    void memClientCurrBoardsExit(vcl::TObject* sender);
     void FutComisOnBaseExit(vcl::TObject* sender);
     void VolumeBasedCommissionExit(vcl::TObject* sender);
 
@@ -221,8 +177,6 @@ private:
     void UnlinkCodeFromTemplates(const AnsiString& code);
     void LinkToTemplate(TDEClientCompositeItem& entry, const AnsiString& templateCode);
     void DeleteOwnGeneral(TDEClientCompositeItem& entry);
-    // The client's code replaced in the data the rename rule names.
-    void RenameClient(TDEClientCompositeItem& entry, const AnsiString& newCode);
     char Delimiter() const;
     void EnsureIndexes();
 
@@ -287,5 +241,31 @@ void ClientCodeListKey(const TClientCodeListKeys& list, char& key);
 // itself) routed to ClientCodeListKey, the search, a move up or down
 // committing the code, Insert and Delete as the buttons.
 void ClientCodeListKeyDown(const TClientCodeListKeys& list, char& routedKey, WORD& key, vcl::TShiftState shift);
+
+// What ending the typing of a code in a list of client codes does on its
+// page: the clients page's list and the leverage page's commit alike.
+struct TClientCodeCommit
+{
+    vcl::TStringGrid& grid;
+    // A code the list holds for itself: its row is not renamed and the code
+    // is not taken when typed; null when there is none.
+    const char* reserved;
+    // The page's deletion of the client whose code was emptied (row: its
+    // grid row).
+    std::function<void(TDEClientCompositeItem& entry, int row)> remove;
+    // The model the rename rule renames the client in, and the page's code
+    // of its selected client, which follows the rename.
+    TOptDealer& model;
+    AnsiString& selectedCode;
+};
+// Enter's key zeroed; with the editor open on a client's row: an emptied
+// code deletes the client, a code the host's delimiter or the file refuses
+// beeps, a code another row holds is told, and otherwise the row and the
+// client take the code (moveOn: the next row selected).
+void CommitClientCodeEdit(const TClientCodeCommit& list, char& key, bool moveOn);
+// After a client grid is refilled in order: when the row a move asks for no
+// longer holds the client shown there before (shown), the move is refused
+// and that client's new row selected instead; true then.
+bool FollowMovedClient(vcl::TStringGrid& grid, int row, vcl::TObject* shown, bool& canSelect);
 
 } // namespace scrivel

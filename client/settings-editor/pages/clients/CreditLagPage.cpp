@@ -17,6 +17,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "resources/Texts.h"
@@ -133,68 +134,23 @@ VCL_PUBLISH_BEGIN(TCreditLagPage)
 #include "pages/clients/CreditLagPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(CreditSwitchClick)
-VCL_HANDLER(cBoxCreditLagDefaultChange)
-VCL_HANDLER(rGrpGLCheckingModeClick)
-VCL_HANDLER(cBoxGrossLimitChange)
-VCL_HANDLER(cBoxMDPlusDefaultNettingTypeChange)
-VCL_HANDLER(cBoxNegativeMoneyToShortChange)
-VCL_HANDLER(edtNegativeMoneyToShortTagsChange)
-VCL_HANDLER(CodeListKeyPress)
-VCL_HANDLER(CurrencyKeyPress)
-VCL_HANDLER(FloatKeyPress)
-VCL_HANDLER(EdtBaseCurrencyExit)
-VCL_HANDLER(edtPropClientLimitCurrencyChange)
-VCL_HANDLER(edtPropClientLimitBoardKeyPress)
-VCL_HANDLER(edtPropClientLimitBoardChange)
-VCL_HANDLER(edtClassesWithIgnoreRstrTransferChange)
-VCL_HANDLER(edtRestrNoneMarginBuyChange)
-VCL_HANDLER(edtMaxSecurityAssetPercentExit)
-VCL_HANDLER(edtUseDiscountsTypeKeyPress)
-VCL_HANDLER(edtUseDiscountsTypeExit)
-VCL_HANDLER(MinDiscRateExit)
-VCL_HANDLER(edtMDPlusMinimumMarginCalculationRateKeyPress)
-VCL_HANDLER(edtMDPlusMinimumMarginCalculationRateExit)
-VCL_HANDLER(RangedEditExit)
-VCL_HANDLER(edtLossLimitValueKeyPress)
-VCL_HANDLER(cBoxLossLimitStyleChange)
-VCL_HANDLER(pnlLossLimitExit)
-VCL_HANDLER(strGrdClientLagEnter)
-VCL_HANDLER(strGrdClientLagKeyDown)
-VCL_HANDLER(strGrdClientLagKeyPress)
-VCL_HANDLER(strGrdClientLagSelectCell)
-VCL_HANDLER(cBoxCreditLagClientTypeChange)
-VCL_HANDLER(bBtnClientLagAddClick)
-VCL_HANDLER(bBtnClientLagDelClick)
-VCL_HANDLER(pnlClientLagExit)
-VCL_HANDLER(strGrdSecurityWeightEnter)
-VCL_HANDLER(strGrdSecurityWeightKeyDown)
-VCL_HANDLER(strGrdSecurityWeightKeyPress)
-VCL_HANDLER(bBtnSecurityWeightAddClick)
-VCL_HANDLER(bBtnSecurityWeightDelClick)
-VCL_HANDLER(pnlSecurityWeightExit)
-VCL_HANDLER(frmCreditLagFutPricesKeyPress)
-VCL_HANDLER(frmCreditLagFutPricesAddClick)
-VCL_HANDLER(frmCreditLagFutPricesDelClick)
-VCL_HANDLER(frmCreditLagFutPricesExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/CreditLagPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("CreditLagPage.def", kCreditLagPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/CreditLagPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmSecurityDiscountsGlobal")
-                            frmSecurityDiscountsGlobal = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
-                        else if (name == "frmMarketRiskRate")
-                            frmMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
-                        else if (name == "frmCreditLagFutPrices")
-                            frmCreditLagFutPrices = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/clients/CreditLagPageFrames.def"
                     });
     if (frmCreditLagFutPrices != nullptr)
     {
@@ -704,11 +660,7 @@ void TCreditLagPage::strGrdClientLagKeyPress(TObject*, char& key)
     if (key == kEnter && grid.EditorMode())
     {
         key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     if (key == kEscape && grid.EditorMode() && grid.Row() >= 1 && Trim(EditorText(grid)).empty())
@@ -869,10 +821,7 @@ void TCreditLagPage::bBtnSecurityWeightDelClick(TObject*)
     TStringGrid& grid = *strGrdSecurityWeight;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::LendingDeleteSecurity)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::LendingDeleteSecurity));
 }
 
 void TCreditLagPage::pnlSecurityWeightExit(TObject*)
@@ -1019,12 +968,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
 
 TCreditLagPage* MountCreditLagPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TCreditLagPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillCreditLagPage();
-    return page;
+    return MountPage<TCreditLagPage>(sheet, &TCreditLagPage::FillCreditLagPage, model);
 }
 
 } // namespace scrivel

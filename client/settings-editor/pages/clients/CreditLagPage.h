@@ -54,55 +54,13 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/CreditLagPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/CreditLagPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     // The embedded frames, null where the editor has no such frame.
     TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
     TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;
     TfrmTableSecurityAndValue* frmCreditLagFutPrices = nullptr;
-
-    void CreditSwitchClick(vcl::TObject* sender);
-    void cBoxCreditLagDefaultChange(vcl::TObject* sender);
-    void rGrpGLCheckingModeClick(vcl::TObject* sender);
-    void cBoxGrossLimitChange(vcl::TObject* sender);
-    void cBoxMDPlusDefaultNettingTypeChange(vcl::TObject* sender);
-    void cBoxNegativeMoneyToShortChange(vcl::TObject* sender);
-    void edtNegativeMoneyToShortTagsChange(vcl::TObject* sender);
-    void CodeListKeyPress(vcl::TObject* sender, char& key);
-    void CurrencyKeyPress(vcl::TObject* sender, char& key);
-    void FloatKeyPress(vcl::TObject* sender, char& key);
-    void EdtBaseCurrencyExit(vcl::TObject* sender);
-    void edtPropClientLimitCurrencyChange(vcl::TObject* sender);
-    void edtPropClientLimitBoardKeyPress(vcl::TObject* sender, char& key);
-    void edtPropClientLimitBoardChange(vcl::TObject* sender);
-    void edtClassesWithIgnoreRstrTransferChange(vcl::TObject* sender);
-    void edtRestrNoneMarginBuyChange(vcl::TObject* sender);
-    void edtMaxSecurityAssetPercentExit(vcl::TObject* sender);
-    void edtUseDiscountsTypeKeyPress(vcl::TObject* sender, char& key);
-    void edtUseDiscountsTypeExit(vcl::TObject* sender);
-    void MinDiscRateExit(vcl::TObject* sender);
-    void edtMDPlusMinimumMarginCalculationRateKeyPress(vcl::TObject* sender, char& key);
-    void edtMDPlusMinimumMarginCalculationRateExit(vcl::TObject* sender);
-    void RangedEditExit(vcl::TObject* sender);
-    void edtLossLimitValueKeyPress(vcl::TObject* sender, char& key);
-    void cBoxLossLimitStyleChange(vcl::TObject* sender);
-    void pnlLossLimitExit(vcl::TObject* sender);
-    void strGrdClientLagEnter(vcl::TObject* sender);
-    void strGrdClientLagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientLagKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientLagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void cBoxCreditLagClientTypeChange(vcl::TObject* sender);
-    void bBtnClientLagAddClick(vcl::TObject* sender);
-    void bBtnClientLagDelClick(vcl::TObject* sender);
-    void pnlClientLagExit(vcl::TObject* sender);
-    void strGrdSecurityWeightEnter(vcl::TObject* sender);
-    void strGrdSecurityWeightKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdSecurityWeightKeyPress(vcl::TObject* sender, char& key);
-    void bBtnSecurityWeightAddClick(vcl::TObject* sender);
-    void bBtnSecurityWeightDelClick(vcl::TObject* sender);
-    void pnlSecurityWeightExit(vcl::TObject* sender);
-    void frmCreditLagFutPricesKeyPress(vcl::TObject* sender, char& key);
-    void frmCreditLagFutPricesAddClick(vcl::TObject* sender);
-    void frmCreditLagFutPricesDelClick(vcl::TObject* sender);
-    void frmCreditLagFutPricesExit(vcl::TObject* sender);
 
     // cBoxProhibitShortIfNullOpenBal enabled while either maximum-credit
     // box is checked.

@@ -13,6 +13,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
@@ -42,19 +43,9 @@ VCL_PUBLISH_BEGIN(TCvalInvestorsPage)
 #include "pages/clients/CvalInvestorsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxSupportCvalClientsClick)
-VCL_HANDLER(cBoxUseCvalClientsForLimitKindsClick)
-VCL_HANDLER(cBoxClientCvalDefaultClick)
-VCL_HANDLER(strGrdClientsCvalEnter)
-VCL_HANDLER(strGrdClientsCvalKeyDown)
-VCL_HANDLER(strGrdClientsCvalKeyPress)
-VCL_HANDLER(bBtnClientsCvalAddClick)
-VCL_HANDLER(bBtnClientsCvalDelClick)
-VCL_HANDLER(pnlClientsCvalExit)
-VCL_HANDLER(cBoxComplexInstrumentsAccessControlClick)
-VCL_HANDLER(cBoxComplexInstrAccessByBitmaskInLeverageClick)
-VCL_HANDLER(edtComplexInstrumentsTypeWithoutRestrictionsKeyPress)
-VCL_HANDLER(edtComplexInstrumentsTypeWithoutRestrictionsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/CvalInvestorsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
@@ -64,16 +55,14 @@ TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/CvalInvestorsPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmComplexFIGlobal")
-                            frmComplexFIGlobal = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
-                        else if (name == "frmComplexFIApprovedClientsGlobal")
-                            frmComplexFIApprovedClientsGlobal = dynamic_cast<TfrmClientToSomeText*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/clients/CvalInvestorsPageFrames.def"
                     });
     if (frmComplexFIApprovedClientsGlobal != nullptr)
         frmComplexFIApprovedClientsGlobal->OnExit =
@@ -187,18 +176,7 @@ void TCvalInvestorsPage::strGrdClientsCvalKeyDown(TObject* sender, WORD& key, TS
     TStringGrid& grid = *strGrdClientsCval;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientsCvalKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnClientsCvalAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnClientsCvalDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnClientsCvalAdd, *bBtnClientsCvalDel);
 }
 
 void TCvalInvestorsPage::strGrdClientsCvalKeyPress(TObject*, char& key)
@@ -240,10 +218,8 @@ void TCvalInvestorsPage::bBtnClientsCvalDelClick(TObject*)
     TStringGrid& grid = *strGrdClientsCval;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::RepoDeleteClientData)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::RepoDeleteClientData)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (bBtnClientsCvalDel->CanFocus())
         bBtnClientsCvalDel->SetFocus();
     if (grid.CanFocus())
@@ -360,12 +336,7 @@ void TCvalInvestorsPage::frmComplexFIApprovedClientsGlobalExit(TObject* sender)
 
 TCvalInvestorsPage* MountCvalInvestorsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TCvalInvestorsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillCvalInvestorsPage();
-    return page;
+    return MountPage<TCvalInvestorsPage>(sheet, &TCvalInvestorsPage::FillCvalInvestorsPage, model);
 }
 
 } // namespace scrivel

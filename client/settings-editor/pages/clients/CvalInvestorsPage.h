@@ -44,25 +44,15 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/CvalInvestorsPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/CvalInvestorsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     TfrmGroupsOfInstriments* frmComplexFIGlobal = nullptr;
     TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
 
     bool ClientsCvalChanged = false;
 
-    void cBoxSupportCvalClientsClick(vcl::TObject* sender);
-    void cBoxUseCvalClientsForLimitKindsClick(vcl::TObject* sender);
-    void cBoxClientCvalDefaultClick(vcl::TObject* sender);
-    void strGrdClientsCvalEnter(vcl::TObject* sender);
-    void strGrdClientsCvalKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClientsCvalKeyPress(vcl::TObject* sender, char& key);
-    void bBtnClientsCvalAddClick(vcl::TObject* sender);
-    void bBtnClientsCvalDelClick(vcl::TObject* sender);
-    void pnlClientsCvalExit(vcl::TObject* sender);
-    void cBoxComplexInstrumentsAccessControlClick(vcl::TObject* sender);
-    void cBoxComplexInstrAccessByBitmaskInLeverageClick(vcl::TObject* sender);
-    void edtComplexInstrumentsTypeWithoutRestrictionsKeyPress(vcl::TObject* sender, char& key);
-    void edtComplexInstrumentsTypeWithoutRestrictionsExit(vcl::TObject* sender);
     void frmComplexFIApprovedClientsGlobalExit(vcl::TObject* sender);
 
 private:

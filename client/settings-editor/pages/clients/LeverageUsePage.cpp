@@ -12,6 +12,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -77,16 +78,9 @@ VCL_PUBLISH_BEGIN(TLeverageUsePage)
 #include "pages/clients/LeverageUsePage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(rGrpShortClick)
-VCL_HANDLER(edtPrevPricePercentKeyPress)
-VCL_HANDLER(edtPrevPricePercentChange)
-VCL_HANDLER(edtPrevPricePercentExit)
-VCL_HANDLER(edtLastPricePercentKeyPress)
-VCL_HANDLER(edtLastPricePercentExit)
-VCL_HANDLER(edtClientMinMarginExit)
-VCL_HANDLER(SemicolonKeyPress)
-VCL_HANDLER(pnlIgnoreShortPriceCheckBoardExit)
-VCL_HANDLER(pnlIgnoreShortPriceCheckPeriodExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/LeverageUsePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)
@@ -95,7 +89,7 @@ TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("LeverageUsePage.def", kLeverageUsePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/LeverageUsePageFrames.def"
     };
     PlacePageFrames(*this, places,
@@ -502,10 +496,7 @@ void TLeverageUsePage::IgnoreShortPriceCheckPeriodDeleteClick(TObject*)
     TStringGrid& grid = *frmIgnoreShortPriceCheckPeriod->strGrdClasses;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::LevUseDeletePeriod)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::LevUseDeletePeriod));
 }
 
 void TLeverageUsePage::IgnoreShortPriceCheckPeriodExit(TObject*)
@@ -533,12 +524,7 @@ void TLeverageUsePage::pnlIgnoreShortPriceCheckPeriodExit(TObject*)
 
 TLeverageUsePage* MountLeverageUsePage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TLeverageUsePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillLeverageUsePage();
-    return page;
+    return MountPage<TLeverageUsePage>(sheet, &TLeverageUsePage::FillLeverageUsePage, model);
 }
 
 } // namespace scrivel

@@ -54,21 +54,14 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/LeverageUsePage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/LeverageUsePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 #define LEVERAGE_SECURITY_LIST(frame, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
     TfrmClassesWithAllSecurs* frame = nullptr;
 #include "pages/clients/LeverageUseLists.def"
     TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckBoard = nullptr;
     TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckPeriod = nullptr;
-
-    void rGrpShortClick(vcl::TObject* sender);
-    void edtPrevPricePercentKeyPress(vcl::TObject* sender, char& key);
-    void edtPrevPricePercentChange(vcl::TObject* sender);
-    void edtPrevPricePercentExit(vcl::TObject* sender);
-    void edtLastPricePercentKeyPress(vcl::TObject* sender, char& key);
-    void edtLastPricePercentExit(vcl::TObject* sender);
-    void edtClientMinMarginExit(vcl::TObject* sender);
-    // Memos and edits: the ";" the settings file cannot keep is refused.
-    void SemicolonKeyPress(vcl::TObject* sender, char& key);
 
     // The six security-list frames (the sender tells which).
     void SecurityListKeyPress(vcl::TObject* sender, char& key);
@@ -81,11 +74,9 @@ public:
     void SecurityListDeleteClick(vcl::TObject* sender);
     void SecurityListExit(vcl::TObject* sender);
 
-    void pnlIgnoreShortPriceCheckBoardExit(vcl::TObject* sender);
     void IgnoreShortPriceCheckPeriodAddClick(vcl::TObject* sender);
     void IgnoreShortPriceCheckPeriodDeleteClick(vcl::TObject* sender);
     void IgnoreShortPriceCheckPeriodExit(vcl::TObject* sender);
-    void pnlIgnoreShortPriceCheckPeriodExit(vcl::TObject* sender);
 
 private:
     struct SecurityListRow

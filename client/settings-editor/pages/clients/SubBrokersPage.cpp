@@ -11,6 +11,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "model/margin/WeightSections.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
@@ -80,29 +81,16 @@ VCL_PUBLISH_BEGIN(TSubBrokersPage)
 #include "pages/clients/SubBrokersPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlSubBrokersExit)
-VCL_HANDLER(strGrdSubBrokersEnter)
-VCL_HANDLER(strGrdSubBrokersExit)
-VCL_HANDLER(strGrdSubBrokersKeyDown)
-VCL_HANDLER(strGrdSubBrokersKeyPress)
-VCL_HANDLER(strGrdSubBrokersSelectCell)
-VCL_HANDLER(bBtnSubBrokerAddClick)
-VCL_HANDLER(bBtnSubBrokerDelClick)
-VCL_HANDLER(memSubClientsExit)
-VCL_HANDLER(edtSubBrokerGlobalsExit)
-VCL_HANDLER(cBoxSubBrokerNoGlobalsClick)
-VCL_HANDLER(cBoxSubBrokerYesGlobalsClick)
-VCL_HANDLER(edtAddSubClientDelimiterKeyPress)
-VCL_HANDLER(edtAddSubClientDelimiterExit)
-VCL_HANDLER(pnlInfoGlobalsExit)
-VCL_HANDLER(pnlGlobalLimitTrdaccsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/SubBrokersPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("SubBrokersPage.def", kSubBrokersPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/SubBrokersPageFrames.def"
     };
     PlacePageFrames(*this, places,
@@ -223,18 +211,9 @@ void TSubBrokersPage::bBtnSubBrokerAddClick(TObject*)
 {
     if (model_ == nullptr)
         return;
-    const char delimiter = QueryCharDelimiter();
-    AnsiString code;
-    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::PeopleSubBrokerPrompt), "", delimiter, code);
-    code = Trim(code);
+    const AnsiString code = AskNewClientCode(Text(TextId::PeopleSubBrokerPrompt));
     if (code.empty())
         return;
-    const AnsiString problem = CodeCharactersProblem(code, delimiter);
-    if (!problem.empty())
-    {
-        ShowMessage(problem);
-        return;
-    }
     // The file keys a sub-broker by its code with letter case ignored: a
     // code differing only in case would overwrite the other one there.
     for (const auto& record : model_->SubBrokers)
@@ -297,16 +276,7 @@ void TSubBrokersPage::strGrdSubBrokersKeyDown(TObject* sender, WORD& key, TShift
     TStringGrid& grid = *strGrdSubBrokers;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdSubBrokersKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnSubBrokerAdd->Click();
-    }
-    else if (key == VK_DELETE && !(grid.EditorMode() && !Trim(EditedText(grid)).empty()))
-    {
-        key = 0;
-        bBtnSubBrokerDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnSubBrokerAdd, *bBtnSubBrokerDel);
 }
 
 void TSubBrokersPage::strGrdSubBrokersKeyPress(TObject*, char& key)
@@ -454,18 +424,9 @@ void TSubBrokersPage::pnlSubBrokersExit(TObject*)
 
 void TSubBrokersPage::AddCode(TfrmTableTwoClientCodes& frame, const AnsiString& prompt, const AnsiString& exists)
 {
-    const char delimiter = QueryCharDelimiter();
-    AnsiString code;
-    InputClientCode(Text(TextId::FramesAddingNewElement), prompt, "", delimiter, code);
-    code = Trim(code);
+    const AnsiString code = AskNewClientCode(prompt);
     if (code.empty())
         return;
-    const AnsiString problem = CodeCharactersProblem(code, delimiter);
-    if (!problem.empty())
-    {
-        ShowMessage(problem);
-        return;
-    }
     TStringGrid& grid = *frame.strClientCodes;
     if (HasDataRows(grid) && FindCodeIgnoringCase(grid, code, grid.RowCount()) >= 1)
     {
@@ -567,12 +528,7 @@ void TSubBrokersPage::pnlGlobalLimitTrdaccsExit(TObject*)
 
 TSubBrokersPage* MountSubBrokersPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TSubBrokersPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillSubBrokersPage();
-    return page;
+    return MountPage<TSubBrokersPage>(sheet, &TSubBrokersPage::FillSubBrokersPage, model);
 }
 
 } // namespace scrivel

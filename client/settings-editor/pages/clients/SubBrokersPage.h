@@ -40,25 +40,12 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/SubBrokersPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/SubBrokersPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
     TfrmTableTwoClientCodes* frmGlobalLimitTrdaccs = nullptr;
 
-    void pnlSubBrokersExit(vcl::TObject* sender);
-    void strGrdSubBrokersEnter(vcl::TObject* sender);
-    void strGrdSubBrokersExit(vcl::TObject* sender);
-    void strGrdSubBrokersKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdSubBrokersKeyPress(vcl::TObject* sender, char& key);
-    void strGrdSubBrokersSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnSubBrokerAddClick(vcl::TObject* sender);
-    void bBtnSubBrokerDelClick(vcl::TObject* sender);
-    void memSubClientsExit(vcl::TObject* sender);
-    void edtSubBrokerGlobalsExit(vcl::TObject* sender);
-    void cBoxSubBrokerNoGlobalsClick(vcl::TObject* sender);
-    void cBoxSubBrokerYesGlobalsClick(vcl::TObject* sender);
-    void edtAddSubClientDelimiterKeyPress(vcl::TObject* sender, char& key);
-    void edtAddSubClientDelimiterExit(vcl::TObject* sender);
-    void pnlInfoGlobalsExit(vcl::TObject* sender);
-    void pnlGlobalLimitTrdaccsExit(vcl::TObject* sender);
     void InfoGlobalsAddClick(vcl::TObject* sender);
     void InfoGlobalsDelClick(vcl::TObject* sender);
     void GlobalLimitTrdaccsAddClick(vcl::TObject* sender);

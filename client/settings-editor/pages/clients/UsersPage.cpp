@@ -20,6 +20,7 @@
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageFrames.h"
 #include "utils/RowAdders.h"
@@ -326,55 +327,23 @@ VCL_PUBLISH_BEGIN(TUsersPage)
 #include "pages/clients/UsersPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdUserListKeyDown)
-VCL_HANDLER(strGrdUserListKeyPress)
-VCL_HANDLER(strGrdUserListSelectCell)
-VCL_HANDLER(bBtnUserListAddClick)
-VCL_HANDLER(bBtnUserListDelClick)
-VCL_HANDLER(UserCheckBoxExit)
-VCL_HANDLER(edtLimitPrefixKeyPress)
-VCL_HANDLER(edtLimitPrefixExit)
-VCL_HANDLER(memAllowedTrdAccExit)
-VCL_HANDLER(memProhibedTrdAccExit)
-VCL_HANDLER(UserFloatKeyPress)
-VCL_HANDLER(edtUsersMoreComisEquityExit)
-VCL_HANDLER(edtUsersMoreComisBondsExit)
-VCL_HANDLER(cBoxUserComisVoiceInCurrChange)
-VCL_HANDLER(edtUsersOrderMaxValueKeyPress)
-VCL_HANDLER(edtUsersOrderMaxValueExit)
-VCL_HANDLER(edtUsersOrderMaxValueCurrKeyPress)
-VCL_HANDLER(edtUsersOrderMaxValueCurrExit)
-VCL_HANDLER(btnAddVoiceCommByClassesClick)
-VCL_HANDLER(btnDelVoiceCommByClassesClick)
-VCL_HANDLER(pnlVoiceCommByClassesExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/clients/UsersPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("UsersPage.def", kUsersPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/clients/UsersPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmUBL")
-                            frmUBL = dynamic_cast<TfrmUserBoardList*>(frame);
-                        else if (name == "frmUBLRest")
-                            frmUBLRest = dynamic_cast<TfrmUserBoardList*>(frame);
-                        else if (name == "frmUserPreTrade")
-                            frmUserPreTrade = dynamic_cast<TfrmPreTrade*>(frame);
-                        else if (name == "frmUserFloodControlOrders")
-                            frmUserFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
-                        else if (name == "frmUserFloodControlOnClients")
-                            frmUserFloodControlOnClients = dynamic_cast<TfrmFloodControlOnClients*>(frame);
-                        else if (name == "frmUserFloodControlByInstrument")
-                            frmUserFloodControlByInstrument = dynamic_cast<TfrmClassSecListWithValue*>(frame);
-                        else if (name == "frmClassesWithoutOrderCheck")
-                            frmClassesWithoutOrderCheck = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
-                        else if (name == "frmVoiceCommByClasses")
-                            frmVoiceCommByClasses = dynamic_cast<TfrmComisTypeOnClass*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/clients/UsersPageFrames.def"
                     });
     if (frmUBL != nullptr)
         boards_ = std::make_unique<TUserBoardBinding>(*frmUBL, &TUserDE::Security, *this);
@@ -635,16 +604,7 @@ void TUsersPage::strGrdUserListKeyDown(TObject* sender, WORD& key, TShiftState s
             grid.FocusCell(0, found);
         return;
     }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnUserListAdd->Click();
-    }
-    else if (key == VK_DELETE && !(grid.EditorMode() && !Trim(EditedText(grid)).empty()))
-    {
-        key = 0;
-        bBtnUserListDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnUserListAdd, *bBtnUserListDel);
 }
 
 void TUsersPage::strGrdUserListKeyPress(TObject*, char& key)
@@ -908,18 +868,9 @@ void TUsersPage::PreTradeAddClick(TObject*)
     TUserDE* user = CurrentUser();
     if (user == nullptr || frmUserPreTrade == nullptr)
         return;
-    const char delimiter = QueryCharDelimiter();
-    AnsiString code;
-    InputClientCode(Text(TextId::FramesAddingNewElement), Text(TextId::FrameSetClientCodePrompt), "", delimiter, code);
-    code = Trim(code);
+    const AnsiString code = AskNewClientCode(Text(TextId::FrameSetClientCodePrompt));
     if (code.empty())
         return;
-    const AnsiString problem = CodeCharactersProblem(code, delimiter);
-    if (!problem.empty())
-    {
-        ShowMessage(problem);
-        return;
-    }
     TPretradeUserTags& entry = PretradeTagsOf(user->UserId);
     auto row = std::make_unique<TPretradeClientTag>();
     row->client = code;
@@ -1072,12 +1023,7 @@ void TUsersPage::pnlVoiceCommByClassesExit(TObject*)
 
 TUsersPage* MountUsersPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TUsersPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillUsersPage();
-    return page;
+    return MountPage<TUsersPage>(sheet, &TUsersPage::FillUsersPage, model);
 }
 
 } // namespace scrivel

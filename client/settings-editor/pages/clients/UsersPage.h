@@ -53,6 +53,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/clients/UsersPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/clients/UsersPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmUserBoardList* frmUBL = nullptr;
@@ -66,33 +69,12 @@ public:
     // panel is left to store it.
     TfrmComisTypeOnClass* frmVoiceCommByClasses = nullptr;
 
-    void strGrdUserListKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdUserListKeyPress(vcl::TObject* sender, char& key);
-    void strGrdUserListSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnUserListAddClick(vcl::TObject* sender);
-    void bBtnUserListDelClick(vcl::TObject* sender);
-    void UserCheckBoxExit(vcl::TObject* sender);
-    void edtLimitPrefixKeyPress(vcl::TObject* sender, char& key);
-    void edtLimitPrefixExit(vcl::TObject* sender);
-    void memAllowedTrdAccExit(vcl::TObject* sender);
-    void memProhibedTrdAccExit(vcl::TObject* sender);
-    void UserFloatKeyPress(vcl::TObject* sender, char& key);
-    void edtUsersMoreComisEquityExit(vcl::TObject* sender);
-    void edtUsersMoreComisBondsExit(vcl::TObject* sender);
-    void cBoxUserComisVoiceInCurrChange(vcl::TObject* sender);
-    void edtUsersOrderMaxValueKeyPress(vcl::TObject* sender, char& key);
-    void edtUsersOrderMaxValueExit(vcl::TObject* sender);
-    void edtUsersOrderMaxValueCurrKeyPress(vcl::TObject* sender, char& key);
-    void edtUsersOrderMaxValueCurrExit(vcl::TObject* sender);
     void frmUserFloodControlOrdersExit(vcl::TObject* sender);
     void frmUserFloodControlOnClientsExit(vcl::TObject* sender);
     void frmUserPreTradeExit(vcl::TObject* sender);
     void PreTradeAddClick(vcl::TObject* sender);
     void PreTradeDelClick(vcl::TObject* sender);
     void frmClassesWithoutOrderCheckExit(vcl::TObject* sender);
-    void btnAddVoiceCommByClassesClick(vcl::TObject* sender);
-    void btnDelVoiceCommByClassesClick(vcl::TObject* sender);
-    void pnlVoiceCommByClassesExit(vcl::TObject* sender);
 
 private:
     // Shows the users, the one of the id selected (the first without).

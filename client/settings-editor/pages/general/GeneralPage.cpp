@@ -1,6 +1,7 @@
 #include "pages/general/GeneralPage.h"
 
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/PageFrames.h"
 #include "pages/SecuritiesFamily.h"
@@ -140,39 +141,9 @@ VCL_PUBLISH_BEGIN(TGeneralPage)
 #include "pages/general/GeneralPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(SwitchClick)
-VCL_HANDLER(FloatKeyPress)
-VCL_HANDLER(SignedFloatKeyPress)
-VCL_HANDLER(DigitKeyPress)
-VCL_HANDLER(LimitKindKeyPress)
-VCL_HANDLER(edtClientMarketOrderPriceExit)
-VCL_HANDLER(edtMinMagrinExit)
-VCL_HANDLER(edtBrokerRefRestrictedSymbolsExit)
-VCL_HANDLER(edtRepo2CommentExit)
-VCL_HANDLER(DetailedDebugLogChange)
-VCL_HANDLER(edtLimitKindsExit)
-VCL_HANDLER(pnlFloodControlExit)
-VCL_HANDLER(edtFloodControlOnDuplicateTransactionsQtyExit)
-VCL_HANDLER(edtFloodControlOnDuplicateTransactionsIntervalExit)
-VCL_HANDLER(gBoxFloodControlOnDuplicateTransactionsExit)
-VCL_HANDLER(CommissionEditExit)
-VCL_HANDLER(edtComisBrokerRepoExit)
-VCL_HANDLER(rGrpRepoComisStyleClick)
-VCL_HANDLER(pnlComisScaleExit)
-VCL_HANDLER(strGrdComisScaleEnter)
-VCL_HANDLER(strGrdComisScaleKeyDown)
-VCL_HANDLER(strGrdComisScaleKeyPress)
-VCL_HANDLER(strGrdComisScaleSelectCell)
-VCL_HANDLER(bBtnComisScaleAddClick)
-VCL_HANDLER(bBtnComisScaleDelClick)
-VCL_HANDLER(pnlRepoBrokerScaleExit)
-VCL_HANDLER(strGrdRepoBrokerScaleEnter)
-VCL_HANDLER(strGrdRepoBrokerScaleKeyDown)
-VCL_HANDLER(strGrdRepoBrokerScaleKeyPress)
-VCL_HANDLER(strGrdRepoBrokerScaleSelectCell)
-VCL_HANDLER(bBtnRepoBrokerscaleAddClick)
-VCL_HANDLER(bBtnRepoBrokerscaleDelClick)
-VCL_HANDLER(pnlNettingForREPOUsingReportsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/general/GeneralPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
@@ -180,30 +151,14 @@ TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
     LoadFrame(Definition("GeneralPage.def", kGeneralPageRows), Published());
     // The embedded frames, each from its instance row.
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/general/GeneralPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmGlobalFloodControlOrders")
-                            frmGlobalFloodControlOrders = dynamic_cast<TfrmFloodControlOrders*>(frame);
-                        else if (name == "frmClassToLimitKind")
-                            frmClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmClassesWithACICommission")
-                            frmClassesWithACICommission = dynamic_cast<TFrameClassesTableWithAllRadioButton*>(frame);
-                        else if (name == "frmFutComisOnBase")
-                            frmFutComisOnBase = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
-                        else if (name == "frmNettingForREPOUsingReports")
-                            frmNettingForREPOUsingReports = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmMOEXCommissionClasses1")
-                            frmMOEXCommissionClasses1 = dynamic_cast<TfrmMOEXCommissionClasses*>(frame);
-                        else if (name == "frmBoardComisTS")
-                            frmBoardComisTS = dynamic_cast<TFrameClassGroupSideValue*>(frame);
-                        else if (name == "frmBoardComisOrg")
-                            frmBoardComisOrg = dynamic_cast<TFrameClassGroupSideValue*>(frame);
-                        else if (name == "frmBoardComisClearing")
-                            frmBoardComisClearing = dynamic_cast<TFrameClassGroupSideValue*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/general/GeneralPageFrames.def"
                     });
     if (frmClassToLimitKind != nullptr)
         frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);
@@ -1165,12 +1120,7 @@ void TGeneralPage::FillGeneral(bool reset)
 
 TGeneralPage* MountGeneralPage(TWinControl* sheet, TOptDealer& model, const TGeneralPageLinks& links)
 {
-    auto* page = new TGeneralPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model, links);
-    page->FillGeneral(true);
-    return page;
+    return MountPage<TGeneralPage>(sheet, [](TGeneralPage& page) { page.FillGeneral(true); }, model, links);
 }
 
 } // namespace scrivel

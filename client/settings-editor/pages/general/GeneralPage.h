@@ -91,6 +91,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/general/GeneralPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/general/GeneralPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmFloodControlOrders* frmGlobalFloodControlOrders = nullptr;
@@ -103,41 +106,8 @@ public:
     TFrameClassGroupSideValue* frmBoardComisOrg = nullptr;
     TFrameClassGroupSideValue* frmBoardComisClearing = nullptr;
 
-    void SwitchClick(vcl::TObject* sender);
-    void FloatKeyPress(vcl::TObject* sender, char& key);
-    void SignedFloatKeyPress(vcl::TObject* sender, char& key);
-    void DigitKeyPress(vcl::TObject* sender, char& key);
-    void LimitKindKeyPress(vcl::TObject* sender, char& key);
-    void edtClientMarketOrderPriceExit(vcl::TObject* sender);
-    void edtMinMagrinExit(vcl::TObject* sender);
-    void edtBrokerRefRestrictedSymbolsExit(vcl::TObject* sender);
-    void edtRepo2CommentExit(vcl::TObject* sender);
-    void DetailedDebugLogChange(vcl::TObject* sender);
-    void edtLimitKindsExit(vcl::TObject* sender);
-    void pnlFloodControlExit(vcl::TObject* sender);
-    void edtFloodControlOnDuplicateTransactionsQtyExit(vcl::TObject* sender);
-    void edtFloodControlOnDuplicateTransactionsIntervalExit(vcl::TObject* sender);
-    void gBoxFloodControlOnDuplicateTransactionsExit(vcl::TObject* sender);
-    void CommissionEditExit(vcl::TObject* sender);
-    void edtComisBrokerRepoExit(vcl::TObject* sender);
-    void rGrpRepoComisStyleClick(vcl::TObject* sender);
-    void pnlComisScaleExit(vcl::TObject* sender);
-    void strGrdComisScaleEnter(vcl::TObject* sender);
-    void strGrdComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdComisScaleKeyPress(vcl::TObject* sender, char& key);
-    void strGrdComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnComisScaleAddClick(vcl::TObject* sender);
-    void bBtnComisScaleDelClick(vcl::TObject* sender);
-    void pnlRepoBrokerScaleExit(vcl::TObject* sender);
-    void strGrdRepoBrokerScaleEnter(vcl::TObject* sender);
-    void strGrdRepoBrokerScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdRepoBrokerScaleKeyPress(vcl::TObject* sender, char& key);
-    void strGrdRepoBrokerScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnRepoBrokerscaleAddClick(vcl::TObject* sender);
-    void bBtnRepoBrokerscaleDelClick(vcl::TObject* sender);
     void frmClassToLimitKindExit(vcl::TObject* sender);
     void frmFutComisOnBaseExit(vcl::TObject* sender);
-    void pnlNettingForREPOUsingReportsExit(vcl::TObject* sender);
 
 private:
     void FillCommissionFrames();

@@ -3,6 +3,7 @@
 #include "pages/PageKeys.h"
 #include "pages/PageGrids.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SettleTagGrid.h"
 
 #include <algorithm>
@@ -72,27 +73,9 @@ VCL_PUBLISH_BEGIN(TOtherOptionsPage)
 #include "pages/general/OtherOptionsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(CommaListMemoExit)
-VCL_HANDLER(cBoxProhibitManagerCanClosePosClick)
-VCL_HANDLER(memClientsPifProhibitedExit)
-VCL_HANDLER(memTrdAccsWithCashSettlementOnlyExit)
-VCL_HANDLER(pnlBoardTagExit)
-VCL_HANDLER(strGrdBoardTagEnter)
-VCL_HANDLER(strGrdBoardTagKeyDown)
-VCL_HANDLER(strGrdBoardTagKeyPress)
-VCL_HANDLER(strGrdBoardTagSelectCell)
-VCL_HANDLER(bBtnBoardTagAddClick)
-VCL_HANDLER(bBtnBoardTagDelClick)
-VCL_HANDLER(pnlOrderPriceForExit)
-VCL_HANDLER(strGrdPriceOrderForKeyPress)
-VCL_HANDLER(strGrdPriceOrderForSelectCell)
-VCL_HANDLER(bBtnPriceOrderForAddClick)
-VCL_HANDLER(bBtnPriceOrderForDelClick)
-VCL_HANDLER(pnlOrderPriceForSecursExit)
-VCL_HANDLER(strGrdOrderPriceForSecursKeyDown)
-VCL_HANDLER(strGrdOrderPriceForSecursKeyPress)
-VCL_HANDLER(bBtnPriceOrderForSecursAddClick)
-VCL_HANDLER(bBtnPriceOrderForSecursDelClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/general/OtherOptionsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
@@ -100,16 +83,14 @@ TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
     LoadFrame(Definition("OtherOptionsPage.def", kOtherOptionsPageRows), Published());
     // The embedded frames, each from its instance row.
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/general/OtherOptionsPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmCrossTradeRetry")
-                            frmCrossTradeRetry = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmSettleCodesWithoutLimiting")
-                            frmSettleCodesWithoutLimiting = frame;
+#include "pages/PageFramesAsTaken.h"
+#include "pages/general/OtherOptionsPageFrames.def"
                     });
     if (frmCrossTradeRetry != nullptr)
         crossTradeRetry_ =
@@ -501,20 +482,12 @@ void TOtherOptionsPage::bBtnPriceOrderForSecursDelClick(TObject*)
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::OthersDeleteSecurity));
 }
 
 TOtherOptionsPage* MountOtherOptionsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TOtherOptionsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillOthers();
-    return page;
+    return MountPage<TOtherOptionsPage>(sheet, &TOtherOptionsPage::FillOthers, model);
 }
 
 } // namespace scrivel

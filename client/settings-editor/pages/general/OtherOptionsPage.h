@@ -44,34 +44,15 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/general/OtherOptionsPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/general/OtherOptionsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
     TGridFrame* frmSettleCodesWithoutLimiting = nullptr;
     // The handlers of the cross-trade frame; null without the frame.
     TSecuritiesFamilyBinding* CrossTradeRetry() { return crossTradeRetry_.get(); }
-
-    void CommaListMemoExit(vcl::TObject* sender);
-    void cBoxProhibitManagerCanClosePosClick(vcl::TObject* sender);
-    void memClientsPifProhibitedExit(vcl::TObject* sender);
-    void memTrdAccsWithCashSettlementOnlyExit(vcl::TObject* sender);
-    void pnlBoardTagExit(vcl::TObject* sender);
-    void strGrdBoardTagEnter(vcl::TObject* sender);
-    void strGrdBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdBoardTagKeyPress(vcl::TObject* sender, char& key);
-    void strGrdBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnBoardTagAddClick(vcl::TObject* sender);
-    void bBtnBoardTagDelClick(vcl::TObject* sender);
-    void pnlOrderPriceForExit(vcl::TObject* sender);
-    void strGrdPriceOrderForKeyPress(vcl::TObject* sender, char& key);
-    void strGrdPriceOrderForSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnPriceOrderForAddClick(vcl::TObject* sender);
-    void bBtnPriceOrderForDelClick(vcl::TObject* sender);
-    void pnlOrderPriceForSecursExit(vcl::TObject* sender);
-    void strGrdOrderPriceForSecursKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdOrderPriceForSecursKeyPress(vcl::TObject* sender, char& key);
-    void bBtnPriceOrderForSecursAddClick(vcl::TObject* sender);
-    void bBtnPriceOrderForSecursDelClick(vcl::TObject* sender);
 
 private:
     AnsiString* CommaListField(const vcl::TObject* sender) const;

@@ -11,6 +11,7 @@
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
@@ -23,6 +24,27 @@ namespace scrivel
 
 namespace
 {
+
+// The page's checking flag raised for the time of one exit check, so that
+// the focus moves the check makes start no second one; Entered is false
+// when a check runs already (the flag then stays as that check has it).
+class TCheckingScope
+{
+public:
+    explicit TCheckingScope(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+    ~TCheckingScope()
+    {
+        if (entered_)
+            flag_ = false;
+    }
+    TCheckingScope(const TCheckingScope&) = delete;
+    TCheckingScope& operator=(const TCheckingScope&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    bool& flag_;
+    bool entered_;
+};
 
 const FormRow kAdditionalLimitsPageRows[] = {
 #include "pages/limits/AdditionalLimitsPage.def"
@@ -89,19 +111,9 @@ VCL_PUBLISH_BEGIN(TAdditionalLimitsPage)
 #include "pages/limits/AdditionalLimitsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(KeyGridEnter)
-VCL_HANDLER(KeyGridKeyDown)
-VCL_HANDLER(KeyGridKeyPress)
-VCL_HANDLER(KeyGridSetEditText)
-VCL_HANDLER(KeyGridSelectCell)
-VCL_HANDLER(KeyGridExit)
-VCL_HANDLER(KeyMemoExit)
-VCL_HANDLER(KeyAddClick)
-VCL_HANDLER(KeyDeleteClick)
-VCL_HANDLER(KeyPanelExit)
-VCL_HANDLER(SemicolonKeyPress)
-VCL_HANDLER(cBoxAZBUseTotalBalanceClick)
-VCL_HANDLER(pnlAddCommonSecTrdAccExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/AdditionalLimitsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
@@ -112,7 +124,7 @@ TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     std::map<std::string, TGridFrame*> frames;
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/AdditionalLimitsPageFrames.def"
     };
     PlacePageFrames(*this, places, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
@@ -500,14 +512,9 @@ void TAdditionalLimitsPage::MergePanel(KeyPanel& panel)
 
 void TAdditionalLimitsPage::KeyPanelExit(TObject* sender)
 {
-    if (checking_)
+    const TCheckingScope scope(checking_);
+    if (!scope.Entered())
         return;
-    checking_ = true;
-    struct Reset
-    {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{checking_};
     KeyPanel* p = PanelOf(sender);
     if (p == nullptr || model_ == nullptr)
         return;
@@ -561,14 +568,9 @@ void TAdditionalLimitsPage::cBoxAZBUseTotalBalanceClick(TObject*)
 
 void TAdditionalLimitsPage::pnlAddCommonSecTrdAccExit(TObject*)
 {
-    if (checking_)
+    const TCheckingScope scope(checking_);
+    if (!scope.Entered())
         return;
-    checking_ = true;
-    struct Reset
-    {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{checking_};
     if (model_ == nullptr || frmAddCommonSecTrdAcc == nullptr)
         return;
     TStringGrid& grid = *frmAddCommonSecTrdAcc->strTickets;
@@ -614,12 +616,7 @@ void TAdditionalLimitsPage::pnlAddCommonSecTrdAccExit(TObject*)
 
 TAdditionalLimitsPage* MountAdditionalLimitsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TAdditionalLimitsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillAdditionalLimitsPage();
-    return page;
+    return MountPage<TAdditionalLimitsPage>(sheet, &TAdditionalLimitsPage::FillAdditionalLimitsPage, model);
 }
 
 } // namespace scrivel

@@ -67,21 +67,11 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/AdditionalLimitsPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/AdditionalLimitsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
 
-    void KeyGridEnter(vcl::TObject* sender);
-    void KeyGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void KeyGridKeyPress(vcl::TObject* sender, char& key);
-    void KeyGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void KeyGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void KeyGridExit(vcl::TObject* sender);
-    void KeyMemoExit(vcl::TObject* sender);
-    void KeyAddClick(vcl::TObject* sender);
-    void KeyDeleteClick(vcl::TObject* sender);
-    void KeyPanelExit(vcl::TObject* sender);
-    void SemicolonKeyPress(vcl::TObject* sender, char& key);
-    void cBoxAZBUseTotalBalanceClick(vcl::TObject* sender);
-    void pnlAddCommonSecTrdAccExit(vcl::TObject* sender);
     // The tickers' cells refuse ";", then the frame's own keys.
     void strTicketsKeyPress(vcl::TObject* sender, char& key);
 

@@ -23,6 +23,7 @@
 #include "model/TextUtils.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/clients/ClientSubstPage.h"
 #include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
@@ -125,29 +126,9 @@ VCL_PUBLISH_BEGIN(TBrokerCommissionPage)
 #include "pages/limits/BrokerCommissionPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxBCTarifPlanChange)
-VCL_HANDLER(bBtnBCTPAddClick)
-VCL_HANDLER(bBtnBCTPDelClick)
-VCL_HANDLER(lbBrokerComisClassGroupClick)
-VCL_HANDLER(bBtnBrokerComisClassGroupAddClick)
-VCL_HANDLER(bBtnBrokerComisClassGroupDelClick)
-VCL_HANDLER(ClassSubjectClick)
-VCL_HANDLER(rGrpBrokerComisClassTypeClick)
-VCL_HANDLER(cBoxBrokercomisSelectGroupClick)
-VCL_HANDLER(memBrokerComisClassesInGroupEnter)
-VCL_HANDLER(strGrdClassComisDetailEnter)
-VCL_HANDLER(strGrdClassComisDetailKeyDown)
-VCL_HANDLER(strGrdClassComisDetailKeyPress)
-VCL_HANDLER(strGrdClassComisDetailSelectCell)
-VCL_HANDLER(bBtnClassComisDetailAddClick)
-VCL_HANDLER(bBtnClassComisDetailDelClick)
-VCL_HANDLER(DecimalEditKeyPress)
-VCL_HANDLER(pnlClassComisListDetailExit)
-VCL_HANDLER(edtTurnoverAccountingClassesKeyPress)
-VCL_HANDLER(edtTurnoverAccountingClassesExit)
-VCL_HANDLER(bBtnComisTypeOnClassAddClick)
-VCL_HANDLER(bBtnComisTypeOnClassDelClick)
-VCL_HANDLER(pnlComisTypeOnClassesExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/BrokerCommissionPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
@@ -156,30 +137,14 @@ TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("BrokerCommissionPage.def", kBrokerCommissionPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/BrokerCommissionPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmCommissionCalcCurrency")
-                            frmCommissionCalcCurrency = dynamic_cast<TfrmCommissionCurrency*>(frame);
-                        else if (name == "frmCommissionSettingsCurrency")
-                            frmCommissionSettingsCurrency = dynamic_cast<TfrmCommissionCurrency*>(frame);
-                        else if (name == "frmGlobalCommissionWriteOffCurrency")
-                            frmGlobalCommissionWriteOffCurrency = dynamic_cast<TfrmCommissionWriteOffCurrency*>(frame);
-                        else if (name == "frmGlobalComisTypeOnClass")
-                            frmGlobalComisTypeOnClass = dynamic_cast<TfrmComisTypeOnClass*>(frame);
-                        else if (name == "frmVolumeBasedCommission")
-                            frmVolumeBasedCommission = dynamic_cast<TfrmVolumeBasedCommission*>(frame);
-                        else if (name == "frmRepoCommissionScaleByClassesGlobal")
-                            frmRepoCommissionScaleByClassesGlobal = dynamic_cast<TfrmRepoCommissionScaleByClasses*>(frame);
-                        else if (name == "frmRepoPerDayCommissionGlobal")
-                            frmRepoPerDayCommissionGlobal = dynamic_cast<TfrmRepoPerDayCommission*>(frame);
-                        else if (name == "frmBrokCommAccountingTags")
-                            frmBrokCommAccountingTags = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmGroupsOfInstrimentsInTP")
-                            frmGroupsOfInstrimentsInTP = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/limits/BrokerCommissionPageFrames.def"
                     });
     lvBrokerComisAllClasses->AddColumn(Text(TextId::TitleCode), 90);
     lvBrokerComisAllClasses->AddColumn(Text(TextId::BcomClassNameTitle), 250);
@@ -612,11 +577,7 @@ void TBrokerCommissionPage::strGrdClassComisDetailKeyPress(TObject*, char& key)
     if (key == kEnter)
     {
         key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     if (key == kEscape)
@@ -674,14 +635,7 @@ void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)
         return;
     if (HasDataRows(grid) && !ScaleGridGood(grid))
         return;
-    const int row = HasDataRows(grid) ? grid.RowCount() : 1;
-    grid.SetRowCount(row + 1);
-    grid.SetFixedRows(1);
-    grid.SetCells(0, row, "");
-    grid.SetCells(1, row, "0");
-    grid.SetTag(1);
-    FocusGridCell(grid, 0, row);
-    grid.SetTag(0);
+    AppendScaleRow(grid);
 }
 
 void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
@@ -689,10 +643,8 @@ void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
     TStringGrid& grid = *strGrdClassComisDetail;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (bBtnClassComisDetailDel->CanFocus())
         bBtnClassComisDetailDel->SetFocus();
     if (grid.CanFocus())
@@ -834,10 +786,8 @@ void TBrokerCommissionPage::bBtnComisTypeOnClassDelClick(TObject*)
     TStringGrid& grid = *frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
     if (!DataRowCurrent(grid))
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
     if (bBtnComisTypeOnClassDel->CanFocus())
@@ -1041,12 +991,7 @@ void TBrokerCommissionPage::frmBrokCommAccountingTagsExit(TObject*)
 
 TBrokerCommissionPage* MountBrokerCommissionPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TBrokerCommissionPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillBrokerCommissionPage();
-    return page;
+    return MountPage<TBrokerCommissionPage>(sheet, &TBrokerCommissionPage::FillBrokerCommissionPage, model);
 }
 
 } // namespace scrivel

@@ -84,6 +84,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/BrokerCommissionPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/BrokerCommissionPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     // "Тарифы": plans and groups.
     // The shown group's scale.
     // Classes and groups of instruments, and the scale each uses.
@@ -101,29 +104,6 @@ public:
     TfrmTagWithMemo* frmBrokCommAccountingTags = nullptr;
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
 
-    void cBoxBCTarifPlanChange(vcl::TObject* sender);
-    void bBtnBCTPAddClick(vcl::TObject* sender);
-    void bBtnBCTPDelClick(vcl::TObject* sender);
-    void lbBrokerComisClassGroupClick(vcl::TObject* sender);
-    void bBtnBrokerComisClassGroupAddClick(vcl::TObject* sender);
-    void bBtnBrokerComisClassGroupDelClick(vcl::TObject* sender);
-    void ClassSubjectClick(vcl::TObject* sender);
-    void rGrpBrokerComisClassTypeClick(vcl::TObject* sender);
-    void cBoxBrokercomisSelectGroupClick(vcl::TObject* sender);
-    void memBrokerComisClassesInGroupEnter(vcl::TObject* sender);
-    void strGrdClassComisDetailEnter(vcl::TObject* sender);
-    void strGrdClassComisDetailKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClassComisDetailKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClassComisDetailSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClassComisDetailAddClick(vcl::TObject* sender);
-    void bBtnClassComisDetailDelClick(vcl::TObject* sender);
-    void DecimalEditKeyPress(vcl::TObject* sender, char& key);
-    void pnlClassComisListDetailExit(vcl::TObject* sender);
-    void edtTurnoverAccountingClassesKeyPress(vcl::TObject* sender, char& key);
-    void edtTurnoverAccountingClassesExit(vcl::TObject* sender);
-    void bBtnComisTypeOnClassAddClick(vcl::TObject* sender);
-    void bBtnComisTypeOnClassDelClick(vcl::TObject* sender);
-    void pnlComisTypeOnClassesExit(vcl::TObject* sender);
     void strGrdTagBoardsExit(vcl::TObject* sender);
     void strGrdTagBoardsKeyPress(vcl::TObject* sender, char& key);
     void strGrdTagBoardsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);

@@ -1,5 +1,7 @@
 #include "pages/limits/LimitCorrectionPage.h"
 
+#include "pages/PageMount.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -19,9 +21,9 @@ VCL_PUBLISH_BEGIN(TLimitCorrectionPage)
 #include "pages/limits/LimitCorrectionPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxCreateEmptyMoneyLimitClick)
-VCL_HANDLER(cBoxCreateEmptyDepoLimitClick)
-VCL_HANDLER(cBoxCheckLimitCorrectionClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/LimitCorrectionPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TFrame(owner)
@@ -60,12 +62,7 @@ void TLimitCorrectionPage::cBoxCheckLimitCorrectionClick(TObject*)
 
 TLimitCorrectionPage* MountLimitCorrectionPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TLimitCorrectionPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillLimitCorrectionPage();
-    return page;
+    return MountPage<TLimitCorrectionPage>(sheet, &TLimitCorrectionPage::FillLimitCorrectionPage, model);
 }
 
 } // namespace scrivel

@@ -27,10 +27,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/LimitCorrectionPage.def"
 #include "pages/PageRowsEnd.h"
-
-    void cBoxCreateEmptyMoneyLimitClick(vcl::TObject* sender);
-    void cBoxCreateEmptyDepoLimitClick(vcl::TObject* sender);
-    void cBoxCheckLimitCorrectionClick(vcl::TObject* sender);
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/LimitCorrectionPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
 private:
     TOptDealer* model_ = nullptr;

@@ -8,6 +8,7 @@
 #include "model/ListOrderings.h"
 #include "model/RecordList.h"
 #include "model/SectionIo.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -51,14 +52,9 @@ VCL_PUBLISH_BEGIN(TMinClientAssetsPage)
 #include "pages/limits/MinClientAssetsPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxCheckMinClientAssetsClick)
-VCL_HANDLER(strGrdMinClientAssetsEnter)
-VCL_HANDLER(strGrdMinClientAssetsKeyDown)
-VCL_HANDLER(strGrdMinClientAssetsKeyPress)
-VCL_HANDLER(strGrdMinClientAssetsSelectCell)
-VCL_HANDLER(bBtnMinClientAssetsAddClick)
-VCL_HANDLER(bBtnMinClientAssetsDelClick)
-VCL_HANDLER(pnlMinClientAssetsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/MinClientAssetsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TFrame(owner)
@@ -111,19 +107,7 @@ void TMinClientAssetsPage::strGrdMinClientAssetsKeyDown(TObject* sender, WORD& k
         return;
     if (Modified(shift))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnMinClientAssetsAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        // A cell being typed keeps its Delete.
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnMinClientAssetsDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnMinClientAssetsAdd, *bBtnMinClientAssetsDel);
 }
 
 void TMinClientAssetsPage::strGrdMinClientAssetsKeyPress(TObject*, char& key)
@@ -228,12 +212,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
 
 TMinClientAssetsPage* MountMinClientAssetsPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TMinClientAssetsPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillMinClientAssetsPage();
-    return page;
+    return MountPage<TMinClientAssetsPage>(sheet, &TMinClientAssetsPage::FillMinClientAssetsPage, model);
 }
 
 } // namespace scrivel

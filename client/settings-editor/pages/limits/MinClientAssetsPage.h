@@ -35,15 +35,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/MinClientAssetsPage.def"
 #include "pages/PageRowsEnd.h"
-
-    void cBoxCheckMinClientAssetsClick(vcl::TObject* sender);
-    void strGrdMinClientAssetsEnter(vcl::TObject* sender);
-    void strGrdMinClientAssetsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdMinClientAssetsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdMinClientAssetsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnMinClientAssetsAddClick(vcl::TObject* sender);
-    void bBtnMinClientAssetsDelClick(vcl::TObject* sender);
-    void pnlMinClientAssetsExit(vcl::TObject* sender);
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/MinClientAssetsPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
 private:
     // The page's node selected again, the grid left as the user has it.

@@ -5,6 +5,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "resources/Texts.h"
 
 using namespace vcl;
@@ -53,18 +54,14 @@ TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("OrdersTypePage.def", kOrdersTypePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/OrdersTypePageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmProhibitIcebergOrders")
-                            frmProhibitIcebergOrders = dynamic_cast<TfrmClientBWList*>(frame);
-                        else if (name == "frmProhibitAuctionOrders")
-                            frmProhibitAuctionOrders = dynamic_cast<TfrmClientBWList*>(frame);
-                        else if (name == "frmClientBuyMarketOrderInstruments")
-                            frmClientBuyMarketOrderInstruments = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/limits/OrdersTypePageFrames.def"
                     });
     if (auto* f = frmProhibitIcebergOrders)
     {
@@ -137,12 +134,7 @@ void TOrdersTypePage::memAuctionExit(TObject*)
 
 TOrdersTypePage* MountOrdersTypePage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TOrdersTypePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillOrdersTypePage();
-    return page;
+    return MountPage<TOrdersTypePage>(sheet, &TOrdersTypePage::FillOrdersTypePage, model);
 }
 
 } // namespace scrivel

@@ -18,6 +18,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -61,13 +62,9 @@ VCL_PUBLISH_BEGIN(TOrdersVolumePage)
 #include "pages/limits/OrdersVolumePage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(edtOrderMaxValueKeyPress)
-VCL_HANDLER(edtOrderMaxValueExit)
-VCL_HANDLER(edtOrderMaxValueCurrKeyPress)
-VCL_HANDLER(edtOrderMaxValueCurrExit)
-VCL_HANDLER(edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress)
-VCL_HANDLER(edtRestOrdVolumeByAvgTurnoverBasePeriodExit)
-VCL_HANDLER(memNonCompBidShareRestrictionExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/OrdersVolumePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
@@ -76,7 +73,7 @@ TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("OrdersVolumePage.def", kOrdersVolumePageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/OrdersVolumePageFrames.def"
     };
     PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
@@ -454,12 +451,7 @@ void TOrdersVolumePage::memNonCompBidShareRestrictionExit(TObject*)
 
 TOrdersVolumePage* MountOrdersVolumePage(TWinControl* sheet, TOptDealer& model, std::function<int()> softMode)
 {
-    auto* page = new TOrdersVolumePage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model, std::move(softMode));
-    page->FillOrdersVolumePage();
-    return page;
+    return MountPage<TOrdersVolumePage>(sheet, &TOrdersVolumePage::FillOrdersVolumePage, model, std::move(softMode));
 }
 
 } // namespace scrivel

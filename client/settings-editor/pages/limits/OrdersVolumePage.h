@@ -59,6 +59,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/OrdersVolumePage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/OrdersVolumePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmOrderMaxValue* frmOrderMaxValue = nullptr;
@@ -69,16 +72,9 @@ public:
     TfrmTableWith3Cols* frmCounterpartyLimits = nullptr;
     TfrmTableWith3Cols* frmNonCompBidShareRestriction = nullptr;
 
-    void edtOrderMaxValueKeyPress(vcl::TObject* sender, char& key);
-    void edtOrderMaxValueExit(vcl::TObject* sender);
-    void edtOrderMaxValueCurrKeyPress(vcl::TObject* sender, char& key);
-    void edtOrderMaxValueCurrExit(vcl::TObject* sender);
-    void edtRestOrdVolumeByAvgTurnoverBasePeriodKeyPress(vcl::TObject* sender, char& key);
-    void edtRestOrdVolumeByAvgTurnoverBasePeriodExit(vcl::TObject* sender);
     void frmMaxPositionLimitExit(vcl::TObject* sender);
     void frmNonCompBidShareRestrictionbBtnAddClick(vcl::TObject* sender);
     void frmNonCompBidShareRestrictionsGridKeyPress(vcl::TObject* sender, char& key);
-    void memNonCompBidShareRestrictionExit(vcl::TObject* sender);
 
 private:
     TGridFrame* FrameNamed(const std::string& name) const;

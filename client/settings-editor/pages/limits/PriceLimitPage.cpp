@@ -15,6 +15,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/PriceLimitGrid.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -85,55 +86,23 @@ VCL_PUBLISH_BEGIN(TPriceLimitPage)
 #include "pages/limits/PriceLimitPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(rGrpMiddleChange)
-VCL_HANDLER(rGrpSecMiddleChange)
-VCL_HANDLER(rGrpCreditMiddleChange)
-VCL_HANDLER(rGrpCreditSecMiddleChange)
-VCL_HANDLER(cBoxSecPricePriorClick)
-VCL_HANDLER(MiddlePriceAddClick)
-VCL_HANDLER(MiddlePriceDelClick)
-VCL_HANDLER(MiddlePriceExit)
-VCL_HANDLER(strGrdCheckPriceBoardEnter)
-VCL_HANDLER(strGrdCheckPriceBoardKeyDown)
-VCL_HANDLER(strGrdCheckPriceBoardKeyPress)
-VCL_HANDLER(bBtnCheckPriceBoardAddClick)
-VCL_HANDLER(bBtnCheckPriceBoardDelClick)
-VCL_HANDLER(pnlCheckPriceBoardExit)
-VCL_HANDLER(strGrdSecLotBoardEnter)
-VCL_HANDLER(strGrdSecLotBoardKeyDown)
-VCL_HANDLER(strGrdSecLotBoardKeyPress)
-VCL_HANDLER(bBtnSecLotBoardAddClick)
-VCL_HANDLER(bBtnSecLotBoardDelClick)
-VCL_HANDLER(pnlSecLotBoardExit)
-VCL_HANDLER(edtMaxStopPriceLimitKeyPress)
-VCL_HANDLER(edtMaxStopPriceLimitExit)
-VCL_HANDLER(cBoxCheckBuySellForPriceLimitClick)
-VCL_HANDLER(cBoxDoNotUsePrevPriceOnCenterPriceAbsenceClick)
-VCL_HANDLER(frmReferencePriceExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/limits/PriceLimitPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("PriceLimitPage.def", kPriceLimitPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/limits/PriceLimitPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmMiddlePricePriceLimit")
-                            frmMiddlePricePriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmMiddlePriceSecPriceLimit")
-                            frmMiddlePriceSecPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmMiddlePriceCreditPriceLimit")
-                            frmMiddlePriceCreditPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmMiddlePriceCreditSecPriceLimit")
-                            frmMiddlePriceCreditSecPriceLimit = dynamic_cast<TfrmMiddlePrice*>(frame);
-                        else if (name == "frmPriceLimitByTime")
-                            frmPriceLimitByTime = dynamic_cast<TfrmPriceLimitByTime*>(frame);
-                        else if (name == "frmReferencePrice")
-                            frmReferencePrice = dynamic_cast<TfrmReferencePrice*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/limits/PriceLimitPageFrames.def"
                     });
     const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},
                                 {frmMiddlePriceSecPriceLimit, tsPriceLimit, false, false},
@@ -691,12 +660,7 @@ bool TPriceLimitPage::CollectReferencePrices()
 
 TPriceLimitPage* MountPriceLimitPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TPriceLimitPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillPriceLimitPage();
-    return page;
+    return MountPage<TPriceLimitPage>(sheet, &TPriceLimitPage::FillPriceLimitPage, model);
 }
 
 } // namespace scrivel

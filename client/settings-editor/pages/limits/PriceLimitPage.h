@@ -56,6 +56,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/PriceLimitPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/PriceLimitPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmMiddlePrice* frmMiddlePricePriceLimit = nullptr;
@@ -65,31 +68,6 @@ public:
     TfrmPriceLimitByTime* frmPriceLimitByTime = nullptr;
     TfrmReferencePrice* frmReferencePrice = nullptr;
 
-    void rGrpMiddleChange(vcl::TObject* sender);
-    void rGrpSecMiddleChange(vcl::TObject* sender);
-    void rGrpCreditMiddleChange(vcl::TObject* sender);
-    void rGrpCreditSecMiddleChange(vcl::TObject* sender);
-    void cBoxSecPricePriorClick(vcl::TObject* sender);
-    void MiddlePriceAddClick(vcl::TObject* sender);
-    void MiddlePriceDelClick(vcl::TObject* sender);
-    void MiddlePriceExit(vcl::TObject* sender);
-    void strGrdCheckPriceBoardEnter(vcl::TObject* sender);
-    void strGrdCheckPriceBoardKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdCheckPriceBoardKeyPress(vcl::TObject* sender, char& key);
-    void bBtnCheckPriceBoardAddClick(vcl::TObject* sender);
-    void bBtnCheckPriceBoardDelClick(vcl::TObject* sender);
-    void pnlCheckPriceBoardExit(vcl::TObject* sender);
-    void strGrdSecLotBoardEnter(vcl::TObject* sender);
-    void strGrdSecLotBoardKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdSecLotBoardKeyPress(vcl::TObject* sender, char& key);
-    void bBtnSecLotBoardAddClick(vcl::TObject* sender);
-    void bBtnSecLotBoardDelClick(vcl::TObject* sender);
-    void pnlSecLotBoardExit(vcl::TObject* sender);
-    void edtMaxStopPriceLimitKeyPress(vcl::TObject* sender, char& key);
-    void edtMaxStopPriceLimitExit(vcl::TObject* sender);
-    void cBoxCheckBuySellForPriceLimitClick(vcl::TObject* sender);
-    void cBoxDoNotUsePrevPriceOnCenterPriceAbsenceClick(vcl::TObject* sender);
-    void frmReferencePriceExit(vcl::TObject* sender);
     // The reference prices taken from the frame's grid: false, after the
     // message, with the list unchanged.
     bool CollectReferencePrices();

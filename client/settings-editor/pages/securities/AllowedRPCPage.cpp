@@ -14,6 +14,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
@@ -116,13 +117,9 @@ VCL_PUBLISH_BEGIN(TAllowedRPCPage)
 #include "pages/securities/AllowedRPCPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(rGrpGlobalListClick)
-VCL_HANDLER(pnlGlobalListExit)
-VCL_HANDLER(memGlobalListKeyPress)
-VCL_HANDLER(edtIgnorePartnerRestrictionsKeyPress)
-VCL_HANDLER(edtIgnorePartnerRestrictionsExit)
-VCL_HANDLER(pnlRepoClassesRestIfRecDateInTermExit)
-VCL_HANDLER(pnlProhibitREPOByFirstPartSideAndTermExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/AllowedRPCPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
@@ -132,7 +129,7 @@ TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/AllowedRPCPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;
@@ -199,6 +196,17 @@ void TAllowedRPCPage::Bind(TOptDealer& model)
 TOwnedList<TSecuritySideTermAndClassCodes>* TAllowedRPCPage::ProhibitREPOList() const
 {
     return model_ != nullptr ? model_->ProhibitREPOByFirstPartSideAndTerm.Ref(mode_, nullptr) : nullptr;
+}
+
+TSecuritySideTermAndClassCodes* TAllowedRPCPage::ChangedProhibitREPORecord()
+{
+    ProhibitREPOChanged = true;
+    TStringGrid& grid = *frmProhibitREPOByFirstPartSideAndTerm->strGrdClasses;
+    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
+    const int row = grid.Row();
+    if (list == nullptr || !DataRowCurrent(grid) || row > static_cast<int>(list->size()))
+        return nullptr;
+    return (*list)[static_cast<std::size_t>(row - 1)].get();
 }
 
 void TAllowedRPCPage::FillAllowedRPCPage(int softMode)
@@ -395,27 +403,18 @@ void TAllowedRPCPage::ProhibitREPORadioExit(TObject*)
 
 void TAllowedRPCPage::ProhibitREPOSideExit(TObject*)
 {
-    ProhibitREPOChanged = true;
-    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
-    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
-    const int row = f.strGrdClasses->Row();
-    if (list == nullptr || !DataRowCurrent(*f.strGrdClasses) || row > static_cast<int>(list->size()))
+    TSecuritySideTermAndClassCodes* record = ChangedProhibitREPORecord();
+    if (record == nullptr)
         return;
     static const char sides[] = {' ', 'B', 'S'};
-    const int item = f.rGrpSide->ItemIndex();
-    (*list)[static_cast<std::size_t>(row - 1)]->side =
-        static_cast<std::uint8_t>(item >= 0 && item < 3 ? sides[item] : ' ');
+    const int item = frmProhibitREPOByFirstPartSideAndTerm->rGrpSide->ItemIndex();
+    record->side = static_cast<std::uint8_t>(item >= 0 && item < 3 ? sides[item] : ' ');
 }
 
 void TAllowedRPCPage::ProhibitREPOMemoExit(TObject*)
 {
-    ProhibitREPOChanged = true;
-    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
-    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
-    const int row = f.strGrdClasses->Row();
-    if (list == nullptr || !DataRowCurrent(*f.strGrdClasses) || row > static_cast<int>(list->size()))
-        return;
-    (*list)[static_cast<std::size_t>(row - 1)]->classes = StoredList(f.memSecurs->Text());
+    if (TSecuritySideTermAndClassCodes* record = ChangedProhibitREPORecord())
+        record->classes = StoredList(frmProhibitREPOByFirstPartSideAndTerm->memSecurs->Text());
 }
 
 void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)
@@ -429,13 +428,11 @@ void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)
 // term ever reaches it.
 void TAllowedRPCPage::ProhibitREPOTermExit(TObject*)
 {
-    ProhibitREPOChanged = true;
-    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
-    TOwnedList<TSecuritySideTermAndClassCodes>* list = ProhibitREPOList();
-    const int row = f.strGrdClasses->Row();
-    if (list == nullptr || !DataRowCurrent(*f.strGrdClasses) || row > static_cast<int>(list->size()))
+    TSecuritySideTermAndClassCodes* current = ChangedProhibitREPORecord();
+    if (current == nullptr)
         return;
-    TSecuritySideTermAndClassCodes& record = *(*list)[static_cast<std::size_t>(row - 1)];
+    TSecuritySideTermAndClassCodes& record = *current;
+    TfrmClassesSideTermWithAllSecurs& f = *frmProhibitREPOByFirstPartSideAndTerm;
     const AnsiString text = f.edtTerm->Text();
     if (Trim(text).empty())
     {
@@ -479,12 +476,8 @@ void TAllowedRPCPage::pnlProhibitREPOByFirstPartSideAndTermExit(TObject*)
 
 TAllowedRPCPage* MountAllowedRPCPage(TWinControl* sheet, TOptDealer& model, int softMode)
 {
-    auto* page = new TAllowedRPCPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillAllowedRPCPage(softMode);
-    return page;
+    return MountPage<TAllowedRPCPage>(
+        sheet, [softMode](TAllowedRPCPage& page) { page.FillAllowedRPCPage(softMode); }, model);
 }
 
 } // namespace scrivel

@@ -56,6 +56,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/AllowedRPCPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/AllowedRPCPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;
@@ -64,14 +67,6 @@ public:
     TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
     TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
     TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
-
-    void rGrpGlobalListClick(vcl::TObject* sender);
-    void pnlGlobalListExit(vcl::TObject* sender);
-    void memGlobalListKeyPress(vcl::TObject* sender, char& key);
-    void edtIgnorePartnerRestrictionsKeyPress(vcl::TObject* sender, char& key);
-    void edtIgnorePartnerRestrictionsExit(vcl::TObject* sender);
-    void pnlRepoClassesRestIfRecDateInTermExit(vcl::TObject* sender);
-    void pnlProhibitREPOByFirstPartSideAndTermExit(vcl::TObject* sender);
 
     // The REPO prohibition frame's events.
     void ProhibitREPOGridKeyPress(vcl::TObject* sender, char& key);
@@ -92,6 +87,10 @@ public:
 private:
     class TPartnersBinding;
     TOwnedList<TSecuritySideTermAndClassCodes>* ProhibitREPOList() const;
+    // The record of the prohibitions frame's current row, null when none;
+    // the list is marked changed either way, as a side, memo or term left
+    // marks it.
+    TSecuritySideTermAndClassCodes* ChangedProhibitREPORecord();
     void RememberDesignPlaces();
 
     TOptDealer* model_ = nullptr;

@@ -15,6 +15,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -122,27 +123,9 @@ VCL_PUBLISH_BEGIN(TAllowedSecurityPage)
 #include "pages/securities/AllowedSecurityPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlAllowedSecurExit)
-VCL_HANDLER(pnlRestrictOpenSecurExit)
-VCL_HANDLER(pnlRestrictSecurityExit)
-VCL_HANDLER(memRestrictSecurityTrdAccsExit)
-VCL_HANDLER(TimeEditKeyPress)
-VCL_HANDLER(edtRestrictSecurityFromTimeExit)
-VCL_HANDLER(edtRestrictSecurityToTimeExit)
-VCL_HANDLER(SemicolonKeyPress)
-VCL_HANDLER(strGrdRestrictOptionOrdersEnter)
-VCL_HANDLER(strGrdRestrictOptionOrdersKeyDown)
-VCL_HANDLER(strGrdRestrictOptionOrdersKeyPress)
-VCL_HANDLER(strGrdRestrictOptionOrdersSelectCell)
-VCL_HANDLER(bBtnRestrictOptionOrdersAddClick)
-VCL_HANDLER(bBtnRestrictOptionOrdersDelClick)
-VCL_HANDLER(pnlRestrictOptionOrdersExit)
-VCL_HANDLER(rGrpSecurityRestrictedSideExit)
-VCL_HANDLER(pnlSecurityRestrictedExit)
-VCL_HANDLER(edtAllowedISINPrefixChange)
-VCL_HANDLER(edtAllowedISINPrefixExit)
-VCL_HANDLER(cBoxAllowPosClosingForInvalidISINPrefixClick)
-VCL_HANDLER(lblAllowPosClosingForInvalidISINPrefixClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/AllowedSecurityPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
@@ -152,22 +135,14 @@ TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
     // classes yet.
     RegisterFrameClasses();
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/AllowedSecurityPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmAllowedSecur")
-                            frmAllowedSecur = dynamic_cast<TfrmClassesWithSecurs*>(frame);
-                        else if (name == "frmRestrictOpenSecur")
-                            frmRestrictOpenSecur = dynamic_cast<TfrmClassesWithSecurs*>(frame);
-                        else if (name == "frmRestrictSecurity")
-                            frmRestrictSecurity = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmSecurityRestricted")
-                            frmSecurityRestricted = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmMaxSettleDateByAssetTypeGlobal")
-                            frmMaxSettleDateByAssetTypeGlobal = dynamic_cast<TfrmMaxSettleDateByAssetType*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/securities/AllowedSecurityPageFrames.def"
                     });
     panels_[kAllowed].frame = frmAllowedSecur;
     panels_[kRestrictOpen].frame = frmRestrictOpenSecur;
@@ -1054,12 +1029,8 @@ void TAllowedSecurityPage::lblAllowPosClosingForInvalidISINPrefixClick(TObject*)
 
 TAllowedSecurityPage* MountAllowedSecurityPage(TWinControl* sheet, TOptDealer& model, int softMode)
 {
-    auto* page = new TAllowedSecurityPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillAllowedSecurityPage(softMode);
-    return page;
+    return MountPage<TAllowedSecurityPage>(
+        sheet, [softMode](TAllowedSecurityPage& page) { page.FillAllowedSecurityPage(softMode); }, model);
 }
 
 } // namespace scrivel

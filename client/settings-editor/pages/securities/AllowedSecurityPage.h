@@ -49,6 +49,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/AllowedSecurityPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/AllowedSecurityPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
     TfrmClassesWithSecurs* frmRestrictOpenSecur = nullptr;
@@ -64,25 +67,8 @@ public:
     void ClassMemoExit(vcl::TObject* sender);
     void ClassAddClick(vcl::TObject* sender);
     void ClassDeleteClick(vcl::TObject* sender);
-    void pnlAllowedSecurExit(vcl::TObject* sender);
-    void pnlRestrictOpenSecurExit(vcl::TObject* sender);
-    void pnlRestrictSecurityExit(vcl::TObject* sender);
     void RestrictSecurityRadioClick(vcl::TObject* sender);
     void RestrictSecurityRadioExit(vcl::TObject* sender);
-    void memRestrictSecurityTrdAccsExit(vcl::TObject* sender);
-    void TimeEditKeyPress(vcl::TObject* sender, char& key);
-    void edtRestrictSecurityFromTimeExit(vcl::TObject* sender);
-    void edtRestrictSecurityToTimeExit(vcl::TObject* sender);
-    // Memos and edits: the ";" the settings file cannot keep is refused.
-    void SemicolonKeyPress(vcl::TObject* sender, char& key);
-
-    void strGrdRestrictOptionOrdersEnter(vcl::TObject* sender);
-    void strGrdRestrictOptionOrdersKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdRestrictOptionOrdersKeyPress(vcl::TObject* sender, char& key);
-    void strGrdRestrictOptionOrdersSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnRestrictOptionOrdersAddClick(vcl::TObject* sender);
-    void bBtnRestrictOptionOrdersDelClick(vcl::TObject* sender);
-    void pnlRestrictOptionOrdersExit(vcl::TObject* sender);
 
     void SecurityRestrictedKeyPress(vcl::TObject* sender, char& key);
     void SecurityRestrictedSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
@@ -92,13 +78,6 @@ public:
     void SecurityRestrictedMemoExit(vcl::TObject* sender);
     void SecurityRestrictedAddClick(vcl::TObject* sender);
     void SecurityRestrictedDeleteClick(vcl::TObject* sender);
-    void rGrpSecurityRestrictedSideExit(vcl::TObject* sender);
-    void pnlSecurityRestrictedExit(vcl::TObject* sender);
-
-    void edtAllowedISINPrefixChange(vcl::TObject* sender);
-    void edtAllowedISINPrefixExit(vcl::TObject* sender);
-    void cBoxAllowPosClosingForInvalidISINPrefixClick(vcl::TObject* sender);
-    void lblAllowPosClosingForInvalidISINPrefixClick(vcl::TObject* sender);
 
 private:
     struct ClassPanel

@@ -14,6 +14,7 @@
 #include "grids/ListHelpers.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/FrameChecks.h"
@@ -162,17 +163,9 @@ VCL_PUBLISH_BEGIN(TClassesPage)
 #include "pages/securities/ClassesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(ClassMemoExit)
-VCL_HANDLER(cBoxSkipOnDefaultSettleCodeClick)
-VCL_HANDLER(memSkipOnDefaultSettleCodeClassesExit)
-VCL_HANDLER(pnlStopOrdersCalcLimitClassesFilterExit)
-VCL_HANDLER(cBoxStopOrdersCalcLimitClassesFilterClick)
-VCL_HANDLER(ClassGridPanelExit)
-VCL_HANDLER(strGrdProhibitMarketSellBoardEnter)
-VCL_HANDLER(strGrdProhibitMarketSellBoardKeyDown)
-VCL_HANDLER(strGrdProhibitMarketSellBoardKeyPress)
-VCL_HANDLER(bBtnProhibitMarketSellBoardAddClick)
-VCL_HANDLER(bBtnProhibitMarketSellBoardDelClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/ClassesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
@@ -180,7 +173,7 @@ TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
     LoadFrame(Definition("ClassesPage.def", kClassesPageRows), Published());
     // The embedded frames, each from its instance row.
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/ClassesPageFrames.def"
     };
     PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
@@ -402,18 +395,7 @@ void TClassesPage::strGrdProhibitMarketSellBoardKeyDown(TObject* sender, WORD& k
     TStringGrid& grid = *strGrdProhibitMarketSellBoard;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdProhibitMarketSellBoardKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnProhibitMarketSellBoardAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnProhibitMarketSellBoardDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnProhibitMarketSellBoardAdd, *bBtnProhibitMarketSellBoardDel);
 }
 
 void TClassesPage::strGrdProhibitMarketSellBoardKeyPress(TObject*, char& key)
@@ -440,10 +422,7 @@ void TClassesPage::bBtnProhibitMarketSellBoardDelClick(TObject*)
     TStringGrid& grid = *strGrdProhibitMarketSellBoard;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass));
 }
 
 void TClassesPage::frmSettleCodeToLimitKindExit(TObject*)
@@ -457,12 +436,7 @@ void TClassesPage::frmSettleCodeToLimitKindExit(TObject*)
 
 TClassesPage* MountClassesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TClassesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillClasses();
-    return page;
+    return MountPage<TClassesPage>(sheet, &TClassesPage::FillClasses, model);
 }
 
 } // namespace scrivel

@@ -62,6 +62,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/ClassesPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/ClassesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmClassesWithAllSecurs* frmProhibitMarketSellBoardShort = nullptr;
@@ -74,17 +77,6 @@ public:
     // The handlers of a classes-with-securities frame by its instance name.
     TSecuritiesFamilyBinding* Family(const std::string& name) const;
 
-    void ClassMemoExit(vcl::TObject* sender);
-    void cBoxSkipOnDefaultSettleCodeClick(vcl::TObject* sender);
-    void memSkipOnDefaultSettleCodeClassesExit(vcl::TObject* sender);
-    void pnlStopOrdersCalcLimitClassesFilterExit(vcl::TObject* sender);
-    void cBoxStopOrdersCalcLimitClassesFilterClick(vcl::TObject* sender);
-    void ClassGridPanelExit(vcl::TObject* sender);
-    void strGrdProhibitMarketSellBoardEnter(vcl::TObject* sender);
-    void strGrdProhibitMarketSellBoardKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdProhibitMarketSellBoardKeyPress(vcl::TObject* sender, char& key);
-    void bBtnProhibitMarketSellBoardAddClick(vcl::TObject* sender);
-    void bBtnProhibitMarketSellBoardDelClick(vcl::TObject* sender);
     void frmSettleCodeToLimitKindExit(vcl::TObject* sender);
 
 private:

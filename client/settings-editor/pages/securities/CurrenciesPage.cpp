@@ -11,6 +11,7 @@
 #include "grids/ListHelpers.h"
 #include "model/CodeLists.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"
 
@@ -33,9 +34,9 @@ VCL_PUBLISH_BEGIN(TCurrenciesPage)
 #include "pages/securities/CurrenciesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(cBoxSupportMultiCurrencyClick)
-VCL_HANDLER(memClientsNoMultiCurrencyExit)
-VCL_HANDLER(pnlClassesWithTradeCurrencyExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/CurrenciesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
@@ -44,16 +45,14 @@ TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("CurrenciesPage.def", kCurrenciesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/CurrenciesPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmCurrencyDiscount")
-                            frmCurrencyDiscount = dynamic_cast<TfrmAddMultiCurrency*>(frame);
-                        else if (name == "frmClassesWithTradeCurrency")
-                            frmClassesWithTradeCurrency = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/securities/CurrenciesPageFrames.def"
                     });
     // The label beside the class list is the placement's own caption.
     if (const TOneColumnBinding* binding = FindOneColumnBinding("frmClassesWithTradeCurrency"))
@@ -164,12 +163,7 @@ void TCurrenciesPage::pnlClassesWithTradeCurrencyExit(TObject*)
 
 TCurrenciesPage* MountCurrenciesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TCurrenciesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillCurrenciesPage();
-    return page;
+    return MountPage<TCurrenciesPage>(sheet, &TCurrenciesPage::FillCurrenciesPage, model);
 }
 
 } // namespace scrivel

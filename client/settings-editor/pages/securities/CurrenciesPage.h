@@ -38,12 +38,11 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/CurrenciesPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/CurrenciesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     TfrmAddMultiCurrency* frmCurrencyDiscount = nullptr;
     TfrmTableClassesOneColumn* frmClassesWithTradeCurrency = nullptr;
-
-    void cBoxSupportMultiCurrencyClick(vcl::TObject* sender);
-    void memClientsNoMultiCurrencyExit(vcl::TObject* sender);
-    void pnlClassesWithTradeCurrencyExit(vcl::TObject* sender);
 
 private:
     void EnablePanels(bool enabled);

@@ -14,6 +14,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -92,20 +93,9 @@ VCL_PUBLISH_BEGIN(TDerivativesPage)
 #include "pages/securities/DerivativesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(SwitchClick)
-VCL_HANDLER(ClassListMemoExit)
-VCL_HANDLER(edtDaysToExpiryKeyPress)
-VCL_HANDLER(edtDaysToExpiryExit)
-VCL_HANDLER(ClearingTimeRadioClick)
-VCL_HANDLER(gBoxClearingTimeExit)
-VCL_HANDLER(gBoxColibriCalcMarginExit)
-VCL_HANDLER(strRTSFirmCodesEnter)
-VCL_HANDLER(strRTSFirmCodesKeyDown)
-VCL_HANDLER(strRTSFirmCodesKeyPress)
-VCL_HANDLER(strRTSFirmCodesSetEditText)
-VCL_HANDLER(strRTSFirmCodesSelectCell)
-VCL_HANDLER(bBtnRTSFirmCodeAddClick)
-VCL_HANDLER(bBtnRTSFirmCodeDelClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/DerivativesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)
@@ -114,20 +104,14 @@ TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("DerivativesPage.def", kDerivativesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/DerivativesPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frameClassesWithVarMarginCalc")
-                            frameClassesWithVarMarginCalc = dynamic_cast<TfrmClassesWithVarMarginCalc*>(frame);
-                        else if (name == "frmClWithVarMarginCalcOnSettlePrice")
-                            frmClWithVarMarginCalcOnSettlePrice = dynamic_cast<TfrmClassesWithVarMarginCalc*>(frame);
-                        else if (name == "frmRTSClientCodes")
-                            frmRTSClientCodes = dynamic_cast<TfrmTableFutClientCodes*>(frame);
-                        else if (name == "frmDerivativesBaseAssets")
-                            frmDerivativesBaseAssets = dynamic_cast<TfrmTableSecurityAndValue*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/securities/DerivativesPageFrames.def"
                     });
     for (TfrmClassesWithVarMarginCalc* frame : {frameClassesWithVarMarginCalc, frmClWithVarMarginCalcOnSettlePrice})
     {
@@ -393,18 +377,7 @@ void TDerivativesPage::strRTSFirmCodesKeyDown(TObject* sender, WORD& key, TShift
     TStringGrid& grid = *strRTSFirmCodes;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strRTSFirmCodesKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnRTSFirmCodeAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnRTSFirmCodeDel->Click();
-    }
+    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnRTSFirmCodeAdd, *bBtnRTSFirmCodeDel);
 }
 
 void TDerivativesPage::strRTSFirmCodesKeyPress(TObject*, char& key)
@@ -638,12 +611,7 @@ void TDerivativesPage::BaseAssetFrameExit(TObject*)
 
 TDerivativesPage* MountDerivativesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TDerivativesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillDerivativesPage();
-    return page;
+    return MountPage<TDerivativesPage>(sheet, [](TDerivativesPage& page) { page.FillDerivativesPage(); }, model);
 }
 
 } // namespace scrivel

@@ -50,6 +50,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/DerivativesPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/DerivativesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmClassesWithVarMarginCalc* frameClassesWithVarMarginCalc = nullptr;
@@ -62,21 +65,7 @@ public:
     // Whether the firm's client codes were edited in this session.
     bool FirmCodesChanged(const TFutFirmEntry* firm) const;
 
-    void SwitchClick(vcl::TObject* sender);
     void VarMarginFrameExit(vcl::TObject* sender);
-    void ClassListMemoExit(vcl::TObject* sender);
-    void edtDaysToExpiryKeyPress(vcl::TObject* sender, char& key);
-    void edtDaysToExpiryExit(vcl::TObject* sender);
-    void ClearingTimeRadioClick(vcl::TObject* sender);
-    void gBoxClearingTimeExit(vcl::TObject* sender);
-    void gBoxColibriCalcMarginExit(vcl::TObject* sender);
-    void strRTSFirmCodesEnter(vcl::TObject* sender);
-    void strRTSFirmCodesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strRTSFirmCodesKeyPress(vcl::TObject* sender, char& key);
-    void strRTSFirmCodesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void strRTSFirmCodesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnRTSFirmCodeAddClick(vcl::TObject* sender);
-    void bBtnRTSFirmCodeDelClick(vcl::TObject* sender);
     void BaseAssetAddClick(vcl::TObject* sender);
     void BaseAssetDelClick(vcl::TObject* sender);
     void BaseAssetKeyPress(vcl::TObject* sender, char& key);

@@ -22,6 +22,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMount.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/FrameChecks.h"
@@ -100,25 +101,9 @@ VCL_PUBLISH_BEGIN(TSecuritiesPage)
 #include "pages/securities/SecuritiesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlAddCorrelationExit)
-VCL_HANDLER(GridEnter)
-VCL_HANDLER(GridKeyDown)
-VCL_HANDLER(strGrdRestrictSecuritiesPropotionInCollateralKeyPress)
-VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralAddClick)
-VCL_HANDLER(bBtnRestrictSecuritiesPropotionInCollateralDelClick)
-VCL_HANDLER(pnlRestrictSecuritiesPropotionInCollateralExit)
-VCL_HANDLER(strGrdMinOrderQuantityInSetTimeKeyPress)
-VCL_HANDLER(strGrdMinOrderQuantityInSetTimeSelectCell)
-VCL_HANDLER(bBtnMinOrderQuantityInSetTimeAddClick)
-VCL_HANDLER(bBtnMinOrderQuantityInSetTimeDelClick)
-VCL_HANDLER(pnlMinOrderQuantityInSetTimeExit)
-VCL_HANDLER(KeyValueGridKeyPress)
-VCL_HANDLER(KeyValueGridSelectCell)
-VCL_HANDLER(KeyValueAddClick)
-VCL_HANDLER(KeyValueDelClick)
-VCL_HANDLER(KeyValuePanelExit)
-VCL_HANDLER(cbUseSetsForNonTemplateClientsClick)
-VCL_HANDLER(FillPosPriceCurrClick)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/SecuritiesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 namespace
@@ -148,30 +133,14 @@ TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
     RegisterFrameClasses();
     LoadFrame(Definition("SecuritiesPage.def", kSecuritiesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/securities/SecuritiesPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmAddCorrelation")
-                            frmAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
-                        else if (name == "frmSecurityToLimitKind")
-                            frmSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmFloodControlByInstrument")
-                            frmFloodControlByInstrument = dynamic_cast<TfrmClassSecListWithValue*>(frame);
-                        else if (name == "frmMarketToLimitOrderPricePercent")
-                            frmMarketToLimitOrderPricePercent = dynamic_cast<TfrmMarketToLimitOrderPricePercent*>(frame);
-                        else if (name == "frmTranoutTag")
-                            frmTranoutTag = dynamic_cast<TfrmTranoutTag*>(frame);
-                        else if (name == "frmGlobalSetsOfInstruments")
-                            frmGlobalSetsOfInstruments = dynamic_cast<TfrmSetsOfInstruments*>(frame);
-                        else if (name == "frmInstrumentsWithoutCurrencyRisk")
-                            frmInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmGlobalPositionPriceCurrency")
-                            frmGlobalPositionPriceCurrency = dynamic_cast<TFrmPositionPriceCurrency*>(frame);
-                        else if (name == "frmGroupsOfInstrimentsGlobal")
-                            frmGroupsOfInstrimentsGlobal = dynamic_cast<TfrmGroupsOfInstriments*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/securities/SecuritiesPageFrames.def"
                     });
     if (frmSecurityToLimitKind != nullptr)
         frmSecurityToLimitKind->OnExit = TNotifyEvent(this, &TSecuritiesPage::frmSecurityToLimitKindExit);
@@ -281,17 +250,8 @@ void TSecuritiesPage::pnlAddCorrelationExit(TObject*)
         return;
     TStringGrid& grid = *frmAddCorrelation->strGrdAddCorrelation;
     grid.SetEditorMode(false);
-    for (const int col : {4, 5})
-    {
-        if (!CheckGridPercentColumn(grid, col, 1e50, -1e50))
-        {
-            SelectWindowNode(kNode);
-            if (grid.CanFocus())
-                grid.SetFocus();
-            grid.SetEditorMode(true);
-            return;
-        }
-    }
+    if (!CorrelationPercentsGood(grid, [] { SelectWindowNode(kNode); }))
+        return;
     AnsiString code;
     int row = 0;
     if (RepeatedCorrelationCode(grid, code, row))
@@ -414,10 +374,7 @@ void TSecuritiesPage::bBtnRestrictSecuritiesPropotionInCollateralDelClick(TObjec
     TStringGrid& grid = *strGrdRestrictSecuritiesPropotionInCollateral;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::SecDeleteInstrumentData)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::SecDeleteInstrumentData));
 }
 
 void TSecuritiesPage::pnlRestrictSecuritiesPropotionInCollateralExit(TObject*)
@@ -492,10 +449,8 @@ void TSecuritiesPage::bBtnMinOrderQuantityInSetTimeDelClick(TObject*)
     TStringGrid& grid = *strGrdMinOrderQuantityInSetTime;
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::ServiceDeleteMatch)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::ServiceDeleteMatch)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     SetGridEditable(grid, false);
 }
 
@@ -645,10 +600,7 @@ void TSecuritiesPage::KeyValueDelClick(TObject* sender)
     TStringGrid& grid = *(this->*g->grid);
     if (!HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(g->question)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(g->question));
 }
 
 void TSecuritiesPage::KeyValuePanelExit(TObject* sender)
@@ -855,12 +807,7 @@ bool TSecuritiesPage::StoreTranoutTags(TStringGrid& grid, TTabSheet& sheet, TOwn
 
 TSecuritiesPage* MountSecuritiesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TSecuritiesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillSecuritiesPage();
-    return page;
+    return MountPage<TSecuritiesPage>(sheet, &TSecuritiesPage::FillSecuritiesPage, model);
 }
 
 } // namespace scrivel

@@ -69,6 +69,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/SecuritiesPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/SecuritiesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
     TfrmAddCorrelation* frmAddCorrelation = nullptr;
@@ -85,25 +88,6 @@ public:
     // cleared by the loader.
     bool InstrumentsWithoutCurrencyRiskChanged() const;
 
-    void pnlAddCorrelationExit(vcl::TObject* sender);
-    void GridEnter(vcl::TObject* sender);
-    void GridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdRestrictSecuritiesPropotionInCollateralKeyPress(vcl::TObject* sender, char& key);
-    void bBtnRestrictSecuritiesPropotionInCollateralAddClick(vcl::TObject* sender);
-    void bBtnRestrictSecuritiesPropotionInCollateralDelClick(vcl::TObject* sender);
-    void pnlRestrictSecuritiesPropotionInCollateralExit(vcl::TObject* sender);
-    void strGrdMinOrderQuantityInSetTimeKeyPress(vcl::TObject* sender, char& key);
-    void strGrdMinOrderQuantityInSetTimeSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnMinOrderQuantityInSetTimeAddClick(vcl::TObject* sender);
-    void bBtnMinOrderQuantityInSetTimeDelClick(vcl::TObject* sender);
-    void pnlMinOrderQuantityInSetTimeExit(vcl::TObject* sender);
-    void KeyValueGridKeyPress(vcl::TObject* sender, char& key);
-    void KeyValueGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void KeyValueAddClick(vcl::TObject* sender);
-    void KeyValueDelClick(vcl::TObject* sender);
-    void KeyValuePanelExit(vcl::TObject* sender);
-    void cbUseSetsForNonTemplateClientsClick(vcl::TObject* sender);
-    void FillPosPriceCurrClick(vcl::TObject* sender);
     void frmSecurityToLimitKindExit(vcl::TObject* sender);
     void frmMarketToLimitOrderPricePercentExit(vcl::TObject* sender);
     void frmTranoutTagExit(vcl::TObject* sender);

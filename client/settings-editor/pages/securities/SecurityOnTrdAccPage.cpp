@@ -7,6 +7,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
@@ -61,17 +62,9 @@ VCL_PUBLISH_BEGIN(TSecurityOnTrdAccPage)
 #include "pages/securities/SecurityOnTrdAccPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(TrdAccGridEnter)
-VCL_HANDLER(TrdAccGridKeyDown)
-VCL_HANDLER(TrdAccGridKeyPress)
-VCL_HANDLER(TrdAccGridSetEditText)
-VCL_HANDLER(TrdAccGridSelectCell)
-VCL_HANDLER(TrdAccGridExit)
-VCL_HANDLER(TrdAccMemoKeyPress)
-VCL_HANDLER(TrdAccMemoExit)
-VCL_HANDLER(TrdAccAddClick)
-VCL_HANDLER(TrdAccDelClick)
-VCL_HANDLER(TrdAccPanelExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/securities/SecurityOnTrdAccPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TFrame(owner)
@@ -318,12 +311,7 @@ void TSecurityOnTrdAccPage::TrdAccPanelExit(TObject* sender)
 
 TSecurityOnTrdAccPage* MountSecurityOnTrdAccPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TSecurityOnTrdAccPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->FillSecurityOnTrdAccPage();
-    return page;
+    return MountPage<TSecurityOnTrdAccPage>(sheet, &TSecurityOnTrdAccPage::FillSecurityOnTrdAccPage, model);
 }
 
 } // namespace scrivel

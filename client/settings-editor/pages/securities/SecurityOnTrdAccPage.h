@@ -36,21 +36,12 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/securities/SecurityOnTrdAccPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/securities/SecurityOnTrdAccPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     bool SecOnTrdAccChanged = false;
     bool SecProhOnTrdAccChanged = false;
-
-    void TrdAccGridEnter(vcl::TObject* sender);
-    void TrdAccGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void TrdAccGridKeyPress(vcl::TObject* sender, char& key);
-    void TrdAccGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void TrdAccGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TrdAccGridExit(vcl::TObject* sender);
-    void TrdAccMemoKeyPress(vcl::TObject* sender, char& key);
-    void TrdAccMemoExit(vcl::TObject* sender);
-    void TrdAccAddClick(vcl::TObject* sender);
-    void TrdAccDelClick(vcl::TObject* sender);
-    void TrdAccPanelExit(vcl::TObject* sender);
 
 private:
     struct THalf

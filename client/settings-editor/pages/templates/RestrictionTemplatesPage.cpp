@@ -22,6 +22,7 @@
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/PageMount.h"
 #include "pages/limits/OrdersVolumePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -508,23 +509,9 @@ VCL_PUBLISH_BEGIN(TRestrictionTemplatesPage)
 #include "pages/templates/RestrictionTemplatesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdTemplateRestrictionsEnter)
-VCL_HANDLER(strGrdTemplateRestrictionsExit)
-VCL_HANDLER(strGrdTemplateRestrictionsKeyDown)
-VCL_HANDLER(strGrdTemplateRestrictionsKeyPress)
-VCL_HANDLER(strGrdTemplateRestrictionsSelectCell)
-VCL_HANDLER(strGrdTemplateRestrictionsSetEditText)
-VCL_HANDLER(memTemplateRestrictionsExit)
-VCL_HANDLER(bBtnTemplateRestrictionsAddClick)
-VCL_HANDLER(bBtnTemplateRestrictionsDelClick)
-VCL_HANDLER(cBoxCValUnvestorsTemplateExit)
-VCL_HANDLER(edtAccessToComplexInstrumentsTemplateKeyPress)
-VCL_HANDLER(edtAccessToComplexInstrumentsTemplateExit)
-VCL_HANDLER(edtAllowedISINPrefixTemplateChange)
-VCL_HANDLER(edtAllowedISINPrefixTemplateExit)
-VCL_HANDLER(cBoxAllowPosClosingForInvalidISINPrefixTemplateClick)
-VCL_HANDLER(lblAllowPosClosingForInvalidISINPrefixTemplateClick)
-VCL_HANDLER(SemicolonKeyPress)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/templates/RestrictionTemplatesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame(owner)
@@ -534,7 +521,7 @@ TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame
     RegisterFrameClasses();
     LoadFrame(Definition("RestrictionTemplatesPage.def", kRestrictionTemplatesPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/templates/RestrictionTemplatesPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;
@@ -833,16 +820,7 @@ void TRestrictionTemplatesPage::strGrdTemplateRestrictionsKeyDown(TObject* sende
             grid.FocusCell(0, found);
         return;
     }
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnTemplateRestrictionsAddClick(bBtnTemplateRestrictionsAdd);
-    }
-    else if (key == VK_DELETE)
-    {
-        key = 0;
-        bBtnTemplateRestrictionsDelClick(bBtnTemplateRestrictionsDel);
-    }
+    ClickInsertDeleteKey(key, *bBtnTemplateRestrictionsAdd, *bBtnTemplateRestrictionsDel);
 }
 
 void TRestrictionTemplatesPage::strGrdTemplateRestrictionsKeyPress(TObject*, char& key)
@@ -1132,12 +1110,8 @@ void TRestrictionTemplatesPage::frmMaxPositionLimitTRExit(TObject*)
 
 TRestrictionTemplatesPage* MountRestrictionTemplatesPage(TWinControl* sheet, TOptDealer& model)
 {
-    auto* page = new TRestrictionTemplatesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model);
-    page->RefillRestrictionTemplates("");
-    return page;
+    return MountPage<TRestrictionTemplatesPage>(
+        sheet, [](TRestrictionTemplatesPage& page) { page.RefillRestrictionTemplates(""); }, model);
 }
 
 } // namespace scrivel

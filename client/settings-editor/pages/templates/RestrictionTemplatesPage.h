@@ -70,6 +70,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/templates/RestrictionTemplatesPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/templates/RestrictionTemplatesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 
     // The embedded frames (null where the editor has no such frame).
 #define RESTRICTION_LIST(frame, family, panel, side, field, index, codeLength, slash, flag)                            \
@@ -93,24 +96,6 @@ public:
         nullptr;
     TfrmMaxSettleDateByAssetType* frmTemplateMaxSettleDateByAssetType = nullptr;
 
-    void strGrdTemplateRestrictionsEnter(vcl::TObject* sender);
-    void strGrdTemplateRestrictionsExit(vcl::TObject* sender);
-    void strGrdTemplateRestrictionsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdTemplateRestrictionsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTemplateRestrictionsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdTemplateRestrictionsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void memTemplateRestrictionsExit(vcl::TObject* sender);
-    void bBtnTemplateRestrictionsAddClick(vcl::TObject* sender);
-    void bBtnTemplateRestrictionsDelClick(vcl::TObject* sender);
-    void cBoxCValUnvestorsTemplateExit(vcl::TObject* sender);
-    void edtAccessToComplexInstrumentsTemplateKeyPress(vcl::TObject* sender, char& key);
-    void edtAccessToComplexInstrumentsTemplateExit(vcl::TObject* sender);
-    void edtAllowedISINPrefixTemplateChange(vcl::TObject* sender);
-    void edtAllowedISINPrefixTemplateExit(vcl::TObject* sender);
-    void cBoxAllowPosClosingForInvalidISINPrefixTemplateClick(vcl::TObject* sender);
-    void lblAllowPosClosingForInvalidISINPrefixTemplateClick(vcl::TObject* sender);
-    // Memos: the ";" the settings file cannot keep is refused.
-    void SemicolonKeyPress(vcl::TObject* sender, char& key);
     // The position limits are taken over when their frame is left.
     void frmMaxPositionLimitTRExit(vcl::TObject* sender);
 

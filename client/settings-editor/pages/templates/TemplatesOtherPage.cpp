@@ -59,67 +59,23 @@ VCL_PUBLISH_BEGIN(TTemplatesOtherPage)
 #include "pages/templates/TemplatesOtherPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(pnlTemplateSecurityWeightExit)
-VCL_HANDLER(strGrdTemplateSWEnter)
-VCL_HANDLER(strGrdTemplateSWKeyDown)
-VCL_HANDLER(strGrdTemplateSWKeyPress)
-VCL_HANDLER(bBtnTemplateSWAddClick)
-VCL_HANDLER(bBtnTemplateSWDelClick)
-VCL_HANDLER(pnlTemplateBoardTagExit)
-VCL_HANDLER(strGrdTemplateBoardTagEnter)
-VCL_HANDLER(strGrdTemplateBoardTagKeyDown)
-VCL_HANDLER(strGrdTemplateBoardTagKeyPress)
-VCL_HANDLER(strGrdTemplateBoardTagSelectCell)
-VCL_HANDLER(bBtnTemplateBoardTagAddClick)
-VCL_HANDLER(bBtnTemplateBoardTagDelClick)
-VCL_HANDLER(pnlTemplateAddCorrelationExit)
-VCL_HANDLER(frmTemplateClassToLimitKindExit)
-VCL_HANDLER(frmTemplateSecurityToLimitKindExit)
-VCL_HANDLER(frmTemplateSettleCodeToLimitKindExit)
-VCL_HANDLER(pnlTemplateClassesWithT0WritingOffExit)
-VCL_HANDLER(pnlNegRepoSecPartAccountClassesTemplateExit)
-VCL_HANDLER(memMainMarginClassesTemplateExit)
-VCL_HANDLER(memMainMarginClassesTemplateKeyPress)
-VCL_HANDLER(frmTemplateSetsOfInstrumentsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/templates/TemplatesOtherPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
 {
     LoadFrame(Definition("TemplatesOtherPage.def", kTemplatesOtherPageRows), Published());
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/templates/TemplatesOtherPageFrames.def"
     };
     PlacePageFrames(*this, places,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
-                        if (name == "frmTemplateSecurityDiscounts")
-                            frmTemplateSecurityDiscounts = dynamic_cast<TTFrameSecurityDiscounts*>(frame);
-                        else if (name == "frmClientTemplateMarketRiskRate")
-                            frmClientTemplateMarketRiskRate = dynamic_cast<TFrameDiscountsTypeByClasses*>(frame);
-                        else if (name == "frmTagWithMemoTemplateSecToBoard")
-                            frmTagWithMemoTemplateSecToBoard = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmTemplateAddCorrelation")
-                            frmTemplateAddCorrelation = dynamic_cast<TfrmAddCorrelation*>(frame);
-                        else if (name == "frmTemplateAddCommonTrdAcc")
-                            frmTemplateAddCommonTrdAcc = dynamic_cast<TfrmTagWithMemo*>(frame);
-                        else if (name == "frmTemplateClassToLimitKind")
-                            frmTemplateClassToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmTemplateSecurityToLimitKind")
-                            frmTemplateSecurityToLimitKind = dynamic_cast<TfrmLimitKindAndClasses*>(frame);
-                        else if (name == "frmTemplateSettleCodeToLimitKind")
-                            frmTemplateSettleCodeToLimitKind =
-                                dynamic_cast<TfrmLimitKindAndClassesAndSettleCodes*>(frame);
-                        else if (name == "frmTemplateClassesWithT0WritingOff")
-                            frmTemplateClassesWithT0WritingOff = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmTemplateSetsOfInstruments")
-                            frmTemplateSetsOfInstruments = dynamic_cast<TfrmSetsOfInstruments*>(frame);
-                        else if (name == "frmTemplateInstrumentsWithoutCurrencyRisk")
-                            frmTemplateInstrumentsWithoutCurrencyRisk = dynamic_cast<TfrmClassesWithAllSecurs*>(frame);
-                        else if (name == "frmNegRepoSecPartAccountClassesTemplate")
-                            frmNegRepoSecPartAccountClassesTemplate = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
-                        else if (name == "frmTemplateClassesWithAccDebtTags")
-                            frmTemplateClassesWithAccDebtTags = dynamic_cast<TfrmTableClassesOneColumn*>(frame);
+#include "pages/PageFramesAsTaken.h"
+#include "pages/templates/TemplatesOtherPageFrames.def"
                     });
     // The sheets are lower than the discount and set frames are drawn:
     // their grids give up the difference, what is below them moves up.

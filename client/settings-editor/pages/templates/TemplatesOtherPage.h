@@ -51,6 +51,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/templates/TemplatesOtherPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/templates/TemplatesOtherPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
     // The frames, null where the editor has no such frame.
     TTFrameSecurityDiscounts* frmTemplateSecurityDiscounts = nullptr;
     TFrameDiscountsTypeByClasses* frmClientTemplateMarketRiskRate = nullptr;
@@ -65,29 +68,6 @@ public:
     TfrmClassesWithAllSecurs* frmTemplateInstrumentsWithoutCurrencyRisk = nullptr;
     TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesTemplate = nullptr;
     TfrmTableClassesOneColumn* frmTemplateClassesWithAccDebtTags = nullptr;
-
-    void pnlTemplateSecurityWeightExit(vcl::TObject* sender);
-    void strGrdTemplateSWEnter(vcl::TObject* sender);
-    void strGrdTemplateSWKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdTemplateSWKeyPress(vcl::TObject* sender, char& key);
-    void bBtnTemplateSWAddClick(vcl::TObject* sender);
-    void bBtnTemplateSWDelClick(vcl::TObject* sender);
-    void pnlTemplateBoardTagExit(vcl::TObject* sender);
-    void strGrdTemplateBoardTagEnter(vcl::TObject* sender);
-    void strGrdTemplateBoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdTemplateBoardTagKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTemplateBoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnTemplateBoardTagAddClick(vcl::TObject* sender);
-    void bBtnTemplateBoardTagDelClick(vcl::TObject* sender);
-    void pnlTemplateAddCorrelationExit(vcl::TObject* sender);
-    void frmTemplateClassToLimitKindExit(vcl::TObject* sender);
-    void frmTemplateSecurityToLimitKindExit(vcl::TObject* sender);
-    void frmTemplateSettleCodeToLimitKindExit(vcl::TObject* sender);
-    void pnlTemplateClassesWithT0WritingOffExit(vcl::TObject* sender);
-    void pnlNegRepoSecPartAccountClassesTemplateExit(vcl::TObject* sender);
-    void memMainMarginClassesTemplateExit(vcl::TObject* sender);
-    void memMainMarginClassesTemplateKeyPress(vcl::TObject* sender, char& key);
-    void frmTemplateSetsOfInstrumentsExit(vcl::TObject* sender);
 
 private:
     struct TListsHost final : TMarginListsHost

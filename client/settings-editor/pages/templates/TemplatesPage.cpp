@@ -33,6 +33,8 @@
 #include "model/SectionIo.h"
 #include "model/TextUtils.h"
 #include "grids/ListHelpers.h"
+#include "pages/LossLimitPanel.h"
+#include "pages/PageMount.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
@@ -250,87 +252,9 @@ VCL_PUBLISH_BEGIN(TTemplatesPage)
 #include "pages/templates/TemplatesPage.def"
 #include "pages/PageRowsEnd.h"
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdTemplatesEnter)
-VCL_HANDLER(strGrdTemplatesExit)
-VCL_HANDLER(strGrdTemplatesKeyDown)
-VCL_HANDLER(strGrdTemplatesKeyPress)
-VCL_HANDLER(strGrdTemplatesSelectCell)
-VCL_HANDLER(strGrdTemplatesSetEditText)
-VCL_HANDLER(bBtnTemplateAddClick)
-VCL_HANDLER(bBtnTemplateDelClick)
-VCL_HANDLER(memTemplateClientListExit)
-VCL_HANDLER(cBoxTemplateLimitKindTypeChange)
-VCL_HANDLER(cBoxTemplateComisTypeChange)
-VCL_HANDLER(TemplateNumberEditExit)
-VCL_HANDLER(TemplateNumberEditKeyPress)
-VCL_HANDLER(edtTemplateOrderMaxValueOrderCurrExit)
-VCL_HANDLER(edtTemplateOrderMaxValueOrderCurrKeyPress)
-VCL_HANDLER(cBoxTemplateIgnoreUserComisExit)
-VCL_HANDLER(CBoxVoiceCommissionTemplateClick)
-VCL_HANDLER(lblVoiceCommissionTemplateClick)
-VCL_HANDLER(ListBoxLinkedUserTemplateChange)
-VCL_HANDLER(pnlTemplateComisScaleExit)
-VCL_HANDLER(edtTemplateLASMinMarginExit)
-VCL_HANDLER(edtTemplateLASPrevPricePercentExit)
-VCL_HANDLER(edtTemplateLASLastPricePercentExit)
-VCL_HANDLER(pnlTemplateLossLimitExit)
-VCL_HANDLER(cBoxTemplateLossLimitStyleChange)
-VCL_HANDLER(edtTemplateLossLimitCurrencyKeyPress)
-VCL_HANDLER(TemplateSecurityPanelEnter)
-VCL_HANDLER(TemplateSecurityPanelExit)
-VCL_HANDLER(TemplateSecurityGridEnter)
-VCL_HANDLER(TemplateSecurityGridExit)
-VCL_HANDLER(TemplateSecurityGridSelectCell)
-VCL_HANDLER(TemplateSecurityGridKeyPress)
-VCL_HANDLER(TemplateSecurityGridKeyDown)
-VCL_HANDLER(TemplateSecurityAddClick)
-VCL_HANDLER(TemplateSecurityDelClick)
-VCL_HANDLER(TemplateSecurityMemoExit)
-VCL_HANDLER(strGrdTemplateCTASelectCell)
-VCL_HANDLER(strGrdTemplateCTAExit)
-VCL_HANDLER(strGrdTemplateCTAKeyPress)
-VCL_HANDLER(strGrdTemplateCTASetEditText)
-VCL_HANDLER(bBtnTemplateCTAAddClick)
-VCL_HANDLER(bBtnTemplateCTADelClick)
-VCL_HANDLER(memTemplateCTAExit)
-VCL_HANDLER(pnlTemplateCTAExit)
-VCL_HANDLER(TemplateSwitchChange)
-VCL_HANDLER(cBoxTemplateComisTPNameChange)
-VCL_HANDLER(strGrdTemplateComisScaleEnter)
-VCL_HANDLER(strGrdTemplateComisScaleKeyDown)
-VCL_HANDLER(strGrdTemplateComisScaleKeyPress)
-VCL_HANDLER(strGrdTemplateComisScaleSelectCell)
-VCL_HANDLER(bBtnTemplateComisScaleAddClick)
-VCL_HANDLER(bBtnTemplateComisScaleDelClick)
-VCL_HANDLER(edtTemplateComisScaleTradeComisKeyPress)
-VCL_HANDLER(cBoxTemplatesNegativeMoneyToShortChange)
-VCL_HANDLER(edtTemplatesNegativeMoneyToShortTagsChange)
-VCL_HANDLER(cBoxTemplateUseDiscountsTypeChange)
-VCL_HANDLER(edtTemplateUseDiscountsTypeValueExit)
-VCL_HANDLER(edtTemplateUseDiscountsTypeValueKeyPress)
-VCL_HANDLER(edtTemplatesRestrNMBuyChange)
-VCL_HANDLER(edtTemplateClassesWithIgnoreRstrTransferChange)
-VCL_HANDLER(edtTemplateLASLastPricePercentKeyPress)
-VCL_HANDLER(edtTemplateMDPlusMinMarginCalcRateExit)
-VCL_HANDLER(TemplateDiscRateExit)
-VCL_HANDLER(cBoxTemplateLimitKindsChange)
-VCL_HANDLER(edtTemplateLimitKindsExit)
-VCL_HANDLER(edtTemplateLimitKindsKeyPress)
-VCL_HANDLER(TemplateMarginBoxClick)
-VCL_HANDLER(btnTemplateMarginSecuritiesClick)
-VCL_HANDLER(cBoxTemplateNegDealClassesChange)
-VCL_HANDLER(pnlTemplateNegDealClassesExit)
-VCL_HANDLER(memTemplateNegDealClassesKeyPress)
-VCL_HANDLER(edtTemplateLossLimitValueKeyPress)
-VCL_HANDLER(TemplateMiddleComboChange)
-VCL_HANDLER(pnlTemplateComisTypeOnClassExit)
-VCL_HANDLER(TemplateClassListExit)
-VCL_HANDLER(TemplateRadioListClick)
-VCL_HANDLER(TemplateRadioListExit)
-VCL_HANDLER(TemplateRadioListMemoKeyPress)
-VCL_HANDLER(bBtnTemplateComisTypeOnClassAddClick)
-VCL_HANDLER(bBtnTemplateComisTypeOnClassDelClick)
-VCL_HANDLER(memTemplateCurrBoardsExit)
+#include "pages/PageHandlersAsPublished.h"
+#include "pages/templates/TemplatesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
 namespace
@@ -493,7 +417,7 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         lblVoiceCommissionTemplate->SetWidth(std::max(1, canvas.TextWidth(lblVoiceCommissionTemplate->Caption()) + 4));
     }
     static const TPageFramePlace places[] = {
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#include "pages/PageFramesAsPlaces.h"
 #include "pages/templates/TemplatesPageFrames.def"
     };
     std::map<std::string, TGridFrame*> frames;
@@ -908,16 +832,7 @@ void TTemplatesPage::strGrdTemplatesKeyDown(TObject*, WORD& key, TShiftState)
 {
     if (strGrdTemplates->EditorMode() || strGrdTemplates->Col() != 0)
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnTemplateAddClick(bBtnTemplateAdd);
-    }
-    else if (key == VK_DELETE)
-    {
-        key = 0;
-        bBtnTemplateDelClick(bBtnTemplateDel);
-    }
+    ClickInsertDeleteKey(key, *bBtnTemplateAdd, *bBtnTemplateDel);
 }
 
 void TTemplatesPage::strGrdTemplatesKeyPress(TObject*, char& key)
@@ -1454,11 +1369,7 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
     {
         // From the amount to its rate, from the rate to the next amount.
         key = 0;
-        grid.SetEditorMode(false);
-        if (grid.Col() == 0)
-            grid.FocusCell(1, grid.Row());
-        else
-            grid.FocusCell(0, std::min(grid.Row() + 1, grid.RowCount() - 1));
+        MoveToNextScaleCell(grid);
         return;
     }
     const AnsiString text = grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text() : grid.Cells(grid.Col(), grid.Row());
@@ -1485,16 +1396,7 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key,
     TStringGrid& grid = *strGrdTemplateComisScale;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdTemplateComisScaleKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnTemplateComisScaleAddClick(bBtnTemplateComisScaleAdd);
-    }
-    else if (key == VK_DELETE && !(grid.EditorMode() && !Trim(grid.Cells(0, grid.Row())).empty()))
-    {
-        key = 0;
-        bBtnTemplateComisScaleDelClick(bBtnTemplateComisScaleDel);
-    }
+    TakeInsertDeleteKey(grid, key, *bBtnTemplateComisScaleAdd, *bBtnTemplateComisScaleDel);
 }
 
 void TTemplatesPage::strGrdTemplateComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -1549,10 +1451,7 @@ void TTemplatesPage::bBtnTemplateComisScaleDelClick(TObject*)
     DropTariffPlan();
     if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::PageDeleteScaleRow)) != IDYES)
-        return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
+    DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow));
 }
 
 void TTemplatesPage::edtTemplateComisScaleTradeComisKeyPress(TObject* sender, char& key)
@@ -1937,26 +1836,12 @@ void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-    const AnsiString text = Trim(edtTemplateLossLimitValue->Text());
-    if (text.empty())
-    {
-        m->LossLimit = -1;
-        m->LossLimitUnit.clear();
-        return;
-    }
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-        return Refuse(*edtTemplateLossLimitValue, Text(TextId::TplBadLossLimit));
-    AnsiString unit = "%";
-    if (cBoxTemplateLossLimitStyle->ItemIndex() == 1)
-    {
-        unit = Trim(edtTemplateLossLimitCurrency->Text());
-        if (unit.empty())
-            return Refuse(*edtTemplateLossLimitCurrency, Text(TextId::TplNoCurrency));
-    }
-    m->LossLimit = value;
-    m->LossLimitUnit = unit;
-    edtTemplateLossLimitValue->SetText(NumberText(value));
+    TextId message{};
+    if (TEdit* bad =
+            StoreLossLimit({*edtTemplateLossLimitValue, *cBoxTemplateLossLimitStyle, *edtTemplateLossLimitCurrency,
+                            TextId::TplBadLossLimit, TextId::TplNoCurrency, false},
+                           *m, message))
+        Refuse(*bad, Text(message));
 }
 
 void TTemplatesPage::TemplateSwitchChange(TObject* sender)
@@ -2396,10 +2281,8 @@ void TTemplatesPage::bBtnTemplateComisTypeOnClassDelClick(TObject*)
     TStringGrid& grid = *frmTemplateComisTypeOnClass->strGrdComisTypeOnClasses;
     if (!scrivel::HasDataRows(grid) || grid.Row() < 1)
         return;
-    if (ConfirmYesNo(Text(TextId::FramesDeleteClass)) != IDYES)
+    if (!DeleteCurrentRowAsked(grid, Text(TextId::FramesDeleteClass)))
         return;
-    grid.SetEditorMode(false);
-    DeleteGridRow(grid, grid.Row());
     if (scrivel::HasDataRows(grid))
         SetComisTypeGridTitles(grid, 1);
 }
@@ -2514,12 +2397,7 @@ void TTemplatesPage::TemplateVolumeBasedCommissionExit(TObject* sender)
 
 TTemplatesPage* MountTemplatesPage(TWinControl* sheet, TOptDealer& model, int kind)
 {
-    auto* page = new TTemplatesPage(sheet);
-    page->SetParent(sheet);
-    page->SetAlign(alClient);
-    page->Bind(model, kind);
-    page->FillTemplatesPage("");
-    return page;
+    return MountPage<TTemplatesPage>(sheet, [](TTemplatesPage& page) { page.FillTemplatesPage(""); }, model, kind);
 }
 
 } // namespace scrivel

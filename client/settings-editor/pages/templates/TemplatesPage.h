@@ -104,6 +104,9 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/templates/TemplatesPage.def"
 #include "pages/PageRowsEnd.h"
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/templates/TemplatesPageHandlers.def"
+#include "pages/PageHandlersEnd.h"
 #define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) TfrmTableClassesOneColumn* frame = nullptr;
 #include "pages/templates/TemplatesPageClassLists.def"
 
@@ -131,104 +134,13 @@ public:
     // The list sheets of a leverage template (pcTemplateOther).
     TTemplatesOtherPage* TemplateOther = nullptr;
 
-    void strGrdTemplatesEnter(vcl::TObject* sender);
-    void strGrdTemplatesExit(vcl::TObject* sender);
-    void strGrdTemplatesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdTemplatesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTemplatesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdTemplatesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnTemplateAddClick(vcl::TObject* sender);
-    void bBtnTemplateDelClick(vcl::TObject* sender);
-    void memTemplateClientListExit(vcl::TObject* sender);
-    void cBoxTemplateLimitKindTypeChange(vcl::TObject* sender);
-    void cBoxTemplateComisTypeChange(vcl::TObject* sender);
-    void TemplateNumberEditExit(vcl::TObject* sender);
-    void TemplateNumberEditKeyPress(vcl::TObject* sender, char& key);
-    void edtTemplateOrderMaxValueOrderCurrExit(vcl::TObject* sender);
-    void edtTemplateOrderMaxValueOrderCurrKeyPress(vcl::TObject* sender, char& key);
-    void cBoxTemplateIgnoreUserComisExit(vcl::TObject* sender);
-    void CBoxVoiceCommissionTemplateClick(vcl::TObject* sender);
-    void lblVoiceCommissionTemplateClick(vcl::TObject* sender);
-    void ListBoxLinkedUserTemplateChange(vcl::TObject* sender);
-    void pnlTemplateComisScaleExit(vcl::TObject* sender);
-    void edtTemplateLASMinMarginExit(vcl::TObject* sender);
-    void edtTemplateLASPrevPricePercentExit(vcl::TObject* sender);
-    void edtTemplateLASLastPricePercentExit(vcl::TObject* sender);
-    void pnlTemplateLossLimitExit(vcl::TObject* sender);
-    void cBoxTemplateLossLimitStyleChange(vcl::TObject* sender);
-    void edtTemplateLossLimitCurrencyKeyPress(vcl::TObject* sender, char& key);
-    // The securities-by-class lists (TemplatesPageSecurityLists.def).
-    void TemplateSecurityPanelEnter(vcl::TObject* sender);
-    void TemplateSecurityPanelExit(vcl::TObject* sender);
-    void TemplateSecurityGridEnter(vcl::TObject* sender);
-    void TemplateSecurityGridExit(vcl::TObject* sender);
-    void TemplateSecurityGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void TemplateSecurityGridKeyPress(vcl::TObject* sender, char& key);
-    void TemplateSecurityGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void TemplateSecurityAddClick(vcl::TObject* sender);
-    void TemplateSecurityDelClick(vcl::TObject* sender);
-    void TemplateSecurityMemoExit(vcl::TObject* sender);
     bool SecurityChanged(int list) const { return securityChanged_[list]; }
-    void strGrdTemplateCTASelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdTemplateCTAExit(vcl::TObject* sender);
-    void strGrdTemplateCTAKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTemplateCTASetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnTemplateCTAAddClick(vcl::TObject* sender);
-    void bBtnTemplateCTADelClick(vcl::TObject* sender);
-    void memTemplateCTAExit(vcl::TObject* sender);
-    void pnlTemplateCTAExit(vcl::TObject* sender);
-    // A three-way switch of leverage templates stores at once.
-    void TemplateSwitchChange(vcl::TObject* sender);
-    void cBoxTemplateComisTPNameChange(vcl::TObject* sender);
-    void strGrdTemplateComisScaleEnter(vcl::TObject* sender);
-    void strGrdTemplateComisScaleKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdTemplateComisScaleKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTemplateComisScaleSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnTemplateComisScaleAddClick(vcl::TObject* sender);
-    void bBtnTemplateComisScaleDelClick(vcl::TObject* sender);
-    void edtTemplateComisScaleTradeComisKeyPress(vcl::TObject* sender, char& key);
-    void cBoxTemplatesNegativeMoneyToShortChange(vcl::TObject* sender);
-    void edtTemplatesNegativeMoneyToShortTagsChange(vcl::TObject* sender);
-    void cBoxTemplateUseDiscountsTypeChange(vcl::TObject* sender);
-    void edtTemplateUseDiscountsTypeValueExit(vcl::TObject* sender);
-    void edtTemplateUseDiscountsTypeValueKeyPress(vcl::TObject* sender, char& key);
-    void edtTemplatesRestrNMBuyChange(vcl::TObject* sender);
-    void edtTemplateClassesWithIgnoreRstrTransferChange(vcl::TObject* sender);
-    void edtTemplateLASLastPricePercentKeyPress(vcl::TObject* sender, char& key);
-    void edtTemplateMDPlusMinMarginCalcRateExit(vcl::TObject* sender);
-    void TemplateDiscRateExit(vcl::TObject* sender);
-    void cBoxTemplateLimitKindsChange(vcl::TObject* sender);
-    void edtTemplateLimitKindsExit(vcl::TObject* sender);
-    void edtTemplateLimitKindsKeyPress(vcl::TObject* sender, char& key);
-    // A check box of the margin record stores its tick at once.
-    void TemplateMarginBoxClick(vcl::TObject* sender);
-    void btnTemplateMarginSecuritiesClick(vcl::TObject* sender);
-    // The OTC limit classes (TemplatesMarginValues.cpp): the choice opens
-    // or empties the list, the panel left stores it.
-    void cBoxTemplateNegDealClassesChange(vcl::TObject* sender);
-    void pnlTemplateNegDealClassesExit(vcl::TObject* sender);
-    void memTemplateNegDealClassesKeyPress(vcl::TObject* sender, char& key);
     void ShowNegDealClasses(const TDEClientMargin* margin);
-    void edtTemplateLossLimitValueKeyPress(vcl::TObject* sender, char& key);
-    // The price limits: a middle-price combo stores at once, a frame is
-    // read back when left.
-    void TemplateMiddleComboChange(vcl::TObject* sender);
     void TemplatePriceFrameExit(vcl::TObject* sender);
     void TemplatePriceFrameAddClick(vcl::TObject* sender);
     void TemplatePriceFrameDelClick(vcl::TObject* sender);
-    void pnlTemplateComisTypeOnClassExit(vcl::TObject* sender);
-    // A class list of the template taken over when its panel is left.
-    void TemplateClassListExit(vcl::TObject* sender);
-    // All or a list of settle codes or counterparties: the choice greys or
-    // opens the memo, the panel left stores it.
-    void TemplateRadioListClick(vcl::TObject* sender);
-    void TemplateRadioListExit(vcl::TObject* sender);
-    void TemplateRadioListMemoKeyPress(vcl::TObject* sender, char& key);
-    void bBtnTemplateComisTypeOnClassAddClick(vcl::TObject* sender);
-    void bBtnTemplateComisTypeOnClassDelClick(vcl::TObject* sender);
     // The least order quantity and volume by class, the currency positions.
     void TemplateLeastOrderFrameExit(vcl::TObject* sender);
-    void memTemplateCurrBoardsExit(vcl::TObject* sender);
     // The tags of classes of the multi-currency money position.
     void TemplateFutComisOnBaseExit(vcl::TObject* sender);
     void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
