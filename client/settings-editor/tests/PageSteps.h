@@ -1,10 +1,12 @@
 // Steps the page tests take on their forms: a control left for another so
 // that its exit chain runs, a text typed into an edit and left, and a
-// grid's rows as texts to compare.
+// grid's rows as texts to compare, and a button whose click opens a modal
+// window.
 #pragma once
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "RecordingHost.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "win32ui/testing/TestKit.h"
 
 namespace scrivel::testing
 {
@@ -21,6 +24,18 @@ namespace scrivel::testing
 void LeaveControl(vcl::TWinControl& control, vcl::TWinControl& other);
 // The edit focused, its text set, the focus moved to the other.
 void TypeAndLeaveControl(vcl::TCustomEdit& edit, const std::string& text, vcl::TWinControl& other);
+// The button clicked as a person would, the steps run on the modal window
+// its click opens.
+inline void ClickModal(vcl::TButton& button, std::vector<win32ui::testing::Step> steps)
+{
+    win32ui::testing::RunModal(
+        [&]
+        {
+            button.Click();
+            return INT_PTR(0);
+        },
+        std::move(steps));
+}
 // One "a|b" text per row; the title row first as "[...]" when it is fixed,
 // "(...)" when it is not.
 std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid);

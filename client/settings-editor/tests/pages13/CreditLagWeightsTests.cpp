@@ -4,6 +4,7 @@
 // changes on the securities page.
 #include <gtest/gtest.h>
 
+#include "PageSteps.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
 #include "pages/clients/CreditLagPage.h"
@@ -38,13 +39,8 @@ protected:
     TStringGrid& Grid() { return *page->strGrdSecurityWeight; }
     void AddWeight(const std::string& code)
     {
-        RunModal(
-            [&]
-            {
-                page->bBtnSecurityWeightAdd->Click();
-                return INT_PTR(0);
-            },
-            {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
+        ClickModal(*page->bBtnSecurityWeightAdd,
+                   {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
     }
     void Press(WORD key, bool control = false)
     {

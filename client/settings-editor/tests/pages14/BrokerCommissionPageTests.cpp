@@ -63,18 +63,12 @@ protected:
         const win32ui::testing::Step paste = [name](HWND modal)
         {
             vcl::TControl* dialog = vcl::TControl::FromHandle(modal);
-            auto* edit = dialog != nullptr ? dynamic_cast<vcl::TEdit*>(vcl::testing::FindByName(*dialog, "edtValue"))
-                                           : nullptr;
+            auto* edit =
+                dialog != nullptr ? dynamic_cast<vcl::TEdit*>(vcl::testing::FindByName(*dialog, "edtValue")) : nullptr;
             ASSERT_NE(edit, nullptr);
             edit->SetText(name);
         };
-        RunModal(
-            [&]
-            {
-                page->bBtnBCTPAdd->Click();
-                return INT_PTR(0);
-            },
-            {pasted ? paste : TypeInto("edtValue", name), Click("btnOk")});
+        ClickModal(*page->bBtnBCTPAdd, {pasted ? paste : TypeInto("edtValue", name), Click("btnOk")});
         win32ui::testing::PumpMessages();
     }
 
@@ -541,13 +535,7 @@ TEST_F(BrokerCommissionPageTest, CommissionTypesTakeKnownClassesAndGroupsOnly)
     ASSERT_NE(page->frmGlobalComisTypeOnClass, nullptr);
     vcl::TStringGrid& grid = *page->frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
     host->classChoice = "TQBR";
-    RunModal(
-        [&]
-        {
-            page->bBtnComisTypeOnClassAdd->Click();
-            return INT_PTR(0);
-        },
-        {Click("btnChoice0")});
+    ClickModal(*page->bBtnComisTypeOnClassAdd, {Click("btnChoice0")});
     win32ui::testing::PumpMessages();
     ASSERT_GE(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(0, 1), "TQBR");
@@ -561,7 +549,8 @@ TEST_F(BrokerCommissionPageTest, CommissionTypesTakeKnownClassesAndGroupsOnly)
     };
     const Case cases[] = {
         {"XX", "Наименование XX не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\""},
-        {"XX", "XX name was not found in classes dictionary and \"Groups of instruments and classes\" setting", kEnglish},
+        {"XX", "XX name was not found in classes dictionary and \"Groups of instruments and classes\" setting",
+         kEnglish},
         {"BLUE", nullptr},
     };
     for (const Case& c : cases)
@@ -649,13 +638,7 @@ TEST_F(BrokerCommissionPageTest, AnAddedTagTakesItsSortedPlaceWithItsMemoOpen)
     page->FillBrokerCommissionPage();
     page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
     TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
-    RunModal(
-        [&]
-        {
-            frame.bBtnTagBoardsAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "b3"), Click("btnOk")});
+    ClickModal(*frame.bBtnTagBoardsAdd, {TypeInto("edtValue", "b3"), Click("btnOk")});
     win32ui::testing::PumpMessages();
     ASSERT_EQ(model->CommissionTags.size(), 3u);
     EXPECT_EQ(model->CommissionTags[1]->code, "B3");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../window/EditorWindowFixture.h"
+#include "PageSteps.h"
 #include "dialogs/SmallDialogs.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/classes/TableClassesOneColumn.h"
@@ -111,12 +112,9 @@ TEST_F(LeverageUsePage, TheShortCheckGroupFollowsTheListsAndAnyAddedRecordEnable
         bool security;
     };
     const Case cases[] = {
-        {&TLeverageUsePage::frmLimitAllowedSecurity, false},
-        {&TLeverageUsePage::frmLimitAllowedSecurityBySec, true},
-        {&TLeverageUsePage::frmAssetsSecurity, false},
-        {&TLeverageUsePage::frmAssetsSecurityBySec, true},
-        {&TLeverageUsePage::frmRestShortSecurity, false},
-        {&TLeverageUsePage::frmRestShortSecurityBySec, true},
+        {&TLeverageUsePage::frmLimitAllowedSecurity, false}, {&TLeverageUsePage::frmLimitAllowedSecurityBySec, true},
+        {&TLeverageUsePage::frmAssetsSecurity, false},       {&TLeverageUsePage::frmAssetsSecurityBySec, true},
+        {&TLeverageUsePage::frmRestShortSecurity, false},    {&TLeverageUsePage::frmRestShortSecurityBySec, true},
     };
     for (const Case& c : cases)
     {
@@ -132,13 +130,7 @@ TEST_F(LeverageUsePage, TheShortCheckGroupFollowsTheListsAndAnyAddedRecordEnable
                 EXPECT_FALSE(w.OptDealer()->Restricted);
                 TfrmClassesWithAllSecurs& frame = *(page.*c.frame);
                 if (c.security)
-                    RunModal(
-                        [&]
-                        {
-                            frame.bBtnClassAdd->Click();
-                            return INT_PTR(0);
-                        },
-                        {TypeInto("edtValue", "SBER"), Click("btnOk")});
+                    ClickModal(*frame.bBtnClassAdd, {TypeInto("edtValue", "SBER"), Click("btnOk")});
                 else
                     frame.bBtnClassAdd->Click();
                 EXPECT_TRUE(page.rGrpShort->Enabled());
@@ -285,14 +277,26 @@ TEST_F(LeverageUsePage, LeavingAListFrameReportsItsFirstFaultAndKeepsTheRecords)
         const char* message;
     };
     const Case cases[] = {
-        {&TOptDealer::LimitAllowedSecurityBySecurity, &TLeverageUsePage::frmLimitAllowedSecurityBySec,
-         {{"SBER", ""}}, 1, "Для бумаги SBER установлен пустой список классов"},
-        {&TOptDealer::AssetSecurities, &TLeverageUsePage::frmAssetsSecurity, {{"TQBR", "SBER"}, {"XXXX", "SBER"}}, 2,
+        {&TOptDealer::LimitAllowedSecurityBySecurity,
+         &TLeverageUsePage::frmLimitAllowedSecurityBySec,
+         {{"SBER", ""}},
+         1,
+         "Для бумаги SBER установлен пустой список классов"},
+        {&TOptDealer::AssetSecurities,
+         &TLeverageUsePage::frmAssetsSecurity,
+         {{"TQBR", "SBER"}, {"XXXX", "SBER"}},
+         2,
          "Класса XXXX не существует"},
-        {&TOptDealer::RestShortSecurities, &TLeverageUsePage::frmRestShortSecurity, {{"TQBR", ""}}, 1,
+        {&TOptDealer::RestShortSecurities,
+         &TLeverageUsePage::frmRestShortSecurity,
+         {{"TQBR", ""}},
+         1,
          "Для класса TQBR установлен пустой список бумаг"},
-        {&TOptDealer::RestShortSecuritiesBySecurity, &TLeverageUsePage::frmRestShortSecurityBySec,
-         {{"GAZP", "TQBR"}, {"GAZP", "EQBR"}}, 2, "Повторение значения: GAZP"},
+        {&TOptDealer::RestShortSecuritiesBySecurity,
+         &TLeverageUsePage::frmRestShortSecurityBySec,
+         {{"GAZP", "TQBR"}, {"GAZP", "EQBR"}},
+         2,
+         "Повторение значения: GAZP"},
     };
     for (const Case& c : cases)
     {
@@ -331,21 +335,20 @@ TEST_F(LeverageUsePage, LeavingAListFrameReportsItsFirstFaultAndKeepsTheRecords)
 
 TEST_F(LeverageUsePage, AListTypedInTheMemoIsStoredSortedAndAllDisablesTheMemo)
 {
-    const std::string saved =
-        Saved("[GENERAL]\r\n[LimitAllowedSecurity]\r\nTQBR=SBER\r\n",
-              [&](TformDealerEditor& w)
-              {
-                  TLeverageUsePage& page = Show(w);
-                  TfrmClassesWithAllSecurs& frame = *page.frmLimitAllowedSecurity;
-                  frame.memSecurs->SetFocus();
-                  frame.memSecurs->SetText("LKOH;GAZP sber");
-                  frame.rGrpSecType->SetFocus();
-                  EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "GAZP, LKOH, sber");
-                  frame.rGrpSecType->SetItemIndex(0);
-                  EXPECT_FALSE(frame.memSecurs->Enabled());
-                  Leave(w, *frame.rGrpSecType);
-                  EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "<ALL>");
-              });
+    const std::string saved = Saved("[GENERAL]\r\n[LimitAllowedSecurity]\r\nTQBR=SBER\r\n",
+                                    [&](TformDealerEditor& w)
+                                    {
+                                        TLeverageUsePage& page = Show(w);
+                                        TfrmClassesWithAllSecurs& frame = *page.frmLimitAllowedSecurity;
+                                        frame.memSecurs->SetFocus();
+                                        frame.memSecurs->SetText("LKOH;GAZP sber");
+                                        frame.rGrpSecType->SetFocus();
+                                        EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "GAZP, LKOH, sber");
+                                        frame.rGrpSecType->SetItemIndex(0);
+                                        EXPECT_FALSE(frame.memSecurs->Enabled());
+                                        Leave(w, *frame.rGrpSecType);
+                                        EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "<ALL>");
+                                    });
     EXPECT_NE(saved.find("[LimitAllowedSecurity]\r\nTQBR=<ALL>"), std::string::npos) << saved;
 }
 
@@ -360,13 +363,7 @@ TEST_F(LeverageUsePage, TradingPeriodsAreShownByTheirTextsAndStoredByTheirNames)
             EXPECT_EQ(Column(grid), (std::vector<std::string>{Cp1251("Периоды"), Cp1251("Период закрытия")}));
             // "Открыта" twice: the panel refuses and stores nothing.
             for (int time = 0; time < 2; ++time)
-                RunModal(
-                    [&]
-                    {
-                        page.frmIgnoreShortPriceCheckPeriod->bBtnClassesAdd->Click();
-                        return INT_PTR(0);
-                    },
-                    {ChoosePeriod(0), Click("btnOk")});
+                ClickModal(*page.frmIgnoreShortPriceCheckPeriod->bBtnClassesAdd, {ChoosePeriod(0), Click("btnOk")});
             EXPECT_EQ(Column(grid), (std::vector<std::string>{Cp1251("Период"), Cp1251("Открыта"), Cp1251("Открыта"),
                                                               Cp1251("Период закрытия")}));
             ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: Открыта"));

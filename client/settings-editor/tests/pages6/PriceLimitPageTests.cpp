@@ -4,6 +4,7 @@
 // the two flags and the reference prices; what reaches the settings file.
 #include <gtest/gtest.h>
 
+#include "PageSteps.h"
 #include "PricesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
@@ -102,25 +103,13 @@ TEST_F(PriceLimitPageTest, ASecurityAddAsksTheCode)
 {
     Mount();
     TfrmMiddlePrice& frame = *page->frmMiddlePriceSecPriceLimit;
-    RunModal(
-        [&]
-        {
-            frame.bBtnAdd->Click();
-            return INT_PTR(0);
-        },
-        {vcl::testing::TypeInto("edtValue", "SBER"), vcl::testing::Click("btnOk")});
+    ClickModal(*frame.bBtnAdd, {vcl::testing::TypeInto("edtValue", "SBER"), vcl::testing::Click("btnOk")});
     ASSERT_EQ(frame.strGrid->RowCount(), 2);
     EXPECT_EQ(Rows(*frame.strGrid)[0], Cp1251("[Инструмент|Отклонение от цены, %|Тип отклонения]"));
     FocusOther();
     EXPECT_EQ(Codes(model->GetSecPriceLimit(0)), (std::vector<std::string>{"SBER"}));
 
-    RunModal(
-        [&]
-        {
-            frame.bBtnAdd->Click();
-            return INT_PTR(0);
-        },
-        {vcl::testing::Click("btnOk")});
+    ClickModal(*frame.bBtnAdd, {vcl::testing::Click("btnOk")});
     EXPECT_EQ(frame.strGrid->RowCount(), 2);
 }
 
@@ -267,7 +256,12 @@ const BoardCase kBoardCases[] = {
     {"empty exporter", true, {{"TQBR", "EQBR"}, {"SMAL", ""}}, "Имеется недопустимый класс ()", 1, 2, "OLD=EQBR"},
     {"repeated importer", false, {{"TQBR", "EQBR"}, {"TQBR", "SMAL"}}, "Повторение значения: TQBR", 0, 2, "OLD=EQBR"},
     {"blank importer dropped", false, {{"TQBR", "EQBR, SMAL"}, {" ", "XXXX"}}, "", 0, 0, "TQBR=EQBR, SMAL"},
-    {"trading modes taken", true, {{"TQBR", "EQBR"}, {"", ""}, {"EQBR", "TQBR,SMAL"}}, "", 0, 0,
+    {"trading modes taken",
+     true,
+     {{"TQBR", "EQBR"}, {"", ""}, {"EQBR", "TQBR,SMAL"}},
+     "",
+     0,
+     0,
      "TQBR=EQBR|EQBR=TQBR,SMAL"},
 };
 
