@@ -117,6 +117,14 @@ protected:
         return accepted;
     }
 
+    // The window gone, so that the next session (the next case of a
+    // table) starts on a fresh one.
+    void DropWindow()
+    {
+        window = nullptr;
+        DestroyEditorWindow();
+    }
+
     // A step that looks at the open window.
     Step Look(std::function<void(TformDealerEditor&)> look)
     {
