@@ -122,6 +122,22 @@ protected:
         return back;
     }
 
+    // The model's accounting tags these (tag, comma list of classes) pairs
+    // only, the page filled again and its tags sheet shown.
+    void ShowTags(const std::vector<std::pair<const char*, const char*>>& tags)
+    {
+        model->CommissionTags.clear();
+        for (const auto& [tag, classes] : tags)
+        {
+            auto record = std::make_unique<TCodeList>();
+            record->code = tag;
+            record->list.SetCommaText(classes);
+            model->CommissionTags.push_back(std::move(record));
+        }
+        page->FillBrokerCommissionPage();
+        page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+    }
+
     static void PressKey(vcl::TStringGrid& grid, UINT vk)
     {
         const HWND target =
@@ -599,16 +615,7 @@ TEST_F(BrokerCommissionPageTest, TagsAreCheckedForRepeatsAndUnknownOrSharedClass
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        model->CommissionTags.clear();
-        for (const auto& [tag, classes] : c.tags)
-        {
-            auto record = std::make_unique<TCodeList>();
-            record->code = tag;
-            record->list.SetCommaText(classes);
-            model->CommissionTags.push_back(std::move(record));
-        }
-        page->FillBrokerCommissionPage();
-        page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+        ShowTags(c.tags);
         EXPECT_EQ(frame.memParam->Text(), std::string(c.tags[0].second));
         if (c.message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
@@ -628,15 +635,7 @@ TEST_F(BrokerCommissionPageTest, TagsAreCheckedForRepeatsAndUnknownOrSharedClass
 
 TEST_F(BrokerCommissionPageTest, AnAddedTagTakesItsSortedPlaceWithItsMemoOpen)
 {
-    for (const auto& [tag, classes] : {std::pair{"B1", "TQBR"}, std::pair{"B5", "SPBFUT"}})
-    {
-        auto record = std::make_unique<TCodeList>();
-        record->code = tag;
-        record->list.Add(classes);
-        model->CommissionTags.push_back(std::move(record));
-    }
-    page->FillBrokerCommissionPage();
-    page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+    ShowTags({{"B1", "TQBR"}, {"B5", "SPBFUT"}});
     TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
     ClickModal(*frame.bBtnTagBoardsAdd, {TypeInto("edtValue", "b3"), Click("btnOk")});
     win32ui::testing::PumpMessages();
@@ -654,15 +653,7 @@ TEST_F(BrokerCommissionPageTest, AnAddedTagTakesItsSortedPlaceWithItsMemoOpen)
 
 TEST_F(BrokerCommissionPageTest, ATagEmptiedInItsCellIsDroppedWhenTheGridIsLeft)
 {
-    for (const auto& [tag, classes] : {std::pair{"B1", "TQBR"}, std::pair{"B2", "EQBR"}, std::pair{"B3", "SPBFUT"}})
-    {
-        auto record = std::make_unique<TCodeList>();
-        record->code = tag;
-        record->list.SetCommaText(classes);
-        model->CommissionTags.push_back(std::move(record));
-    }
-    page->FillBrokerCommissionPage();
-    page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+    ShowTags({{"B1", "TQBR"}, {"B2", "EQBR"}, {"B3", "SPBFUT"}});
     TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
     vcl::TStringGrid& grid = *frame.strGrdTagBoards;
     grid.SetFocus();

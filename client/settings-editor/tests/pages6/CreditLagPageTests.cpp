@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PageSteps.h"
-#include "PricesFixture.h"
+#include "PricePagesFixture.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/lists/KeyToListFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
@@ -23,19 +23,9 @@ namespace scrivel::testing
 namespace
 {
 
-class CreditLagPageTest : public PricesTest
+class CreditLagPageTest : public CreditLagTest
 {
 protected:
-    TCreditLagPage& Mount()
-    {
-        if (page == nullptr)
-            page = MountCreditLagPage(form->tsLending, *model);
-        page->Bind(*model);
-        page->FillCreditLagPage();
-        form->pcPages->SetActivePage(form->tsLending);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
     // The edit given the text and left: its exit check runs.
     void LeaveWithText(TEdit& edit, const std::string& text)
     {
@@ -47,8 +37,6 @@ protected:
     {
         ClickModal(*page->bBtnClientLagAdd, {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
     }
-
-    TCreditLagPage* page = nullptr;
 };
 
 struct SwitchRow

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PageSteps.h"
-#include "PricesFixture.h"
+#include "PricePagesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "pages/limits/PriceLimitPage.h"
@@ -21,25 +21,9 @@ namespace scrivel::testing
 namespace
 {
 
-class PriceLimitPageTest : public PricesTest
+class PriceLimitPageTest : public PriceLimitTest
 {
 protected:
-    TPriceLimitPage& Mount(int softMode = 0)
-    {
-        // A later mount binds the page made first anew, as the window's
-        // sheet loader does after a load.
-        soft = softMode;
-        if (page == nullptr)
-        {
-            page = MountPriceLimitPage(form->tsPrices, *model);
-            page->SoftModeSource = [this] { return soft; };
-        }
-        page->Bind(*model);
-        page->FillPriceLimitPage();
-        form->pcPages->SetActivePage(form->tsPrices);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
     static TPriceLimitRow Row(const char* code, double value, int middle = -1)
     {
         TPriceLimitRow row;
@@ -63,9 +47,6 @@ protected:
         SetRows(*frame.strGrid, rows);
         FocusOther();
     }
-
-    int soft = 0;
-    TPriceLimitPage* page = nullptr;
 };
 
 TEST_F(PriceLimitPageTest, ClassAddShowsTheTitlesAndACancelledPickerOrANoAddsNothing)
