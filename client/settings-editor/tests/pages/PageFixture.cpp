@@ -42,24 +42,11 @@ TPageTestForm::TPageTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PageTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     ASSERT_TRUE(StartPageHost(*host, {"C1", "C2", "EQBR"}));
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
-    form = std::make_unique<TPageTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void PageTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void PageTest::Enter(vcl::TWinControl& control)

@@ -35,26 +35,13 @@ TPagesTestForm::TPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PagesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     ASSERT_TRUE(StartPageHost(*host, {"C1", "C2", "EQBR", "SPBFUT"}));
     // The recording window's tree reaches the classes node, as the editing
     // window's does.
     GrowOptionTree(TClassesPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
-    form = std::make_unique<TPagesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void PagesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void PagesTest::Mount()
@@ -78,11 +65,6 @@ void PagesTest::ShowClasses()
     win32ui::testing::PumpMessages();
 }
 
-void PagesTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
-}
-
 void PagesTest::TypeAndLeave(vcl::TMemo& memo, const std::string& text)
 {
     memo.SetFocus();
@@ -95,11 +77,6 @@ void PagesTest::ClickOn(vcl::TWinControl& control)
 {
     win32ui::input::Click(control.Handle());
     win32ui::testing::PumpMessages();
-}
-
-std::vector<std::string> PagesTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 void PagesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

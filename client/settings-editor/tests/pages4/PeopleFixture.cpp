@@ -37,26 +37,13 @@ TPeopleTestForm::TPeopleTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PeopleTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     host->delimiter = '|';
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
     GrowOptionTree(TSubBrokersPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
-    form = std::make_unique<TPeopleTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void PeopleTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void PeopleTest::MountSubst()
@@ -87,21 +74,6 @@ void PeopleTest::MountUsers()
         users->FillUsersPage();
     form->pcPages->SetActivePage(form->tsUsers);
     win32ui::testing::PumpMessages();
-}
-
-void PeopleTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
-}
-
-void PeopleTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
-{
-    TypeAndLeaveControl(edit, text, *form->edtOther);
-}
-
-std::vector<std::string> PeopleTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 void PeopleTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

@@ -36,23 +36,10 @@ TTemplatesTestForm::TTemplatesTestForm(vcl::TComponent* owner) : vcl::TForm(owne
 
 void TemplatesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     host->delimiter = '|';
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
-    form = std::make_unique<TTemplatesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void TemplatesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void TemplatesTest::Load(const std::vector<std::string>& lines, int kind)
@@ -87,11 +74,6 @@ void TemplatesTest::Select(const std::string& code)
             return;
         }
     ADD_FAILURE() << "no template " << code;
-}
-
-void TemplatesTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
 }
 
 void TemplatesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)

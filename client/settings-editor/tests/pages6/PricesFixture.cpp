@@ -5,12 +5,12 @@
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
-#include "writer/WriteOptDealer.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
 #include "win32ui/Input.h"
 #include "window/DealerEditor.h"
+#include "writer/WriteOptDealer.h"
 
 namespace scrivel::testing
 {
@@ -48,9 +48,7 @@ TPricesTestForm::TPricesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PricesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "EQBR", "SMAL", "SPBFUT"}));
     // The recording window's tree reaches every node, as the editing
     // window's does.
@@ -58,19 +56,8 @@ void PricesTest::SetUp()
     SelectedNodes().clear();
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
-    form = std::make_unique<TPricesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
+    ShowForm();
     win32ui::ClearMessageBoxLog();
-}
-
-void PricesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
 }
 
 void PricesTest::Enter(vcl::TWinControl& control)
@@ -123,11 +110,6 @@ void PricesTest::TypeInCell(vcl::TStringGrid& grid, int col, int row, const std:
     ASSERT_NE(grid.InplaceEditor(), nullptr);
     win32ui::input::Type(grid.InplaceEditor()->Handle(), cp1251);
     win32ui::testing::PumpMessages();
-}
-
-std::vector<std::string> PricesTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 void PricesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
