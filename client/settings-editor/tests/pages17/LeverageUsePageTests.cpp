@@ -34,14 +34,6 @@ TLeverageUsePage* PageOf(TformDealerEditor& w)
     return nullptr;
 }
 
-std::vector<std::string> Column(const vcl::TStringGrid& grid)
-{
-    std::vector<std::string> cells;
-    for (int r = 0; r < grid.RowCount(); ++r)
-        cells.push_back(grid.Cells(0, r));
-    return cells;
-}
-
 // The session-period dialog on the item given.
 win32ui::testing::Step ChoosePeriod(int item)
 {
@@ -53,45 +45,15 @@ win32ui::testing::Step ChoosePeriod(int item)
     };
 }
 
-class LeverageUsePage : public EditorWindowTest
+class LeverageUsePage : public WindowPagesTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorWindowTest::SetUp();
-        int id = 1;
-        for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-            host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    }
-
-    void Run(const std::string& file, std::function<void(TformDealerEditor&)> look)
-    {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnCancel")});
-    }
-
-    std::string Saved(const std::string& file, std::function<void(TformDealerEditor&)> look)
-    {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnOK")});
-        return host->saved["W1"];
-    }
-
     static TLeverageUsePage& Show(TformDealerEditor& w)
     {
         w.SelectNode(kNode);
         TLeverageUsePage* page = PageOf(w);
         EXPECT_NE(page, nullptr);
         return *page;
-    }
-
-    // Focus on the control, then on the option tree: the exits run.
-    static void Leave(TformDealerEditor& w, vcl::TWinControl& control)
-    {
-        if (control.CanFocus())
-            control.SetFocus();
-        w.treeOptions->SetFocus();
-        win32ui::testing::PumpMessages();
     }
 
     static void Type(TformDealerEditor& w, vcl::TEdit& edit, const char* text)

@@ -47,40 +47,9 @@ Page* PageOn(vcl::TTabSheet* sheet)
     return nullptr;
 }
 
-std::vector<std::string> Column(const vcl::TStringGrid& grid, int col = 0)
-{
-    std::vector<std::string> cells;
-    for (int r = 0; r < grid.RowCount(); ++r)
-        cells.push_back(grid.Cells(col, r));
-    return cells;
-}
-
-class AllowedPages : public EditorWindowTest
+class AllowedPages : public WindowPagesTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorWindowTest::SetUp();
-        int id = 1;
-        for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-            host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    }
-
-    // The library's file, then the session with the steps, cancelled.
-    void Run(const std::string& file, std::function<void(TformDealerEditor&)> look)
-    {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnCancel")});
-    }
-
-    // The session accepted after the steps: the file the host was handed.
-    std::string Saved(const std::string& file, std::function<void(TformDealerEditor&)> look)
-    {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnOK")});
-        return host->saved["W1"];
-    }
-
     // One case of a table: its session, then the window gone, so that the
     // next case starts on a fresh one.
     void RunCase(const std::string& file, std::function<void(TformDealerEditor&)> look)
@@ -118,15 +87,6 @@ protected:
         std::function<void(TformDealerEditor&, TLimitCorrectionPage*)> look)
     {
         return OnPage<TLimitCorrectionPage>(20, &TformDealerEditor::tabLimitCorrection, std::move(look));
-    }
-
-    // Focus on the control, then on the option tree: the exits run.
-    static void Leave(TformDealerEditor& w, vcl::TWinControl& control)
-    {
-        if (control.CanFocus())
-            control.SetFocus();
-        w.treeOptions->SetFocus();
-        win32ui::testing::PumpMessages();
     }
 };
 
