@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordingHost.h"
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 #include "win32ui/testing/TestKit.h"
@@ -39,6 +42,13 @@ inline void ClickModal(vcl::TButton& button, std::vector<win32ui::testing::Step>
 // One "a|b" text per row; the title row first as "[...]" when it is fixed,
 // "(...)" when it is not.
 std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid);
+
+// The file read by the editor's whole-file reader into the model, as the
+// load of a library reads it.
+void ReadWholeFile(TMemIniFileEx& file, TOptDealer& dealer);
+// The model written by the settings writer (no classes given) and that file
+// read back into a new model.
+std::unique_ptr<TOptDealer> WrittenAndReadBack(const TOptDealer& dealer);
 
 // The host of a page case: the recording main window installed, the frame
 // classes registered, the classes given to the host (ids from 1, each code

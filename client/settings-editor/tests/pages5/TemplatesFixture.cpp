@@ -55,10 +55,7 @@ void TemplatesTest::Load(const std::vector<std::string>& lines, int kind)
     delete page;
     page = nullptr;
     model = std::make_unique<TOptDealer>();
-    AnsiString limitKinds;
-    BeginLoadingMode();
-    ReadAllSections(file, *model, limitKinds);
-    EndLoadingMode();
+    ReadWholeFile(file, *model);
     page = MountTemplatesPage(form->tsTemplates, *model, kind);
     win32ui::testing::PumpMessages();
 }

@@ -45,6 +45,9 @@ protected:
     // The model written as the saved file: a section's lines joined by "|"
     // ("-" when the file has no such section).
     std::string Section(const std::string& name) const;
+    // The model written as the saved file and read back by the editor's
+    // reader.
+    std::unique_ptr<TOptDealer> ReadBack() const { return WrittenAndReadBack(*model); }
 
     TTemplatesPage* page = nullptr;
 };

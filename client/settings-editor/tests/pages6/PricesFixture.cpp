@@ -165,10 +165,7 @@ std::unique_ptr<TOptDealer> PricesTest::ReadBack(const TOptDealer& dealer)
     lines.SetText(Written(dealer));
     file.ParseLines(lines);
     auto back = std::make_unique<TOptDealer>();
-    AnsiString limitKinds;
-    BeginLoadingMode();
-    ReadAllSections(file, *back, limitKinds);
-    EndLoadingMode();
+    ReadWholeFile(file, *back);
     return back;
 }
 

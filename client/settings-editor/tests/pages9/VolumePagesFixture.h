@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../window/EditorWindowFixture.h"
+#include "PageSteps.h"
 #include "dialogs/Dialogs.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
@@ -69,10 +70,7 @@ protected:
         }
         TMemIniFileEx ini(file);
         auto dealer = std::make_unique<TOptDealer>();
-        AnsiString kinds;
-        BeginLoadingMode();
-        ReadAllSections(ini, *dealer, kinds);
-        EndLoadingMode();
+        ReadWholeFile(ini, *dealer);
         return dealer;
     }
 
