@@ -30,8 +30,9 @@ void ShowSheetsOf(vcl::TControl& control)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPageTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(sheet)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PageTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -25,8 +25,9 @@ public:
     explicit TPageTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPanel* sheet = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PageTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class PageTest : public PageFormTest<TPageTestForm>

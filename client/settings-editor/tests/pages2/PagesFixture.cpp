@@ -20,11 +20,9 @@ const vcl::FormRow kPagesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPagesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(grdRule)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsOthers)
-VCL_FIELD(tsClasses)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -28,11 +28,9 @@ public:
     explicit TPagesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TStringGrid* grdRule = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsOthers = nullptr;
-    vcl::TTabSheet* tsClasses = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class PagesTest : public PageFormTest<TPagesTestForm>

@@ -23,9 +23,9 @@ const vcl::FormRow kClientsTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TClientsTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsClients)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "ClientsTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

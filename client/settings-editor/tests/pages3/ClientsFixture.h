@@ -26,9 +26,9 @@ public:
     explicit TClientsTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsClients = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "ClientsTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class ClientsPageTest : public PageFormTest<TClientsTestForm>

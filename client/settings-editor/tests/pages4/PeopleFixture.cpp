@@ -22,11 +22,9 @@ const vcl::FormRow kPeopleTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPeopleTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsSubst)
-VCL_FIELD(tsSubBrokers)
-VCL_FIELD(tsUsers)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PeopleTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

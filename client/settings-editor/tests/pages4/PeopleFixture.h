@@ -30,11 +30,9 @@ public:
     explicit TPeopleTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsSubst = nullptr;
-    vcl::TTabSheet* tsSubBrokers = nullptr;
-    vcl::TTabSheet* tsUsers = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PeopleTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class PeopleTest : public PageFormTest<TPeopleTestForm>

@@ -23,9 +23,9 @@ const vcl::FormRow kTemplatesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TTemplatesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsTemplates)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "TemplatesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -26,9 +26,9 @@ public:
     explicit TTemplatesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsTemplates = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "TemplatesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class TemplatesTest : public PageFormTest<TTemplatesTestForm>

@@ -33,11 +33,9 @@ void ShowSheetsOf(vcl::TControl& control)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPricesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(grdLimits)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsPrices)
-VCL_FIELD(tsLending)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PricesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -27,11 +27,9 @@ public:
     explicit TPricesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TStringGrid* grdLimits = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsPrices = nullptr;
-    vcl::TTabSheet* tsLending = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PricesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class PricesTest : public PageFormTest<TPricesTestForm>

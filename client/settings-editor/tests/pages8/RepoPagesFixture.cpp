@@ -23,11 +23,9 @@ const vcl::FormRow kRepoPagesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TRepoPagesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsRPC)
-VCL_FIELD(tsTrdAcc)
-VCL_FIELD(tsCval)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "RepoPagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -29,11 +29,9 @@ public:
     explicit TRepoPagesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsRPC = nullptr;
-    vcl::TTabSheet* tsTrdAcc = nullptr;
-    vcl::TTabSheet* tsCval = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "RepoPagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class RepoPagesTest : public PageFormTest<TRepoPagesTestForm>
