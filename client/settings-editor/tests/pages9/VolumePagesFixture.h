@@ -118,6 +118,22 @@ protected:
         win32ui::testing::PumpMessages();
     }
 
+    // The key pressed on the control, no shift keys held.
+    static void Press(vcl::TWinControl& control, WORD key)
+    {
+        win32ui::input::PressKey(control.Handle(), key, false, false);
+        win32ui::testing::PumpMessages();
+    }
+    // The keys of the records in their order, as texts.
+    template <class Record, class Key>
+    static std::vector<std::string> KeysOf(const TOwnedList<Record>& list, Key Record::*key)
+    {
+        std::vector<std::string> keys;
+        for (const auto& record : list)
+            keys.push_back(std::string(((*record).*key).c_str()));
+        return keys;
+    }
+
     // The grid's data rows under a fixed title row.
     static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
     {
