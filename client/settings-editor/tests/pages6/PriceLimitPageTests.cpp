@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PageSteps.h"
+#include "PriceLimitRows.h"
 #include "PricePagesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
@@ -26,11 +27,7 @@ class PriceLimitPageTest : public PriceLimitTest
 protected:
     static TPriceLimitRow Row(const char* code, double value, int middle = -1)
     {
-        TPriceLimitRow row;
-        row.code = code;
-        row.value = value;
-        row.middle = middle;
-        return row;
+        return PriceLimitRow(code, value, middle);
     }
     static std::vector<std::string> Codes(const TPriceLimitList* list)
     {
