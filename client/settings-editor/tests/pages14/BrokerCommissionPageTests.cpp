@@ -25,7 +25,6 @@
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 namespace scrivel::testing
 {

@@ -22,7 +22,6 @@ namespace
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 constexpr int kNode = TLeverageUsePage::kNode;
 

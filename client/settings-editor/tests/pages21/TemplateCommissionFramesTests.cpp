@@ -65,6 +65,16 @@ class TemplateCommissionFramesTest : public TemplatesTest
 protected:
     TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
 
+    // The templates loaded, T1 selected and the tags of its multi-currency
+    // position shown.
+    TfrmTagWithMemo& MultiCurrencyTagsOfT1()
+    {
+        Load(kTemplates, 0);
+        Select("T1");
+        page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
+        win32ui::testing::PumpMessages();
+        return *page->frmTemplateAddMultiCurrencyTags;
+    }
     static TDEClient* TemplateOf(TOptDealer& dealer, const char* code)
     {
         return dealer.FastTemplateGeneral ? dealer.FastTemplateGeneral->FindByCode(code) : nullptr;
@@ -314,11 +324,7 @@ TEST_F(TemplateCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSort
 
 TEST_F(TemplateCommissionFramesTest, ATagsClassesComeFromTheMemoAndEmptyTagsAreDropped)
 {
-    Load(kTemplates, 0);
-    Select("T1");
-    page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
-    win32ui::testing::PumpMessages();
-    TfrmTagWithMemo& tags = *page->frmTemplateAddMultiCurrencyTags;
+    TfrmTagWithMemo& tags = MultiCurrencyTagsOfT1();
     vcl::TStringGrid& grid = *tags.strGrdTagBoards;
     tags.memParam->SetFocus();
     tags.memParam->SetText("SPBFUT,\r\nTQBR CETS");
@@ -350,11 +356,7 @@ TEST_F(TemplateCommissionFramesTest, ATagsClassesComeFromTheMemoAndEmptyTagsAreD
 
 TEST_F(TemplateCommissionFramesTest, ATagAddedOrDeletedChangesOnlyTheSelectedTemplate)
 {
-    Load(kTemplates, 0);
-    Select("T1");
-    page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
-    win32ui::testing::PumpMessages();
-    TfrmTagWithMemo& tags = *page->frmTemplateAddMultiCurrencyTags;
+    TfrmTagWithMemo& tags = MultiCurrencyTagsOfT1();
     vcl::TStringGrid& grid = *tags.strGrdTagBoards;
     // The new tag is asked, put in code order and selected, its memo open.
     RunModal(

@@ -25,7 +25,6 @@ namespace
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 // The new-class dialog on "all classes".
 win32ui::testing::Step ChooseAll()
