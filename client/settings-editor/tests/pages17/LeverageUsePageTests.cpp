@@ -73,9 +73,12 @@ TEST_F(LeverageUsePage, TheShortCheckGroupFollowsTheListsAndAnyAddedRecordEnable
         bool security;
     };
     const Case cases[] = {
-        {&TLeverageUsePage::frmLimitAllowedSecurity, false}, {&TLeverageUsePage::frmLimitAllowedSecurityBySec, true},
-        {&TLeverageUsePage::frmAssetsSecurity, false},       {&TLeverageUsePage::frmAssetsSecurityBySec, true},
-        {&TLeverageUsePage::frmRestShortSecurity, false},    {&TLeverageUsePage::frmRestShortSecurityBySec, true},
+        {&TLeverageUsePage::frmLimitAllowedSecurity, false},
+        {&TLeverageUsePage::frmLimitAllowedSecurityBySec, true},
+        {&TLeverageUsePage::frmAssetsSecurity, false},
+        {&TLeverageUsePage::frmAssetsSecurityBySec, true},
+        {&TLeverageUsePage::frmRestShortSecurity, false},
+        {&TLeverageUsePage::frmRestShortSecurityBySec, true},
     };
     for (const Case& c : cases)
     {
@@ -238,26 +241,14 @@ TEST_F(LeverageUsePage, LeavingAListFrameReportsItsFirstFaultAndKeepsTheRecords)
         const char* message;
     };
     const Case cases[] = {
-        {&TOptDealer::LimitAllowedSecurityBySecurity,
-         &TLeverageUsePage::frmLimitAllowedSecurityBySec,
-         {{"SBER", ""}},
-         1,
-         "Для бумаги SBER установлен пустой список классов"},
-        {&TOptDealer::AssetSecurities,
-         &TLeverageUsePage::frmAssetsSecurity,
-         {{"TQBR", "SBER"}, {"XXXX", "SBER"}},
-         2,
+        {&TOptDealer::LimitAllowedSecurityBySecurity, &TLeverageUsePage::frmLimitAllowedSecurityBySec,
+         {{"SBER", ""}}, 1, "Для бумаги SBER установлен пустой список классов"},
+        {&TOptDealer::AssetSecurities, &TLeverageUsePage::frmAssetsSecurity, {{"TQBR", "SBER"}, {"XXXX", "SBER"}}, 2,
          "Класса XXXX не существует"},
-        {&TOptDealer::RestShortSecurities,
-         &TLeverageUsePage::frmRestShortSecurity,
-         {{"TQBR", ""}},
-         1,
+        {&TOptDealer::RestShortSecurities, &TLeverageUsePage::frmRestShortSecurity, {{"TQBR", ""}}, 1,
          "Для класса TQBR установлен пустой список бумаг"},
-        {&TOptDealer::RestShortSecuritiesBySecurity,
-         &TLeverageUsePage::frmRestShortSecurityBySec,
-         {{"GAZP", "TQBR"}, {"GAZP", "EQBR"}},
-         2,
-         "Повторение значения: GAZP"},
+        {&TOptDealer::RestShortSecuritiesBySecurity, &TLeverageUsePage::frmRestShortSecurityBySec,
+         {{"GAZP", "TQBR"}, {"GAZP", "EQBR"}}, 2, "Повторение значения: GAZP"},
     };
     for (const Case& c : cases)
     {

@@ -163,15 +163,14 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
             Pump();
             Shot(form->Handle(), std::string(picture) + suffix);
         }
-        for (const auto& [sub, suffix] : {std::pair{page->tsTemplateComisOnClass, "-by-class"},
-                                          std::pair{page->tsTemplateMultiCurrency, "-multicurrency"},
-                                          std::pair{page->tsTemplateFutComisOnBase, "-base-asset"},
-                                          std::pair{page->tsTemplateProhibitedPartnersByClass, "-prohibited-partners"},
-                                          std::pair{page->tsTemplateAllowedPartnersByClass, "-allowed-partners"},
-                                          std::pair{page->tsTemplateAddProhibitedPartnersByClass, "-soft-partners"},
-                                          std::pair{page->tsTemplateRepoCommission, "-repo"},
-                                          std::pair{page->tsTemplateRepoCommissionScale, "-repo-scale"},
-                                          std::pair{page->tsTemplateVolumeBasedCommission, "-volume-based"}})
+        for (const auto& [sub, suffix] :
+             {std::pair{page->tsTemplateComisOnClass, "-by-class"}, std::pair{page->tsTemplateMultiCurrency, "-multicurrency"},
+              std::pair{page->tsTemplateFutComisOnBase, "-base-asset"},
+              std::pair{page->tsTemplateProhibitedPartnersByClass, "-prohibited-partners"},
+              std::pair{page->tsTemplateAllowedPartnersByClass, "-allowed-partners"},
+              std::pair{page->tsTemplateAddProhibitedPartnersByClass, "-soft-partners"},
+              std::pair{page->tsTemplateRepoCommission, "-repo"}, std::pair{page->tsTemplateRepoCommissionScale, "-repo-scale"},
+              std::pair{page->tsTemplateVolumeBasedCommission, "-volume-based"}})
         {
             ShotOfSheet(*form, *page->pcTemplateSomeSecurities, sub, std::string(picture) + suffix);
         }
