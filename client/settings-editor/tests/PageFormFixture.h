@@ -58,6 +58,16 @@ protected:
     // The grid's rows, one "a|b" text per row; the title row first as
     // "[...]" when fixed, "(...)" when not.
     static std::vector<std::string> Rows(const vcl::TStringGrid& grid) { return GridRowTexts(grid); }
+    // The texts as the grid's data rows under a fixed title row (a fixture
+    // with rows of its own kind says so with its own SetRows).
+    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows)
+    {
+        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+        grid.SetFixedRows(1);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+    }
     static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
 
     std::unique_ptr<RecordingHost> host;

@@ -79,14 +79,6 @@ protected:
     {
         return dealer.FastTemplateGeneral ? dealer.FastTemplateGeneral->FindByCode(code) : nullptr;
     }
-    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows)
-    {
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        grid.SetFixedRows(1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
-    }
     // The first data row's code, empty without data rows.
     static std::string FirstRow(const vcl::TStringGrid& grid)
     {
