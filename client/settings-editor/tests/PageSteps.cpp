@@ -1,11 +1,14 @@
 #include "PageSteps.h"
 
 #include "RecordingEditorWindow.h"
+#include "dialogs/Dialogs.h"
 #include "frames/Instances.h"
+#include "reader/ReadOptDealer.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
 #include "win32ui/testing/TestKit.h"
+#include "writer/WriteOptDealer.h"
 
 namespace scrivel::testing
 {
@@ -40,6 +43,24 @@ std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid)
         rows.push_back(text);
     }
     return rows;
+}
+
+void ReadWholeFile(TMemIniFileEx& file, TOptDealer& dealer)
+{
+    AnsiString limitKinds;
+    BeginLoadingMode();
+    ReadAllSections(file, dealer, limitKinds);
+    EndLoadingMode();
+}
+
+std::unique_ptr<TOptDealer> WrittenAndReadBack(const TOptDealer& dealer)
+{
+    TMemIniFileEx file("");
+    vcl::TStringList none;
+    EXPECT_TRUE(WriteOptDealer(file, dealer, none));
+    auto back = std::make_unique<TOptDealer>();
+    ReadWholeFile(file, *back);
+    return back;
 }
 
 ::testing::AssertionResult StartPageHost(RecordingHost& host, std::initializer_list<const char*> classes)

@@ -1,17 +1,23 @@
 // Steps the page tests take on their forms: a control left for another so
 // that its exit chain runs, a text typed into an edit and left, and a
-// grid's rows as texts to compare.
+// grid's rows as texts to compare, and a button whose click opens a modal
+// window.
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RecordingHost.h"
+#include "model/DealerEditorTypes.h"
+#include "model/MemIniFile.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "win32ui/testing/TestKit.h"
 
 namespace scrivel::testing
 {
@@ -21,9 +27,28 @@ namespace scrivel::testing
 void LeaveControl(vcl::TWinControl& control, vcl::TWinControl& other);
 // The edit focused, its text set, the focus moved to the other.
 void TypeAndLeaveControl(vcl::TCustomEdit& edit, const std::string& text, vcl::TWinControl& other);
+// The button clicked as a person would, the steps run on the modal window
+// its click opens.
+inline void ClickModal(vcl::TButton& button, std::vector<win32ui::testing::Step> steps)
+{
+    win32ui::testing::RunModal(
+        [&]
+        {
+            button.Click();
+            return INT_PTR(0);
+        },
+        std::move(steps));
+}
 // One "a|b" text per row; the title row first as "[...]" when it is fixed,
 // "(...)" when it is not.
 std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid);
+
+// The file read by the editor's whole-file reader into the model, as the
+// load of a library reads it.
+void ReadWholeFile(TMemIniFileEx& file, TOptDealer& dealer);
+// The model written by the settings writer (no classes given) and that file
+// read back into a new model.
+std::unique_ptr<TOptDealer> WrittenAndReadBack(const TOptDealer& dealer);
 
 // The host of a page case: the recording main window installed, the frame
 // classes registered, the classes given to the host (ids from 1, each code

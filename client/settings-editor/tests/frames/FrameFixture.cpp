@@ -14,24 +14,9 @@ const vcl::FormRow kFrameTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TFrameTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(frmReferencePrice)
-VCL_FIELD(frmTranoutTag)
-VCL_FIELD(frmMaxPositionLimit)
-VCL_FIELD(frmMarketToLimitOrderPricePercent)
-VCL_FIELD(frmFutComisOnBase)
-VCL_FIELD(frmCrossTradeRetry)
-VCL_FIELD(frmProhibitREPOByFirstPartSideAndTerm)
-VCL_FIELD(frmAllowedSecur)
-VCL_FIELD(frmInfoGlobals)
-VCL_FIELD(frmAddCommonSecTrdAcc)
-VCL_FIELD(frmProhibitedPartnersAndSettleCodes)
-VCL_FIELD(frmClassToLimitKind)
-VCL_FIELD(frmClassesWithDifferentCurrencies)
-VCL_FIELD(frmClassesWithACICommission)
-VCL_FIELD(frmCommissionSettingsCurrency)
-VCL_FIELD(frmGlobalCommissionWriteOffCurrency)
-VCL_FIELD(frmSettleCodeToLimitKind)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "FrameTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

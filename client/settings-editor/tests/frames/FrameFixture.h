@@ -14,12 +14,12 @@
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
-#include "frames/classes/ClassListFrames.h"
-#include "frames/classes/ClassesWithSecuritiesFrames.h"
-#include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/GridFrame.h"
 #include "frames/Instances.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/classes/ClassListFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
 #include "frames/lists/LimitKindFrames.h"
 #include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "frames/lists/TagFrames.h"
@@ -37,24 +37,9 @@ public:
     explicit TFrameTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    TfrmReferencePrice* frmReferencePrice = nullptr;
-    TfrmTranoutTag* frmTranoutTag = nullptr;
-    TfrmMaxPositionLimit* frmMaxPositionLimit = nullptr;
-    TfrmMarketToLimitOrderPricePercent* frmMarketToLimitOrderPricePercent = nullptr;
-    TfrmTableSecurityAndValue* frmFutComisOnBase = nullptr;
-    TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
-    TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
-    TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
-    TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
-    TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
-    TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
-    TFrameClassesWithDifferentCurrencies* frmClassesWithDifferentCurrencies = nullptr;
-    TFrameClassesTableWithAllRadioButton* frmClassesWithACICommission = nullptr;
-    TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
-    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
-    TfrmLimitKindAndClassesAndSettleCodes* frmSettleCodeToLimitKind = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "FrameTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class FrameTest : public DialogTest

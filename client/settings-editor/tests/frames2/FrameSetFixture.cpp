@@ -12,16 +12,9 @@ const vcl::FormRow kFrameSetTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TFrameSetTestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmGroupsOfInstrimentsGlobal)
-VCL_FIELD(frmGroupsOfInstrimentsInTP)
-VCL_FIELD(frmGlobalSetsOfInstruments)
-VCL_FIELD(frmRTSClientCodes)
-VCL_FIELD(frmComplexFIApprovedClientsGlobal)
-VCL_FIELD(frmGlobalRestrictionsBySettlementCurrency)
-VCL_FIELD(frmGlobalRestrictMaximumOrderValueForSettlementCurrency)
-VCL_FIELD(frmGlobalRestrictREPOOperationsBasedOnTerm)
-VCL_FIELD(frmMaxSettleDateByAssetTypeGlobal)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "FrameSetTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

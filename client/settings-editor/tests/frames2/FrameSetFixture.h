@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "../frames/FrameFixture.h"
-#include "frames/lists/ClientCodeFrames.h"
 #include "frames/FrameSetHelpers.h"
+#include "frames/lists/ClientCodeFrames.h"
 #include "frames/lists/GroupsOfInstriments.h"
+#include "frames/lists/SetsOfInstruments.h"
 #include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "frames/restrictions/RestrictionFrames.h"
-#include "frames/lists/SetsOfInstruments.h"
 #include "win32ui/Presenter.h"
 #include "win32ui/testing/TestKit.h"
 
@@ -26,17 +26,9 @@ public:
     explicit TFrameSetTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
-    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
-    TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
-    TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
-    TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
-    TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
-    TfrmRestrictMaximumOrderValueForSettlementCurrency* frmGlobalRestrictMaximumOrderValueForSettlementCurrency =
-        nullptr;
-    TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
-    TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "FrameSetTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class FrameSetTest : public FramesFormTest<TFrameSetTestForm>

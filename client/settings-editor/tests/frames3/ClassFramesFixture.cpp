@@ -14,15 +14,9 @@ const vcl::FormRow kClassFramesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TClassFramesTestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmTransferBoard)
-VCL_FIELD(frmRepoClassesRestIfRecDateInTerm)
-VCL_FIELD(frmCurrBoardsCommission)
-VCL_FIELD(frmClassesWithAccDebtTags)
-VCL_FIELD(frmOrderMaxValue)
-VCL_FIELD(frmFloodControlByInstrument)
-VCL_FIELD(frmPriceLimitByTime)
-VCL_FIELD(frmRestOrdVolumeByAvgTurnover)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "ClassFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -24,15 +24,9 @@ public:
     explicit TClassFramesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TfrmTableClassesOneColumn* frmTransferBoard = nullptr;
-    TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;
-    TfrmTableClassesOneColumn* frmCurrBoardsCommission = nullptr;
-    TfrmTableClassesOneColumn* frmClassesWithAccDebtTags = nullptr;
-    TfrmOrderMaxValue* frmOrderMaxValue = nullptr;
-    TfrmClassSecListWithValue* frmFloodControlByInstrument = nullptr;
-    TfrmPriceLimitByTime* frmPriceLimitByTime = nullptr;
-    TfrmTableClassTwoValuesAndClass* frmRestOrdVolumeByAvgTurnover = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "ClassFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class ClassFramesTest : public FramesFormTest<TClassFramesTestForm>

@@ -12,12 +12,9 @@ const vcl::FormRow kCommissionFramesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TCommissionFramesTestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmClientMarketOrderPercentByClasses)
-VCL_FIELD(frmClientMinOrderVolume)
-VCL_FIELD(frmBoardComisTS)
-VCL_FIELD(frmGlobalComisTypeOnClass)
-VCL_FIELD(frmVolumeBasedCommission)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "CommissionFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

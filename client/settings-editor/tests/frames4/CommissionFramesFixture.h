@@ -21,12 +21,9 @@ public:
     explicit TCommissionFramesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TfrmTableClassAndValue* frmClientMarketOrderPercentByClasses = nullptr;
-    TfrmTableClassValueAndCurr* frmClientMinOrderVolume = nullptr;
-    TFrameClassGroupSideValue* frmBoardComisTS = nullptr;
-    TfrmComisTypeOnClass* frmGlobalComisTypeOnClass = nullptr;
-    TfrmVolumeBasedCommission* frmVolumeBasedCommission = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "CommissionFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class CommissionFramesTest : public FramesFormTest<TCommissionFramesTestForm>

@@ -14,10 +14,9 @@ const vcl::FormRow kDiscountFramesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TDiscountFramesTestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmSecurityDiscountsGlobal)
-VCL_FIELD(frmCurrencyDiscount)
-VCL_FIELD(frmSettleCodesWithoutLimiting)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "DiscountFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -23,10 +23,9 @@ public:
     explicit TDiscountFramesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
-    TfrmAddMultiCurrency* frmCurrencyDiscount = nullptr;
-    TframeStringToStringList* frmSettleCodesWithoutLimiting = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "DiscountFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 class DiscountFramesTest : public FramesFormTest<TDiscountFramesTestForm>

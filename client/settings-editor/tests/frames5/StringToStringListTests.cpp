@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DiscountFramesFixture.h"
+#include "PageSteps.h"
 #include "dialogs/ChoiceDialogs.h"
 #include "model/DealerEditorDefs.h"
 #include "utils/DealerEditorUtils.h"
@@ -43,13 +44,7 @@ protected:
     void AddClass(const char* code)
     {
         host->classChoice = code;
-        RunModal(
-            [&]
-            {
-                frame->bBtnAdd->Click();
-                return INT_PTR(0);
-            },
-            {Click("btnChoice0")});
+        ClickModal(*frame->bBtnAdd, {Click("btnChoice0")});
     }
 
     TStringToStringLists list;

@@ -23,10 +23,9 @@ public:
     explicit TKeyToListTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;
-    TfrmMOEXCommissionClasses* frmMOEXCommissionClasses1 = nullptr;
-    TFrmPositionPriceCurrency* frmGlobalPositionPriceCurrency = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "KeyToListTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 const vcl::FormRow kKeyToListTestFormRows[] = {
@@ -34,10 +33,9 @@ const vcl::FormRow kKeyToListTestFormRows[] = {
 };
 
 VCL_PUBLISH_BEGIN(TKeyToListTestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmMarketRiskRate)
-VCL_FIELD(frmMOEXCommissionClasses1)
-VCL_FIELD(frmGlobalPositionPriceCurrency)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "KeyToListTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -21,9 +21,9 @@ public:
     explicit TListFramesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TfrmUserBoardList* frmUBL = nullptr;
-    TfrmPreTrade* frmUserPreTrade = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "ListFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 const vcl::FormRow kListFramesTestFormRows[] = {
@@ -31,9 +31,9 @@ const vcl::FormRow kListFramesTestFormRows[] = {
 };
 
 VCL_PUBLISH_BEGIN(TListFramesTestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmUBL)
-VCL_FIELD(frmUserPreTrade)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "ListFramesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -20,6 +20,33 @@ class SectionRoundTripTest : public SectionRoutineTest
 {
 };
 
+// The limit kinds of classes and of settle codes, each in its section
+// under its key prefix, read and written back.
+void LimitKindMapsBack(TMemIniFileEx& in, TMemIniFileEx& out, const char* classSection, const char* classPrefix,
+                       const char* settleSection, const char* settlePrefix)
+{
+    TOwnedList<TLimitKindClasses> kinds;
+    ReadLimitKindClassMap(in, classSection, classPrefix, kinds, nullptr);
+    WriteLimitKindClassMap(classSection, classPrefix, kinds, out);
+    TOwnedList<TLimitKindSettleCodes> settle;
+    ReadSettleCodeLimitKinds(in, settleSection, settlePrefix, settle, nullptr);
+    WriteSettleCodeLimitKinds(settleSection, settlePrefix, settle, out);
+}
+
+// A commission section's class rates and its REPO commissions (per day
+// and by scale), read and written back.
+void CommissionRatesBack(TMemIniFileEx& in, TMemIniFileEx& out, const char* section)
+{
+    TOwnedList<TClassCommissionRate> rates;
+    ReadClassCommissions(rates, section, in);
+    WriteClassCommissions(rates, section, "", out);
+    TOwnedList<TRepoPerDayRate> perDay;
+    TOwnedList<TRepoScaleGroup> scales;
+    ReadRepoCommissions(perDay, scales, section, in);
+    WriteRepoPerDayCommissions(perDay, section, "RepoPerDayCommission_", out);
+    WriteRepoScaleCommissions(scales, section, "RepoScale_", out);
+}
+
 TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
 {
     // One section to a line, as the file reads.
@@ -85,12 +112,7 @@ TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
     // The margin section's list families.
     TStringList margin;
     in->ReadSectionValues("clA_Margin", margin);
-    TOwnedList<TLimitKindClasses> marginKinds;
-    ReadLimitKindClassMap(*in, "clA_Margin", "ClassToLimitKind_", marginKinds, nullptr);
-    WriteLimitKindClassMap("clA_Margin", "ClassToLimitKind_", marginKinds, *out);
-    TOwnedList<TLimitKindSettleCodes> marginSettle;
-    ReadSettleCodeLimitKinds(*in, "clA_Margin", "SettleCodeToLimitKind_", marginSettle, nullptr);
-    WriteSettleCodeLimitKinds("clA_Margin", "SettleCodeToLimitKind_", marginSettle, *out);
+    LimitKindMapsBack(*in, *out, "clA_Margin", "ClassToLimitKind_", "clA_Margin", "SettleCodeToLimitKind_");
     double loss = 0;
     AnsiString unit;
     ReadLossLimit("clA_Margin", loss, unit, *in);
@@ -122,14 +144,7 @@ TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
     TOwnedList<TCurrencyDiscontList> currencies;
     ParseClientCurrencyKeys("clC1", currencies, keys, values);
     WriteClientCurrencyRates("clC1", currencies, *out);
-    TOwnedList<TClassCommissionRate> clientRates;
-    ReadClassCommissions(clientRates, "clC1", *in);
-    WriteClassCommissions(clientRates, "clC1", "", *out);
-    TOwnedList<TRepoPerDayRate> clientPerDay;
-    TOwnedList<TRepoScaleGroup> clientScales;
-    ReadRepoCommissions(clientPerDay, clientScales, "clC1", *in);
-    WriteRepoPerDayCommissions(clientPerDay, "clC1", "RepoPerDayCommission_", *out);
-    WriteRepoScaleCommissions(clientScales, "clC1", "RepoScale_", *out);
+    CommissionRatesBack(*in, *out, "clC1");
     TCommissionWriteOffRecord clientWriteOff;
     ReadClientWriteOffLines(clientWriteOff, "clC1", *in);
     WriteCommissionWriteOffCurrency(clientWriteOff, "clC1", "CommissionWriteOffCurrency_", *out);
@@ -140,21 +155,9 @@ TEST_F(SectionRoundTripTest, EveryWriterGivesBackWhatItsReaderRead)
     ReadTemplateSetOfInstruments(*in, "clT1_SetOfInstruments_D_Template", "T1", templateSets, "D");
     WriteTemplateSetsOfInstruments(templateSets, *out);
 
-    TOwnedList<TLimitKindClasses> kinds;
-    ReadLimitKindClassMap(*in, "ClassToLimitKind", "", kinds, nullptr);
-    WriteLimitKindClassMap("ClassToLimitKind", "", kinds, *out);
-    TOwnedList<TLimitKindSettleCodes> settle;
-    ReadSettleCodeLimitKinds(*in, "SettleCodeToLimitKind", "", settle, nullptr);
-    WriteSettleCodeLimitKinds("SettleCodeToLimitKind", "", settle, *out);
+    LimitKindMapsBack(*in, *out, "ClassToLimitKind", "", "SettleCodeToLimitKind", "");
 
-    TOwnedList<TClassCommissionRate> rates;
-    ReadClassCommissions(rates, "COMMISSION", *in);
-    WriteClassCommissions(rates, "COMMISSION", "", *out);
-    TOwnedList<TRepoPerDayRate> perDay;
-    TOwnedList<TRepoScaleGroup> scales;
-    ReadRepoCommissions(perDay, scales, "COMMISSION", *in);
-    WriteRepoPerDayCommissions(perDay, "COMMISSION", "RepoPerDayCommission_", *out);
-    WriteRepoScaleCommissions(scales, "COMMISSION", "RepoScale_", *out);
+    CommissionRatesBack(*in, *out, "COMMISSION");
     TOwnedList<TCommissionScaleRow> broker;
     ReadRepoBrokerCommission(broker, "COMMISSION", *in);
     WriteRepoBrokerCommission(broker, "COMMISSION", *out);

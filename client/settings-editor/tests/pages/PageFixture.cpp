@@ -30,8 +30,9 @@ void ShowSheetsOf(vcl::TControl& control)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPageTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(sheet)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PageTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -42,24 +43,11 @@ TPageTestForm::TPageTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PageTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     ASSERT_TRUE(StartPageHost(*host, {"C1", "C2", "EQBR"}));
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
-    form = std::make_unique<TPageTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void PageTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void PageTest::Enter(vcl::TWinControl& control)

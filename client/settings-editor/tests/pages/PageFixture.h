@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../dialogs/DialogFixture.h"
+#include "PageFormFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "model/DealerEditorTypes.h"
@@ -25,15 +25,15 @@ public:
     explicit TPageTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPanel* sheet = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PageTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
-class PageTest : public DialogTest
+class PageTest : public PageFormTest<TPageTestForm>
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Focus on the control (its sheet brought to the front first), then
     // text as a person types it.
@@ -41,11 +41,6 @@ protected:
     static void TypeText(vcl::TWinControl& control, const std::string& cp1251);
     // The focus moves to the form's other edit; the exit chain runs.
     void Leave();
-    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
-
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<TOptDealer> model;
-    std::unique_ptr<TPageTestForm> form;
 };
 
 } // namespace scrivel::testing

@@ -3,8 +3,9 @@
 // expiry, the portfolio-value bits, the switches and the base assets.
 #include <gtest/gtest.h>
 
-#include "frames/lists/ClientCodeFrames.h"
+#include "PageSteps.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/lists/ClientCodeFrames.h"
 #include "frames/lists/TagFrames.h"
 #include "model/CodeLists.h"
 #include "pages/securities/DerivativesPage.h"
@@ -41,13 +42,7 @@ protected:
     }
     void AddFirm(const std::string& code)
     {
-        RunModal(
-            [&]
-            {
-                page->bBtnRTSFirmCodeAdd->Click();
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", code), Click("btnOk")});
+        ClickModal(*page->bBtnRTSFirmCodeAdd, {TypeInto("edtValue", code), Click("btnOk")});
         win32ui::testing::PumpMessages();
     }
     std::vector<std::string> Firms() const
@@ -94,13 +89,7 @@ TEST_F(DerivativesPageTest, AClientCodeAddedToAFirmLeavesWhichFirmTheMainSection
     MountPage({"F1", "F2"});
     TFutFirmEntry& f2 = *model->ChangeFutClientCodesSection[1];
     ASSERT_NE(page->frmRTSClientCodes, nullptr);
-    RunModal(
-        [&]
-        {
-            page->frmRTSClientCodes->bBtnClientCodeAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "C1"), Click("btnOk")});
+    ClickModal(*page->frmRTSClientCodes->bBtnClientCodeAdd, {TypeInto("edtValue", "C1"), Click("btnOk")});
     win32ui::testing::PumpMessages();
     EXPECT_EQ(f2.codes.GetCount(), 1);
     EXPECT_TRUE(page->FirmCodesChanged(&f2));

@@ -5,8 +5,9 @@
 
 #include <memory>
 
-#include "frames/classes/ClassInstrumentFrames.h"
+#include "PageSteps.h"
 #include "frames/EnumeratedColumnFrames.h"
+#include "frames/classes/ClassInstrumentFrames.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "pages2/PagesFixture.h"
 #include "shell/EditorWindow.h"
@@ -173,23 +174,11 @@ TEST_F(SecuritiesPageTest, AnInstrumentAlreadyInTheCollateralGridIsRefusedBefore
     vcl::TStringGrid& grid = *page->strGrdRestrictSecuritiesPropotionInCollateral;
     ASSERT_EQ(grid.RowCount(), 2);
     ExpectMessageBox(IDOK, "", Cp1251("Такое значение уже имеется в таблице!"));
-    RunModal(
-        [&]
-        {
-            page->bBtnRestrictSecuritiesPropotionInCollateralAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "SBER"), Click("btnOk")});
+    ClickModal(*page->bBtnRestrictSecuritiesPropotionInCollateralAdd, {TypeInto("edtValue", "SBER"), Click("btnOk")});
     win32ui::testing::PumpMessages();
     EXPECT_EQ(grid.RowCount(), 2);
     // A new one is inserted and stored when the panel is left.
-    RunModal(
-        [&]
-        {
-            page->bBtnRestrictSecuritiesPropotionInCollateralAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "GAZP"), Click("btnOk")});
+    ClickModal(*page->bBtnRestrictSecuritiesPropotionInCollateralAdd, {TypeInto("edtValue", "GAZP"), Click("btnOk")});
     Leave(grid);
     EXPECT_EQ(Lines(model->RestrictSecuritiesPropotionInCollateral), "GAZP|SBER");
 }

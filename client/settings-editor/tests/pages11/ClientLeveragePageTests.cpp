@@ -2,15 +2,15 @@
 // global entry, the limit kind shown and the client's own limit-kind list,
 // the margin-template link and the single settings of a margin record; the
 // file the host is handed read back by the editor's reader.
-#include "../pages9/VolumePagesFixture.h"
 #include "../PageSteps.h"
+#include "../pages9/VolumePagesFixture.h"
 #include "dialogs/Searching.h"
 #include "dialogs/SmallDialogs.h"
-#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/KeyToListFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
-#include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/TagFrames.h"
 #include "model/LimitKindModel.h"
 #include "pages/clients/ClientLeveragePage.h"
@@ -36,8 +36,7 @@ protected:
         return PageOn<TClientLeveragePage>(w.tabClientLAS);
     }
     // Add through the button: the global option when global, else the code.
-    static void Add(TClientLeveragePage& page, const std::string& code, bool global = false,
-                    bool globalOffered = true)
+    static void Add(TClientLeveragePage& page, const std::string& code, bool global = false, bool globalOffered = true)
     {
         std::vector<win32ui::testing::Step> steps = {
             [globalOffered](HWND modal)
@@ -51,14 +50,48 @@ protected:
         else
             steps.push_back(TypeInto("edtClientCode", code));
         steps.push_back(Click("btnOk"));
-        win32ui::testing::RunModal(
-            [&]
-            {
-                page.bBtnClientLimitAllowAdd->Click();
-                return INT_PTR(0);
-            },
-            std::move(steps));
+        ClickModal(*page.bBtnClientLimitAllowAdd, std::move(steps));
         win32ui::testing::PumpMessages();
+    }
+    // One session on the page with the client C1's row selected.
+    bool SessionOnC1(std::function<void(TformDealerEditor&, TClientLeveragePage&)> look, bool accept = true)
+    {
+        return Session(
+            [&](TformDealerEditor& w)
+            {
+                TClientLeveragePage& page = Page(w);
+                SelectRow(page, "C1");
+                look(w, page);
+            },
+            accept);
+    }
+    // The grid's single data row of these cells, as a filled grid would hold it.
+    static void PutRow(vcl::TStringGrid& grid, const std::vector<std::string>& cells)
+    {
+        grid.SetRowCount(2);
+        grid.SetFixedRows(1);
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            grid.SetCells(static_cast<int>(c), 1, Cp1251(cells[c].c_str()));
+    }
+    // The row put in and the grid left: its check runs.
+    static void EnterRow(TformDealerEditor& w, vcl::TStringGrid& grid, const std::vector<std::string>& cells)
+    {
+        PutRow(grid, cells);
+        Focus(grid);
+        Away(w);
+    }
+    // A refused cell mended with the editor closed and the grid left again.
+    static void MendCell(TformDealerEditor& w, vcl::TStringGrid& grid, int col, int row, const char* text)
+    {
+        grid.SetEditorMode(false);
+        grid.SetCells(col, row, text);
+        Away(w);
+    }
+    // The message box of a refusal, when the case has one (not empty).
+    static void ExpectRefusal(const char* message)
+    {
+        if (*message != 0)
+            ExpectMessageBox(IDOK, "", Cp1251(message));
     }
     static void SelectRow(TClientLeveragePage& page, const std::string& text)
     {
@@ -106,8 +139,7 @@ TEST_F(ClientLeveragePageTest, AnEmptyListOffersTheGlobalEntryOnceAndRefusesASho
         SCOPED_TRACE(c.title);
         SetBuildLanguage(c.language);
         vcl::SetTextLanguage(c.language);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library({"[GENERAL]"});
         ExpectMessageBox(IDOK, "", Cp1251(c.exists));
         ASSERT_TRUE(Session(
@@ -150,16 +182,13 @@ TEST_F(ClientLeveragePageTest, AClientsLimitKindListIsCheckedNormalisedAndOffers
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5"});
         if (c.stored == nullptr)
             ExpectMessageBox(IDOK, "", Cp1251("Введено недопустимое значение"));
-        ASSERT_TRUE(Session(
-            [&](TformDealerEditor& w)
+        ASSERT_TRUE(SessionOnC1(
+            [&](TformDealerEditor& w, TClientLeveragePage& page)
             {
-                TClientLeveragePage& page = Page(w);
-                SelectRow(page, "C1");
                 EXPECT_EQ(page.cBoxClientLimitKinds->ItemIndex(), 0);
                 page.cBoxClientLimitKinds->SetItemIndex(1);
                 page.cBoxClientLimitKinds->OnChange(page.cBoxClientLimitKinds);
@@ -188,11 +217,9 @@ TEST_F(ClientLeveragePageTest, AClientsLimitKindListIsCheckedNormalisedAndOffers
 TEST_F(ClientLeveragePageTest, WithAFurtherLimitKindShownTheBaseOnlySettingsAreDisabledForEveryClient)
 {
     Library({"[GENERAL]", "LimitKinds=0,1", "[clC1_margin]", "MinMargin=5", "[clC2_margin]", "RstrTransfer=1"});
-    EXPECT_FALSE(Session(
-        [&](TformDealerEditor& w)
+    EXPECT_FALSE(SessionOnC1(
+        [&](TformDealerEditor&, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             EXPECT_TRUE(page.cBoxClientCalcNegDeal->Enabled());
             page.cBoxClientLimitKindType->SetItemIndex(1);
             page.cBoxClientLimitKindType->OnChange(page.cBoxClientLimitKindType);
@@ -215,13 +242,10 @@ TEST_F(ClientLeveragePageTest, WithAFurtherLimitKindShownTheBaseOnlySettingsAreD
 
 TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnlinkingGivesAFreshOne)
 {
-    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5", "RstrTransfer=1", "[clM1_margin_template]",
-             "MinMargin=7"});
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5", "RstrTransfer=1", "[clM1_margin_template]", "MinMargin=7"});
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor&, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             EXPECT_EQ(page.cBoxTemplateMargin->ItemIndex(), 0);
             page.cBoxTemplateMargin->SetItemIndex(page.cBoxTemplateMargin->Items().IndexOf("M1"));
             page.cBoxTemplateMargin->OnChange(page.cBoxTemplateMargin);
@@ -237,13 +261,10 @@ TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnli
     EXPECT_EQ(linked->TemplateMargins[0]->Clients.IndexOf("C1"), 0);
 
     Library({"[GENERAL]", "[clM1_margin_template]", "MinMargin=7", "Clients=C1"});
-    window = nullptr;
-    DestroyEditorWindow();
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    DropWindow();
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             EXPECT_EQ(page.cBoxTemplateMargin->Text(), "M1");
             page.cBoxTemplateMargin->SetItemIndex(0);
             page.cBoxTemplateMargin->OnChange(page.cBoxTemplateMargin);
@@ -261,18 +282,16 @@ TEST_F(ClientLeveragePageTest, LinkingAClientToATemplateDropsItsOwnRecordAndUnli
 TEST_F(ClientLeveragePageTest, TheThreeWayCombosStoreTheirEncodingAndShowItAgain)
 {
     Library({"[GENERAL]", "[clC1_margin]", "RstrNMBuy=1", "RstrTransfer=1", "CalcNegDeal=0"});
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor&, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             struct Case
             {
                 vcl::TComboBox* combo;
                 int shown;
             };
-            const Case cases[] = {{page.cBoxClientRestrNMBuy, 1}, {page.cBoxClientRstrTransfer, 1},
-                                  {page.cBoxClientCalcNegDeal, 2}};
+            const Case cases[] = {
+                {page.cBoxClientRestrNMBuy, 1}, {page.cBoxClientRstrTransfer, 1}, {page.cBoxClientCalcNegDeal, 2}};
             for (const Case& c : cases)
             {
                 SCOPED_TRACE(c.combo->Name());
@@ -326,30 +345,26 @@ TEST_F(ClientLeveragePageTest, TheNumberEditsStoreTheirValuesOrRefuseWithTheirMe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library({"[GENERAL]", "[ShortCheck]", "PrevPricePercent=5", "LastPricePercent=5", "[clC1_margin]",
                  "MinMargin=5", "PrevPricePercent=10", "LastPricePercent=10", "MinDiscRateLong=0.5"});
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        EXPECT_EQ(*c.message == 0, Session(
-            [&](TformDealerEditor& w)
-            {
-                TClientLeveragePage& page = Page(w);
-                SelectRow(page, "C1");
-                vcl::TEdit& edit = *(page.*c.edit);
-                EXPECT_TRUE(edit.Enabled());
-                PutAndLeave(w, edit, c.typed);
-                EXPECT_EQ(edit.Text(), Cp1251(c.shown));
-                EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->*c.field, c.stored);
-                if (*c.message != 0)
-                {
-                    EXPECT_EQ(w.ActiveControl(), &edit);
-                    edit.SetText("1");
-                    w.bBtnCancel->SetFocus();
-                }
-            },
-            *c.message == 0));
+        ExpectRefusal(c.message);
+        EXPECT_EQ(*c.message == 0, SessionOnC1(
+                                       [&](TformDealerEditor& w, TClientLeveragePage& page)
+                                       {
+                                           vcl::TEdit& edit = *(page.*c.edit);
+                                           EXPECT_TRUE(edit.Enabled());
+                                           PutAndLeave(w, edit, c.typed);
+                                           EXPECT_EQ(edit.Text(), Cp1251(c.shown));
+                                           EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->*c.field, c.stored);
+                                           if (*c.message != 0)
+                                           {
+                                               EXPECT_EQ(w.ActiveControl(), &edit);
+                                               edit.SetText("1");
+                                               w.bBtnCancel->SetFocus();
+                                           }
+                                       },
+                                       *c.message == 0));
         // A stored -1 is the not-set of these fields but LastPricePercent's
         // (-500): the file keeps what the writer writes for it.
         if (*c.message == 0 && c.stored != -1)
@@ -364,11 +379,9 @@ TEST_F(ClientLeveragePageTest, ARateBelowHalfIsAskedForAndNoKeepsTheOldText)
 {
     Library({"[GENERAL]", "[clC1_margin]", "MDPlusMinMarginCalcRate=0.7"});
     ExpectMessageBox(IDNO, "", Cp1251("Установить значение меньше 0.5?"));
-    EXPECT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    EXPECT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             vcl::TEdit& edit = *page.edtClientLASMDPlusMinMarginCalcRate;
             PutAndLeave(w, edit, "0.3");
             EXPECT_EQ(edit.Text(), "0.7");
@@ -378,11 +391,9 @@ TEST_F(ClientLeveragePageTest, ARateBelowHalfIsAskedForAndNoKeepsTheOldText)
         }));
     EXPECT_DOUBLE_EQ(MarginOf(*ReadBack(), "C1")->MDPlusMinMarginCalcRate, 0.7);
     ExpectMessageBox(IDYES, "", Cp1251("Установить значение меньше 0.5?"));
-    EXPECT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    EXPECT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             vcl::TEdit& edit = *page.edtClientLASMDPlusMinMarginCalcRate;
             PutAndLeave(w, edit, "0.3");
             EXPECT_EQ(edit.Text(), "0.3");
@@ -394,11 +405,9 @@ TEST_F(ClientLeveragePageTest, AFixedLossLimitNeedsItsCurrency)
 {
     Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
     ExpectMessageBox(IDOK, "", Cp1251("Не указана валюта!"));
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             Focus(*page.edtClientLossLimitValue);
             page.edtClientLossLimitValue->SetText("100");
             page.cBoxClientLossLimitStyle->SetItemIndex(1);
@@ -418,13 +427,11 @@ TEST_F(ClientLeveragePageTest, AFixedLossLimitNeedsItsCurrency)
 
 TEST_F(ClientLeveragePageTest, AClientWithItsOwnMarginalListCannotIgnoreTheLibrarysList)
 {
-    Library({"[GENERAL]", "[LimitAllowedSecurity]", "TQBR=SBER", "[clC1_margin]", "IgnoreLimitSecurity=1",
-             "TQBR=GAZP", "[clC2_margin]", "MinMargin=1"});
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    Library({"[GENERAL]", "[LimitAllowedSecurity]", "TQBR=SBER", "[clC1_margin]", "IgnoreLimitSecurity=1", "TQBR=GAZP",
+             "[clC2_margin]", "MinMargin=1"});
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor&, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             EXPECT_FALSE(page.cBoxClientIgnoreLimitSecurity->Enabled());
             EXPECT_FALSE(page.cBoxClientIgnoreLimitSecurity->Checked());
             SelectRow(page, "C2");
@@ -447,18 +454,25 @@ TEST_F(ClientLeveragePageTest, TheShortCheckGroupFollowsTheMarginalListsAndFlags
     };
     const Case cases[] = {
         {"no marginal lists", {"[ShortCheck]", "Restricted=1"}, false, 0, false, false},
-        {"restricted wins", {"[ShortCheck]", "Restricted=1", "Volume=1", "[AssetSecurities]", "TQBR=SBER"}, true, 1,
-         true, false},
+        {"restricted wins",
+         {"[ShortCheck]", "Restricted=1", "Volume=1", "[AssetSecurities]", "TQBR=SBER"},
+         true,
+         1,
+         true,
+         false},
         {"by volume", {"[ShortCheck]", "Volume=1", "[LimitAllowedSecurity]", "TQBR=SBER"}, true, 2, false, true},
         // (A short check in force clears the joint limit on the general page.)
-        {"joint money limit", {"UseOnlyMoneyLimitForOldMargin=1", "[LimitAllowedSecurity]", "TQBR=SBER"}, false, 0,
-         false, false},
+        {"joint money limit",
+         {"UseOnlyMoneyLimitForOldMargin=1", "[LimitAllowedSecurity]", "TQBR=SBER"},
+         false,
+         0,
+         false,
+         false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         std::vector<std::string> lines = {"[GENERAL]"};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         Library(lines);
@@ -501,15 +515,6 @@ TEST_F(ClientLeveragePageTest, DeletingAClientTakesItsLeverageAndCommissionData)
     EXPECT_NE(MarginOf(*back, "C1"), nullptr);
 }
 
-// The grid's single data row of these cells, as a filled grid would hold it.
-void PutRow(vcl::TStringGrid& grid, const std::vector<std::string>& cells)
-{
-    grid.SetRowCount(2);
-    grid.SetFixedRows(1);
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        grid.SetCells(static_cast<int>(c), 1, Cp1251(cells[c].c_str()));
-}
-
 TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
 {
     struct Case
@@ -525,21 +530,15 @@ TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.classes);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        ASSERT_TRUE(Session(
-            [&](TformDealerEditor& w)
+        ExpectRefusal(c.message);
+        ASSERT_TRUE(SessionOnC1(
+            [&](TformDealerEditor& w, TClientLeveragePage& page)
             {
-                TClientLeveragePage& page = Page(w);
-                SelectRow(page, "C1");
                 page.pcClientTags->SetActivePage(page.tsClientBoardTag);
                 vcl::TStringGrid& grid = *page.strGrdClientBoardTag;
-                PutRow(grid, {"TG", c.classes});
-                Focus(grid);
-                Away(w);
+                EnterRow(w, grid, {"TG", c.classes});
                 const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
                 if (*c.message != 0)
                 {
@@ -547,9 +546,7 @@ TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
                     // Back on the bad cell with its editor open.
                     EXPECT_TRUE(grid.EditorMode());
                     EXPECT_EQ(grid.Col(), 1);
-                    grid.SetEditorMode(false);
-                    grid.SetCells(1, 1, "TQBR");
-                    Away(w);
+                    MendCell(w, grid, 1, 1, "TQBR");
                 }
                 ASSERT_EQ(m->tags.size(), 1u);
                 EXPECT_EQ(m->tags[0]->key, "TG");
@@ -562,11 +559,9 @@ TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
 {
     Library({"[GENERAL]", "[clC1_margin]", "UseCorrelation=1"});
     ExpectMessageBox(IDOK, "", Cp1251("Инструмент SBER встречается более одного раза!"));
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             page.pcClientTags->SetActivePage(page.tsClientAddCorrelation);
             ASSERT_NE(page.frmClientAddCorrelation, nullptr);
             vcl::TStringGrid& grid = *page.frmClientAddCorrelation->strGrdAddCorrelation;
@@ -576,9 +571,7 @@ TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
             Focus(grid);
             Away(w);
             EXPECT_TRUE(MarginOf(*w.OptDealer(), "C1")->correlations.empty());
-            grid.SetEditorMode(false);
-            grid.SetCells(1, 1, "GAZP");
-            Away(w);
+            MendCell(w, grid, 1, 1, "GAZP");
             const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
             ASSERT_EQ(m->correlations.size(), 1u);
             EXPECT_EQ(m->correlations[0]->second, "GAZP");
@@ -600,28 +593,20 @@ TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviatio
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.deviation);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        ASSERT_TRUE(Session(
-            [&](TformDealerEditor& w)
+        ExpectRefusal(c.message);
+        ASSERT_TRUE(SessionOnC1(
+            [&](TformDealerEditor& w, TClientLeveragePage& page)
             {
-                TClientLeveragePage& page = Page(w);
-                SelectRow(page, "C1");
                 vcl::TStringGrid& grid = *page.strGrdClientSW;
-                PutRow(grid, {"SBER", "0.5", "2", "", "", c.deviation});
-                Focus(grid);
-                Away(w);
+                EnterRow(w, grid, {"SBER", "0.5", "2", "", "", c.deviation});
                 const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
                 if (*c.message != 0)
                 {
                     EXPECT_TRUE(m->weights.empty());
                     EXPECT_EQ(grid.Col(), 1);
-                    grid.SetEditorMode(false);
-                    grid.SetCells(5, 1, "");
-                    Away(w);
+                    MendCell(w, grid, 5, 1, "");
                 }
                 ASSERT_EQ(m->weights.size(), 1u);
                 EXPECT_EQ(m->weights[0]->longWeight, 0.5);
@@ -634,11 +619,9 @@ TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)
 {
     Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
     ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: TQBR"));
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             page.pcClientTags->SetActivePage(page.tabClientClassesWithT0WritingOff);
             ASSERT_NE(page.frmClientClassesWithT0WritingOff, nullptr);
             vcl::TStringGrid& grid = *page.frmClientClassesWithT0WritingOff->strGrdClasses;
@@ -649,9 +632,7 @@ TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)
             Focus(grid);
             Away(w);
             EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->ClassesWithT0WritingOff.Count(), 0);
-            grid.SetEditorMode(false);
-            grid.SetCells(0, 2, "SPBFUT");
-            Away(w);
+            MendCell(w, grid, 0, 2, "SPBFUT");
             const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
             ASSERT_EQ(m->ClassesWithT0WritingOff.Count(), 2);
             EXPECT_GE(m->ClassesWithT0WritingOff.IndexOf("SPBFUT"), 0);
@@ -674,7 +655,7 @@ const TagMemoCase kTagMemoCases[] = {
      &TClientLeveragePage::frmClientAddCommonTrdAcc, &TDEClientMargin::addCommonTrdAcc},
 };
 const std::vector<std::string> kTagMemoLibrary = {
-    "[GENERAL]",          "[clC1_margin]",         "UseCommonTrdAcc=1",       "sectoboard_TA=SBER",
+    "[GENERAL]",          "[clC1_margin]",           "UseCommonTrdAcc=1",       "sectoboard_TA=SBER",
     "sectoboard_TB=GAZP", "addcommontrdacc_TA=SBER", "addcommontrdacc_TB=GAZP",
 };
 
@@ -683,14 +664,11 @@ TEST_F(ClientLeveragePageTest, AfterATagMemoEditTheFirstClickOnAnotherTagOnlyRef
     for (const TagMemoCase& c : kTagMemoCases)
     {
         SCOPED_TRACE(c.name);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library(kTagMemoLibrary);
-        ASSERT_TRUE(Session(
-            [&](TformDealerEditor& w)
+        ASSERT_TRUE(SessionOnC1(
+            [&](TformDealerEditor& w, TClientLeveragePage& page)
             {
-                TClientLeveragePage& page = Page(w);
-                SelectRow(page, "C1");
                 page.pcClientTags->SetActivePage(page.*c.sheet);
                 TfrmTagWithMemo* tags = page.*c.frame;
                 ASSERT_NE(tags, nullptr);
@@ -730,15 +708,12 @@ TEST_F(ClientLeveragePageTest, EscapeOnAnEmptiedTagAsksToDeleteIt)
         for (const Case answer : {Case{IDYES, 1u}, Case{IDNO, 2u}})
         {
             SCOPED_TRACE(std::string(c.name) + (answer.answer == IDYES ? " yes" : " no"));
-            window = nullptr;
-            DestroyEditorWindow();
+            DropWindow();
             Library(kTagMemoLibrary);
             ExpectMessageBox(answer.answer, "", Cp1251("Вы действительно хотите удалить данный тег расчётов?"));
-            ASSERT_TRUE(Session(
-                [&](TformDealerEditor& w)
+            ASSERT_TRUE(SessionOnC1(
+                [&](TformDealerEditor& w, TClientLeveragePage& page)
                 {
-                    TClientLeveragePage& page = Page(w);
-                    SelectRow(page, "C1");
                     page.pcClientTags->SetActivePage(page.*c.sheet);
                     vcl::TStringGrid& grid = *(page.*c.frame)->strGrdTagBoards;
                     Focus(grid);
@@ -763,11 +738,9 @@ TEST_F(ClientLeveragePageTest, InstrumentsWithoutCurrencyRiskTakeNoTypedCodeAndT
              "InstrumentsWithoutCurrencyRisk_SPBFUT=<ALL>"});
     ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс? (SPBFUT)"));
     ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный класс? (TQBR)"));
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             page.pcClientTags->SetActivePage(page.TabClientInstrumentsWithoutCurrencyRisk);
             TfrmClassesWithAllSecurs* frame = page.frmClientInstrumentsWithoutCurrencyRisk;
             ASSERT_NE(frame, nullptr);
@@ -800,11 +773,9 @@ TEST_F(ClientLeveragePageTest, InstrumentsWithoutCurrencyRiskTakeNoTypedCodeAndT
 TEST_F(ClientLeveragePageTest, TheDiscountFramesEditTheRecordAndTheMarketRiskOnlyAtTheBaseKind)
 {
     Library({"[GENERAL]", "LimitKinds=0,1", "[clC1_margin]", "MinMargin=5", "DiscountsTypeByClasses_1=TQBR"});
-    ASSERT_TRUE(Session(
-        [&](TformDealerEditor& w)
+    ASSERT_TRUE(SessionOnC1(
+        [&](TformDealerEditor& w, TClientLeveragePage& page)
         {
-            TClientLeveragePage& page = Page(w);
-            SelectRow(page, "C1");
             ASSERT_NE(page.frmClientSecurityDiscounts, nullptr);
             ASSERT_NE(page.frmClientMarketRiskRate, nullptr);
             page.pcCWeight->SetActivePage(page.tsCDiscounts);
@@ -886,7 +857,9 @@ TEST_F(ClientLeveragePageTest, ARenameReachesTheTemplatesClientListsAsOnTheClien
     ASSERT_EQ(saved->TemplateMargins.size(), 1u);
     EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("Z8"), 0);
     EXPECT_EQ(saved->TemplateMargins[0]->Clients.IndexOf("C2"), -1);
-    const TDEClient* t1 = saved->FastTemplateGeneral ? static_cast<const TDEClient*>(saved->FastTemplateGeneral->FindByCode("T1")) : nullptr;
+    const TDEClient* t1 = saved->FastTemplateGeneral
+                              ? static_cast<const TDEClient*>(saved->FastTemplateGeneral->FindByCode("T1"))
+                              : nullptr;
     ASSERT_NE(t1, nullptr);
     ASSERT_TRUE(t1->Clients);
     EXPECT_EQ(t1->Clients->IndexOf("Z9"), 0);

@@ -4,8 +4,8 @@
 // read back.
 #include "PageSteps.h"
 #include "dialogs/Searching.h"
-#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/InstrumentValueFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/restrictions/RestrictionFrames.h"
 #include "model/DealerEditorDefs.h"
 #include "pages/templates/RestrictionTemplatesPage.h"
@@ -42,13 +42,8 @@ protected:
     }
     static void AddTemplate(TRestrictionTemplatesPage& page, const std::string& code, const std::string& description)
     {
-        RunModal(
-            [&]
-            {
-                page.bBtnTemplateRestrictionsAdd->Click();
-                return INT_PTR(0);
-            },
-            {TypeInto("edtCode", code), TypeInto("edtDescription", description), Click("bAdd")});
+        ClickModal(*page.bBtnTemplateRestrictionsAdd,
+                   {TypeInto("edtCode", code), TypeInto("edtDescription", description), Click("bAdd")});
         win32ui::testing::PumpMessages();
     }
     // The lines of the section in the file the host was handed.
@@ -310,13 +305,7 @@ TEST_F(RestrictionTemplatesTest, ASoftRowIsSavedUnderItsOwnKeyAndTheHardListStay
             auto& page = ShowPage(w);
             TClassesMemoFrame& soft = *page.frmTRAddSecurityRestricted;
             page.pcTemplateRestrictSomeSecurities->SetActivePage(page.tsTRAddSecurityRestricted);
-            RunModal(
-                [&]
-                {
-                    soft.bBtnClassAdd->Click();
-                    return INT_PTR(0);
-                },
-                {TypeInto("edtValue", "GAZP"), Click("btnOk")});
+            ClickModal(*soft.bBtnClassAdd, {TypeInto("edtValue", "GAZP"), Click("btnOk")});
             win32ui::testing::PumpMessages();
             EXPECT_TRUE(page.RestrictionFrameChanged);
             PutAndLeave(w, *soft.memSecurs, "TQBR;EQBR");

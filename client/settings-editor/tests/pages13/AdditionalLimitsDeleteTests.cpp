@@ -19,18 +19,7 @@ protected:
     {
         return PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
     }
-    static void Press(vcl::TWinControl& control, WORD key)
-    {
-        win32ui::input::PressKey(control.Handle(), key, false, false);
-        win32ui::testing::PumpMessages();
-    }
-    static std::vector<std::string> Keys(const TOwnedList<TCodeList>& list)
-    {
-        std::vector<std::string> keys;
-        for (const auto& record : list)
-            keys.push_back(record->code);
-        return keys;
-    }
+    static std::vector<std::string> Keys(const TOwnedList<TCodeList>& list) { return KeysOf(list, &TCodeList::code); }
 };
 
 // One key panel: its controls by name (a frame's own inside the frame),

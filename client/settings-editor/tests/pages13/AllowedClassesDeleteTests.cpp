@@ -15,17 +15,9 @@ using win32ui::testing::ExpectMessageBox;
 class AllowedClassesDelete : public VolumePagesTest
 {
 protected:
-    static void Press(vcl::TWinControl& control, WORD key)
-    {
-        win32ui::input::PressKey(control.Handle(), key, false, false);
-        win32ui::testing::PumpMessages();
-    }
     static std::vector<std::string> Classes(const TOwnedList<TAllowedSecurity>& list)
     {
-        std::vector<std::string> classes;
-        for (const auto& record : list)
-            classes.push_back(record->classCode);
-        return classes;
+        return KeysOf(list, &TAllowedSecurity::classCode);
     }
 };
 

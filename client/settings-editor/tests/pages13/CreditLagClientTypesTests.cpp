@@ -5,7 +5,7 @@
 
 #include "frames/InstrumentValueFrames.h"
 #include "pages/clients/CreditLagPage.h"
-#include "pages6/PricesFixture.h"
+#include "pages6/PricePagesFixture.h"
 #include "win32ui/Input.h"
 
 using vcl::TStringGrid;
@@ -16,19 +16,9 @@ namespace scrivel::testing
 namespace
 {
 
-class CreditLagClientTypes : public PricesTest
+class CreditLagClientTypes : public CreditLagTest
 {
 protected:
-    TCreditLagPage& Mount()
-    {
-        if (page == nullptr)
-            page = MountCreditLagPage(form->tsLending, *model);
-        page->Bind(*model);
-        page->FillCreditLagPage();
-        form->pcPages->SetActivePage(form->tsLending);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
     void Client(const char* code, double type)
     {
         auto row = std::make_unique<TClientValue>();
@@ -42,8 +32,6 @@ protected:
         win32ui::input::PressKey(Grid().InplaceEditor()->Handle(), key);
         win32ui::testing::PumpMessages();
     }
-
-    TCreditLagPage* page = nullptr;
 };
 
 TEST_F(CreditLagClientTypes, TheTypeIsChosenInTheComboOverTheCell)

@@ -4,11 +4,12 @@
 // changes on the securities page.
 #include <gtest/gtest.h>
 
+#include "PageSteps.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
 #include "pages/clients/CreditLagPage.h"
 #include "pages/securities/SecuritiesPage.h"
-#include "pages6/PricesFixture.h"
+#include "pages6/PricePagesFixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
@@ -21,30 +22,15 @@ namespace scrivel::testing
 namespace
 {
 
-class CreditLagWeightsTest : public PricesTest
+class CreditLagWeightsTest : public CreditLagTest
 {
 protected:
-    TCreditLagPage& Mount()
-    {
-        if (page == nullptr)
-            page = MountCreditLagPage(form->tsLending, *model);
-        page->Bind(*model);
-        page->FillCreditLagPage();
-        form->pcPages->SetActivePage(form->tsLending);
-        page->pcCLWeights->SetActivePage(page->tsCLWeights);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
+    CreditLagWeightsTest() { weightsSheetShown = true; }
     TStringGrid& Grid() { return *page->strGrdSecurityWeight; }
     void AddWeight(const std::string& code)
     {
-        RunModal(
-            [&]
-            {
-                page->bBtnSecurityWeightAdd->Click();
-                return INT_PTR(0);
-            },
-            {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
+        ClickModal(*page->bBtnSecurityWeightAdd,
+                   {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
     }
     void Press(WORD key, bool control = false)
     {
@@ -58,8 +44,6 @@ protected:
             codes.push_back(weight->code);
         return codes;
     }
-
-    TCreditLagPage* page = nullptr;
 };
 
 void AddStoredWeight(TOptDealer& dealer, const char* code)

@@ -14,17 +14,9 @@ using win32ui::testing::ExpectMessageBox;
 class OptionOrdersDelete : public VolumePagesTest
 {
 protected:
-    static void Press(vcl::TWinControl& control, WORD key)
-    {
-        win32ui::input::PressKey(control.Handle(), key, false, false);
-        win32ui::testing::PumpMessages();
-    }
     static std::vector<std::string> Codes(const TOwnedList<TRestrictOptionOrders>& list)
     {
-        std::vector<std::string> codes;
-        for (const auto& record : list)
-            codes.push_back(record->code.c_str());
-        return codes;
+        return KeysOf(list, &TRestrictOptionOrders::code);
     }
 };
 

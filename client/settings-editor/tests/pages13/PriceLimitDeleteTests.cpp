@@ -4,7 +4,7 @@
 // frame or panel is left; what the settings file keeps.
 #include <gtest/gtest.h>
 
-#include "../pages6/PricesFixture.h"
+#include "../pages6/PricePagesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "pages/limits/PriceLimitPage.h"
 #include "win32ui/Input.h"
@@ -17,30 +17,15 @@ namespace scrivel::testing
 namespace
 {
 
-class PriceLimitDelete : public PricesTest
+class PriceLimitDelete : public PriceLimitTest
 {
 protected:
-    TPriceLimitPage& Mount()
-    {
-        if (page == nullptr)
-        {
-            page = MountPriceLimitPage(form->tsPrices, *model);
-            page->SoftModeSource = [] { return 0; };
-        }
-        page->Bind(*model);
-        page->FillPriceLimitPage();
-        form->pcPages->SetActivePage(form->tsPrices);
-        page->pcPriceLimit->SetActivePage(page->tsPriceLimit);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
+    PriceLimitDelete() { limitsSheetShown = true; }
     static void Press(TStringGrid& grid, WORD key)
     {
         win32ui::input::PressKey(grid.Handle(), key, false, false);
         win32ui::testing::PumpMessages();
     }
-
-    TPriceLimitPage* page = nullptr;
 };
 
 struct BoardGrid

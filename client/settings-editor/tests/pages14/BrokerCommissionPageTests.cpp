@@ -25,7 +25,6 @@
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 namespace scrivel::testing
 {
@@ -63,18 +62,12 @@ protected:
         const win32ui::testing::Step paste = [name](HWND modal)
         {
             vcl::TControl* dialog = vcl::TControl::FromHandle(modal);
-            auto* edit = dialog != nullptr ? dynamic_cast<vcl::TEdit*>(vcl::testing::FindByName(*dialog, "edtValue"))
-                                           : nullptr;
+            auto* edit =
+                dialog != nullptr ? dynamic_cast<vcl::TEdit*>(vcl::testing::FindByName(*dialog, "edtValue")) : nullptr;
             ASSERT_NE(edit, nullptr);
             edit->SetText(name);
         };
-        RunModal(
-            [&]
-            {
-                page->bBtnBCTPAdd->Click();
-                return INT_PTR(0);
-            },
-            {pasted ? paste : TypeInto("edtValue", name), Click("btnOk")});
+        ClickModal(*page->bBtnBCTPAdd, {pasted ? paste : TypeInto("edtValue", name), Click("btnOk")});
         win32ui::testing::PumpMessages();
     }
 
@@ -126,6 +119,22 @@ protected:
         AnsiString kinds;
         EXPECT_TRUE(ReadOptDealer(file, *back, kinds, "W1"));
         return back;
+    }
+
+    // The model's accounting tags these (tag, comma list of classes) pairs
+    // only, the page filled again and its tags sheet shown.
+    void ShowTags(const std::vector<std::pair<const char*, const char*>>& tags)
+    {
+        model->CommissionTags.clear();
+        for (const auto& [tag, classes] : tags)
+        {
+            auto record = std::make_unique<TCodeList>();
+            record->code = tag;
+            record->list.SetCommaText(classes);
+            model->CommissionTags.push_back(std::move(record));
+        }
+        page->FillBrokerCommissionPage();
+        page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
     }
 
     static void PressKey(vcl::TStringGrid& grid, UINT vk)
@@ -541,13 +550,7 @@ TEST_F(BrokerCommissionPageTest, CommissionTypesTakeKnownClassesAndGroupsOnly)
     ASSERT_NE(page->frmGlobalComisTypeOnClass, nullptr);
     vcl::TStringGrid& grid = *page->frmGlobalComisTypeOnClass->strGrdComisTypeOnClasses;
     host->classChoice = "TQBR";
-    RunModal(
-        [&]
-        {
-            page->bBtnComisTypeOnClassAdd->Click();
-            return INT_PTR(0);
-        },
-        {Click("btnChoice0")});
+    ClickModal(*page->bBtnComisTypeOnClassAdd, {Click("btnChoice0")});
     win32ui::testing::PumpMessages();
     ASSERT_GE(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(0, 1), "TQBR");
@@ -561,7 +564,8 @@ TEST_F(BrokerCommissionPageTest, CommissionTypesTakeKnownClassesAndGroupsOnly)
     };
     const Case cases[] = {
         {"XX", "Наименование XX не обнаружено в справочнике классов и настройке \"Группы инструментов и классов\""},
-        {"XX", "XX name was not found in classes dictionary and \"Groups of instruments and classes\" setting", kEnglish},
+        {"XX", "XX name was not found in classes dictionary and \"Groups of instruments and classes\" setting",
+         kEnglish},
         {"BLUE", nullptr},
     };
     for (const Case& c : cases)
@@ -610,16 +614,7 @@ TEST_F(BrokerCommissionPageTest, TagsAreCheckedForRepeatsAndUnknownOrSharedClass
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        model->CommissionTags.clear();
-        for (const auto& [tag, classes] : c.tags)
-        {
-            auto record = std::make_unique<TCodeList>();
-            record->code = tag;
-            record->list.SetCommaText(classes);
-            model->CommissionTags.push_back(std::move(record));
-        }
-        page->FillBrokerCommissionPage();
-        page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+        ShowTags(c.tags);
         EXPECT_EQ(frame.memParam->Text(), std::string(c.tags[0].second));
         if (c.message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
@@ -639,23 +634,9 @@ TEST_F(BrokerCommissionPageTest, TagsAreCheckedForRepeatsAndUnknownOrSharedClass
 
 TEST_F(BrokerCommissionPageTest, AnAddedTagTakesItsSortedPlaceWithItsMemoOpen)
 {
-    for (const auto& [tag, classes] : {std::pair{"B1", "TQBR"}, std::pair{"B5", "SPBFUT"}})
-    {
-        auto record = std::make_unique<TCodeList>();
-        record->code = tag;
-        record->list.Add(classes);
-        model->CommissionTags.push_back(std::move(record));
-    }
-    page->FillBrokerCommissionPage();
-    page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+    ShowTags({{"B1", "TQBR"}, {"B5", "SPBFUT"}});
     TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
-    RunModal(
-        [&]
-        {
-            frame.bBtnTagBoardsAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "b3"), Click("btnOk")});
+    ClickModal(*frame.bBtnTagBoardsAdd, {TypeInto("edtValue", "b3"), Click("btnOk")});
     win32ui::testing::PumpMessages();
     ASSERT_EQ(model->CommissionTags.size(), 3u);
     EXPECT_EQ(model->CommissionTags[1]->code, "B3");
@@ -671,15 +652,7 @@ TEST_F(BrokerCommissionPageTest, AnAddedTagTakesItsSortedPlaceWithItsMemoOpen)
 
 TEST_F(BrokerCommissionPageTest, ATagEmptiedInItsCellIsDroppedWhenTheGridIsLeft)
 {
-    for (const auto& [tag, classes] : {std::pair{"B1", "TQBR"}, std::pair{"B2", "EQBR"}, std::pair{"B3", "SPBFUT"}})
-    {
-        auto record = std::make_unique<TCodeList>();
-        record->code = tag;
-        record->list.SetCommaText(classes);
-        model->CommissionTags.push_back(std::move(record));
-    }
-    page->FillBrokerCommissionPage();
-    page->PageControlBrokerComis->SetActivePage(page->tsAccountingRules);
+    ShowTags({{"B1", "TQBR"}, {"B2", "EQBR"}, {"B3", "SPBFUT"}});
     TfrmTagWithMemo& frame = *page->frmBrokCommAccountingTags;
     vcl::TStringGrid& grid = *frame.strGrdTagBoards;
     grid.SetFocus();

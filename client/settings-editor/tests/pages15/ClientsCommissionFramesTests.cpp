@@ -24,14 +24,6 @@ class ClientsCommissionFramesTest : public ClientsPageTest
 {
 protected:
     TDEClient& Client(const char* code = "ABC") { return *model->FastClientGeneral->FindByCode(code); }
-    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows)
-    {
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        grid.SetFixedRows(1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
-    }
     static void AddTag(TDEClient& client, const char* tag, std::initializer_list<const char*> classes)
     {
         auto record = std::make_unique<TCodeList>();

@@ -13,15 +13,6 @@ namespace
 
 class ClientsScaleGridTest : public ClientsPageTest
 {
-protected:
-    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows)
-    {
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        grid.SetFixedRows(1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
-    }
 };
 
 TEST_F(ClientsScaleGridTest, ABadCellIsToldOnceAndSelectedWithoutTheCheckComingBack)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../window/EditorWindowFixture.h"
+#include "PageSteps.h"
 #include "dialogs/SmallDialogs.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/classes/TableClassesOneColumn.h"
@@ -21,7 +22,6 @@ namespace
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 constexpr int kNode = TLeverageUsePage::kNode;
 
@@ -31,14 +31,6 @@ TLeverageUsePage* PageOf(TformDealerEditor& w)
         if (auto* page = dynamic_cast<TLeverageUsePage*>(w.tabLimitAllowedSecurity->Controls(i)))
             return page;
     return nullptr;
-}
-
-std::vector<std::string> Column(const vcl::TStringGrid& grid)
-{
-    std::vector<std::string> cells;
-    for (int r = 0; r < grid.RowCount(); ++r)
-        cells.push_back(grid.Cells(0, r));
-    return cells;
 }
 
 // The session-period dialog on the item given.
@@ -52,45 +44,15 @@ win32ui::testing::Step ChoosePeriod(int item)
     };
 }
 
-class LeverageUsePage : public EditorWindowTest
+class LeverageUsePage : public WindowPagesTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorWindowTest::SetUp();
-        int id = 1;
-        for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-            host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
-    }
-
-    void Run(const std::string& file, std::function<void(TformDealerEditor&)> look)
-    {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnCancel")});
-    }
-
-    std::string Saved(const std::string& file, std::function<void(TformDealerEditor&)> look)
-    {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnOK")});
-        return host->saved["W1"];
-    }
-
     static TLeverageUsePage& Show(TformDealerEditor& w)
     {
         w.SelectNode(kNode);
         TLeverageUsePage* page = PageOf(w);
         EXPECT_NE(page, nullptr);
         return *page;
-    }
-
-    // Focus on the control, then on the option tree: the exits run.
-    static void Leave(TformDealerEditor& w, vcl::TWinControl& control)
-    {
-        if (control.CanFocus())
-            control.SetFocus();
-        w.treeOptions->SetFocus();
-        win32ui::testing::PumpMessages();
     }
 
     static void Type(TformDealerEditor& w, vcl::TEdit& edit, const char* text)
@@ -132,13 +94,7 @@ TEST_F(LeverageUsePage, TheShortCheckGroupFollowsTheListsAndAnyAddedRecordEnable
                 EXPECT_FALSE(w.OptDealer()->Restricted);
                 TfrmClassesWithAllSecurs& frame = *(page.*c.frame);
                 if (c.security)
-                    RunModal(
-                        [&]
-                        {
-                            frame.bBtnClassAdd->Click();
-                            return INT_PTR(0);
-                        },
-                        {TypeInto("edtValue", "SBER"), Click("btnOk")});
+                    ClickModal(*frame.bBtnClassAdd, {TypeInto("edtValue", "SBER"), Click("btnOk")});
                 else
                     frame.bBtnClassAdd->Click();
                 EXPECT_TRUE(page.rGrpShort->Enabled());
@@ -331,21 +287,20 @@ TEST_F(LeverageUsePage, LeavingAListFrameReportsItsFirstFaultAndKeepsTheRecords)
 
 TEST_F(LeverageUsePage, AListTypedInTheMemoIsStoredSortedAndAllDisablesTheMemo)
 {
-    const std::string saved =
-        Saved("[GENERAL]\r\n[LimitAllowedSecurity]\r\nTQBR=SBER\r\n",
-              [&](TformDealerEditor& w)
-              {
-                  TLeverageUsePage& page = Show(w);
-                  TfrmClassesWithAllSecurs& frame = *page.frmLimitAllowedSecurity;
-                  frame.memSecurs->SetFocus();
-                  frame.memSecurs->SetText("LKOH;GAZP sber");
-                  frame.rGrpSecType->SetFocus();
-                  EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "GAZP, LKOH, sber");
-                  frame.rGrpSecType->SetItemIndex(0);
-                  EXPECT_FALSE(frame.memSecurs->Enabled());
-                  Leave(w, *frame.rGrpSecType);
-                  EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "<ALL>");
-              });
+    const std::string saved = Saved("[GENERAL]\r\n[LimitAllowedSecurity]\r\nTQBR=SBER\r\n",
+                                    [&](TformDealerEditor& w)
+                                    {
+                                        TLeverageUsePage& page = Show(w);
+                                        TfrmClassesWithAllSecurs& frame = *page.frmLimitAllowedSecurity;
+                                        frame.memSecurs->SetFocus();
+                                        frame.memSecurs->SetText("LKOH;GAZP sber");
+                                        frame.rGrpSecType->SetFocus();
+                                        EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "GAZP, LKOH, sber");
+                                        frame.rGrpSecType->SetItemIndex(0);
+                                        EXPECT_FALSE(frame.memSecurs->Enabled());
+                                        Leave(w, *frame.rGrpSecType);
+                                        EXPECT_EQ(w.OptDealer()->LimitAllowedSecurity[0]->list, "<ALL>");
+                                    });
     EXPECT_NE(saved.find("[LimitAllowedSecurity]\r\nTQBR=<ALL>"), std::string::npos) << saved;
 }
 
@@ -360,13 +315,7 @@ TEST_F(LeverageUsePage, TradingPeriodsAreShownByTheirTextsAndStoredByTheirNames)
             EXPECT_EQ(Column(grid), (std::vector<std::string>{Cp1251("Периоды"), Cp1251("Период закрытия")}));
             // "Открыта" twice: the panel refuses and stores nothing.
             for (int time = 0; time < 2; ++time)
-                RunModal(
-                    [&]
-                    {
-                        page.frmIgnoreShortPriceCheckPeriod->bBtnClassesAdd->Click();
-                        return INT_PTR(0);
-                    },
-                    {ChoosePeriod(0), Click("btnOk")});
+                ClickModal(*page.frmIgnoreShortPriceCheckPeriod->bBtnClassesAdd, {ChoosePeriod(0), Click("btnOk")});
             EXPECT_EQ(Column(grid), (std::vector<std::string>{Cp1251("Период"), Cp1251("Открыта"), Cp1251("Открыта"),
                                                               Cp1251("Период закрытия")}));
             ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: Открыта"));

@@ -2,6 +2,7 @@
 // tags, order prices and the cross-trade classes with their securities.
 #include <gtest/gtest.h>
 
+#include "PageSteps.h"
 #include "PagesFixture.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "win32ui/Input.h"
@@ -87,8 +88,8 @@ TEST_F(OtherOptionsPageTest, TheManagerBoxIsOnlyForAListOfProhibitedClients)
 
 TEST_F(OtherOptionsPageTest, ASemicolonIsRefusedAndNothingIsStored)
 {
-    for (vcl::TMemo* memo : {others->memIgnoreCheckClients, others->memClientsPifProhibited,
-                             others->memTrdAccsWithCashSettlementOnly})
+    for (vcl::TMemo* memo :
+         {others->memIgnoreCheckClients, others->memClientsPifProhibited, others->memTrdAccsWithCashSettlementOnly})
     {
         SCOPED_TRACE(memo->Name());
         model->IgnoreChecksClients = "K1";
@@ -164,13 +165,7 @@ TEST_F(OtherOptionsPageTest, AnAddedTagIsUpperCasedInItsSortedPlace)
     AddTag("ZZ", "C2");
     others->FillOthers();
     others->strGrdBoardTag->SetFocus();
-    RunModal(
-        [&]
-        {
-            others->bBtnBoardTagAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "ab"), Click("btnOk")});
+    ClickModal(*others->bBtnBoardTagAdd, {TypeInto("edtValue", "ab"), Click("btnOk")});
     EXPECT_EQ(Rows(*others->strGrdBoardTag),
               (std::vector<std::string>{Cp1251("[Тег расчётов|Список классов]"), "AA|C1", "AB|", "ZZ|C2"}));
     EXPECT_EQ(others->strGrdBoardTag->Row(), 2);
@@ -186,8 +181,8 @@ TEST_F(OtherOptionsPageTest, BoardTagKeysMoveBetweenTagAndClassesAndUndoAnEmptyR
     vcl::TStringGrid& grid = *others->strGrdBoardTag;
     const auto press = [&](UINT vk)
     {
-        const HWND target = grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Handle()
-                                                                                 : grid.Handle();
+        const HWND target =
+            grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Handle() : grid.Handle();
         win32ui::input::PressKey(target, vk);
         win32ui::testing::PumpMessages();
     };
@@ -322,8 +317,7 @@ TEST_F(OtherOptionsPageTest, AClassWithoutSecuritiesIsToldWhenTheOrderPricesAreL
     host->classChoice = "EQBR";
     others->bBtnPriceOrderForAddClick(nullptr);
     ASSERT_EQ(model->OrderPriceFor.size(), 1u);
-    EXPECT_EQ(Rows(*others->strGrdPriceOrderFor),
-              (std::vector<std::string>{Cp1251("[Классы]"), "EQBR"}));
+    EXPECT_EQ(Rows(*others->strGrdPriceOrderFor), (std::vector<std::string>{Cp1251("[Классы]"), "EQBR"}));
     // A class listed already is added again.
     others->bBtnPriceOrderForAddClick(nullptr);
     EXPECT_EQ(model->OrderPriceFor.size(), 2u);

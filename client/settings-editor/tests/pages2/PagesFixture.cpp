@@ -20,11 +20,9 @@ const vcl::FormRow kPagesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPagesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(grdRule)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsOthers)
-VCL_FIELD(tsClasses)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -35,26 +33,13 @@ TPagesTestForm::TPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PagesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     ASSERT_TRUE(StartPageHost(*host, {"C1", "C2", "EQBR", "SPBFUT"}));
     // The recording window's tree reaches the classes node, as the editing
     // window's does.
     GrowOptionTree(TClassesPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
-    form = std::make_unique<TPagesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void PagesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void PagesTest::Mount()
@@ -78,11 +63,6 @@ void PagesTest::ShowClasses()
     win32ui::testing::PumpMessages();
 }
 
-void PagesTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
-}
-
 void PagesTest::TypeAndLeave(vcl::TMemo& memo, const std::string& text)
 {
     memo.SetFocus();
@@ -95,11 +75,6 @@ void PagesTest::ClickOn(vcl::TWinControl& control)
 {
     win32ui::input::Click(control.Handle());
     win32ui::testing::PumpMessages();
-}
-
-std::vector<std::string> PagesTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 void PagesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

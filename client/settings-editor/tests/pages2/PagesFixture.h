@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/DialogFixture.h"
+#include "PageFormFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
-#include "pages/securities/ClassesPage.h"
 #include "pages/general/OtherOptionsPage.h"
+#include "pages/securities/ClassesPage.h"
 #include "vcl/ComCtrls.h"
 
 namespace scrivel::testing
@@ -28,39 +28,27 @@ public:
     explicit TPagesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TStringGrid* grdRule = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsOthers = nullptr;
-    vcl::TTabSheet* tsClasses = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
-class PagesTest : public DialogTest
+class PagesTest : public PageFormTest<TPagesTestForm>
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The pages made afresh on the model as it is now.
     void Mount();
     void ShowOthers();
     void ShowClasses();
-    // The focus on the control, then away to the edit: its exit chain runs.
-    void Leave(vcl::TWinControl& control);
     void TypeAndLeave(vcl::TMemo& memo, const std::string& text);
     // A left click on the control's centre, as a person gives it.
     static void ClickOn(vcl::TWinControl& control);
 
-    // The grid's rows, one "a|b" text per row; the title row first as
-    // "[...]" when fixed, "(...)" when not.
-    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
     // Puts the texts into the grid's data rows under a fixed title row.
     static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows);
-    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
 
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<TPagesTestForm> form;
-    std::unique_ptr<TOptDealer> model;
     TOtherOptionsPage* others = nullptr;
     TClassesPage* classes = nullptr;
 };

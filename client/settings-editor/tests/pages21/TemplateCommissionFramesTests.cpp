@@ -9,15 +9,15 @@
 
 #include "../pages5/TemplatesFixture.h"
 #include "dialogs/Dialogs.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/InstrumentValueFrames.h"
 #include "frames/classes/ClassListFrames.h"
 #include "frames/classes/ClassValueFrames.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
 #include "frames/commission/CommissionCurrencyFrames.h"
-#include "frames/InstrumentValueFrames.h"
-#include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "frames/commission/RepoCommissionFrames.h"
-#include "frames/lists/TagFrames.h"
 #include "frames/commission/VolumeBasedCommission.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
+#include "frames/lists/TagFrames.h"
 #include "model/CommissionScales.h"
 #include "model/MemIniFile.h"
 #include "model/SectionIo.h"
@@ -65,31 +65,19 @@ class TemplateCommissionFramesTest : public TemplatesTest
 protected:
     TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
 
-    // The model written as the saved file and read back by the editor's
-    // reader.
-    std::unique_ptr<TOptDealer> ReadBack() const
+    // The templates loaded, T1 selected and the tags of its multi-currency
+    // position shown.
+    TfrmTagWithMemo& MultiCurrencyTagsOfT1()
     {
-        TMemIniFileEx file("");
-        vcl::TStringList none;
-        EXPECT_TRUE(WriteOptDealer(file, *model, none));
-        auto back = std::make_unique<TOptDealer>();
-        AnsiString limitKinds;
-        BeginLoadingMode();
-        ReadAllSections(file, *back, limitKinds);
-        EndLoadingMode();
-        return back;
+        Load(kTemplates, 0);
+        Select("T1");
+        page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
+        win32ui::testing::PumpMessages();
+        return *page->frmTemplateAddMultiCurrencyTags;
     }
     static TDEClient* TemplateOf(TOptDealer& dealer, const char* code)
     {
         return dealer.FastTemplateGeneral ? dealer.FastTemplateGeneral->FindByCode(code) : nullptr;
-    }
-    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows)
-    {
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        grid.SetFixedRows(1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
     }
     // The first data row's code, empty without data rows.
     static std::string FirstRow(const vcl::TStringGrid& grid)
@@ -100,7 +88,7 @@ protected:
     {
         std::vector<std::string> out;
         std::size_t from = 0;
-        for (std::size_t at = lines.find('|'); ; at = lines.find('|', from))
+        for (std::size_t at = lines.find('|');; at = lines.find('|', from))
         {
             out.push_back(lines.substr(from, at == std::string::npos ? std::string::npos : at - from));
             if (at == std::string::npos)
@@ -150,27 +138,30 @@ TEST_F(TemplateCommissionFramesTest, EachFrameShowsTheSelectedTemplatesListsAndF
     const Case cases[] = {
         {"least quantity", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateMinOrderQuantity->strClasses); },
          "TQBR", ""},
-        {"least volume", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateMinOrderVolume->strClasses); },
-         "SPBFUT", ""},
+        {"least volume", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateMinOrderVolume->strClasses); }, "SPBFUT",
+         ""},
         {"currency positions", [](TTemplatesPage& p) { return Lines(p.memTemplateCurrBoards->Lines()); }, "SPBFUT|TQBR",
          ""},
-        {"tags", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateAddMultiCurrencyTags->strGrdTagBoards); },
-         "TG", ""},
-        {"tag classes", [](TTemplatesPage& p) { return std::string(p.frmTemplateAddMultiCurrencyTags->memParam->Text()); },
-         "TQBR", ""},
-        {"base asset", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateFutComisOnBase->strGrid); },
-         "SPBFUT", ""},
+        {"tags", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateAddMultiCurrencyTags->strGrdTagBoards); }, "TG",
+         ""},
+        {"tag classes",
+         [](TTemplatesPage& p) { return std::string(p.frmTemplateAddMultiCurrencyTags->memParam->Text()); }, "TQBR",
+         ""},
+        {"base asset", [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateFutComisOnBase->strGrid); }, "SPBFUT", ""},
         {"without TS commission",
          [](TTemplatesPage& p) { return Joined(*p.frmClassesWithoutTSCommissionTemplate->BoundList()); }, "TQBR", ""},
         {"write-off currency",
          [](TTemplatesPage& p)
-         { return std::string(p.frmTemplateCommissionWriteOffCurrency->cBoxWithinAvailableCurrencyBalance->Checked() ? "on" : ""); },
+         {
+             return std::string(
+                 p.frmTemplateCommissionWriteOffCurrency->cBoxWithinAvailableCurrencyBalance->Checked() ? "on" : "");
+         },
          "on", ""},
         {"REPO commission", [](TTemplatesPage& p) { return FirstRow(*p.frmRepoPerDayCommissionTemplate->strGrdRates); },
          "TQBR", ""},
         {"allowed counterparties",
-         [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateAllowedPartnersAndSettleCodes->strGrdClasses); },
-         "TQBR", ""},
+         [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateAllowedPartnersAndSettleCodes->strGrdClasses); }, "TQBR",
+         ""},
         {"prohibited counterparties",
          [](TTemplatesPage& p) { return FirstRow(*p.frmTemplateProhibitedPartnersAndSettleCodes->strGrdClasses); },
          "SPBFUT", ""},
@@ -207,14 +198,18 @@ TEST_F(TemplateCommissionFramesTest, LeastOrderQuantityAndVolumeAreCheckedAndSto
         const char* name;
         bool volume;
         std::vector<std::vector<const char*>> rows;
-        const char* message; // empty: stored
+        const char* message;  // empty: stored
         const char* quantity; // the lists read back
         const char* orderVolume;
     };
     const Case cases[] = {
         {"quantity of an unknown class", false, {{"XXXX", "5"}}, "XXXX", "TQBR=5", "SPBFUT=1000 USD"},
-        {"quantity of a repeated class", false, {{"TQBR", "5"}, {"TQBR", "7"}}, "Повторение значения: TQBR",
-         "TQBR=5", "SPBFUT=1000 USD"},
+        {"quantity of a repeated class",
+         false,
+         {{"TQBR", "5"}, {"TQBR", "7"}},
+         "Повторение значения: TQBR",
+         "TQBR=5",
+         "SPBFUT=1000 USD"},
         {"quantity", false, {{"SPBFUT", "3"}, {"TQBR", "8"}}, "", "SPBFUT=3,TQBR=8", "SPBFUT=1000 USD"},
         {"volume in a currency", true, {{"TQBR", "250", "CNY"}}, "", "SPBFUT=3,TQBR=8", "TQBR=250 CNY"},
     };
@@ -285,8 +280,13 @@ TEST_F(TemplateCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSort
     };
     const Case cases[] = {
         {"two assets", {{"SI", "10"}, {"BR", "2.5"}}, "", "BR_FuturesComission=2.5|SI_FuturesComission=10"},
-        {"not a number", {{"SI", "1x"}}, "Неверное значение процента: 1x", "BR_FuturesComission=2.5|SI_FuturesComission=10"},
-        {"a repeated asset", {{"SI", "1"}, {"SI", "2"}}, "Повторение значения: SI",
+        {"not a number",
+         {{"SI", "1x"}},
+         "Неверное значение процента: 1x",
+         "BR_FuturesComission=2.5|SI_FuturesComission=10"},
+        {"a repeated asset",
+         {{"SI", "1"}, {"SI", "2"}},
+         "Повторение значения: SI",
          "BR_FuturesComission=2.5|SI_FuturesComission=10"},
         {"a long code is cut", {{"ABCDEFGHIJKLMN", "3"}}, "", "ABCDEFGHIJKL_FuturesComission=3"},
     };
@@ -300,7 +300,8 @@ TEST_F(TemplateCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSort
         if (*c.message != 0)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
         Leave(*page->frmTemplateFutComisOnBase);
-        EXPECT_EQ(SelectedNodes(), *c.message != 0 ? std::vector<int>{TTemplatesPage::kCommissionNode} : std::vector<int>{});
+        EXPECT_EQ(SelectedNodes(),
+                  *c.message != 0 ? std::vector<int>{TTemplatesPage::kCommissionNode} : std::vector<int>{});
         // The saved section's base-asset lines.
         std::string lines;
         for (const std::string& line : Split(Section("clT1_Client_Template")))
@@ -315,11 +316,7 @@ TEST_F(TemplateCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSort
 
 TEST_F(TemplateCommissionFramesTest, ATagsClassesComeFromTheMemoAndEmptyTagsAreDropped)
 {
-    Load(kTemplates, 0);
-    Select("T1");
-    page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
-    win32ui::testing::PumpMessages();
-    TfrmTagWithMemo& tags = *page->frmTemplateAddMultiCurrencyTags;
+    TfrmTagWithMemo& tags = MultiCurrencyTagsOfT1();
     vcl::TStringGrid& grid = *tags.strGrdTagBoards;
     tags.memParam->SetFocus();
     tags.memParam->SetText("SPBFUT,\r\nTQBR CETS");
@@ -351,15 +348,16 @@ TEST_F(TemplateCommissionFramesTest, ATagsClassesComeFromTheMemoAndEmptyTagsAreD
 
 TEST_F(TemplateCommissionFramesTest, ATagAddedOrDeletedChangesOnlyTheSelectedTemplate)
 {
-    Load(kTemplates, 0);
-    Select("T1");
-    page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateMultiCurrency);
-    win32ui::testing::PumpMessages();
-    TfrmTagWithMemo& tags = *page->frmTemplateAddMultiCurrencyTags;
+    TfrmTagWithMemo& tags = MultiCurrencyTagsOfT1();
     vcl::TStringGrid& grid = *tags.strGrdTagBoards;
     // The new tag is asked, put in code order and selected, its memo open.
-    RunModal([&] { tags.bBtnTagBoardsAdd->OnClick(tags.bBtnTagBoardsAdd); return INT_PTR(0); },
-             {TypeInto("edtValue", "ab1"), Click("btnOk")});
+    RunModal(
+        [&]
+        {
+            tags.bBtnTagBoardsAdd->OnClick(tags.bBtnTagBoardsAdd);
+            return INT_PTR(0);
+        },
+        {TypeInto("edtValue", "ab1"), Click("btnOk")});
     EXPECT_EQ(FirstRow(grid), "AB1");
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_TRUE(tags.memParam->Enabled());

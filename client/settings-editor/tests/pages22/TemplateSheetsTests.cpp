@@ -10,13 +10,13 @@
 #include "../pages5/TemplatesFixture.h"
 #include "PageSteps.h"
 #include "dialogs/Dialogs.h"
-#include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/EnumeratedColumnFrames.h"
+#include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/KeyToListFrames.h"
 #include "frames/lists/LimitKindFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
 #include "frames/lists/SetsOfInstruments.h"
-#include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/TagFrames.h"
 #include "model/InstrumentSets.h"
 #include "model/MemIniFile.h"
@@ -96,19 +96,6 @@ protected:
                 return m.get();
         return nullptr;
     }
-    // The model written as the saved file and that file read again.
-    std::unique_ptr<TOptDealer> ReadBack() const
-    {
-        TMemIniFileEx file("");
-        vcl::TStringList none;
-        EXPECT_TRUE(WriteOptDealer(file, *model, none));
-        auto back = std::make_unique<TOptDealer>();
-        AnsiString limitKinds;
-        BeginLoadingMode();
-        ReadAllSections(file, *back, limitKinds);
-        EndLoadingMode();
-        return back;
-    }
     static const TDEClientMargin* RecordIn(const TOptDealer& dealer, const std::string& code)
     {
         for (const auto& m : dealer.TemplateMargins)
@@ -142,7 +129,10 @@ TEST_F(TemplateSheetsTest, SecurityWeightsAreCheckedRowByRowThenForRepeats)
          {{"GAZP", "1.5", "1", "", "", ""}, {"SBER", "0.5", "2", "", "", "101"}},
          "Имеются недопустимые значения по бумаге SBER\rОшибка: Недопустимая величина % отклонения дисконта",
          2},
-        {"repeated code", {{"SBER", "0.5", "2", "", "", ""}, {"SBER", "2", "2", "", "", ""}}, "Повторение значения: SBER", 2},
+        {"repeated code",
+         {{"SBER", "0.5", "2", "", "", ""}, {"SBER", "2", "2", "", "", ""}},
+         "Повторение значения: SBER",
+         2},
     };
     for (const Case& c : cases)
     {

@@ -23,9 +23,9 @@ const vcl::FormRow kClientsTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TClientsTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsClients)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "ClientsTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -36,27 +36,14 @@ TClientsTestForm::TClientsTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void ClientsPageTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     host->delimiter = '|';
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
     GrowOptionTree(TClientsPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
     model->CheckClient = true;
-    form = std::make_unique<TClientsTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void ClientsPageTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void ClientsPageTest::Mount()
@@ -98,11 +85,6 @@ void ClientsPageTest::Select(const std::string& code)
             return;
         }
     ADD_FAILURE() << "no row " << code;
-}
-
-void ClientsPageTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
 }
 
 void ClientsPageTest::Press(vcl::TStringGrid& grid, UINT vk)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/DialogFixture.h"
+#include "PageFormFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
@@ -26,16 +26,15 @@ public:
     explicit TClientsTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsClients = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "ClientsTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
-class ClientsPageTest : public DialogTest
+class ClientsPageTest : public PageFormTest<TClientsTestForm>
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The page made afresh on the model as it is now.
     void Mount();
@@ -44,8 +43,6 @@ protected:
     TDEClient& AddTemplate(const std::string& code, std::initializer_list<const char*> clients = {});
     // The row of the code selected, as a click would.
     void Select(const std::string& code);
-    // The focus on the control, then away to the edit: its exit chain runs.
-    void Leave(vcl::TWinControl& control);
     // A key pressed where it lands: the open cell editor, else the grid.
     static void Press(vcl::TStringGrid& grid, UINT vk);
     // The cell's editor opened with the text in it.
@@ -56,11 +53,7 @@ protected:
     bool HasSection(const std::string& name) const;
     // The grid's rows, one "a|b" text per row.
     static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
-    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
 
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<TClientsTestForm> form;
-    std::unique_ptr<TOptDealer> model;
     TClientsPage* page = nullptr;
 };
 

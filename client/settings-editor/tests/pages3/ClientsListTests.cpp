@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientsFixture.h"
+#include "PageSteps.h"
 #include "model/ClientIndex.h"
 #include "model/Indexes.h"
 #include "win32ui/Input.h"
@@ -25,13 +26,7 @@ class ClientsListTest : public ClientsPageTest
 protected:
     void AddThroughButton(const std::string& code)
     {
-        RunModal(
-            [&]
-            {
-                page->bBtnClientsAdd->Click();
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", code), Click("btnOk")});
+        ClickModal(*page->bBtnClientsAdd, {TypeInto("edtValue", code), Click("btnOk")});
         win32ui::testing::PumpMessages();
     }
 };
@@ -145,8 +140,8 @@ TEST_F(ClientsListTest, ARepeatedRenameKeepsTheEditOpen)
     for (LANGID language : {kRussian, kEnglish})
     {
         UseLanguage(language);
-        ExpectMessageBox(IDOK, "",
-                         language == kRussian ? Cp1251("Код клиента A уже существует!") : "Client code A already exists!");
+        ExpectMessageBox(
+            IDOK, "", language == kRussian ? Cp1251("Код клиента A уже существует!") : "Client code A already exists!");
         Press(grid, VK_RETURN);
         EXPECT_TRUE(grid.EditorMode());
         EXPECT_EQ(model->FastClientGeneral->FindByCode("B")->Code.str(), "B");
@@ -276,8 +271,8 @@ TEST_F(ClientsImportTest, LinesLinkTheirClientsAndCountWhatMoved)
          "следующие клиенты: X;Y",
          "A", ""},
         {"a new and a moved client; lines without a code are no lines", "B = T1\r\n=T2\r\nA=T2\r\nnothing\r\n",
-         "Всего обработано 2 клиентов.\rВключены в шаблоны 1 клиентов.\rПереведены в другие шаблоны 1 клиентов.",
-         "B", "A"},
+         "Всего обработано 2 клиентов.\rВключены в шаблоны 1 клиентов.\rПереведены в другие шаблоны 1 клиентов.", "B",
+         "A"},
     };
     for (const Case& c : cases)
     {

@@ -22,11 +22,9 @@ const vcl::FormRow kPeopleTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPeopleTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsSubst)
-VCL_FIELD(tsSubBrokers)
-VCL_FIELD(tsUsers)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PeopleTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -37,26 +35,13 @@ TPeopleTestForm::TPeopleTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PeopleTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     host->delimiter = '|';
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
     GrowOptionTree(TSubBrokersPage::kNode + 1);
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
-    form = std::make_unique<TPeopleTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void PeopleTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void PeopleTest::MountSubst()
@@ -87,21 +72,6 @@ void PeopleTest::MountUsers()
         users->FillUsersPage();
     form->pcPages->SetActivePage(form->tsUsers);
     win32ui::testing::PumpMessages();
-}
-
-void PeopleTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
-}
-
-void PeopleTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
-{
-    TypeAndLeaveControl(edit, text, *form->edtOther);
-}
-
-std::vector<std::string> PeopleTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 void PeopleTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)

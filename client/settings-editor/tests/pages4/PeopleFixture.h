@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/DialogFixture.h"
+#include "PageFormFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
@@ -30,40 +30,27 @@ public:
     explicit TPeopleTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsSubst = nullptr;
-    vcl::TTabSheet* tsSubBrokers = nullptr;
-    vcl::TTabSheet* tsUsers = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PeopleTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
-class PeopleTest : public DialogTest
+class PeopleTest : public PageFormTest<TPeopleTestForm>
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The page made on the model (shown anew from it when made before),
     // its sheet shown.
     void MountSubst();
     void MountSubBrokers();
     void MountUsers();
-    // The focus on the control, then away to the edit: its exit chain runs.
-    void Leave(vcl::TWinControl& control);
-    void TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text);
 
-    // The grid's rows, one "a|b" text per row; the title row first as
-    // "[...]" when fixed, "(...)" when not.
-    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
     static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows);
-    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
     // One section of the model as the editor saves it, lines joined by "|"
     // (empty when the section is not written).
     std::string Saved(const std::string& section) const;
 
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<TPeopleTestForm> form;
-    std::unique_ptr<TOptDealer> model;
     TClientSubstPage* subst = nullptr;
     TSubBrokersPage* subBrokers = nullptr;
     TUsersPage* users = nullptr;

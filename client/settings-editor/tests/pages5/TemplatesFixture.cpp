@@ -23,9 +23,9 @@ const vcl::FormRow kTemplatesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TTemplatesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsTemplates)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "TemplatesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -36,23 +36,10 @@ TTemplatesTestForm::TTemplatesTestForm(vcl::TComponent* owner) : vcl::TForm(owne
 
 void TemplatesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     host->delimiter = '|';
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
-    form = std::make_unique<TTemplatesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void TemplatesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void TemplatesTest::Load(const std::vector<std::string>& lines, int kind)
@@ -68,10 +55,7 @@ void TemplatesTest::Load(const std::vector<std::string>& lines, int kind)
     delete page;
     page = nullptr;
     model = std::make_unique<TOptDealer>();
-    AnsiString limitKinds;
-    BeginLoadingMode();
-    ReadAllSections(file, *model, limitKinds);
-    EndLoadingMode();
+    ReadWholeFile(file, *model);
     page = MountTemplatesPage(form->tsTemplates, *model, kind);
     win32ui::testing::PumpMessages();
 }
@@ -87,11 +71,6 @@ void TemplatesTest::Select(const std::string& code)
             return;
         }
     ADD_FAILURE() << "no template " << code;
-}
-
-void TemplatesTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
 }
 
 void TemplatesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)

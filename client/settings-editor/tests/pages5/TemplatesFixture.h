@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/DialogFixture.h"
+#include "PageFormFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
@@ -26,32 +26,29 @@ public:
     explicit TTemplatesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsTemplates = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "TemplatesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
-class TemplatesTest : public DialogTest
+class TemplatesTest : public PageFormTest<TTemplatesTestForm>
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The library read from the lines (UTF-8 here), the page mounted on it
     // for the kind.
     void Load(const std::vector<std::string>& lines, int kind);
     // The template row of the code selected.
     void Select(const std::string& code);
-    // The focus on the control, then away to the edit: its exit chain runs.
-    void Leave(vcl::TWinControl& control);
     void TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text);
     // The model written as the saved file: a section's lines joined by "|"
     // ("-" when the file has no such section).
     std::string Section(const std::string& name) const;
+    // The model written as the saved file and read back by the editor's
+    // reader.
+    std::unique_ptr<TOptDealer> ReadBack() const { return WrittenAndReadBack(*model); }
 
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<TTemplatesTestForm> form;
-    std::unique_ptr<TOptDealer> model;
     TTemplatesPage* page = nullptr;
 };
 

@@ -3,12 +3,13 @@
 // lending types of single clients; what reaches the settings file.
 #include <gtest/gtest.h>
 
-#include "PricesFixture.h"
+#include "PageSteps.h"
+#include "PricePagesFixture.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/lists/KeyToListFrames.h"
 #include "frames/lists/SecurityDiscountsFrame.h"
-#include "pages/clients/CreditLagPage.h"
 #include "model/SectionIo.h"
+#include "pages/clients/CreditLagPage.h"
 #include "utils/GridEditing.h"
 #include "vcl/testing/FormKit.h"
 
@@ -22,19 +23,9 @@ namespace scrivel::testing
 namespace
 {
 
-class CreditLagPageTest : public PricesTest
+class CreditLagPageTest : public CreditLagTest
 {
 protected:
-    TCreditLagPage& Mount()
-    {
-        if (page == nullptr)
-            page = MountCreditLagPage(form->tsLending, *model);
-        page->Bind(*model);
-        page->FillCreditLagPage();
-        form->pcPages->SetActivePage(form->tsLending);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
     // The edit given the text and left: its exit check runs.
     void LeaveWithText(TEdit& edit, const std::string& text)
     {
@@ -44,16 +35,8 @@ protected:
     }
     void AddClient(const std::string& code)
     {
-        RunModal(
-            [&]
-            {
-                page->bBtnClientLagAdd->Click();
-                return INT_PTR(0);
-            },
-            {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
+        ClickModal(*page->bBtnClientLagAdd, {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
     }
-
-    TCreditLagPage* page = nullptr;
 };
 
 struct SwitchRow
@@ -64,7 +47,7 @@ struct SwitchRow
 };
 
 const SwitchRow kSwitchRows[] = {
-#define CREDIT_SWITCH(control, field, fallback, effect, russian, english)                                             \
+#define CREDIT_SWITCH(control, field, fallback, effect, russian, english)                                              \
     {&TCreditLagPage::control, &TOptDealer::field, fallback},
 #include "pages/clients/CreditLagSwitches.def"
 };
@@ -167,13 +150,15 @@ const EditCase kEditCases[] = {
      "Недопустимое значение 5. Значение должно быть в диапазоне от 10 до 100", &TOptDealer::ThresMarginCoeff, 50, 50},
     {"threshold empty", &TCreditLagPage::edtThresMarginCoeff, "", "", &TOptDealer::ThresMarginCoeff, 50, 100},
     {"threshold taken", &TCreditLagPage::edtThresMarginCoeff, "12.5", "", &TOptDealer::ThresMarginCoeff, 50, 12.5},
-    {"volatility up", &TCreditLagPage::edtVolUpScenarios, "1000", "", &TOptDealer::VolatilityChangeScenarios1, 50, 1000},
+    {"volatility up", &TCreditLagPage::edtVolUpScenarios, "1000", "", &TOptDealer::VolatilityChangeScenarios1, 50,
+     1000},
     {"volatility down above range", &TCreditLagPage::edtVolDownScenarios, "101",
-     "Недопустимое значение 101. Значение должно быть в диапазоне от 0 до 100",
-     &TOptDealer::VolatilityChangeScenarios2, 50, 50},
+     "Недопустимое значение 101. Значение должно быть в диапазоне от 0 до 100", &TOptDealer::VolatilityChangeScenarios2,
+     50, 50},
     {"share no number", &TCreditLagPage::edtMaxSecurityAssetPercent, "1.2.3",
      "Недопустимый формат максимальной доли бумаг", &TOptDealer::MaxSecurityAssetPercent, 50, 50},
-    {"share taken", &TCreditLagPage::edtMaxSecurityAssetPercent, "70", "", &TOptDealer::MaxSecurityAssetPercent, 50, 70},
+    {"share taken", &TCreditLagPage::edtMaxSecurityAssetPercent, "70", "", &TOptDealer::MaxSecurityAssetPercent, 50,
+     70},
     {"min discount above 1", &TCreditLagPage::edtMinDiscRateLong, "1.5",
      "Недопустимый формат корректировки минимального дисконта", &TOptDealer::MinDiscRateLong, 0.5, 0.5},
     {"min discount empty", &TCreditLagPage::edtMinDiscRateShort, "",

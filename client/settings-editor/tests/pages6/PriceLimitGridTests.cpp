@@ -2,6 +2,7 @@
 // collection takes back or refuses.
 #include <gtest/gtest.h>
 
+#include "PriceLimitRows.h"
 #include "PricesFixture.h"
 #include "frames/GridFrame.h"
 #include "pages/PriceLimitGrid.h"
@@ -16,14 +17,7 @@ namespace
 class PriceLimitGridTest : public PricesTest
 {
 protected:
-    static TPriceLimitRow Row(const char* code, double value, int middle)
-    {
-        TPriceLimitRow row;
-        row.code = code;
-        row.value = value;
-        row.middle = middle;
-        return row;
-    }
+    static TPriceLimitRow Row(const char* code, double value, int middle) { return PriceLimitRow(code, value, middle); }
     static std::vector<std::string> Dump(const TPriceLimitList& list)
     {
         std::vector<std::string> rows;
@@ -89,13 +83,15 @@ struct CollectCase
 };
 
 const CollectCase kCollectCases[] = {
-    {"rows sorted, blank codes skipped", true,
+    {"rows sorted, blank codes skipped",
+     true,
      {{"TQBR", "1.5"}, {"  ", "7"}, {"EQBR", "-2"}},
      "",
      0,
      0,
      {"EQBR=-2.0/1", "TQBR=1.50/-1"}},
-    {"security codes unchecked and cut", false,
+    {"security codes unchecked and cut",
+     false,
      {{"XXXXXXXXXXXXXXXXXXXXYYY", "1"}},
      "",
      0,

@@ -4,7 +4,9 @@
 // the two flags and the reference prices; what reaches the settings file.
 #include <gtest/gtest.h>
 
-#include "PricesFixture.h"
+#include "PageSteps.h"
+#include "PriceLimitRows.h"
+#include "PricePagesFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "pages/limits/PriceLimitPage.h"
@@ -20,32 +22,12 @@ namespace scrivel::testing
 namespace
 {
 
-class PriceLimitPageTest : public PricesTest
+class PriceLimitPageTest : public PriceLimitTest
 {
 protected:
-    TPriceLimitPage& Mount(int softMode = 0)
-    {
-        // A later mount binds the page made first anew, as the window's
-        // sheet loader does after a load.
-        soft = softMode;
-        if (page == nullptr)
-        {
-            page = MountPriceLimitPage(form->tsPrices, *model);
-            page->SoftModeSource = [this] { return soft; };
-        }
-        page->Bind(*model);
-        page->FillPriceLimitPage();
-        form->pcPages->SetActivePage(form->tsPrices);
-        win32ui::testing::PumpMessages();
-        return *page;
-    }
     static TPriceLimitRow Row(const char* code, double value, int middle = -1)
     {
-        TPriceLimitRow row;
-        row.code = code;
-        row.value = value;
-        row.middle = middle;
-        return row;
+        return PriceLimitRow(code, value, middle);
     }
     static std::vector<std::string> Codes(const TPriceLimitList* list)
     {
@@ -62,9 +44,6 @@ protected:
         SetRows(*frame.strGrid, rows);
         FocusOther();
     }
-
-    int soft = 0;
-    TPriceLimitPage* page = nullptr;
 };
 
 TEST_F(PriceLimitPageTest, ClassAddShowsTheTitlesAndACancelledPickerOrANoAddsNothing)
@@ -102,25 +81,13 @@ TEST_F(PriceLimitPageTest, ASecurityAddAsksTheCode)
 {
     Mount();
     TfrmMiddlePrice& frame = *page->frmMiddlePriceSecPriceLimit;
-    RunModal(
-        [&]
-        {
-            frame.bBtnAdd->Click();
-            return INT_PTR(0);
-        },
-        {vcl::testing::TypeInto("edtValue", "SBER"), vcl::testing::Click("btnOk")});
+    ClickModal(*frame.bBtnAdd, {vcl::testing::TypeInto("edtValue", "SBER"), vcl::testing::Click("btnOk")});
     ASSERT_EQ(frame.strGrid->RowCount(), 2);
     EXPECT_EQ(Rows(*frame.strGrid)[0], Cp1251("[Инструмент|Отклонение от цены, %|Тип отклонения]"));
     FocusOther();
     EXPECT_EQ(Codes(model->GetSecPriceLimit(0)), (std::vector<std::string>{"SBER"}));
 
-    RunModal(
-        [&]
-        {
-            frame.bBtnAdd->Click();
-            return INT_PTR(0);
-        },
-        {vcl::testing::Click("btnOk")});
+    ClickModal(*frame.bBtnAdd, {vcl::testing::Click("btnOk")});
     EXPECT_EQ(frame.strGrid->RowCount(), 2);
 }
 
@@ -267,7 +234,12 @@ const BoardCase kBoardCases[] = {
     {"empty exporter", true, {{"TQBR", "EQBR"}, {"SMAL", ""}}, "Имеется недопустимый класс ()", 1, 2, "OLD=EQBR"},
     {"repeated importer", false, {{"TQBR", "EQBR"}, {"TQBR", "SMAL"}}, "Повторение значения: TQBR", 0, 2, "OLD=EQBR"},
     {"blank importer dropped", false, {{"TQBR", "EQBR, SMAL"}, {" ", "XXXX"}}, "", 0, 0, "TQBR=EQBR, SMAL"},
-    {"trading modes taken", true, {{"TQBR", "EQBR"}, {"", ""}, {"EQBR", "TQBR,SMAL"}}, "", 0, 0,
+    {"trading modes taken",
+     true,
+     {{"TQBR", "EQBR"}, {"", ""}, {"EQBR", "TQBR,SMAL"}},
+     "",
+     0,
+     0,
      "TQBR=EQBR|EQBR=TQBR,SMAL"},
 };
 

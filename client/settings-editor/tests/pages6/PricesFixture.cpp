@@ -5,12 +5,12 @@
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
-#include "writer/WriteOptDealer.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
 #include "win32ui/Input.h"
 #include "window/DealerEditor.h"
+#include "writer/WriteOptDealer.h"
 
 namespace scrivel::testing
 {
@@ -33,11 +33,9 @@ void ShowSheetsOf(vcl::TControl& control)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TPricesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(grdLimits)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsPrices)
-VCL_FIELD(tsLending)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "PricesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -48,9 +46,7 @@ TPricesTestForm::TPricesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void PricesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
-    host = std::make_unique<RecordingHost>();
+    PageFormTest::SetUp();
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "EQBR", "SMAL", "SPBFUT"}));
     // The recording window's tree reaches every node, as the editing
     // window's does.
@@ -58,19 +54,8 @@ void PricesTest::SetUp()
     SelectedNodes().clear();
     model = std::make_unique<TOptDealer>();
     model->SetDefaults();
-    form = std::make_unique<TPricesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
+    ShowForm();
     win32ui::ClearMessageBoxLog();
-}
-
-void PricesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
 }
 
 void PricesTest::Enter(vcl::TWinControl& control)
@@ -123,11 +108,6 @@ void PricesTest::TypeInCell(vcl::TStringGrid& grid, int col, int row, const std:
     ASSERT_NE(grid.InplaceEditor(), nullptr);
     win32ui::input::Type(grid.InplaceEditor()->Handle(), cp1251);
     win32ui::testing::PumpMessages();
-}
-
-std::vector<std::string> PricesTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 void PricesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
@@ -183,10 +163,7 @@ std::unique_ptr<TOptDealer> PricesTest::ReadBack(const TOptDealer& dealer)
     lines.SetText(Written(dealer));
     file.ParseLines(lines);
     auto back = std::make_unique<TOptDealer>();
-    AnsiString limitKinds;
-    BeginLoadingMode();
-    ReadAllSections(file, *back, limitKinds);
-    EndLoadingMode();
+    ReadWholeFile(file, *back);
     return back;
 }
 

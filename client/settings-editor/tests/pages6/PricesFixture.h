@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/DialogFixture.h"
+#include "PageFormFixture.h"
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
@@ -27,18 +27,15 @@ public:
     explicit TPricesTestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtOther = nullptr;
-    vcl::TStringGrid* grdLimits = nullptr;
-    vcl::TPageControl* pcPages = nullptr;
-    vcl::TTabSheet* tsPrices = nullptr;
-    vcl::TTabSheet* tsLending = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "PricesTestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
-class PricesTest : public DialogTest
+class PricesTest : public PageFormTest<TPricesTestForm>
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The focus on the control (its sheets brought to the front first),
     // then away to the form's edit: the exit chain runs.
@@ -52,12 +49,8 @@ protected:
     static void TypeInCell(vcl::TStringGrid& grid, int col, int row, const std::string& cp1251);
     void FocusOther();
 
-    // The grid's rows, one "a|b|c" text per row; the title row first as
-    // "[...]" when fixed, "(...)" when not.
-    static std::vector<std::string> Rows(const vcl::TStringGrid& grid);
     // The texts as the grid's data rows under a fixed title row.
     static void SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows);
-    static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
     // The texts of the message boxes shown since the case began.
     static std::vector<std::string> Messages();
     // The model as the writer puts it into the settings file; one section's
@@ -66,10 +59,6 @@ protected:
     static std::string SectionOf(const TOptDealer& dealer, const std::string& section);
     // The written file read back by the editor's reader into a new model.
     static std::unique_ptr<TOptDealer> ReadBack(const TOptDealer& dealer);
-
-    std::unique_ptr<RecordingHost> host;
-    std::unique_ptr<TOptDealer> model;
-    std::unique_ptr<TPricesTestForm> form;
 };
 
 } // namespace scrivel::testing

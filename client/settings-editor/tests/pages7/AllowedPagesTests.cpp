@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "../window/EditorWindowFixture.h"
+#include "PageSteps.h"
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
-#include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "frames/lists/TagFrames.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "pages/limits/AdditionalLimitsPage.h"
-#include "pages/securities/AllowedSecurityPage.h"
 #include "pages/limits/LimitCorrectionPage.h"
+#include "pages/securities/AllowedSecurityPage.h"
 #include "vcl/StdCtrls.h"
 #include "win32ui/SystemState.h"
 
@@ -24,7 +25,6 @@ namespace
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
 using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 // The new-class dialog on "all classes".
 win32ui::testing::Step ChooseAll()
@@ -46,47 +46,46 @@ Page* PageOn(vcl::TTabSheet* sheet)
     return nullptr;
 }
 
-std::vector<std::string> Column(const vcl::TStringGrid& grid, int col = 0)
-{
-    std::vector<std::string> cells;
-    for (int r = 0; r < grid.RowCount(); ++r)
-        cells.push_back(grid.Cells(col, r));
-    return cells;
-}
-
-class AllowedPages : public EditorWindowTest
+class AllowedPages : public WindowPagesTest
 {
 protected:
-    void SetUp() override
+    // One case of a table: its session, then the window gone, so that the
+    // next case starts on a fresh one.
+    void RunCase(const std::string& file, std::function<void(TformDealerEditor&)> look)
     {
-        EditorWindowTest::SetUp();
-        int id = 1;
-        for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
-            host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+        Run(file, std::move(look));
+        DestroyEditorWindow();
+        window = nullptr;
     }
 
-    // The library's file, then the session with the steps, cancelled.
-    void Run(const std::string& file, std::function<void(TformDealerEditor&)> look)
+    // The steps on the page of the node: the node selected, the page found
+    // on its sheet.
+    template <class Page>
+    static std::function<void(TformDealerEditor&)> OnPage(int node, vcl::TTabSheet* TformDealerEditor::*sheet,
+                                                          std::function<void(TformDealerEditor&, Page*)> look)
     {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnCancel")});
+        return [node, sheet, look](TformDealerEditor& w)
+        {
+            w.SelectNode(node);
+            auto* page = PageOn<Page>(w.*sheet);
+            ASSERT_NE(page, nullptr);
+            look(w, page);
+        };
     }
-
-    // The session accepted after the steps: the file the host was handed.
-    std::string Saved(const std::string& file, std::function<void(TformDealerEditor&)> look)
+    static std::function<void(TformDealerEditor&)> OnSecurities(
+        std::function<void(TformDealerEditor&, TAllowedSecurityPage*)> look)
     {
-        host->libraryFiles["W1"] = file;
-        Open("W1", false, {Look(std::move(look)), Click("bBtnOK")});
-        return host->saved["W1"];
+        return OnPage<TAllowedSecurityPage>(24, &TformDealerEditor::tabAllowedSecurity, std::move(look));
     }
-
-    // Focus on the control, then on the option tree: the exits run.
-    static void Leave(TformDealerEditor& w, vcl::TWinControl& control)
+    static std::function<void(TformDealerEditor&)> OnLimits(
+        std::function<void(TformDealerEditor&, TAdditionalLimitsPage*)> look)
     {
-        if (control.CanFocus())
-            control.SetFocus();
-        w.treeOptions->SetFocus();
-        win32ui::testing::PumpMessages();
+        return OnPage<TAdditionalLimitsPage>(15, &TformDealerEditor::tabClientAddLimit, std::move(look));
+    }
+    static std::function<void(TformDealerEditor&)> OnLimitCorrection(
+        std::function<void(TformDealerEditor&, TLimitCorrectionPage*)> look)
+    {
+        return OnPage<TLimitCorrectionPage>(20, &TformDealerEditor::tabLimitCorrection, std::move(look));
     }
 };
 
@@ -161,133 +160,120 @@ TEST_F(AllowedPages, TheClassPanelsCheckTheirClassesWhenLeft)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Run("[GENERAL]\r\n",
-            [&](TformDealerEditor& w)
-            {
-                w.SelectNode(24);
-                auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-                ASSERT_NE(page, nullptr);
-                TOwnedList<TAllowedSecurity>& list = c.frame == &TAllowedSecurityPage::frmAllowedSecur
-                                                         ? w.OptDealer()->AllowedSecurity
-                                                         : w.OptDealer()->RestrictOpenSecurity;
-                for (const char* code : c.codes)
-                {
-                    auto record = std::make_unique<TAllowedSecurity>();
-                    record->classCode = code;
-                    list.push_back(std::move(record));
-                }
-                w.SelectNode(24);
-                vcl::TStringGrid& grid = *(page->*c.frame)->strGrdClasses;
-                if (c.message != nullptr)
-                    ExpectMessageBox(IDOK, "", Cp1251(c.message));
-                Leave(w, grid);
-                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
-                if (c.message != nullptr)
-                {
-                    // The user is put back on the offending row, its
-                    // editor open, with the page's node selected.
-                    EXPECT_TRUE(grid.EditorMode());
-                    EXPECT_EQ(grid.Row(), static_cast<int>(c.codes.size()));
-                    EXPECT_TRUE(grid.Focused() || (grid.InplaceEditor() != nullptr && grid.InplaceEditor()->Focused()));
-                    EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), 24);
-                }
-                // A check only reports: the list holds what was there.
-                EXPECT_EQ(list.size(), c.codes.size());
-                list.clear();
-                page->FillAllowedSecurityPage(0);
-            });
-        DestroyEditorWindow();
-        window = nullptr;
+        RunCase("[GENERAL]\r\n",
+                OnSecurities(
+                    [&](TformDealerEditor& w, TAllowedSecurityPage* page)
+                    {
+                        TOwnedList<TAllowedSecurity>& list = c.frame == &TAllowedSecurityPage::frmAllowedSecur
+                                                                 ? w.OptDealer()->AllowedSecurity
+                                                                 : w.OptDealer()->RestrictOpenSecurity;
+                        for (const char* code : c.codes)
+                        {
+                            auto record = std::make_unique<TAllowedSecurity>();
+                            record->classCode = code;
+                            list.push_back(std::move(record));
+                        }
+                        w.SelectNode(24);
+                        vcl::TStringGrid& grid = *(page->*c.frame)->strGrdClasses;
+                        if (c.message != nullptr)
+                            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+                        Leave(w, grid);
+                        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+                        if (c.message != nullptr)
+                        {
+                            // The user is put back on the offending row, its
+                            // editor open, with the page's node selected.
+                            EXPECT_TRUE(grid.EditorMode());
+                            EXPECT_EQ(grid.Row(), static_cast<int>(c.codes.size()));
+                            EXPECT_TRUE(grid.Focused() ||
+                                        (grid.InplaceEditor() != nullptr && grid.InplaceEditor()->Focused()));
+                            EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), 24);
+                        }
+                        // A check only reports: the list holds what was there.
+                        EXPECT_EQ(list.size(), c.codes.size());
+                        list.clear();
+                        page->FillAllowedSecurityPage(0);
+                    }));
     }
 }
 
 TEST_F(AllowedPages, AllAddedTwiceForOpeningSelectsTheRowItHas)
 {
     Run("[GENERAL]\r\n[RestrictOpenSecurity]\r\nTQBR=SBER\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            vcl::TStringGrid& grid = *page->frmRestrictOpenSecur->strGrdClasses;
-            for (int time = 0; time < 2; ++time)
-                RunModal(
-                    [&]
-                    {
-                        page->frmRestrictOpenSecur->bBtnClassAdd->Click();
-                        return INT_PTR(0);
-                    },
-                    {ChooseAll(), Click("btnOk")});
-            EXPECT_EQ(w.OptDealer()->RestrictOpenSecurity.size(), 2u);
-            EXPECT_EQ(Column(grid), (std::vector<std::string>{Cp1251("Класс"), "TQBR", "<ALL>"}));
-            EXPECT_EQ(grid.Row(), 2);
-        });
+        OnSecurities(
+            [&](TformDealerEditor& w, TAllowedSecurityPage* page)
+            {
+                vcl::TStringGrid& grid = *page->frmRestrictOpenSecur->strGrdClasses;
+                for (int time = 0; time < 2; ++time)
+                    ClickModal(*page->frmRestrictOpenSecur->bBtnClassAdd, {ChooseAll(), Click("btnOk")});
+                EXPECT_EQ(w.OptDealer()->RestrictOpenSecurity.size(), 2u);
+                EXPECT_EQ(Column(grid), (std::vector<std::string>{Cp1251("Класс"), "TQBR", "<ALL>"}));
+                EXPECT_EQ(grid.Row(), 2);
+            }));
 }
 
 TEST_F(AllowedPages, RestrictionTimesAndOverlaps)
 {
     Run("[GENERAL]\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            TOwnedList<TAllowedSecurity>& list = w.OptDealer()->RestrictSecurity;
-            auto add = [&](const char* accounts)
+        OnSecurities(
+            [&](TformDealerEditor& w, TAllowedSecurityPage* page)
             {
-                auto record = std::make_unique<TAllowedSecurity>();
-                record->classCode = "TQBR";
-                record->list = "<ALL>";
-                record->trdAcc = accounts;
-                record->timeTo = 23.0 / 24 + 59.0 / 1440;
-                list.push_back(std::move(record));
-            };
-            struct Case
-            {
-                const char* first;
-                const char* second;
-                bool clash;
-            };
-            for (const Case& c : {Case{"A, B", "B, C", true}, Case{"A", "", false}, Case{"", "", true}})
-            {
-                SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+                TOwnedList<TAllowedSecurity>& list = w.OptDealer()->RestrictSecurity;
+                auto add = [&](const char* accounts)
+                {
+                    auto record = std::make_unique<TAllowedSecurity>();
+                    record->classCode = "TQBR";
+                    record->list = "<ALL>";
+                    record->trdAcc = accounts;
+                    record->timeTo = 23.0 / 24 + 59.0 / 1440;
+                    list.push_back(std::move(record));
+                };
+                struct Case
+                {
+                    const char* first;
+                    const char* second;
+                    bool clash;
+                };
+                for (const Case& c : {Case{"A, B", "B, C", true}, Case{"A", "", false}, Case{"", "", true}})
+                {
+                    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+                    list.clear();
+                    add(c.first);
+                    add(c.second);
+                    w.SelectNode(24);
+                    if (c.clash)
+                        ExpectMessageBox(IDOK, "", Cp1251("Дублирование ограничений для: TQBR"));
+                    Leave(w, *page->frmRestrictSecurity->strGrdClasses);
+                    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+                    list.clear();
+                    page->FillAllowedSecurityPage(0);
+                }
+                // Blank times cover the day and show blank again; a bad time
+                // is refused and nothing stored.
                 list.clear();
-                add(c.first);
-                add(c.second);
+                add("");
                 w.SelectNode(24);
-                if (c.clash)
-                    ExpectMessageBox(IDOK, "", Cp1251("Дублирование ограничений для: TQBR"));
-                Leave(w, *page->frmRestrictSecurity->strGrdClasses);
-                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
-                list.clear();
-                page->FillAllowedSecurityPage(0);
-            }
-            // Blank times cover the day and show blank again; a bad time
-            // is refused and nothing stored.
-            list.clear();
-            add("");
-            w.SelectNode(24);
-            vcl::TStringGrid& grid = *page->frmRestrictSecurity->strGrdClasses;
-            grid.FocusCell(0, 1);
-            EXPECT_EQ(page->edtRestrictSecurityFromTime->Text(), "");
-            page->edtRestrictSecurityFromTime->SetText("10:00");
-            Leave(w, *page->edtRestrictSecurityFromTime);
-            EXPECT_NEAR(list[0]->timeFrom, 10.0 / 24, 1e-9);
-            page->edtRestrictSecurityToTime->SetText("25:00");
-            ExpectMessageBox(IDOK, "", Cp1251("Указано недопустимое время!"));
-            Leave(w, *page->edtRestrictSecurityToTime);
-            EXPECT_NEAR(list[0]->timeTo, 23.0 / 24 + 59.0 / 1440, 1e-9);
-            page->edtRestrictSecurityFromTime->SetText("");
-            page->edtRestrictSecurityToTime->SetText("");
-            Leave(w, *page->edtRestrictSecurityFromTime);
-            Leave(w, *page->edtRestrictSecurityToTime);
-            EXPECT_NEAR(list[0]->timeFrom, 0, 1e-9);
-            EXPECT_NEAR(list[0]->timeTo, 23.0 / 24 + 59.0 / 1440, 1e-9);
-            w.SelectNode(24);
-            grid.FocusCell(0, 1);
-            EXPECT_EQ(page->edtRestrictSecurityFromTime->Text(), "");
-            EXPECT_EQ(page->edtRestrictSecurityToTime->Text(), "");
-        });
+                vcl::TStringGrid& grid = *page->frmRestrictSecurity->strGrdClasses;
+                grid.FocusCell(0, 1);
+                EXPECT_EQ(page->edtRestrictSecurityFromTime->Text(), "");
+                page->edtRestrictSecurityFromTime->SetText("10:00");
+                Leave(w, *page->edtRestrictSecurityFromTime);
+                EXPECT_NEAR(list[0]->timeFrom, 10.0 / 24, 1e-9);
+                page->edtRestrictSecurityToTime->SetText("25:00");
+                ExpectMessageBox(IDOK, "", Cp1251("Указано недопустимое время!"));
+                Leave(w, *page->edtRestrictSecurityToTime);
+                EXPECT_NEAR(list[0]->timeTo, 23.0 / 24 + 59.0 / 1440, 1e-9);
+                page->edtRestrictSecurityFromTime->SetText("");
+                page->edtRestrictSecurityToTime->SetText("");
+                Leave(w, *page->edtRestrictSecurityFromTime);
+                Leave(w, *page->edtRestrictSecurityToTime);
+                EXPECT_NEAR(list[0]->timeFrom, 0, 1e-9);
+                EXPECT_NEAR(list[0]->timeTo, 23.0 / 24 + 59.0 / 1440, 1e-9);
+                w.SelectNode(24);
+                grid.FocusCell(0, 1);
+                EXPECT_EQ(page->edtRestrictSecurityFromTime->Text(), "");
+                EXPECT_EQ(page->edtRestrictSecurityToTime->Text(), "");
+            }));
 }
 
 TEST_F(AllowedPages, IsinCodesAreStoredOnlyWhenValid)
@@ -308,94 +294,82 @@ TEST_F(AllowedPages, IsinCodesAreStoredOnlyWhenValid)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        Run("[GENERAL]\r\nAllowedISINPrefix=OLD\r\n",
-            [&](TformDealerEditor& w)
-            {
-                w.SelectNode(24);
-                auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-                ASSERT_NE(page, nullptr);
-                page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-                page->edtAllowedISINPrefix->SetText(c.typed);
-                if (!c.stored)
-                    ExpectMessageBox(IDOK, "", "");
-                Leave(w, *page->edtAllowedISINPrefix);
-                EXPECT_EQ(w.OptDealer()->AllowedISINPrefix, c.value);
-                EXPECT_EQ(page->cBoxAllowPosClosingForInvalidISINPrefix->Enabled(), c.boxEnabled);
-                page->edtAllowedISINPrefix->SetText("");
-            });
-        DestroyEditorWindow();
-        window = nullptr;
+        RunCase("[GENERAL]\r\nAllowedISINPrefix=OLD\r\n",
+                OnSecurities(
+                    [&](TformDealerEditor& w, TAllowedSecurityPage* page)
+                    {
+                        page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                        page->edtAllowedISINPrefix->SetText(c.typed);
+                        if (!c.stored)
+                            ExpectMessageBox(IDOK, "", "");
+                        Leave(w, *page->edtAllowedISINPrefix);
+                        EXPECT_EQ(w.OptDealer()->AllowedISINPrefix, c.value);
+                        EXPECT_EQ(page->cBoxAllowPosClosingForInvalidISINPrefix->Enabled(), c.boxEnabled);
+                        page->edtAllowedISINPrefix->SetText("");
+                    }));
     }
 }
 
 TEST_F(AllowedPages, OptionOrderRestrictionsAreTakenWhenTheirPanelIsLeft)
 {
-    const std::string saved = Saved("[GENERAL]\r\n",
-                                    [&](TformDealerEditor& w)
-                                    {
-                                        w.SelectNode(24);
-                                        auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-                                        ASSERT_NE(page, nullptr);
-                                        page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-                                        vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
-                                        for (int time = 0; time < 2; ++time)
-                                        {
-                                            if (time == 1)
-                                                ExpectMessageBox(IDOK, "", Cp1251("Актив с кодом SI уже существует!"));
-                                            RunModal(
-                                                [&]
-                                                {
-                                                    page->bBtnRestrictOptionOrdersAdd->Click();
-                                                    return INT_PTR(0);
-                                                },
-                                                {TypeInto("edtValue", "SI"), Click("btnOk")});
-                                        }
-                                        EXPECT_EQ(grid.RowCount(), 2);
-                                        Leave(w, grid);
-                                        ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
-                                        const TRestrictOptionOrders& r = *w.OptDealer()->RestrictOptionOrders[0];
-                                        EXPECT_EQ(r.limitDate, -1);
-                                        EXPECT_EQ(r.strikeDeviation, -1);
-                                        EXPECT_EQ(r.firstTerm, -1);
-                                        EXPECT_EQ(r.secondTerm, -1);
-                                        EXPECT_EQ(grid.Cells(2, 1), "");
-                                        EXPECT_EQ(grid.Cells(3, 1), "");
-                                    });
+    const std::string saved =
+        Saved("[GENERAL]\r\n",
+              OnSecurities(
+                  [&](TformDealerEditor& w, TAllowedSecurityPage* page)
+                  {
+                      page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                      vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
+                      for (int time = 0; time < 2; ++time)
+                      {
+                          if (time == 1)
+                              ExpectMessageBox(IDOK, "", Cp1251("Актив с кодом SI уже существует!"));
+                          ClickModal(*page->bBtnRestrictOptionOrdersAdd, {TypeInto("edtValue", "SI"), Click("btnOk")});
+                      }
+                      EXPECT_EQ(grid.RowCount(), 2);
+                      Leave(w, grid);
+                      ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
+                      const TRestrictOptionOrders& r = *w.OptDealer()->RestrictOptionOrders[0];
+                      EXPECT_EQ(r.limitDate, -1);
+                      EXPECT_EQ(r.strikeDeviation, -1);
+                      EXPECT_EQ(r.firstTerm, -1);
+                      EXPECT_EQ(r.secondTerm, -1);
+                      EXPECT_EQ(grid.Cells(2, 1), "");
+                      EXPECT_EQ(grid.Cells(3, 1), "");
+                  }));
     EXPECT_NE(saved.find("[RestrictOptionOrders]"), std::string::npos);
 }
 
 TEST_F(AllowedPages, ARepeatedBaseAssetKeepsTheRowsAsTyped)
 {
     Run("[GENERAL]\r\n[RestrictOptionOrders]\r\nRI=,,1,\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-            vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
-            grid.SetRowCount(3);
-            grid.SetFixedRows(1);
-            for (int row : {1, 2})
+        OnSecurities(
+            [&](TformDealerEditor& w, TAllowedSecurityPage* page)
             {
-                grid.SetCells(0, row, "SI");
-                grid.SetCells(3, row, row == 1 ? "5" : "7");
-            }
-            ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: SI"));
-            Leave(w, grid);
-            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
-            // Nothing taken, and the typed rows are still there to mend.
-            ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
-            EXPECT_EQ(AnsiString(w.OptDealer()->RestrictOptionOrders[0]->code.c_str()), "RI");
-            EXPECT_EQ(Column(grid, 3), (std::vector<std::string>{Cp1251("Минимальный срок до экспирации"), "5", "7"}));
-            EXPECT_EQ(grid.Row(), 2);
-            EXPECT_EQ(grid.Col(), 1);
-            EXPECT_TRUE(grid.EditorMode());
-            grid.SetCells(0, 2, "BR");
-            Leave(w, grid);
-            ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 2u);
-            EXPECT_EQ(w.OptDealer()->RestrictOptionOrders[1]->firstTerm, 7);
-        });
+                page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                vcl::TStringGrid& grid = *page->strGrdRestrictOptionOrders;
+                grid.SetRowCount(3);
+                grid.SetFixedRows(1);
+                for (int row : {1, 2})
+                {
+                    grid.SetCells(0, row, "SI");
+                    grid.SetCells(3, row, row == 1 ? "5" : "7");
+                }
+                ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: SI"));
+                Leave(w, grid);
+                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+                // Nothing taken, and the typed rows are still there to mend.
+                ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 1u);
+                EXPECT_EQ(AnsiString(w.OptDealer()->RestrictOptionOrders[0]->code.c_str()), "RI");
+                EXPECT_EQ(Column(grid, 3),
+                          (std::vector<std::string>{Cp1251("Минимальный срок до экспирации"), "5", "7"}));
+                EXPECT_EQ(grid.Row(), 2);
+                EXPECT_EQ(grid.Col(), 1);
+                EXPECT_TRUE(grid.EditorMode());
+                grid.SetCells(0, 2, "BR");
+                Leave(w, grid);
+                ASSERT_EQ(w.OptDealer()->RestrictOptionOrders.size(), 2u);
+                EXPECT_EQ(w.OptDealer()->RestrictOptionOrders[1]->firstTerm, 7);
+            }));
 }
 
 TEST_F(AllowedPages, ProhibitedSecuritiesCheckSideAndClasses)
@@ -414,54 +388,49 @@ TEST_F(AllowedPages, ProhibitedSecuritiesCheckSideAndClasses)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Run(std::string("[GENERAL]\r\n"),
-            [&](TformDealerEditor& w)
-            {
-                TSideTermList& list = *w.OptDealer()->SecurityRestricted.Ref(0, nullptr);
-                list.clear();
-                const bool twice = c.message != nullptr;
-                const bool noClasses = std::string(c.section).empty();
-                for (char side : {'B', twice ? 'B' : 'S'})
+        RunCase(std::string("[GENERAL]\r\n"),
+                [&](TformDealerEditor& w)
                 {
-                    auto record = std::make_unique<TSecuritySideTermAndClassCodes>();
-                    record->security = "SBER";
-                    record->side = static_cast<std::uint8_t>(side);
-                    record->term = -1;
-                    record->classes = noClasses ? "" : "TQBR";
-                    list.push_back(std::move(record));
-                    if (noClasses)
-                        break;
-                }
-                w.SelectNode(24);
-                auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-                ASSERT_NE(page, nullptr);
-                page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-                if (c.message != nullptr)
-                    ExpectMessageBox(IDOK, "", Cp1251(c.message));
-                Leave(w, *page->frmSecurityRestricted->strGrdClasses);
-                EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
-                list.clear();
-                page->FillAllowedSecurityPage(0);
-            });
-        DestroyEditorWindow();
-        window = nullptr;
+                    TSideTermList& list = *w.OptDealer()->SecurityRestricted.Ref(0, nullptr);
+                    list.clear();
+                    const bool twice = c.message != nullptr;
+                    const bool noClasses = std::string(c.section).empty();
+                    for (char side : {'B', twice ? 'B' : 'S'})
+                    {
+                        auto record = std::make_unique<TSecuritySideTermAndClassCodes>();
+                        record->security = "SBER";
+                        record->side = static_cast<std::uint8_t>(side);
+                        record->term = -1;
+                        record->classes = noClasses ? "" : "TQBR";
+                        list.push_back(std::move(record));
+                        if (noClasses)
+                            break;
+                    }
+                    w.SelectNode(24);
+                    auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
+                    ASSERT_NE(page, nullptr);
+                    page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                    if (c.message != nullptr)
+                        ExpectMessageBox(IDOK, "", Cp1251(c.message));
+                    Leave(w, *page->frmSecurityRestricted->strGrdClasses);
+                    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+                    list.clear();
+                    page->FillAllowedSecurityPage(0);
+                });
     }
 }
 
 TEST_F(AllowedPages, LimitCorrectionBoxesShowTheirDefaultsAndWriteOnlyChanges)
 {
-    const std::string saved = Saved("[GENERAL]\r\n",
-                                    [&](TformDealerEditor& w)
-                                    {
-                                        w.SelectNode(20);
-                                        auto* page = PageOn<TLimitCorrectionPage>(w.tabLimitCorrection);
-                                        ASSERT_NE(page, nullptr);
-                                        EXPECT_TRUE(page->cBoxCreateEmptyMoneyLimit->Checked());
-                                        EXPECT_TRUE(page->cBoxCreateEmptyDepoLimit->Checked());
-                                        EXPECT_FALSE(page->cBoxCheckLimitCorrection->Checked());
-                                        page->cBoxCreateEmptyMoneyLimit->SetChecked(false);
-                                        EXPECT_FALSE(w.OptDealer()->CreateEmptyMoneyLimit);
-                                    });
+    const std::string saved = Saved("[GENERAL]\r\n", OnLimitCorrection(
+                                                         [&](TformDealerEditor& w, TLimitCorrectionPage* page)
+                                                         {
+                                                             EXPECT_TRUE(page->cBoxCreateEmptyMoneyLimit->Checked());
+                                                             EXPECT_TRUE(page->cBoxCreateEmptyDepoLimit->Checked());
+                                                             EXPECT_FALSE(page->cBoxCheckLimitCorrection->Checked());
+                                                             page->cBoxCreateEmptyMoneyLimit->SetChecked(false);
+                                                             EXPECT_FALSE(w.OptDealer()->CreateEmptyMoneyLimit);
+                                                         }));
     EXPECT_NE(saved.find("CreateEmptyMoneyLimit=0"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("CreateEmptyDepoLimit"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("CheckLimitCorrection"), std::string::npos) << saved;
@@ -488,77 +457,66 @@ TEST_F(AllowedPages, MarketMarginDebtValuesFollowTheirRule)
     }
     // On the page the old values stay.
     Run("[GENERAL]\r\n[AddMarketMarginalZadolg]\r\nMM=X, Y\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(15);
-            auto* page = PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
-            ASSERT_NE(page, nullptr);
-            page->pcAddLimits->SetActivePage(page->tsAddMarketMarginalZadolg);
-            ASSERT_EQ(w.OptDealer()->AddMarketMarginalZadolg.size(), 1u);
-            EXPECT_EQ(page->memAddMarketMarginalZadolg->Text(), "X, Y");
-            page->memAddMarketMarginalZadolg->SetFocus();
-            page->memAddMarketMarginalZadolg->SetText(",B");
-            ExpectMessageBox(IDOK, "", Cp1251("Первый и второй параметры не могут быть пустыми"));
-            w.treeOptions->SetFocus();
-            win32ui::testing::PumpMessages();
-            EXPECT_EQ(w.OptDealer()->AddMarketMarginalZadolg[0]->list.CommaText(), "X,Y");
-            page->memAddMarketMarginalZadolg->SetText("X, Y");
-        });
+        OnLimits(
+            [&](TformDealerEditor& w, TAdditionalLimitsPage* page)
+            {
+                page->pcAddLimits->SetActivePage(page->tsAddMarketMarginalZadolg);
+                ASSERT_EQ(w.OptDealer()->AddMarketMarginalZadolg.size(), 1u);
+                EXPECT_EQ(page->memAddMarketMarginalZadolg->Text(), "X, Y");
+                page->memAddMarketMarginalZadolg->SetFocus();
+                page->memAddMarketMarginalZadolg->SetText(",B");
+                ExpectMessageBox(IDOK, "", Cp1251("Первый и второй параметры не могут быть пустыми"));
+                w.treeOptions->SetFocus();
+                win32ui::testing::PumpMessages();
+                EXPECT_EQ(w.OptDealer()->AddMarketMarginalZadolg[0]->list.CommaText(), "X,Y");
+                page->memAddMarketMarginalZadolg->SetText("X, Y");
+            }));
 }
 
 TEST_F(AllowedPages, KeyPanelsTakeTagsMergeAndReportRepeats)
 {
-    Run("[GENERAL]\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(15);
-            auto* page = PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
-            ASSERT_NE(page, nullptr);
-            // A tag typed in lower case is stored upper case.
-            RunModal(
-                [&]
-                {
-                    page->bBtnAddLimitBoardsAdd->Click();
-                    return INT_PTR(0);
-                },
-                {TypeInto("edtValue", "ab"), Click("btnOk")});
-            ASSERT_EQ(w.OptDealer()->AddLimitBoards.size(), 1u);
-            EXPECT_EQ(w.OptDealer()->AddLimitBoards[0]->code, "AB");
-            // A repeated key is reported with the page's node.
-            auto tag = std::make_unique<TCodeList>();
-            tag->code = "AB";
-            w.OptDealer()->AddLimitBoards.push_back(std::move(tag));
-            page->FillAdditionalLimitsPage();
-            ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: AB"));
-            Leave(w, *page->strGrdAddLimitBoards);
-            EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
-            EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), 15);
-            w.OptDealer()->AddLimitBoards.pop_back();
-            page->FillAdditionalLimitsPage();
-            // The liabilities accounts of one tag become one row.
-            auto& merged = w.OptDealer()->AddLockedTrdAcc;
-            for (const char* values : {"X1,X2", "X2,X3"})
-            {
-                auto record = std::make_unique<TCodeList>();
-                record->code = "T1";
-                record->list.SetCommaText(values);
-                merged.push_back(std::move(record));
-            }
-            w.SelectNode(15);
-            page->pcAddLimits->SetActivePage(page->tsLiabilitiesAccounts);
-            Leave(w, *page->strGrdLiabilitiesAccounts);
-            ASSERT_EQ(merged.size(), 1u);
-            EXPECT_EQ(merged[0]->list.CommaText(), "X1,X2,X3");
-            // The total balance is stored at the click; ";" reaches no cell.
-            page->cBoxAZBUseTotalBalance->SetChecked(true);
-            EXPECT_TRUE(w.OptDealer()->UseTotalBalance);
-            char key = ';';
-            page->strTicketsKeyPress(page->frmAddCommonSecTrdAcc->strTickets, key);
-            EXPECT_EQ(key, 0);
-            key = ';';
-            page->KeyGridKeyPress(page->strGrdAddLimitBoards, key);
-            EXPECT_EQ(key, 0);
-        });
+    Run("[GENERAL]\r\n", OnLimits(
+                             [&](TformDealerEditor& w, TAdditionalLimitsPage* page)
+                             {
+                                 // A tag typed in lower case is stored upper case.
+                                 ClickModal(*page->bBtnAddLimitBoardsAdd, {TypeInto("edtValue", "ab"), Click("btnOk")});
+                                 ASSERT_EQ(w.OptDealer()->AddLimitBoards.size(), 1u);
+                                 EXPECT_EQ(w.OptDealer()->AddLimitBoards[0]->code, "AB");
+                                 // A repeated key is reported with the page's node.
+                                 auto tag = std::make_unique<TCodeList>();
+                                 tag->code = "AB";
+                                 w.OptDealer()->AddLimitBoards.push_back(std::move(tag));
+                                 page->FillAdditionalLimitsPage();
+                                 ExpectMessageBox(IDOK, "", Cp1251("Повторение значения: AB"));
+                                 Leave(w, *page->strGrdAddLimitBoards);
+                                 EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+                                 EXPECT_EQ(w.treeOptions->Selected()->AbsoluteIndex(), 15);
+                                 w.OptDealer()->AddLimitBoards.pop_back();
+                                 page->FillAdditionalLimitsPage();
+                                 // The liabilities accounts of one tag become one row.
+                                 auto& merged = w.OptDealer()->AddLockedTrdAcc;
+                                 for (const char* values : {"X1,X2", "X2,X3"})
+                                 {
+                                     auto record = std::make_unique<TCodeList>();
+                                     record->code = "T1";
+                                     record->list.SetCommaText(values);
+                                     merged.push_back(std::move(record));
+                                 }
+                                 w.SelectNode(15);
+                                 page->pcAddLimits->SetActivePage(page->tsLiabilitiesAccounts);
+                                 Leave(w, *page->strGrdLiabilitiesAccounts);
+                                 ASSERT_EQ(merged.size(), 1u);
+                                 EXPECT_EQ(merged[0]->list.CommaText(), "X1,X2,X3");
+                                 // The total balance is stored at the click; ";" reaches no cell.
+                                 page->cBoxAZBUseTotalBalance->SetChecked(true);
+                                 EXPECT_TRUE(w.OptDealer()->UseTotalBalance);
+                                 char key = ';';
+                                 page->strTicketsKeyPress(page->frmAddCommonSecTrdAcc->strTickets, key);
+                                 EXPECT_EQ(key, 0);
+                                 key = ';';
+                                 page->KeyGridKeyPress(page->strGrdAddLimitBoards, key);
+                                 EXPECT_EQ(key, 0);
+                             }));
 }
 
 TEST_F(AllowedPages, CommonTickersAreTakenSortedOrRefused)
@@ -584,65 +542,59 @@ TEST_F(AllowedPages, CommonTickersAreTakenSortedOrRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Run("[GENERAL]\r\n[AddCommonSecTrdacc]\r\nOLD,A=T\r\n",
-            [&](TformDealerEditor& w)
-            {
-                w.SelectNode(15);
-                auto* page = PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
-                ASSERT_NE(page, nullptr);
-                page->pcAddLimitFrames->SetActivePage(page->tsAddCommonSecTrdAcc);
-                vcl::TStringGrid& grid = *page->frmAddCommonSecTrdAcc->strTickets;
-                grid.SetRowCount(static_cast<int>(c.rows.size()) + 1);
-                grid.SetFixedRows(1);
-                for (std::size_t r = 0; r < c.rows.size(); ++r)
-                    for (int col = 0; col < 3; ++col)
-                        grid.SetCells(col, static_cast<int>(r) + 1, c.rows[r][col]);
-                if (c.message != nullptr)
-                    ExpectMessageBox(IDOK, "", "");
-                Leave(w, grid);
-                std::vector<std::string> instruments;
-                for (const auto& record : w.OptDealer()->AddCommonSecTrdacc)
-                    instruments.push_back(record->first);
-                EXPECT_EQ(instruments, c.instruments);
-                if (c.message == nullptr)
-                {
-                    EXPECT_EQ(grid.Cells(1, 2), "A1");
-                }
-                page->FillAdditionalLimitsPage();
-            });
-        DestroyEditorWindow();
-        window = nullptr;
+        RunCase("[GENERAL]\r\n[AddCommonSecTrdacc]\r\nOLD,A=T\r\n",
+                OnLimits(
+                    [&](TformDealerEditor& w, TAdditionalLimitsPage* page)
+                    {
+                        page->pcAddLimitFrames->SetActivePage(page->tsAddCommonSecTrdAcc);
+                        vcl::TStringGrid& grid = *page->frmAddCommonSecTrdAcc->strTickets;
+                        grid.SetRowCount(static_cast<int>(c.rows.size()) + 1);
+                        grid.SetFixedRows(1);
+                        for (std::size_t r = 0; r < c.rows.size(); ++r)
+                            for (int col = 0; col < 3; ++col)
+                                grid.SetCells(col, static_cast<int>(r) + 1, c.rows[r][col]);
+                        if (c.message != nullptr)
+                            ExpectMessageBox(IDOK, "", "");
+                        Leave(w, grid);
+                        std::vector<std::string> instruments;
+                        for (const auto& record : w.OptDealer()->AddCommonSecTrdacc)
+                            instruments.push_back(record->first);
+                        EXPECT_EQ(instruments, c.instruments);
+                        if (c.message == nullptr)
+                        {
+                            EXPECT_EQ(grid.Cells(1, 2), "A1");
+                        }
+                        page->FillAdditionalLimitsPage();
+                    }));
     }
 }
 
 TEST_F(AllowedPages, ClassGridsTakeLettersAndDigitsOnly)
 {
     Run("[GENERAL]\r\n[AllowedSecurity]\r\nTQBR=SBER\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            struct Case
+        OnSecurities(
+            [&](TformDealerEditor&, TAllowedSecurityPage* page)
             {
-                char key;
-                bool taken;
-                bool marks;
-            };
-            for (const Case& c : {Case{'-', false, false}, Case{';', false, false}, Case{'q', true, true},
-                                  Case{'7', true, true}, Case{8, true, false}})
-            {
-                SCOPED_TRACE(std::string(1, c.key));
+                struct Case
+                {
+                    char key;
+                    bool taken;
+                    bool marks;
+                };
+                for (const Case& c : {Case{'-', false, false}, Case{';', false, false}, Case{'q', true, true},
+                                      Case{'7', true, true}, Case{8, true, false}})
+                {
+                    SCOPED_TRACE(std::string(1, c.key));
+                    page->FillAllowedSecurityPage(0);
+                    win32ui::ClearBeepLog();
+                    char key = c.key;
+                    page->ClassGridKeyPress(page->frmAllowedSecur->strGrdClasses, key);
+                    EXPECT_EQ(key != 0, c.taken);
+                    EXPECT_EQ(win32ui::BeepLog().size(), c.taken ? 0u : 1u);
+                    EXPECT_EQ(page->ClassPanelChanged(0), c.marks);
+                }
                 page->FillAllowedSecurityPage(0);
-                win32ui::ClearBeepLog();
-                char key = c.key;
-                page->ClassGridKeyPress(page->frmAllowedSecur->strGrdClasses, key);
-                EXPECT_EQ(key != 0, c.taken);
-                EXPECT_EQ(win32ui::BeepLog().size(), c.taken ? 0u : 1u);
-                EXPECT_EQ(page->ClassPanelChanged(0), c.marks);
-            }
-            page->FillAllowedSecurityPage(0);
-        });
+            }));
 }
 
 TEST_F(AllowedPages, TheSoftVariantEditsOnlyTheSoftProhibitedSecurities)
@@ -689,25 +641,14 @@ TEST_F(AllowedPages, NewKeysAreAskedByTheirKind)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Run("[GENERAL]\r\n",
-            [&](TformDealerEditor& w)
-            {
-                w.SelectNode(15);
-                auto* page = PageOn<TAdditionalLimitsPage>(w.tabClientAddLimit);
-                ASSERT_NE(page, nullptr);
-                RunModal(
-                    [&]
-                    {
-                        (page->*c.add)->Click();
-                        return INT_PTR(0);
-                    },
-                    {TypeInto("edtValue", c.typed), Click("btnOk")});
-                const TOwnedList<TCodeList>& list = w.OptDealer()->*c.list;
-                ASSERT_EQ(list.size(), 1u);
-                EXPECT_EQ(list[0]->code, c.stored);
-            });
-        DestroyEditorWindow();
-        window = nullptr;
+        RunCase("[GENERAL]\r\n", OnLimits(
+                                     [&](TformDealerEditor& w, TAdditionalLimitsPage* page)
+                                     {
+                                         ClickModal(*(page->*c.add), {TypeInto("edtValue", c.typed), Click("btnOk")});
+                                         const TOwnedList<TCodeList>& list = w.OptDealer()->*c.list;
+                                         ASSERT_EQ(list.size(), 1u);
+                                         EXPECT_EQ(list[0]->code, c.stored);
+                                     }));
     }
 }
 
@@ -720,60 +661,50 @@ TEST_F(AllowedPages, TheEnglishBuildSaysItsOwnTexts)
     EXPECT_EQ(MarketMarginDebtFault("A,B,CCCCCCCCCCCCC"),
               "The second and third parameter cannot be more than 12 characters");
     Run("[GENERAL]\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(page->tsASSByClass->Caption(), "By classes");
-            EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 0), "Base active");
-            page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
-            auto record = std::make_unique<TRestrictOptionOrders>();
-            record->code = "SI";
-            w.OptDealer()->RestrictOptionOrders.push_back(std::move(record));
-            w.SelectNode(24);
-            ExpectMessageBox(IDOK, "", "Active with code SI is already existed!");
-            RunModal(
-                [&]
-                {
-                    page->bBtnRestrictOptionOrdersAdd->Click();
-                    return INT_PTR(0);
-                },
-                {TypeInto("edtValue", "SI"), Click("btnOk")});
-            EXPECT_EQ(page->strGrdRestrictOptionOrders->RowCount(), 2);
-        });
+        OnSecurities(
+            [&](TformDealerEditor& w, TAllowedSecurityPage* page)
+            {
+                EXPECT_EQ(page->tsASSByClass->Caption(), "By classes");
+                EXPECT_EQ(page->strGrdRestrictOptionOrders->Cells(0, 0), "Base active");
+                page->pcASSecurities->SetActivePage(page->tsASSBySecurities);
+                auto record = std::make_unique<TRestrictOptionOrders>();
+                record->code = "SI";
+                w.OptDealer()->RestrictOptionOrders.push_back(std::move(record));
+                w.SelectNode(24);
+                ExpectMessageBox(IDOK, "", "Active with code SI is already existed!");
+                ClickModal(*page->bBtnRestrictOptionOrdersAdd, {TypeInto("edtValue", "SI"), Click("btnOk")});
+                EXPECT_EQ(page->strGrdRestrictOptionOrders->RowCount(), 2);
+            }));
     vcl::SetTextLanguage(kRussian);
 }
 
 TEST_F(AllowedPages, TheMoveAfterAnEditIsRefusedOnceAndTheMemoStaysOnItsRow)
 {
     Run("[GENERAL]\r\n[AllowedSecurity]\r\nEQBR=GAZP\r\nTQBR=SBER\r\n",
-        [&](TformDealerEditor& w)
-        {
-            w.SelectNode(24);
-            auto* page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
-            ASSERT_NE(page, nullptr);
-            vcl::TStringGrid& grid = *page->frmAllowedSecur->strGrdClasses;
-            vcl::TMemo& memo = *page->frmAllowedSecur->memSecurs;
-            ASSERT_EQ(grid.Row(), 1);
-            EXPECT_EQ(memo.Text(), "GAZP");
-            char key = 'x';
-            page->ClassGridKeyPress(&grid, key);
-            EXPECT_FALSE(grid.FocusCell(0, 2));
-            EXPECT_EQ(grid.Row(), 1);
-            EXPECT_EQ(memo.Text(), "GAZP");
-            // The memo's exit writes the row still selected.
-            memo.SetFocus();
-            memo.SetText("LKOH, GAZP");
-            grid.SetFocus();
-            win32ui::testing::PumpMessages();
-            EXPECT_EQ(w.OptDealer()->AllowedSecurity[0]->list, "GAZP, LKOH");
-            EXPECT_EQ(w.OptDealer()->AllowedSecurity[1]->list, "SBER");
-            // The mark set by the memo refuses one more move; then it goes.
-            EXPECT_FALSE(grid.FocusCell(0, 2));
-            EXPECT_TRUE(grid.FocusCell(0, 2));
-            EXPECT_EQ(memo.Text(), "SBER");
-        });
+        OnSecurities(
+            [&](TformDealerEditor& w, TAllowedSecurityPage* page)
+            {
+                vcl::TStringGrid& grid = *page->frmAllowedSecur->strGrdClasses;
+                vcl::TMemo& memo = *page->frmAllowedSecur->memSecurs;
+                ASSERT_EQ(grid.Row(), 1);
+                EXPECT_EQ(memo.Text(), "GAZP");
+                char key = 'x';
+                page->ClassGridKeyPress(&grid, key);
+                EXPECT_FALSE(grid.FocusCell(0, 2));
+                EXPECT_EQ(grid.Row(), 1);
+                EXPECT_EQ(memo.Text(), "GAZP");
+                // The memo's exit writes the row still selected.
+                memo.SetFocus();
+                memo.SetText("LKOH, GAZP");
+                grid.SetFocus();
+                win32ui::testing::PumpMessages();
+                EXPECT_EQ(w.OptDealer()->AllowedSecurity[0]->list, "GAZP, LKOH");
+                EXPECT_EQ(w.OptDealer()->AllowedSecurity[1]->list, "SBER");
+                // The mark set by the memo refuses one more move; then it goes.
+                EXPECT_FALSE(grid.FocusCell(0, 2));
+                EXPECT_TRUE(grid.FocusCell(0, 2));
+                EXPECT_EQ(memo.Text(), "SBER");
+            }));
 }
 
 } // namespace

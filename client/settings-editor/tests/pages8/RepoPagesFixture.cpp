@@ -23,11 +23,9 @@ const vcl::FormRow kRepoPagesTestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TRepoPagesTestForm)
-VCL_FIELD(edtOther)
-VCL_FIELD(pcPages)
-VCL_FIELD(tsRPC)
-VCL_FIELD(tsTrdAcc)
-VCL_FIELD(tsCval)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "RepoPagesTestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
@@ -38,26 +36,13 @@ TRepoPagesTestForm::TRepoPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owne
 
 void RepoPagesTest::SetUp()
 {
-    DialogTest::SetUp();
-    UsePointSeparator();
+    PageFormTest::SetUp();
     win32ui::ClearBeepLog();
-    host = std::make_unique<RecordingHost>();
     ASSERT_TRUE(StartPageHost(*host, {"TQBR", "EQBR", "SPBFUT"}));
     GrowOptionTree(35);
     SelectedNodes().clear();
     model = std::make_unique<TOptDealer>();
-    form = std::make_unique<TRepoPagesTestForm>(vcl::Application);
-    form->Show();
-    win32ui::testing::PumpMessages();
-}
-
-void RepoPagesTest::TearDown()
-{
-    form.reset();
-    model.reset();
-    EndPageHost();
-    host.reset();
-    DialogTest::TearDown();
+    ShowForm();
 }
 
 void RepoPagesTest::Mount(int softMode)
@@ -77,16 +62,6 @@ void RepoPagesTest::Show(vcl::TTabSheet* sheet)
     win32ui::testing::PumpMessages();
 }
 
-void RepoPagesTest::Leave(vcl::TWinControl& control)
-{
-    LeaveControl(control, *form->edtOther);
-}
-
-void RepoPagesTest::TypeAndLeave(vcl::TCustomEdit& edit, const std::string& text)
-{
-    TypeAndLeaveControl(edit, text, *form->edtOther);
-}
-
 void RepoPagesTest::ClickCell(vcl::TStringGrid& grid, int col, int row)
 {
     const vcl::TRect cell = grid.CellRect(col, row);
@@ -99,11 +74,6 @@ void RepoPagesTest::Type(vcl::TWinControl& control, const std::string& text)
     control.SetFocus();
     win32ui::input::Type(control.Handle(), text);
     win32ui::testing::PumpMessages();
-}
-
-std::vector<std::string> RepoPagesTest::Rows(const vcl::TStringGrid& grid)
-{
-    return GridRowTexts(grid);
 }
 
 std::unique_ptr<TOptDealer> RepoPagesTest::SavedAndReadBack() const

@@ -3,12 +3,13 @@
 // when a control or panel is left, and the soft mode of the REPO page.
 #include <gtest/gtest.h>
 
+#include "PageSteps.h"
 #include "RepoPagesFixture.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/ClientCodeFrames.h"
 #include "frames/lists/GroupsOfInstriments.h"
 #include "frames/lists/PartnersAndSettleCodesFrame.h"
-#include "frames/classes/TableClassesOneColumn.h"
 #include "win32ui/Input.h"
 #include "win32ui/SystemState.h"
 
@@ -335,13 +336,7 @@ TEST_F(TrdAccPageTest, AddingAndDeletingInBothBuilds)
         model->SecurityProhibitedTrdAcc.clear();
         accounts->FillSecurityOnTrdAccPage();
         vcl::TStringGrid& grid = *accounts->strGrdSecProhOnTrdAcc;
-        RunModal(
-            [&]
-            {
-                accounts->bBtnSecProhOnTrdAccAdd->Click();
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", "R1"), Click("btnOk")});
+        ClickModal(*accounts->bBtnSecProhOnTrdAccAdd, {TypeInto("edtValue", "R1"), Click("btnOk")});
         ASSERT_EQ(model->SecurityProhibitedTrdAcc.size(), 1u);
         EXPECT_EQ(Rows(grid).back(), "R1");
         EXPECT_TRUE(accounts->memSecProhOnTrdAcc->Enabled());
@@ -387,13 +382,7 @@ protected:
     }
     void AddInvestor(const char* code)
     {
-        RunModal(
-            [&]
-            {
-                investors->bBtnClientsCvalAdd->Click();
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", code), Click("btnOk")});
+        ClickModal(*investors->bBtnClientsCvalAdd, {TypeInto("edtValue", code), Click("btnOk")});
         form->edtOther->SetFocus();
         win32ui::testing::PumpMessages();
     }

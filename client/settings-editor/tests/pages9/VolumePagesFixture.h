@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../window/EditorWindowFixture.h"
+#include "PageSteps.h"
 #include "dialogs/Dialogs.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
@@ -69,10 +70,7 @@ protected:
         }
         TMemIniFileEx ini(file);
         auto dealer = std::make_unique<TOptDealer>();
-        AnsiString kinds;
-        BeginLoadingMode();
-        ReadAllSections(ini, *dealer, kinds);
-        EndLoadingMode();
+        ReadWholeFile(ini, *dealer);
         return dealer;
     }
 
@@ -118,6 +116,22 @@ protected:
     {
         win32ui::input::Click(control.Handle());
         win32ui::testing::PumpMessages();
+    }
+
+    // The key pressed on the control, no shift keys held.
+    static void Press(vcl::TWinControl& control, WORD key)
+    {
+        win32ui::input::PressKey(control.Handle(), key, false, false);
+        win32ui::testing::PumpMessages();
+    }
+    // The keys of the records in their order, as texts.
+    template <class Record, class Key>
+    static std::vector<std::string> KeysOf(const TOwnedList<Record>& list, Key Record::*key)
+    {
+        std::vector<std::string> keys;
+        for (const auto& record : list)
+            keys.push_back(std::string(((*record).*key).c_str()));
+        return keys;
     }
 
     // The grid's data rows under a fixed title row.

@@ -4,9 +4,13 @@
 // placed on a plain form.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "PresenterFixture.h"
 #include "VclFixture.h"
 #include "resources/Texts.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "win32ui/SystemSettings.h"
@@ -51,6 +55,28 @@ protected:
         sheet->SetParent(&form);
         sheet->SetBounds(0, 0, 1200, 640);
         return sheet;
+    }
+    // A new form captioned in the build's language (the Russian caption
+    // given in UTF-8), the page the mount makes on its option-page sheet,
+    // the form shown.
+    template <class Mount>
+    static auto ShowOnPageForm(std::unique_ptr<vcl::TForm>& form, LANGID build, const char* russian,
+                               const char* english, Mount mount)
+    {
+        form = std::make_unique<vcl::TForm>(vcl::Application);
+        form->SetCaption(build == kRussian ? vcl::testing::Cp1251(russian) : english);
+        auto* page = mount(OptionPageSheet(*form));
+        form->Show();
+        Pump();
+        return page;
+    }
+    // The sheet brought to the front of its page control, then the form's
+    // screenshot under the name.
+    static void ShotOfSheet(vcl::TForm& form, vcl::TPageControl& pages, vcl::TTabSheet* sheet, const std::string& name)
+    {
+        pages.SetActivePage(sheet);
+        Pump();
+        Shot(form.Handle(), name);
     }
     // A new frame of the class on the form, at the place given.
     template <class Frame>

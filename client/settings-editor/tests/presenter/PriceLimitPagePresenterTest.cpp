@@ -4,6 +4,7 @@
 
 #include "BuildLanguagePresenter.h"
 #include "PresenterFixture.h"
+#include "PriceLimitRows.h"
 #include "RecordingHost.h"
 #include "VclFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
@@ -23,14 +24,7 @@ namespace
 class PriceLimitPagePresenter : public BuildLanguagePresenterTest
 {
 protected:
-    static TPriceLimitRow Row(const char* code, double value, int middle)
-    {
-        TPriceLimitRow row;
-        row.code = code;
-        row.value = value;
-        row.middle = middle;
-        return row;
-    }
+    static TPriceLimitRow Row(const char* code, double value, int middle) { return PriceLimitRow(code, value, middle); }
 };
 
 TEST_F(PriceLimitPagePresenter, TheHardVariantWithRowsInItsGrids)

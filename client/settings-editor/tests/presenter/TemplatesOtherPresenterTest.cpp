@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FramePresenterFixture.h"
-#include "model/DealerEditorTypes.h"
 #include "model/ClientIndex.h"
+#include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "pages/templates/TemplatesOtherPage.h"
 #include "pages/templates/TemplatesPage.h"
@@ -81,11 +81,10 @@ TEST_F(TemplatesOtherPresenterTest, TheLeverageTemplatesListSheets)
         UseLanguage(build);
         scrivel::TOptDealer model;
         FillTemplate(model);
-        auto form = std::make_unique<vcl::TForm>(vcl::Application);
-        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 1);
-        form->Show();
-        Pump();
+        std::unique_ptr<vcl::TForm> form;
+        scrivel::TTemplatesPage* page =
+            ShowOnPageForm(form, build, "Шаблоны по плечу", "Leverage templates",
+                           [&](vcl::TPanel* sheet) { return scrivel::MountTemplatesPage(sheet, model, 1); });
 
         ASSERT_EQ(page->CurrentTemplateCode(), "M1");
         scrivel::TTemplatesOtherPage& other = *page->TemplateOther;

@@ -6,11 +6,11 @@
 #include <tuple>
 
 #include "FramePresenterFixture.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "model/ClientIndex.h"
 #include "model/CommissionScales.h"
 #include "model/DealerEditorTypes.h"
-#include "frames/InstrumentValueFrames.h"
-#include "frames/lists/PartnersAndSettleCodesFrame.h"
 #include "pages/templates/TemplatesPage.h"
 
 namespace
@@ -68,11 +68,10 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         scale->settings.MinValue = 10;
         model.FastTemplateComisScale->AddSorted(scale);
 
-        auto form = std::make_unique<vcl::TForm>(vcl::Application);
-        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 0);
-        form->Show();
-        Pump();
+        std::unique_ptr<vcl::TForm> form;
+        scrivel::TTemplatesPage* page =
+            ShowOnPageForm(form, build, "Шаблоны по комиссии", "Commission templates",
+                           [&](vcl::TPanel* sheet) { return scrivel::MountTemplatesPage(sheet, model, 0); });
 
         EXPECT_EQ(page->CurrentTemplateCode(), "T1");
         EXPECT_EQ(page->cBoxTemplateComisType->ItemIndex(), 1);
@@ -82,15 +81,12 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatePage)
         Shot(form->Handle(), picture);
         // The other list sub-pages, each as a person opens it.
         EXPECT_EQ(page->strGrdTemplateCAS->Cells(0, 1), "TQBR");
-        for (const auto& [sheet, suffix] : {std::pair{page->tsTemplateCRS, "-restricted"},
-                                            std::pair{page->tsTemplateSettleCodes, "-settle"},
-                                            std::pair{page->tsTemplatePriceLimits, "-prices"},
-                                            std::pair{page->tsTemplateSpecialClasses, "-classes"},
-                                            std::pair{page->tsTemplateComisOnClass, "-by-class"}})
+        for (const auto& [sheet, suffix] :
+             {std::pair{page->tsTemplateCRS, "-restricted"}, std::pair{page->tsTemplateSettleCodes, "-settle"},
+              std::pair{page->tsTemplatePriceLimits, "-prices"}, std::pair{page->tsTemplateSpecialClasses, "-classes"},
+              std::pair{page->tsTemplateComisOnClass, "-by-class"}})
         {
-            page->pcTemplateSomeSecurities->SetActivePage(sheet);
-            Pump();
-            Shot(form->Handle(), std::string(picture) + suffix);
+            ShotOfSheet(*form, *page->pcTemplateSomeSecurities, sheet, std::string(picture) + suffix);
         }
         form.reset();
     }
@@ -135,8 +131,9 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
         tag->list.Add("TQBR");
         tag->list.Add("SPBFUT");
         t->AddMultiCurrency.push_back(std::move(tag));
-        for (scrivel::TPartnersList* list : {&t->AllowedPartnersAndSettleCodes_, t->GetProhibitedPartnersAndSettleCodes_(0),
-                                             t->GetProhibitedPartnersAndSettleCodes_(1)})
+        for (scrivel::TPartnersList* list :
+             {&t->AllowedPartnersAndSettleCodes_, t->GetProhibitedPartnersAndSettleCodes_(0),
+              t->GetProhibitedPartnersAndSettleCodes_(1)})
         {
             auto partners = std::make_unique<scrivel::TPartnersAndSettleCodes>();
             partners->classCode = "TQBR";
@@ -150,11 +147,10 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
         group->rows.push_back(std::move(rate));
         model.FastTemplateVolumeBasedComm->FindOrAdd("T1")->rows.Add(group.release());
 
-        auto form = std::make_unique<vcl::TForm>(vcl::Application);
-        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по комиссии") : "Commission templates");
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 0);
-        form->Show();
-        Pump();
+        std::unique_ptr<vcl::TForm> form;
+        scrivel::TTemplatesPage* page =
+            ShowOnPageForm(form, build, "Шаблоны по комиссии", "Commission templates",
+                           [&](vcl::TPanel* sheet) { return scrivel::MountTemplatesPage(sheet, model, 0); });
         EXPECT_EQ(page->CurrentTemplateCode(), "T1");
         EXPECT_EQ(page->frmTemplateFutComisOnBase->strGrid->Cells(0, 1), "BR");
         for (const auto& [inner, suffix] : {std::pair{page->tsTemplateBrokerQuoteBoard, "-limits"},
@@ -176,9 +172,7 @@ TEST_F(TemplatesPagePresenterTest, TheCommissionTemplatesFrameSubPages)
               std::pair{page->tsTemplateRepoCommission, "-repo"}, std::pair{page->tsTemplateRepoCommissionScale, "-repo-scale"},
               std::pair{page->tsTemplateVolumeBasedCommission, "-volume-based"}})
         {
-            page->pcTemplateSomeSecurities->SetActivePage(sub);
-            Pump();
-            Shot(form->Handle(), std::string(picture) + suffix);
+            ShotOfSheet(*form, *page->pcTemplateSomeSecurities, sub, std::string(picture) + suffix);
         }
         form.reset();
     }
@@ -202,11 +196,10 @@ TEST_F(TemplatesPagePresenterTest, TheLeverageTemplatePage)
         margin->Clients.Add("C1");
         model.TemplateMargins.emplace_back(margin);
 
-        auto form = std::make_unique<vcl::TForm>(vcl::Application);
-        form->SetCaption(build == scrivel::kRussian ? Cp1251("Шаблоны по плечу") : "Leverage templates");
-        scrivel::TTemplatesPage* page = scrivel::MountTemplatesPage(OptionPageSheet(*form), model, 1);
-        form->Show();
-        Pump();
+        std::unique_ptr<vcl::TForm> form;
+        scrivel::TTemplatesPage* page =
+            ShowOnPageForm(form, build, "Шаблоны по плечу", "Leverage templates",
+                           [&](vcl::TPanel* sheet) { return scrivel::MountTemplatesPage(sheet, model, 1); });
 
         EXPECT_EQ(page->CurrentTemplateCode(), "M1");
         EXPECT_EQ(page->cBoxTemplateGrossLimit->ItemIndex(), 2);

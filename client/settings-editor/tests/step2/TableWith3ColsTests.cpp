@@ -19,8 +19,9 @@ public:
     explicit TStep2TestForm(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TEdit* edtAway = nullptr;
-    TfrmTableWith3Cols* frmCounterpartyLimits = nullptr;
+#define TEST_FORM_FIELD(type, name) type* name = nullptr;
+#include "Step2TestFormFields.def"
+#undef TEST_FORM_FIELD
 };
 
 namespace
@@ -33,8 +34,9 @@ const vcl::FormRow kStep2TestFormRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TStep2TestForm)
-VCL_FIELD(edtAway)
-VCL_FIELD(frmCounterpartyLimits)
+#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
+#include "Step2TestFormFields.def"
+#undef TEST_FORM_FIELD
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 

@@ -1,7 +1,7 @@
 #include <memory>
 #include <vector>
 
-#include "../dialogs/DialogFixture.h"
+#include "GridFormFixture.h"
 #include "utils/GridEditing.h"
 #include "vcl/Clipbrd.h"
 
@@ -12,22 +12,13 @@ namespace scrivel::testing
 namespace
 {
 
-class GridEditingTest : public DialogTest
+class GridEditingTest : public GridFormTest
 {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
-        form = std::make_unique<TForm>(nullptr);
-        grid = new TStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 400, 300);
+        GridFormTest::SetUp();
         win32ui::ClearBeepLog();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        DialogTest::TearDown();
     }
     // Titles in row 0 and one data row per line of cells ("|" between
     // cells); no data rows leave the grid's one unfixed row.
@@ -66,9 +57,6 @@ protected:
         grid->SetEditorMode(true);
         ASSERT_TRUE(grid->EditorMode());
     }
-
-    std::unique_ptr<TForm> form;
-    TStringGrid* grid = nullptr;
 };
 
 TEST_F(GridEditingTest, InsertingLimitKindsSortsThemByNumberOnlyInMode1)
@@ -409,8 +397,8 @@ TEST_F(GridEditingTest, DeletingTheSelectedRowAsksFirst)
     DeleteSelectedGridRow(*grid, nullptr, [](TStringGrid&) { return false; }, {});
     EXPECT_EQ(grid->RowCount(), 3);
     int before = 0;
-    DeleteSelectedGridRow(*grid, nullptr, [](TStringGrid&) { return true; },
-                          [&](TStringGrid&, int row) { before = row; });
+    DeleteSelectedGridRow(
+        *grid, nullptr, [](TStringGrid&) { return true; }, [&](TStringGrid&, int row) { before = row; });
     EXPECT_EQ(before, 1);
     EXPECT_EQ(Column(0), "B");
 }

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "../dialogs/DialogFixture.h"
+#include "GridFormFixture.h"
 #include "utils/LineRules.h"
 #include "vcl/Grids.h"
 
@@ -12,23 +12,14 @@ namespace scrivel::testing
 namespace
 {
 
-class QuadGridTest : public DialogTest
+class QuadGridTest : public GridFormTest
 {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
-        form = std::make_unique<TForm>(nullptr);
-        grid = new TStringGrid(form.get());
-        grid->SetParent(form.get());
+        GridFormTest::SetUp();
         grid->SetFixedCols(0);
         grid->SetColCount(4);
-        grid->SetBounds(0, 0, 400, 300);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        DialogTest::TearDown();
     }
     void Titles()
     {
@@ -36,9 +27,6 @@ protected:
         for (int c = 0; c < 4; ++c)
             grid->SetCells(c, 0, titles[c]);
     }
-
-    std::unique_ptr<TForm> form;
-    TStringGrid* grid = nullptr;
 };
 
 TEST_F(QuadGridTest, TheItemsShowInFourColumnsAndReadBackTrimmed)

@@ -117,6 +117,14 @@ protected:
         return accepted;
     }
 
+    // The window gone, so that the next session (the next case of a
+    // table) starts on a fresh one.
+    void DropWindow()
+    {
+        window = nullptr;
+        DestroyEditorWindow();
+    }
+
     // A step that looks at the open window.
     Step Look(std::function<void(TformDealerEditor&)> look)
     {
@@ -135,6 +143,53 @@ protected:
 
     TformDealerEditor* window = nullptr;
     std::string path;
+};
+
+// The editor window's page cases on the library W1, the host knowing the
+// classes TQBR, EQBR, SMAL and SPBFUT: a session of the library's file whose
+// steps look at the window, then cancelled (Run) or accepted (Saved, which
+// answers the file the host was handed).
+class WindowPagesTest : public EditorWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        int id = 1;
+        for (const char* code : {"TQBR", "EQBR", "SMAL", "SPBFUT"})
+            host->classesEx.push_back(ClassInfoEx(id++, code, code, code));
+    }
+
+    void Run(const std::string& file, std::function<void(TformDealerEditor&)> look)
+    {
+        host->libraryFiles["W1"] = file;
+        Open("W1", false, {Look(std::move(look)), vcl::testing::Click("bBtnCancel")});
+    }
+
+    std::string Saved(const std::string& file, std::function<void(TformDealerEditor&)> look)
+    {
+        host->libraryFiles["W1"] = file;
+        Open("W1", false, {Look(std::move(look)), vcl::testing::Click("bBtnOK")});
+        return host->saved["W1"];
+    }
+
+    // Focus on the control, then on the option tree: the exits run.
+    static void Leave(TformDealerEditor& w, vcl::TWinControl& control)
+    {
+        if (control.CanFocus())
+            control.SetFocus();
+        w.treeOptions->SetFocus();
+        win32ui::testing::PumpMessages();
+    }
+
+    // The cells of the grid's column, the title row's first.
+    static std::vector<std::string> Column(const vcl::TStringGrid& grid, int col = 0)
+    {
+        std::vector<std::string> cells;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            cells.push_back(grid.Cells(col, r));
+        return cells;
+    }
 };
 
 } // namespace scrivel::testing
