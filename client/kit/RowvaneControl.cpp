@@ -84,6 +84,14 @@ ResourceHandleScope::~ResourceHandleScope()
 {
     AfxSetResourceHandle(m_saved);
 }
+
+int GetDefaultIndexByCurrentRow(int row, HWND list)
+{
+    const LONG_PTR datum = GetUserDataByCurrentRow(list, row);
+    if (datum == ROWVANE_NO_DATA)
+        return row;
+    return GetDefaultIndex(list, datum);
+}
 } // namespace korrin::wnd
 
 // ------------------------------------------------------------------ hovering

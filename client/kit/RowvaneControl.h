@@ -45,6 +45,9 @@ bool IsWindowClass(HWND window, const char* name);
 // Byte-wise comparison of lower-case copies; on a common prefix the shorter
 // sorts first. Negative, 0 or positive.
 int CompareNoCase(const std::string& a, const std::string& b);
+// The unsorted index of a list row, read through its user data; the row
+// itself when the row carries none.
+int GetDefaultIndexByCurrentRow(int row, HWND list);
 
 // While it lives, menus, dialogs and texts load from the plug-in's module:
 // the MFC resource handle is swapped in and put back by the destructor.

@@ -17,6 +17,7 @@
 #include "users/catalog/CatalogUserMivoModules.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "export/DlgExportData.h"
+#include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
 #include "velcore/MyRolePerms.h"
@@ -42,8 +43,6 @@ struct SettingsPageRow
     int readRight; // 0: every administrator
 };
 constexpr SettingsPageRow SETTINGS_PAGES[] = {{25492, 150}, {25493, 0}};
-
-CPluginMivo::SettingsPageMaker g_pageMaker = nullptr;
 
 // A catalog in the plug-in's list for one call: it leaves the list on
 // every way out, before it is destroyed.
@@ -434,11 +433,6 @@ bool CPluginMivo::GetUserExtraInfo(int user, CInfoUserExtra* record)
 
 // ----------------------------------------------- services for the program
 
-void CPluginMivo::SetSettingsPageMaker(SettingsPageMaker maker)
-{
-    g_pageMaker = maker;
-}
-
 int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, unsigned* count)
 {
     if (pages == nullptr || count == nullptr)
@@ -452,8 +446,8 @@ int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, u
         page.flags = FLAGS_PLUGIN_PAGE;
         const std::string title = korrin::Text(row.title);
         std::strncpy(page.title, title.c_str(), sizeof page.title - 1);
-        if (g_pageMaker != nullptr)
-            g_pageMaker(*this, window, static_cast<int>(row.title), page);
+        if (korrin::SettingsPageMaker maker = korrin::TheSettingsPageMaker())
+            maker(*this, window, static_cast<int>(row.title), page);
         m_settingsPages.push_back(page);
     }
     *pages = m_settingsPages.empty() ? nullptr : m_settingsPages.data();
@@ -465,8 +459,5 @@ int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, u
 
 int CPluginMivo::GetDefaultIndexByCurrentRow(int row, HWND list)
 {
-    const LONG_PTR datum = GetUserDataByCurrentRow(list, row);
-    if (datum == ROWVANE_NO_DATA)
-        return row;
-    return GetDefaultIndex(list, datum);
+    return korrin::wnd::GetDefaultIndexByCurrentRow(row, list);
 }
