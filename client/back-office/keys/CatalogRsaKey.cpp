@@ -114,9 +114,9 @@ CInfoRsaKey* CCatalogRsaKey::FindStored(const std::string& keyId)
     return found == m_keys.end() ? nullptr : &found->second;
 }
 
-korrin::RsaKeysMap CCatalogRsaKey::GetKeys() const
+std::map<int, CInfoRsaKey> CCatalogRsaKey::GetKeys() const
 {
-    korrin::RsaKeysMap byNumber;
+    std::map<int, CInfoRsaKey> byNumber;
     for (const auto& [id, key] : m_keys)
         byNumber.emplace(key.m_keyId, key);
     return byNumber;
