@@ -7,6 +7,7 @@ namespace korrin
 namespace
 {
 Services* g_services = nullptr;
+SettingsPageMaker g_pageMaker = nullptr;
 } // namespace
 
 Services* TheServices()
@@ -22,5 +23,14 @@ void SetServices(Services* services)
 Services* ServicesOf(CGlobalInfo* globalInfo)
 {
     return globalInfo != nullptr ? dynamic_cast<Services*>(globalInfo->GetPluginInfo()) : nullptr;
+}
+void SetSettingsPageMaker(SettingsPageMaker maker)
+{
+    g_pageMaker = maker;
+}
+
+SettingsPageMaker TheSettingsPageMaker()
+{
+    return g_pageMaker;
 }
 } // namespace korrin

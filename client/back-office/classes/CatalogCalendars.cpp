@@ -5,7 +5,7 @@
 #include "classes/DlgCalendars.h"
 #include "kit/DlgEditBase.h"
 #include "classes/DlgFilterCalendars.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +15,11 @@ namespace
 {
 _COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32}, {1, CCatalogCalendars::TEXT_NAME, 200, LDT_TEXT3}};
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+// The services of the catalog's plug-in, else the registered ones.
+korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 {
-    return globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(globalInfo);
+    return plugin != nullptr ? plugin : korrin::TheServices();
 }
 
 bool Names(const Mivo::LinkList& links, int calendarId)
@@ -77,14 +79,12 @@ CDlgFilters* CCatalogCalendars::GetDlgFilters()
 std::vector<std::string> CCatalogCalendars::TablesUsing(const Mivo::CInfoCalendar& calendar)
 {
     std::vector<std::string> tables;
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    if (plugin == nullptr)
-        plugin = ThePlugin();
-    CCatalogGroupClasses* groups = plugin != nullptr ? plugin->GetGroupClassesCatalog() : nullptr;
+    korrin::Services* plugin = PluginOf(m_globalInfo);
+    auto* groups = korrin::SharedCatalogOf<CCatalogGroupClasses>(plugin);
     if (groups != nullptr && groups->IsCalendarBound(calendar))
         tables.push_back(korrin::catalog::Text(TEXT_GROUPS_TABLE));
     // Without an answer the calendar may well be linked: it counts as used.
-    CCatalogMivoClass* classes = plugin != nullptr ? plugin->GetSecClassesCatalog() : nullptr;
+    auto* classes = korrin::SharedCatalogOf<CCatalogMivoClass>(plugin);
     if (classes == nullptr || classes->IsCalendarLinked(calendar.GetUniqueKey()))
         tables.push_back(korrin::catalog::Text(TEXT_CLASSES_TABLE));
     return tables;
@@ -133,10 +133,7 @@ const Mivo::Links& CCatalogCalendars::ClassLinks(int classId)
     m_linksRead = true;
     m_linksClassId = classId;
     m_classLinks = Mivo::Links();
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    if (plugin == nullptr)
-        plugin = ThePlugin();
-    if (CCatalogMivoClass* classes = plugin != nullptr ? plugin->GetSecClassesCatalog() : nullptr)
+    if (auto* classes = korrin::SharedCatalogOf<CCatalogMivoClass>(PluginOf(m_globalInfo)))
     {
         ++m_linkReads;
         // A failed read leaves no links: the class groups decide.
@@ -151,11 +148,9 @@ bool CCatalogCalendars::PassesCalendarFilter(const Mivo::CInfoCalendar& calendar
     if (id == -1)
         return true;
     const int calendarId = calendar.GetUniqueKey();
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    if (plugin == nullptr)
-        plugin = ThePlugin();
-    static const korrin::GroupClassesMap none;
-    const korrin::GroupClassesMap& groups = plugin != nullptr ? plugin->GetGroupClassesMap() : none;
+    static const CCatalogGroupClasses::ObjectMap none;
+    auto* groupsCatalog = korrin::SharedCatalogOf<CCatalogGroupClasses>(PluginOf(m_globalInfo));
+    const CCatalogGroupClasses::ObjectMap& groups = groupsCatalog != nullptr ? groupsCatalog->GetObjectsMap() : none;
     if (kind == 1)
     {
         const Mivo::Links& links = ClassLinks(id);

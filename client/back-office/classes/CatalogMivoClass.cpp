@@ -2,9 +2,10 @@
 
 #include "classes/CatalogGroupClasses.h"
 #include "common/catalogs/ClassGroupsLink.h"
+#include "common/Vocabulary.h"
 #include "classes/DlgMivoClass.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/PluginZNT.h"
@@ -81,7 +82,7 @@ unsigned TextOf(const TypeRow* rows, std::size_t count, int key)
 
 bool IsVlkVersion2()
 {
-    const CPluginMivo* plugin = ThePlugin();
+    const korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && plugin->IsVlkVersion2();
 }
 
@@ -412,8 +413,7 @@ bool CCatalogMivoClass::ConfirmDisabling(const CInfoSecClassInternal& record)
 {
     m_pendingGroups.clear();
     m_pendingClass = -1;
-    auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
-    CCatalogGroupClasses* groups = plugin != nullptr ? plugin->GetGroupClassesCatalog() : nullptr;
+    auto* groups = korrin::SharedCatalogOf<CCatalogGroupClasses>(korrin::ServicesOf(m_globalInfo));
     if (groups == nullptr)
         return true;
     const std::vector<korrin::refcat::ClassGroupUse> uses = korrin::refcat::GroupsOfClass(*groups, *this, record.m_id);
@@ -456,7 +456,7 @@ void CCatalogMivoClass::SendAlert(const void* row)
     m_request->SetRequestID(source != -1 ? RIGHTS_COPY_REQUEST : GetUniqueRequestNumber());
     m_copySourceCode = source != -1 ? GetClassById(source).m_code : std::string();
     m_sendSource = source;
-    if (auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr)
+    if (korrin::Services* plugin = korrin::ServicesOf(m_globalInfo))
         plugin->RefreshSecClassEditDialogs();
     SendModify(*m_request, record);
 }
@@ -496,7 +496,7 @@ void CCatalogMivoClass::FinishRightsCopy()
 {
     if (m_globalInfo != nullptr)
         m_globalInfo->UnRegisterAlert(static_cast<unsigned>(RIGHTS_COPY_REQUEST));
-    if (auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr)
+    if (korrin::Services* plugin = korrin::ServicesOf(m_globalInfo))
         plugin->RefreshSecClassEditDialogs();
 }
 
@@ -519,8 +519,7 @@ void CCatalogMivoClass::OnModifyReply(const IRequestInfo* reply)
     {
         const std::vector<korrin::refcat::ClassGroupUse> uses = std::exchange(m_pendingGroups, {});
         m_pendingClass = -1;
-        auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
-        CCatalogGroupClasses* groups = plugin != nullptr ? plugin->GetGroupClassesCatalog() : nullptr;
+        auto* groups = korrin::SharedCatalogOf<CCatalogGroupClasses>(korrin::ServicesOf(m_globalInfo));
         if (groups == nullptr)
             return;
         const std::vector<std::string> unchanged =

@@ -1,7 +1,9 @@
 #include "classes/DlgFilterCalendars.h"
 
+#include "classes/CatalogGroupClasses.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "common/pickers/FilterPanelTexts.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/WinApiHelper.h"
@@ -112,8 +114,8 @@ void CDlgFilterCalendars::FillClasses(int id)
         return;
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     std::vector<CInfoSecClass> classes;
-    if (CPluginMivo* plugin = Plugin())
-        plugin->GetSecClassesCatalog(&classes);
+    if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoClass>(Plugin()))
+        catalog->GetClasses(&classes);
     for (const CInfoSecClass& secClass : classes)
         WinApiHelper::ComboBox_AddItemWithData(list, secClass.m_code.c_str(), secClass.m_id);
     WinApiHelper::ComboBox_SelectItemByData(list, id);
@@ -125,10 +127,10 @@ void CDlgFilterCalendars::FillGroups(int id)
     if (list == nullptr)
         return;
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    if (CPluginMivo* plugin = Plugin())
+    if (auto* groups = korrin::SharedCatalogOf<CCatalogGroupClasses>(Plugin()))
     {
         const std::string unnamed = korrin::Text(kUnnamedGroupText);
-        for (const auto& [groupId, group] : plugin->GetGroupClassesMap())
+        for (const auto& [groupId, group] : groups->GetObjectsMap())
             WinApiHelper::ComboBox_AddItemWithData(
                 list, group.GroupClassesName.empty() ? unnamed.c_str() : group.GroupClassesName.c_str(), groupId);
     }
@@ -144,9 +146,9 @@ void CDlgFilterCalendars::RememberChoice()
         m_groupId = SelectedData();
 }
 
-CPluginMivo* CDlgFilterCalendars::Plugin() const
+korrin::Services* CDlgFilterCalendars::Plugin() const
 {
-    return m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
+    return korrin::ServicesOf(m_globalInfo);
 }
 
 int CDlgFilterCalendars::SelectedData()

@@ -10,7 +10,10 @@
 
 #include "velcore/DlgFilters.h"
 
-class CPluginMivo;
+namespace korrin
+{
+class Services;
+} // namespace korrin
 
 namespace korrin::calendarfilter
 {
@@ -63,7 +66,7 @@ protected:
     void FillGroups(int id);
     // The selected entry's data into the last choice of the current kind.
     void RememberChoice();
-    CPluginMivo* Plugin() const;
+    korrin::Services* Plugin() const;
     int SelectedData();
 
     int m_classId = -1;

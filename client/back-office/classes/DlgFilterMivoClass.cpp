@@ -1,6 +1,6 @@
 #include "classes/DlgFilterMivoClass.h"
 
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/WinApiHelper.h"
@@ -35,8 +35,7 @@ int CDlgFilterMivoClass::OnInitDialog(WPARAM wparam, LPARAM lparam)
         InsertWithData(list, 0, korrin::Text(kNotChosenText), kAnyMarket);
         InsertWithData(list, 1, std::string(), kWithoutMarket);
         std::vector<CInfoMarket> markets;
-        auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
-        if (plugin != nullptr)
+        if (korrin::Services* plugin = korrin::ServicesOf(m_globalInfo))
             plugin->GetMarketsCatalog(&markets, nullptr);
         for (const CInfoMarket& market : markets)
             WinApiHelper::ComboBox_AddItemWithData(list, market.m_name.c_str(), market.m_id);

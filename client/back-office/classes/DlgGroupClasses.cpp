@@ -1,7 +1,8 @@
 #include "classes/DlgGroupClasses.h"
 
 #include "classes/CatalogGroupClasses.h"
-#include "common/PluginMivo.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 
 #include "velcore/ListHelpers.h"
@@ -91,10 +92,10 @@ int Height(const RECT& rect)
     return rect.bottom - rect.top;
 }
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 {
-    CPluginMivo* plugin = globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
-    return plugin != nullptr ? plugin : ThePlugin();
+    korrin::Services* plugin = korrin::ServicesOf(globalInfo);
+    return plugin != nullptr ? plugin : korrin::TheServices();
 }
 } // namespace
 
@@ -148,8 +149,7 @@ CCatalogGroupClasses* CDlgGroupClasses::GroupsCatalog()
 {
     if (auto* own = dynamic_cast<CCatalogGroupClasses*>(m_catalog))
         return own;
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    return plugin != nullptr ? plugin->GetGroupClassesCatalog() : nullptr;
+    return korrin::SharedCatalogOf<CCatalogGroupClasses>(PluginOf(m_globalInfo));
 }
 
 HWND CDlgGroupClasses::ItemHandle(int id)
@@ -251,8 +251,8 @@ void CDlgGroupClasses::ReloadClasses()
 {
     m_classes.clear();
     m_classIndex.clear();
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
-        plugin->GetSecClassesCatalog(&m_classes);
+    if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoClass>(PluginOf(m_globalInfo)))
+        catalog->GetClasses(&m_classes);
     for (std::size_t i = 0; i < m_classes.size(); ++i)
         m_classIndex.emplace(m_classes[i].m_id, i);
 }

@@ -2,7 +2,7 @@
 
 #include "classes/CatalogCalendars.h"
 #include "classes/DlgCalendarLinks.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include <commctrl.h>
 
@@ -131,13 +131,12 @@ std::string JoinCodes(const Mivo::SecColl& codes)
 
 std::string CalendarName(int calendarId)
 {
-    if (CPluginMivo* plugin = ThePlugin())
-        if (CCatalogCalendars* calendars = plugin->GetCalendarsCatalog())
-        {
-            auto found = calendars->GetObjectsMap().find(calendarId);
-            if (found != calendars->GetObjectsMap().end())
-                return found->second.CalendarName;
-        }
+    if (auto* calendars = korrin::SharedCatalogOf<CCatalogCalendars>(korrin::TheServices()))
+    {
+        auto found = calendars->GetObjectsMap().find(calendarId);
+        if (found != calendars->GetObjectsMap().end())
+            return found->second.CalendarName;
+    }
     return Text(TEXT_NO_CALENDAR);
 }
 } // namespace korrin::calendars
@@ -185,8 +184,7 @@ void CDlgLink::LoadTexts()
 void CDlgLink::FillCalendars()
 {
     SendItemMessage(IDC_CALENDAR, CB_RESETCONTENT, 0, 0);
-    CPluginMivo* plugin = ThePlugin();
-    CCatalogCalendars* calendars = plugin ? plugin->GetCalendarsCatalog() : nullptr;
+    auto* calendars = korrin::SharedCatalogOf<CCatalogCalendars>(korrin::TheServices());
     if (!calendars)
         return;
     for (const auto& entry : calendars->GetObjectsMap())

@@ -268,9 +268,10 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 #include "common/catalogs/CatalogMivoClass.h"
 #include "classes/DlgSelectSecClass.h"
 #include "common/panels/DlgTagEditor.h"
+#include "common/Vocabulary.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
+#include "kit/Services.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/MyRolePerms.h"
@@ -310,9 +311,11 @@ std::string Text(unsigned id)
     return korrin::edit::Text(id);
 }
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+// The plug-in base of the panel's global info: its registered requests and
+// its error check of the synchronous replies.
+CPluginZNT* PluginOf(CGlobalInfo* globalInfo)
 {
-    return globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    return globalInfo != nullptr ? dynamic_cast<CPluginZNT*>(globalInfo->GetPluginInfo()) : nullptr;
 }
 
 // A class code takes no blank of any kind.
@@ -409,7 +412,7 @@ int CDlgMivoClassFooter::OnInitDialog(WPARAM, LPARAM)
 CDlgMivoClass::CDlgMivoClass(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
     : CDlgCatalog(catalog, request, IDD, globalInfo), m_features(this, globalInfo), m_footer(this, globalInfo)
 {
-    if (CPluginMivo* plugin = PluginOf(globalInfo))
+    if (korrin::Services* plugin = korrin::ServicesOf(globalInfo))
         m_vlkVersion2 = plugin->IsVlkVersion2();
 }
 
@@ -435,7 +438,7 @@ CCatalogMivoClass* CDlgMivoClass::ClassCatalog() const
 
 bool CDlgMivoClass::IsRightsCopyPending() const
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    CPluginZNT* plugin = PluginOf(m_globalInfo);
     return plugin != nullptr && plugin->FindRegisteredAlert(CCatalogMivoClass::RIGHTS_COPY_REQUEST) != nullptr;
 }
 
@@ -500,7 +503,7 @@ void CDlgMivoClass::EnableItemAny(int id, bool enable)
 
 int CDlgMivoClass::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
+    if (korrin::Services* plugin = korrin::ServicesOf(m_globalInfo))
         plugin->GetMarketsCatalog(&m_markets, nullptr);
     for (const LabelRow& row : MAIN_LABELS)
         SetDlgItemTextA(row.controlId, Text(row.textId));
@@ -702,7 +705,7 @@ void CDlgMivoClass::RefreshMarkets()
     std::vector<CInfoSecClass> classes;
     if (catalog != nullptr)
         catalog->GetClasses(&classes);
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
+    if (korrin::Services* plugin = korrin::ServicesOf(m_globalInfo))
         plugin->GetMarketsCatalog(&m_markets, nullptr);
     // A catalog without any class offers every market: otherwise the first
     // class could never be given one.
@@ -997,7 +1000,7 @@ void CDlgMivoClass::BeforSave()
 void CDlgMivoClass::AfterSave()
 {
     const bool saved = SaveLinks(m_saving.m_id);
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
+    if (korrin::Services* plugin = korrin::ServicesOf(m_globalInfo))
         plugin->UpdateCatalogDialogs(70);
     if (!saved)
         throw std::runtime_error(LINKS_ERROR);

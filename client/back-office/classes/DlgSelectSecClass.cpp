@@ -1,10 +1,11 @@
 // The security-class picker and the entry points that run it.
 #include "classes/DlgSelectSecClass.h"
 
-#include "common/CatalogCache.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 
 #include "velcore/WndTable.h"
 
@@ -37,11 +38,6 @@ constexpr std::array<_COLUMN_PARAM, 13> CLASS_COLUMNS = {{
 }};
 constexpr int DEFAULT_COLUMNS[] = {1, 2, 3};
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
-{
-    return globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
-}
-
 // The catalog's cells read its own record class: the same class with the
 // disabled mark the catalog gave it (none of the offered ones is disabled).
 CInfoSecClassInternal AsCatalogRecord(const CInfoSecClass& secClass)
@@ -71,7 +67,7 @@ void SelectAfterRefill(HWND list, LONG_PTR remembered)
     if (remembered != 0)
         SetSelectionWithData(list, remembered, FALSE);
     else if (GetNRows(list) > 1)
-        SetSelection(list, CPluginMivo::GetDefaultIndexByCurrentRow(1, list), FALSE);
+        SetSelection(list, korrin::wnd::DefaultIndexByCurrentRow(1, list), FALSE);
     SendMessageA(list, LIST_REFRESH, 0, 0);
 }
 
@@ -175,9 +171,11 @@ int CDlgSelectSecClass::OnInitDialog(WPARAM wparam, LPARAM lparam)
     m_classes.clear();
     m_cells.clear();
     std::string catalogName;
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
-        if (CCatalogMivoClass* catalog = plugin->GetSecClassesCatalog(&m_classes))
-            catalogName = catalog->GetCatalogTitle();
+    if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoClass>(korrin::ServicesOf(m_globalInfo)))
+    {
+        catalog->GetClasses(&m_classes);
+        catalogName = catalog->GetCatalogTitle();
+    }
     m_cells.reserve(m_classes.size());
     for (const CInfoSecClass& secClass : m_classes)
         m_cells.push_back(AsCatalogRecord(secClass));
@@ -235,7 +233,7 @@ int CDlgSelectSecClass::OnOK()
 
 namespace korrin::pickers
 {
-int PickClassForNeighbour(CPluginMivo& plugin, _DATA_CLASS_PARAMS& record)
+int PickClassForNeighbour(Services& plugin, _DATA_CLASS_PARAMS& record)
 {
     CInfoSecClass found;
     const int preselected = plugin.FindSecClassByCode(record.m_text, &found) ? found.m_id : -1;
@@ -253,7 +251,7 @@ int PickClassForNeighbour(CPluginMivo& plugin, _DATA_CLASS_PARAMS& record)
     return 1;
 }
 
-int SelectClassForNeighbour(CPluginMivo& plugin, SecClassSelectRequest& request)
+int SelectClassForNeighbour(Services& plugin, SecClassSelectRequest& request)
 {
     plugin.FindSecClassByCode(request.secClass.m_code, &request.secClass);
     ResourceScope resources(korrin::PluginModule());
@@ -264,7 +262,7 @@ int SelectClassForNeighbour(CPluginMivo& plugin, SecClassSelectRequest& request)
     return 1;
 }
 
-bool SelectClassForEditor(CPluginMivo& plugin, HWND owner, int preselected, int& chosen)
+bool SelectClassForEditor(Services& plugin, HWND owner, int preselected, int& chosen)
 {
     ResourceScope resources(korrin::PluginModule());
     CDlgSelectSecClass dialog(plugin.GetPluginGlobalInfo(), preselected, nullptr, nullptr);

@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
-class CPluginMivo;
+namespace korrin
+{
+class Services;
+} // namespace korrin
 
 // What another plug-in hands the class picker (neighbour kind 11) and reads
 // back: the columns to show, an optional filter and order, the owner, the
@@ -121,10 +124,10 @@ const std::vector<_COLUMN_PARAM>& SecClassColumns();
 // Neighbour kind 2: the picker preselects the class of the record's code
 // and offers what the record's callback offers; on OK with a known class
 // the record takes that class's code and its result becomes 1. Answers 1.
-int PickClassForNeighbour(CPluginMivo& plugin, _DATA_CLASS_PARAMS& record);
+int PickClassForNeighbour(Services& plugin, _DATA_CLASS_PARAMS& record);
 // Neighbour kind 11: the record's class is first looked up by its code;
 // on OK the record holds the chosen class and accepted is 1. Answers 1.
-int SelectClassForNeighbour(CPluginMivo& plugin, SecClassSelectRequest& request);
-// The settings editor's class selection (CPluginMivo::SetSelectionDialogs).
-bool SelectClassForEditor(CPluginMivo& plugin, HWND owner, int preselected, int& chosen);
+int SelectClassForNeighbour(Services& plugin, SecClassSelectRequest& request);
+// The settings editor's class selection (the plug-in's selection dialogs).
+bool SelectClassForEditor(Services& plugin, HWND owner, int preselected, int& chosen);
 } // namespace korrin::pickers

@@ -1,7 +1,7 @@
 #include "common/AuthorityUpdater.h"
 
 #include "kit/CatalogTemplate.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/GlobalInfo.h"
@@ -54,10 +54,6 @@ bool QueryOneUserTable(int type, const char* table, int user, const void* sender
     return globalInfo->QueryCatalog(&request, false, &filter, 1);
 }
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
-{
-    return globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
-}
 } // namespace
 
 // ------------------------------------------------------------- the updater
@@ -82,7 +78,7 @@ bool CAuthorityValidityUpdater::Start()
     if (!QueryUser(m_user, this, m_globalInfo))
         return false;
     // Updaters retired earlier whose update has been answered by now go.
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
+    if (Services* plugin = ServicesOf(m_globalInfo))
         plugin->SweepAuthorityUpdaters();
     m_globalInfo->AddCatalog(this);
     return true;
@@ -148,7 +144,7 @@ void CAuthorityValidityUpdater::Finish()
     m_finished = true;
     // Without the plug-in object the updater stays listed; the plug-in base
     // deletes the catalogs of its list when it goes.
-    if (CPluginMivo* plugin = PluginOf(m_globalInfo))
+    if (Services* plugin = ServicesOf(m_globalInfo))
         plugin->RetireAuthorityUpdater(this, m_updateNumber);
 }
 
@@ -207,22 +203,3 @@ bool ReplaceUserMarketClientPerms(const CInfoMarketsClientsPerm& perms, CGlobalI
     return catalog::SendModifyRequest(globalInfo, request, alert, true, nullptr);
 }
 } // namespace korrin
-
-// ------------------------------------------------- the plug-in's side
-
-void CPluginMivo::RetireAuthorityUpdater(ICatalog* updater, int updateRequestNumber)
-{
-    if (updater == nullptr)
-        return;
-    RemoveCatalog(updater);
-    for (const auto& retired : m_retiredUpdaters)
-        if (retired.first.get() == updater)
-            return;
-    m_retiredUpdaters.emplace_back(std::shared_ptr<ICatalog>(updater), updateRequestNumber);
-}
-
-void CPluginMivo::SweepAuthorityUpdaters()
-{
-    std::erase_if(m_retiredUpdaters, [this](const std::pair<std::shared_ptr<ICatalog>, int>& retired)
-                  { return retired.second == 0 || FindRegisteredAlert(retired.second) == nullptr; });
-}

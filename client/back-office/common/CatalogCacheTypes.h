@@ -43,7 +43,6 @@ namespace korrin
 {
 // What the lookups and the per-user reads fill (beside the maps of
 // kit/Services.h).
-using MarketsMap = std::map<int, CInfoMarket>;
 using NewsMap = std::map<std::string, CInfoNews>;
 using GroupClassesMap = std::map<int, Mivo::CInfoGroupClasses>;
 using RsaKeysMap = std::map<int, CInfoRsaKey>;

@@ -86,7 +86,7 @@ public:
     // characters) in an error box over the program's main window.
     void ShowErrorText(unsigned textId, const char* argument);
     void LoadProviderSwitches(const std::string& settingsFile);
-    void SaveProviderSwitches();
+    void SaveProviderSwitches() override;
     // The switch of a key-catalog command's provider; 1 for other commands.
     int IsKeyCommandSwitchedOn(int command) const override;
     static std::string JoinIds(const std::set<int>& ids, const std::string& separator);
@@ -181,7 +181,7 @@ public:
     long LoadTool(HWND window, _SHOW_TOOL_PARAMS* params) override;
     // One provider's switch of the provider-use map (added when absent);
     // SaveProviderSwitches writes the map.
-    void SetProviderSwitch(const std::string& name, bool on) { m_providerSwitches[name] = on ? 1 : 0; }
+    void SetProviderSwitch(const std::string& name, bool on) override { m_providerSwitches[name] = on ? 1 : 0; }
     // (end of keyopts)
 
     // The table of the library's own entry points, which the exported
@@ -195,12 +195,12 @@ public:
     const std::string& GetMainFortsId() const { return m_mainForts; }
     const std::string& GetMoreRightsEditors() const override { return m_moreRightsEditors; }
     bool WarnOnManagerTemplate() const override { return m_warnOnManagerTemplate; }
-    bool CryptoStorageOnServer() const { return m_cryptoStorageOnServer; }
+    bool CryptoStorageOnServer() const override { return m_cryptoStorageOnServer; }
     bool VlkFeatures() const override { return m_vlkFeatures; }
     int VlkVersion() const { return m_vlkVersion; }
     bool IsVlkVersion2() const override { return m_vlkFeatures && m_vlkVersion == 2; }
     const std::string& GetDealerLibraryKey() const { return m_dealerLibraryKey; }
-    const std::map<std::string, int>& ProviderSwitches() const { return m_providerSwitches; }
+    const std::map<std::string, int>& ProviderSwitches() const override { return m_providerSwitches; }
     const std::string& GetEditorFileName() const { return m_editorFileName; }
     const std::set<int>& RegisteredModules() const override { return m_registeredModules; }
     const std::map<int, std::set<int>>& ModuleGroups() const { return m_moduleGroups; }
@@ -235,7 +235,7 @@ public:
     // On a copy of the open-catalog list: the catalogs of that type are told
     // it changed.
     void UpdateCatalogDialogs(int catalogType) override;
-    void RefreshSecClassEditDialogs();
+    void RefreshSecClassEditDialogs() override;
     // A user-filter preset was saved (action 0, its name) or deleted (1).
     void ApplyUserFilterToUsersCatalogs(int action, const std::string& presetName);
     // (end of reply routing)
@@ -261,7 +261,7 @@ public:
     CCatalogMivoClass* GetSecClassesCatalog(std::vector<CInfoSecClass>* classes = nullptr);
     // The vector (emptied first) gets the markets in identifier order, the
     // map (emptied first) a copy of the catalog's.
-    void GetMarketsCatalog(std::vector<CInfoMarket>* markets, korrin::MarketsMap* map);
+    void GetMarketsCatalog(std::vector<CInfoMarket>* markets, korrin::MarketsMap* map) override;
     CCatalogMivoNews* GetNewsCatalog(korrin::NewsMap* map = nullptr);
     CCatalogMivoOrganization* GetOrganizationsCatalog(korrin::OrganizationsMap* map = nullptr);
     CCatalogVENDLE* GetVendleCatalog();
@@ -276,17 +276,17 @@ public:
     // Found by catalog type 42; a new one is read at once and, when that
     // read fails, reported, dropped and answered as null. With reload an
     // open one is read again (a failure is reported, the catalog answered).
-    CCatalogAuthorityValidity* GetAuthorityValidityCatalog(bool reload);
+    CCatalogAuthorityValidity* GetAuthorityValidityCatalog(bool reload) override;
 
     // Lookups over the shared catalogs; false or null for a null record.
     // The fixed placeholder user for EMPTY_ROW_ID, null for ids <= 0; with
     // request a user missing from the local store is fetched first.
     const Mivo::CInfoUser* FindUser(int id, bool request) override;
     const Mivo::CInfoUser* FindUserByPosition(int position);
-    bool FindSecClassById(int id, CInfoSecClass* secClass);
+    bool FindSecClassById(int id, CInfoSecClass* secClass) override;
     // Letter case does not count; the first class in the catalog's order.
-    bool FindSecClassByCode(const std::string& code, CInfoSecClass* secClass);
-    bool FindMarket(int id, CInfoMarket* market);
+    bool FindSecClassByCode(const std::string& code, CInfoSecClass* secClass) override;
+    bool FindMarket(int id, CInfoMarket* market) override;
     // By the agency's code, replacing the record.
     bool FindNews(CInfoNews* news) override;
     // By identifier, or by the link field, replacing the record.
@@ -304,25 +304,19 @@ public:
     // With a login: whether the stored login differs from it (letter case
     // not counting); without: whether the read succeeded.
     bool GetRsaSecurName(int user, CInfoRsaSecurName* record, const char* login) override;
-    bool GetUserExtraInfo(int user, CInfoUserExtra* record);
+    bool GetUserExtraInfo(int user, CInfoUserExtra* record) override;
 
     // The pages of the program's settings dialog: the power-of-attorney
     // validity period (with read right 150) and the certificate providers.
     int GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, unsigned* count) override;
-    // What makes a settings page's window and fills its callbacks (the key
-    // dialogs set it); without one the pages carry no window and the program
-    // leaves them out.
-    using SettingsPageMaker = void (*)(CPluginMivo& plugin, HWND parent, int dialogId, DLGSETTINGS_PARAMS& page);
-    static void SetSettingsPageMaker(SettingsPageMaker maker);
+    // Their windows and callbacks come from the page maker the key pages
+    // register (korrin::SetSettingsPageMaker).
 
     // One export dialog per kind (0 client codes, 1 rights on news
     // agencies), made on first request and kept with the plug-in, so that
     // it never outlives the global info it was made with (a process-wide
     // one would keep the first plug-in's). Never null.
     CDlgExportData* GetExportDataDialog(int kind);
-    // korrin::wnd::DefaultIndexByCurrentRow (kit/RowvaneControl.h), for the
-    // windows that still reach it here.
-    static int GetDefaultIndexByCurrentRow(int row, HWND list);
     // (end of catalog cache)
 
     // ---- settings-editor binding ----
@@ -369,9 +363,9 @@ public:
     // of the catalog list now; deleted by a later sweep once the reply to its
     // update has been handled, since that request borrows the updater's user
     // record. The plug-in owns it from here on.
-    void RetireAuthorityUpdater(ICatalog* updater, int updateRequestNumber);
+    void RetireAuthorityUpdater(ICatalog* updater, int updateRequestNumber) override;
     // Deletes the retired updaters whose update is no longer pending.
-    void SweepAuthorityUpdaters();
+    void SweepAuthorityUpdaters() override;
     // (end of authorities)
 
     // ---- import ----
@@ -401,10 +395,9 @@ public:
     bool CheckAllertForError(char* data, int length) override;
     // (end of reports)
 
-    // ---- what users/, rights/, reports/ and export/ ask (kit/Services.h) ----
+    // ---- what the features ask (kit/Services.h) ----
     CPluginZNT& PluginBase() override;
-    ICatalog* AuthorityValidityCatalog(bool reload) override;
-    // (end of what users/, rights/, reports/ and export/ ask)
+    // (end of what the features ask)
 
 protected:
     // The dealer-library module's "Init": the program's and the settings

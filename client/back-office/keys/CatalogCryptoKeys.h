@@ -28,7 +28,6 @@
 #include <set>
 #include <string>
 
-class CPluginMivo;
 struct _SHOW_CATALOG_PARAMS;
 
 namespace korrin::keycats

@@ -2,8 +2,9 @@
 
 #include "keys/CatalogCryptoKeys.h"
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/PluginMivo.h"
+#include "common/Vocabulary.h"
 #include "kit/ReferenceCatalog.h"
+#include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/RequestCounter.h"
@@ -43,11 +44,6 @@ _COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32},       {1, 25111, 50, LDT_INT
                              {6, 24522, 70, LDT_INT64_B}, {7, 24523, 70, LDT_INT64_A},  {8, 24525, 70, LDT_TEXT3},
                              {9, 25508, 70, LDT_INT64_B}, {10, 25509, 70, LDT_INT64_A}, {11, 25510, 70, LDT_INT64_B},
                              {12, 25511, 70, LDT_INT64_A}};
-
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
-{
-    return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
-}
 
 bool IsPlaceholder(const CInfoRsaKey& key)
 {
@@ -118,9 +114,9 @@ CInfoRsaKey* CCatalogRsaKey::FindStored(const std::string& keyId)
     return found == m_keys.end() ? nullptr : &found->second;
 }
 
-korrin::RsaKeysMap CCatalogRsaKey::GetKeys() const
+std::map<int, CInfoRsaKey> CCatalogRsaKey::GetKeys() const
 {
-    korrin::RsaKeysMap byNumber;
+    std::map<int, CInfoRsaKey> byNumber;
     for (const auto& [id, key] : m_keys)
         byNumber.emplace(key.m_keyId, key);
     return byNumber;
@@ -231,8 +227,8 @@ void CCatalogRsaKey::OnModifyReply(const IRequestInfo* reply)
 
 void CCatalogRsaKey::MoveToPersonsUser(CInfoRsaKey& stored, int personId)
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    CCatalogMivoUsers* users = plugin != nullptr ? plugin->GetUsersCatalog(0) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(m_globalInfo);
+    auto* users = plugin != nullptr ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(0)) : nullptr;
     const Mivo::CInfoUser* owner = users != nullptr ? users->FindUserByPersonId(personId) : nullptr;
     if (owner == nullptr)
         return;

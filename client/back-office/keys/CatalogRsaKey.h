@@ -6,7 +6,6 @@
 // the authority-validity settings is on. Window thread only.
 #pragma once
 
-#include "common/CatalogCacheTypes.h"
 #include "keys/DlgRsaKey.h"
 #include "keys/KeyCatalogShared.h"
 
@@ -53,7 +52,7 @@ public:
     const CInfoRsaKey* FindByKeyId(const std::string& keyId) const;
     const Keys& GetRecords() const { return m_keys; }
     // The keys by key number, as the card's lookups take them.
-    korrin::RsaKeysMap GetKeys() const;
+    std::map<int, CInfoRsaKey> GetKeys() const;
 
     // ICatalog
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;

@@ -1,7 +1,7 @@
 #include "keys/DlgCryptoProStorage.h"
 
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/ListHelpers.h"
@@ -131,7 +131,7 @@ CDlgCryptoProStorage::~CDlgCryptoProStorage()
 
 bool CDlgCryptoProStorage::ReadConfigured()
 {
-    CPluginMivo* plugin = ThePlugin();
+    const korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && plugin->CryptoStorageOnServer();
 }
 
@@ -255,7 +255,7 @@ void CDlgCryptoProStorage::RefillFileList()
 
 bool CDlgCryptoProStorage::LoadCertificatesFromFile(int pathControl, std::vector<CInfoCryptoKey>& target)
 {
-    CPluginMivo* plugin = ThePlugin();
+    const korrin::Services* plugin = korrin::TheServices();
     const std::string folder = plugin ? plugin->GetPluginFolder() : std::string();
     if (StorageProvider() == nullptr && !EnsureStorageProvider(m_hWnd, folder))
     {

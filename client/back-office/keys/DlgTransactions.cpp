@@ -1,7 +1,7 @@
 #include "keys/DlgTransactions.h"
 
 #include "common/export/ExportTrans.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -10,6 +10,7 @@
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/PluginModule.h"
+#include "velcore/PluginZNT.h"
 
 #include "Alert.h"
 #include "FileUtils.h"
@@ -110,18 +111,19 @@ void FieldError(HWND dialog, unsigned text, const std::string& field, int focus)
 
 void StartReport(CReportInterface* report)
 {
-    CPluginMivo* plugin = ThePlugin();
-    if (plugin == nullptr)
+    korrin::Services* services = korrin::TheServices();
+    if (services == nullptr)
     {
         delete report;
         return;
     }
-    plugin->ReportAdd(report);
+    CPluginZNT& plugin = services->PluginBase();
+    plugin.ReportAdd(report);
     CAlert parameters;
     if (report->PrepareRequest(&parameters, 0))
-        plugin->QueryReport(&report->m_info, &parameters);
+        plugin.QueryReport(&report->m_info, &parameters);
     else
-        plugin->ReportRemove(report);
+        plugin.ReportRemove(report);
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "keys/KeyCatalogShared.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
-#include "common/PluginMivo.h"
 #include "kit/ReferenceCatalog.h"
+#include "kit/Services.h"
 
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
@@ -170,7 +170,7 @@ bool IsDatedModify(const IRequestInfo& request, int catalogType)
 
 void ExtendAuthority(CGlobalInfo* globalInfo, AuthorityRule rule, const FILETIME& from, int userId)
 {
-    auto* plugin = globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+    korrin::Services* plugin = korrin::ServicesOf(globalInfo);
     CCatalogAuthorityValidity* settings = plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
     if (settings == nullptr)
         return;

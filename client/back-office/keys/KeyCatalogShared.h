@@ -15,7 +15,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "common/ReplyRouting.h"
+#include "common/RoutedCatalogs.h"
 
 #include <functional>
 #include <span>

@@ -3,11 +3,12 @@
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "keys/DlgRsaSecurName.h"
 #include "common/keys/KeyPanelChecks.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/PluginDescriptors.h"
+#include "velcore/PluginZNT.h"
 
 #include <commctrl.h>
 #include <windows.h>
@@ -228,7 +229,7 @@ BOOL AcceptAlways(BOOL, HWND, LPARAM)
 
 CCatalogAuthorityValidity* SettingsCatalog()
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
 }
 
@@ -261,12 +262,13 @@ DATE_INFO ReadRule(HWND page, const RuleControls& controls)
     return rule;
 }
 
-HWND MakePageWindow(CPluginMivo& plugin, HWND parent, unsigned long templateId, DLGPROC proc)
+HWND MakePageWindow(Services& plugin, HWND parent, unsigned long templateId, DLGPROC proc)
 {
     HWND window = CreateDialogParamA(korrin::PluginModule(), MAKEINTRESOURCEA(templateId), parent, proc, 0);
     if (window == nullptr)
         return nullptr;
-    if (ZNT_FONT_SETTINGS* fonts = plugin.GetFontSettings(); fonts != nullptr && fonts->m_fontDialogs != nullptr)
+    if (ZNT_FONT_SETTINGS* fonts = plugin.PluginBase().GetFontSettings();
+        fonts != nullptr && fonts->m_fontDialogs != nullptr)
         SetDlgFont(window, fonts->m_fontDialogs);
     return window;
 }
@@ -376,7 +378,7 @@ void SaveAuthorityPage(HWND page, LPARAM)
 
 void FillProvidersPage(HWND page, LPARAM)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr || page == nullptr)
         return;
     for (const ProviderBox& box : PROVIDER_BOXES)
@@ -391,7 +393,7 @@ void FillProvidersPage(HWND page, LPARAM)
 
 void SaveProvidersPage(HWND page, LPARAM)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (plugin == nullptr || page == nullptr)
         return;
     for (const CryptoProviderInfo& provider : CRYPTO_PROVIDERS)
@@ -405,7 +407,7 @@ void SaveProvidersPage(HWND page, LPARAM)
     plugin->SaveProviderSwitches();
 }
 
-void MakeOptionPage(CPluginMivo& plugin, HWND parent, int titleText, DLGSETTINGS_PARAMS& page)
+void MakeOptionPage(Services& plugin, HWND parent, int titleText, DLGSETTINGS_PARAMS& page)
 {
     if (titleText == TEXT_AUTHORITY_PAGE)
     {
@@ -427,7 +429,7 @@ void MakeOptionPage(CPluginMivo& plugin, HWND parent, int titleText, DLGSETTINGS
 
 void RegisterOptionPages()
 {
-    CPluginMivo::SetSettingsPageMaker(&MakeOptionPage);
+    SetSettingsPageMaker(&MakeOptionPage);
     RegisterLoginPanel();
 }
 } // namespace korrin::keys

@@ -22,7 +22,10 @@
 
 #include <string>
 
-class CPluginMivo;
+namespace korrin
+{
+class Services;
+} // namespace korrin
 
 namespace korrin::keys
 {
@@ -38,8 +41,8 @@ inline constexpr int TEXT_PROVIDERS_PAGE = 25493;
 // page's title text): the page's window, created modeless under the parent
 // from the plug-in's template with the plug-in's dialog font, and its four
 // callbacks. A page whose window cannot be made keeps no window.
-void MakeOptionPage(CPluginMivo& plugin, HWND parent, int titleText, DLGSETTINGS_PARAMS& page);
-// Registers the maker with the plug-in.
+void MakeOptionPage(Services& plugin, HWND parent, int titleText, DLGSETTINGS_PARAMS& page);
+// Registers the maker (korrin::SetSettingsPageMaker).
 void RegisterOptionPages();
 
 // The power-of-attorney page's callbacks, as the program calls them.

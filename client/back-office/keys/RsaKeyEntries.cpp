@@ -2,7 +2,6 @@
 
 #include "keys/DlgRsaKey.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/PluginMivo.h"
 
 #include "velcore/InlineHelpers.h"
 

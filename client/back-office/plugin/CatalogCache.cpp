@@ -42,8 +42,6 @@ struct SettingsPageRow
 };
 constexpr SettingsPageRow SETTINGS_PAGES[] = {{25492, 150}, {25493, 0}};
 
-CPluginMivo::SettingsPageMaker g_pageMaker = nullptr;
-
 // A catalog in the plug-in's list for one call: it leaves the list on
 // every way out, before it is destroyed.
 class ListedForCall
@@ -433,11 +431,6 @@ bool CPluginMivo::GetUserExtraInfo(int user, CInfoUserExtra* record)
 
 // ----------------------------------------------- services for the program
 
-void CPluginMivo::SetSettingsPageMaker(SettingsPageMaker maker)
-{
-    g_pageMaker = maker;
-}
-
 int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, unsigned* count)
 {
     if (pages == nullptr || count == nullptr)
@@ -451,18 +444,11 @@ int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, u
         page.flags = FLAGS_PLUGIN_PAGE;
         const std::string title = korrin::Text(row.title);
         std::strncpy(page.title, title.c_str(), sizeof page.title - 1);
-        if (g_pageMaker != nullptr)
-            g_pageMaker(*this, window, static_cast<int>(row.title), page);
+        if (korrin::SettingsPageMaker maker = korrin::TheSettingsPageMaker())
+            maker(*this, window, static_cast<int>(row.title), page);
         m_settingsPages.push_back(page);
     }
     *pages = m_settingsPages.empty() ? nullptr : m_settingsPages.data();
     *count = static_cast<unsigned>(m_settingsPages.size());
     return m_settingsPages.empty() ? 0 : 1;
-}
-
-// ----------------------------------------------------------------- other
-
-int CPluginMivo::GetDefaultIndexByCurrentRow(int row, HWND list)
-{
-    return korrin::wnd::DefaultIndexByCurrentRow(row, list);
 }

@@ -3,7 +3,7 @@
 // multi-part class saves, and afterwards the replies of modifying requests:
 // their error texts, the spread of a stored change over the open catalogs
 // and the special replies the waiting windows take.
-#include "common/ReplyRouting.h"
+#include "common/RoutedCatalogs.h"
 
 #include "common/PluginMivo.h"
 #include "plugin/SettingsEditor.h"

@@ -1,5 +1,6 @@
-// What this plug-in answers the other plug-ins of the program, and the
-// module ids and module-group rights they register.
+// What this plug-in answers the other plug-ins of the program, the module
+// ids and module-group rights they register, and the services of
+// kit/Services.h that its features ask of it beyond the catalog cache.
 #include "common/NeighbourRecords.h"
 #include "common/PluginMivo.h"
 
@@ -7,12 +8,18 @@
 #include "velcore/ReferenceRecords.h"
 
 #include "classes/DlgSelectSecClass.h"
-#include "common/catalogs/CatalogAuthorityValidity.h"
+#include "common/CommandSwitch.h"
 #include "common/pickers/DlgSelectUsers.h"
+#include "keys/CatalogCryptoKeys.h"
 #include "rights/CatalogUsersRoles.h"
 
 #include "Domain/CInfoFirm.h"
 
+#include <afx.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -45,7 +52,7 @@ int CPluginMivo::GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data)
         // goes back only when the users catalog holds it.
         auto* user = static_cast<Mivo::CInfoUser*>(record);
         int chosen = -1;
-        if (!SelectUserDialog(*this, GetActiveWindow(), user->UserId, chosen))
+        if (!SelectUserDialog(GetPluginGlobalInfo(), GetActiveWindow(), user->UserId, chosen))
             return 0;
         const Mivo::CInfoUser* found = FindUser(chosen, false);
         if (found == nullptr)
@@ -111,14 +118,64 @@ int CPluginMivo::RegisterModuleGroup(const korrin::ModuleGroupRecord& group)
     return 1;
 }
 
-// ------------------------------- what users/, rights/, reports/ and export/ ask
+// ---- what the features ask ----
 
 CPluginZNT& CPluginMivo::PluginBase()
 {
     return *this;
 }
 
-ICatalog* CPluginMivo::AuthorityValidityCatalog(bool reload)
+void CPluginMivo::RetireAuthorityUpdater(ICatalog* updater, int updateRequestNumber)
 {
-    return GetAuthorityValidityCatalog(reload);
+    if (updater == nullptr)
+        return;
+    RemoveCatalog(updater);
+    for (const auto& retired : m_retiredUpdaters)
+        if (retired.first.get() == updater)
+            return;
+    m_retiredUpdaters.emplace_back(std::shared_ptr<ICatalog>(updater), updateRequestNumber);
+}
+
+void CPluginMivo::SweepAuthorityUpdaters()
+{
+    std::erase_if(m_retiredUpdaters, [this](const std::pair<std::shared_ptr<ICatalog>, int>& retired)
+                  { return retired.second == 0 || FindRegisteredAlert(retired.second) == nullptr; });
+}
+
+// The saved window of a certificate-keys provider: the plug-in keeps the
+// window's catalog and shows it.
+
+long CPluginMivo::OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params)
+{
+    if (params == nullptr || params->savedState == nullptr || params->savedStateLength <= 0)
+        return 0;
+    std::int32_t provider = -1;
+    std::unique_ptr<CMemFile> file;
+    std::unique_ptr<CArchive> archive;
+    UINT version = 0;
+    if (params->savedStateLength == static_cast<int>(sizeof provider))
+    {
+        std::memcpy(&provider, params->savedState, sizeof provider);
+        params->savedState = nullptr;
+        params->savedStateLength = 0;
+    }
+    else if (korrin::IsReadableModulesState(params->savedState, params->savedStateLength))
+    {
+        // The provider sits between the version and the rest of the state,
+        // as the modules window keeps its kind.
+        file = std::make_unique<CMemFile>(const_cast<BYTE*>(params->savedState),
+                                          static_cast<UINT>(params->savedStateLength));
+        archive = std::make_unique<CArchive>(file.get(), CArchive::load, 4096);
+        *archive >> version;
+        *archive >> provider;
+    }
+    else
+        return 0;
+    CCatalogCryptoKeys* catalog = korrin::keycats::NewCryptoKeysCatalog(m_globalInfo.get(), provider, true);
+    if (catalog == nullptr)
+        return 0;
+    if (archive)
+        catalog->SetVersion(version);
+    m_windowCatalogs.insert(catalog);
+    return AddAndShowCatalog(catalog, params, archive.get());
 }

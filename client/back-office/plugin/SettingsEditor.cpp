@@ -45,8 +45,10 @@ constexpr const char* TEMP_FILE = "DLFile.tmp";
 constexpr std::int32_t NO_RESULT = -1;
 
 // The plug-in's own pickers until someone sets others.
-CPluginMivo::SelectionDialog g_classDialog = &korrin::pickers::SelectClassForEditor;
-CPluginMivo::SelectionDialog g_userDialog = &SelectUserDialog;
+CPluginMivo::SelectionDialog g_classDialog = [](CPluginMivo& plugin, HWND owner, int preselected, int& chosen)
+{ return korrin::pickers::SelectClassForEditor(plugin, owner, preselected, chosen); };
+CPluginMivo::SelectionDialog g_userDialog = [](CPluginMivo& plugin, HWND owner, int preselected, int& chosen)
+{ return SelectUserDialog(plugin.GetPluginGlobalInfo(), owner, preselected, chosen); };
 
 // The registry of handed-out buffers, keyed by the address the editor gives
 // FreeMemory: pointer-sized, as the addresses are.

@@ -5,7 +5,7 @@
 
 #include "kit/CatalogTemplate.h"
 #include "KorrinTestSupport.h"
-#include "common/ReplyRouting.h"
+#include "common/RoutedCatalogs.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -909,7 +909,7 @@ void CSecurityPage::ApplyKeyTime(const FILETIME& keyTime, bool productKeys)
         return;
     korrin::Services* plugin = korrin::TheServices();
     auto* validity =
-        plugin != nullptr ? dynamic_cast<CCatalogAuthorityValidity*>(plugin->AuthorityValidityCatalog(false)) : nullptr;
+        plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
     if (validity == nullptr)
         return;
     const DATE_INFO& rule = productKeys ? validity->GetCurrent().m_onRsa : validity->GetCurrent().m_onCert;

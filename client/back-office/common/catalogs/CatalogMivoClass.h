@@ -7,7 +7,7 @@
 
 #include "common/catalogs/ClassGroupsLink.h"
 #include "kit/ReferenceCatalog.h"
-#include "common/ReplyRouting.h"
+#include "common/RoutedCatalogs.h"
 
 #include "velcore/ReferenceRecords.h"
 

@@ -24,7 +24,7 @@
 #include "kit/ServerSearch.h"
 #include "common/pickers/DlgPaginator.h"
 #include "common/catalogs/FileStorage.h"
-#include "common/ReplyRouting.h"
+#include "common/RoutedCatalogs.h"
 #include "common/UserFilterParams.h"
 
 #include "Domain/CInfoUser.h"

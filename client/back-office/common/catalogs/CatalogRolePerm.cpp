@@ -2,9 +2,9 @@
 
 #include "common/panels/DlgRolePerm.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
 #include "kit/ReferenceCatalog.h"
+#include "kit/Services.h"
 
 #include "Domain/AlertForm.h"
 
@@ -93,7 +93,7 @@ std::string DeleteQuestion(int id, const std::string& name)
 // catalog's question does not depend on which catalog asks.
 int PanelsRolesPermsRequest(const std::set<int>& ids, RolesPermsInfo& out)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     CGlobalInfo* info = plugin != nullptr ? plugin->GetPluginGlobalInfo() : nullptr;
     return korrin::catalog::RequestRolesPermsInfo(info, ids, out).Packed();
 }

@@ -3,8 +3,8 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/catalogs/CatalogRolePerm.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/RequestCounter.h"
 
@@ -106,8 +106,7 @@ std::string ComparisonText(const char (&comparison)[UserFilterParams::COMPARISON
 
 std::vector<int> SharedCatalogRoles(const std::string& name)
 {
-    CPluginMivo* plugin = ThePlugin();
-    CCatalogRolePerm* catalog = plugin != nullptr ? plugin->GetRolePermCatalog() : nullptr;
+    auto* catalog = korrin::SharedCatalogOf<CCatalogRolePerm>(korrin::TheServices());
     if (catalog == nullptr)
         return {};
     return FindRolesByName(catalog->GetObjectsMap(), name);
@@ -251,7 +250,7 @@ void UserFilterToAlert(CAlert& alert, const UserFilterParams& filter, const Role
 void MakeFindByPositionAlert(CAlert& out, int firstIndex, const std::string& text, bool exactMatch, bool allColumns,
                              bool wholeList)
 {
-    CPluginMivo* plugin = ThePlugin();
+    const korrin::Services* plugin = korrin::TheServices();
     const int pageSize =
         plugin != nullptr && plugin->GetPageSize() > 0 ? plugin->GetPageSize() : CCatalogMivoUsers::DEFAULT_PAGE_SIZE;
     CAlert selector;
@@ -262,7 +261,7 @@ void MakeFindByPositionAlert(CAlert& out, int firstIndex, const std::string& tex
 
 void MakeFindByUserAlert(CAlert& out, int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    const korrin::Services* plugin = korrin::TheServices();
     const int pageSize =
         plugin != nullptr && plugin->GetPageSize() > 0 ? plugin->GetPageSize() : CCatalogMivoUsers::DEFAULT_PAGE_SIZE;
     CAlert selector;
@@ -361,7 +360,7 @@ void FindUsersByFilter(const std::string& databaseName, const std::string& text,
     std::vector<int> pageIds;
     if (!ReadFindUsersReply(reply, total, ids, pageIds))
         return;
-    CPluginMivo* plugin = ThePlugin();
-    if (CCatalogMivoUsers* users = plugin != nullptr ? plugin->GetUsersCatalog(1) : nullptr)
+    korrin::Services* plugin = korrin::TheServices();
+    if (auto* users = plugin != nullptr ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)) : nullptr)
         users->RequestMissingUsers(pageIds);
 }

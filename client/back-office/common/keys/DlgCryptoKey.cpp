@@ -2,8 +2,8 @@
 
 #include "kit/DlgEditBase.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/Crypto.h"
 #include "velcore/ExportToFile.h"
@@ -25,7 +25,7 @@ namespace
 {
 const Mivo::CInfoUser* LookUpUser(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     return plugin != nullptr && userId > 0 ? plugin->FindUser(userId, false) : nullptr;
 }
 
@@ -259,7 +259,7 @@ bool CDlgCryptoKey::UserKnown(int userId)
 
 std::string CDlgCryptoKey::UserEmail(int userId)
 {
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     CInfoUserExtra extra;
     if (plugin == nullptr || !plugin->GetUserExtraInfo(userId, &extra))
         return {};

@@ -3,7 +3,6 @@
 #include "common/panels/DlgRolePerm.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
 
 #include "kit/CatalogTemplate.h"

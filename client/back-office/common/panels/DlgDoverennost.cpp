@@ -3,8 +3,9 @@
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 
 #include "velcore/Helpers.h"
 
@@ -74,7 +75,7 @@ bool Differs(const CInfoMarketsClientsPerm& a, const CInfoMarketsClientsPerm& b)
 std::string MarketName(int market)
 {
     CInfoMarket found;
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     if (!dv::IsRealMarket(market) || plugin == nullptr || !plugin->FindMarket(market, &found))
         return {};
     return found.m_name;
@@ -117,7 +118,7 @@ int CDlgEditClientDoverennost::OnInitDialog(WPARAM wparam, LPARAM lparam)
         HWND combo = GetDlgItem(IDC_MARKETS);
         ShowWindow(combo, SW_SHOW);
         std::vector<CInfoMarket> markets;
-        if (CPluginMivo* plugin = ThePlugin())
+        if (korrin::Services* plugin = korrin::TheServices())
             plugin->GetMarketsCatalog(&markets, nullptr);
         std::string remembered;
         for (const CInfoMarket& market : markets)
@@ -150,7 +151,7 @@ int CDlgEditClientDoverennost::OnInitDialog(WPARAM wparam, LPARAM lparam)
         SetPicked(m_hWnd, IDC_END, dv::DateOf(m_copy.m_endDate));
     else
     {
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         CCatalogAuthorityValidity* option = plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
         if (option == nullptr)
             return 0;
@@ -473,7 +474,7 @@ int CDlgEditGeneralDoverennost::OnRowvaneNotify(HWND dialog, unsigned code, LPAR
             {
                 // Told as a selection change, so that the row shown selected
                 // is the one Edit and Remove act on.
-                SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), FALSE);
+                SetSelection(m_list, korrin::wnd::DefaultIndexByCurrentRow(1, m_list), FALSE);
             }
             break;
         default:

@@ -20,7 +20,7 @@
 #include "kit/DlgEditBase.h"
 #include "common/panels/PermsByClasses.h"
 
-#include "common/CatalogCacheTypes.h"
+#include "kit/Services.h"
 
 #include "Domain/CInfoRolePerm.h"
 #include "Domain/CInfoUser.h"

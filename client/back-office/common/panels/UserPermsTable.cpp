@@ -1,7 +1,7 @@
 #include "common/panels/UserPermsTable.h"
 
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/RowvaneControl.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/Helpers.h"
@@ -171,7 +171,7 @@ void CUserPermsTable::Fill(HWND dialog, const std::map<int, PERM_DESC*>& rights)
         AddIfMatches(entry.second);
     if (m_list == nullptr)
         return;
-    SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), TRUE);
+    SetSelection(m_list, korrin::wnd::DefaultIndexByCurrentRow(1, m_list), TRUE);
     SendMessageA(m_list, LIST_REFRESH_MESSAGE, 0, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "common/pickers/DlgPaginator.h"
 
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include "velcore/PluginZNT.h"
 
@@ -48,7 +48,7 @@ CDlgPaginator::~CDlgPaginator()
 
 uint32_t CDlgPaginator::GetPageSize()
 {
-    CPluginMivo* plugin = ThePlugin();
+    const korrin::Services* plugin = korrin::TheServices();
     const int size = plugin != nullptr ? plugin->GetPageSize() : 0;
     // The option is never below 1 once read; before that the default holds.
     return size > 0 ? static_cast<uint32_t>(size) : 10000u;

@@ -1,12 +1,12 @@
 // The news-agency picker.
 #include "common/pickers/DlgSelectNewsAgencies.h"
 
-#include "common/CatalogCache.h"
 #include "common/pickers/CheckListCells.h"
 #include "tables/CatalogRows.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "common/pickers/TableSettingsStore.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
 
@@ -79,15 +79,14 @@ int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
         return 0;
     }
     m_listReady = true;
-    korrin::NewsMap agencies;
-    auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
-    if (plugin != nullptr)
-        if (CCatalogMivoNews* catalog = plugin->GetNewsCatalog(&agencies))
-            m_catalogName = catalog->GetCatalogTitle();
     m_agencies.clear();
-    m_agencies.reserve(agencies.size());
-    for (const auto& [code, news] : agencies)
-        m_agencies.push_back({news, UpperText(news.m_code)});
+    if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoNews>(korrin::ServicesOf(m_globalInfo)))
+    {
+        m_catalogName = catalog->GetCatalogTitle();
+        m_agencies.reserve(catalog->GetRecords().size());
+        for (const auto& [code, news] : catalog->GetRecords())
+            m_agencies.push_back({news, UpperText(news.m_code)});
+    }
     TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
     ListAgencies(m_original);
     if (m_readOnly)
@@ -111,7 +110,7 @@ void CDlgSelectNewsAgencies::ListAgencies(const Codes& checked)
             keys.push_back(datum);
     }
     if (GetNRows(m_list) > 1)
-        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), TRUE);
+        SetSelection(m_list, korrin::wnd::DefaultIndexByCurrentRow(1, m_list), TRUE);
     SetCheckedKeys(m_list, keys.data(), static_cast<int>(keys.size()));
     SendMessageA(m_list, LIST_REFRESH, 0, 0);
     EnableControls();

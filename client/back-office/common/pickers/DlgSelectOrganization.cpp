@@ -1,10 +1,9 @@
 // The organization picker.
 #include "common/pickers/DlgSelectOrganization.h"
 
-#include "common/CatalogCache.h"
 #include "tables/CatalogRows.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
+#include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
 
@@ -81,10 +80,11 @@ int CDlgSelectOrganization::OnInitDialog(WPARAM wparam, LPARAM lparam)
         return 0;
     korrin::OrganizationsMap organizations;
     std::string catalogName;
-    auto* plugin = m_globalInfo != nullptr ? dynamic_cast<CPluginMivo*>(m_globalInfo->GetPluginInfo()) : nullptr;
-    if (plugin != nullptr)
-        if (CCatalogMivoOrganization* catalog = plugin->GetOrganizationsCatalog(&organizations))
-            catalogName = catalog->GetCatalogTitle();
+    if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoOrganization>(korrin::ServicesOf(m_globalInfo)))
+    {
+        organizations = catalog->GetRecords();
+        catalogName = catalog->GetCatalogTitle();
+    }
     m_organizations.clear();
     m_organizations.reserve(organizations.size());
     for (const auto& [key, organization] : organizations)

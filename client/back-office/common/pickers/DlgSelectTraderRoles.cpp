@@ -1,7 +1,7 @@
 // The trade-role picker.
 #include "common/pickers/DlgSelectTraderRoles.h"
 
-#include "common/PluginMivo.h"
+#include "kit/RowvaneControl.h"
 
 #include <array>
 #include <cstdint>
@@ -123,7 +123,7 @@ void CDlgSelectTraderRoles::Filter(const std::string& text)
                 SetPropertyWithData(m_list, id, -1, ROWVANE_P_TEXTCOLOR, CONFLICT_COLOUR);
         }
     if (GetNRows(m_list) > 1)
-        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), TRUE);
+        SetSelection(m_list, korrin::wnd::DefaultIndexByCurrentRow(1, m_list), TRUE);
     SendMessageA(m_list, LIST_REFRESH, 0, 0);
     EnableControls();
 }

@@ -3,9 +3,10 @@
 
 #include "common/pickers/CheckListCells.h"
 #include "common/pickers/DlgSelectRefill.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "common/Vocabulary.h"
+#include "kit/Services.h"
 
 #include <rowvane.h>
 
@@ -68,8 +69,8 @@ CDlgSelectUserRightsAndClasses::CDlgSelectUserRightsAndClasses(CGlobalInfo* glob
                                                                RightsPresenceReportParams* params)
     : CDlg(IDD, globalInfo), m_rights(korrin::rightspresence::RightsTable()), m_params(params)
 {
-    if (CPluginMivo* plugin = ThePlugin())
-        plugin->GetSecClassesCatalog(&m_classes);
+    if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoClass>(korrin::TheServices()))
+        catalog->GetClasses(&m_classes);
 }
 
 CDlgSelectUserRightsAndClasses::~CDlgSelectUserRightsAndClasses()

@@ -2,10 +2,11 @@
 
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/pickers/PickerSearch.h"
-#include "common/PluginMivo.h"
 #include "common/pickers/TableSettingsStore.h"
 #include "common/catalogs/UserFilterRequests.h"
 #include "common/Vocabulary.h"
+#include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
 
@@ -28,8 +29,8 @@ constexpr int kSearchLimit = 255;
 
 CCatalogMivoUsers* UsersCatalog(int flag)
 {
-    CPluginMivo* plugin = ThePlugin();
-    return plugin != nullptr ? plugin->GetUsersCatalog(flag) : nullptr;
+    korrin::Services* plugin = korrin::TheServices();
+    return plugin != nullptr ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(flag)) : nullptr;
 }
 
 // The process-wide default check takes every user.
@@ -196,7 +197,7 @@ void CDlgSelectUsers::RefreshList()
     else if (rememberedShown)
         SetSelectionWithData(m_list, remembered, FALSE);
     else if (m_userId != korrin::EMPTY_ROW_ID && GetNRows(m_list) > 1)
-        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), FALSE);
+        SetSelection(m_list, korrin::wnd::DefaultIndexByCurrentRow(1, m_list), FALSE);
     SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
     EnableControls();
     SetFocus(GetDlgItem(kSearchField));
@@ -245,7 +246,7 @@ int CDlgSelectUsers::OnTimer(int id, TIMERPROC proc)
     }
     else if (id == kCatalogTimer)
     {
-        CPluginMivo* plugin = ThePlugin();
+        korrin::Services* plugin = korrin::TheServices();
         ICatalog* found = plugin != nullptr ? plugin->FindCatalogByTable(CCatalogMivoUsers::TABLE_NAME) : nullptr;
         auto* users = dynamic_cast<CCatalogMivoUsers*>(found);
         if (users != nullptr && users->IsDataLoaded())
@@ -347,7 +348,7 @@ int CALLBACK CDlgSelectUsers::UserListCellText(LONG_PTR, int, LONG_PTR datum, in
     }
     // A search thread may be storing users meanwhile: read under the store's
     // lock, never through a bare record address.
-    CPluginMivo* plugin = ThePlugin();
+    korrin::Services* plugin = korrin::TheServices();
     ICatalog* found = plugin != nullptr ? plugin->FindCatalogByTable(CCatalogMivoUsers::TABLE_NAME) : nullptr;
     if (auto* users = dynamic_cast<CCatalogMivoUsers*>(found))
         users->Store().ReadByIndex(id, write);
@@ -361,11 +362,6 @@ int CALLBACK CDlgSelectUsers::UserListCompare(LONG_PTR, LONG_PTR first, LONG_PTR
     if (firstNone || secondNone)
         return firstNone == secondNone ? 0 : (firstNone ? -1 : 1);
     return first < second ? -1 : (first > second ? 1 : 0);
-}
-
-bool SelectUserDialog(CPluginMivo& plugin, HWND owner, int preselected, int& chosen)
-{
-    return SelectUserDialog(plugin.GetPluginGlobalInfo(), owner, preselected, chosen);
 }
 
 bool SelectUserDialog(CGlobalInfo* globalInfo, HWND owner, int preselected, int& chosen)

@@ -128,8 +128,6 @@ private:
     const korrin::UserFilterParams* m_filter;
 };
 
-// The settings editor's user selection: modal over owner, true with the
-// chosen identifier after OK.
-bool SelectUserDialog(class CPluginMivo& plugin, HWND owner, int preselected, int& chosen);
-// The same over a global info of the plug-in.
+// The settings editor's user selection over a global info of the plug-in:
+// modal over owner, true with the chosen identifier after OK.
 bool SelectUserDialog(CGlobalInfo* globalInfo, HWND owner, int preselected, int& chosen);

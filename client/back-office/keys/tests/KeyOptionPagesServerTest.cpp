@@ -64,7 +64,7 @@ protected:
                                korrin::keycats::DIALOG_RSA_KEY, korrin::keycats::DIALOG_VERBA_KEY,
                                korrin::keycats::DIALOG_RSA_SECUR_NAME})
                 korrin::keycats::SetPanelMaker(dialog, nullptr);
-            CPluginMivo::SetSettingsPageMaker(nullptr);
+            korrin::SetSettingsPageMaker(nullptr);
             SetThePlugin(m_previous);
         }
         CatalogServerTest::TearDown();

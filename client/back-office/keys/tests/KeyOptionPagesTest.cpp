@@ -66,7 +66,7 @@ protected:
         for (DLGSETTINGS_PARAMS& page : m_pages)
             if (page.window != nullptr && IsWindow(page.window))
                 DestroyWindow(page.window);
-        CPluginMivo::SetSettingsPageMaker(nullptr);
+        korrin::SetSettingsPageMaker(nullptr);
         korrin::keycats::SetPanelMaker(korrin::keycats::DIALOG_RSA_SECUR_NAME, nullptr);
         SetThePlugin(m_previous);
         ModcatPeer::TearDown();

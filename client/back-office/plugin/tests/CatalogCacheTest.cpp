@@ -425,7 +425,7 @@ TEST_F(CatalogCachePeer, SettingsPagesFollowRight150)
     const Case cases[] = {{"150=1", {"Power of attorney validity period", "Cryptoproviders"}},
                           {"150=0", {"Cryptoproviders"}}};
     static std::vector<int> made;
-    CPluginMivo::SetSettingsPageMaker([](CPluginMivo&, HWND, int text, DLGSETTINGS_PARAMS&) { made.push_back(text); });
+    korrin::SetSettingsPageMaker([](korrin::Services&, HWND, int text, DLGSETTINGS_PARAMS&) { made.push_back(text); });
     for (const Case& c : cases)
     {
         // Every module right, so that only right 150 decides.
@@ -446,7 +446,7 @@ TEST_F(CatalogCachePeer, SettingsPagesFollowRight150)
         }
         EXPECT_EQ(made.size(), count);
     }
-    CPluginMivo::SetSettingsPageMaker(nullptr);
+    korrin::SetSettingsPageMaker(nullptr);
     unsigned count = 0;
     EXPECT_EQ(m_plugin->GetDlgSettingsParams(nullptr, nullptr, &count), 0);
 }
@@ -650,4 +650,31 @@ TEST_F(CatalogCachePeer, TheServicesGiveTheSharedCatalogsByTheirTables)
     EXPECT_EQ(korrin::TheServices(), &services);
     SetThePlugin(before);
     EXPECT_EQ(korrin::TheServices(), static_cast<korrin::Services*>(before));
+}
+
+// A feature asks for a shared catalog as its class (SharedCatalogOf): the
+// one the plug-in's getter gives, and null where another class holds the
+// table, which the open-catalog look-up finds without making one.
+TEST_F(CatalogCachePeer, TheServicesGiveTheSharedCatalogsAsTheirClasses)
+{
+    g_tables.SetRows("SECCLASSES", {ClassRow(7, "ABC", "n")});
+    korrin::Services& services = *m_plugin;
+    EXPECT_EQ(services.FindCatalogByTable(CCatalogMivoClass::TABLE_NAME), nullptr);
+    EXPECT_EQ(g_tables.Asked("SECCLASSES"), 0) << "the look-up makes no catalog";
+    CCatalogMivoClass* classes = korrin::SharedCatalogOf<CCatalogMivoClass>(&services);
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(classes, m_plugin->GetSecClassesCatalog());
+    EXPECT_EQ(services.FindCatalogByTable(CCatalogMivoClass::TABLE_NAME), classes);
+    EXPECT_EQ(g_tables.Asked("SECCLASSES"), 1);
+    EXPECT_EQ(korrin::SharedCatalogOf<CCatalogMivoClass>(nullptr), nullptr);
+
+    auto other = std::make_unique<OtherFirmsCatalog>(m_plugin->Info());
+    m_plugin->AddCatalog(other.get());
+    EXPECT_EQ(korrin::SharedCatalogOf<CCatalogFirms>(&services), nullptr);
+    EXPECT_EQ(services.FindCatalogByTable(CCatalogFirms::TABLE_NAME), other.get());
+    EXPECT_EQ(g_tables.Asked("FIRMS"), 0);
+    m_plugin->RemoveCatalog(other.get());
+
+    // The client core's plug-in base is the plug-in itself.
+    EXPECT_EQ(&services.PluginBase(), static_cast<CPluginZNT*>(m_plugin.get()));
 }

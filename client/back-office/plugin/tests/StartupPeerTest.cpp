@@ -3,6 +3,8 @@
 // sub-broker data and the user-rights commands.
 #include "tests/KorrinTestSupport.h"
 
+#include "common/pickers/DlgPaginator.h"
+
 #include "velcore/MyRolePerms.h"
 #include "velcore/TarvelException.h"
 
@@ -264,6 +266,34 @@ TEST_F(KorrinStartupPeer, OptionsReply)
         MA_Destroy();
         m_server.reset();
     }
+}
+
+// The features read the options through the plug-in's services: what the
+// options reply set, and the pickers' paginator the page size of the
+// registered plug-in (its own default without one).
+TEST_F(KorrinStartupPeer, FeaturesReadTheOptionsThroughTheServices)
+{
+    Connect({{"GetOptions",
+              OptionsAnswer(
+                  "MivoOptions",
+                  {{"PageSize", "250"}, {"VLKFeatures", "1"}, {"VLKVersion", "2"}, {"CryptoProServerStorage", "1"}},
+                  nullptr)}});
+    TestMivo plugin;
+    const korrin::Services& services = plugin;
+    EXPECT_EQ(services.GetPageSize(), 10000);
+    EXPECT_FALSE(services.IsVlkVersion2());
+    EXPECT_FALSE(services.CryptoStorageOnServer());
+    plugin.GetOptions();
+    EXPECT_EQ(services.GetPageSize(), 250);
+    EXPECT_TRUE(services.IsVlkVersion2());
+    EXPECT_TRUE(services.CryptoStorageOnServer());
+
+    CPluginMivo* before = ThePlugin();
+    SetThePlugin(&plugin);
+    EXPECT_EQ(CDlgPaginator::GetPageSize(), 250u);
+    SetThePlugin(nullptr);
+    EXPECT_EQ(CDlgPaginator::GetPageSize(), 10000u);
+    SetThePlugin(before);
 }
 
 TEST_F(KorrinStartupPeer, OptionsUnderAnotherNameChangeNothing)

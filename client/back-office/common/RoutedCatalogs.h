@@ -1,8 +1,8 @@
-// What the reply router needs of the catalogs and dialogs it hands replies
-// to, beyond ICatalog: each class that takes part implements the interface
-// of its part, and the router finds it among the open catalogs (or the tool
-// dialogs) by that interface. The numbers of the catalog types and the
-// fixed request number the router treats apart are here as well.
+// What the catalogs that take part in the plug-in's reply routing implement
+// beyond ICatalog, each the interface of its part, by which the router finds
+// them among the open catalogs; the numbers of the catalog types and the
+// fixed request number the router treats apart; the users catalog's key and
+// timer the router and that catalog share.
 #pragma once
 
 #include <string>
@@ -91,5 +91,4 @@ public:
     virtual ~IClassGroupsRouting() = default;
     virtual void OnMemberIds(const IRequestInfo& request, const std::vector<int>& ids, int newRowId) = 0;
 };
-
 } // namespace korrin
