@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 
+#include "resources/RowTexts.h"
 #include "windows.h"
 
 namespace scrivel
@@ -25,7 +26,28 @@ constexpr TextRow kRows[] = {
 };
 static_assert(std::size(kRows) == kTextCount);
 
-vcl::AnsiString ToCp1251(const char* utf8)
+using Column = std::array<vcl::AnsiString, kTextCount>;
+
+const Column& ColumnOf(bool russian)
+{
+    static const auto columns = []
+    {
+        std::array<Column, 2> built;
+        for (std::size_t i = 0; i < kTextCount; ++i)
+        {
+            built[0][i] = Cp1251OfUtf8(kRows[i].english);
+            built[1][i] = Cp1251OfUtf8(kRows[i].russian);
+        }
+        return built;
+    }();
+    return columns[russian ? 1 : 0];
+}
+
+std::atomic<LANGID> buildLanguage{kRussian};
+
+} // namespace
+
+vcl::AnsiString Cp1251OfUtf8(const char* utf8)
 {
     const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
@@ -41,26 +63,10 @@ vcl::AnsiString ToCp1251(const char* utf8)
     return bytes;
 }
 
-using Column = std::array<vcl::AnsiString, kTextCount>;
-
-const Column& ColumnOf(bool russian)
+vcl::AnsiString BuildLanguageText(const char* russian, const char* english)
 {
-    static const auto columns = []
-    {
-        std::array<Column, 2> built;
-        for (std::size_t i = 0; i < kTextCount; ++i)
-        {
-            built[0][i] = ToCp1251(kRows[i].english);
-            built[1][i] = ToCp1251(kRows[i].russian);
-        }
-        return built;
-    }();
-    return columns[russian ? 1 : 0];
+    return Cp1251OfUtf8(RussianBuild() ? russian : english);
 }
-
-std::atomic<LANGID> buildLanguage{kRussian};
-
-} // namespace
 
 void SetBuildLanguage(LANGID language)
 {

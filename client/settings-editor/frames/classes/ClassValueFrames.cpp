@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 
@@ -142,10 +143,7 @@ void TClassValueFrame::strClassesKeyPress(TObject*, char& key)
     }
     // A value cell takes only what reads as its number, typed into the
     // open editor or opening it.
-    const char filtered = FilterKey(key);
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterKey(key));
 }
 
 bool TClassValueFrame::CheckColumns()

@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -178,10 +179,7 @@ TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : 
 
 void TfrmClassesWithVarMarginCalc::mmClassesWithVarMarginCalcKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterCodeListKey(key, true);
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterCodeListKey(key, true));
 }
 
 void TfrmClassesWithVarMarginCalc::SetInstanceCaption(const AnsiString& caption)

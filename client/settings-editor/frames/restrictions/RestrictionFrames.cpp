@@ -610,6 +610,17 @@ void TRestrictionFrame::FrameExit(TObject*)
 
 // --------------------------------------------------------- the classes
 
+// The grid and buttons every restriction frame publishes, the handlers of
+// TRestrictionFrame.
+#define RESTRICTION_GRID_HANDLERS                                                                                      \
+    VCL_HANDLER(strGrdRestrictionsEnter)                                                                               \
+    VCL_HANDLER(strGrdRestrictionsKeyDown)                                                                             \
+    VCL_HANDLER(strGrdRestrictionsKeyPress)                                                                            \
+    VCL_HANDLER(strGrdRestrictionsSelectCell)                                                                          \
+    VCL_HANDLER(strGrdRestrictionsSetEditText)                                                                         \
+    VCL_HANDLER(bBtnAddClick)                                                                                          \
+    VCL_HANDLER(bBtnDelClick)
+
 VCL_PUBLISH_BEGIN(TfrmRestrictionsBySettlementCurrency)
 VCL_FIELD(lblRestrictionsBySettlementCurrency)
 VCL_FIELD(strGrdRestrictions)
@@ -618,13 +629,7 @@ VCL_FIELD(bBtnDel)
 VCL_FIELD(rGrpSecType)
 VCL_FIELD(memSecurs)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRestrictionsEnter)
-VCL_HANDLER(strGrdRestrictionsKeyDown)
-VCL_HANDLER(strGrdRestrictionsKeyPress)
-VCL_HANDLER(strGrdRestrictionsSelectCell)
-VCL_HANDLER(strGrdRestrictionsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(rGrpSecTypeClick)
 VCL_HANDLER(memSecursExit)
 VCL_HANDLER(FrameExit)
@@ -716,13 +721,7 @@ VCL_FIELD(strGrdRestrictions)
 VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRestrictionsEnter)
-VCL_HANDLER(strGrdRestrictionsKeyDown)
-VCL_HANDLER(strGrdRestrictionsKeyPress)
-VCL_HANDLER(strGrdRestrictionsSelectCell)
-VCL_HANDLER(strGrdRestrictionsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -740,13 +739,7 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(CBoxSide)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRestrictionsEnter)
-VCL_HANDLER(strGrdRestrictionsKeyDown)
-VCL_HANDLER(strGrdRestrictionsKeyPress)
-VCL_HANDLER(strGrdRestrictionsSelectCell)
-VCL_HANDLER(strGrdRestrictionsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(CBoxSideChange)
 VCL_HANDLER(CBoxSideExit)
 VCL_HANDLER(CBoxSideKeyDown)
