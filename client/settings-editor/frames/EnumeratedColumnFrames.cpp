@@ -195,7 +195,7 @@ VCL_FIELD(cBoxAddCorrEdit)
 VCL_FIELD(bBtnAddCorrelationAdd)
 VCL_FIELD(bBtnAddCorrelationDel)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdAddCorrelationEnter)
+VCL_HANDLER(strGridEnter)
 VCL_HANDLER(strGrdAddCorrelationKeyPress)
 VCL_HANDLER(strGrdAddCorrelationSelectCell)
 VCL_HANDLER(cBoxAddCorrEditChange)
@@ -208,11 +208,6 @@ TfrmAddCorrelation::TfrmAddCorrelation(TComponent* owner) : TGridFrame(owner)
 {
     LoadFrame(Definition("AddCorrelation.def", kAddCorrelationRows), Published());
     BindControls(strGrdAddCorrelation, bBtnAddCorrelationAdd, bBtnAddCorrelationDel);
-}
-
-void TfrmAddCorrelation::strGrdAddCorrelationEnter(TObject*)
-{
-    EnterGrid();
 }
 
 void TfrmAddCorrelation::strGrdAddCorrelationKeyPress(TObject*, char& key)

@@ -98,7 +98,6 @@ public:
     vcl::TBitBtn* bBtnAddCorrelationAdd = nullptr;
     vcl::TBitBtn* bBtnAddCorrelationDel = nullptr;
 
-    void strGrdAddCorrelationEnter(vcl::TObject* sender);
     void strGrdAddCorrelationKeyPress(vcl::TObject* sender, char& key);
     void strGrdAddCorrelationSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void cBoxAddCorrEditChange(vcl::TObject* sender);

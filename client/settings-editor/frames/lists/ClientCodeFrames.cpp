@@ -54,7 +54,7 @@ VCL_HANDLER_LIST
 VCL_HANDLER(edtCCFilterChange)
 VCL_HANDLER(edtCCFilterEnter)
 VCL_HANDLER(edtCCFilterKeyPress)
-VCL_HANDLER(strGrdClientCodesEnter)
+VCL_HANDLER(strGridEnter)
 VCL_HANDLER(strGrdClientCodesSelectCell)
 VCL_HANDLER(strGrdClientCodesSetEditText)
 VCL_HANDLER(bBtnClientCodeAddClick)
@@ -247,11 +247,6 @@ void TfrmTableFutClientCodes::edtCCFilterEnter(TObject*)
 void TfrmTableFutClientCodes::edtCCFilterKeyPress(TObject*, char& key)
 {
     key = FilterClientCodeKey(key);
-}
-
-void TfrmTableFutClientCodes::strGrdClientCodesEnter(TObject*)
-{
-    EnterGrid();
 }
 
 void TfrmTableFutClientCodes::strGrdClientCodesSelectCell(TObject*, int col, int row, bool& canSelect)

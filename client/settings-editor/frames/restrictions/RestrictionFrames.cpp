@@ -405,16 +405,6 @@ bool TRestrictionFrame::CheckAllRestrictions()
     return true;
 }
 
-void TRestrictionFrame::strGrdRestrictionsEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TRestrictionFrame::strGrdRestrictionsKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
-}
-
 void TRestrictionFrame::strGrdRestrictionsKeyPress(TObject*, char& key)
 {
     if (SwallowedByKeyDown(key))
@@ -611,10 +601,10 @@ void TRestrictionFrame::FrameExit(TObject*)
 // --------------------------------------------------------- the classes
 
 // The grid and buttons every restriction frame publishes, the handlers of
-// TRestrictionFrame.
+// TGridFrame and TRestrictionFrame.
 #define RESTRICTION_GRID_HANDLERS                                                                                      \
-    VCL_HANDLER(strGrdRestrictionsEnter)                                                                               \
-    VCL_HANDLER(strGrdRestrictionsKeyDown)                                                                             \
+    VCL_HANDLER(strGridEnter)                                                                                          \
+    VCL_HANDLER(strGridKeyDown)                                                                                        \
     VCL_HANDLER(strGrdRestrictionsKeyPress)                                                                            \
     VCL_HANDLER(strGrdRestrictionsSelectCell)                                                                          \
     VCL_HANDLER(strGrdRestrictionsSetEditText)                                                                         \
