@@ -71,22 +71,11 @@ void BuildClassCommissionRates(TOwnedList<TClassCommissionRate>& list, const TSt
 
 void ReadClassCommissions(TOwnedList<TClassCommissionRate>& list, const AnsiString& section, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TStringList classes;
     TStringList values;
     TStringList types;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
-        ClassifyClassCommissionKey(UpperCase(key.substr(0, 200)), value, classes, values, types);
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+                    { ClassifyClassCommissionKey(UpperCase(key.substr(0, 200)), value, classes, values, types); });
     BuildClassCommissionRates(list, classes, types, values);
 }
 
@@ -313,31 +302,24 @@ void ParseRepoScaleCommissions(TOwnedList<TRepoScaleGroup>& list, const TStrings
 void ReadRepoCommissions(TOwnedList<TRepoPerDayRate>& perDay, TOwnedList<TRepoScaleGroup>& scales,
                          const AnsiString& section, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TStringList perDayKeys;
     TStringList perDayValues;
     TStringList scaleKeys;
     TStringList scaleValues;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            continue;
-        }
-        if (StartsNoCase(key, kPerDayPrefix))
-        {
-            perDayKeys.Add(key.substr(kPerDayPrefix.size()));
-            perDayValues.Add(value);
-        }
-        else if (StartsNoCase(key, kScalePrefix))
-        {
-            scaleKeys.Add(key.substr(kScalePrefix.size()));
-            scaleValues.Add(value);
-        }
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        if (StartsNoCase(key, kPerDayPrefix))
+                        {
+                            perDayKeys.Add(key.substr(kPerDayPrefix.size()));
+                            perDayValues.Add(value);
+                        }
+                        else if (StartsNoCase(key, kScalePrefix))
+                        {
+                            scaleKeys.Add(key.substr(kScalePrefix.size()));
+                            scaleValues.Add(value);
+                        }
+                    });
     ParseRepoPerDayCommissions(perDay, perDayKeys, perDayValues, section);
     ParseRepoScaleCommissions(scales, scaleKeys, scaleValues, section);
 }

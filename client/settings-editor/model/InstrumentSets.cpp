@@ -423,27 +423,20 @@ void ReadCurrencySection(const AnsiString& section, TOwnedList<TCurrencyDiscontL
     {
         return;
     }
-    TStringList lines;
-    SectionLines(ini, section, lines);
     auto currencies = std::make_unique<TCurrencyDiscontList>();
     bool hasMain = false;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            continue;
-        }
-        if (SameNoCase(key, "MAIN"))
-        {
-            currencies->mainCurrency = UpperCase(value);
-            hasMain = true;
-            continue;
-        }
-        currencies->rates.push_back(
-            std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{UpperCase(key), RateOrOne(value)}));
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        if (SameNoCase(key, "MAIN"))
+                        {
+                            currencies->mainCurrency = UpperCase(value);
+                            hasMain = true;
+                            return;
+                        }
+                        currencies->rates.push_back(
+                            std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{UpperCase(key), RateOrOne(value)}));
+                    });
     if (!hasMain)
     {
         if (!isPrefixed)
@@ -783,35 +776,15 @@ void WriteRestrictSecurity(const AnsiString& section, const TOwnedList<TAllowedS
 
 void ReadSecLotBoard(const AnsiString& section, TOwnedList<TSecLotBoardItem>& list, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (LineKeyValue(lines.Strings(i), key, value))
-        {
-            list.push_back(std::make_unique<TSecLotBoardItem>(TSecLotBoardItem{UpperCase(key), value}));
-        }
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped, [&](const AnsiString& key, const AnsiString& value)
+                    { list.push_back(std::make_unique<TSecLotBoardItem>(TSecLotBoardItem{UpperCase(key), value})); });
 }
 
 void ReadDerivativesBaseAssets(TMemIniFile& ini, TOwnedList<TTwoStringsItem>& list)
 {
-    const AnsiString section = "DerivativesBaseAssets";
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
-        list.push_back(std::make_unique<TTwoStringsItem>(TTwoStringsItem{key, value}));
-    }
+    ForEachKeyValue(ini, "DerivativesBaseAssets", TKeylessLine::Reported,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    { list.push_back(std::make_unique<TTwoStringsItem>(TTwoStringsItem{key, value})); });
 }
 
 void WriteDerivativesBaseAssets(TMemIniFile& ini, const TOwnedList<TTwoStringsItem>& list)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/RowTexts.h"
+#include "resources/TextArgs.h"
 #include "windows.h"
 
 namespace scrivel
@@ -61,6 +62,23 @@ vcl::AnsiString Cp1251OfUtf8(const char* utf8)
     WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
     bytes.resize(static_cast<std::size_t>(size) - 1);
     return bytes;
+}
+
+vcl::AnsiString TextWith(TextId id, const vcl::AnsiString& first, const vcl::AnsiString& second)
+{
+    const vcl::AnsiString& pattern = Text(id);
+    vcl::AnsiString text;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+    {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2'))
+        {
+            text += pattern[i + 1] == '1' ? first : second;
+            ++i;
+            continue;
+        }
+        text += pattern[i];
+    }
+    return text;
 }
 
 vcl::AnsiString BuildLanguageText(const char* russian, const char* english)
