@@ -88,6 +88,16 @@ void TComboColumnFrame::ColumnComboChange(TObject*)
         ComboChosen(*combo_, ValueOfItem(combo_->ItemIndex()));
 }
 
+// The handlers every combo-column frame publishes, of TGridFrame and
+// TComboColumnFrame.
+#define COMBO_COLUMN_HANDLERS                                                                                          \
+    VCL_HANDLER(strGridEnter)                                                                                          \
+    VCL_HANDLER(strGridKeyDown)                                                                                        \
+    VCL_HANDLER(strGridKeyPress)                                                                                       \
+    VCL_HANDLER(strGridSelectCell)                                                                                     \
+    VCL_HANDLER(strGridClick)                                                                                          \
+    VCL_HANDLER(ColumnComboChange)
+
 // ------------------------------------------------------------ price limits
 
 int PriceTypeItemOfValue(int value, int comboTag)
@@ -107,12 +117,7 @@ VCL_FIELD(cBoxPriceType)
 VCL_FIELD(strGrid)
 VCL_FIELD(lblTitle)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(strGridClick)
-VCL_HANDLER(ColumnComboChange)
+COMBO_COLUMN_HANDLERS
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
 VCL_PUBLISH_END()
@@ -326,12 +331,7 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(cBoxProgramType)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridClick)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(ColumnComboChange)
+COMBO_COLUMN_HANDLERS
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
 VCL_PUBLISH_END()
@@ -387,12 +387,7 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(cBoxPriceType)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridClick)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(ColumnComboChange)
+COMBO_COLUMN_HANDLERS
 VCL_PUBLISH_END()
 
 TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TComboColumnFrame(owner)
