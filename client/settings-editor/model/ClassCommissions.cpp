@@ -167,7 +167,7 @@ void ReadRepoBrokerCommission(TOwnedList<TCommissionScaleRow>& list, const AnsiS
     const AnsiString prefix = "RepoBroker_";
     TStringList lines;
     SectionLines(ini, section, lines);
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -182,11 +182,7 @@ void ReadRepoBrokerCommission(TOwnedList<TCommissionScaleRow>& list, const AnsiS
         if (!LineKeyValue(line, key, value) || !ReadInt64(key.substr(prefix.size()), amount) ||
             !ReadNumber(value, rate))
         {
-            if (!reported)
-            {
-                reported = true;
-                ReportSectionError(section, line);
-            }
+            report.Report(line);
             continue;
         }
         list.push_back(std::make_unique<TCommissionScaleRow>(TCommissionScaleRow{static_cast<double>(amount), rate}));
@@ -507,7 +503,7 @@ void WriteTradeCommissionKeys(const AnsiString& section, const TUserDE& user, TM
 
 void ReadClassValueSection(TOwnedList<TClassValue>& list, const AnsiString& section, const TStrings& lines)
 {
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -516,11 +512,7 @@ void ReadClassValueSection(TOwnedList<TClassValue>& list, const AnsiString& sect
         const bool keyed = equals != AnsiString::npos && equals > 0 && !Trim(line.substr(0, equals)).empty();
         if (!keyed || !ReadNumber(line.substr(equals + 1, 200), value))
         {
-            if (!reported)
-            {
-                reported = true;
-                ReportSectionError(section, line);
-            }
+            report.Report(line);
             continue;
         }
         list.push_back(std::make_unique<TClassValue>(
