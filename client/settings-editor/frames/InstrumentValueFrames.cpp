@@ -188,9 +188,7 @@ void TInstrumentValueFrame::strGridSelectCell(TObject*, int, int row, bool& canS
 
 void TInstrumentValueFrame::bBtnAddClick(TObject*)
 {
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckRows(true); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckRows(true); }))
         return;
     WhileSelecting(
         [&]
@@ -476,9 +474,7 @@ void TfrmTableSecurityAndValue::strGridSelectCell(TObject*, int, int row, bool& 
 
 void TfrmTableSecurityAndValue::bBtnAddClick(TObject*)
 {
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); }))
         return;
     AnsiString code;
     InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewInstrumentPrompt), "", true, code);

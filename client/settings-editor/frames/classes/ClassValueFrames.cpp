@@ -156,9 +156,7 @@ void TClassValueFrame::strClassesSelectCell(TObject*, int col, int row, bool& ca
     if (!canSelect || Selecting)
         return;
     TStringGrid& grid = *strClasses;
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckColumns(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckColumns(); }))
     {
         canSelect = false;
         return;

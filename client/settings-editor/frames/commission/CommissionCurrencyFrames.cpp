@@ -447,9 +447,7 @@ void TfrmCommissionWriteOffCurrency::strGridSelectCell(TObject*, int col, int ro
         HideCombo(*CBoxCommType);
     if (!Selecting && row != strGrid->Row())
     {
-        bool passed = true;
-        WhileSelecting([&] { passed = CheckCurrentRow(); });
-        if (!passed)
+        if (!PassesSelecting([&] { return CheckCurrentRow(); }))
         {
             canSelect = false;
             return;

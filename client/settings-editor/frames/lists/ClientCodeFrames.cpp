@@ -258,9 +258,7 @@ void TfrmTableFutClientCodes::strGrdClientCodesSelectCell(TObject*, int col, int
     }
     if (!canSelect || Selecting)
         return;
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckCurrentRow(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckCurrentRow(); }))
     {
         canSelect = false;
         return;

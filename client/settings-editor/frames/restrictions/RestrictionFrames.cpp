@@ -454,9 +454,7 @@ void TRestrictionFrame::strGrdRestrictionsSelectCell(TObject*, int col, int row,
     // Selecting the current cell again leaves nothing.
     if (!canSelect || Selecting || (col == grid.Col() && row == grid.Row()))
         return;
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckCurrentRow(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckCurrentRow(); }))
     {
         canSelect = false;
         return;
