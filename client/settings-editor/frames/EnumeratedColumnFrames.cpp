@@ -4,6 +4,7 @@
 #include "grids/GridUtils.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 
@@ -38,14 +39,64 @@ bool LeavesRow(const TStringGrid& grid, int row)
     return row != grid.Row();
 }
 
-void Beeped(char& key, char filtered)
+} // namespace
+
+// ------------------------------------------------- a column of combo items
+
+TComboColumnFrame::TComboColumnFrame(TComponent* owner) : TGridFrame(owner)
 {
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
 }
 
-} // namespace
+void TComboColumnFrame::BindComboColumn(TStringGrid& grid, TComboBox& combo, int col, TGridKeyPress keyPress)
+{
+    comboGrid_ = &grid;
+    combo_ = &combo;
+    comboCol_ = col;
+    keyPress_ = keyPress;
+}
+
+void TComboColumnFrame::ShowColumnCombo(int col, int row)
+{
+    if (ComboShown || col != comboCol_ || row < 1 || row >= comboGrid_->RowCount())
+        return;
+    ShowComboOverCell(*combo_, col, row, ItemOfValue(CellInteger(*comboGrid_, col, row)));
+}
+
+void TComboColumnFrame::strGridClick(TObject*)
+{
+    ShowColumnCombo(comboGrid_->Col(), comboGrid_->Row());
+}
+
+void TComboColumnFrame::strGridKeyPress(TObject*, char& key)
+{
+    if (SwallowedByKeyDown(key))
+        return;
+    WhileSelecting([&] { keyPress_(*comboGrid_, key, {}); });
+}
+
+void TComboColumnFrame::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
+{
+    if (LeavesRow(*comboGrid_, row))
+        CheckRowLeave(canSelect, [this] { return RowsPass(); });
+    if (canSelect)
+        ShowColumnCombo(col, row);
+}
+
+void TComboColumnFrame::ColumnComboChange(TObject*)
+{
+    if (ComboShown)
+        ComboChosen(*combo_, ValueOfItem(combo_->ItemIndex()));
+}
+
+// The handlers every combo-column frame publishes, of TGridFrame and
+// TComboColumnFrame.
+#define COMBO_COLUMN_HANDLERS                                                                                          \
+    VCL_HANDLER(strGridEnter)                                                                                          \
+    VCL_HANDLER(strGridKeyDown)                                                                                        \
+    VCL_HANDLER(strGridKeyPress)                                                                                       \
+    VCL_HANDLER(strGridSelectCell)                                                                                     \
+    VCL_HANDLER(strGridClick)                                                                                          \
+    VCL_HANDLER(ColumnComboChange)
 
 // ------------------------------------------------------------ price limits
 
@@ -66,19 +117,15 @@ VCL_FIELD(cBoxPriceType)
 VCL_FIELD(strGrid)
 VCL_FIELD(lblTitle)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(strGridClick)
-VCL_HANDLER(cBoxPriceTypeChange)
+COMBO_COLUMN_HANDLERS
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
 VCL_PUBLISH_END()
 
-TfrmMiddlePrice::TfrmMiddlePrice(TComponent* owner) : TGridFrame(owner)
+TfrmMiddlePrice::TfrmMiddlePrice(TComponent* owner) : TComboColumnFrame(owner)
 {
     LoadFrame(Definition("MiddlePrice.def", kMiddlePriceRows), Published());
+    BindComboColumn(*strGrid, *cBoxPriceType, 2, ValueGridKeyPress);
     BindControls(strGrid, bBtnAdd, bBtnDel);
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
     ClassKeys = true;
@@ -112,39 +159,19 @@ void TfrmMiddlePrice::FillPriceTypes()
     }
 }
 
-void TfrmMiddlePrice::ShowPriceTypeCombo(int col, int row)
+int TfrmMiddlePrice::ItemOfValue(int value) const
 {
-    if (ComboShown || col != 2 || row < 1 || row >= strGrid->RowCount())
-        return;
-    ShowComboOverCell(*cBoxPriceType, col, row,
-                      PriceTypeItemOfValue(CellInteger(*strGrid, col, row), cBoxPriceType->Tag()));
+    return PriceTypeItemOfValue(value, cBoxPriceType->Tag());
 }
 
-void TfrmMiddlePrice::strGridKeyPress(TObject*, char& key)
+int TfrmMiddlePrice::ValueOfItem(int item) const
 {
-    if (SwallowedByKeyDown(key))
-        return;
-    WhileSelecting([&] { ValueGridKeyPress(*strGrid, key); });
+    return PriceTypeValueOfItem(item, cBoxPriceType->Tag());
 }
 
-void TfrmMiddlePrice::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
+bool TfrmMiddlePrice::RowsPass()
 {
-    if (LeavesRow(*strGrid, row))
-        CheckRowLeave(canSelect, [this] { return CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); });
-    if (canSelect)
-        ShowPriceTypeCombo(col, row);
-}
-
-void TfrmMiddlePrice::strGridClick(TObject*)
-{
-    ShowPriceTypeCombo(strGrid->Col(), strGrid->Row());
-}
-
-void TfrmMiddlePrice::cBoxPriceTypeChange(TObject*)
-{
-    if (!ComboShown)
-        return;
-    ComboChosen(*cBoxPriceType, PriceTypeValueOfItem(cBoxPriceType->ItemIndex(), cBoxPriceType->Tag()));
+    return CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50);
 }
 
 void TfrmMiddlePrice::bBtnAddClick(TObject*)
@@ -173,7 +200,7 @@ VCL_FIELD(cBoxAddCorrEdit)
 VCL_FIELD(bBtnAddCorrelationAdd)
 VCL_FIELD(bBtnAddCorrelationDel)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdAddCorrelationEnter)
+VCL_HANDLER(strGridEnter)
 VCL_HANDLER(strGrdAddCorrelationKeyPress)
 VCL_HANDLER(strGrdAddCorrelationSelectCell)
 VCL_HANDLER(cBoxAddCorrEditChange)
@@ -186,11 +213,6 @@ TfrmAddCorrelation::TfrmAddCorrelation(TComponent* owner) : TGridFrame(owner)
 {
     LoadFrame(Definition("AddCorrelation.def", kAddCorrelationRows), Published());
     BindControls(strGrdAddCorrelation, bBtnAddCorrelationAdd, bBtnAddCorrelationDel);
-}
-
-void TfrmAddCorrelation::strGrdAddCorrelationEnter(TObject*)
-{
-    EnterGrid();
 }
 
 void TfrmAddCorrelation::strGrdAddCorrelationKeyPress(TObject*, char& key)
@@ -230,9 +252,9 @@ void TfrmAddCorrelation::strGrdAddCorrelationKeyPress(TObject*, char& key)
         return;
     // The program is chosen in the combo only.
     if (col == 2)
-        Beeped(key, '\0');
+        TakeFilteredKey(key, '\0');
     else if (col == 4 || col == 5)
-        Beeped(key, FilterFloatKeyGrid(key, grid.EditorMode() && grid.InplaceEditor() != nullptr
+        TakeFilteredKey(key, FilterFloatKeyGrid(key, grid.EditorMode() && grid.InplaceEditor() != nullptr
                                                 ? grid.InplaceEditor()->Text()
                                                 : grid.Cells(col, row)));
 }
@@ -309,19 +331,15 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(cBoxProgramType)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridClick)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(cBoxProgramTypeChange)
+COMBO_COLUMN_HANDLERS
 VCL_HANDLER(bBtnAddClick)
 VCL_HANDLER(bBtnDelClick)
 VCL_PUBLISH_END()
 
-TfrmFloodControlOnClients::TfrmFloodControlOnClients(TComponent* owner) : TGridFrame(owner)
+TfrmFloodControlOnClients::TfrmFloodControlOnClients(TComponent* owner) : TComboColumnFrame(owner)
 {
     LoadFrame(Definition("FloodControlOnClients.def", kFloodControlOnClientsRows), Published());
+    BindComboColumn(*strGrid, *cBoxProgramType, 4, IntegerColumnsGridKeyPress);
     BindControls(strGrid, bBtnAdd, bBtnDel);
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
     cBoxProgramType->Items().Clear();
@@ -329,42 +347,10 @@ TfrmFloodControlOnClients::TfrmFloodControlOnClients(TComponent* owner) : TGridF
     cBoxProgramType->Items().Add(Text(TextId::FramesControl));
 }
 
-void TfrmFloodControlOnClients::ShowProgramCombo(int col, int row)
+bool TfrmFloodControlOnClients::RowsPass()
 {
-    if (ComboShown || col != 4 || row < 1 || row >= strGrid->RowCount())
-        return;
-    ShowComboOverCell(*cBoxProgramType, col, row, CellInteger(*strGrid, col, row));
-}
-
-void TfrmFloodControlOnClients::strGridClick(TObject*)
-{
-    ShowProgramCombo(strGrid->Col(), strGrid->Row());
-}
-
-void TfrmFloodControlOnClients::strGridKeyPress(TObject*, char& key)
-{
-    if (SwallowedByKeyDown(key))
-        return;
-    WhileSelecting([&] { IntegerColumnsGridKeyPress(*strGrid, key); });
-}
-
-void TfrmFloodControlOnClients::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
-{
-    if (LeavesRow(*strGrid, row))
-        CheckRowLeave(canSelect,
-                      [this]
-                      {
-                          return CheckGridTextColumn(*strGrid, 0, 12, true) && CheckGridAmountColumn(*strGrid, 1) &&
-                                 CheckGridAmountColumn(*strGrid, 2) && CheckGridAmountColumn(*strGrid, 3);
-                      });
-    if (canSelect)
-        ShowProgramCombo(col, row);
-}
-
-void TfrmFloodControlOnClients::cBoxProgramTypeChange(TObject*)
-{
-    if (ComboShown)
-        ComboChosen(*cBoxProgramType, cBoxProgramType->ItemIndex());
+    return CheckGridTextColumn(*strGrid, 0, 12, true) && CheckGridAmountColumn(*strGrid, 1) &&
+           CheckGridAmountColumn(*strGrid, 2) && CheckGridAmountColumn(*strGrid, 3);
 }
 
 void TfrmFloodControlOnClients::bBtnAddClick(TObject*)
@@ -401,17 +387,13 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(cBoxPriceType)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridClick)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(cBoxLotModeChange)
+COMBO_COLUMN_HANDLERS
 VCL_PUBLISH_END()
 
-TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TGridFrame(owner)
+TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TComboColumnFrame(owner)
 {
     LoadFrame(Definition("PreTrade.def", kPreTradeRows), Published());
+    BindComboColumn(*strGrid, *cBoxPriceType, 4, PreTradeGridKeyPress);
     BindControls(strGrid, bBtnAdd, bBtnDel);
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
 }
@@ -422,43 +404,10 @@ void TfrmPreTrade::SetInstanceCaption(const AnsiString& caption)
         lblTitle->SetCaption(caption);
 }
 
-void TfrmPreTrade::ShowLotModeCombo(int col, int row)
+bool TfrmPreTrade::RowsPass()
 {
-    if (ComboShown || col != 4 || row < 1 || row >= strGrid->RowCount())
-        return;
-    ShowComboOverCell(*cBoxPriceType, col, row, CellInteger(*strGrid, col, row));
-}
-
-void TfrmPreTrade::strGridClick(TObject*)
-{
-    ShowLotModeCombo(strGrid->Col(), strGrid->Row());
-}
-
-void TfrmPreTrade::strGridKeyPress(TObject*, char& key)
-{
-    if (SwallowedByKeyDown(key))
-        return;
-    WhileSelecting([&] { PreTradeGridKeyPress(*strGrid, key); });
-}
-
-void TfrmPreTrade::strGridSelectCell(TObject*, int col, int row, bool& canSelect)
-{
-    if (LeavesRow(*strGrid, row))
-        CheckRowLeave(canSelect,
-                      [this]
-                      {
-                          return CheckGridTextColumn(*strGrid, 0, 12, false) &&
-                                 CheckGridTextColumn(*strGrid, 1, 4, false) && CheckGridAmountColumn(*strGrid, 2) &&
-                                 CheckGridTextColumn(*strGrid, 3, 12, false);
-                      });
-    if (canSelect)
-        ShowLotModeCombo(col, row);
-}
-
-void TfrmPreTrade::cBoxLotModeChange(TObject*)
-{
-    if (ComboShown)
-        ComboChosen(*cBoxPriceType, cBoxPriceType->ItemIndex());
+    return CheckGridTextColumn(*strGrid, 0, 12, false) && CheckGridTextColumn(*strGrid, 1, 4, false) &&
+           CheckGridAmountColumn(*strGrid, 2) && CheckGridTextColumn(*strGrid, 3, 12, false);
 }
 
 // ---------------------------------------------------- flood-control record
@@ -515,7 +464,7 @@ void TfrmFloodControlOrders::edtCountKeyPress(TObject*, char& key)
     const auto c = static_cast<unsigned char>(key);
     if ((key >= '0' && key <= '9') || c < 0x20)
         return;
-    Beeped(key, '\0');
+    TakeFilteredKey(key, '\0');
 }
 
 } // namespace scrivel

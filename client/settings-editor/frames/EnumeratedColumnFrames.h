@@ -12,7 +12,45 @@
 namespace scrivel
 {
 
-class TfrmMiddlePrice : public TGridFrame
+// The host-bound grid whose one column is chosen through a combo over the
+// cell: a click on a data cell of that column, or a move onto it, shows the
+// combo (not while it is shown); leaving a row runs the class's row check
+// first; the chosen item goes into the cell as the class stores it.
+class TComboColumnFrame : public TGridFrame
+{
+public:
+    void strGridClick(vcl::TObject* sender);
+    void strGridKeyPress(vcl::TObject* sender, char& key);
+    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
+    // OnChange and OnExit of the combo.
+    void ColumnComboChange(vcl::TObject* sender);
+
+protected:
+    // A key-press rule of utils/GridEditing.h.
+    using TGridKeyPress = void (*)(vcl::TStringGrid& grid, char& key,
+                                   const std::function<void(vcl::TStringGrid& grid, int row)>& beforeDelete);
+
+    explicit TComboColumnFrame(vcl::TComponent* owner);
+    // The grid, its combo and the column it chooses, and the key-press rule
+    // of the other cells.
+    void BindComboColumn(vcl::TStringGrid& grid, vcl::TComboBox& combo, int col, TGridKeyPress keyPress);
+    // Whether the rows pass when one is left (a failing check has shown its
+    // message and selected the cell).
+    virtual bool RowsPass() = 0;
+    // The cell's stored value as the combo's item, and back.
+    virtual int ItemOfValue(int value) const { return value; }
+    virtual int ValueOfItem(int item) const { return item; }
+
+private:
+    void ShowColumnCombo(int col, int row);
+
+    vcl::TStringGrid* comboGrid_ = nullptr;
+    vcl::TComboBox* combo_ = nullptr;
+    int comboCol_ = 0;
+    TGridKeyPress keyPress_ = nullptr;
+};
+
+class TfrmMiddlePrice : public TComboColumnFrame
 {
 public:
     explicit TfrmMiddlePrice(vcl::TComponent* owner);
@@ -30,18 +68,18 @@ public:
     // The items for the combo's Tag: all eight, or (Tag 1, the instances
     // keyed by instrument) without the theoretical price.
     void FillPriceTypes();
-    void ShowPriceTypeCombo(int col, int row);
 
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGridClick(vcl::TObject* sender);
-    void cBoxPriceTypeChange(vcl::TObject* sender);
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
 
     void SetInstanceCaption(const AnsiString& caption) override;
     // The Tag goes to the price-type combo, whose items follow it.
     void SetInstanceTag(int tag) override;
+
+protected:
+    bool RowsPass() override;
+    int ItemOfValue(int value) const override;
+    int ValueOfItem(int item) const override;
 };
 
 // The cell's integer as the price-type item, and the item as the value
@@ -60,7 +98,6 @@ public:
     vcl::TBitBtn* bBtnAddCorrelationAdd = nullptr;
     vcl::TBitBtn* bBtnAddCorrelationDel = nullptr;
 
-    void strGrdAddCorrelationEnter(vcl::TObject* sender);
     void strGrdAddCorrelationKeyPress(vcl::TObject* sender, char& key);
     void strGrdAddCorrelationSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void cBoxAddCorrEditChange(vcl::TObject* sender);
@@ -69,7 +106,7 @@ public:
     void bBtnAddCorrelationDelClick(vcl::TObject* sender);
 };
 
-class TfrmFloodControlOnClients : public TGridFrame
+class TfrmFloodControlOnClients : public TComboColumnFrame
 {
 public:
     explicit TfrmFloodControlOnClients(vcl::TComponent* owner);
@@ -80,17 +117,14 @@ public:
     vcl::TBitBtn* bBtnDel = nullptr;
     vcl::TComboBox* cBoxProgramType = nullptr;
 
-    void ShowProgramCombo(int col, int row);
-
-    void strGridClick(vcl::TObject* sender);
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void cBoxProgramTypeChange(vcl::TObject* sender);
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
+
+protected:
+    bool RowsPass() override;
 };
 
-class TfrmPreTrade : public TGridFrame
+class TfrmPreTrade : public TComboColumnFrame
 {
 public:
     explicit TfrmPreTrade(vcl::TComponent* owner);
@@ -102,14 +136,10 @@ public:
     vcl::TBitBtn* bBtnDel = nullptr;
     vcl::TComboBox* cBoxPriceType = nullptr;
 
-    void ShowLotModeCombo(int col, int row);
-
-    void strGridClick(vcl::TObject* sender);
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void cBoxLotModeChange(vcl::TObject* sender);
-
     void SetInstanceCaption(const AnsiString& caption) override;
+
+protected:
+    bool RowsPass() override;
 };
 
 class TfrmFloodControlOrders : public TGridFrame

@@ -256,10 +256,15 @@ void TGridFrame::CheckRowLeave(bool& canSelect, const std::function<bool()>& che
 {
     if (!canSelect || Selecting)
         return;
+    if (!PassesSelecting(check))
+        canSelect = false;
+}
+
+bool TGridFrame::PassesSelecting(const std::function<bool()>& check)
+{
     bool passed = true;
     WhileSelecting([&] { passed = check(); });
-    if (!passed)
-        canSelect = false;
+    return passed;
 }
 
 void TGridFrame::SelectOwnNode()

@@ -158,6 +158,8 @@ protected:
     void CheckRowLeave(bool& canSelect, const std::function<bool()>& check);
     // Runs f with the selecting flag set (restored after).
     void WhileSelecting(const std::function<void()>& f);
+    // The check's answer, run with the selecting flag set.
+    bool PassesSelecting(const std::function<bool()>& check);
     // A failed check: the frame's node selected (the skip-refill flag set
     // first), the message (ShowMessageOnce when once), the grid focused,
     // the cell selected and its editor opened.

@@ -19,6 +19,7 @@
 #include "frames/classes/TableClassesOneColumn.h"
 #include "frames/lists/TagFrames.h"
 #include "frames/commission/VolumeBasedCommission.h"
+#include "resources/RowTexts.h"
 #include "resources/Texts.h"
 #include "windows.h"
 
@@ -26,33 +27,15 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-AnsiString FromUtf8(const char* utf8)
-{
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, units.data(), wide);
-    const int size = WideCharToMultiByte(1251, 0, units.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    AnsiString bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(size) - 1);
-    return bytes;
-}
-
-} // namespace
 
 AnsiString TFrameInstance::Caption() const
 {
-    return FromUtf8(RussianBuild() ? captionRu : captionEn);
+    return BuildLanguageText(captionRu, captionEn);
 }
 
 AnsiString TFrameInstance::RadioTexts() const
 {
-    return FromUtf8(RussianBuild() ? radioRu : radioEn);
+    return BuildLanguageText(radioRu, radioEn);
 }
 
 const std::vector<TFrameInstance>& FrameInstances()
@@ -86,7 +69,7 @@ void ApplyFrameInstance(TGridFrame& frame, const TFrameInstance& instance)
 
 AnsiString InstanceText(const char* utf8)
 {
-    return FromUtf8(utf8);
+    return Cp1251OfUtf8(utf8);
 }
 
 TGridFrame* CreateFrameInstance(const TFrameInstance& instance, TComponent* owner)

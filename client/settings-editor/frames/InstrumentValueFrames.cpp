@@ -8,6 +8,7 @@
 #include "model/ListOrderings.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -175,10 +176,7 @@ void TInstrumentValueFrame::strGridKeyPress(TObject*, char& key)
     // What is typed on an editable data cell goes into its editor.
     if (row < 1 || (!grid.EditorMode() && (grid.Options() & goEditing) == 0))
         return;
-    const char filtered = FilterKey(col, key, EditedText(grid));
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterKey(col, key, EditedText(grid)));
 }
 
 void TInstrumentValueFrame::strGridSelectCell(TObject*, int, int row, bool& canSelect)
@@ -190,9 +188,7 @@ void TInstrumentValueFrame::strGridSelectCell(TObject*, int, int row, bool& canS
 
 void TInstrumentValueFrame::bBtnAddClick(TObject*)
 {
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckRows(true); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckRows(true); }))
         return;
     WhileSelecting(
         [&]
@@ -465,10 +461,7 @@ void TfrmTableSecurityAndValue::strGridKeyPress(TObject*, char& key)
     }
     if (grid.Row() >= 1 && grid.Col() == 1 && (grid.EditorMode() || (grid.Options() & goEditing) != 0))
     {
-        const char filtered = FilterFloatKeyGrid(key, EditedText(grid));
-        if (filtered == '\0' && key != '\0')
-            MessageBeep(MB_OK);
-        key = filtered;
+        TakeFilteredKey(key, FilterFloatKeyGrid(key, EditedText(grid)));
     }
 }
 
@@ -481,9 +474,7 @@ void TfrmTableSecurityAndValue::strGridSelectCell(TObject*, int, int row, bool& 
 
 void TfrmTableSecurityAndValue::bBtnAddClick(TObject*)
 {
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckGridPercentColumn(*strGrid, 1, 1e50, -1e50); }))
         return;
     AnsiString code;
     InputSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewInstrumentPrompt), "", true, code);

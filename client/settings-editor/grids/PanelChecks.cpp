@@ -9,6 +9,7 @@
 #include "model/ListOrderings.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "resources/TextArgs.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -48,24 +49,6 @@ void SelectBadCell(TStringGrid& grid, int col, int row, bool editor)
     }
     grid.FocusCell(col, row);
     grid.SetFocus();
-}
-
-// A message text with its "%1" and "%2" filled in one pass, so that a code
-// holding "%2" stays as typed.
-AnsiString FillIn(const AnsiString& pattern, const AnsiString& first, const AnsiString& second = AnsiString())
-{
-    AnsiString text;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-    {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2'))
-        {
-            text += pattern[i + 1] == '1' ? first : second;
-            ++i;
-            continue;
-        }
-        text += pattern[i];
-    }
-    return text;
 }
 
 // The memo shows the current row's list afresh once the panel asked for it;
@@ -279,7 +262,7 @@ bool CheckCounterpartyLimitsGrid(TStringGrid& grid)
     {
         grid.SetFocus();
         grid.FocusCell(0, row);
-        ShowMessage(FillIn(Text(TextId::GridsDuplicateFirmCode), grid.Cells(0, row)));
+        ShowMessage(TextWith(TextId::GridsDuplicateFirmCode, grid.Cells(0, row)));
         return false;
     }
     return true;
@@ -317,8 +300,8 @@ bool CheckClassInstrumentShareGrid(TStringGrid& grid)
                 continue;
             }
             ShowMessage(instrument.empty()
-                            ? FillIn(Text(TextId::GridsDuplicateClass), classCode)
-                            : FillIn(Text(TextId::GridsDuplicateClassInstrument), classCode, instrument));
+                            ? TextWith(TextId::GridsDuplicateClass, classCode)
+                            : TextWith(TextId::GridsDuplicateClassInstrument, classCode, instrument));
             grid.FocusCell(0, row);
             grid.SetFocus();
             return false;

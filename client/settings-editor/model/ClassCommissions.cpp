@@ -71,22 +71,11 @@ void BuildClassCommissionRates(TOwnedList<TClassCommissionRate>& list, const TSt
 
 void ReadClassCommissions(TOwnedList<TClassCommissionRate>& list, const AnsiString& section, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TStringList classes;
     TStringList values;
     TStringList types;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
-        ClassifyClassCommissionKey(UpperCase(key.substr(0, 200)), value, classes, values, types);
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+                    { ClassifyClassCommissionKey(UpperCase(key.substr(0, 200)), value, classes, values, types); });
     BuildClassCommissionRates(list, classes, types, values);
 }
 
@@ -178,7 +167,7 @@ void ReadRepoBrokerCommission(TOwnedList<TCommissionScaleRow>& list, const AnsiS
     const AnsiString prefix = "RepoBroker_";
     TStringList lines;
     SectionLines(ini, section, lines);
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -193,11 +182,7 @@ void ReadRepoBrokerCommission(TOwnedList<TCommissionScaleRow>& list, const AnsiS
         if (!LineKeyValue(line, key, value) || !ReadInt64(key.substr(prefix.size()), amount) ||
             !ReadNumber(value, rate))
         {
-            if (!reported)
-            {
-                reported = true;
-                ReportSectionError(section, line);
-            }
+            report.Report(line);
             continue;
         }
         list.push_back(std::make_unique<TCommissionScaleRow>(TCommissionScaleRow{static_cast<double>(amount), rate}));
@@ -313,31 +298,24 @@ void ParseRepoScaleCommissions(TOwnedList<TRepoScaleGroup>& list, const TStrings
 void ReadRepoCommissions(TOwnedList<TRepoPerDayRate>& perDay, TOwnedList<TRepoScaleGroup>& scales,
                          const AnsiString& section, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TStringList perDayKeys;
     TStringList perDayValues;
     TStringList scaleKeys;
     TStringList scaleValues;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            continue;
-        }
-        if (StartsNoCase(key, kPerDayPrefix))
-        {
-            perDayKeys.Add(key.substr(kPerDayPrefix.size()));
-            perDayValues.Add(value);
-        }
-        else if (StartsNoCase(key, kScalePrefix))
-        {
-            scaleKeys.Add(key.substr(kScalePrefix.size()));
-            scaleValues.Add(value);
-        }
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        if (StartsNoCase(key, kPerDayPrefix))
+                        {
+                            perDayKeys.Add(key.substr(kPerDayPrefix.size()));
+                            perDayValues.Add(value);
+                        }
+                        else if (StartsNoCase(key, kScalePrefix))
+                        {
+                            scaleKeys.Add(key.substr(kScalePrefix.size()));
+                            scaleValues.Add(value);
+                        }
+                    });
     ParseRepoPerDayCommissions(perDay, perDayKeys, perDayValues, section);
     ParseRepoScaleCommissions(scales, scaleKeys, scaleValues, section);
 }
@@ -525,7 +503,7 @@ void WriteTradeCommissionKeys(const AnsiString& section, const TUserDE& user, TM
 
 void ReadClassValueSection(TOwnedList<TClassValue>& list, const AnsiString& section, const TStrings& lines)
 {
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -534,11 +512,7 @@ void ReadClassValueSection(TOwnedList<TClassValue>& list, const AnsiString& sect
         const bool keyed = equals != AnsiString::npos && equals > 0 && !Trim(line.substr(0, equals)).empty();
         if (!keyed || !ReadNumber(line.substr(equals + 1, 200), value))
         {
-            if (!reported)
-            {
-                reported = true;
-                ReportSectionError(section, line);
-            }
+            report.Report(line);
             continue;
         }
         list.push_back(std::make_unique<TClassValue>(

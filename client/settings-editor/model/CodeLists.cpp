@@ -170,18 +170,14 @@ void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section,
 {
     TStringList lines;
     SectionLines(ini, section, lines);
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
         const std::size_t equals = line.find('=');
         if (equals == AnsiString::npos || equals == 0 || Trim(line.substr(0, equals)).empty())
         {
-            if (!reported)
-            {
-                reported = true;
-                ReportSectionError(section, line);
-            }
+            report.Report(line);
             continue;
         }
         AnsiString key = Trim(line.substr(0, equals)).substr(0, 200);
@@ -353,7 +349,7 @@ void ReadMinClientAssets(const AnsiString& section, TOwnedList<TMinClientAssets>
 {
     TStringList lines;
     SectionLines(ini, section, lines);
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -373,10 +369,9 @@ void ReadMinClientAssets(const AnsiString& section, TOwnedList<TMinClientAssets>
                 bad = true;
             }
         }
-        if (bad && !reported)
+        if (bad)
         {
-            reported = true;
-            ReportSectionError(section, line);
+            report.Report(line);
         }
         list.push_back(std::move(record));
     }

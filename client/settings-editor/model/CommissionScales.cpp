@@ -80,15 +80,11 @@ void WriteCommissionScaleSettings(const TCommissionScaleSettings& settings, cons
 void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwnedList<TCommissionScaleRow>& rows,
                              TCommissionScaleSettings& settings)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value) || SameNoCase(key, "Clients"))
+        if (SameNoCase(key, "Clients"))
         {
-            continue;
+            return;
         }
         double number = 0;
         int flag = 0;
@@ -97,7 +93,7 @@ void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwned
         {
             if (!ReadNumber(value, number))
             {
-                continue;
+                return;
             }
             double& target = SameNoCase(key, "MinValue")    ? settings.MinValue
                              : SameNoCase(key, "MaxValue")  ? settings.MaxValue
@@ -119,7 +115,7 @@ void ReadCommissionScaleForm(TMemIniFile& ini, const AnsiString& section, TOwned
                     std::make_unique<TCommissionScaleRow>(TCommissionScaleRow{static_cast<double>(threshold), number}));
             }
         }
-    }
+    });
     SortCommissionScale(rows);
 }
 

@@ -309,15 +309,7 @@ TPriceLimitRow* FindPriceLimitByCode(TPriceLimitList& list, const AnsiString& co
 void ParsePriceLimitSection(const AnsiString& section, int* defaultMiddle, TPriceLimitList& list,
                             const TClassCheck* check, const TStrings& lines)
 {
-    bool reported = false;
-    const auto report = [&](const AnsiString& line)
-    {
-        if (!reported)
-        {
-            reported = true;
-            ReportSectionError(section, line);
-        }
-    };
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -325,7 +317,7 @@ void ParsePriceLimitSection(const AnsiString& section, int* defaultMiddle, TPric
         AnsiString value;
         if (!LineKeyValue(line, key, value))
         {
-            report(line);
+            report.Report(line);
             continue;
         }
         if (SameNoCase(key, "middle"))
@@ -341,7 +333,7 @@ void ParsePriceLimitSection(const AnsiString& section, int* defaultMiddle, TPric
         double percent = -1;
         if (!middleLine && !ReadNumber(value, percent))
         {
-            report(line);
+            report.Report(line);
             continue;
         }
         if (check && *check)
@@ -423,27 +415,20 @@ void ReadCurrencySection(const AnsiString& section, TOwnedList<TCurrencyDiscontL
     {
         return;
     }
-    TStringList lines;
-    SectionLines(ini, section, lines);
     auto currencies = std::make_unique<TCurrencyDiscontList>();
     bool hasMain = false;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            continue;
-        }
-        if (SameNoCase(key, "MAIN"))
-        {
-            currencies->mainCurrency = UpperCase(value);
-            hasMain = true;
-            continue;
-        }
-        currencies->rates.push_back(
-            std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{UpperCase(key), RateOrOne(value)}));
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        if (SameNoCase(key, "MAIN"))
+                        {
+                            currencies->mainCurrency = UpperCase(value);
+                            hasMain = true;
+                            return;
+                        }
+                        currencies->rates.push_back(
+                            std::make_unique<TCurrencyDiscont>(TCurrencyDiscont{UpperCase(key), RateOrOne(value)}));
+                    });
     if (!hasMain)
     {
         if (!isPrefixed)
@@ -658,7 +643,7 @@ void ReadOrderPriceFor(TOwnedList<TOrderPriceFor>& list, const AnsiString& prefi
         prices->classCode = classCode;
         TStringList lines;
         SectionLines(ini, section, lines);
-        bool reported = false;
+        TFirstErrorReport report(section);
         for (int i = 0; i < lines.Count(); ++i)
         {
             const AnsiString line = lines.Strings(i);
@@ -670,11 +655,7 @@ void ReadOrderPriceFor(TOwnedList<TOrderPriceFor>& list, const AnsiString& prefi
             double value = 0;
             if (!ReadNumber(Trim(line.substr(equals + 1)).substr(0, 25), value))
             {
-                if (!reported)
-                {
-                    reported = true;
-                    ReportSectionError(section, line);
-                }
+                report.Report(line);
                 continue;
             }
             prices->rows.push_back(
@@ -717,7 +698,7 @@ void ReadRestrictSecurity(const AnsiString& section, TOwnedList<TAllowedSecurity
 {
     TStringList lines;
     SectionLines(ini, section, lines);
-    bool reported = false;
+    TFirstErrorReport report(section);
     for (int i = 0; i < lines.Count(); ++i)
     {
         const AnsiString line = lines.Strings(i);
@@ -747,11 +728,7 @@ void ReadRestrictSecurity(const AnsiString& section, TOwnedList<TAllowedSecurity
             const AnsiString to = part.substr(comma + 1, part.find('_', comma + 1) - comma - 1);
             if (!ReadHoursMinutes(part.substr(0, comma), record->timeFrom) || !ReadHoursMinutes(to, record->timeTo))
             {
-                if (!reported)
-                {
-                    reported = true;
-                    ReportSectionError(section, line);
-                }
+                report.Report(line);
                 continue;
             }
         }
@@ -783,35 +760,15 @@ void WriteRestrictSecurity(const AnsiString& section, const TOwnedList<TAllowedS
 
 void ReadSecLotBoard(const AnsiString& section, TOwnedList<TSecLotBoardItem>& list, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (LineKeyValue(lines.Strings(i), key, value))
-        {
-            list.push_back(std::make_unique<TSecLotBoardItem>(TSecLotBoardItem{UpperCase(key), value}));
-        }
-    }
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped, [&](const AnsiString& key, const AnsiString& value)
+                    { list.push_back(std::make_unique<TSecLotBoardItem>(TSecLotBoardItem{UpperCase(key), value})); });
 }
 
 void ReadDerivativesBaseAssets(TMemIniFile& ini, TOwnedList<TTwoStringsItem>& list)
 {
-    const AnsiString section = "DerivativesBaseAssets";
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
-        list.push_back(std::make_unique<TTwoStringsItem>(TTwoStringsItem{key, value}));
-    }
+    ForEachKeyValue(ini, "DerivativesBaseAssets", TKeylessLine::Reported,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    { list.push_back(std::make_unique<TTwoStringsItem>(TTwoStringsItem{key, value})); });
 }
 
 void WriteDerivativesBaseAssets(TMemIniFile& ini, const TOwnedList<TTwoStringsItem>& list)

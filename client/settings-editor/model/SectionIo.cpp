@@ -2,6 +2,7 @@
 
 #include "model/SectionRules.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/LineRules.h"
 
 using namespace vcl;
 
@@ -15,14 +16,7 @@ void SectionLines(TMemIniFile& ini, const AnsiString& section, TStringList& line
 
 bool LineKeyValue(const AnsiString& line, AnsiString& key, AnsiString& value)
 {
-    const std::size_t equals = line.find('=');
-    if (equals == AnsiString::npos || equals == 0)
-    {
-        return false;
-    }
-    key = Trim(line.substr(0, equals));
-    value = Trim(line.substr(equals + 1));
-    return !key.empty();
+    return SplitKeyValue(line, key, value);
 }
 
 bool ReadNumber(const AnsiString& text, double& value)

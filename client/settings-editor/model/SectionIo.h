@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/MemIniFile.h"
+#include "model/SectionRules.h"
 #include "vcl/Classes.h"
 
 namespace scrivel
@@ -17,6 +18,32 @@ void SectionLines(TMemIniFile& ini, const AnsiString& section, vcl::TStringList&
 // Key and value of a line, both trimmed; false without "=" at the second
 // character or later, or with a blank key.
 bool LineKeyValue(const AnsiString& line, AnsiString& key, AnsiString& value);
+
+// What a walk over a section does with a line that has no key.
+enum class TKeylessLine
+{
+    Skipped,
+    // Told as a section error first.
+    Reported,
+};
+
+// Every line of the section that has a key (LineKeyValue), in stored order,
+// to each(key, value); the other lines as keyless says.
+template <typename Each>
+void ForEachKeyValue(TMemIniFile& ini, const AnsiString& section, TKeylessLine keyless, Each each)
+{
+    vcl::TStringList lines;
+    SectionLines(ini, section, lines);
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        AnsiString key;
+        AnsiString value;
+        if (LineKeyValue(lines.Strings(i), key, value))
+            each(key, value);
+        else if (keyless == TKeylessLine::Reported)
+            ReportSectionError(section, lines.Strings(i));
+    }
+}
 // The trimmed text as a number with "." (false when it is none).
 bool ReadNumber(const AnsiString& text, double& value);
 bool ReadInt(const AnsiString& text, int& value);

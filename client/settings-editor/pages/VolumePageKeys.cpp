@@ -24,13 +24,6 @@ void TSemicolonGuards::TGuard::KeyPress(vcl::TObject* sender, char& key)
     next(sender, key);
 }
 
-void TakeFilteredKey(char& key, char filtered)
-{
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
-}
-
 AnsiString SemicolonsAsCommas(const AnsiString& text)
 {
     AnsiString read = text;

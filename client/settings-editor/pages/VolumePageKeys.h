@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "utils/FilteredKey.h"
 #include "vcl/Controls.h"
 #include "vcl/Grids.h"
 
@@ -34,9 +35,6 @@ private:
     };
     std::vector<std::unique_ptr<TGuard>> guards_;
 };
-
-// The key a filter answered for it; a key the filter refused (NUL) beeps.
-void TakeFilteredKey(char& key, char filtered);
 
 // A typed list whose pasted ";" separate items as commas do.
 AnsiString SemicolonsAsCommas(const AnsiString& text);

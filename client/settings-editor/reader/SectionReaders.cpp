@@ -49,26 +49,6 @@ bool HasKey(const AnsiString& line, AnsiString& key, AnsiString& value)
     return SplitKeyValue(line, key, value) && !key.empty();
 }
 
-// Every "key=value" line of a section, in file order; a line without a key
-// is told as a section error and passed over.
-template <typename Each>
-void ForEachKeyedLine(TMemIniFile& ini, const AnsiString& section, Each each)
-{
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
-        each(key, value);
-    }
-}
-
 // The key's whole-number value, or false.
 bool IntegerKey(const AnsiString& key, int& value)
 {
@@ -231,7 +211,7 @@ void RemoveKeyLines(TStrings& lines, std::initializer_list<const char*> names)
 void ReadMarketToLimitOrderPricePercent(TMemIniFile& ini, const AnsiString& section,
                                         TOwnedList<TMarketToLimitOrderPricePercent>& list)
 {
-    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
     {
         auto row = std::make_unique<TMarketToLimitOrderPricePercent>();
         row->instrument = key;
@@ -252,7 +232,7 @@ void ReadMarketToLimitOrderPricePercent(TMemIniFile& ini, const AnsiString& sect
 
 void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTranoutTag>& list)
 {
-    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
     {
         auto row = std::make_unique<TTranoutTag>();
         row->code = key;
@@ -272,7 +252,7 @@ void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTra
 void ReadDiscountsTypeByClasses(TMemIniFile& ini, const AnsiString& section, TOwnedList<TBoardTag>& list)
 {
     list.clear();
-    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
     {
         auto row = std::make_unique<TBoardTag>();
         row->key = key;
@@ -337,15 +317,11 @@ void ReadGroupsOfInstruments(TMemIniFile& ini, const AnsiString& section,
 void ReadReferencePrices(TMemIniFile& ini, const AnsiString& section, TOwnedList<TReferencePrice>& list)
 {
     const AnsiString prefix = "ReferencePrice_";
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!HasKey(lines.Strings(i), key, value) || !StartsNoCase(key, prefix))
+        if (!StartsNoCase(key, prefix))
         {
-            continue;
+            return;
         }
         const AnsiString instrument = key.substr(prefix.size());
         TStringList items;
@@ -353,7 +329,7 @@ void ReadReferencePrices(TMemIniFile& ini, const AnsiString& section, TOwnedList
         const AnsiString price = ItemAt(items, 0);
         if (instrument.empty() || price.empty())
         {
-            continue;
+            return;
         }
         auto row = std::make_unique<TReferencePrice>();
         row->instrument = instrument;
@@ -363,13 +339,13 @@ void ReadReferencePrices(TMemIniFile& ini, const AnsiString& section, TOwnedList
         }
         row->kind = ItemAt(items, 1);
         AddRecord(list, std::move(row));
-    }
+    });
     SortReferencePrices(list);
 }
 
 void ReadNameValueSection(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTwoStringsItem>& list)
 {
-    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
     {
         auto row = std::make_unique<TTwoStringsItem>();
         row->key = key;
@@ -393,7 +369,7 @@ void ReadTemplateNamedSections(TMemIniFile& ini, const AnsiString& prefix, TOwne
 
 void ReadBoardListSection(TMemIniFile& ini, const AnsiString& section, bool allWhenEmpty, TOwnedList<TBoardTag>& list)
 {
-    ForEachKeyedLine(ini, section, [&](const AnsiString& key, const AnsiString& value)
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
     {
         auto row = std::make_unique<TBoardTag>();
         row->key = key.substr(0, 12);

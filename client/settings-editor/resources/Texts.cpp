@@ -4,6 +4,8 @@
 #include <atomic>
 #include <vector>
 
+#include "resources/RowTexts.h"
+#include "resources/TextArgs.h"
 #include "windows.h"
 
 namespace scrivel
@@ -25,7 +27,28 @@ constexpr TextRow kRows[] = {
 };
 static_assert(std::size(kRows) == kTextCount);
 
-vcl::AnsiString ToCp1251(const char* utf8)
+using Column = std::array<vcl::AnsiString, kTextCount>;
+
+const Column& ColumnOf(bool russian)
+{
+    static const auto columns = []
+    {
+        std::array<Column, 2> built;
+        for (std::size_t i = 0; i < kTextCount; ++i)
+        {
+            built[0][i] = Cp1251OfUtf8(kRows[i].english);
+            built[1][i] = Cp1251OfUtf8(kRows[i].russian);
+        }
+        return built;
+    }();
+    return columns[russian ? 1 : 0];
+}
+
+std::atomic<LANGID> buildLanguage{kRussian};
+
+} // namespace
+
+vcl::AnsiString Cp1251OfUtf8(const char* utf8)
 {
     const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
@@ -41,26 +64,27 @@ vcl::AnsiString ToCp1251(const char* utf8)
     return bytes;
 }
 
-using Column = std::array<vcl::AnsiString, kTextCount>;
-
-const Column& ColumnOf(bool russian)
+vcl::AnsiString TextWith(TextId id, const vcl::AnsiString& first, const vcl::AnsiString& second)
 {
-    static const auto columns = []
+    const vcl::AnsiString& pattern = Text(id);
+    vcl::AnsiString text;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
     {
-        std::array<Column, 2> built;
-        for (std::size_t i = 0; i < kTextCount; ++i)
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2'))
         {
-            built[0][i] = ToCp1251(kRows[i].english);
-            built[1][i] = ToCp1251(kRows[i].russian);
+            text += pattern[i + 1] == '1' ? first : second;
+            ++i;
+            continue;
         }
-        return built;
-    }();
-    return columns[russian ? 1 : 0];
+        text += pattern[i];
+    }
+    return text;
 }
 
-std::atomic<LANGID> buildLanguage{kRussian};
-
-} // namespace
+vcl::AnsiString BuildLanguageText(const char* russian, const char* english)
+{
+    return Cp1251OfUtf8(RussianBuild() ? russian : english);
+}
 
 void SetBuildLanguage(LANGID language)
 {

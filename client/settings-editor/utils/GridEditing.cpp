@@ -10,6 +10,7 @@
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
+#include "utils/FilteredKey.h"
 #include "utils/DealerEditorUtils.h"
 #include "vcl/Clipbrd.h"
 #include "windows.h"
@@ -244,6 +245,13 @@ std::vector<TGridKeyFilterRow> FiltersOf(const char* helper)
 const TGridKeysRule kCommonKeys{enFirstColumn, 0, 1, 1};
 
 } // namespace
+
+void TakeFilteredKey(char& key, char filtered)
+{
+    if (filtered == '\0' && key != '\0')
+        MessageBeep(MB_OK);
+    key = filtered;
+}
 
 // ---------------------------------------------------------- cell selection
 

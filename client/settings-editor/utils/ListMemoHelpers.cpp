@@ -547,33 +547,13 @@ void ClassesWithSecuritiesSelectRow(TClassesMemoFrame& frame, TAllowedSecurityLi
         false);
 }
 
-void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row, bool maySelect,
-                              bool& changed)
+namespace
 {
-    TStringGrid& grid = *frame.strGrdClasses;
-    EnterRow(
-        frame, row, maySelect, changed,
-        [&](int entered) { FillInstrumentsGrid(grid, list, RecordOfRow(list, entered)); },
-        [&](int shown)
-        {
-            const TSecuritySideTermAndClassCodes* record = RecordOfRow(list, shown);
-            if (record == nullptr)
-                return;
-            ShowListInMemo(record->classes, frame);
-            SetSideRadio(*frame.rGrpSide, record->side);
-            ShowTerm(*frame.edtTerm, record->term);
-        },
-        [&]
-        {
-            frame.rGrpSide->SetEnabled(false);
-            frame.edtTerm->SetText("");
-            frame.edtTerm->SetEnabled(false);
-        },
-        false);
-}
 
-void ClassesWithAllSecursSelectRow(TClassesMemoFrame& frame, TSideTermList& list, int row, bool maySelect,
-                                   bool& changed, TRadioGroup& sideRadio)
+// The side (and, where the frame has one, the term) of the entered row
+// shown beside its instruments; both off without a row.
+void SideTermSelectRow(TClassesMemoFrame& frame, TSideTermList& list, int row, bool maySelect, bool& changed,
+                       TRadioGroup& sideRadio, TEdit* term)
 {
     TStringGrid& grid = *frame.strGrdClasses;
     EnterRow(
@@ -586,8 +566,33 @@ void ClassesWithAllSecursSelectRow(TClassesMemoFrame& frame, TSideTermList& list
                 return;
             ShowListInMemo(record->classes, frame);
             SetSideRadio(sideRadio, record->side);
+            if (term != nullptr)
+                ShowTerm(*term, record->term);
         },
-        [&] { sideRadio.SetEnabled(false); }, false);
+        [&]
+        {
+            sideRadio.SetEnabled(false);
+            if (term != nullptr)
+            {
+                term->SetText("");
+                term->SetEnabled(false);
+            }
+        },
+        false);
+}
+
+} // namespace
+
+void ClassesSideTermSelectRow(TfrmClassesSideTermWithAllSecurs& frame, TSideTermList& list, int row, bool maySelect,
+                              bool& changed)
+{
+    SideTermSelectRow(frame, list, row, maySelect, changed, *frame.rGrpSide, frame.edtTerm);
+}
+
+void ClassesWithAllSecursSelectRow(TClassesMemoFrame& frame, TSideTermList& list, int row, bool maySelect,
+                                   bool& changed, TRadioGroup& sideRadio)
+{
+    SideTermSelectRow(frame, list, row, maySelect, changed, sideRadio, nullptr);
 }
 
 void RadioMemoEnable(TRadioGroup& radio, TMemo& memo)

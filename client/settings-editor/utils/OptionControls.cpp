@@ -89,15 +89,8 @@ void TriStateToComboItem(TComboBox& combo, int value)
 
 int ComboItemToTriState(const TComboBox& combo)
 {
-    switch (combo.ItemIndex())
-    {
-    case 1:
-        return 1;
-    case 2:
-        return 0;
-    default:
-        return 2;
-    }
+    const int state = ComboToTriState(combo);
+    return state < 0 ? 2 : state;
 }
 
 void NumberToComboEdit(int number, TComboBox& combo, TEdit& edit)

@@ -7,6 +7,7 @@
 #include "frames/GridFrame.h"
 #include "model/MemIniFile.h"
 #include "reader/ReadOptDealer.h"
+#include "resources/RowTexts.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
@@ -55,24 +56,6 @@ const TOptionNode kOptionNodes[] = {
 #include "window/OptionNodes.def"
 };
 static_assert(sizeof(kOptionNodes) / sizeof(kOptionNodes[0]) == kOptionNodeCount);
-
-// A row's UTF-8 text in the build language, as code page 1251.
-AnsiString NodeText(const char* russian, const char* english)
-{
-    const char* utf8 = RussianBuild() ? russian : english;
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, units.data(), wide);
-    const int size = WideCharToMultiByte(1251, 0, units.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-    {
-        return {};
-    }
-    AnsiString bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(size) - 1);
-    return bytes;
-}
 
 } // namespace
 
@@ -481,7 +464,7 @@ void TformDealerEditor::ShowSelectedNodePage()
     case TNodeSetting::None:
         break;
     case TNodeSetting::NodeHint:
-        lblNodeDesc2->SetCaption(NodeText(row.hintRussian, row.hintEnglish));
+        lblNodeDesc2->SetCaption(BuildLanguageText(row.hintRussian, row.hintEnglish));
         return;
     case TNodeSetting::NoLoader:
         return;

@@ -102,40 +102,24 @@ void MountPages(TformDealerEditor& window)
             }
             page.FillGeneral(fresh);
         });
-    MountBoundPage<TOtherOptionsPage>(
-        window, window.tabOthers,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOtherOptionsPage(sheet, model); },
-        [](TOtherOptionsPage& page) { page.FillOthers(); });
-    MountBoundPage<TClassesPage>(
-        window, window.tabClasses,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClassesPage(sheet, model); },
-        [](TClassesPage& page) { page.FillClasses(); });
+    // The pages that take nothing but the model: bound to each new one and
+    // filled at every showing.
+#define SCRIVEL_BOUND_PAGE(Page, sheet, mount, fill)                                                                   \
+    MountBoundPage<Page>(                                                                                              \
+        window, window.sheet, [](vcl::TTabSheet* on, TOptDealer& model) { return mount(on, model); },                 \
+        [](Page& page) { page.fill(); });
+#include "window/BoundPages.def"
+#undef SCRIVEL_BOUND_PAGE
     MountBoundPage<TAllowedRPCPage>(
         window, window.tabAllowedRPC,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
         { return MountAllowedRPCPage(sheet, model, window.AllowedRPCSoftMode()); },
         [&window](TAllowedRPCPage& page) { page.FillAllowedRPCPage(window.AllowedRPCSoftMode()); });
-    MountBoundPage<TSecurityOnTrdAccPage>(
-        window, window.tabSecurityOnTrdAcc,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecurityOnTrdAccPage(sheet, model); },
-        [](TSecurityOnTrdAccPage& page) { page.FillSecurityOnTrdAccPage(); });
-    MountBoundPage<TCvalInvestorsPage>(
-        window, window.tabCvalInvestors,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCvalInvestorsPage(sheet, model); },
-        [](TCvalInvestorsPage& page) { page.FillCvalInvestorsPage(); });
     MountBoundPage<TAllowedSecurityPage>(
         window, window.tabAllowedSecurity,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
         { return MountAllowedSecurityPage(sheet, model, window.AllowedSecuritySoftMode()); },
         [&window](TAllowedSecurityPage& page) { page.FillAllowedSecurityPage(window.AllowedSecuritySoftMode()); });
-    MountBoundPage<TLimitCorrectionPage>(
-        window, window.tabLimitCorrection,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountLimitCorrectionPage(sheet, model); },
-        [](TLimitCorrectionPage& page) { page.FillLimitCorrectionPage(); });
-    MountBoundPage<TAdditionalLimitsPage>(
-        window, window.tabClientAddLimit,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountAdditionalLimitsPage(sheet, model); },
-        [](TAdditionalLimitsPage& page) { page.FillAdditionalLimitsPage(); });
     MountOnFirstShow<TOrdersVolumePage>(
         window, window.tabOrdersVolume,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
@@ -148,30 +132,6 @@ void MountPages(TformDealerEditor& window)
             }
             page.FillOrdersVolumePage();
         });
-    MountBoundPage<TOrdersTypePage>(
-        window, window.tabOrdersType,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountOrdersTypePage(sheet, model); },
-        [](TOrdersTypePage& page) { page.FillOrdersTypePage(); });
-    MountBoundPage<TMinClientAssetsPage>(
-        window, window.tabMinValueClientAssets,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountMinClientAssetsPage(sheet, model); },
-        [](TMinClientAssetsPage& page) { page.FillMinClientAssetsPage(); });
-    MountBoundPage<TCurrenciesPage>(
-        window, window.tabCurrencies,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountCurrenciesPage(sheet, model); },
-        [](TCurrenciesPage& page) { page.FillCurrenciesPage(); });
-    MountBoundPage<TClientSubstPage>(
-        window, window.tabClientSubst,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientSubstPage(sheet, model); },
-        [](TClientSubstPage& page) { page.FillClientSubstPage(); });
-    MountBoundPage<TSubBrokersPage>(
-        window, window.tabSubBrokers,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSubBrokersPage(sheet, model); },
-        [](TSubBrokersPage& page) { page.FillSubBrokersPage(); });
-    MountBoundPage<TUsersPage>(
-        window, window.tabUsers,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountUsersPage(sheet, model); },
-        [](TUsersPage& page) { page.FillUsersPage(); });
     // One page for commission and leverage templates: the window's
     // template kind picks what it shows at each showing.
     MountOnFirstShow<TTemplatesPage>(
@@ -186,10 +146,6 @@ void MountPages(TformDealerEditor& window)
             }
             page.FillTemplatesPage("");
         });
-    MountBoundPage<TClientsPage>(
-        window, window.tabClients,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountClientsPage(sheet, model); },
-        [](TClientsPage& page) { page.FillClients(); });
     MountBoundPage<TPriceLimitPage>(
         window, window.tabPriceLimit,
         [&window](vcl::TTabSheet* sheet, TOptDealer& model)
@@ -200,18 +156,6 @@ void MountPages(TformDealerEditor& window)
             return page;
         },
         [](TPriceLimitPage& page) { page.FillPriceLimitPage(); });
-    MountBoundPage<TDerivativesPage>(
-        window, window.tabFutClientCodes,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountDerivativesPage(sheet, model); },
-        [](TDerivativesPage& page) { page.FillDerivativesPage(); });
-    MountBoundPage<TSecuritiesPage>(
-        window, window.tabSecurs,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountSecuritiesPage(sheet, model); },
-        [](TSecuritiesPage& page) { page.FillSecuritiesPage(); });
-    MountBoundPage<TBrokerCommissionPage>(
-        window, window.tabBrokerComis,
-        [](vcl::TTabSheet* sheet, TOptDealer& model) { return MountBrokerCommissionPage(sheet, model); },
-        [](TBrokerCommissionPage& page) { page.FillBrokerCommissionPage(); });
     // The leverage page's list follows a client deleted on the clients page.
     const auto followClients = [&window](TClientLeveragePage& page)
     {

@@ -5,6 +5,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "model/Indexes.h"
+#include "resources/TextArgs.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "win32ui/winuser.h"
@@ -20,24 +21,6 @@ namespace
 constexpr std::size_t kMaxDescription = 50;
 constexpr int kMinTemplateCode = 1;
 constexpr int kMaxTemplateCode = 65535;
-
-// The message text with "%1" and "%2" filled in one pass, so that a code
-// that itself holds "%2" stays as typed.
-AnsiString Fill(const AnsiString& pattern, const AnsiString& first, const AnsiString& second = {})
-{
-    AnsiString text;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-    {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2'))
-        {
-            text += pattern[i + 1] == '1' ? first : second;
-            ++i;
-            continue;
-        }
-        text += pattern[i];
-    }
-    return text;
-}
 
 bool FirstAmountNotZero(const TOwnedList<TCommissionScaleRow>& rows)
 {
@@ -212,7 +195,7 @@ std::optional<TWholeFormFailure> CheckTemplateKind(const TOptDealer& dealer, con
             code = IntToStr(number);
         }
         if (SeenText(codes, code))
-            return AtTemplate(kind, view, Fill(Text(TextId::CheckTemplateCodeDuplicated), code));
+            return AtTemplate(kind, view, TextWith(TextId::CheckTemplateCodeDuplicated, code));
         codes.push_back(code);
 
         if (!view.hasLeverage)
@@ -241,7 +224,7 @@ std::optional<TWholeFormFailure> CheckTemplateKind(const TOptDealer& dealer, con
                     }
                 }
                 TWholeFormFailure failure =
-                    AtTemplate(kind, first ? *first : view, Fill(Text(TextId::CheckLeverageDuplicated), text, holders));
+                    AtTemplate(kind, first ? *first : view, TextWith(TextId::CheckLeverageDuplicated, text, holders));
                 failure.leverageValue = text;
                 return failure;
             }
@@ -415,7 +398,7 @@ std::optional<TWholeFormFailure> CheckComplexInstrumentCredit(const TOptDealer& 
         allowed = allowed && CreditTypeAllowsBitmask(row->value);
     if (allowed)
         return std::nullopt;
-    if (ConfirmOkCancel(Fill(Text(TextId::CheckBitmaskQuestion), Text(TextId::CheckBitmaskOption))) == IDOK)
+    if (ConfirmOkCancel(TextWith(TextId::CheckBitmaskQuestion, Text(TextId::CheckBitmaskOption))) == IDOK)
         return std::nullopt;
     // Cancelled: nothing more to say; the user is brought to the switch
     // unless the credit types' own page is in view.

@@ -691,9 +691,7 @@ void TClassInstrumentFrame::bBtnClassAddClick(TObject*)
 {
     if (!Bound() || ReadOnly)
         return;
-    bool passed = true;
-    WhileSelecting([&] { passed = RunAddChecks(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return RunAddChecks(); }))
         return;
     TStringGrid& grid = *Grid();
     const int index = AddNew();

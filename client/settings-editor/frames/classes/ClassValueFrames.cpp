@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 
@@ -142,10 +143,7 @@ void TClassValueFrame::strClassesKeyPress(TObject*, char& key)
     }
     // A value cell takes only what reads as its number, typed into the
     // open editor or opening it.
-    const char filtered = FilterKey(key);
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterKey(key));
 }
 
 bool TClassValueFrame::CheckColumns()
@@ -158,9 +156,7 @@ void TClassValueFrame::strClassesSelectCell(TObject*, int col, int row, bool& ca
     if (!canSelect || Selecting)
         return;
     TStringGrid& grid = *strClasses;
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckColumns(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckColumns(); }))
     {
         canSelect = false;
         return;

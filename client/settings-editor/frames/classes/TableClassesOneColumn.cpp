@@ -8,6 +8,7 @@
 #include "grids/ListHelpers.h"
 #include "grids/PanelChecks.h"
 #include "model/DealerEditorTypes.h"
+#include "resources/RowTexts.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -46,20 +47,6 @@ bool GroupListed(const TOwnedList<TDEGroupsOfInstrumentsItem>& groups, const Ans
         if (group->code == name)
             return true;
     return false;
-}
-
-AnsiString FromUtf8(const char* utf8)
-{
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::vector<WCHAR> units(static_cast<std::size_t>(wide > 0 ? wide : 1));
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, units.data(), wide);
-    const int size = WideCharToMultiByte(1251, 0, units.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    AnsiString bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(1251, 0, units.data(), -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(size) - 1);
-    return bytes;
 }
 
 constexpr int kDefaultTitle = static_cast<int>(TextId::Count);
@@ -259,7 +246,7 @@ void TfrmTableClassesOneColumn::FrameExit(TObject*)
 
 AnsiString TOneColumnBinding::Caption() const
 {
-    return FromUtf8(RussianBuild() ? captionRu : captionEn);
+    return BuildLanguageText(captionRu, captionEn);
 }
 
 AnsiString TOneColumnBinding::Title() const

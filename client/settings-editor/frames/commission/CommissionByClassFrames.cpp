@@ -402,7 +402,7 @@ VCL_FIELD(lblCaption)
 VCL_FIELD(strGrdComisTypeOnClasses)
 VCL_FIELD(cBoxComisTypeOnClass)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdComisTypeOnClassesEnter)
+VCL_HANDLER(strGridEnter)
 VCL_HANDLER(strGrdComisTypeOnClassesKeyPress)
 VCL_HANDLER(strGrdComisTypeOnClassesSelectCell)
 VCL_HANDLER(cBoxComisTypeOnClassChange)
@@ -447,11 +447,6 @@ void TfrmComisTypeOnClass::SetInstanceTag(int tag)
     strGrdComisTypeOnClasses->SetTag(tag);
     if (tag == 1)
         strGrdComisTypeOnClasses->SetDefaultColWidth(120);
-}
-
-void TfrmComisTypeOnClass::strGrdComisTypeOnClassesEnter(TObject*)
-{
-    EnterGrid();
 }
 
 void TfrmComisTypeOnClass::strGrdComisTypeOnClassesKeyPress(TObject*, char& key)

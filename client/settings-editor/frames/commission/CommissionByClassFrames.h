@@ -79,7 +79,6 @@ public:
     // voice-trade instance (Tag 1) has wider columns for its longer types.
     void SetInstanceTag(int tag) override;
 
-    void strGrdComisTypeOnClassesEnter(vcl::TObject* sender);
     void strGrdComisTypeOnClassesKeyPress(vcl::TObject* sender, char& key);
     void strGrdComisTypeOnClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void cBoxComisTypeOnClassChange(vcl::TObject* sender);

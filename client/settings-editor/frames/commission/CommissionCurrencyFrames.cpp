@@ -73,8 +73,8 @@ VCL_FIELD(bBtnCommissionCurrencyAdd)
 VCL_FIELD(bBtnCommissionCurrencyDel)
 VCL_FIELD(lblCommissionCurrencyCaption)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdCommissionCurrencyEnter)
-VCL_HANDLER(strGrdCommissionCurrencyKeyDown)
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
 VCL_HANDLER(strGrdCommissionCurrencyKeyPress)
 VCL_HANDLER(strGrdCommissionCurrencySelectCell)
 VCL_HANDLER(bBtnCommissionCurrencyAddClick)
@@ -178,16 +178,6 @@ bool TfrmCommissionCurrency::ApplyGrid()
     SortByFirstString(*list_);
     Refill();
     return true;
-}
-
-void TfrmCommissionCurrency::strGrdCommissionCurrencyEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TfrmCommissionCurrency::strGrdCommissionCurrencyKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TfrmCommissionCurrency::strGrdCommissionCurrencyKeyPress(TObject*, char& key)
@@ -457,9 +447,7 @@ void TfrmCommissionWriteOffCurrency::strGridSelectCell(TObject*, int col, int ro
         HideCombo(*CBoxCommType);
     if (!Selecting && row != strGrid->Row())
     {
-        bool passed = true;
-        WhileSelecting([&] { passed = CheckCurrentRow(); });
-        if (!passed)
+        if (!PassesSelecting([&] { return CheckCurrentRow(); }))
         {
             canSelect = false;
             return;

@@ -31,8 +31,6 @@ public:
     // list; false (the list unchanged) after the first failure's report.
     bool ApplyGrid();
 
-    void strGrdCommissionCurrencyEnter(vcl::TObject* sender);
-    void strGrdCommissionCurrencyKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdCommissionCurrencyKeyPress(vcl::TObject* sender, char& key);
     void strGrdCommissionCurrencySelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnCommissionCurrencyAddClick(vcl::TObject* sender);

@@ -11,6 +11,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
 
@@ -382,10 +383,7 @@ void TfrmVolumeBasedCommission::strGrdClassesKeyPress(TObject*, char& key)
 {
     if (DropReadOnlyKey(key))
         return;
-    const char filtered = FilterCodeListKey(key, false);
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterCodeListKey(key, false));
 }
 
 void TfrmVolumeBasedCommission::strGrdClassesSelectCell(TObject*, int, int row, bool& canSelect)

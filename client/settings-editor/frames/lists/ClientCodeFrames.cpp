@@ -54,7 +54,7 @@ VCL_HANDLER_LIST
 VCL_HANDLER(edtCCFilterChange)
 VCL_HANDLER(edtCCFilterEnter)
 VCL_HANDLER(edtCCFilterKeyPress)
-VCL_HANDLER(strGrdClientCodesEnter)
+VCL_HANDLER(strGridEnter)
 VCL_HANDLER(strGrdClientCodesSelectCell)
 VCL_HANDLER(strGrdClientCodesSetEditText)
 VCL_HANDLER(bBtnClientCodeAddClick)
@@ -249,11 +249,6 @@ void TfrmTableFutClientCodes::edtCCFilterKeyPress(TObject*, char& key)
     key = FilterClientCodeKey(key);
 }
 
-void TfrmTableFutClientCodes::strGrdClientCodesEnter(TObject*)
-{
-    EnterGrid();
-}
-
 void TfrmTableFutClientCodes::strGrdClientCodesSelectCell(TObject*, int col, int row, bool& canSelect)
 {
     if (row < 1 || col < 0 || list_ == nullptr)
@@ -263,9 +258,7 @@ void TfrmTableFutClientCodes::strGrdClientCodesSelectCell(TObject*, int col, int
     }
     if (!canSelect || Selecting)
         return;
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckCurrentRow(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckCurrentRow(); }))
     {
         canSelect = false;
         return;

@@ -51,7 +51,6 @@ public:
     void edtCCFilterChange(vcl::TObject* sender);
     void edtCCFilterEnter(vcl::TObject* sender);
     void edtCCFilterKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientCodesEnter(vcl::TObject* sender);
     void strGrdClientCodesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGrdClientCodesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
     void bBtnClientCodeAddClick(vcl::TObject* sender);

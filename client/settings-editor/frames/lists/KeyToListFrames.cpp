@@ -173,8 +173,8 @@ VCL_FIELD(strGrdCommissionCurrency)
 VCL_FIELD(bBtnCommissionCurrencyAdd)
 VCL_FIELD(bBtnCommissionCurrencyDel)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdCommissionCurrencyEnter)
-VCL_HANDLER(strGrdCommissionCurrencyKeyDown)
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
 VCL_HANDLER(strGrdCommissionCurrencyKeyPress)
 VCL_HANDLER(strGrdCommissionCurrencySelectCell)
 VCL_HANDLER(bBtnCommissionCurrencyAddClick)
@@ -250,16 +250,6 @@ bool TFrameDiscountsTypeByClasses::ApplyGrid()
         return false;
     Replace(built, true);
     return true;
-}
-
-void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TFrameDiscountsTypeByClasses::strGrdCommissionCurrencyKeyPress(TObject*, char& key)
@@ -422,7 +412,7 @@ VCL_HANDLER_LIST
 VCL_HANDLER(GroupBoxInstrumentsClick)
 VCL_HANDLER(FrameClick)
 VCL_HANDLER(strGrdInstrumentsClick)
-VCL_HANDLER(strGrdInstrumentsKeyDown)
+VCL_HANDLER(strGridKeyDown)
 VCL_HANDLER(strGrdInstrumentsKeyPress)
 VCL_HANDLER(strGrdInstrumentsSelectCell)
 VCL_HANDLER(strGrdInstrumentsSetEditText)
@@ -580,11 +570,6 @@ void TFrmPositionPriceCurrency::strGrdInstrumentsClick(TObject*)
 {
     if (strGrdInstruments->Col() == 0)
         strGrdInstruments->SetEditorMode(false);
-}
-
-void TFrmPositionPriceCurrency::strGrdInstrumentsKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TFrmPositionPriceCurrency::strGrdInstrumentsKeyPress(TObject*, char& key)

@@ -65,8 +65,6 @@ public:
     void SetDataAndRefill(TOwnedList<TBoardTag>* list, vcl::TTreeNode* node, bool allMarker);
     bool ApplyGrid() override;
 
-    void strGrdCommissionCurrencyEnter(vcl::TObject* sender);
-    void strGrdCommissionCurrencyKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdCommissionCurrencyKeyPress(vcl::TObject* sender, char& key);
     void strGrdCommissionCurrencySelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnCommissionCurrencyAddClick(vcl::TObject* sender);
@@ -132,7 +130,6 @@ public:
     void GroupBoxInstrumentsClick(vcl::TObject* sender);
     void FrameClick(vcl::TObject* sender);
     void strGrdInstrumentsClick(vcl::TObject* sender);
-    void strGrdInstrumentsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdInstrumentsKeyPress(vcl::TObject* sender, char& key);
     void strGrdInstrumentsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGrdInstrumentsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);

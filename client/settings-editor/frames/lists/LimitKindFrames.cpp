@@ -5,6 +5,7 @@
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 
@@ -66,12 +67,7 @@ void TLimitKindFrame::strGridKeyPress(TObject*, char& key)
         return;
     }
     if (grid.Col() == 0)
-    {
-        const char filtered = FilterLimitKindKey(key);
-        if (filtered == '\0' && key != '\0')
-            MessageBeep(MB_OK);
-        key = filtered;
-    }
+        TakeFilteredKey(key, FilterLimitKindKey(key));
 }
 
 void TLimitKindFrame::strGridSelectCell(TObject*, int, int row, bool& canSelect)

@@ -72,7 +72,7 @@ VCL_FIELD(CBoxShortPos)
 VCL_FIELD(cBoxCollateral)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdSecurityDiscountsDrawCell)
-VCL_HANDLER(strGrdSecurityDiscountsEnter)
+VCL_HANDLER(strGridEnter)
 VCL_HANDLER(strGrdSecurityDiscountsKeyDown)
 VCL_HANDLER(strGrdSecurityDiscountsKeyPress)
 VCL_HANDLER(strGrdSecurityDiscountsMouseDown)
@@ -228,11 +228,6 @@ void TTFrameSecurityDiscounts::strGrdSecurityDiscountsDrawCell(TObject*, int col
     TCanvas& canvas = strGrdSecurityDiscounts->Canvas();
     canvas.Brush().SetColor(clBtnFace);
     canvas.FillRect(TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1));
-}
-
-void TTFrameSecurityDiscounts::strGrdSecurityDiscountsEnter(TObject*)
-{
-    EnterGrid();
 }
 
 void TTFrameSecurityDiscounts::strGrdSecurityDiscountsKeyDown(TObject*, WORD& key, TShiftState shift)

@@ -49,7 +49,6 @@ public:
 
     void strGrdSecurityDiscountsDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
                                          vcl::TGridDrawState state);
-    void strGrdSecurityDiscountsEnter(vcl::TObject* sender);
     void strGrdSecurityDiscountsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdSecurityDiscountsKeyPress(vcl::TObject* sender, char& key);
     void strGrdSecurityDiscountsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,

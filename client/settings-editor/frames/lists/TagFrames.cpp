@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/TextUtils.h"
 #include "resources/Texts.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -70,24 +71,14 @@ void TTagListFrame::Bind()
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
 }
 
-void TTagListFrame::strGrdTagBoardsEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TTagListFrame::strGrdTagBoardsKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
-}
-
 VCL_PUBLISH_BEGIN(TfrmTagWithMemo)
 VCL_FIELD(strGrdTagBoards)
 VCL_FIELD(bBtnTagBoardsAdd)
 VCL_FIELD(bBtnTagBoardsDel)
 VCL_FIELD(memParam)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdTagBoardsEnter)
-VCL_HANDLER(strGrdTagBoardsKeyDown)
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
 VCL_PUBLISH_END()
 
 TfrmTagWithMemo::TfrmTagWithMemo(TComponent* owner) : TTagListFrame(owner)
@@ -102,8 +93,8 @@ VCL_FIELD(bBtnTagBoardsAdd)
 VCL_FIELD(strGrdTagBoards)
 VCL_FIELD(edtParam)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdTagBoardsEnter)
-VCL_HANDLER(strGrdTagBoardsKeyDown)
+VCL_HANDLER(strGridEnter)
+VCL_HANDLER(strGridKeyDown)
 VCL_PUBLISH_END()
 
 TfrmTagWithEdit::TfrmTagWithEdit(TComponent* owner) : TTagListFrame(owner)
@@ -121,7 +112,7 @@ VCL_FIELD(strGrdBoardList)
 VCL_FIELD(memBoardList)
 VCL_HANDLER_LIST
 VCL_HANDLER(strGrdBoardListEnter)
-VCL_HANDLER(strGrdBoardListKeyDown)
+VCL_HANDLER(strGridKeyDown)
 VCL_PUBLISH_END()
 
 TfrmUserBoardList::TfrmUserBoardList(TComponent* owner) : TGridFrame(owner)
@@ -134,11 +125,6 @@ TfrmUserBoardList::TfrmUserBoardList(TComponent* owner) : TGridFrame(owner)
 void TfrmUserBoardList::strGrdBoardListEnter(TObject*)
 {
     SetEditing(*strGrdBoardList, strGrdBoardList->Col() != 0 && strGrdBoardList->RowCount() > 1);
-}
-
-void TfrmUserBoardList::strGrdBoardListKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 // ----------------------------------------------------- black/white list
@@ -178,10 +164,7 @@ TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : 
 
 void TfrmClassesWithVarMarginCalc::mmClassesWithVarMarginCalcKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterCodeListKey(key, true);
-    if (filtered == '\0' && key != '\0')
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterCodeListKey(key, true));
 }
 
 void TfrmClassesWithVarMarginCalc::SetInstanceCaption(const AnsiString& caption)
@@ -198,7 +181,7 @@ VCL_FIELD(bBtnClientCodeAdd)
 VCL_FIELD(bBtnClientCodeDel)
 VCL_HANDLER_LIST
 VCL_HANDLER(strClientCodesEnter)
-VCL_HANDLER(strClientCodesKeyDown)
+VCL_HANDLER(strGridKeyDown)
 VCL_HANDLER(strClientCodesKeyPress)
 VCL_HANDLER(strClientCodesSelectCell)
 VCL_PUBLISH_END()
@@ -213,11 +196,6 @@ TfrmTableTwoClientCodes::TfrmTableTwoClientCodes(TComponent* owner) : TGridFrame
 void TfrmTableTwoClientCodes::strClientCodesEnter(TObject*)
 {
     SetEditing(*strClientCodes, strClientCodes->RowCount() > 1 && !ReadOnly);
-}
-
-void TfrmTableTwoClientCodes::strClientCodesKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TfrmTableTwoClientCodes::strClientCodesKeyPress(TObject*, char& key)
@@ -241,7 +219,7 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_HANDLER_LIST
 VCL_HANDLER(strTicketsEnter)
-VCL_HANDLER(strTicketsKeyDown)
+VCL_HANDLER(strGridKeyDown)
 VCL_HANDLER(strTicketsKeyPress)
 VCL_HANDLER(strTicketsSelectCell)
 VCL_HANDLER(bBtnAddClick)
@@ -258,11 +236,6 @@ TfrmTicketJoin::TfrmTicketJoin(TComponent* owner) : TGridFrame(owner)
 void TfrmTicketJoin::strTicketsEnter(TObject*)
 {
     SetEditing(*strTickets, strTickets->RowCount() > 1 && !ReadOnly);
-}
-
-void TfrmTicketJoin::strTicketsKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
 }
 
 void TfrmTicketJoin::strTicketsKeyPress(TObject*, char& key)

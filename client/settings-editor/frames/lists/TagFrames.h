@@ -19,8 +19,6 @@ public:
     vcl::TBitBtn* bBtnTagBoardsAdd = nullptr;
     vcl::TBitBtn* bBtnTagBoardsDel = nullptr;
 
-    void strGrdTagBoardsEnter(vcl::TObject* sender);
-    void strGrdTagBoardsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
 
 protected:
     explicit TTagListFrame(vcl::TComponent* owner);
@@ -56,7 +54,6 @@ public:
 
     // Editing on outside column 0 only: the board is chosen through Add.
     void strGrdBoardListEnter(vcl::TObject* sender);
-    void strGrdBoardListKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
 };
 
 // No code of its own: the main window binds the memo and the radio buttons.
@@ -101,7 +98,6 @@ public:
     vcl::TBitBtn* bBtnClientCodeDel = nullptr;
 
     void strClientCodesEnter(vcl::TObject* sender);
-    void strClientCodesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strClientCodesKeyPress(vcl::TObject* sender, char& key);
     // Leaving a row (or the last row's second column) sorts the pairs by
     // the first code; when the target pair moved, its new row is selected
@@ -120,7 +116,6 @@ public:
     vcl::TBitBtn* bBtnDel = nullptr;
 
     void strTicketsEnter(vcl::TObject* sender);
-    void strTicketsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strTicketsKeyPress(vcl::TObject* sender, char& key);
     void strTicketsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnAddClick(vcl::TObject* sender);

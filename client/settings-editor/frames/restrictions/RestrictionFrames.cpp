@@ -405,16 +405,6 @@ bool TRestrictionFrame::CheckAllRestrictions()
     return true;
 }
 
-void TRestrictionFrame::strGrdRestrictionsEnter(TObject*)
-{
-    EnterGrid();
-}
-
-void TRestrictionFrame::strGrdRestrictionsKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    GridKeyDown(key, shift);
-}
-
 void TRestrictionFrame::strGrdRestrictionsKeyPress(TObject*, char& key)
 {
     if (SwallowedByKeyDown(key))
@@ -464,9 +454,7 @@ void TRestrictionFrame::strGrdRestrictionsSelectCell(TObject*, int col, int row,
     // Selecting the current cell again leaves nothing.
     if (!canSelect || Selecting || (col == grid.Col() && row == grid.Row()))
         return;
-    bool passed = true;
-    WhileSelecting([&] { passed = CheckCurrentRow(); });
-    if (!passed)
+    if (!PassesSelecting([&] { return CheckCurrentRow(); }))
     {
         canSelect = false;
         return;
@@ -610,6 +598,17 @@ void TRestrictionFrame::FrameExit(TObject*)
 
 // --------------------------------------------------------- the classes
 
+// The grid and buttons every restriction frame publishes, the handlers of
+// TGridFrame and TRestrictionFrame.
+#define RESTRICTION_GRID_HANDLERS                                                                                      \
+    VCL_HANDLER(strGridEnter)                                                                                          \
+    VCL_HANDLER(strGridKeyDown)                                                                                        \
+    VCL_HANDLER(strGrdRestrictionsKeyPress)                                                                            \
+    VCL_HANDLER(strGrdRestrictionsSelectCell)                                                                          \
+    VCL_HANDLER(strGrdRestrictionsSetEditText)                                                                         \
+    VCL_HANDLER(bBtnAddClick)                                                                                          \
+    VCL_HANDLER(bBtnDelClick)
+
 VCL_PUBLISH_BEGIN(TfrmRestrictionsBySettlementCurrency)
 VCL_FIELD(lblRestrictionsBySettlementCurrency)
 VCL_FIELD(strGrdRestrictions)
@@ -618,13 +617,7 @@ VCL_FIELD(bBtnDel)
 VCL_FIELD(rGrpSecType)
 VCL_FIELD(memSecurs)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRestrictionsEnter)
-VCL_HANDLER(strGrdRestrictionsKeyDown)
-VCL_HANDLER(strGrdRestrictionsKeyPress)
-VCL_HANDLER(strGrdRestrictionsSelectCell)
-VCL_HANDLER(strGrdRestrictionsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(rGrpSecTypeClick)
 VCL_HANDLER(memSecursExit)
 VCL_HANDLER(FrameExit)
@@ -716,13 +709,7 @@ VCL_FIELD(strGrdRestrictions)
 VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRestrictionsEnter)
-VCL_HANDLER(strGrdRestrictionsKeyDown)
-VCL_HANDLER(strGrdRestrictionsKeyPress)
-VCL_HANDLER(strGrdRestrictionsSelectCell)
-VCL_HANDLER(strGrdRestrictionsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
@@ -740,13 +727,7 @@ VCL_FIELD(bBtnAdd)
 VCL_FIELD(bBtnDel)
 VCL_FIELD(CBoxSide)
 VCL_HANDLER_LIST
-VCL_HANDLER(strGrdRestrictionsEnter)
-VCL_HANDLER(strGrdRestrictionsKeyDown)
-VCL_HANDLER(strGrdRestrictionsKeyPress)
-VCL_HANDLER(strGrdRestrictionsSelectCell)
-VCL_HANDLER(strGrdRestrictionsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(CBoxSideChange)
 VCL_HANDLER(CBoxSideExit)
 VCL_HANDLER(CBoxSideKeyDown)

@@ -79,8 +79,6 @@ public:
     bool CheckCurrentRow();
     bool CheckAllRestrictions();
 
-    void strGrdRestrictionsEnter(vcl::TObject* sender);
-    void strGrdRestrictionsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     void strGrdRestrictionsKeyPress(vcl::TObject* sender, char& key);
     void strGrdRestrictionsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void strGrdRestrictionsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);

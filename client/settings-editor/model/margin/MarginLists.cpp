@@ -261,27 +261,19 @@ bool SameCorrelation(const TCorrelationItem& a, const TCorrelationItem& b)
 void ReadCorrelations(const AnsiString& section, const AnsiString& suffix, TOwnedList<TCorrelationItem>& list,
                       TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped, [&](const AnsiString& key, const AnsiString& value)
     {
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(lines.Strings(i), key, value))
-        {
-            continue;
-        }
         // The suffix is found in any case, as the key classes find it.
         const std::size_t at = suffix.empty() ? key.size() : UpperCase(key).find(UpperCase(suffix));
         if (at == AnsiString::npos)
         {
-            continue;
+            return;
         }
         const std::vector<AnsiString> items = Positions(value, 5);
         const AnsiString second = items[0];
         if (second.empty() || second.size() > 12)
         {
-            continue;
+            return;
         }
         const auto positive = [&items](std::size_t n)
         {
@@ -296,7 +288,7 @@ void ReadCorrelations(const AnsiString& section, const AnsiString& suffix, TOwne
         item->discount = positive(3);
         item->mode = static_cast<std::int32_t>(std::lround(std::min(positive(4), 2147483647.0)));
         list.push_back(std::move(item));
-    }
+    });
     SortCorrelations(list);
 }
 
