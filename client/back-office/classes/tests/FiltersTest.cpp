@@ -3,16 +3,17 @@
 // names a saved user filter with its scripted message boxes.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "common/catalogs/CatalogMivoClass.h"
-#include "tables/CatalogRows.h"
-#include "tests/CatalogTemplateTestSupport.h"
-#include "common/catalogs/CatalogVENDLE.h"
-#include "users/catalog/DlgEditFilterName.h"
 #include "classes/DlgFilterCalendars.h"
 #include "classes/DlgFilterMivoClass.h"
-#include "vendles/DlgVendleFilters.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "common/catalogs/CatalogVENDLE.h"
+#include "tables/CatalogRows.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
+#include "tests/VendleListSupport.h"
+#include "users/catalog/DlgEditFilterName.h"
+#include "vendles/DlgVendleFilters.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/WndTable.h"
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+using korrin_test::ListedAdministrators;
 using win32ui::testing::AdvanceClock;
 using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::PumpMessages;
@@ -236,20 +238,6 @@ std::vector<std::string> ListedCodes(CCatalog& catalog)
     }
     std::sort(codes.begin(), codes.end());
     return codes;
-}
-
-std::vector<int> ListedAdministrators(CCatalog& catalog)
-{
-    HWND list = catalog.GetTable()->GetListWnd();
-    std::vector<int> ids;
-    for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
-    {
-        const auto* record = reinterpret_cast<const Mivo::CInfoVendle*>(GetProperty(list, row, -1, 1024));
-        if (record != nullptr && record->AdminId != korrin::EMPTY_ROW_ID)
-            ids.push_back(record->AdminId);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 // A panel's window made as the catalog window makes it, destroyed with the
