@@ -44,9 +44,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
+        m_catalogs.Clear(m_plugin);
         if (!server_test::Env(m_phaseVariable).empty())
         {
             PushedAlerts::Uninstall();
@@ -62,14 +60,21 @@ protected:
     template <class Catalog>
     Catalog& Make()
     {
-        auto catalog = std::make_unique<Catalog>(m_info, false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        return made;
+        return m_catalogs.Make<Catalog>(m_plugin, false);
     }
 
     bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
+
+    // A catalog made, shown and read at once, its rows in the list.
+    template <class Catalog>
+    Catalog& Loaded()
+    {
+        Catalog& made = Make<Catalog>();
+        EXPECT_TRUE(Show(made));
+        made.QueryCatalog(true);
+        made.Fill();
+        return made;
+    }
 
     const char* m_phaseVariable;
     const char* m_script;
@@ -77,6 +82,6 @@ protected:
     CZntPluginNameInfo m_names;
     CGlobalInfo* m_info = nullptr;
     HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+    template_test::PluginCatalogs m_catalogs;
 };
 } // namespace korrin_test

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace template_test
@@ -205,27 +206,109 @@ inline bool ShowInHost(CCatalog& catalog, HWND host)
     return catalog.ShowWndCatalog(&params, nullptr);
 }
 
+// The catalogs a test makes on a plug-in: each is made with the plug-in's
+// global info and joins its list at once (replies reach it); Clear takes
+// them out of the list and deletes them, before the plug-in goes.
+class PluginCatalogs
+{
+public:
+    template <class Catalog, class Plugin, class... Args>
+    Catalog& Make(Plugin& plugin, Args&&... args)
+    {
+        return Adopt(plugin, new Catalog(plugin.GetPluginGlobalInfo(), std::forward<Args>(args)...));
+    }
+    // A catalog made elsewhere (a factory's), from here on as one made here.
+    template <class Catalog, class Plugin>
+    Catalog& Adopt(Plugin& plugin, Catalog* catalog)
+    {
+        plugin.AddCatalog(catalog);
+        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog));
+        return *catalog;
+    }
+    template <class Plugin>
+    void Clear(Plugin& plugin)
+    {
+        for (auto& catalog : m_catalogs)
+            plugin.RemoveCatalog(catalog.get());
+        m_catalogs.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+};
+
 // The plug-in, started without the server exchange and connected, with a
-// host window; catalogs made here join the plug-in's list and leave it
-// before they are deleted.
-class TemplateModelTest : public korrin_test::KorrinModelTest
+// visible host window hostWidth pixels wide for its catalogs and panels.
+class HostedPluginTest : public korrin_test::KorrinModelTest
 {
 protected:
+    explicit HostedPluginTest(int hostWidth = 800) : m_hostWidth(hostWidth) {}
+
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        host = CreateHost(800);
+        host = CreateHost(m_hostWidth);
         korrin_test::TestMivo::Launch launch;
         launch.window = host;
         plugin.StartAs(launch);
     }
 
+    // After the test's own catalogs and panels are gone.
+    void TearDown() override
+    {
+        DestroyWindow(host);
+        KorrinModelTest::TearDown();
+    }
+
+    korrin_test::TestMivo plugin;
+    HWND host = nullptr;
+
+private:
+    int m_hostWidth;
+};
+
+// One catalog of the test's class on a fixture with a plug-in and a host
+// window (Base): OpenCatalog makes it with the plug-in's global info and the
+// arguments given, joins it to the plug-in and shows it in the host; it
+// leaves the plug-in and goes before the fixture does.
+template <class Base, class Catalog>
+class OneCatalogTest : public Base
+{
+protected:
+    using Base::Base;
+
+    template <class... Args>
+    bool OpenCatalog(Args&&... args)
+    {
+        catalog = new Catalog(this->plugin.GetPluginGlobalInfo(), std::forward<Args>(args)...);
+        this->plugin.AddCatalog(catalog);
+        return ShowInHost(*catalog, this->host);
+    }
+
+    void TearDown() override
+    {
+        if (catalog)
+        {
+            this->plugin.RemoveCatalog(catalog);
+            delete catalog;
+            catalog = nullptr;
+        }
+        Base::TearDown();
+    }
+
+    Catalog* catalog = nullptr;
+};
+
+// The plug-in with a host window; catalogs made here join the plug-in's
+// list and leave it before they are deleted.
+class TemplateModelTest : public HostedPluginTest
+{
+protected:
     void TearDown() override
     {
         while (!catalogs.empty())
             Close(catalogs.back());
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
     template <class Catalog = FirmCatalog>
@@ -265,8 +348,6 @@ protected:
         return firms;
     }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
     std::vector<FirmCatalog*> catalogs;
 };
 } // namespace template_test

@@ -40,16 +40,7 @@ protected:
     // plug-in as the program hands them; whether one came.
     bool Deliver(const std::string& function)
     {
-        bool came = false;
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            came = came || name == function;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
+        const bool came = PushedAlerts::Delivered(plugin, function);
         win32ui::testing::PumpMessages();
         return came;
     }

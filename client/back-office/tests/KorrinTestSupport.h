@@ -18,6 +18,7 @@
 
 #include "parlink/parlink.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -113,16 +114,43 @@ public:
             [&function](const std::vector<std::string>& alerts)
             {
                 for (const std::string& alert : alerts)
-                {
-                    CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
-                    std::string target;
-                    std::string name;
-                    header >> target >> name;
-                    if (name == function)
+                    if (FunctionOf(alert) == function)
                         return true;
-                }
                 return false;
             });
+    }
+    // The name of the function the alert answers.
+    static std::string FunctionOf(const std::string& alert)
+    {
+        CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
+        std::string target;
+        std::string name;
+        header >> target >> name;
+        return name;
+    }
+    // The alerts until a reply of that function came, each handed to the
+    // plug-in as the program hands them; answers the functions they answer,
+    // in the order they came.
+    template <class Plugin>
+    static std::vector<std::string> DeliverTo(Plugin& plugin, const std::string& function)
+    {
+        std::vector<std::string> functions;
+        for (std::string& alert : TakeReplyOf(function))
+        {
+            functions.push_back(FunctionOf(alert));
+            plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
+        }
+        return functions;
+    }
+    static bool Has(const std::vector<std::string>& functions, const std::string& function)
+    {
+        return std::find(functions.begin(), functions.end(), function) != functions.end();
+    }
+    // DeliverTo; answers whether a reply of that function came.
+    template <class Plugin>
+    static bool Delivered(Plugin& plugin, const std::string& function)
+    {
+        return Has(DeliverTo(plugin, function), function);
     }
     template <class Done>
     static std::vector<std::string> TakeUntil(Done done)

@@ -5,6 +5,7 @@
 // stored and keeps what it was sent; the person at the popup menu.
 #pragma once
 
+#include "MenuDialogsSupport.h"
 #include "RefCatTestSupport.h"
 
 #include "velcore/MyRolePerms.h"
@@ -200,17 +201,9 @@ protected:
 
 // The person at the popup menu: keeps the texts and enabled states of the
 // items of the menu that opened, and chooses the command the test queued.
-class MenuChooser : public win32ui::ISystemDialogs
+class MenuChooser : public korrin_test::MenuOnlyDialogs
 {
 public:
-    MenuChooser() : m_previous(win32ui::GetSystemDialogs()) { win32ui::SetSystemDialogs(this); }
-    ~MenuChooser() override { win32ui::SetSystemDialogs(m_previous); }
-
-    bool ChooseFile(HWND, bool, const std::string&, const std::string&, DWORD&, std::string&, DWORD) override
-    {
-        return false;
-    }
-    bool ChooseFolder(HWND, const std::string&, const std::string&, std::string&) override { return false; }
     UINT ChooseMenuCommand(HWND, HMENU menu, POINT, UINT) override
     {
         ++opened;
@@ -228,9 +221,6 @@ public:
     UINT choice = 0;
     int opened = 0;
     std::vector<std::string> items;
-
-private:
-    win32ui::ISystemDialogs* m_previous;
 };
 
 // The catalog's list rows after the header, as their objects.

@@ -286,11 +286,7 @@ protected:
     template <class Catalog, class... Args>
     Catalog& Make(Args&&... args)
     {
-        auto catalog = std::make_unique<Catalog>(m_info, std::forward<Args>(args)...);
-        Catalog& made = *catalog;
-        m_plugin->AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        return made;
+        return m_catalogs.Make<Catalog>(*m_plugin, std::forward<Args>(args)...);
     }
 
     bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
@@ -298,9 +294,7 @@ protected:
     void TearDown() override
     {
         korrin_test::PushedAlerts::Uninstall();
-        for (auto& catalog : m_catalogs)
-            m_plugin->RemoveCatalog(catalog.get());
-        m_catalogs.clear();
+        m_catalogs.Clear(*m_plugin);
         if (m_host != nullptr)
             DestroyWindow(m_host);
         MA_Destroy();
@@ -330,7 +324,7 @@ protected:
     CGlobalInfo* m_info = nullptr;
     HWND m_host = nullptr;
     CZntPluginNameInfo m_names;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+    template_test::PluginCatalogs m_catalogs;
 };
 
 // The data of the one request sent, as text; a failure when there were

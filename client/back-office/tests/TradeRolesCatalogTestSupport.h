@@ -4,6 +4,8 @@
 // GetTable reply of domain records.
 #pragma once
 
+#include "MenuDialogsSupport.h"
+
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"
 
@@ -28,19 +30,9 @@ struct MenuItemSeen
 };
 
 // Installed for its life; the popups it saw, each as its items.
-class RecordingMenus : public win32ui::ISystemDialogs
+class RecordingMenus : public korrin_test::MenuOnlyDialogs
 {
 public:
-    RecordingMenus() : m_previous(win32ui::GetSystemDialogs()) { win32ui::SetSystemDialogs(this); }
-    ~RecordingMenus() override { win32ui::SetSystemDialogs(m_previous); }
-    RecordingMenus(const RecordingMenus&) = delete;
-    RecordingMenus& operator=(const RecordingMenus&) = delete;
-
-    bool ChooseFile(HWND, bool, const std::string&, const std::string&, DWORD&, std::string&, DWORD) override
-    {
-        return false;
-    }
-    bool ChooseFolder(HWND, const std::string&, const std::string&, std::string&) override { return false; }
     UINT ChooseMenuCommand(HWND, HMENU menu, POINT, UINT) override
     {
         std::vector<MenuItemSeen> items;
@@ -58,9 +50,6 @@ public:
 
     UINT choice = 0;
     std::vector<std::vector<MenuItemSeen>> opened;
-
-private:
-    win32ui::ISystemDialogs* m_previous;
 };
 
 // A written alert as the receiver reads it: from its start.

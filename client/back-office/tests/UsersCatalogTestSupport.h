@@ -5,11 +5,12 @@
 // card stand-in for the user card; and the plug-in with a page size of 10.
 #pragma once
 
-#include "common/catalogs/CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 #include "PeerTestSupport.h"
 #include "RefCatTestSupport.h"
+#include "TableReadSupport.h"
+#include "common/catalogs/CatalogMivoUsers.h"
 #include "users/catalog/UserListLoader.h"
 
 #include "velcore/DlgFind.h"
@@ -115,16 +116,7 @@ inline std::string PageReply(const std::string& target, std::int32_t number, int
 inline std::string AnswerUsers(const std::string& target, std::int32_t number, CAlert& data)
 {
     Table& table = Table::Get();
-    CAlert params;
-    while (data.get_fields_count() > 0)
-    {
-        CAlert pair;
-        data >> pair;
-        std::string name;
-        pair >> name;
-        if (name == "FILTERPARAMS")
-            pair >> params;
-    }
+    CAlert params = korrin_test::ReadOfTable(data).params;
     CAlert selector;
     params >> selector;
     std::string kind;

@@ -3,6 +3,7 @@
 // CALPANELS_SERVER_PHASE=panel; elsewhere it is skipped. A new calendar "C1"
 // gets two dates through the add row and is saved; the script then reads
 // dbo.CALENDARS and dbo.CALENDAR_DATES.
+#include "tests/CatalogPanelSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/PanelServerSupport.h"
 
@@ -20,19 +21,12 @@ using server_test::Env;
 
 namespace
 {
-class PanelCalendars : public CCatalogCalendars
+class PanelCalendars : public template_test::CatalogWithPanel<CCatalogCalendars, CDlgCalendars>
 {
 public:
-    explicit PanelCalendars(CGlobalInfo* info) : CCatalogCalendars(info, false) {}
+    using CatalogWithPanel::CatalogWithPanel;
 
     int GetCatalogPermId() override { return 220; }
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new CDlgCalendars(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-    CDlgCalendars* Panel() { return dynamic_cast<CDlgCalendars*>(GetDlgEdit()); }
     bool HasList() { return ListWindow() != nullptr; }
 };
 

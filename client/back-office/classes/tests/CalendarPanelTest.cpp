@@ -2,6 +2,7 @@
 // lists as the list's actions move dates between them, the name check, the
 // refused repeat of a date, the code lists' parse and the link dialog's
 // refusals.
+#include "tests/CatalogPanelSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 
@@ -493,17 +494,7 @@ TEST_F(CalendarPanelModel, TheQuickFilterMatchesTheShownTexts)
 
 TEST_F(CalendarPanelModel, TheCatalogsAddRowShowsANewCalendarInThePanel)
 {
-    class Shown : public CCatalogCalendars
-    {
-    public:
-        explicit Shown(CGlobalInfo* info) : CCatalogCalendars(info, false) {}
-        CDlgCatalog* GetDlgEdit() override
-        {
-            if (!m_dlgEdit && ListWindow())
-                m_dlgEdit = new CDlgCalendars(this, m_request, m_globalInfo);
-            return CCatalog::GetDlgEdit();
-        }
-    };
+    using Shown = template_test::CatalogWithPanel<CCatalogCalendars, CDlgCalendars>;
     auto shown = std::make_unique<Shown>(m_plugin->GetPluginGlobalInfo());
     ASSERT_TRUE(template_test::ShowInHost(*shown, m_host));
     shown->OnRowAdd();

@@ -60,21 +60,18 @@ public:
     using CCatalogCalendars::ListWindow;
 };
 
-class CalendarsCatalogModel : public korrin_test::KorrinModelTest
+class CalendarsCatalogModel : public template_test::HostedPluginTest
 {
 protected:
+    CalendarsCatalogModel() : HostedPluginTest(900) {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
-        m_info = m_plugin.GetPluginGlobalInfo();
-        SetThePlugin(&m_plugin);
+        HostedPluginTest::SetUp();
+        m_info = plugin.GetPluginGlobalInfo();
+        SetThePlugin(&plugin);
         m_groups = std::make_unique<CCatalogGroupClasses>(m_info, false);
-        m_plugin.AddCatalog(m_groups.get());
+        plugin.AddCatalog(m_groups.get());
         // Group 7 of class 10 binds calendar 1, group 8 of class 11 binds
         // calendar 2, the all-classes group 5 binds calendar 3; calendar 4
         // is bound by no group.
@@ -88,20 +85,19 @@ protected:
         }
         ASSERT_TRUE(refcat_test::Load(*m_groups, rows));
         m_calendars = std::make_unique<Calendars>(m_info, false);
-        m_plugin.AddCatalog(m_calendars.get());
+        plugin.AddCatalog(m_calendars.get());
         for (int id = 1; id <= 4; ++id)
             m_calendars->GetObjectsMap()[id] = Calendar(id, "C" + std::to_string(id));
     }
 
     void TearDown() override
     {
-        m_plugin.RemoveCatalog(m_calendars.get());
-        m_plugin.RemoveCatalog(m_groups.get());
+        plugin.RemoveCatalog(m_calendars.get());
+        plugin.RemoveCatalog(m_groups.get());
         m_calendars.reset();
         m_groups.reset();
-        DestroyWindow(m_host);
         SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
     std::vector<int> Passing(int kind, int id)
@@ -116,9 +112,7 @@ protected:
         return passing;
     }
 
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
     std::unique_ptr<CCatalogGroupClasses> m_groups;
     std::unique_ptr<Calendars> m_calendars;
 };
@@ -150,7 +144,7 @@ TEST_F(CalendarsCatalogModel, TheCalendarFilter)
 
 TEST_F(CalendarsCatalogModel, ARefillReadsTheClassLinksOnce)
 {
-    ASSERT_TRUE(template_test::ShowInHost(*m_calendars, m_host));
+    ASSERT_TRUE(template_test::ShowInHost(*m_calendars, host));
     CalendarFilterInfo filter;
     filter.kind = 1;
     filter.id = 10;
@@ -171,7 +165,7 @@ TEST_F(CalendarsCatalogModel, AUsedCalendarIsNotDeleted)
               "The element cannot be deleted. It is used in tables: \"Class groups\", \"Security classes\".\n\n"
               "Table: Calendars\nName: C1\n");
 
-    ASSERT_TRUE(template_test::ShowInHost(*m_calendars, m_host));
+    ASSERT_TRUE(template_test::ShowInHost(*m_calendars, host));
     m_calendars->Fill();
     HWND list = m_calendars->ListWindow();
     struct Case
@@ -285,7 +279,7 @@ TEST_F(CalendarsCatalogModel, ThePanelsComeWithTheWindow)
 {
     EXPECT_EQ(m_calendars->GetDlgEdit(), nullptr);
     EXPECT_EQ(m_calendars->GetDlgFilters(), nullptr);
-    ASSERT_TRUE(template_test::ShowInHost(*m_calendars, m_host));
+    ASSERT_TRUE(template_test::ShowInHost(*m_calendars, host));
     EXPECT_NE(dynamic_cast<CDlgCalendars*>(m_calendars->GetDlgEdit()), nullptr);
     EXPECT_NE(dynamic_cast<CDlgFilterCalendars*>(m_calendars->GetDlgFilters()), nullptr);
     EXPECT_EQ(m_calendars->GetDlgEdit(), m_calendars->GetDlgEdit()) << "made once";

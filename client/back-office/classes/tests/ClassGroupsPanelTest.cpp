@@ -81,39 +81,35 @@ public:
     using CCatalogGroupClasses::ListWindow;
 };
 
-class ClassGroupsModel : public korrin_test::KorrinModelTest
+class ClassGroupsModel : public template_test::HostedPluginTest
 {
 protected:
+    ClassGroupsModel() : HostedPluginTest(900) {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
-        m_info = m_plugin.GetPluginGlobalInfo();
-        SetThePlugin(&m_plugin);
+        HostedPluginTest::SetUp();
+        m_info = plugin.GetPluginGlobalInfo();
+        SetThePlugin(&plugin);
 
         m_classes = std::make_unique<CCatalogMivoClass>(m_info, false);
-        m_plugin.AddCatalog(m_classes.get());
+        plugin.AddCatalog(m_classes.get());
         LoadClasses({Class(10, "SBR", "Shares", "Exchange"), Class(11, "FUT", "Futures", "Derivatives"),
                      Class(12, "OTC", "Over the counter", "Exchange"), Class(13, "BND", "Bonds", "Debt"),
                      Class(20, "OLD", "Old", "Exchange", "y")});
         m_groups = std::make_unique<Groups>(m_info, false);
-        m_plugin.AddCatalog(m_groups.get());
+        plugin.AddCatalog(m_groups.get());
     }
 
     void TearDown() override
     {
         m_panel.reset();
-        m_plugin.RemoveCatalog(m_groups.get());
-        m_plugin.RemoveCatalog(m_classes.get());
+        plugin.RemoveCatalog(m_groups.get());
+        plugin.RemoveCatalog(m_classes.get());
         m_groups.reset();
         m_classes.reset();
-        DestroyWindow(m_host);
         SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
     void LoadClasses(const std::vector<CInfoSecClassInternal>& classes)
@@ -141,7 +137,7 @@ protected:
     {
         korrin::wnd::ResourceHandleScope scope;
         m_panel = std::make_unique<CDlgGroupClasses>(m_groups.get(), m_groups->GetCatalogReqInfo(), m_info);
-        EXPECT_NE(m_panel->CreateDlg(m_host, SW_SHOW), nullptr);
+        EXPECT_NE(m_panel->CreateDlg(host, SW_SHOW), nullptr);
         return *m_panel;
     }
 
@@ -201,9 +197,7 @@ protected:
         return m_panel->IsChanged(static_cast<const IDomain*>(&scratch), shown);
     }
 
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
     std::unique_ptr<CCatalogMivoClass> m_classes;
     std::unique_ptr<Groups> m_groups;
     std::unique_ptr<CDlgGroupClasses> m_panel;
@@ -499,7 +493,7 @@ TEST_F(ClassGroupsModel, CellsAndOrder)
 TEST_F(ClassGroupsModel, TheDeleteQuestionNamesTheAllClassesGroup)
 {
     LoadGroups({Group(5, "", {})});
-    ASSERT_TRUE(template_test::ShowInHost(*m_groups, m_host));
+    ASSERT_TRUE(template_test::ShowInHost(*m_groups, host));
     m_groups->Fill();
     HWND list = m_groups->ListWindow();
     ASSERT_NE(list, nullptr);
@@ -553,9 +547,9 @@ TEST_F(ClassGroupsModel, TheClassesCatalogEditsThroughTheClassPanel)
         using CCatalogMivoClass::ListWindow;
     };
     auto classes = std::make_unique<Shown>(m_info, false);
-    m_plugin.AddCatalog(classes.get());
+    plugin.AddCatalog(classes.get());
     EXPECT_EQ(classes->GetDlgEdit(), nullptr) << "no window, no panel";
-    ASSERT_TRUE(template_test::ShowInHost(*classes, m_host));
+    ASSERT_TRUE(template_test::ShowInHost(*classes, host));
     Rows rows;
     ClassRow(rows, Class(10, "SBR", "Shares", "Exchange"));
     ASSERT_TRUE(refcat_test::Load(*classes, rows));
@@ -576,7 +570,7 @@ TEST_F(ClassGroupsModel, TheClassesCatalogEditsThroughTheClassPanel)
     // field, as a closed window does: the field's last notice still reaches
     // a whole catalog.
     SetFocus(panel->Item(CDlgMivoClass::IDC_CODE));
-    m_plugin.RemoveCatalog(classes.get());
+    plugin.RemoveCatalog(classes.get());
     classes.reset();
     PumpMessages();
 }

@@ -3,16 +3,17 @@
 // names a saved user filter with its scripted message boxes.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "common/catalogs/CatalogMivoClass.h"
-#include "tables/CatalogRows.h"
-#include "tests/CatalogTemplateTestSupport.h"
-#include "common/catalogs/CatalogVENDLE.h"
-#include "users/catalog/DlgEditFilterName.h"
 #include "classes/DlgFilterCalendars.h"
 #include "classes/DlgFilterMivoClass.h"
-#include "vendles/DlgVendleFilters.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "common/catalogs/CatalogVENDLE.h"
+#include "tables/CatalogRows.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
+#include "tests/VendleListSupport.h"
+#include "users/catalog/DlgEditFilterName.h"
+#include "vendles/DlgVendleFilters.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/WndTable.h"
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+using korrin_test::ListedAdministrators;
 using win32ui::testing::AdvanceClock;
 using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::PumpMessages;
@@ -92,36 +94,27 @@ public:
 
 // The plug-in started without the server exchange, a host for the catalog
 // windows and panels, and the shared catalogs the panels read, loaded.
-class FiltersModel : public korrin_test::KorrinModelTest
+class FiltersModel : public template_test::HostedPluginTest
 {
 protected:
+    FiltersModel() : HostedPluginTest(900) {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
-        m_info = m_plugin.GetPluginGlobalInfo();
+        HostedPluginTest::SetUp();
+        m_info = plugin.GetPluginGlobalInfo();
     }
 
     void TearDown() override
     {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
-        DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
+        m_catalogs.Clear(plugin);
+        HostedPluginTest::TearDown();
     }
 
     template <class Catalog>
     Catalog& Make()
     {
-        auto catalog = std::make_unique<Catalog>(m_info, false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        return made;
+        return m_catalogs.Make<Catalog>(plugin, false);
     }
 
     // The classes 12 "SBR" and 14 "FUT" of market 3, 20 "OTC" of market
@@ -171,10 +164,8 @@ protected:
                                                    .Row(3, std::string("Exchange"), std::string("F3"))));
     }
 
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+    template_test::PluginCatalogs m_catalogs;
 };
 
 // ------------------------------------------------------------- helpers
@@ -249,20 +240,6 @@ std::vector<std::string> ListedCodes(CCatalog& catalog)
     return codes;
 }
 
-std::vector<int> ListedAdministrators(CCatalog& catalog)
-{
-    HWND list = catalog.GetTable()->GetListWnd();
-    std::vector<int> ids;
-    for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
-    {
-        const auto* record = reinterpret_cast<const Mivo::CInfoVendle*>(GetProperty(list, row, -1, 1024));
-        if (record != nullptr && record->AdminId != korrin::EMPTY_ROW_ID)
-            ids.push_back(record->AdminId);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
 // A panel's window made as the catalog window makes it, destroyed with the
 // test's scope.
 template <class Panel>
@@ -290,7 +267,7 @@ TEST_F(FiltersModel, CalendarsPanelOpensOnTheClassesWithNoneChosen)
     Classes();
     Groups();
     RecordingCalendars calendars(m_info, false);
-    Open<CDlgFilterCalendars> open(m_host, &calendars, m_info);
+    Open<CDlgFilterCalendars> open(host, &calendars, m_info);
     ASSERT_NE(open.window, nullptr);
 
     EXPECT_EQ(IsDlgButtonChecked(open.window, kClassRadio), BST_CHECKED);
@@ -322,7 +299,7 @@ TEST_F(FiltersModel, CalendarsPanelKeepsTheLastChoiceOfEachKind)
     Classes();
     Groups();
     RecordingCalendars calendars(m_info, false);
-    Open<CDlgFilterCalendars> open(m_host, &calendars, m_info);
+    Open<CDlgFilterCalendars> open(host, &calendars, m_info);
 
     Choose(open.window, kChoiceList, 20);
     ClickOn(open.window, kGroupRadio);
@@ -344,7 +321,7 @@ TEST_F(FiltersModel, CalendarsPanelClearBesideTheListKeepsOrDropsTheSubstring)
     Classes();
     Groups();
     RecordingCalendars calendars(m_info, false);
-    Open<CDlgFilterCalendars> open(m_host, &calendars, m_info);
+    Open<CDlgFilterCalendars> open(host, &calendars, m_info);
 
     // With an empty substring the clear flag goes along: no text, no record.
     Choose(open.window, kChoiceList, 14);
@@ -370,7 +347,7 @@ TEST_F(FiltersModel, CalendarsPanelFollowsOnlyTheCatalogItShows)
     auto& classes = Classes();
     Groups();
     RecordingCalendars calendars(m_info, false);
-    Open<CDlgFilterCalendars> open(m_host, &calendars, m_info);
+    Open<CDlgFilterCalendars> open(host, &calendars, m_info);
     Choose(open.window, kChoiceList, 20);
     calendars.applied.clear();
 
@@ -404,7 +381,7 @@ TEST_F(FiltersModel, CalendarsPanelSpeaksRussianFromTheTable)
     SetThreadLocale(MAKELCID(1049, SORT_DEFAULT));
     Classes();
     RecordingCalendars calendars(m_info, false);
-    Open<CDlgFilterCalendars> open(m_host, &calendars, m_info);
+    Open<CDlgFilterCalendars> open(host, &calendars, m_info);
     // The window text is code page 1251.
     EXPECT_EQ(Text(open.Item(kGroupRadio)), IconvConvert("Группа классов", false));
     EXPECT_EQ(Text(open.Item(kChoiceLabel)), IconvConvert("По классам", false));
@@ -416,8 +393,8 @@ TEST_F(FiltersModel, ClassesPanelListsTheMarketsAndFiltersTheCatalog)
 {
     Markets();
     auto& classes = Classes();
-    ASSERT_TRUE(template_test::ShowInHost(classes, m_host));
-    Open<CDlgFilterMivoClass> open(m_host, &classes, m_info);
+    ASSERT_TRUE(template_test::ShowInHost(classes, host));
+    Open<CDlgFilterMivoClass> open(host, &classes, m_info);
     HWND markets = open.Item(korrin::classfilter::kMarketList);
     // The fixed entries first; the markets sorted by name among them.
     EXPECT_EQ(Entries(markets),
@@ -449,7 +426,7 @@ TEST_F(FiltersModel, ClassesPanelTakesARecordBack)
 {
     Markets();
     auto& classes = Classes();
-    Open<CDlgFilterMivoClass> open(m_host, &classes, m_info);
+    Open<CDlgFilterMivoClass> open(host, &classes, m_info);
     HWND markets = open.Item(korrin::classfilter::kMarketList);
     CClassFilterInfo record;
     record.marketId = 5;
@@ -485,8 +462,8 @@ TEST_F(FiltersModel, ServerManagementBoxIsLockedForAnOrdinaryAdministrator)
 {
     ASSERT_FALSE(MyRolePerms::Instance().IsTarvel()) << "the test needs an administrator of the access servers only";
     auto& vendle = LoadVendle(Make<CCatalogVENDLE>());
-    ASSERT_TRUE(template_test::ShowInHost(vendle, m_host));
-    Open<CDlgVendleFilters> open(m_host, &vendle, m_info);
+    ASSERT_TRUE(template_test::ShowInHost(vendle, host));
+    Open<CDlgVendleFilters> open(host, &vendle, m_info);
     HWND box = open.Item(kAdminBox);
     EXPECT_FALSE(IsWindowEnabled(box));
     EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_INDETERMINATE);
@@ -521,8 +498,8 @@ void ClickBox(HWND panel, HWND box, int state)
 TEST_F(FiltersModel, ServerManagementClickRefiltersAfterThePause)
 {
     auto& vendle = LoadVendle(Make<CCatalogVENDLE>());
-    ASSERT_TRUE(template_test::ShowInHost(vendle, m_host));
-    Open<CDlgVendleFilters> open(m_host, &vendle, m_info);
+    ASSERT_TRUE(template_test::ShowInHost(vendle, host));
+    Open<CDlgVendleFilters> open(host, &vendle, m_info);
     HWND box = open.Item(kAdminBox);
 
     struct Case
@@ -570,7 +547,7 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
+        plugin.StartOffline();
         m_presets["Active users"] = {};
         m_saved["Mine"] = {};
     }
@@ -595,7 +572,7 @@ protected:
         };
     }
 
-    korrin_test::TestMivo m_plugin;
+    korrin_test::TestMivo plugin;
     korrin::NamedUserFilters m_presets;
     korrin::NamedUserFilters m_saved;
 };
@@ -607,7 +584,7 @@ const char* const OVERWRITE_TEXT =
 
 TEST_F(FilterNameModel, ProposedNameIsShownAndFocused)
 {
-    CDlgEditFilterName dialog(m_plugin.GetPluginGlobalInfo(), "Filter 1", &m_presets, &m_saved);
+    CDlgEditFilterName dialog(plugin.GetPluginGlobalInfo(), "Filter 1", &m_presets, &m_saved);
     std::string shown;
     HWND focus = nullptr;
     HWND field = nullptr;
@@ -650,7 +627,7 @@ TEST_F(FilterNameModel, NamesAreCheckedAgainstPresetsAndSavedFilters)
     {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
         win32ui::ClearMessageBoxLog();
-        CDlgEditFilterName dialog(m_plugin.GetPluginGlobalInfo(), "proposed", &m_presets, &m_saved);
+        CDlgEditFilterName dialog(plugin.GetPluginGlobalInfo(), "proposed", &m_presets, &m_saved);
         if (c.answer != 0)
             ExpectMessageBox(c.answer, c.caption, c.text);
         const INT_PTR result = Run(dialog, {Name(c.typed), win32ui::testing::ClickControl(IDOK)});
@@ -667,7 +644,7 @@ TEST_F(FilterNameModel, NamesAreCheckedAgainstPresetsAndSavedFilters)
 
 TEST_F(FilterNameModel, APresetNameIsRefusedAndTheDialogStays)
 {
-    CDlgEditFilterName dialog(m_plugin.GetPluginGlobalInfo(), nullptr, &m_presets, &m_saved);
+    CDlgEditFilterName dialog(plugin.GetPluginGlobalInfo(), nullptr, &m_presets, &m_saved);
     ExpectMessageBox(IDOK, "Error", PRESET_TEXT);
     const INT_PTR result = Run(dialog, {Name("Active users"), win32ui::testing::ClickControl(IDOK), StillOpen(),
                                         Name("Active users 2"), win32ui::testing::ClickControl(IDOK)});
@@ -680,7 +657,7 @@ TEST_F(FilterNameModel, APresetNameIsRefusedAndTheDialogStays)
 
 TEST_F(FilterNameModel, CancelInTheOverwriteQuestionKeepsTheDialogOpen)
 {
-    CDlgEditFilterName dialog(m_plugin.GetPluginGlobalInfo(), nullptr, &m_presets, &m_saved);
+    CDlgEditFilterName dialog(plugin.GetPluginGlobalInfo(), nullptr, &m_presets, &m_saved);
     ExpectMessageBox(IDCANCEL, "Attention!", OVERWRITE_TEXT);
     ExpectMessageBox(IDYES, "Attention!", OVERWRITE_TEXT);
     const INT_PTR result = Run(dialog, {Name("Mine"), win32ui::testing::ClickControl(IDOK), StillOpen(),
@@ -691,11 +668,11 @@ TEST_F(FilterNameModel, CancelInTheOverwriteQuestionKeepsTheDialogOpen)
 
 TEST_F(FilterNameModel, WithoutMapsAnyNameIsTaken)
 {
-    CDlgEditFilterName dialog(m_plugin.GetPluginGlobalInfo(), "Active users", nullptr, nullptr);
+    CDlgEditFilterName dialog(plugin.GetPluginGlobalInfo(), "Active users", nullptr, nullptr);
     EXPECT_EQ(Run(dialog, {Name("Mine"), win32ui::testing::ClickControl(IDOK)}), IDOK);
     EXPECT_EQ(dialog.GetName(), "Mine");
     // Cancel leaves the proposed name.
-    CDlgEditFilterName cancelled(m_plugin.GetPluginGlobalInfo(), "Proposed", nullptr, nullptr);
+    CDlgEditFilterName cancelled(plugin.GetPluginGlobalInfo(), "Proposed", nullptr, nullptr);
     EXPECT_EQ(Run(cancelled, {Name("Other"), win32ui::testing::ClickControl(IDCANCEL)}), IDCANCEL);
     EXPECT_EQ(cancelled.GetName(), "Proposed");
 }

@@ -83,21 +83,11 @@ protected:
     // one of that function came; answers the functions handed on.
     std::vector<std::string> DeliverUntil(const std::string& function)
     {
-        std::vector<std::string> functions;
-        for (std::string& alert : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            functions.push_back(name);
-            plugin->ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-        }
-        return functions;
+        return PushedAlerts::DeliverTo(*plugin, function);
     }
     static bool Has(const std::vector<std::string>& functions, const std::string& function)
     {
-        return std::find(functions.begin(), functions.end(), function) != functions.end();
+        return PushedAlerts::Has(functions, function);
     }
 
     CGlobalInfo* Info() { return plugin->GetPluginGlobalInfo(); }

@@ -4,6 +4,7 @@
 // certificate rule on for 2 years) and runs this with
 // WINLESS_SERVER_PHASE=full; elsewhere it is skipped. The script then finds
 // only the certificate rule's unit changed in the instance file.
+#include "common/tests/AuthorityValiditySupport.h"
 #include "tests/PanelServerSupport.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
@@ -21,21 +22,6 @@ std::string RuleText(const DATE_INFO& rule)
     return std::to_string(rule.m_on) + "/" + std::to_string(rule.m_inYears) + "/" + std::to_string(rule.m_count);
 }
 
-std::string Flags(const CAlert& data)
-{
-    CAlert copy(data.get_data(), data.get_size());
-    std::string flags;
-    for (int part = 0; part < 3; ++part)
-    {
-        CAlert nested;
-        copy >> nested;
-        int changed = -1;
-        nested >> changed;
-        flags += std::to_string(changed);
-    }
-    return flags;
-}
-
 class AuthorityValidityServer : public PanelServerTest
 {
 protected:
@@ -43,20 +29,7 @@ protected:
 
     // The replies pushed until one of the function came, handed to the
     // plug-in as the program hands them; answers whether that one came.
-    bool Deliver(const std::string& function)
-    {
-        bool came = false;
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            came = came || name == function;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
-        return came;
-    }
+    bool Deliver(const std::string& function) { return PushedAlerts::Delivered(plugin, function); }
 };
 
 TEST_F(AuthorityValidityServer, ReadFillsTheRecordAndAWriteStoresOnlyTheChangedPart)

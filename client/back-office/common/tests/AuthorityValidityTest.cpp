@@ -2,6 +2,7 @@
 // the changed flags of a write, the load modes that send nothing, and a rule
 // applied to a user through an updater that joins the plug-in. Reading and
 // writing on the server: AuthorityValidityServerTest.
+#include "common/tests/AuthorityValiditySupport.h"
 #include "tests/AuthorityTest.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
@@ -78,22 +79,6 @@ TEST(AuthorityValidity, AddPeriodMovesByYearsOrDays)
         korrin::AddPeriod(c.rule, date);
         EXPECT_EQ(Text(date), c.moved) << c.name;
     }
-}
-
-// One flag per part, 1 where the record differs from the current one.
-std::string Flags(const CAlert& data)
-{
-    CAlert copy(data.get_data(), data.get_size());
-    std::string flags;
-    for (int part = 0; part < 3; ++part)
-    {
-        CAlert nested;
-        copy >> nested;
-        int changed = -1;
-        nested >> changed;
-        flags += std::to_string(changed);
-    }
-    return flags;
 }
 
 TEST(AuthorityValidity, AWriteMarksOnlyThePartsThatDiffer)

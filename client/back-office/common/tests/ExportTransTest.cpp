@@ -2,6 +2,7 @@
 // written from a reply shaped as the server's "TRANS" report answers one
 // transaction, on real files in the test's folder.
 #include "common/export/ExportTrans.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
 
 #include "Utils/StringUtils.h"
@@ -49,22 +50,19 @@ CAlert Reply(int found, const std::string& xml)
     return CAlert(reply.get_data(), reply.get_size());
 }
 
-class ExportTransFiles : public korrin_test::KorrinModelTest
+class ExportTransFiles : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         m_folder = korrin_test::TestFolder("export-trans");
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override
     {
-        SetThePlugin(nullptr);
         std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
+        OfflinePluginTest::TearDown();
     }
 
     bool Save(unsigned kind, const std::string& xml, int found = 1, int number = 1234)
@@ -76,7 +74,6 @@ protected:
 
     std::string Path(const std::string& suffix = {}) const { return (m_folder / "trans").string() + suffix; }
 
-    korrin_test::TestMivo m_plugin;
     std::filesystem::path m_folder;
 };
 } // namespace

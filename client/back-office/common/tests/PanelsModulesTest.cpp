@@ -66,16 +66,12 @@ public:
     std::vector<CInfoMivoModule> saved;
 };
 
-class PanelsModules : public korrin_test::KorrinModelTest
+class PanelsModules : public template_test::HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        host = template_test::CreateHost(800);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
+        HostedPluginTest::SetUp();
         catalog = std::make_unique<ModulesCatalog>(plugin.GetPluginGlobalInfo());
         request.reset(plugin.GetPluginGlobalInfo()->CreateRequest(MODULES_TYPE));
         panel = std::make_unique<CDlgMivoModules>(catalog.get(), request.get(), plugin.GetPluginGlobalInfo());
@@ -89,8 +85,7 @@ protected:
         panel.reset();
         request.reset();
         catalog.reset();
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
     HWND Item(int id) const { return GetDlgItem(panel->GetHwnd(), id); }
@@ -118,8 +113,6 @@ protected:
         return lines;
     }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
     std::unique_ptr<ModulesCatalog> catalog;
     std::unique_ptr<IRequestInfo> request;
     std::unique_ptr<CDlgMivoModules> panel;

@@ -171,24 +171,14 @@ public:
     int notices = 0;
 };
 
-class PanelsProviderCatalog : public korrin_test::KorrinModelTest
+class PanelsProviderCatalog : public template_test::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        host = template_test::CreateHost(800);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
-    }
-
     void TearDown() override
     {
         while (!catalogs.empty())
             Close(catalogs.back());
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
     template <class Catalog = ProvidersCatalog>
@@ -228,8 +218,6 @@ protected:
         return window != nullptr && focus != nullptr && (focus == window || IsChild(window, focus));
     }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
     std::vector<ProvidersCatalog*> catalogs;
 };
 

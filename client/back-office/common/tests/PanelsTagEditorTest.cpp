@@ -2,6 +2,7 @@
 // the limit of 2048 characters and its message, and the three ways out that
 // leave the caller's text alone.
 #include "common/panels/DlgTagEditor.h"
+#include "kit/DlgEditBase.h"
 #include "tests/KorrinTestSupport.h"
 
 #include <win32ui/Presenter.h>
@@ -11,19 +12,13 @@
 
 #include <string>
 
+using korrin::edit::WindowText;
 using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::RunModal;
 using win32ui::testing::Step;
 
 namespace
 {
-std::string WindowText(HWND window)
-{
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 constexpr const char* INITIAL = "SPBFUT;TQBR";
 
 class PanelsTagEditor : public korrin_test::KorrinModelTest

@@ -88,14 +88,12 @@ CMarketClientPerm ClientPeriod(int market, const char* code, const char* begin, 
     return period;
 }
 
-class PowerOfAttorney : public korrin_test::KorrinModelTest
+class PowerOfAttorney : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         m_info = m_plugin.GetPluginGlobalInfo();
         auto* markets = new CCatalogMivoMarket(m_info, false);
         refcat_test::Rows rows;
@@ -111,16 +109,10 @@ protected:
         m_clients.m_userId = 600;
         m_clients.m_clientPerms = {ClientPeriod(1, "C1", "05.01.2026", "05.06.2026")};
     }
-    void TearDown() override
-    {
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
-    }
     INT_PTR Run(General& dialog, std::vector<Step> steps)
     {
         return RunModal([&] { return dialog.DoModal(nullptr); }, std::move(steps));
     }
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
     CInfoMarketsPerm m_markets;
     CInfoMarketsClientsPerm m_clients;

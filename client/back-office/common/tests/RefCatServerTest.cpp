@@ -45,10 +45,7 @@ protected:
     // the program does.
     void DeliverReplyOf(const std::string& function)
     {
-        std::vector<std::string> replies = PushedAlerts::TakeReplyOf(function);
-        ASSERT_FALSE(replies.empty()) << "no reply of " << function;
-        for (std::string& reply : replies)
-            m_plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        ASSERT_FALSE(PushedAlerts::DeliverTo(m_plugin, function).empty()) << "no reply of " << function;
     }
 };
 

@@ -3,6 +3,7 @@
 // five GetTable requests in order, each FORCED 1 with its filter, and an
 // answered read of the users in the role shows its number.
 #include "tests/RoleRightsTestSupport.h"
+#include "tests/TableReadSupport.h"
 
 #include "common/panels/DlgRolePerm.h"
 
@@ -27,29 +28,9 @@ parlink_test::ScriptedAnswer RecordingReads()
 {
     return [](const std::string& target, std::int32_t number, CAlert& data)
     {
-        std::string table;
-        std::string filter;
-        std::string params;
-        int forced = -1;
-        while (data.get_fields_count() > 0)
-        {
-            CAlert pair;
-            data >> pair;
-            std::string name;
-            pair >> name;
-            if (name == "TABLENAME")
-                pair >> table;
-            else if (name == "FORCED")
-                pair >> forced;
-            else if (name == "FILTER")
-                pair >> filter;
-            else if (name == "FILTERPARAMS")
-            {
-                CAlert value;
-                pair >> value;
-                params = AlertText(value);
-            }
-        }
+        TableRead read = ReadOfTable(data);
+        const std::string& table = read.table;
+        const std::string params = read.hasParams ? AlertText(read.params) : std::string();
         CAlert list;
         int count = 0;
         if (table == "NUM_USERS_IN_ROLE")
@@ -62,7 +43,8 @@ parlink_test::ScriptedAnswer RecordingReads()
         {
             std::lock_guard<std::mutex> guard(g_lock);
             if (table != "ROLE_PERM" && table != "MY_ROLE")
-                g_reads.push_back(table + " FORCED " + std::to_string(forced) + " FILTER " + filter + " " + params);
+                g_reads.push_back(table + " FORCED " + std::to_string(read.forced) + " FILTER " + read.filter + " " +
+                                  params);
         }
         CAlert body;
         body << table << 0 << count << 0 << list;

@@ -9,6 +9,7 @@
 // with role 8 shows the error list and keeps the panel changed.
 #include "tests/PanelServerSupport.h"
 #include "tests/RoleRightsTestSupport.h"
+#include "tests/ServerLogSupport.h"
 
 #include "common/panels/DlgShowError.h"
 
@@ -36,51 +37,22 @@ namespace
 // The requests the server logged since the mark, as "Function TableName".
 std::vector<std::string> LoggedRequests(std::size_t from)
 {
-    std::ifstream log(Env("KORRIN_HESTOR_LOG"));
-    const std::string mark = "New Request. Function[";
-    std::vector<std::string> requests;
-    for (std::string line; std::getline(log, line);)
-    {
-        const auto at = line.find(mark);
-        if (at == std::string::npos)
-            continue;
-        const auto function = at + mark.size();
-        const auto functionEnd = line.find(']', function);
-        const auto table = line.find("TableName[", functionEnd);
-        if (functionEnd == std::string::npos || table == std::string::npos)
-            continue;
-        const auto tableEnd = line.find(']', table + 10);
-        requests.push_back(line.substr(function, functionEnd - function) + " " +
-                           line.substr(table + 10, tableEnd - table - 10));
-    }
-    if (from >= requests.size())
-        return {};
-    return std::vector<std::string>(requests.begin() + static_cast<long>(from), requests.end());
+    return RequestsSince(from, [](const std::vector<std::string>&) { return true; });
 }
 
 // The log lands a moment after the reply: read until count lines are there.
 std::vector<std::string> WaitForRequests(std::size_t from, std::size_t count)
 {
-    std::vector<std::string> requests = LoggedRequests(from);
-    for (int look = 0; requests.size() < count && look < 500; ++look)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        requests = LoggedRequests(from);
-    }
-    return requests;
+    return RequestsSince(from, [count](const std::vector<std::string>& requests) { return requests.size() >= count; });
 }
 
 // The mark of the requests made so far, taken once the last of them has
 // landed in the log: a mark taken before that would count it as made later.
 std::size_t MarkAfter(const std::string& last)
 {
-    std::vector<std::string> requests = LoggedRequests(0);
-    for (int look = 0; (requests.empty() || requests.back() != last) && look < 500; ++look)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        requests = LoggedRequests(0);
-    }
-    return requests.size();
+    return RequestsSince(0, [&last](const std::vector<std::string>& requests)
+                         { return !requests.empty() && requests.back() == last; })
+        .size();
 }
 
 std::vector<std::string> GetTables(const std::vector<std::string>& requests)

@@ -94,11 +94,7 @@ protected:
     }
     // The pushed alerts until the reply of the function came, each through
     // the plug-in as the program hands them over.
-    void Deliver(const std::string& function)
-    {
-        for (std::string& alert : PushedAlerts::TakeReplyOf(function))
-            plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-    }
+    void Deliver(const std::string& function) { PushedAlerts::DeliverTo(plugin, function); }
     static int RowOf(CCatalogRolePerm& catalog, int id)
     {
         HWND list = catalog.GetTable()->GetListWnd();

@@ -1,9 +1,10 @@
 // The drag wrapper taken over a catalog's own table window: the list of a
 // firms catalog shown in its host, rows dragged by mouse input posted to
 // that list, the targets selected through the table.
-#include "tests/CatalogTemplateTestSupport.h"
-#include "kit/RowvaneControl.h"
 #include "common/Vocabulary.h"
+#include "kit/RowvaneControl.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/ListMouseSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -38,20 +39,8 @@ protected:
         TemplateModelTest::TearDown();
     }
 
-    POINT CellPoint(int displayRow) const
-    {
-        RECT r{};
-        EXPECT_TRUE(GetItemRect(list, displayRow, 0, &r)) << displayRow;
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-    void Mouse(UINT message, WPARAM keys, POINT client)
-    {
-        POINT screen = client;
-        ClientToScreen(list, &screen);
-        SetCursorPos(screen.x, screen.y);
-        PostMessageA(list, message, keys, MAKELPARAM(client.x, client.y));
-        win32ui::testing::PumpMessages();
-    }
+    POINT CellPoint(int displayRow) const { return korrin_test::CellPoint(list, displayRow); }
+    void Mouse(UINT message, WPARAM keys, POINT client) { korrin_test::Mouse(list, message, keys, client); }
 
     FirmCatalog* catalog = nullptr;
     CWndTable* table = nullptr;

@@ -2,6 +2,8 @@
 // requests carry, the replies the server sends as its report frame writes
 // them, and the file written from them, on the window model with real files.
 #include "export/DlgExportData.h"
+#include "kit/DlgEditBase.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -88,24 +90,22 @@ std::vector<std::pair<std::string, std::string>> ParamsOf(CAlert& written)
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using korrin::edit::WindowText;
 
-class ExportDataDialog : public korrin_test::KorrinModelTest
+class ExportDataDialog : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         m_folder = korrin_test::TestFolder("export-data");
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override
     {
         m_dialog.reset();
-        SetThePlugin(nullptr);
         std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
+        OfflinePluginTest::TearDown();
     }
 
     CDlgExportData& Open(int kind)
@@ -117,17 +117,10 @@ protected:
 
     std::string Path(const std::string& name) const { return (m_folder / name).string(); }
 
-    korrin_test::TestMivo m_plugin;
     std::unique_ptr<CDlgExportData> m_dialog;
     std::filesystem::path m_folder;
 };
 
-std::string TextOf(HWND window)
-{
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
 } // namespace
 
 TEST(ExportDataParams, CodesAreQuotedAsTheServerReadsThem)
@@ -186,19 +179,19 @@ TEST_F(ExportDataDialog, OpensAsItsKindWithTheDefaultFile)
 {
     CDlgExportData& codes = Open(CDlgExportData::KIND_CLIENT_CODES);
     HWND window = codes.GetHwnd();
-    EXPECT_EQ(TextOf(GetDlgItem(window, 3056)), "CC.dat");
+    EXPECT_EQ(WindowText(GetDlgItem(window, 3056)), "CC.dat");
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 3227)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 3228)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 3489)));
-    EXPECT_EQ(TextOf(GetDlgItem(window, 3956)), "Export is not in progress");
-    EXPECT_EQ(TextOf(GetDlgItem(window, 3225)), "Save");
+    EXPECT_EQ(WindowText(GetDlgItem(window, 3956)), "Export is not in progress");
+    EXPECT_EQ(WindowText(GetDlgItem(window, 3225)), "Save");
     EXPECT_EQ(codes.GetTitle(), "Export of correspondence between client codes and user identifiers");
     EXPECT_EQ(codes.GetPermId(), 135);
     EXPECT_EQ(codes.GetReportName(), "EXPORT_CLIENT_CODES");
 
     CDlgExportData& news = Open(CDlgExportData::KIND_NEWS_RIGHTS);
     window = news.GetHwnd();
-    EXPECT_EQ(TextOf(GetDlgItem(window, 3056)), "NA.dat");
+    EXPECT_EQ(WindowText(GetDlgItem(window, 3056)), "NA.dat");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 3227)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 3228)));
     // The list shows with the filter.
@@ -247,7 +240,7 @@ TEST_F(ExportDataDialog, StatusRepliesReturnToIdleWithTheirMessages)
         ExpectMessageBox(IDOK, c.caption, c.text);
         request.TakeReply(&c.reply);
         EXPECT_FALSE(dialog.IsRunning());
-        EXPECT_EQ(TextOf(GetDlgItem(dialog.GetHwnd(), 3956)), "Export is not in progress");
+        EXPECT_EQ(WindowText(GetDlgItem(dialog.GetHwnd(), 3956)), "Export is not in progress");
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
     }
     // A stop acknowledgement changes nothing and says nothing; the file is
@@ -277,7 +270,7 @@ TEST_F(ExportDataDialog, ProgressNoticesUnderTheReportNameMoveTheBar)
         ChangeNotification notice("MIVO", ChangeNotification::_UPDATE, NEWS_NAME, 40, nullptr);
         Subscriber<const ChangeNotification>::Instance().Notify(NEWS_NAME, &notice);
         EXPECT_EQ(SendMessageA(GetDlgItem(dialog.GetHwnd(), 3955), PBM_GETPOS, 0, 0), 40);
-        EXPECT_EQ(TextOf(GetDlgItem(dialog.GetHwnd(), 3956)), "Processing of received data");
+        EXPECT_EQ(WindowText(GetDlgItem(dialog.GetHwnd(), 3956)), "Processing of received data");
     }
     // The request is gone, and with it the subscription.
     ChangeNotification later("MIVO", ChangeNotification::_UPDATE, NEWS_NAME, 90, nullptr);

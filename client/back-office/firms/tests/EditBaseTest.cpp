@@ -4,6 +4,7 @@
 // marks with their own paint, the control helpers, and the firm code check.
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/TableReadSupport.h"
 
 #include "firms/CatalogFirms.h"
 #include "kit/DlgEditBase.h"
@@ -49,16 +50,7 @@ parlink_test::ScriptedAnswer TableAnswer()
 {
     return [](const std::string& target, std::int32_t number, CAlert& data)
     {
-        std::string table;
-        while (data.get_fields_count() > 0)
-        {
-            CAlert pair;
-            data >> pair;
-            std::string name;
-            pair >> name;
-            if (name == "TABLENAME")
-                pair >> table;
-        }
+        const std::string table = korrin_test::ReadOfTable(data).table;
         std::lock_guard<std::mutex> guard(g_lock);
         CAlert list;
         int count = 0;

@@ -7,6 +7,8 @@
 // (FIRMSCAT_INSTANCE, the settings file the server writes) must agree. The
 // script then reads what the server logged of each move.
 #include "tests/CatalogTemplateTestSupport.h"
+#include "tests/ListMouseSupport.h"
+#include "tests/MenuDialogsSupport.h"
 #include "tests/PanelServerSupport.h"
 
 #include "firms/CatalogFirms.h"
@@ -35,17 +37,9 @@ constexpr int MOVES[] = {CCatalogFirms::COMMAND_MOVE_TOP, CCatalogFirms::COMMAND
 
 // The person at the popup menu: records whether a menu opened and the
 // state of each move item, and chooses the command the test queued.
-class MenuChooser : public win32ui::ISystemDialogs
+class MenuChooser : public korrin_test::MenuOnlyDialogs
 {
 public:
-    MenuChooser() : m_previous(win32ui::GetSystemDialogs()) { win32ui::SetSystemDialogs(this); }
-    ~MenuChooser() override { win32ui::SetSystemDialogs(m_previous); }
-
-    bool ChooseFile(HWND, bool, const std::string&, const std::string&, DWORD&, std::string&, DWORD) override
-    {
-        return false;
-    }
-    bool ChooseFolder(HWND, const std::string&, const std::string&, std::string&) override { return false; }
     UINT ChooseMenuCommand(HWND, HMENU menu, POINT, UINT) override
     {
         ++opened;
@@ -66,9 +60,6 @@ public:
     int opened = 0;
     std::map<int, bool> enabled;
     std::vector<std::string> texts;
-
-private:
-    win32ui::ISystemDialogs* m_previous;
 };
 
 class FirmsCatalogServer : public PanelServerTest
@@ -122,22 +113,9 @@ protected:
             value.pop_back();
         return value;
     }
-    POINT CellPoint(int row) const
-    {
-        RECT r{};
-        EXPECT_TRUE(GetItemRect(list, row, 0, &r)) << row;
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-    // A mouse message as a person makes it: the cursor first, then the
-    // message posted and the queue pumped.
-    void Mouse(UINT message, WPARAM keys, POINT client)
-    {
-        POINT screen = client;
-        ClientToScreen(list, &screen);
-        SetCursorPos(screen.x, screen.y);
-        PostMessageA(list, message, keys, MAKELPARAM(client.x, client.y));
-        kit::PumpMessages();
-    }
+    POINT CellPoint(int row) const { return korrin_test::CellPoint(list, row); }
+    // A mouse message as a person makes it.
+    void Mouse(UINT message, WPARAM keys, POINT client) { korrin_test::Mouse(list, message, keys, client); }
     void RightClick(int row)
     {
         Mouse(WM_RBUTTONDOWN, MK_RBUTTON, CellPoint(row));

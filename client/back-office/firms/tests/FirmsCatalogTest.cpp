@@ -60,16 +60,12 @@ std::vector<Mivo::CInfoFirm> FiveFirms()
     return {Firm(1, "A"), Firm(2, "B"), Firm(3, "C"), Firm(4, "D"), Firm(5, "E")};
 }
 
-class FirmsCatalog : public korrin_test::KorrinModelTest
+class FirmsCatalog : public template_test::HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        host = CreateHost(800);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
+        HostedPluginTest::SetUp();
         catalog = new Firms(plugin.GetPluginGlobalInfo());
         plugin.AddCatalog(catalog);
     }
@@ -77,12 +73,9 @@ protected:
     {
         plugin.RemoveCatalog(catalog);
         delete catalog;
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
     Firms* catalog = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // all as marks; it stores "X1  " as "X1", sends nothing for a stored firm,
 // and shows the catalog's send failure under "Error" once the connection is
 // gone. The script then reads the port's list.
+#include "tests/CatalogPanelSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/PanelServerSupport.h"
 
@@ -28,19 +29,7 @@ using server_test::Env;
 namespace
 {
 // The firms catalog with its panel, as its window shows it.
-class PanelFirms : public CCatalogFirms
-{
-public:
-    explicit PanelFirms(CGlobalInfo* info) : CCatalogFirms(info, false) {}
-
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new CDlgFirms(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-    CDlgFirms* Panel() { return dynamic_cast<CDlgFirms*>(GetDlgEdit()); }
-};
+using PanelFirms = template_test::CatalogWithPanel<CCatalogFirms, CDlgFirms>;
 
 // The plug-in as the server admits it; once admitted, its dialogs and texts
 // are the test program's, where the plug-in's resources are linked.

@@ -5,8 +5,9 @@
 // files are chosen through the scripted file dialog. Phase "full" runs as
 // an administrator who may edit the store (114), phase "reader" as one who
 // may only read it. Elsewhere these are skipped.
-#include "tests/DialogServerSupport.h"
 #include "keys/DlgCryptoProStorage.h"
+#include "kit/DlgEditBase.h"
+#include "tests/DialogServerSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>
@@ -21,6 +22,7 @@
 
 using namespace korrin_test;
 using namespace korrin::certstore;
+using korrin::edit::WindowText;
 using server_test::Env;
 using win32ui::testing::AdvanceClock;
 using win32ui::testing::ClickControl;
@@ -30,13 +32,6 @@ using win32ui::testing::PumpMessages;
 
 namespace
 {
-std::string TextOfWindow(HWND window)
-{
-    char buffer[1024] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
 class CertStoreServer : public DialogServerTest<CDlgCryptoProStorage>
 {
 protected:
@@ -128,7 +123,7 @@ TEST_F(CertStoreServer, FilterAddAndDelete)
     ExpectFileDialog(Env("KEYS_B_FILE"));
     Click(kChooseFile);
     ASSERT_EQ(Owners(Item(kFileList)), (std::vector<std::string>{B}));
-    EXPECT_EQ(TextOfWindow(Item(kPath)), Env("KEYS_B_FILE"));
+    EXPECT_EQ(WindowText(Item(kPath)), Env("KEYS_B_FILE"));
     EXPECT_TRUE(Enabled(kAddOne));
     ExpectMessageBox(IDOK, "Error", "Key with same parameters aready exist.");
     Click(kAddOne);

@@ -2,8 +2,10 @@
 // store's content handed to its catalog as a reply would bring it, the
 // filter timer on the manual clock, the add and delete answers, and the
 // store that the server does not have.
-#include "tests/CatalogTemplateTestSupport.h"
 #include "keys/DlgCryptoProStorage.h"
+#include "kit/DlgEditBase.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 
 #include "velcore/RequestInfo.h"
@@ -20,19 +22,13 @@
 #include <vector>
 
 using namespace korrin::certstore;
+using korrin::edit::WindowText;
 using win32ui::testing::AdvanceClock;
 using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::PumpMessages;
 
 namespace
 {
-std::string TextOf(HWND window)
-{
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
 struct Stored
 {
     const char* number;
@@ -40,15 +36,9 @@ struct Stored
     const char* subject;
 };
 
-class CertStore : public korrin_test::KorrinModelTest
+class CertStore : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
-    }
     void TearDown() override
     {
         if (m_dialog && m_dialog->GetHwnd())
@@ -56,8 +46,7 @@ protected:
         m_dialog.reset();
         if (m_host)
             DestroyWindow(m_host);
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
+        OfflinePluginTest::TearDown();
     }
 
     CDlgCryptoProStorage& Open()
@@ -140,7 +129,6 @@ protected:
         return enabled;
     }
 
-    korrin_test::TestMivo m_plugin;
     std::unique_ptr<CDlgCryptoProStorage> m_dialog;
     HWND m_host = nullptr;
 };
@@ -208,7 +196,7 @@ TEST_F(CertStore, FilterWaitsForTheLastKeyAndMatchesDisplayedTextsInAnyCase)
     EXPECT_TRUE(Listed().empty());
     SendMessageA(m_dialog->GetHwnd(), WM_COMMAND, MAKEWPARAM(kClear, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Item(kClear)));
-    EXPECT_EQ(TextOf(Item(kFilter)), "");
+    EXPECT_EQ(WindowText(Item(kFilter)), "");
     AdvanceClock(750);
     PumpMessages();
     EXPECT_EQ(Listed().size(), 2u);
@@ -271,7 +259,7 @@ TEST_F(CertStore, FileCertificatesAlreadyStoredAreRefusedOrAskedOnce)
     EXPECT_TRUE(win32ui::MessageBoxLog().empty());
 
     dialog.ShowFileCertificates("/certs/b.pem", {Key(kTwo[1])});
-    EXPECT_EQ(TextOf(Item(kPath)), "/certs/b.pem");
+    EXPECT_EQ(WindowText(Item(kPath)), "/certs/b.pem");
     ExpectMessageBox(IDOK, "Error", "Key with same parameters aready exist.");
     Command(kAddOne);
     EXPECT_EQ(win32ui::MessageBoxLog().size(), 1u);
@@ -287,7 +275,7 @@ TEST_F(CertStore, FileCertificatesAlreadyStoredAreRefusedOrAskedOnce)
     // A reconnection forgets the file.
     dialog.OnConnectionEvent(1);
     EXPECT_TRUE(dialog.FileCertificates().empty());
-    EXPECT_EQ(TextOf(Item(kPath)), "");
+    EXPECT_EQ(WindowText(Item(kPath)), "");
     EXPECT_TRUE(EnabledChildren().empty());
 }
 

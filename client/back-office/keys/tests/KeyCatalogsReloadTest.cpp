@@ -29,8 +29,7 @@ TEST_F(KeyCatalogsReload, EachKeyWindowIsReadAgainWithItsProvidersFilter)
     {
         CCatalogCryptoKeys* made = korrin::keycats::NewCryptoKeysCatalog(m_info, type, true);
         ASSERT_NE(made, nullptr) << type;
-        m_plugin->AddCatalog(made);
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(made));
+        m_catalogs.Adopt(*m_plugin, made);
         Exchange(1);
     }
     TakeAsked();

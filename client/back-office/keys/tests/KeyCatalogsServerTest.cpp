@@ -39,35 +39,15 @@ class KeyCatsServer : public korrin_test::CatalogServerTest
 protected:
     KeyCatsServer() : CatalogServerTest("KEYCATS_SERVER_PHASE", "keycats_server_test.sh") {}
 
-    template <class Catalog>
-    Catalog& Loaded()
-    {
-        Catalog& made = Make<Catalog>();
-        EXPECT_TRUE(Show(made));
-        made.QueryCatalog(true);
-        made.Fill();
-        return made;
-    }
-
     // Hands the pushed replies to the plug-in, as the program does, until
     // one of that function came; answers the functions handed on.
     std::vector<std::string> DeliverUntil(const std::string& function)
     {
-        std::vector<std::string> functions;
-        for (std::string& alert : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            functions.push_back(name);
-            m_plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-        }
-        return functions;
+        return PushedAlerts::DeliverTo(m_plugin, function);
     }
     static bool Has(const std::vector<std::string>& functions, const std::string& function)
     {
-        return std::find(functions.begin(), functions.end(), function) != functions.end();
+        return PushedAlerts::Has(functions, function);
     }
 };
 

@@ -112,8 +112,7 @@ TEST_F(KeyCatalogs, EveryTableRequestCarriesItsProvidersFilter)
     {
         CCatalogCryptoKeys* made = korrin::keycats::NewCryptoKeysCatalog(m_info, c.type, true);
         ASSERT_NE(made, nullptr) << c.type;
-        m_plugin->AddCatalog(made);
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(made));
+        m_catalogs.Adopt(*m_plugin, made);
         Exchange(1);
         const std::string filter =
             std::string("{FILTER:\"USERNTYPE\"},{FILTERPARAMS:{{CRYPTO_TYPE:\"") + c.word + "\"}}}";

@@ -71,31 +71,9 @@ protected:
         korrin::LoginsStorage().Reset();
     }
 
-    template <class Catalog>
-    Catalog& Loaded()
-    {
-        Catalog& made = Make<Catalog>();
-        EXPECT_TRUE(Show(made));
-        made.QueryCatalog(true);
-        made.Fill();
-        return made;
-    }
     // Hands the pushed replies to the plug-in until one of that function
     // came; answers whether it came.
-    bool DeliverUntil(const std::string& function)
-    {
-        bool came = false;
-        for (std::string& alert : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            came = came || name == function;
-            m_plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-        }
-        return came;
-    }
+    bool DeliverUntil(const std::string& function) { return PushedAlerts::Delivered(m_plugin, function); }
     void ExpectNoBox()
     {
         EXPECT_TRUE(win32ui::MessageBoxLog().empty())

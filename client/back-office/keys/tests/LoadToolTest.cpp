@@ -6,6 +6,7 @@
 // window. The store reads its content through its own query, whose reply
 // comes back to it, also when the client core reloads every catalog.
 #include "tests/ModuleCatalogsTestSupport.h"
+#include "tests/ToolDialogsSupport.h"
 
 #include "keys/CatalogServerStorage.h"
 #include "common/CommandSwitch.h"
@@ -35,27 +36,7 @@ protected:
     LoadTool() : ModcatPeer("loadtool-peer") {}
 
     // The dialogs the host owns or holds: a tool opens as one of them.
-    std::set<HWND> Tools()
-    {
-        std::set<HWND> found;
-        const auto collect = [](HWND window, LPARAM list) -> BOOL
-        {
-            reinterpret_cast<std::set<HWND>*>(list)->insert(window);
-            return TRUE;
-        };
-        EnumThreadWindows(GetCurrentThreadId(), collect, reinterpret_cast<LPARAM>(&found));
-        EnumChildWindows(m_host, collect, reinterpret_cast<LPARAM>(&found));
-        std::set<HWND> tools;
-        for (HWND window : found)
-        {
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            const HWND owner = GetParent(window) != nullptr ? GetParent(window) : GetWindow(window, GW_OWNER);
-            if (std::string(name) == "#32770" && owner == m_host)
-                tools.insert(window);
-        }
-        return tools;
-    }
+    std::set<HWND> Tools() { return korrin_test::ToolDialogs(m_host); }
     // The tool LoadTool opened from the text: the one dialog that was not
     // there before.
     HWND Loaded(const std::string& text, std::set<HWND>& before)
@@ -64,13 +45,7 @@ protected:
         params.text = text;
         m_plugin->LoadTool(m_host, &params);
         EXPECT_EQ(params.parent, m_host) << text;
-        const std::set<HWND> now = Tools();
-        HWND opened = nullptr;
-        for (HWND window : now)
-            if (before.count(window) == 0)
-                opened = window;
-        before = now;
-        return opened;
+        return korrin_test::NewToolDialog(m_host, before);
     }
     static int StoreRows(HWND store)
     {

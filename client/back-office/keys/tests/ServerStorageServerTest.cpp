@@ -70,20 +70,7 @@ protected:
     }
     // The pushed replies until one of the function came, handed to the
     // plug-in as the program hands them.
-    bool Deliver(const std::string& function)
-    {
-        bool came = false;
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            came = came || name == function;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
-        return came;
-    }
+    bool Deliver(const std::string& function) { return PushedAlerts::Delivered(plugin, function); }
     std::set<std::string> Subjects() const
     {
         std::set<std::string> subjects;

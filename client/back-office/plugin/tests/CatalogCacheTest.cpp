@@ -4,6 +4,7 @@
 // reused when a window has them open; the lookups, the one-call catalogs,
 // the authority-validity getter, the settings pages and the export dialogs.
 #include "tests/KorrinTestSupport.h"
+#include "tests/TableReadSupport.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "common/CatalogCache.h"
@@ -67,19 +68,9 @@ parlink_test::ScriptedAnswer TableAnswer()
 {
     return [](const std::string& target, std::int32_t number, CAlert& data)
     {
-        std::string table;
-        std::string filter;
-        while (data.get_fields_count() > 0)
-        {
-            CAlert pair;
-            data >> pair;
-            std::string name;
-            pair >> name;
-            if (name == "TABLENAME")
-                pair >> table;
-            else if (name == "FILTER")
-                pair >> filter;
-        }
+        const korrin_test::TableRead read = korrin_test::ReadOfTable(data);
+        const std::string& table = read.table;
+        const std::string& filter = read.filter;
         std::lock_guard<std::mutex> guard(g_tables.lock);
         ++g_tables.asked[table];
         g_tables.filters.push_back(table + ":" + filter);

@@ -3,6 +3,7 @@
 // dialog per plug-in that only gets the keyboard when it is open already,
 // and none opens without its right.
 #include "tests/ModuleCatalogsTestSupport.h"
+#include "tests/ToolDialogsSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -18,47 +19,12 @@ class ToolCommands : public modcat_test::ModcatPeer
 protected:
     // The dialogs living on the host: a tool opens as one of them, under
     // its title.
-    std::set<HWND> Tools()
-    {
-        std::set<HWND> found;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM list) -> BOOL
-            {
-                reinterpret_cast<std::set<HWND>*>(list)->insert(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        EnumChildWindows(
-            m_host,
-            [](HWND window, LPARAM list) -> BOOL
-            {
-                reinterpret_cast<std::set<HWND>*>(list)->insert(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        std::set<HWND> tools;
-        for (HWND window : found)
-        {
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            const HWND owner = GetParent(window) != nullptr ? GetParent(window) : GetWindow(window, GW_OWNER);
-            if (std::string(name) == "#32770" && owner == m_host)
-                tools.insert(window);
-        }
-        return tools;
-    }
+    std::set<HWND> Tools() { return korrin_test::ToolDialogs(m_host); }
     // The tool the command opened: the one dialog that was not there.
     HWND Opened(int command, std::set<HWND>& before)
     {
         m_plugin->OnPluginMenuCommand(m_host, command);
-        std::set<HWND> now = Tools();
-        HWND opened = nullptr;
-        for (HWND window : now)
-            if (before.count(window) == 0)
-                opened = window;
-        before = now;
-        return opened;
+        return korrin_test::NewToolDialog(m_host, before);
     }
 };
 } // namespace

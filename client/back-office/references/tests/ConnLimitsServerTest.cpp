@@ -4,9 +4,10 @@
 // saves are message boxes under "Error" and send nothing; accepted ones go
 // to the server and the script reads dbo.ORG_CONNECTION back. Outside the
 // script the tests are skipped.
-#include "tables/CatalogRows.h"
-#include "references/DlgConnRestrictPanels.h"
 #include "kit/DlgEditBase.h"
+#include "references/DlgConnRestrictPanels.h"
+#include "references/tests/RefPanelSteps.h"
+#include "tables/CatalogRows.h"
 #include "tests/ImportServerSupport.h"
 
 #include <win32ui/Presenter.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using namespace refpanel_steps;
 using korrin_test::PushedAlerts;
 using win32ui::testing::ExpectMessageBox;
 
@@ -26,9 +28,7 @@ class ConnLimitsServer : public korrin_test::ImportServerTest
 protected:
     void TearDown() override
     {
-        for (auto& catalog : catalogs)
-            plugin.RemoveCatalog(catalog.get());
-        catalogs.clear();
+        catalogs.Clear(plugin);
         ImportServerTest::TearDown();
     }
 
@@ -36,51 +36,18 @@ protected:
     template <class Catalog>
     Catalog& Open()
     {
-        auto catalog = std::make_unique<Catalog>(plugin.GetPluginGlobalInfo(), false);
-        Catalog& made = *catalog;
-        plugin.AddCatalog(catalog.get());
-        catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
+        Catalog& made = catalogs.Make<Catalog>(plugin, false);
         EXPECT_TRUE(template_test::ShowInHost(made, host));
         EXPECT_TRUE(plugin.GetPluginGlobalInfo()->QueryCatalog(made.GetCatalogReqInfo(), true, nullptr, 1));
         return made;
     }
 
-    static void Type(CDlgCatalog& panel, int id, const std::string& text)
-    {
-        SetWindowTextA(GetDlgItem(panel.GetHwnd(), id), text.c_str());
-        win32ui::testing::PumpMessages();
-    }
-    static void Save(CDlgCatalog& panel)
-    {
-        HWND save = GetDlgItem(panel.GetHwnd(), korrin::edit::IDC_SAVE);
-        SendMessageA(panel.GetHwnd(), WM_COMMAND, MAKEWPARAM(korrin::edit::IDC_SAVE, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(save));
-        win32ui::testing::PumpMessages();
-    }
-    // Save refused with exactly this message under "Error".
-    void ExpectRefused(CDlgCatalog& panel, const std::string& text)
-    {
-        win32ui::ClearMessageBoxLog();
-        ExpectMessageBox(IDOK, "Error", text);
-        Save(panel);
-        const auto log = win32ui::MessageBoxLog();
-        ASSERT_EQ(log.size(), 1u) << text;
-        EXPECT_EQ(log[0].text, text);
-    }
-    // Save accepted: no box, the server's reply handed to the plug-in.
     void ExpectStored(CDlgCatalog& panel, const std::string& function)
     {
-        win32ui::ClearMessageBoxLog();
-        Save(panel);
-        const auto log = win32ui::MessageBoxLog();
-        EXPECT_TRUE(log.empty()) << log[0].text;
-        std::vector<std::string> replies = PushedAlerts::TakeReplyOf(function);
-        ASSERT_FALSE(replies.empty()) << "no reply of " << function;
-        for (std::string& reply : replies)
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        refpanel_steps::ExpectStored(plugin, panel, function);
     }
 
-    std::vector<std::unique_ptr<ICatalog>> catalogs;
+    template_test::PluginCatalogs catalogs;
 };
 } // namespace
 

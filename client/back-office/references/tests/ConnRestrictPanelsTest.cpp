@@ -66,21 +66,18 @@ void Type(CDlgCatalog& panel, int id, const std::string& text)
     win32ui::testing::PumpMessages();
 }
 
-class ConnRestrictPanels : public korrin_test::KorrinModelTest
+class ConnRestrictPanels : public template_test::HostedPluginTest
 {
 protected:
+    ConnRestrictPanels() : HostedPluginTest(900) {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
+        HostedPluginTest::SetUp();
         m_previous = ThePlugin();
-        SetThePlugin(&m_plugin);
-        m_info = m_plugin.GetPluginGlobalInfo();
-        CCatalogMivoUsers* users = m_plugin.GetUsersCatalog(1);
+        SetThePlugin(&plugin);
+        m_info = plugin.GetPluginGlobalInfo();
+        CCatalogMivoUsers* users = plugin.GetUsersCatalog(1);
         ASSERT_NE(users, nullptr);
         for (int id : {500, 501})
         {
@@ -94,34 +91,26 @@ protected:
         rows.Row(70, 5, std::string("Alpha Broker"), std::string(""), std::string(""));
         rows.Row(71, 6, std::string("Beta Bank"), std::string(""), std::string(""));
         ASSERT_TRUE(refcat_test::Load(*organizations, rows));
-        m_plugin.AddCatalog(organizations);
+        plugin.AddCatalog(organizations);
     }
     void TearDown() override
     {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
+        m_catalogs.Clear(plugin);
         SetThePlugin(m_previous);
-        DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
     template <class Catalog>
     Catalog& Open(const refcat_test::Rows& rows)
     {
-        auto catalog = std::make_unique<Catalog>(m_info, false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
+        Catalog& made = m_catalogs.Make<Catalog>(plugin, false);
         EXPECT_TRUE(refcat_test::Load(made, rows));
-        EXPECT_TRUE(template_test::ShowInHost(made, m_host));
+        EXPECT_TRUE(template_test::ShowInHost(made, host));
         return made;
     }
 
-    korrin_test::TestMivo m_plugin;
     CPluginMivo* m_previous = nullptr;
     CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+    template_test::PluginCatalogs m_catalogs;
 };
 
 TEST_F(ConnRestrictPanels, ANewServerLimitNeedsAServerWithoutALimitAndANumber)

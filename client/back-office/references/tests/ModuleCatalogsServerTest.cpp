@@ -57,11 +57,7 @@ protected:
     }
     // The replies of requests sent without waiting, handed to the plug-in
     // as the program does, until one of that function came.
-    void Deliver(const std::string& function)
-    {
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-    }
+    void Deliver(const std::string& function) { PushedAlerts::DeliverTo(plugin, function); }
 
     std::vector<ICatalog*> catalogs;
 };

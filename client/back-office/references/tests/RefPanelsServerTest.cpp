@@ -8,10 +8,11 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "firms/CatalogFirms.h"
-#include "tables/CatalogRows.h"
+#include "kit/RowPanel.h"
 #include "references/DlgMarket.h"
 #include "references/DlgPerson.h"
-#include "kit/RowPanel.h"
+#include "references/tests/RefPanelSteps.h"
+#include "tables/CatalogRows.h"
 
 #include "tests/CatalogTemplateTestSupport.h"
 #include "ServerTestSupport.h"
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using namespace refpanel_steps;
 using korrin_test::PushedAlerts;
 using server_test::Env;
 using win32ui::testing::ExpectMessageBox;
@@ -73,9 +75,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
+        m_catalogs.Clear(m_plugin);
         SetThePlugin(m_previousPlugin);
         if (!Env("REFPANELS_SERVER_PHASE").empty())
         {
@@ -91,53 +91,15 @@ protected:
     template <class Catalog>
     Catalog& Open()
     {
-        auto catalog = std::make_unique<Catalog>(m_info, false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
+        Catalog& made = m_catalogs.Make<Catalog>(m_plugin, false);
         EXPECT_TRUE(template_test::ShowInHost(made, m_host));
         EXPECT_TRUE(m_info->QueryCatalog(made.GetCatalogReqInfo(), true, nullptr, 1));
         return made;
     }
 
-    static void Type(CDlgCatalog& panel, int id, const std::string& text)
-    {
-        SetWindowTextA(GetDlgItem(panel.GetHwnd(), id), text.c_str());
-        win32ui::testing::PumpMessages();
-    }
-    static std::string TextOf(CDlgCatalog& panel, int id)
-    {
-        return korrin::edit::WindowText(GetDlgItem(panel.GetHwnd(), id));
-    }
-    static void Save(CDlgCatalog& panel)
-    {
-        HWND save = GetDlgItem(panel.GetHwnd(), korrin::edit::IDC_SAVE);
-        SendMessageA(panel.GetHwnd(), WM_COMMAND, MAKEWPARAM(korrin::edit::IDC_SAVE, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(save));
-        win32ui::testing::PumpMessages();
-    }
-    // Save refused with exactly this message under "Error"; nothing sent.
-    void ExpectRefused(CDlgCatalog& panel, const std::string& text)
-    {
-        win32ui::ClearMessageBoxLog();
-        ExpectMessageBox(IDOK, "Error", text);
-        Save(panel);
-        const auto log = win32ui::MessageBoxLog();
-        ASSERT_EQ(log.size(), 1u) << text;
-        EXPECT_EQ(log[0].caption, "Error");
-        EXPECT_EQ(log[0].text, text);
-        EXPECT_EQ(log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
-    }
-    // Save accepted: no box, the server's reply handed to the plug-in.
     void ExpectStored(CDlgCatalog& panel, const std::string& function)
     {
-        win32ui::ClearMessageBoxLog();
-        Save(panel);
-        EXPECT_TRUE(win32ui::MessageBoxLog().empty()) << win32ui::MessageBoxLog()[0].text;
-        std::vector<std::string> replies = PushedAlerts::TakeReplyOf(function);
-        ASSERT_FALSE(replies.empty()) << "no reply of " << function;
-        for (std::string& reply : replies)
-            m_plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        refpanel_steps::ExpectStored(m_plugin, panel, function);
     }
     static std::vector<std::string> Entries(HWND combo)
     {
@@ -157,7 +119,7 @@ protected:
     CZntPluginNameInfo m_names;
     CGlobalInfo* m_info = nullptr;
     HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+    template_test::PluginCatalogs m_catalogs;
 };
 } // namespace
 

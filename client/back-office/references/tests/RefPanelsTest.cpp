@@ -8,10 +8,11 @@
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
-#include "tables/CatalogRows.h"
+#include "kit/RowPanel.h"
 #include "references/DlgMarket.h"
 #include "references/DlgPerson.h"
-#include "kit/RowPanel.h"
+#include "references/tests/RefPanelSteps.h"
+#include "tables/CatalogRows.h"
 
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
@@ -23,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace refpanel_steps;
+
 namespace
 {
 // The row panels' controls.
@@ -33,54 +36,34 @@ constexpr int ORG_NAME = 2308;
 constexpr int ORG_ADDRESS = 2310;
 constexpr int ORG_EMAIL = 2314;
 
-class RefPanels : public korrin_test::KorrinModelTest
+class RefPanels : public template_test::HostedPluginTest
 {
 protected:
+    RefPanels() : HostedPluginTest(900) {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
+        HostedPluginTest::SetUp();
         // The panels reach the plug-in of the process, as in the program.
         m_previousPlugin = ThePlugin();
-        SetThePlugin(&m_plugin);
+        SetThePlugin(&plugin);
     }
     void TearDown() override
     {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
+        m_catalogs.Clear(plugin);
         SetThePlugin(m_previousPlugin);
-        DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
     template <class Catalog>
     Catalog& Open()
     {
-        auto catalog = std::make_unique<Catalog>(m_plugin.GetPluginGlobalInfo(), false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        EXPECT_TRUE(template_test::ShowInHost(made, m_host));
+        Catalog& made = m_catalogs.Make<Catalog>(plugin, false);
+        EXPECT_TRUE(template_test::ShowInHost(made, host));
         return made;
     }
-    static void Type(CDlgCatalog& panel, int id, const std::string& text)
-    {
-        SetWindowTextA(GetDlgItem(panel.GetHwnd(), id), text.c_str());
-        win32ui::testing::PumpMessages();
-    }
-    static std::string TextOf(CDlgCatalog& panel, int id)
-    {
-        return korrin::edit::WindowText(GetDlgItem(panel.GetHwnd(), id));
-    }
 
-    korrin_test::TestMivo m_plugin;
     CPluginMivo* m_previousPlugin = nullptr;
-    HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+    template_test::PluginCatalogs m_catalogs;
 };
 } // namespace
 

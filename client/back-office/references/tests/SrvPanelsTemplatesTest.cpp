@@ -19,23 +19,18 @@
 
 namespace
 {
-class SrvPanelsTemplates : public korrin_test::KorrinModelTest
+class SrvPanelsTemplates : public template_test::HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        host = template_test::CreateHost(800);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
+        HostedPluginTest::SetUp();
         catalog = std::make_unique<template_test::FirmCatalog>(plugin.GetPluginGlobalInfo());
     }
     void TearDown() override
     {
         catalog.reset();
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
     template <class Panel>
     std::unique_ptr<Panel> Open(int type)
@@ -47,8 +42,6 @@ protected:
     }
     std::string Text(CDlg& panel, int id) { return korrin::edit::WindowText(GetDlgItem(panel.GetHwnd(), id)); }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
     std::unique_ptr<template_test::FirmCatalog> catalog;
     std::vector<std::unique_ptr<IRequestInfo>> requests;
 };

@@ -60,14 +60,12 @@ SYSTEMTIME Date(WORD year, WORD month, WORD day)
     return time;
 }
 
-class ReportDialogs : public korrin_test::KorrinModelTest
+class ReportDialogs : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         m_info = m_plugin.GetPluginGlobalInfo();
         CCatalogMivoUsers* users = m_plugin.GetUsersCatalog(1);
         ASSERT_NE(users, nullptr);
@@ -90,8 +88,7 @@ protected:
     void TearDown() override
     {
         rd::SetUserChooser({});
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
+        OfflinePluginTest::TearDown();
     }
 
     template <class Dialog>
@@ -100,7 +97,6 @@ protected:
         return RunModal([&] { return dialog.DoModal(nullptr); }, std::move(steps));
     }
 
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
     int32_t m_pick = 77;
 };

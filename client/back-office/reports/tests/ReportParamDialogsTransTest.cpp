@@ -92,14 +92,12 @@ Step Advance(std::uint64_t ms)
     return [ms](HWND) { AdvanceClock(ms); };
 }
 
-class ReportDialogLists : public korrin_test::KorrinModelTest
+class ReportDialogLists : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         m_info = m_plugin.GetPluginGlobalInfo();
         auto* classes = new CCatalogMivoClass(m_info, false);
         refcat_test::Rows rows;
@@ -127,8 +125,7 @@ protected:
     void TearDown() override
     {
         rd::SetUserChooser({});
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
+        OfflinePluginTest::TearDown();
     }
     static void ClassRow(refcat_test::Rows& rows, int id, const std::string& code, const std::string& name,
                          const std::string& disabled = "n")
@@ -142,7 +139,6 @@ protected:
         return RunModal([&] { return dialog.DoModal(nullptr); }, std::move(steps));
     }
 
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
 };
 

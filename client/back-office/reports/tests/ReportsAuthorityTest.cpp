@@ -1,5 +1,6 @@
 // The expiring-authorizations report and its window 207, and the check of
 // administrator changes: what the replies make the plug-in show.
+#include "kit/DlgEditBase.h"
 #include "reports/AuthorityReport.h"
 #include "reports/NewAdminsReport.h"
 #include "tests/ReportsTestSupport.h"
@@ -7,6 +8,7 @@
 #include "Domain/AlertVisitors.h"
 
 using namespace reports_test;
+using korrin::edit::WindowText;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
 using win32ui::testing::ExpectMessageBox;
@@ -14,13 +16,6 @@ using win32ui::testing::RunModal;
 
 namespace
 {
-std::string WindowText(HWND window)
-{
-    char buffer[1024] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
 bool Visible(HWND modal, int id)
 {
     return IsWindowVisible(GetDlgItem(modal, id)) != FALSE;

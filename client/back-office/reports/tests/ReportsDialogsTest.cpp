@@ -1,12 +1,14 @@
 // The four report parameter dialogs on the window model: typed values,
 // clicked buttons, the refusals and where the focus goes, and what the
 // holders keep for the next run.
+#include "kit/DlgEditBase.h"
 #include "reports/ReportKinds.h"
 #include "tests/ReportsTestSupport.h"
 
 #include "commctrl.h"
 
 using namespace reports_test;
+using korrin::edit::WindowText;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
 using win32ui::testing::ExpectMessageBox;
@@ -16,13 +18,6 @@ using win32ui::testing::TypeInto;
 
 namespace
 {
-std::string WindowText(HWND window)
-{
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
 Step SetText(int id, std::string text)
 {
     return [id, text](HWND modal) { SetDlgItemTextA(modal, id, text.c_str()); };

@@ -6,9 +6,7 @@
 // administrator who is not one; elsewhere it is skipped. Afterwards the
 // script finds 999777 still among role 5101's holders and the new role
 // "Winless scope" in the four tables.
-#include "tests/PanelServerSupport.h"
-
-#include "rights/CatalogUsersRoles.h"
+#include "rights/tests/RolesServerSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +45,7 @@ public:
     }
 };
 
-class AdminRolesCatalogServer : public PanelServerTest
+class AdminRolesCatalogServer : public RolesServerTest<RolesCatalog>
 {
 protected:
     void SetUp() override
@@ -55,31 +53,7 @@ protected:
         StartOnServer("WINLESS_SERVER_PHASE", "winless_server_test.sh");
         if (Stopped())
             return;
-        catalog = new RolesCatalog(plugin.GetPluginGlobalInfo());
-        plugin.AddCatalog(catalog);
-        ASSERT_TRUE(template_test::ShowInHost(*catalog, host));
-    }
-    void TearDown() override
-    {
-        if (catalog)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
-        PanelServerTest::TearDown();
-    }
-    // The four reads, each sent without waiting and its reply handed to the
-    // plug-in as the program hands it, which lets the catalog ask the next.
-    bool Load()
-    {
-        PushedAlerts::Install();
-        catalog->QueryCatalog(false);
-        for (int i = 0; i < 8 && !catalog->IsDataLoaded(); ++i)
-            for (std::string& reply : PushedAlerts::TakeReplyOf("GetTable"))
-                plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        PushedAlerts::Uninstall();
-        catalog->Fill();
-        return catalog->IsDataLoaded();
+        ASSERT_TRUE(OpenCatalog());
     }
     // Saves the role as the panel does and hands on the answers of the three
     // replacements; answers how many came.
@@ -87,19 +61,7 @@ protected:
     {
         PushedAlerts::Install();
         catalog->DlgOnSave(&role, insert);
-        int replaced = 0;
-        for (int i = 0; i < 6 && replaced < 3; ++i)
-            for (std::string& reply : PushedAlerts::TakeReplyOf("ReplaceTable"))
-            {
-                CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-                std::string target;
-                std::string function;
-                header >> target >> function;
-                replaced += function == "ReplaceTable" ? 1 : 0;
-                plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-            }
-        PushedAlerts::Uninstall();
-        return replaced;
+        return DeliverReplacements();
     }
     std::string Cell(const CInfoUsersRole& role, int column)
     {
@@ -107,8 +69,6 @@ protected:
         catalog->GetCellData(&role, column, text, sizeof text);
         return text;
     }
-
-    RolesCatalog* catalog = nullptr;
 };
 
 TEST_F(AdminRolesCatalogServer, HoldersTheServerLacksAreKeptOutOfTheTextButSaved)

@@ -84,17 +84,11 @@ std::vector<std::string> ParameterNames(const CAlert& alert, std::string* functi
     return names;
 }
 
-class AdminRolesCatalog : public korrin_test::KorrinModelTest
+class AdminRolesCatalog : public template_test::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
-    }
+    AdminRolesCatalog() : HostedPluginTest(900) {}
+
     void TearDown() override
     {
         for (RolesCatalog* catalog : catalogs)
@@ -102,8 +96,7 @@ protected:
             plugin.RemoveCatalog(catalog);
             delete catalog;
         }
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
     RolesCatalog* Open(bool show)
     {
@@ -117,8 +110,6 @@ protected:
         return catalog;
     }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
     std::vector<RolesCatalog*> catalogs;
 };
 

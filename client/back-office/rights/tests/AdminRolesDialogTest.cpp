@@ -111,30 +111,19 @@ public:
     std::vector<bool> savedAsNew;
 };
 
-class AdminRolesDialog : public korrin_test::KorrinModelTest
+class AdminRolesDialog : public template_test::OneCatalogTest<template_test::HostedPluginTest, Roles>
 {
 protected:
+    AdminRolesDialog() : OneCatalogTest(900) {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
-        catalog = new Roles(plugin.GetPluginGlobalInfo(), false);
-        plugin.AddCatalog(catalog);
-        ASSERT_TRUE(template_test::ShowInHost(*catalog, host));
+        HostedPluginTest::SetUp();
+        ASSERT_TRUE(OpenCatalog(false));
         catalog->Store({Role(1, "Ops"), Role(2, "Admins"), Role(3, "OPS"), Role(4, "Brokers", 1, {700})});
         panel = catalog->Panel();
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(panel->GetHwnd(), nullptr);
-    }
-    void TearDown() override
-    {
-        plugin.RemoveCatalog(catalog);
-        delete catalog;
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
     }
     void Show(const CInfoUsersRole& role) { ASSERT_TRUE(panel->SetInfo(&role, false)); }
     void TypeName(const std::string& name)
@@ -160,9 +149,6 @@ protected:
         return -1;
     }
 
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
-    Roles* catalog = nullptr;
     ScriptedPanel* panel = nullptr;
 };
 

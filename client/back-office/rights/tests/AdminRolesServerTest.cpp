@@ -5,8 +5,8 @@
 // all classes, and the save goes out as the role and its three
 // replacements; the script then compares the database's rows with what the
 // test printed of the model. A second new "Ops" is refused by the name rule.
+#include "rights/tests/RolesServerSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
-#include "tests/PanelServerSupport.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/CatalogUsersRoles.h"
@@ -58,7 +58,7 @@ public:
     }
 };
 
-class AdminRolesServer : public PanelServerTest
+class AdminRolesServer : public RolesServerTest<Roles>
 {
 protected:
     void SetUp() override
@@ -66,56 +66,9 @@ protected:
         StartOnServer("ADMINROLES_SERVER_PHASE", "adminroles_server_test.sh");
         if (Stopped())
             return;
-        catalog = new Roles(plugin.GetPluginGlobalInfo(), std::set<int>{}, false);
-        plugin.AddCatalog(catalog);
-        ASSERT_TRUE(template_test::ShowInHost(*catalog, host));
+        ASSERT_TRUE(OpenCatalog(std::set<int>{}, false));
         ASSERT_TRUE(Load());
     }
-    void TearDown() override
-    {
-        if (catalog)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
-        PanelServerTest::TearDown();
-    }
-    // The four reads: each is sent without waiting, its reply caught as
-    // the program catches it and handed to the plug-in, which lets the
-    // catalog send the next.
-    bool Load()
-    {
-        PushedAlerts::Install();
-        catalog->QueryCatalog(false);
-        for (int i = 0; i < 8 && !catalog->IsDataLoaded(); ++i)
-            for (std::string& reply : PushedAlerts::TakeReplyOf("GetTable"))
-                plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        PushedAlerts::Uninstall();
-        catalog->Fill();
-        return catalog->IsDataLoaded();
-    }
-
-    // A role's save sends its three replacements without waiting: their
-    // answers are handed to the plug-in as they arrive; answers how many
-    // came.
-    int DeliverReplacements()
-    {
-        int replaced = 0;
-        for (int i = 0; i < 6 && replaced < 3; ++i)
-            for (std::string& reply : PushedAlerts::TakeReplyOf("ReplaceTable"))
-            {
-                CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-                std::string target;
-                std::string function;
-                header >> target >> function;
-                replaced += function == "ReplaceTable" ? 1 : 0;
-                plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-            }
-        PushedAlerts::Uninstall();
-        return replaced;
-    }
-
-    Roles* catalog = nullptr;
 };
 
 TEST_F(AdminRolesServer, ANewRoleIsStoredInFourTablesAndItsNameCannotBeTakenAgain)

@@ -3,10 +3,12 @@
 // it was sent: the request of a one-record file, the batch sizes and the
 // session options of each request, cancelling, the busy and the failed
 // replies, the report of failed codes and the right to start.
+#include "kit/DlgEditBase.h"
+#include "rights/RightsImportDialogs.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
-#include "rights/RightsImportDialogs.h"
 #include "tests/RightsImportTestSupport.h"
+#include "tests/TableReadSupport.h"
 
 #include "velcore/MyRolePerms.h"
 
@@ -25,6 +27,7 @@
 
 using namespace korrin_test;
 using namespace korrin::rightsimport;
+using korrin::edit::WindowText;
 using win32ui::testing::ExpectMessageBox;
 
 namespace
@@ -89,41 +92,39 @@ Step ReadStep(const CAlert& params)
     CAlert copy(params.get_data(), params.get_size());
     step.described = refcat_test::Describe(copy);
     CAlert all(params.get_data(), params.get_size());
-    while (all.get_fields_count() > 0)
-    {
-        CAlert pair;
-        all >> pair;
-        std::string name;
-        pair >> name;
-        if (name == "COMMAND")
-            pair >> step.command;
-        else if (name == "DATA")
+    korrin_test::ForEachPair(
+        all,
+        [&step](const std::string& name, CAlert& pair)
         {
-            CAlert data;
-            pair >> data;
-            step.data.assign(data.get_data(), data.get_size());
-            for (int list = 0; list < 3 && data.get_field_type() == CAlert::FT_ALERT; ++list)
+            if (name == "COMMAND")
+                pair >> step.command;
+            else if (name == "DATA")
             {
-                CAlert entries;
-                data >> entries;
-                step.codes += CountCodes(entries);
+                CAlert data;
+                pair >> data;
+                step.data.assign(data.get_data(), data.get_size());
+                for (int list = 0; list < 3 && data.get_field_type() == CAlert::FT_ALERT; ++list)
+                {
+                    CAlert entries;
+                    data >> entries;
+                    step.codes += CountCodes(entries);
+                }
             }
-        }
-        else if (name == "SESSIONOPTIONS")
-        {
-            CAlert options;
-            pair >> options;
-            while (options.get_fields_count() > 0)
+            else if (name == "SESSIONOPTIONS")
             {
-                CAlert option;
-                options >> option;
-                std::string key;
-                bool value = false;
-                option >> key >> value;
-                (key == "KEEPALIVE" ? step.keepAlive : key == "ABORT" ? step.abort : step.unique) = value;
+                CAlert options;
+                pair >> options;
+                while (options.get_fields_count() > 0)
+                {
+                    CAlert option;
+                    options >> option;
+                    std::string key;
+                    bool value = false;
+                    option >> key >> value;
+                    (key == "KEEPALIVE" ? step.keepAlive : key == "ABORT" ? step.abort : step.unique) = value;
+                }
             }
-        }
-    }
+        });
     return step;
 }
 
@@ -191,13 +192,6 @@ protected:
         return std::make_unique<rightsimport_test::TableLookups>();
     }
 };
-
-std::string TextOf(HWND window)
-{
-    char buffer[1024] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
 
 class RightsImportPeer : public KorrinModelTest
 {
@@ -269,8 +263,8 @@ protected:
         }
     }
 
-    std::string Results() { return TextOf(GetDlgItem(m_dialog->GetHwnd(), IDC_RESULTS)); }
-    std::string StartText() { return TextOf(GetDlgItem(m_dialog->GetHwnd(), IDC_START)); }
+    std::string Results() { return WindowText(GetDlgItem(m_dialog->GetHwnd(), IDC_RESULTS)); }
+    std::string StartText() { return WindowText(GetDlgItem(m_dialog->GetHwnd(), IDC_START)); }
     bool StartEnabled() { return IsWindowEnabled(GetDlgItem(m_dialog->GetHwnd(), IDC_START)) != 0; }
 
     crypto_test::TempDir m_dir{"korrin-import-peer"};
@@ -287,7 +281,8 @@ protected:
 TEST_F(RightsImportPeer, AOneRecordFileGoesInOneRequestAndEndsCompleted)
 {
     HWND window = Open("[add]\n12345_CLS1=A1, A2,,A1\n");
-    EXPECT_NE(TextOf(window).find("Import of user rights by client codes"), std::string::npos) << TextOf(window);
+    EXPECT_NE(WindowText(window).find("Import of user rights by client codes"), std::string::npos)
+        << WindowText(window);
     EXPECT_EQ(StartText(), "Start import");
     ASSERT_TRUE(StartEnabled());
     Click(IDC_START);
@@ -459,8 +454,8 @@ TEST_F(RightsImportPeer, FailedCodesAreListedInTheReport)
         },
         {[&](HWND modal)
          {
-             title = TextOf(modal);
-             report = TextOf(GetDlgItem(modal, IDC_REPORT));
+             title = WindowText(modal);
+             report = WindowText(GetDlgItem(modal, IDC_REPORT));
          },
          win32ui::testing::ClickControl(IDOK)});
     EXPECT_EQ(title, "Import results");

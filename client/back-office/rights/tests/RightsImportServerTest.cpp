@@ -8,6 +8,7 @@
 #include "tests/ImportServerSupport.h"
 #include "rights/RightsImportDialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -49,18 +50,10 @@ protected:
         int replies = 0;
         for (int i = 0; i < 100 && dialog->IsImporting(); ++i)
         {
-            const std::vector<std::string> alerts = PushedAlerts::TakeReplyOf("CommandOnTable");
-            if (alerts.empty())
+            const std::vector<std::string> functions = PushedAlerts::DeliverTo(plugin, "CommandOnTable");
+            if (functions.empty())
                 break;
-            for (std::string alert : alerts)
-            {
-                CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
-                std::string target;
-                std::string function;
-                header >> target >> function;
-                replies += function == "CommandOnTable" ? 1 : 0;
-                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-            }
+            replies += static_cast<int>(std::count(functions.begin(), functions.end(), "CommandOnTable"));
         }
         EXPECT_FALSE(dialog->IsImporting());
         return replies;

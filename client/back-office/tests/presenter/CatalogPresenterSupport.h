@@ -5,9 +5,10 @@
 
 #include "PresenterFixture.h"
 
+#include "common/PluginMivo.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
-#include "common/PluginMivo.h"
+#include "tests/MenuDialogsSupport.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/CatalogLayout.h"
@@ -113,7 +114,7 @@ struct MenuItemShown
 // catalog opens is drawn as a Qt menu at the clicked point over the frame,
 // and the picture of the frame with the menu on it is written to
 // screenshots/<name>.png before the menu closes without a choice.
-class MenuShot : public win32ui::ISystemDialogs
+class MenuShot : public korrin_test::MenuOnlyDialogs
 {
 public:
     MenuShot(HWND frame, const std::string& name) : m_frame(frame)
@@ -121,18 +122,7 @@ public:
         std::filesystem::create_directories(qtpresenter::testing::ScreenshotsFolder());
         path = qtpresenter::testing::ScreenshotsFolder();
         path.append("/").append(name).append(".png");
-        m_previous = win32ui::GetSystemDialogs();
-        win32ui::SetSystemDialogs(this);
     }
-    ~MenuShot() override { win32ui::SetSystemDialogs(m_previous); }
-    MenuShot(const MenuShot&) = delete;
-    MenuShot& operator=(const MenuShot&) = delete;
-
-    bool ChooseFile(HWND, bool, const std::string&, const std::string&, DWORD&, std::string&, DWORD) override
-    {
-        return false;
-    }
-    bool ChooseFolder(HWND, const std::string&, const std::string&, std::string&) override { return false; }
     UINT ChooseMenuCommand(HWND owner, HMENU menu, POINT, UINT) override
     {
         owners.push_back(owner);
@@ -185,7 +175,6 @@ public:
 private:
     HWND m_frame;
     QPoint m_click;
-    win32ui::ISystemDialogs* m_previous = nullptr;
 };
 
 inline LRESULT CALLBACK PlainFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -7,6 +7,7 @@
 // for good. Elsewhere it is skipped.
 #include "tests/PanelServerSupport.h"
 #include "tests/TradeRolesCatalogTestSupport.h"
+#include "users/tests/ActiveUsersTestSupport.h"
 
 #include "users/catalog/CatalogActiveUsers.h"
 #include "users/catalog/DlgActiveUsers.h"
@@ -89,22 +90,8 @@ protected:
         PushedAlerts::Uninstall();
         PanelServerTest::TearDown();
     }
-    void Deliver(const std::string& function)
-    {
-        for (std::string& alert : PushedAlerts::TakeReplyOf(function))
-            plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-    }
-    std::vector<int> Shown()
-    {
-        std::vector<int> ids;
-        HWND list = catalog->List();
-        for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
-        {
-            const auto* user = reinterpret_cast<const Mivo::CInfoActiveUser*>(GetUserDataByCurrentRow(list, row));
-            ids.push_back(user ? user->UserId : -1);
-        }
-        return ids;
-    }
+    void Deliver(const std::string& function) { PushedAlerts::DeliverTo(plugin, function); }
+    std::vector<int> Shown() { return ShownActiveUsers(catalog->List()); }
     int RowOf(int id)
     {
         const std::vector<int> ids = Shown();

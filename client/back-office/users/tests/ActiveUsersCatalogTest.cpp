@@ -6,6 +6,7 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/TradeRolesCatalogTestSupport.h"
+#include "users/tests/ActiveUsersTestSupport.h"
 
 #include "users/catalog/CatalogActiveUsers.h"
 #include "users/catalog/DlgActiveUsers.h"
@@ -132,17 +133,7 @@ protected:
         ASSERT_TRUE(catalog->OnGetTableReply(catalog->GetCatalogReqInfo(), alert, static_cast<int>(rows.size())));
         catalog->Fill();
     }
-    std::vector<int> Shown()
-    {
-        std::vector<int> ids;
-        HWND list = catalog->List();
-        for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
-        {
-            const auto* user = reinterpret_cast<const Mivo::CInfoActiveUser*>(GetUserDataByCurrentRow(list, row));
-            ids.push_back(user ? user->UserId : -1);
-        }
-        return ids;
-    }
+    std::vector<int> Shown() { return ShownActiveUsers(catalog->List()); }
     int RowOf(int id)
     {
         HWND list = catalog->List();

@@ -91,26 +91,13 @@ public:
     std::vector<std::string> filtered;
 };
 
-class ActiveUsersPanel : public korrin_test::KorrinModelTest
+class ActiveUsersPanel : public template_test::OneCatalogTest<template_test::HostedPluginTest, ActiveUsers>
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        host = template_test::CreateHost(800);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = host;
-        plugin.StartAs(launch);
-        catalog = new ActiveUsers(plugin.GetPluginGlobalInfo(), false);
-        plugin.AddCatalog(catalog);
-        ASSERT_TRUE(template_test::ShowInHost(*catalog, host));
-    }
-    void TearDown() override
-    {
-        plugin.RemoveCatalog(catalog);
-        delete catalog;
-        DestroyWindow(host);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::SetUp();
+        ASSERT_TRUE(OpenCatalog(false));
     }
     static std::string Text(HWND dialog, int id)
     {
@@ -118,10 +105,6 @@ protected:
         GetDlgItemTextA(dialog, id, text, sizeof text);
         return text;
     }
-
-    korrin_test::TestMivo plugin;
-    HWND host = nullptr;
-    ActiveUsers* catalog = nullptr;
 };
 
 TEST(ActiveUsersKinds, EachKindHasItsName)

@@ -4,6 +4,7 @@
 // runs. The source stands in for the users catalog only; the catalog's own
 // page loading is the users catalog's tests' and the server test's.
 #include "users/catalog/ExportUsers.h"
+#include "kit/DlgEditBase.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/ExportUsersTestSource.h"
 
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 using namespace korrin::exporting;
+using korrin::edit::WindowText;
 using win32ui::testing::ExpectFileDialog;
 using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::RunModal;
@@ -22,13 +24,6 @@ using win32ui::testing::Step;
 
 namespace
 {
-std::string TextOf(HWND window)
-{
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
 class ExportUsersDialog : public korrin_test::KorrinModelTest
 {
 protected:
@@ -192,40 +187,41 @@ TEST_F(ExportUsersDialog, OpensWithTheCountsOfTheCurrentChoice)
     RunModal([&] { return dialog->DoModal(nullptr); },
              {[&](HWND modal)
               {
-                  EXPECT_EQ(TextOf(modal), "User data export");
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4041)), "Total pages: 5");
+                  EXPECT_EQ(WindowText(modal), "User data export");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4041)), "Total pages: 5");
                   EXPECT_EQ(IsDlgButtonChecked(modal, 4011), BST_CHECKED);
                   EXPECT_EQ(IsDlgButtonChecked(modal, 4034), BST_CHECKED);
                   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(modal, 4010)));
                   EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal, 4053))); // the filter box is usable
                   // Three offered columns, checked; the other boxes hidden.
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4012)), "User ID");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4012)), "User ID");
                   EXPECT_EQ(IsDlgButtonChecked(modal, 4014), BST_CHECKED);
                   EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal, 4015)));
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 50039)), "Export");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 50039)), "Export");
                   EXPECT_EQ(dialog->CurrentRowsToExport(), 15u);
               },
               Choose(Path("users.xlsx"), 1),
               [&](HWND modal)
               {
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4037)), Path("users.xlsx"));
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4037)), Path("users.xlsx"));
                   EXPECT_EQ(dialog->GetFormat(), FORMAT_XLSX);
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4036)), "10000");
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4046)), "from 1 to 1048575");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4036)), "10000");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4046)), "from 1 to 1048575");
                   EXPECT_EQ(IsDlgButtonChecked(modal, 4054), BST_CHECKED);
               },
-              Field(4036, "10"), [&](HWND modal) { EXPECT_EQ(TextOf(GetDlgItem(modal, 4047)), "Total worksheets: 2"); },
+              Field(4036, "10"),
+              [&](HWND modal) { EXPECT_EQ(WindowText(GetDlgItem(modal, 4047)), "Total worksheets: 2"); },
               // Without the filter the server's count holds: 120 users, 6 pages.
-              Toggle(4011), [&](HWND modal) { EXPECT_EQ(TextOf(GetDlgItem(modal, 4041)), "Total pages: 6"); },
+              Toggle(4011), [&](HWND modal) { EXPECT_EQ(WindowText(GetDlgItem(modal, 4041)), "Total pages: 6"); },
               Choose(Path("users"), 2),
               [&](HWND modal)
               {
                   // A name without extension takes the chosen filter's.
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4037)), Path("users.csv"));
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4037)), Path("users.csv"));
                   EXPECT_EQ(dialog->GetFormat(), FORMAT_CSV);
                   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(modal, 4036)));
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4036)), "");
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4047)), "Total worksheets: ");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4036)), "");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4047)), "Total worksheets: ");
               },
               Close()});
     // The pager goes back where it stood.
@@ -243,7 +239,7 @@ TEST_F(ExportUsersDialog, AFilterThatIsNotAppliedLeavesItsBoxDisabledWithTheHint
                                                             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(modal, 4011)));
                                                             EXPECT_TRUE(IsWindowVisible(GetDlgItem(modal, 4053)));
                                                             // Counted by the server: 120 users.
-                                                            EXPECT_EQ(TextOf(GetDlgItem(modal, 4041)),
+                                                            EXPECT_EQ(WindowText(GetDlgItem(modal, 4041)),
                                                                       "Total pages: 6");
                                                         },
                                                         Close()});
@@ -317,7 +313,7 @@ TEST_F(ExportUsersDialog, ExportsEveryPageToCsv)
               [&](HWND modal)
               {
                   EXPECT_EQ(SendDlgItemMessageA(modal, 4032, PBM_GETRANGE, FALSE, 0), 95);
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 50039)), "Export");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 50039)), "Export");
                   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(modal, 4033)));
               },
               Close()});
@@ -347,8 +343,8 @@ TEST_F(ExportUsersDialog, EveryColumnOfTheUsersListHasABoxAndTheLastTwoGoAsTexts
                       EXPECT_TRUE(IsWindowVisible(GetDlgItem(modal, box))) << box;
                       EXPECT_EQ(IsDlgButtonChecked(modal, box), BST_CHECKED) << box;
                   }
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4025)), "Last login");
-                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4026)), "IP-address");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4025)), "Last login");
+                  EXPECT_EQ(WindowText(GetDlgItem(modal, 4026)), "IP-address");
               },
               // Only the first and the two last columns.
               [](HWND modal)

@@ -3,6 +3,7 @@
 // back with the problem maps, the bulk operations and templates).
 #include "users/PermsEditor.h"
 #include "common/catalogs/CatalogMivoClass.h"
+#include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -108,14 +109,12 @@ namespace
 {
 // The plug-in offline with three classes of two markets: 5 TQBR (shares of
 // market 3), 6 SPBFUT (futures of market 4), 7 EQOB (shares of market 3).
-class PermsEditorModel : public korrin_test::KorrinModelTest
+class PermsEditorModel : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         m_info = m_plugin.GetPluginGlobalInfo();
         auto* classes = new CCatalogMivoClass(m_info, false);
         refcat_test::Rows rows;
@@ -129,8 +128,7 @@ protected:
     void TearDown() override
     {
         m_editor.reset();
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
+        OfflinePluginTest::TearDown();
     }
     static void ClassRow(refcat_test::Rows& rows, int id, const std::string& code, int market,
                          const std::string& marketName, int type)
@@ -144,7 +142,6 @@ protected:
         m_editor->Refill(client, firm, perm, tags, nullptr, false);
     }
 
-    korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
     std::unique_ptr<CPermsEditor> m_editor;
 };

@@ -35,22 +35,15 @@ Mivo::CInfoPerson Person(const char* last, const char* first, const char* middle
     return person;
 }
 
-class TwoFactorUser : public korrin_test::KorrinModelTest
+class TwoFactorUser : public korrin_test::dialog_steps::OfflinePluginTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
+        OfflinePluginTest::SetUp();
         record.m_email = "old@mail";
         record.m_smsPhone = "+7 900";
         record.m_codeWord = "secret";
-    }
-    void TearDown() override
-    {
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
     }
 
     // The state of the three fields at opening, then the steps.
@@ -75,7 +68,6 @@ protected:
         return RunModal([&] { return dialog.DoModal(nullptr); }, std::move(steps));
     }
 
-    korrin_test::TestMivo m_plugin;
     CInfoMivo2Auth record;
     std::string userName;
     bool focusOnEmail = false;

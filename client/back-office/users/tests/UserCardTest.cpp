@@ -3,10 +3,11 @@
 // user 42 with a row in every sub-table and logs every request it is sent;
 // the frame's "Select..." and "Import..." through the users selection dialog
 // over the same peer.
-#include "users/DlgUser.h"
-#include "users/UserCardRules.h"
+#include "tests/TableReadSupport.h"
 #include "tests/UserCardSelectSupport.h"
 #include "tests/UsersCatalogTestSupport.h"
+#include "users/DlgUser.h"
+#include "users/UserCardRules.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/MyRolePerms.h"
@@ -302,35 +303,20 @@ std::string AnswerRead(const std::string& target, std::int32_t number, CAlert& d
 {
     CardTables& tables = CardTables::Get();
     CAlert copy(data.get_data(), data.get_size());
-    std::string table;
-    std::string filter;
+    korrin_test::TableRead read = korrin_test::ReadOfTable(data);
+    const std::string& table = read.table;
+    const std::string& filter = read.filter;
     int filterUser = -1;
-    while (data.get_fields_count() > 0)
+    if (read.params.get_fields_count() > 0 && read.params.get_field_type() == CAlert::FT_ALERT)
     {
-        CAlert pair;
-        data >> pair;
-        std::string name;
-        pair >> name;
-        if (name == "TABLENAME")
-            pair >> table;
-        else if (name == "FILTER")
-            pair >> filter;
-        else if (name == "FILTERPARAMS")
+        CAlert user;
+        read.params >> user;
+        std::string key;
+        if (user.get_fields_count() == 2 && user.get_field_type() == CAlert::FT_STRING)
         {
-            CAlert params;
-            pair >> params;
-            if (params.get_fields_count() > 0 && params.get_field_type() == CAlert::FT_ALERT)
-            {
-                CAlert user;
-                params >> user;
-                std::string key;
-                if (user.get_fields_count() == 2 && user.get_field_type() == CAlert::FT_STRING)
-                {
-                    user >> key;
-                    if (user.get_field_type() == CAlert::FT_INT)
-                        user >> filterUser;
-                }
-            }
+            user >> key;
+            if (user.get_field_type() == CAlert::FT_INT)
+                user >> filterUser;
         }
     }
     if (table == "MIVO.USERS")
@@ -432,6 +418,26 @@ std::string AnswerRead(const std::string& target, std::int32_t number, CAlert& d
     return TableReply(target, number, table, count, rows);
 }
 
+// The roles of a new TRADE_ROLES row as "[count,role,...]"; another row
+// leaves them as they are.
+void ReadRoles(CAlert& pair, std::string& roles)
+{
+    CAlert row;
+    pair >> row;
+    if (row.get_fields_count() != 1 || row.get_field_type() != CAlert::FT_INT)
+        return;
+    unsigned count = 0;
+    row.get_field(&count);
+    roles = "[" + std::to_string(count);
+    for (unsigned i = 0; i < count && i < 100; ++i)
+    {
+        int role = 0;
+        row.get_field(&role);
+        roles += "," + std::to_string(role);
+    }
+    roles += "]";
+}
+
 // A modify: logged with its table and parameters, answered as the server's
 // writers answer (the users insert with the peer's new identifier).
 std::string AnswerModify(const std::string& target, const std::string& function, std::int32_t number,
@@ -441,33 +447,14 @@ std::string AnswerModify(const std::string& target, const std::string& function,
     CAlert copy(data.get_data(), data.get_size());
     std::string table;
     std::string roles;
-    while (copy.get_fields_count() > 0)
-    {
-        CAlert pair;
-        copy >> pair;
-        std::string name;
-        pair >> name;
-        if (name == "TABLENAME")
-            pair >> table;
-        else if (name == "NEWROW" && pair.get_field_type() == CAlert::FT_ALERT)
-        {
-            CAlert row;
-            pair >> row;
-            if (row.get_fields_count() == 1 && row.get_field_type() == CAlert::FT_INT)
-            {
-                unsigned count = 0;
-                row.get_field(&count);
-                roles = "[" + std::to_string(count);
-                for (unsigned i = 0; i < count && i < 100; ++i)
-                {
-                    int role = 0;
-                    row.get_field(&role);
-                    roles += "," + std::to_string(role);
-                }
-                roles += "]";
-            }
-        }
-    }
+    korrin_test::ForEachPair(copy,
+                             [&](const std::string& name, CAlert& pair)
+                             {
+                                 if (name == "TABLENAME")
+                                     pair >> table;
+                                 else if (name == "NEWROW" && pair.get_field_type() == CAlert::FT_ALERT)
+                                     ReadRoles(pair, roles);
+                             });
     std::string line = function + " " + table + " ";
     line += table == "TRADE_ROLES" ? roles : refcat_test::Describe(data);
     int newRow = -1;

@@ -95,11 +95,7 @@ protected:
         KorrinModelTest::TearDown();
     }
     // The replies pushed meanwhile handed to the plug-in as the program does.
-    void DeliverReplyOf(const std::string& function)
-    {
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-    }
+    void DeliverReplyOf(const std::string& function) { PushedAlerts::DeliverTo(plugin, function); }
 
     std::map<int, Expected> expected;
     TestMivo plugin;

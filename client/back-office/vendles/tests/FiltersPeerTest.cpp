@@ -2,12 +2,13 @@
 // peer answers them, change in the filter panels and the user card's rights
 // checks: an administrator of the administration server clicks the
 // server-management panel's box and the list follows 750 ms later.
-#include "tests/CatalogTemplateTestSupport.h"
 #include "common/catalogs/CatalogVENDLE.h"
-#include "vendles/DlgVendleFilters.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
+#include "tests/VendleListSupport.h"
 #include "users/catalog/UserCardHelpers.h"
+#include "vendles/DlgVendleFilters.h"
 
 #include "PeerTestSupport.h"
 
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using korrin_test::ListedAdministrators;
 using win32ui::testing::AdvanceClock;
 using win32ui::testing::PumpMessages;
 using namespace korrin::vendlefilter;
@@ -92,20 +94,6 @@ protected:
     CGlobalInfo* m_info = nullptr;
     HWND m_host = nullptr;
 };
-
-std::vector<int> ListedAdministrators(CCatalog& catalog)
-{
-    HWND list = catalog.GetTable()->GetListWnd();
-    std::vector<int> ids;
-    for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
-    {
-        const auto* record = reinterpret_cast<const Mivo::CInfoVendle*>(GetProperty(list, row, -1, 1024));
-        if (record != nullptr && record->AdminId != korrin::EMPTY_ROW_ID)
-            ids.push_back(record->AdminId);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 
 TEST_F(FiltersPeer, OnlyAnAdministratorOfTheAdministrationServerChangesTheBox)
 {

@@ -6,6 +6,7 @@
 
 #include "common/catalogs/CatalogVENDLE.h"
 #include "vendles/DlgVENDLE.h"
+#include "vendles/tests/PanelVendleSupport.h"
 
 #include "velcore/MyRolePerms.h"
 
@@ -16,21 +17,6 @@
 
 namespace
 {
-// The catalog with its panel, as its window shows it.
-class PanelVendle : public CCatalogVENDLE
-{
-public:
-    explicit PanelVendle(CGlobalInfo* info) : CCatalogVENDLE(info, false) {}
-
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new CDlgVENDLE(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-    CDlgVENDLE* Panel() { return dynamic_cast<CDlgVENDLE*>(GetDlgEdit()); }
-};
-
 class SrvPanelsRights : public modcat_test::ModcatPeer
 {
 };

@@ -8,9 +8,10 @@
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/PanelServerSupport.h"
 
+#include "common/UserFilterParams.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "vendles/DlgVENDLE.h"
-#include "common/UserFilterParams.h"
+#include "vendles/tests/PanelVendleSupport.h"
 
 #include "common/PluginMivo.h"
 #include "ServerTestSupport.h"
@@ -38,21 +39,6 @@ constexpr int SERVER_A = 8001;
 constexpr int SERVER_B = 8002;
 constexpr int ALL_SERVERS_ADMIN = 8003;
 constexpr int TRADER = 8004;
-
-// The server management catalog with its panel, as its window shows it.
-class PanelVendle : public CCatalogVENDLE
-{
-public:
-    explicit PanelVendle(CGlobalInfo* info) : CCatalogVENDLE(info, false) {}
-
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new CDlgVENDLE(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-    CDlgVENDLE* Panel() { return dynamic_cast<CDlgVENDLE*>(GetDlgEdit()); }
-};
 
 // The real server's checks; the picker answers the next user queued and
 // records the filters it was opened with.

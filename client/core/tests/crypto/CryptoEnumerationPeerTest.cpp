@@ -8,7 +8,7 @@
 #include "velcore/Helpers.h"
 
 #include "Alert.h"
-#include "PeerTestSupport.h"
+#include "SuitePeerSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -82,24 +82,15 @@ class CertificatesPeer : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new crypto_test::TempDir("velcore-certs");
-        const peer_test::Keys keys(*s_dir);
-        s_server = peer_test::StartPeer(
-            *s_dir, keys, {{"CommandOnTable", [](const std::string& target, std::int32_t number, CAlert& data) {
-                                return Answer(s_script, target, number, data);
-                            }}});
-        s_dir->Write("abc.cer", "abc");
-        s_connected = static_cast<bool>(peer_test::ConnectTo(*s_dir, keys, *s_server));
+        s_peer.Start("velcore-certs",
+                     {{"CommandOnTable", [](const std::string& target, std::int32_t number, CAlert& data)
+                       { return Answer(s_script, target, number, data); }}},
+                     [](crypto_test::TempDir& dir) { dir.Write("abc.cer", "abc"); });
     }
-    static void TearDownTestSuite()
-    {
-        MA_Destroy();
-        s_server.reset();
-        delete s_dir;
-    }
+    static void TearDownTestSuite() { s_peer.Stop(); }
     void SetUp() override
     {
-        ASSERT_TRUE(s_connected) << MA_GetError();
+        ASSERT_TRUE(s_peer.connected) << MA_GetError();
         std::lock_guard<std::mutex> lock(s_script.mutex);
         s_script.certificates.clear();
         s_script.errorText.clear();
@@ -107,9 +98,7 @@ protected:
     }
 
     static inline Script s_script;
-    static inline crypto_test::TempDir* s_dir = nullptr;
-    static inline std::unique_ptr<parlink_test::TestServer> s_server;
-    static inline bool s_connected = false;
+    static inline peer_test::SuitePeer s_peer;
 };
 
 TEST_F(CertificatesPeer, TheServerReadsTheFileAndEachKeyGetsItsHashSum)
@@ -123,7 +112,7 @@ TEST_F(CertificatesPeer, TheServerReadsTheFileAndEachKeyGetsItsHashSum)
     }
     std::string error;
     std::vector<CInfoCryptoKey> keys =
-        CCrypto::EnumCertInFileByServer(s_dir->File("abc.cer"), CRYPTO_TYPE_OPENSSL, error);
+        CCrypto::EnumCertInFileByServer(s_peer.dir->File("abc.cer"), CRYPTO_TYPE_OPENSSL, error);
     EXPECT_EQ(error, "");
     {
         std::lock_guard<std::mutex> lock(s_script.mutex);
@@ -158,7 +147,7 @@ TEST_F(CertificatesPeer, AnEmailRunsToTheEndOfTheIssuer)
         s_script.certificates = {{"01", "CN=x/Email=last@b.c", "s", "a", "b", 0, 0, 0, 0}};
     }
     std::string error;
-    const auto keys = CCrypto::EnumCertInFileByServer(s_dir->File("abc.cer"), CRYPTO_TYPE_OPENSSL, error);
+    const auto keys = CCrypto::EnumCertInFileByServer(s_peer.dir->File("abc.cer"), CRYPTO_TYPE_OPENSSL, error);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].m_email, "last@b.c");
 }
@@ -170,7 +159,7 @@ TEST_F(CertificatesPeer, TheServersRefusalIsTheError)
         s_script.errorText = "Unknown provider type 9";
     }
     std::string error;
-    EXPECT_TRUE(CCrypto::EnumCertInFileByServer(s_dir->File("abc.cer"), CRYPTO_TYPE_OPENSSL, error).empty());
+    EXPECT_TRUE(CCrypto::EnumCertInFileByServer(s_peer.dir->File("abc.cer"), CRYPTO_TYPE_OPENSSL, error).empty());
     EXPECT_EQ(error, "Unknown provider type 9");
 }
 

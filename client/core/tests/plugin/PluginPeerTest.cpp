@@ -146,6 +146,16 @@ public:
     LibraryPlugin() { m_instance = win32ui::ModuleOf(reinterpret_cast<const void*>(&GetUniqueRequestNumber)); }
 };
 
+// Init as the program makes it, without the start-up exchange; answers the
+// plug-in's handle.
+void* StartWithoutExchange(LibraryPlugin& plugin)
+{
+    _CLIENT2PL_FUNC out{};
+    _PL2CLIENT_FUNC program = RecordingProgram();
+    _MODULE module;
+    return plugin.Init(&out, &program, &module, nullptr, true);
+}
+
 TEST_F(PluginPeer, AnAcceptedInitGivesTheHandleAndTellsTheVersions)
 {
     Connect({{"Init", InitAnswer(0, 1, 1, 7, "adm", "9.9.9", 0, "MIVO")}});
@@ -247,10 +257,7 @@ TEST_F(PluginPeer, ASynchronousTableReadFillsTheCatalog)
     };
     Connect({{"GetTable", getTable}});
     LibraryPlugin plugin;
-    _CLIENT2PL_FUNC out{};
-    _PL2CLIENT_FUNC program = RecordingProgram();
-    _MODULE module;
-    plugin.Init(&out, &program, &module, nullptr, true);
+    StartWithoutExchange(plugin);
     auto* markets = new TestCatalog(plugin.GetPluginGlobalInfo(), 2, "MARKETS");
     plugin.AddCatalog(markets);
     // Nothing goes out while disconnected, nor for type 42.
@@ -283,10 +290,7 @@ TEST_F(PluginPeer, ARefusedModifyIsShownOrReported)
     };
     Connect({{"InsertIntoTable", refuse}});
     LibraryPlugin plugin;
-    _CLIENT2PL_FUNC out{};
-    _PL2CLIENT_FUNC program = RecordingProgram();
-    _MODULE module;
-    void* handle = plugin.Init(&out, &program, &module, nullptr, true);
+    void* handle = StartWithoutExchange(plugin);
     auto send = [&]
     {
         CRequestInfo request(3, "MIVO", "InsertIntoTable", "NEWS", nullptr);

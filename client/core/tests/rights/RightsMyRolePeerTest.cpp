@@ -7,7 +7,7 @@
 #include "velcore/MyRolePerms.h"
 
 #include "Alert.h"
-#include "PeerTestSupport.h"
+#include "SuitePeerSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,22 +65,13 @@ class MyRolePeer : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new crypto_test::TempDir("velcore-rights");
-        const peer_test::Keys keys(*s_dir);
-        s_server = peer_test::StartPeer(*s_dir, keys,
-                                        {{"GetTable", [](const std::string& target, std::int32_t number, CAlert& data)
-                                          { return Answer(s_script, target, number, data); }}});
-        s_connected = static_cast<bool>(peer_test::ConnectTo(*s_dir, keys, *s_server));
+        s_peer.Start("velcore-rights", {{"GetTable", [](const std::string& target, std::int32_t number, CAlert& data)
+                                         { return Answer(s_script, target, number, data); }}});
     }
-    static void TearDownTestSuite()
-    {
-        MA_Destroy();
-        s_server.reset();
-        delete s_dir;
-    }
+    static void TearDownTestSuite() { s_peer.Stop(); }
     void SetUp() override
     {
-        ASSERT_TRUE(s_connected) << MA_GetError();
+        ASSERT_TRUE(s_peer.connected) << MA_GetError();
         std::lock_guard<std::mutex> lock(s_script.mutex);
         s_script.rows.clear();
         s_script.errorText.clear();
@@ -106,9 +97,7 @@ protected:
     }
 
     static inline Script s_script;
-    static inline crypto_test::TempDir* s_dir = nullptr;
-    static inline std::unique_ptr<parlink_test::TestServer> s_server;
-    static inline bool s_connected = false;
+    static inline peer_test::SuitePeer s_peer;
 };
 
 TEST_F(MyRolePeer, AnAdministratorWithTheModuleRightEditsUsers)

@@ -1,0 +1,24 @@
+// A catalog of the test's class whose window opens the panel of the test's
+// class, made as the catalog window makes its plain one: for the tests that
+// open a panel from its catalog's window.
+#pragma once
+
+#include "velcore/Catalog.h"
+
+namespace template_test
+{
+template <class Catalog, class PanelClass>
+class CatalogWithPanel : public Catalog
+{
+public:
+    explicit CatalogWithPanel(CGlobalInfo* info) : Catalog(info, false) {}
+
+    CDlgCatalog* GetDlgEdit() override
+    {
+        if (!this->m_dlgEdit && this->ListWindow())
+            this->m_dlgEdit = new PanelClass(this, this->m_request, this->m_globalInfo);
+        return CCatalog::GetDlgEdit();
+    }
+    PanelClass* Panel() { return dynamic_cast<PanelClass*>(GetDlgEdit()); }
+};
+} // namespace template_test
