@@ -6,7 +6,7 @@
 // plug-in offline and the shared classes catalog filled from a table reply.
 #include "common/catalogs/CatalogMivoClass.h"
 #include "classes/DlgSelectSecClass.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 

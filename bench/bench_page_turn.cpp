@@ -7,7 +7,7 @@
 // the plug-in offline; the bar's template is the plug-in's own resource,
 // linked into the program.
 #include "common/pickers/DlgPaginator.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 

@@ -9,7 +9,7 @@
 // and its libraries), so what a page adds shows whatever the allocator
 // reuses.
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "ProcMemory.h"
 
 #include "velcore/PluginModule.h"

@@ -16,7 +16,7 @@
 //   USERS_BENCH_SERVER_PID    hestor's process
 //   USERS_BENCH_PG_PID        the cluster's postmaster
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 #include "velcore/WndTable.h"

@@ -1,7 +1,7 @@
 // The catalog cache of the plug-in object: the shared reference catalogs in
 // the plug-in's catalog list, the lookups over them, the catalogs that live
 // for one per-user read, the settings pages and the export dialogs.
-#include "common/CatalogCache.h"
+#include "plugin/CatalogCache.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "classes/CatalogCalendars.h"

@@ -1,5 +1,5 @@
 // Menus, the settings menu, the menu states and the command switch.
-#include "common/CommandSwitch.h"
+#include "plugin/CommandSwitch.h"
 #include "plugin/MenuIds.h"
 
 #include "users/catalog/CatalogActiveUsers.h"
@@ -24,7 +24,7 @@
 #include "export/DlgExportData.h"
 #include "keys/DlgMivo2AuthProviders.h"
 #include "keys/DlgTransactions.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "rights/RightsImportDialogs.h"
 #include "kit/Text.h"
 

@@ -4,7 +4,7 @@
 #include "users/forms/EditorForms.h"
 #include "keys/KeyOptionPages.h"
 #include "keys/KeyPanels.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "common/Vocabulary.h"
 
 #include "kit/PluginLibrary.h"

@@ -1,4 +1,4 @@
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "kit/Link.h"
 #include "kit/Text.h"

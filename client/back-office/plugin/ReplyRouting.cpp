@@ -5,7 +5,7 @@
 // and the special replies the waiting windows take.
 #include "common/RoutedCatalogs.h"
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "plugin/SettingsEditor.h"
 #include "rights/RightsImportDialogs.h"
 #include "kit/Subscriber.h"

@@ -1,6 +1,6 @@
 // The plug-in's part in its reports' life.
-#include "common/CommandSwitch.h"
-#include "common/PluginMivo.h"
+#include "plugin/CommandSwitch.h"
+#include "plugin/PluginMivo.h"
 #include "reports/ReportKinds.h"
 
 #include "Alert.h"

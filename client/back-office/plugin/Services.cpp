@@ -2,13 +2,13 @@
 // ids and module-group rights they register, and the services of
 // kit/Services.h that its features ask of it beyond the catalog cache.
 #include "common/NeighbourRecords.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/ReferenceRecords.h"
 
 #include "classes/DlgSelectSecClass.h"
-#include "common/CommandSwitch.h"
+#include "plugin/CommandSwitch.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "keys/CatalogCryptoKeys.h"
 #include "rights/CatalogUsersRoles.h"

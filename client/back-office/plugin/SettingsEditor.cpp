@@ -3,7 +3,7 @@
 #include "classes/DlgSelectSecClass.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "kit/Link.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "kit/Text.h"
 
 #include "velcore/Helpers.h"

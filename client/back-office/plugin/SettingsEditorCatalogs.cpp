@@ -3,7 +3,7 @@
 #include "plugin/SettingsEditor.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 #include "velcore/ReferenceRecords.h"

@@ -1,7 +1,7 @@
 // The start-up exchange: the main module's Init reply, the administrator's
 // own rights after each Init reply, the server's options, the sub-broker
 // data and the user-rights commands.
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "kit/Link.h"
 #include "kit/Text.h"

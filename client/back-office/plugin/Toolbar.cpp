@@ -1,6 +1,6 @@
 // The plug-in's toolbar: its buttons under the program's menu ids, their
 // pictures, and the key-catalog menu that drops down from the keys button.
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "plugin/MenuIds.h"
 
 #include <afxtoolbar.h>

@@ -3,7 +3,7 @@
 // few seams the tests need.
 #pragma once
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"

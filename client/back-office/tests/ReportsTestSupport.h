@@ -5,7 +5,7 @@
 #pragma once
 
 #include "KorrinTestSupport.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 #include "velcore/Reports.h"

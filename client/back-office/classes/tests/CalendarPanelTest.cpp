@@ -10,7 +10,7 @@
 #include "classes/DlgCalendarLinks.h"
 #include "classes/DlgCalendars.h"
 #include "classes/DlgLink.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "rowvane/ListView.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "tables/CatalogRows.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

@@ -8,7 +8,7 @@
 #include "keys/CatalogRsaKey.h"
 #include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "keys/CatalogVerbaKey.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginDescriptors.h"
 

@@ -10,7 +10,7 @@
 #include "keys/CatalogCryptoKeys.h"
 #include "keys/CatalogRsaKey.h"
 #include "keys/CatalogVerbaKey.h"
-#include "common/CommandSwitch.h"
+#include "plugin/CommandSwitch.h"
 
 #include "velcore/InlineHelpers.h"
 

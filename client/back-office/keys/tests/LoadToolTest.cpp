@@ -9,7 +9,7 @@
 #include "tests/ToolDialogsSupport.h"
 
 #include "keys/CatalogServerStorage.h"
-#include "common/CommandSwitch.h"
+#include "plugin/CommandSwitch.h"
 #include "keys/DlgCryptoProStorage.h"
 
 #include <rowvane.h>

@@ -6,7 +6,7 @@
 #include "tests/KeyCatalogsTestSupport.h"
 
 #include "keys/CatalogRsaSecurNameMivoModuleKind.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "ThreadCompress.h"
 

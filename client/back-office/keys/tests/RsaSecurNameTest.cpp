@@ -8,7 +8,7 @@
 #include "keys/CatalogCryptoKeys.h"
 #include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "keys/DlgRsaSecurName.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include <win32ui/testing/TestKit.h>
 

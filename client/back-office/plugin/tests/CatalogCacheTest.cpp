@@ -7,7 +7,7 @@
 #include "tests/TableReadSupport.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
-#include "common/CatalogCache.h"
+#include "plugin/CatalogCache.h"
 #include "firms/CatalogFirms.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"

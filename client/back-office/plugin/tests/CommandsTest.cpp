@@ -1,6 +1,6 @@
 // The menus, their states and the command switch on the window model.
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/CommandSwitch.h"
+#include "plugin/CommandSwitch.h"
 #include "tests/KorrinTestSupport.h"
 
 #include "velcore/MyRolePerms.h"

@@ -6,7 +6,7 @@
 #include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include <rowvane.h>
 

@@ -10,7 +10,7 @@
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/DlgEditBase.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "kit/DlgEditBase.h"
 #include "references/DlgSendingMessages.h"
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

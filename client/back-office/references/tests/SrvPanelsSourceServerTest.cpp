@@ -10,7 +10,7 @@
 #include "references/DlgDataSource.h"
 #include "kit/DlgEditBase.h"
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

@@ -8,7 +8,7 @@
 #include "tests/RefCatTestSupport.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "Alert.h"
 

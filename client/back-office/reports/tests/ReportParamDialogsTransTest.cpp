@@ -12,7 +12,7 @@
 
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include <commctrl.h>
 #include <rowvane.h>

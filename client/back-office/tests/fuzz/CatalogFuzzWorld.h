@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/PluginModule.h"
 

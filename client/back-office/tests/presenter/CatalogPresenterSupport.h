@@ -5,7 +5,7 @@
 
 #include "PresenterFixture.h"
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/MenuDialogsSupport.h"

@@ -2,7 +2,7 @@
 // through the creators the catalogs register, with a saved state that cannot
 // be read left out so that the catalog opens as new.
 #include "users/catalog/CatalogUserMivoModules.h"
-#include "common/CommandSwitch.h"
+#include "plugin/CommandSwitch.h"
 #include "tests/KorrinTestSupport.h"
 #include "PluginTestSupport.h"
 

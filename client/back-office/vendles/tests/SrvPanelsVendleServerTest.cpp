@@ -13,7 +13,7 @@
 #include "vendles/DlgVENDLE.h"
 #include "vendles/tests/PanelVendleSupport.h"
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 #include "ServerTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>

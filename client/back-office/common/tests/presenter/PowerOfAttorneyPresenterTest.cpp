@@ -6,7 +6,7 @@
 #include "tests/presenter/OfflinePluginSupport.h"
 
 #include "tables/CatalogRows.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "Alert.h"
 

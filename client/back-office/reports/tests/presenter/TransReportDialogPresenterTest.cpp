@@ -7,7 +7,7 @@
 #include "tests/presenter/OfflinePluginSupport.h"
 
 #include "common/catalogs/CatalogMivoClass.h"
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "Alert.h"
 

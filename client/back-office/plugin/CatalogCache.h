@@ -5,7 +5,7 @@
 // catalog classes of their own.
 #pragma once
 
-#include "common/PluginMivo.h"
+#include "plugin/PluginMivo.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/RequestInfo.h"
