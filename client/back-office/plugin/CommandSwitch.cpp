@@ -179,6 +179,25 @@ bool IsReadableModulesState(const unsigned char* state, int length)
     return state != nullptr && length >= 4 && IsReadableCatalogState(state + 4, length - 4);
 }
 
+bool ReadSavedKind(_SHOW_CATALOG_PARAMS& params, SavedKind& saved)
+{
+    if (params.savedState != nullptr && params.savedStateLength == static_cast<int>(sizeof saved.kind))
+    {
+        std::memcpy(&saved.kind, params.savedState, sizeof saved.kind);
+        params.savedState = nullptr;
+        params.savedStateLength = 0;
+        return true;
+    }
+    if (!IsReadableModulesState(params.savedState, params.savedStateLength))
+        return false;
+    saved.file = std::make_unique<CMemFile>(const_cast<BYTE*>(params.savedState),
+                                            static_cast<UINT>(params.savedStateLength));
+    saved.archive = std::make_unique<CArchive>(saved.file.get(), CArchive::load, 4096);
+    *saved.archive >> saved.version;
+    *saved.archive >> saved.kind;
+    return true;
+}
+
 std::vector<unsigned char> WithoutTitleNumber(const unsigned char* state, int length)
 {
     if (!IsReadableCatalogState(state, length))
@@ -632,37 +651,21 @@ long CPluginMivo::OpenModulesCatalog(_SHOW_CATALOG_PARAMS* params)
 {
     if (params == nullptr)
         return 0;
-    std::int32_t kind = -1;
-    std::unique_ptr<CMemFile> file;
-    std::unique_ptr<CArchive> archive;
-    UINT version = 0;
-    if (params->savedState != nullptr && params->savedStateLength == static_cast<int>(sizeof kind))
-    {
-        std::memcpy(&kind, params->savedState, sizeof kind);
-        params->savedState = nullptr;
-        params->savedStateLength = 0;
-    }
-    else if (korrin::IsReadableModulesState(params->savedState, params->savedStateLength))
-    {
-        file = std::make_unique<CMemFile>(const_cast<BYTE*>(params->savedState),
-                                          static_cast<UINT>(params->savedStateLength));
-        archive = std::make_unique<CArchive>(file.get(), CArchive::load, 4096);
-        *archive >> version;
-        *archive >> kind;
-    }
+    korrin::SavedKind saved;
+    korrin::ReadSavedKind(*params, saved);
     CCatalogPluginModules* catalog = nullptr;
-    if (kind == 0)
+    if (saved.kind == 0)
         catalog = new CCatalogUserMivoModules(m_globalInfo.get(), -1);
-    else if (kind == 1)
+    else if (saved.kind == 1)
         catalog = new CCatalogTechMivoModules(m_globalInfo.get(), -1);
     else
         return 0;
-    if (archive)
-        catalog->SetVersion(version);
+    if (saved.archive)
+        catalog->SetVersion(saved.version);
     m_windowCatalogs.insert(catalog);
     AddCatalog(catalog);
     catalog->QueryCatalog(false);
-    return AddAndShowCatalog(catalog, params, archive.get());
+    return AddAndShowCatalog(catalog, params, saved.archive.get());
 }
 
 long CPluginMivo::ShowUsersByIds(const std::set<int>& ids)

@@ -7,7 +7,11 @@
 
 #include "velcore/PluginTypes.h"
 
+#include <afx.h>
+
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +56,21 @@ bool IsReadableCatalogState(const unsigned char* state, int length);
 // The same for the modules window's state, which holds its module kind as a
 // 32-bit value between the version and the title.
 bool IsReadableModulesState(const unsigned char* state, int length);
+// The saved state of a window whose catalog comes in kinds (the modules
+// window, a certificate provider's keys): the 32-bit kind alone, as a window
+// the program opens anew is given it (taken out of the parameters), or a
+// modules-window state with the kind between its version and the rest (the
+// archive left open on the rest, for the catalog to read on). False, and
+// nothing read, for any other state.
+struct SavedKind
+{
+    std::int32_t kind = -1;
+    UINT version = 0;
+    std::unique_ptr<CMemFile> file;
+    // Made after the file, so closed before it.
+    std::unique_ptr<CArchive> archive;
+};
+bool ReadSavedKind(_SHOW_CATALOG_PARAMS& params, SavedKind& saved);
 // A readable saved state whose title holds " #", with the title cut there
 // and every other byte kept; empty when there is nothing to cut (the users
 // window is one window and takes no number from a saved layout).

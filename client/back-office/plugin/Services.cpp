@@ -149,33 +149,14 @@ long CPluginMivo::OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params)
 {
     if (params == nullptr || params->savedState == nullptr || params->savedStateLength <= 0)
         return 0;
-    std::int32_t provider = -1;
-    std::unique_ptr<CMemFile> file;
-    std::unique_ptr<CArchive> archive;
-    UINT version = 0;
-    if (params->savedStateLength == static_cast<int>(sizeof provider))
-    {
-        std::memcpy(&provider, params->savedState, sizeof provider);
-        params->savedState = nullptr;
-        params->savedStateLength = 0;
-    }
-    else if (korrin::IsReadableModulesState(params->savedState, params->savedStateLength))
-    {
-        // The provider sits between the version and the rest of the state,
-        // as the modules window keeps its kind.
-        file = std::make_unique<CMemFile>(const_cast<BYTE*>(params->savedState),
-                                          static_cast<UINT>(params->savedStateLength));
-        archive = std::make_unique<CArchive>(file.get(), CArchive::load, 4096);
-        *archive >> version;
-        *archive >> provider;
-    }
-    else
+    korrin::SavedKind saved;
+    if (!korrin::ReadSavedKind(*params, saved))
         return 0;
-    CCatalogCryptoKeys* catalog = korrin::keycats::NewCryptoKeysCatalog(m_globalInfo.get(), provider, true);
+    CCatalogCryptoKeys* catalog = korrin::keycats::NewCryptoKeysCatalog(m_globalInfo.get(), saved.kind, true);
     if (catalog == nullptr)
         return 0;
-    if (archive)
-        catalog->SetVersion(version);
+    if (saved.archive)
+        catalog->SetVersion(saved.version);
     m_windowCatalogs.insert(catalog);
-    return AddAndShowCatalog(catalog, params, archive.get());
+    return AddAndShowCatalog(catalog, params, saved.archive.get());
 }
