@@ -1,6 +1,7 @@
 #include "common/catalogs/CatalogMivoClass.h"
 
 #include "classes/CatalogGroupClasses.h"
+#include "common/CheckedRequest.h"
 #include "common/catalogs/ClassGroupsLink.h"
 #include "common/Vocabulary.h"
 #include "classes/DlgMivoClass.h"
@@ -211,37 +212,24 @@ bool CCatalogMivoClass::QueryLinks(const char* filter, int parameter, CAlert& ro
     CAlert data;
     data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_LINKS)) << Pair("FILTERPARAMS", parameters)
          << Pair("FILTER", std::string(filter));
-    CAlert alert;
-    alert << std::string(korrin::MAIN_DATABASE) << std::string(Requests::GetTable) << request.GetRequestID() << data;
-    const unsigned number = static_cast<unsigned>(request.GetRequestID());
-    m_globalInfo->RegisterAlert(&request);
     void* reply = nullptr;
     std::int32_t size = 0;
-    if (!korrin::link::SendRecv(alert, korrin::catalog::SEND_TIMEOUT_MS, &reply, &size))
-    {
-        m_globalInfo->UnRegisterAlert(number);
+    if (!korrin::SendCheckedRequest(m_globalInfo, *plugin, request, Requests::GetTable, data, &reply, &size))
         return false;
-    }
-    // The error check shows a refusal and gives the number up itself.
-    const bool accepted = plugin->CheckAllertForError(static_cast<char*>(reply), size);
     bool read = false;
-    if (accepted)
+    try
     {
-        m_globalInfo->UnRegisterAlert(number);
-        try
-        {
-            CAlert answer(reply, static_cast<unsigned>(size));
-            answer.ignore(4);
-            CAlert body;
-            answer >> body;
-            body.ignore(4);
-            body >> rows;
-            read = true;
-        }
-        catch (const CAlertException&)
-        {
-            read = false;
-        }
+        CAlert answer(reply, static_cast<unsigned>(size));
+        answer.ignore(4);
+        CAlert body;
+        answer >> body;
+        body.ignore(4);
+        body >> rows;
+        read = true;
+    }
+    catch (const CAlertException&)
+    {
+        read = false;
     }
     korrin::link::FreeReply(reply);
     return read;
