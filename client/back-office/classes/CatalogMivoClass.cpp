@@ -338,33 +338,13 @@ std::string CCatalogMivoClass::CellText(const CInfoSecClassInternal& record, int
 
 int CCatalogMivoClass::ShowContextMenu(const void*)
 {
-    HWND list = ListWindow();
-    if (!list)
-        return 0;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
     // No "Delete": classes are never deleted here.
-    const std::pair<int, unsigned> items[] = {{CATALOG_COMMAND_ADD, TEXT_MENU_ADD},
-                                              {CATALOG_COMMAND_EDIT, TEXT_MENU_EDIT},
-                                              {0, 0},
-                                              {CATALOG_COMMAND_EXPORT, TEXT_MENU_EXPORT}};
-    for (const auto& [command, textId] : items)
-    {
-        if (command == 0)
-        {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT state = IsEnableMenuItem(command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(command), korrin::catalog::Text(textId).c_str());
-    }
-    POINT at{};
-    GetCursorPos(&at);
-    const int chosen =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return chosen;
+    static constexpr korrin::catalog::MenuRow MENU[] = {{CATALOG_COMMAND_ADD, TEXT_MENU_ADD},
+                                                        {CATALOG_COMMAND_EDIT, TEXT_MENU_EDIT},
+                                                        {0, 0},
+                                                        {CATALOG_COMMAND_EXPORT, TEXT_MENU_EXPORT}};
+    return korrin::catalog::TrackContextMenu(ListWindow(), MENU,
+                                             [this](int command) { return IsEnableMenuItem(command); });
 }
 
 void CCatalogMivoClass::OnMarketRenamed(const CInfoMarket& market)
