@@ -17,9 +17,7 @@
 
 using korrin::Text;
 
-using korrin::xml::IntAttribute;
-using korrin::xml::NamedAs;
-using korrin::xml::Node;
+using namespace korrin::xml;
 
 namespace
 {

@@ -22,12 +22,7 @@
 using korrin::Text;
 using namespace korrin::reports;
 
-using korrin::xml::Attribute;
-using korrin::xml::ChildText;
-using korrin::xml::IntAttribute;
-using korrin::xml::IsElement;
-using korrin::xml::NameOf;
-using korrin::xml::Node;
+using namespace korrin::xml;
 
 namespace
 {

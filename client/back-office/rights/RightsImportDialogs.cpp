@@ -184,8 +184,8 @@ void CDlgImportUserPerms::BrowseImportFile()
     if (!hasExtension && path.find_first_of("\\/:") != std::string::npos && path.back() != '\\')
         path += '\\';
     std::string chosen;
-    if (korrin::ChooseRememberedFile(m_hWnd, korrin::Text(TEXT_FILTER).substr(0, 255), PATH_DEFAULT, path, MAX_PATH,
-                                     1, chosen))
+    if (korrin::ChooseRememberedFile(m_hWnd, korrin::Text(TEXT_FILTER).substr(0, 255), PATH_DEFAULT, path, MAX_PATH, 1,
+                                     chosen))
         SetDlgItemTextA(IDC_PATH, chosen);
 }
 

@@ -21,13 +21,7 @@
 
 using namespace korrin::exporttrans;
 
-using korrin::xml::Attribute;
-using korrin::xml::ChildText;
-using korrin::xml::IntAttribute;
-using korrin::xml::IsElement;
-using korrin::xml::NameOf;
-using korrin::xml::Node;
-using korrin::xml::FirstChild;
+using namespace korrin::xml;
 
 namespace
 {
