@@ -55,6 +55,36 @@ bool SendReplaceTable(CGlobalInfo* globalInfo, int catalogType, const std::strin
     return true;
 }
 
+void ReadClassPermRows(CAlert& rows, int count, CInfoUserSecPerm& rights)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        int classId = 0;
+        std::string letters;
+        row >> rights.m_userId >> classId >> letters;
+        rights.AddInfoSecPerm(classId, letters);
+    }
+}
+
+void ReadClassFirmRows(CAlert& rows, int count, CInfoUserSecFirm& firms, bool codesOnly)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        int classId = 0;
+        std::string firm;
+        std::string code;
+        row >> firms.m_userId >> classId >> firm >> code;
+        if (codesOnly)
+            firms.AddClientCode(classId, code);
+        else
+            firms.AddInfoFirmIdClientCode(classId, firm, code);
+    }
+}
+
 CAlert UserFilterParams(int id)
 {
     CAlert params;
