@@ -59,4 +59,11 @@ void SetWaitCallback(void* argument, WaitCallback callback)
     if (auto call = Bind<Call>("G_SetCallbackAddr"))
         call(argument, callback);
 }
+std::string LastError()
+{
+    using Call = const char* (*)();
+    auto call = Bind<Call>("MA_GetError");
+    const char* text = call != nullptr ? call() : nullptr;
+    return text != nullptr ? text : "";
+}
 } // namespace korrin::link

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CAlert;
 
@@ -20,4 +21,7 @@ void FreeReply(void* reply);
 bool SendAlert(const CAlert& request);
 // Registers the wait callback; nothing without the library.
 void SetWaitCallback(void* argument, WaitCallback callback);
+// The library's text for the last refusal on this thread; empty without the
+// library or a text.
+std::string LastError();
 } // namespace korrin::link

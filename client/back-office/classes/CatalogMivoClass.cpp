@@ -1,6 +1,7 @@
 #include "common/catalogs/CatalogMivoClass.h"
 
 #include "classes/CatalogGroupClasses.h"
+#include "common/CheckedRequest.h"
 #include "common/catalogs/ClassGroupsLink.h"
 #include "common/Vocabulary.h"
 #include "classes/DlgMivoClass.h"
@@ -211,37 +212,24 @@ bool CCatalogMivoClass::QueryLinks(const char* filter, int parameter, CAlert& ro
     CAlert data;
     data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_LINKS)) << Pair("FILTERPARAMS", parameters)
          << Pair("FILTER", std::string(filter));
-    CAlert alert;
-    alert << std::string(korrin::MAIN_DATABASE) << std::string(Requests::GetTable) << request.GetRequestID() << data;
-    const unsigned number = static_cast<unsigned>(request.GetRequestID());
-    m_globalInfo->RegisterAlert(&request);
     void* reply = nullptr;
     std::int32_t size = 0;
-    if (!korrin::link::SendRecv(alert, korrin::catalog::SEND_TIMEOUT_MS, &reply, &size))
-    {
-        m_globalInfo->UnRegisterAlert(number);
+    if (!korrin::SendCheckedRequest(m_globalInfo, *plugin, request, Requests::GetTable, data, &reply, &size))
         return false;
-    }
-    // The error check shows a refusal and gives the number up itself.
-    const bool accepted = plugin->CheckAllertForError(static_cast<char*>(reply), size);
     bool read = false;
-    if (accepted)
+    try
     {
-        m_globalInfo->UnRegisterAlert(number);
-        try
-        {
-            CAlert answer(reply, static_cast<unsigned>(size));
-            answer.ignore(4);
-            CAlert body;
-            answer >> body;
-            body.ignore(4);
-            body >> rows;
-            read = true;
-        }
-        catch (const CAlertException&)
-        {
-            read = false;
-        }
+        CAlert answer(reply, static_cast<unsigned>(size));
+        answer.ignore(4);
+        CAlert body;
+        answer >> body;
+        body.ignore(4);
+        body >> rows;
+        read = true;
+    }
+    catch (const CAlertException&)
+    {
+        read = false;
     }
     korrin::link::FreeReply(reply);
     return read;
@@ -350,33 +338,13 @@ std::string CCatalogMivoClass::CellText(const CInfoSecClassInternal& record, int
 
 int CCatalogMivoClass::ShowContextMenu(const void*)
 {
-    HWND list = ListWindow();
-    if (!list)
-        return 0;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
     // No "Delete": classes are never deleted here.
-    const std::pair<int, unsigned> items[] = {{CATALOG_COMMAND_ADD, TEXT_MENU_ADD},
-                                              {CATALOG_COMMAND_EDIT, TEXT_MENU_EDIT},
-                                              {0, 0},
-                                              {CATALOG_COMMAND_EXPORT, TEXT_MENU_EXPORT}};
-    for (const auto& [command, textId] : items)
-    {
-        if (command == 0)
-        {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT state = IsEnableMenuItem(command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(command), korrin::catalog::Text(textId).c_str());
-    }
-    POINT at{};
-    GetCursorPos(&at);
-    const int chosen =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return chosen;
+    static constexpr korrin::catalog::MenuRow MENU[] = {{CATALOG_COMMAND_ADD, TEXT_MENU_ADD},
+                                                        {CATALOG_COMMAND_EDIT, TEXT_MENU_EDIT},
+                                                        {0, 0},
+                                                        {CATALOG_COMMAND_EXPORT, TEXT_MENU_EXPORT}};
+    return korrin::catalog::TrackContextMenu(ListWindow(), MENU,
+                                             [this](int command) { return IsEnableMenuItem(command); });
 }
 
 void CCatalogMivoClass::OnMarketRenamed(const CInfoMarket& market)

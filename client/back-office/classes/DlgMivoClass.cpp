@@ -267,6 +267,7 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 
 #include "common/catalogs/CatalogMivoClass.h"
 #include "classes/DlgSelectSecClass.h"
+#include "common/CheckedRequest.h"
 #include "common/panels/DlgTagEditor.h"
 #include "common/Vocabulary.h"
 #include "kit/Link.h"
@@ -1021,24 +1022,10 @@ bool CDlgMivoClass::SaveLinks(int classId)
     CAlert data;
     data << korrin::refcat::Pair(korrin::catalog::PARAM_TABLENAME, std::string(CCatalogMivoClass::TABLE_LINKS))
          << korrin::refcat::Pair(korrin::catalog::PARAM_NEWROW, links);
-    CAlert alert;
-    alert << std::string(korrin::MAIN_DATABASE) << std::string(Requests::UpdateTable) << request.GetRequestID() << data;
-    const unsigned number = static_cast<unsigned>(request.GetRequestID());
-    m_globalInfo->RegisterAlert(&request);
     void* reply = nullptr;
     std::int32_t size = 0;
-    if (!korrin::link::SendRecv(alert, korrin::catalog::SEND_TIMEOUT_MS, &reply, &size))
-    {
-        m_globalInfo->UnRegisterAlert(number);
+    if (!korrin::SendCheckedRequest(m_globalInfo, *plugin, request, Requests::UpdateTable, data, &reply, &size))
         return false;
-    }
-    // The error check shows a refusal and gives the number up itself.
-    if (!plugin->CheckAllertForError(static_cast<char*>(reply), size))
-    {
-        korrin::link::FreeReply(reply);
-        return false;
-    }
-    m_globalInfo->UnRegisterAlert(number);
     std::vector<int> ids;
     bool read = false;
     try

@@ -3,6 +3,7 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 #include "kit/Subscriber.h"
+#include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
 #include "tables/CatalogRows.h"
 
@@ -47,7 +48,6 @@ enum : unsigned
     TEXT_ATTENTION = 50125,
     TEXT_ERROR = 50130,
     TEXT_PATH_ERROR = 50103,
-    TEXT_CHOOSE_FILE = 50144,
     TEXT_FILE_FILTER = 50147,
     TEXT_NOT_SELECTED = 50150,
     TEXT_SAVE = 50188,
@@ -450,21 +450,10 @@ void CDlgExportData::ChooseFile()
             path += '\\';
         path += DefaultFileName();
     }
-    std::string filter = korrin::Text(TEXT_FILE_FILTER);
-    std::replace(filter.begin(), filter.end(), '|', '\0');
-    std::string folder;
-    CCommonPathes::GetStringByType(PATH_DEFAULT, folder);
-    char buffer[MAX_PATH * 2] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    int filterIndex = 1;
-    if (!BrowseFile(m_hWnd, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), buffer,
-                    static_cast<int>(sizeof buffer), &filterIndex, false))
-        return;
-    const std::string chosen = buffer;
-    const std::size_t end = chosen.find_last_of("\\/");
-    if (end != std::string::npos)
-        CCommonPathes::SetStringByType(PATH_DEFAULT, chosen.substr(0, end));
-    SetDlgItemTextA(IDC_PATH, chosen);
+    std::string chosen;
+    if (korrin::ChooseRememberedFile(m_hWnd, korrin::Text(TEXT_FILE_FILTER), PATH_DEFAULT, path, MAX_PATH * 2, 1,
+                                     chosen))
+        SetDlgItemTextA(IDC_PATH, chosen);
 }
 
 bool CDlgExportData::Send(CZntExportData* request, CAlert& params)

@@ -14,11 +14,7 @@ namespace
 _COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32}, {1, CDlgFirms::TEXT_CODE_LABEL, 200, LDT_TEXT3}};
 
 // The context menu: command and text; 0 is a separator.
-struct MenuRow
-{
-    int command;
-    unsigned textId;
-};
+using korrin::catalog::MenuRow;
 constexpr MenuRow MENU_ROWS[] = {
     {CATALOG_COMMAND_ADD, CCatalogFirms::TEXT_ADD},
     {CATALOG_COMMAND_DELETE, CCatalogFirms::TEXT_REMOVE},
@@ -193,26 +189,8 @@ int CCatalogFirms::ShowContextMenu(const void*)
     if (!list)
         return 0;
     korrin::wnd::ResourceHandleScope resources;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
-    for (const MenuRow& row : MENU_ROWS)
-    {
-        if (row.command == 0)
-        {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT state = IsEnableMenuItem(row.command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(row.command),
-                    korrin::catalog::Text(row.textId).c_str());
-    }
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    return korrin::catalog::TrackContextMenu(list, MENU_ROWS,
+                                             [this](int command) { return IsEnableMenuItem(command); });
 }
 
 void CCatalogFirms::SendAlert(const void* row)

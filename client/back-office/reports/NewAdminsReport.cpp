@@ -2,6 +2,7 @@
 
 #include "reports/AuthorityReport.h"
 #include "common/Vocabulary.h"
+#include "common/XmlNodes.h"
 
 #include "Alert.h"
 #include "velcore/PluginModule.h"
@@ -16,6 +17,8 @@
 
 using korrin::Text;
 
+using namespace korrin::xml;
+
 namespace
 {
 constexpr unsigned TEXT_DAYS = 338;
@@ -23,25 +26,6 @@ constexpr unsigned TEXT_GRANTED = 336;
 constexpr unsigned TEXT_REVOKED = 337;
 constexpr unsigned TEXT_CAPTION = 339;
 constexpr const char* LINE_BREAK = "\r\n";
-
-using Node = MSXML2::IXMLDOMNodePtr;
-
-bool NamedAs(const Node& node, const char* name)
-{
-    return node != nullptr && node->GetnodeType() == MSXML2::NODE_ELEMENT &&
-           strcasecmp(static_cast<const char*>(node->GetnodeName()), name) == 0;
-}
-
-int IntAttribute(const Node& node, const char* name)
-{
-    MSXML2::IXMLDOMElementPtr element = node;
-    if (element == nullptr)
-        return 0;
-    const _variant_t value = element->getAttribute(name);
-    if (value.vt != VT_BSTR)
-        return 0;
-    return std::atoi(static_cast<const char*>(_bstr_t(value)));
-}
 
 // The next element sibling: the server's text may hold blanks between.
 Node NextElement(Node node)

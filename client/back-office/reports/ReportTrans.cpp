@@ -2,6 +2,7 @@
 
 #include "reports/DlgSelectTransaction.h"
 #include "common/Vocabulary.h"
+#include "common/XmlNodes.h"
 #include "velcore/Reports.h"
 
 #include "Domain/ChangeNotification.h"
@@ -20,6 +21,8 @@
 
 using korrin::Text;
 using namespace korrin::reports;
+
+using namespace korrin::xml;
 
 namespace
 {
@@ -57,34 +60,6 @@ std::string FormatOfPath(const std::string& path)
 
 // ---- reading back
 
-using Node = MSXML2::IXMLDOMNodePtr;
-
-std::string NameOf(const Node& node)
-{
-    return static_cast<const char*>(node->GetnodeName());
-}
-
-bool IsElement(const Node& node)
-{
-    return node != nullptr && node->GetnodeType() == MSXML2::NODE_ELEMENT;
-}
-
-std::string Attribute(const Node& node, const char* name)
-{
-    MSXML2::IXMLDOMElementPtr element = node;
-    if (element == nullptr)
-        return {};
-    const _variant_t value = element->getAttribute(name);
-    if (value.vt != VT_BSTR)
-        return {};
-    return static_cast<const char*>(_bstr_t(value));
-}
-
-int IntAttribute(const Node& node, const char* name)
-{
-    return std::atoi(Attribute(node, name).c_str());
-}
-
 // The element children of that name, in document order: only elements of
 // the element's own name count, whatever else stands between them.
 void ForEachChild(const Node& parent, const char* name, const std::function<void(const Node&)>& visit)
@@ -92,14 +67,6 @@ void ForEachChild(const Node& parent, const char* name, const std::function<void
     for (Node child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
         if (IsElement(child) && NameOf(child) == name)
             visit(child);
-}
-
-std::string ChildText(const Node& parent, const char* name)
-{
-    for (Node child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
-        if (IsElement(child) && NameOf(child) == name)
-            return static_cast<const char*>(child->Gettext());
-    return {};
 }
 
 // One attribute of an element read into a member of its record: a number

@@ -558,15 +558,7 @@ void CDlgRolePerm::ReadRolePermsReply(int catalogType, int roleId, int rowCount,
     case CATALOG_TYPE_CLASS_PERMS:
     {
         CInfoUserSecPerm read;
-        for (int i = 0; i < rowCount; ++i)
-        {
-            CAlert row;
-            reply >> row;
-            int classId = 0;
-            std::string letters;
-            row >> read.m_userId >> classId >> letters;
-            read.AddInfoSecPerm(classId, letters);
-        }
+        korrin::rights::ReadClassPermRows(reply, rowCount, read);
         read.m_userId = roleId;
         m_savedPerm = read;
         m_spReceived = true;
@@ -577,16 +569,7 @@ void CDlgRolePerm::ReadRolePermsReply(int catalogType, int roleId, int rowCount,
     case CATALOG_TYPE_CLASS_FIRMS:
     {
         CInfoUserSecFirm read;
-        for (int i = 0; i < rowCount; ++i)
-        {
-            CAlert row;
-            reply >> row;
-            int classId = 0;
-            std::string firm;
-            std::string code;
-            row >> read.m_userId >> classId >> firm >> code;
-            read.AddInfoFirmIdClientCode(classId, firm, code);
-        }
+        korrin::rights::ReadClassFirmRows(reply, rowCount, read, false);
         read.m_userId = roleId;
         m_savedFirm = read;
         m_sfReceived = true;

@@ -4,6 +4,7 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
 #include "common/pickers/PickerSearch.h"
+#include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
@@ -39,7 +40,6 @@ enum : unsigned
     TEXT_RESULT = 24541,
     TEXT_ERROR = 50130,
     TEXT_FILTER = 50131,
-    TEXT_CHOOSE_FILE = 50144,
 };
 
 constexpr const char* DATABASE = "MIVO";
@@ -177,27 +177,16 @@ void CDlgImportUserPerms::OnDestroy()
 
 void CDlgImportUserPerms::BrowseImportFile()
 {
-    std::string filter = korrin::Text(TEXT_FILTER).substr(0, 255);
-    std::replace(filter.begin(), filter.end(), '|', '\0');
     std::string path = GetDlgItemTextA(IDC_PATH);
     const std::size_t slash = path.find_last_of("\\/");
     const std::size_t dot = path.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     if (!hasExtension && path.find_first_of("\\/:") != std::string::npos && path.back() != '\\')
         path += '\\';
-    char buffer[MAX_PATH] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    std::string folder;
-    CCommonPathes::GetStringByType(PATH_DEFAULT, folder);
-    int filterIndex = 1;
-    if (!BrowseFile(m_hWnd, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), buffer,
-                    static_cast<int>(sizeof buffer), &filterIndex, false))
-        return;
-    const std::string chosen = buffer;
-    const std::size_t end = chosen.find_last_of("\\/");
-    if (end != std::string::npos)
-        CCommonPathes::SetStringByType(PATH_DEFAULT, chosen.substr(0, end));
-    SetDlgItemTextA(IDC_PATH, chosen);
+    std::string chosen;
+    if (korrin::ChooseRememberedFile(m_hWnd, korrin::Text(TEXT_FILTER).substr(0, 255), PATH_DEFAULT, path, MAX_PATH, 1,
+                                     chosen))
+        SetDlgItemTextA(IDC_PATH, chosen);
 }
 
 std::unique_ptr<ImportLookups> CDlgImportUserPerms::MakeLookups()

@@ -353,18 +353,29 @@ void CCardKeys::Clear()
     m_verbaOrig.clear();
 }
 
-void CCardKeys::ReadRsaKeys(CAlert& rows, int count)
+namespace
 {
-    RsaKeyMap read;
+// The rows of one key table by their map keys. A row that cannot be read
+// throws before anything is kept.
+template <class Map, class Key>
+Map ReadKeyMap(CAlert& rows, int count, Key (*fromRow)(CAlert&), std::string (*mapKey)(const Key&))
+{
+    Map read;
     for (int i = 0; i < count; ++i)
     {
         CAlert row;
         rows >> row;
-        CInfoRsaKey key = RsaKeyFromRow(row);
-        read[RsaKeyMapKey(key)] = key;
+        Key key = fromRow(row);
+        read[mapKey(key)] = key;
     }
-    m_rsa = read;
-    m_rsaOrig = read;
+    return read;
+}
+} // namespace
+
+void CCardKeys::ReadRsaKeys(CAlert& rows, int count)
+{
+    m_rsa = ReadKeyMap<RsaKeyMap>(rows, count, &RsaKeyFromRow, &RsaKeyMapKey);
+    m_rsaOrig = m_rsa;
 }
 
 void CCardKeys::ReadCryptoKeys(CAlert& rows, int count)
@@ -387,16 +398,8 @@ void CCardKeys::ReadCryptoKeys(CAlert& rows, int count)
 
 void CCardKeys::ReadVerbaKeys(CAlert& rows, int count)
 {
-    VerbaKeyMap read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        CInfoVerbaKey key = VerbaKeyFromRow(row);
-        read[VerbaKeyMapKey(key)] = key;
-    }
-    m_verba = read;
-    m_verbaOrig = read;
+    m_verba = ReadKeyMap<VerbaKeyMap>(rows, count, &VerbaKeyFromRow, &VerbaKeyMapKey);
+    m_verbaOrig = m_verba;
 }
 
 CryptoKeyMap& CCardKeys::CryptoKeys(int provider)

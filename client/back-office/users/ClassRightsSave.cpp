@@ -13,8 +13,6 @@
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestInfo.h"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
 #include <utility>
 
@@ -224,18 +222,6 @@ using namespace korrin::perms;
 
 namespace
 {
-// The connection library's text for the last refusal on this thread.
-std::string LinkError()
-{
-    using Call = const char* (*)();
-    static void* library = dlopen("libparlink.so", RTLD_LAZY | RTLD_NOLOAD);
-    void* entry = library != nullptr ? dlsym(library, "MA_GetError") : nullptr;
-    if (entry == nullptr)
-        entry = dlsym(RTLD_DEFAULT, "MA_GetError");
-    const char* text = entry != nullptr ? reinterpret_cast<Call>(entry)() : nullptr;
-    return text != nullptr ? text : "";
-}
-
 std::string Image(const CAlert& alert)
 {
     return std::string(alert.get_data(), alert.get_size());
@@ -411,7 +397,7 @@ int CDlgUser::SendClassRightsStep(int type, const char* table, const CAlert& row
     }
     else
     {
-        const std::string text = LinkError();
+        const std::string text = korrin::link::LastError();
         MessageBoxA(m_hWnd, text.empty() ? table : text.c_str(), korrin::Text(TEXT_ERROR).c_str(),
                     MB_OK | MB_ICONERROR);
     }

@@ -9,6 +9,7 @@
 #include "common/AuthorityUpdater.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/catalogs/CatalogMivoClass.h"
+#include "common/panels/DlgCommonPerms.h"
 #include "kit/Link.h"
 #include "kit/Services.h"
 #include "users/SecurityPage.h"
@@ -36,7 +37,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -1996,19 +1996,7 @@ void CDlgUser::ReadSecFirm(CAlert& rows, int count, int uid)
     CInfoUserSecFirm read;
     if (InTradeRoles())
         read = m_secFirm;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int classId = 0;
-        std::string firm;
-        std::string code;
-        row >> read.m_userId >> classId >> firm >> code;
-        if (InTradeRoles())
-            read.AddClientCode(classId, code);
-        else
-            read.AddInfoFirmIdClientCode(classId, firm, code);
-    }
+    korrin::rights::ReadClassFirmRows(rows, count, read, InTradeRoles());
     m_secFirm = read;
     m_ready[READY_SF] = true;
     m_secFirm.m_userId = EditedId();
@@ -2023,15 +2011,7 @@ void CDlgUser::ReadSecFirm(CAlert& rows, int count, int uid)
 void CDlgUser::ReadSecPerm(CAlert& rows, int count, int uid)
 {
     CInfoUserSecPerm read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int classId = 0;
-        std::string letters;
-        row >> read.m_userId >> classId >> letters;
-        read.AddInfoSecPerm(classId, letters);
-    }
+    korrin::rights::ReadClassPermRows(rows, count, read);
     m_secPerm = read;
     m_ready[READY_SP] = true;
     m_secPerm.m_userId = EditedId();
@@ -2356,19 +2336,6 @@ bool SendAsync(CGlobalInfo* info, IRequestInfo& request, const CAlert& alert)
     info->UnRegisterAlert(static_cast<unsigned>(request.GetRequestID()));
     return false;
 }
-
-// The connection library's text for the last refusal on this thread; the
-// library is bound at run time like the plug-in's other calls of it.
-std::string LastLinkError()
-{
-    using Call = const char* (*)();
-    static void* library = dlopen("libparlink.so", RTLD_LAZY | RTLD_NOLOAD);
-    void* entry = library != nullptr ? dlsym(library, "MA_GetError") : nullptr;
-    if (entry == nullptr)
-        entry = dlsym(RTLD_DEFAULT, "MA_GetError");
-    const char* text = entry != nullptr ? reinterpret_cast<Call>(entry)() : nullptr;
-    return text != nullptr ? text : "";
-}
 } // namespace
 
 int CDlgUser::SaveSubTables()
@@ -2396,7 +2363,7 @@ int CDlgUser::SaveSubTables()
     // ran; an error the server sent was shown by the plug-in already.
     bool twoFactorSaved = SecurityPage().SaveTwoFactor();
     if (!twoFactorSaved)
-        if (const std::string error = LastLinkError(); !error.empty())
+        if (const std::string error = korrin::link::LastError(); !error.empty())
             ShowError(error);
     // (end of security)
     SaveTradeRoles();
@@ -2423,7 +2390,7 @@ void CDlgUser::SaveUserExtra()
     CRequestInfo request(TYPE_USER_EI, Database(), Requests::UpdateTable, "USER_EI", nullptr);
     if (!SendAsync(m_globalInfo, request,
                    UserExtraAlert(Database(), request.GetRequestID(), m_userExtra, m_userExtra.m_userId)))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveSendMsg()
@@ -2434,7 +2401,7 @@ void CDlgUser::SaveSendMsg()
     CRequestInfo request(TYPE_CLIENTS_OF, Database(), Requests::ReplaceTable, "CLIENTS_OF", this);
     request.SetData(&m_sendMsg);
     if (!SendAsync(m_globalInfo, request, SendMsgAlert(Database(), request.GetRequestID(), m_sendMsg)))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
     m_sendMsg.m_backRights = 0;
 }
 
@@ -2461,7 +2428,7 @@ void CDlgUser::SaveAddressIP()
     if (SendAsync(m_globalInfo, request, alert))
         m_addressIPOrig = m_addressIP;
     else
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveMivo2Auth()
@@ -2474,7 +2441,7 @@ void CDlgUser::SaveMivo2Auth()
     if (!SendAsync(m_globalInfo, request,
                    Mivo2AuthAlert(Database(), request.GetRequestID(), m_mivo2AuthOrig, m_mivo2Auth, EditedId(),
                                   function)))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveMarketsPerm()
@@ -2484,7 +2451,7 @@ void CDlgUser::SaveMarketsPerm()
     CRequestInfo request(TYPE_USER_MP, Database(), Requests::ReplaceTable, "USER_MP", nullptr);
     if (!SendAsync(m_globalInfo, request,
                    MarketsPermAlert(Database(), request.GetRequestID(), m_marketsPerm, EditedId())))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveMarketsClientsPerm()
@@ -2493,7 +2460,7 @@ void CDlgUser::SaveMarketsClientsPerm()
         return;
     m_marketsClientsPerm.m_userId = EditedId();
     if (!korrin::ReplaceUserMarketClientPerms(m_marketsClientsPerm, m_globalInfo))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveMsgGroup()
@@ -2502,7 +2469,7 @@ void CDlgUser::SaveMsgGroup()
         return;
     CRequestInfo request(TYPE_MSG_GROUP, Database(), Requests::UpdateTable, "MSG_GROUP", nullptr);
     if (!SendAsync(m_globalInfo, request, MsgGroupAlert(Database(), request.GetRequestID(), m_msgGroup, EditedId())))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveModules()
@@ -2549,7 +2516,7 @@ void CDlgUser::SaveTradeRoles()
     CRequestInfo request(TYPE_TRADE_ROLES, Database(), Requests::ReplaceTable, "TRADE_ROLES", nullptr);
     if (!SendAsync(m_globalInfo, request,
                    TradeRolesAlert(Database(), request.GetRequestID(), m_tradeRoles.Roles(), EditedId())))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SaveMasterUid()
@@ -2566,7 +2533,7 @@ void CDlgUser::SaveMasterUid()
         }
     }
     else
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 void CDlgUser::SavePerson()
@@ -2586,7 +2553,7 @@ void CDlgUser::SavePerson()
     CAlert alert;
     alert << Database() << std::string(Requests::UpdateTable) << request.GetRequestID() << params;
     if (!SendAsync(m_globalInfo, request, alert))
-        ShowError(LastLinkError());
+        ShowError(korrin::link::LastError());
 }
 
 // ------------------------------------------------------------ cancel, switching

@@ -1,6 +1,7 @@
 #include "common/export/ExportTrans.h"
 
 #include "common/Vocabulary.h"
+#include "common/XmlNodes.h"
 
 #include "Alert.h"
 #include "Utils/StringUtils.h"
@@ -20,6 +21,8 @@
 
 using namespace korrin::exporttrans;
 
+using namespace korrin::xml;
+
 namespace
 {
 enum : unsigned
@@ -29,50 +32,6 @@ enum : unsigned
     TEXT_CANT_OPEN = 25429,
     TEXT_ERROR = 50130,
 };
-
-using Node = MSXML2::IXMLDOMNodePtr;
-
-bool IsElement(const Node& node)
-{
-    return node != nullptr && node->GetnodeType() == MSXML2::NODE_ELEMENT;
-}
-
-std::string NameOf(const Node& node)
-{
-    return static_cast<const char*>(node->GetnodeName());
-}
-
-std::string Attribute(const Node& node, const char* name)
-{
-    MSXML2::IXMLDOMElementPtr element = node;
-    if (element == nullptr)
-        return {};
-    const _variant_t value = element->getAttribute(name);
-    if (value.vt != VT_BSTR)
-        return {};
-    return static_cast<const char*>(_bstr_t(value));
-}
-
-int IntAttribute(const Node& node, const char* name)
-{
-    return std::atoi(Attribute(node, name).c_str());
-}
-
-// The first element child of that name (compared as written, or without
-// regard to case), null without one.
-Node FirstChild(const Node& parent, const char* name, bool anyCase = false)
-{
-    for (Node child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
-        if (IsElement(child) && (anyCase ? strcasecmp(NameOf(child).c_str(), name) == 0 : NameOf(child) == name))
-            return child;
-    return nullptr;
-}
-
-std::string ChildText(const Node& parent, const char* name)
-{
-    Node child = FirstChild(parent, name);
-    return child != nullptr ? std::string(static_cast<const char*>(child->Gettext())) : std::string();
-}
 
 std::string DecodeBase64(const std::string& text)
 {

@@ -1,5 +1,6 @@
 #include "common/keys/KeyPanelShared.h"
 
+#include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
@@ -54,19 +55,6 @@ const void* KeyList::Selected() const
 
 bool ChooseKeyFile(HWND owner, unsigned filterText, PATH_BY_GROUPE group, std::string& chosen)
 {
-    std::string filter = korrin::Text(filterText);
-    std::replace(filter.begin(), filter.end(), '|', '\0');
-    std::string folder;
-    CCommonPathes::GetStringByType(group, folder);
-    char path[MAX_PATH] = {};
-    int filterIndex = 0;
-    if (!BrowseFile(owner, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), path, sizeof path,
-                    &filterIndex, false))
-        return false;
-    chosen = path;
-    const std::size_t slash = chosen.find_last_of("\\/");
-    if (slash != std::string::npos)
-        CCommonPathes::SetStringByType(group, chosen.substr(0, slash));
-    return true;
+    return ChooseRememberedFile(owner, korrin::Text(filterText), group, std::string(), MAX_PATH, 0, chosen);
 }
 } // namespace korrin::keys

@@ -1,5 +1,6 @@
 #include "common/panels/DlgCommonPerms.h"
 
+#include "common/CheckedRequest.h"
 #include "common/panels/DlgRolePerm.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
 #include "kit/Link.h"
@@ -44,28 +45,44 @@ bool SendReplaceTable(CGlobalInfo* globalInfo, int catalogType, const std::strin
     if (plugin == nullptr || !globalInfo->Connected())
         return false;
     CRequestInfo request(catalogType, korrin::MAIN_DATABASE, FUNCTION_REPLACE, table, nullptr);
-    CAlert alert;
-    alert << std::string(korrin::MAIN_DATABASE) << std::string(FUNCTION_REPLACE) << request.GetRequestID() << data;
-    const unsigned number = static_cast<unsigned>(request.GetRequestID());
-    globalInfo->RegisterAlert(&request);
     void* reply = nullptr;
     std::int32_t size = 0;
-    if (!korrin::link::SendRecv(alert, korrin::catalog::SEND_TIMEOUT_MS, &reply, &size))
-    {
-        globalInfo->UnRegisterAlert(number);
+    if (!korrin::SendCheckedRequest(globalInfo, *plugin, request, FUNCTION_REPLACE, data, &reply, &size))
         return false;
-    }
-    // The check shows a refusal itself and gives the number up.
-    if (!plugin->CheckAllertForError(static_cast<char*>(reply), size))
-    {
-        korrin::link::FreeReply(reply);
-        return false;
-    }
-    globalInfo->UnRegisterAlert(number);
     if (replyBytes)
         replyBytes->assign(static_cast<const char*>(reply), static_cast<std::size_t>(size));
     korrin::link::FreeReply(reply);
     return true;
+}
+
+void ReadClassPermRows(CAlert& rows, int count, CInfoUserSecPerm& rights)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        int classId = 0;
+        std::string letters;
+        row >> rights.m_userId >> classId >> letters;
+        rights.AddInfoSecPerm(classId, letters);
+    }
+}
+
+void ReadClassFirmRows(CAlert& rows, int count, CInfoUserSecFirm& firms, bool codesOnly)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        int classId = 0;
+        std::string firm;
+        std::string code;
+        row >> firms.m_userId >> classId >> firm >> code;
+        if (codesOnly)
+            firms.AddClientCode(classId, code);
+        else
+            firms.AddInfoFirmIdClientCode(classId, firm, code);
+    }
 }
 
 CAlert UserFilterParams(int id)

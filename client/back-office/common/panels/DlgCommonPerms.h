@@ -39,6 +39,14 @@ std::string JoinCodes(const std::set<std::string>& codes);
 // What the label draws after the text: " (n)", n the commas plus one, 0 for
 // an empty text.
 std::string CountSuffix(const std::string& text);
+
+// The rows of a user's or role's class rights, each [user, class, letters],
+// added to the rights (the rows' user goes into its user).
+void ReadClassPermRows(CAlert& rows, int count, CInfoUserSecPerm& rights);
+// The rows of the firms and client codes by class, each [user, class, firm,
+// code], added to the firms; with codesOnly only the codes are taken (the
+// trade roles keep the firms they have).
+void ReadClassFirmRows(CAlert& rows, int count, CInfoUserSecFirm& firms, bool codesOnly);
 } // namespace korrin::rights
 
 class CDlgCommonPerms : public CDlg, public DlgCommonPermsIds

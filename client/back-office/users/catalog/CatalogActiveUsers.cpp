@@ -155,21 +155,9 @@ bool CCatalogActiveUsers::IsEnableMenuItem(int)
 
 int CCatalogActiveUsers::ShowContextMenu(const void*)
 {
-    HWND list = ListWindow();
-    if (!list)
-        return 0;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
-    const UINT state = IsEnableMenuItem(CATALOG_COMMAND_DELETE) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-    AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(CATALOG_COMMAND_DELETE),
-                korrin::Text(TEXT_DISCONNECT).c_str());
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    static constexpr korrin::catalog::MenuRow MENU[] = {{CATALOG_COMMAND_DELETE, TEXT_DISCONNECT}};
+    return korrin::catalog::TrackContextMenu(ListWindow(), MENU,
+                                             [this](int command) { return IsEnableMenuItem(command); });
 }
 
 void CCatalogActiveUsers::OnRowDelete(int row)
