@@ -3,6 +3,7 @@
 // export over a scripted exchange into real files; the details panel's
 // rows and the filter pane's checks.
 #include "AuditorTestSupport.h"
+#include "LogShownSupport.h"
 
 #include "CatalogLog.h"
 #include "DlgLogDetails.h"
@@ -25,28 +26,6 @@ namespace
 {
 class LogWindow : public AuditorModelTest
 {
-};
-
-// The window with its reads recorded instead of sent.
-class RecordingLog : public CCatalogLog
-{
-public:
-    using CCatalogLog::CCatalogLog;
-    struct Read
-    {
-        std::string filter;
-        int first;
-        int last;
-    };
-    std::vector<Read> reads;
-    int next = 100;
-
-protected:
-    int SendLogRead(const char* filterName) override
-    {
-        reads.push_back({filterName, m_filter.MinRow, m_filter.MaxRow});
-        return next++;
-    }
 };
 
 const IRequestInfo* Request(std::unique_ptr<CDomainRequestInfo>& holder, const void* from, int number)
