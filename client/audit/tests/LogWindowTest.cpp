@@ -4,6 +4,7 @@
 // rows and the filter pane's checks.
 #include "AuditorTestSupport.h"
 #include "LogShownSupport.h"
+#include "MemoryStream.h"
 
 #include "CatalogLog.h"
 #include "DlgLogDetails.h"
@@ -386,15 +387,7 @@ TEST_F(LogExport, BlobFieldAndBase64)
     ActionDefs definitions;
     definitions[42].BlobName = "Library";
     std::ostringstream out;
-    struct StringStream : Library::XmlIo::COutputStream
-    {
-        std::string text;
-        std::size_t Write(const char* data, std::size_t length) override
-        {
-            text.append(data, length);
-            return length;
-        }
-    } stream;
+    audittest::MemoryStream stream;
     Library::XmlIo::CWriter writer(stream);
     WriteEventElement(writer, event, definitions);
     EXPECT_NE(stream.text.find("<Field ID=\"1\" Description=\"\" Value=\"a&amp;b\"/>"), std::string::npos)
@@ -420,15 +413,7 @@ TEST_F(LogExport, LongBlobAsItsWholeTexts)
             event.Blob[i] = static_cast<unsigned char>(i * 7);
         ActionDefs definitions;
         definitions[42].BlobName = "Library";
-        struct StringStream : Library::XmlIo::COutputStream
-        {
-            std::string text;
-            std::size_t Write(const char* data, std::size_t length) override
-            {
-                text.append(data, length);
-                return length;
-            }
-        } stream;
+        audittest::MemoryStream stream;
         Library::XmlIo::CWriter writer(stream);
         WriteEventElement(writer, event, definitions);
         const std::string text = Library::XmlIo::CWriter::Escape(event.GetBlobTextForXml());
