@@ -297,6 +297,20 @@ inline Maudit::CInfoAuditLogShort ClassEvent(int row, int id)
     return event;
 }
 
+// A filter of January 2024, nothing else chosen.
+inline Maudit::CInfoAuditLogFilter JanuaryFilter()
+{
+    Maudit::CInfoAuditLogFilter start;
+    SYSTEMTIME st{};
+    st.wYear = 2024;
+    st.wMonth = 1;
+    st.wDay = 1;
+    start.BeginTime = FileTime(st);
+    st.wDay = 31;
+    start.EndTime = FileTime(st);
+    return start;
+}
+
 class ShownLog : public AuditorModelTest, public LogScene
 {
 protected:
@@ -304,15 +318,7 @@ protected:
     // times has dates the pane cannot read, at the start of the calendar).
     virtual Maudit::CInfoAuditLogFilter Start()
     {
-        Maudit::CInfoAuditLogFilter start;
-        SYSTEMTIME st{};
-        st.wYear = 2024;
-        st.wMonth = 1;
-        st.wDay = 1;
-        start.BeginTime = FileTime(st);
-        st.wDay = 31;
-        start.EndTime = FileTime(st);
-        return start;
+        return JanuaryFilter();
     }
     // What a test sets up after the model and before the window is made.
     virtual void BeforeBuild() {}
