@@ -42,7 +42,8 @@ protected:
     }
 };
 
-class RecordedLog : public Maudit::CCatalogLog
+// The log window with its reads recorded instead of sent.
+class RecordingLog : public Maudit::CCatalogLog
 {
 public:
     using CCatalogLog::CCatalogLog;
@@ -53,7 +54,7 @@ public:
         int last;
     };
     std::vector<Read> reads;
-    int next = 500;
+    int next = 100;
 
 protected:
     int SendLogRead(const char* filterName) override
@@ -61,6 +62,18 @@ protected:
         reads.push_back({filterName, m_filter.MinRow, m_filter.MaxRow});
         return next++;
     }
+};
+
+// ... whose filter pane reads its definitions from the plug-in's catalog.
+class RecordedLog : public RecordingLog
+{
+public:
+    explicit RecordedLog(Maudit::CAuditorPluginInfo* info) : RecordingLog(info)
+    {
+        next = 500;
+    }
+
+protected:
     Maudit::CDlgLogFilter* MakeFilterPane(const Maudit::CInfoAuditLogFilter& start) override
     {
         return new OfflineFilterPane(this, m_info, start);
@@ -284,6 +297,20 @@ inline Maudit::CInfoAuditLogShort ClassEvent(int row, int id)
     return event;
 }
 
+// A filter of January 2024, nothing else chosen.
+inline Maudit::CInfoAuditLogFilter JanuaryFilter()
+{
+    Maudit::CInfoAuditLogFilter start;
+    SYSTEMTIME st{};
+    st.wYear = 2024;
+    st.wMonth = 1;
+    st.wDay = 1;
+    start.BeginTime = FileTime(st);
+    st.wDay = 31;
+    start.EndTime = FileTime(st);
+    return start;
+}
+
 class ShownLog : public AuditorModelTest, public LogScene
 {
 protected:
@@ -291,15 +318,7 @@ protected:
     // times has dates the pane cannot read, at the start of the calendar).
     virtual Maudit::CInfoAuditLogFilter Start()
     {
-        Maudit::CInfoAuditLogFilter start;
-        SYSTEMTIME st{};
-        st.wYear = 2024;
-        st.wMonth = 1;
-        st.wDay = 1;
-        start.BeginTime = FileTime(st);
-        st.wDay = 31;
-        start.EndTime = FileTime(st);
-        return start;
+        return JanuaryFilter();
     }
     // What a test sets up after the model and before the window is made.
     virtual void BeforeBuild() {}

@@ -3,6 +3,8 @@
 // export over a scripted exchange into real files; the details panel's
 // rows and the filter pane's checks.
 #include "AuditorTestSupport.h"
+#include "LogShownSupport.h"
+#include "MemoryStream.h"
 
 #include "CatalogLog.h"
 #include "DlgLogDetails.h"
@@ -25,28 +27,6 @@ namespace
 {
 class LogWindow : public AuditorModelTest
 {
-};
-
-// The window with its reads recorded instead of sent.
-class RecordingLog : public CCatalogLog
-{
-public:
-    using CCatalogLog::CCatalogLog;
-    struct Read
-    {
-        std::string filter;
-        int first;
-        int last;
-    };
-    std::vector<Read> reads;
-    int next = 100;
-
-protected:
-    int SendLogRead(const char* filterName) override
-    {
-        reads.push_back({filterName, m_filter.MinRow, m_filter.MaxRow});
-        return next++;
-    }
 };
 
 const IRequestInfo* Request(std::unique_ptr<CDomainRequestInfo>& holder, const void* from, int number)
@@ -407,15 +387,7 @@ TEST_F(LogExport, BlobFieldAndBase64)
     ActionDefs definitions;
     definitions[42].BlobName = "Library";
     std::ostringstream out;
-    struct StringStream : Library::XmlIo::COutputStream
-    {
-        std::string text;
-        std::size_t Write(const char* data, std::size_t length) override
-        {
-            text.append(data, length);
-            return length;
-        }
-    } stream;
+    audittest::MemoryStream stream;
     Library::XmlIo::CWriter writer(stream);
     WriteEventElement(writer, event, definitions);
     EXPECT_NE(stream.text.find("<Field ID=\"1\" Description=\"\" Value=\"a&amp;b\"/>"), std::string::npos)
@@ -441,15 +413,7 @@ TEST_F(LogExport, LongBlobAsItsWholeTexts)
             event.Blob[i] = static_cast<unsigned char>(i * 7);
         ActionDefs definitions;
         definitions[42].BlobName = "Library";
-        struct StringStream : Library::XmlIo::COutputStream
-        {
-            std::string text;
-            std::size_t Write(const char* data, std::size_t length) override
-            {
-                text.append(data, length);
-                return length;
-            }
-        } stream;
+        audittest::MemoryStream stream;
         Library::XmlIo::CWriter writer(stream);
         WriteEventElement(writer, event, definitions);
         const std::string text = Library::XmlIo::CWriter::Escape(event.GetBlobTextForXml());

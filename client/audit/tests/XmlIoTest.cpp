@@ -2,6 +2,7 @@
 // the scoped classes write when an exception unwinds, and the file stream's
 // failures.
 #include "AuditTestFiles.h"
+#include "MemoryStream.h"
 
 #include "XmlIo.h"
 
@@ -11,22 +12,12 @@
 #include <stdexcept>
 
 using namespace Library::XmlIo;
+using audittest::MemoryStream;
 using audittest::ReadFile;
 using audittest::TempFolder;
 
 namespace
 {
-
-class MemoryStream : public COutputStream
-{
-public:
-    std::size_t Write(const char* data, std::size_t length) override
-    {
-        m_text.append(data, length);
-        return length;
-    }
-    std::string m_text;
-};
 
 void Attribute(CWriter& writer, const std::string& name, const std::string& value)
 {
@@ -135,7 +126,7 @@ TEST(XmlIo, ALongDocumentReachesTheFileWhole)
         }
     }
     std::string expected;
-    for (const char c : memory.m_text)
+    for (const char c : memory.text)
     {
         if (c == '\n')
             expected += '\r';
@@ -164,7 +155,7 @@ TEST(XmlIo, WriteEscapedWritesWhatEscapeGives)
         MemoryStream stream;
         CWriter writer(stream);
         writer.WriteEscaped(text);
-        EXPECT_EQ(stream.m_text, CWriter::Escape(text)) << text;
+        EXPECT_EQ(stream.text, CWriter::Escape(text)) << text;
     }
     // Long texts, a special character on either side of each 32-byte block
     // boundary, against the references spelled out one by one.
@@ -190,7 +181,7 @@ TEST(XmlIo, WriteEscapedWritesWhatEscapeGives)
             CWriter writer(stream);
             writer.WriteEscaped(text);
             EXPECT_EQ(CWriter::Escape(text), naive(text)) << size << " " << at;
-            EXPECT_EQ(stream.m_text, naive(text)) << size << " " << at;
+            EXPECT_EQ(stream.text, naive(text)) << size << " " << at;
         }
     EXPECT_EQ(CWriter::Escape("x&&y"), "x&amp;&amp;y");
     EXPECT_EQ(CWriter::Escape(std::string("\0&\0", 3)), std::string("\0&amp;\0", 7));
@@ -255,7 +246,7 @@ TEST(XmlIo, WriterLayout)
         MemoryStream stream;
         CWriter writer(stream);
         c.write(writer);
-        EXPECT_EQ(stream.m_text, c.expected) << c.what;
+        EXPECT_EQ(stream.text, c.expected) << c.what;
         EXPECT_EQ(writer.GetDepth(), 0) << c.what;
     }
 }

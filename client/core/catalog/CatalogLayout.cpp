@@ -63,6 +63,16 @@ HWND FormOf(HWND pane)
     return GetWindow(pane, GW_CHILD);
 }
 
+// Where the pane's vertical scroll stands now.
+int ScrollPos(HWND pane)
+{
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    GetScrollInfo(pane, SB_VERT, &si);
+    return si.nPos;
+}
+
 // Places the pane's form at the pane's scroll position, as wide as the
 // pane's client area, at its own height.
 void PlaceForm(HWND pane)
@@ -72,11 +82,7 @@ void PlaceForm(HWND pane)
         return;
     RECT area{};
     GetClientRect(pane, &area);
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_POS;
-    GetScrollInfo(pane, SB_VERT, &si);
-    MoveWindow(form, 0, -si.nPos, area.right, HeightOf(form), TRUE);
+    MoveWindow(form, 0, -ScrollPos(pane), area.right, HeightOf(form), TRUE);
 }
 
 void ScrollTo(HWND pane, int position)
@@ -135,13 +141,9 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSEWHEEL:
     {
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_POS;
-        GetScrollInfo(pane, SB_VERT, &si);
         // A notch of the wheel is 120 in the high word.
         const int notches = static_cast<short>(HIWORD(wParam)) / 120;
-        ScrollTo(pane, si.nPos - notches * kWheelLines * kLineStep);
+        ScrollTo(pane, ScrollPos(pane) - notches * kWheelLines * kLineStep);
         return 0;
     }
     case WM_SIZE:
@@ -214,14 +216,11 @@ void ShowInPane(HWND pane, HWND window)
     MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&at), 2);
     RECT area{};
     GetClientRect(pane, &area);
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_POS;
-    GetScrollInfo(pane, SB_VERT, &si);
+    const int position = ScrollPos(pane);
     if (at.top < 0 || at.bottom - at.top > area.bottom)
-        ScrollTo(pane, si.nPos + static_cast<int>(at.top) - kFocusMargin);
+        ScrollTo(pane, position + static_cast<int>(at.top) - kFocusMargin);
     else if (at.bottom > area.bottom)
-        ScrollTo(pane, si.nPos + static_cast<int>(at.bottom - area.bottom) + kFocusMargin);
+        ScrollTo(pane, position + static_cast<int>(at.bottom - area.bottom) + kFocusMargin);
 }
 
 // The panes a window about to take the focus lies in bring it into view,

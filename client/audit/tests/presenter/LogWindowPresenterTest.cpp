@@ -26,14 +26,7 @@ protected:
     {
         PresenterTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        CInfoAuditLogFilter start;
-        SYSTEMTIME st{};
-        st.wYear = 2024;
-        st.wMonth = 1;
-        st.wDay = 1;
-        start.BeginTime = FileTime(st);
-        st.wDay = 31;
-        start.EndTime = FileTime(st);
+        CInfoAuditLogFilter start = JanuaryFilter();
         start.Actions = {36};
         start.DbUser = "sa";
         Build(1500, 780, start);
