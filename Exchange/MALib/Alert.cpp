@@ -25,6 +25,9 @@ const char kInvalidSize[] = "Invalid message element size";
 constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
+// Room left before the image of received bytes (CAlert(data, size)).
+constexpr std::size_t kReceivedRoom = 32;
+
 // Asks for large pages over the whole 2 MiB pages inside the block. Only a
 // hint: where the system has none to give, the block works as it is.
 void AdviseLargePages(char* block, std::size_t size) noexcept
@@ -198,6 +201,13 @@ void Library::ImageStorage::grow(std::size_t capacity)
 
 bool Library::ImageStorage::set_front(std::size_t n) noexcept
 {
+    if (m_block == nullptr && !m_borrowed)
+    {
+        // No block yet: the first one is made with the room.
+        m_front = n;
+        m_capacity = 0;
+        return true;
+    }
     const std::size_t whole = m_capacity + m_front;
     if (m_borrowed || m_size != 0 || n > whole)
         return false;
@@ -254,9 +264,15 @@ CAlert::CAlert()
 CAlert::CAlert(const void* data, unsigned size)
 {
     // Received bytes are copied once into the reserved image, never
-    // zero-filled first.
+    // zero-filled first, with a little room before them: the head of the
+    // reply to a request is a few bytes longer than the request's, and
+    // with that room it goes before the request's nested image where it
+    // lies (take_last_in_place, wrap), which then never moves.
     if (size && data)
+    {
+        m_data.set_front(kReceivedRoom);
         assign_image(static_cast<const char*>(data), size);
+    }
     else
         resize(size);
     read_count();

@@ -136,8 +136,8 @@ public:
     bool borrowed() const noexcept { return m_borrowed; }
     // Room in the block before the bytes in use, which moves with them as
     // the block grows (data() is past it). With nothing in use it is set to
-    // n bytes of the block as it is: false, changing nothing, when the
-    // block is smaller or borrowed.
+    // n bytes of the block as it is (of the first block, without one yet):
+    // false, changing nothing, when the block is smaller or borrowed.
     std::size_t front() const noexcept { return m_front; }
     bool set_front(std::size_t n) noexcept;
     // The n bytes become the first of those in use, written into the front
@@ -242,7 +242,8 @@ public:
     // An empty alert: image 00 00 00 00, cursor after the count.
     CAlert();
     // An alert over a copy of received bytes, ready to be read from its
-    // first field. With fewer than four bytes the count is 0.
+    // first field, a few bytes free before it (front()). With fewer than
+    // four bytes the count is 0.
     CAlert(const void* data, unsigned size);
     // Moving an alert that reads received bytes in place gives the target
     // its own copy of them: it may outlive them.

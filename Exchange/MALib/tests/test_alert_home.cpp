@@ -252,15 +252,18 @@ TEST(AlertHome, TheLastFieldReadInPlace)
     EXPECT_TRUE(SameBytes(Bytes(inPlace), Bytes(CAlert())));
     // Nothing moved: the request's head is the room before the image.
     EXPECT_EQ(taken.get_data(), where + (image.size() - data.get_size()));
-    EXPECT_EQ(taken.front(), image.size() - data.get_size());
+    EXPECT_GE(taken.front(), image.size() - data.get_size());
     std::string payload;
     CAlert copy(taken.get_data(), taken.get_size());
     copy >> payload;
     EXPECT_EQ(payload, "payload");
 
-    // The reply's head, five bytes longer than the request's, goes before it.
+    // The reply's head, five bytes longer than the request's, goes before
+    // it: the image does not move.
     const std::string head = EnvelopeHead(taken.get_size());
+    const char* image0 = taken.get_data();
     ASSERT_TRUE(taken.wrap(head.data(), head.size()));
+    EXPECT_EQ(taken.get_data() + head.size(), image0);
     EXPECT_TRUE(SameBytes(Bytes(taken), Envelope(data)));
     taken = CAlert();
     EXPECT_GT(home->Kept(), data.get_size());
