@@ -350,7 +350,9 @@ void BM_CommandEchoClasses(benchmark::State& state)
 {
     Echo(state, "SetLimitAllowedSecurityByClassesToGlobal", ClassesPayload());
 }
-BENCHMARK(BM_CommandEchoClasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A fixed count: the echo now takes microseconds beside the request made
+// for it outside the timing, which would otherwise be made without end.
+BENCHMARK(BM_CommandEchoClasses)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 void BM_CommandDecodeCodes1M(benchmark::State& state)
 {
@@ -368,7 +370,7 @@ void BM_CommandEchoCodes1M(benchmark::State& state)
 {
     Echo(state, "SetAllowedPartnersToGlobal", ManyCodesPayload());
 }
-BENCHMARK(BM_CommandEchoCodes1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandEchoCodes1M)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // Argument 0: memcpy into fresh memory each time; 1: into a buffer kept.
 void Memcpy(benchmark::State& state, const std::vector<unsigned char>& payload)
