@@ -16,12 +16,25 @@
 // reply also goes into an alert kept from the command before (argument 2),
 // which tells the pages of the server's fresh alert from the writing.
 //
+// The server's own path runs around the module's (decode arguments 2 and
+// 3, encode arguments 3 and 4): the request arrives in an envelope, its
+// data is read out of it into the alert the module works on, and the
+// reply is written into the envelope it is sent in. As it was (2, 3): the
+// data copied into a fresh alert and the reply copied back into the
+// request's; as it is (3, 4): a small request's data read into the block
+// the connection's last reply was written in and a large one's where it
+// lies, room left before it for the reply's head, and the reply sent from
+// there. A changing command's request is timed as the whole command
+// (read, record filled, its payload answered back), its reply being its
+// request.
+//
 // Run interleaved, the ratios taken from the medians:
 //   bench_command_payload --benchmark_enable_random_interleaving=true --benchmark_repetitions=9
 #include "CommandPayload.h"
 #include "PayloadFixtures.h"
 
 #include "Alert.h"
+#include "Envelope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +136,53 @@ private:
     std::optional<CAlert> m_alert;
 };
 
+// The image of the server's request: the envelope around the module's.
+std::vector<char> EnvelopeImage(const std::vector<char>& module)
+{
+    Protocol::Envelope request;
+    request.target = "TESSARY";
+    request.function = "MDealerAPI";
+    request.requestNumber = 7;
+    request.data = CAlert(module.data(), static_cast<unsigned>(module.size()));
+    CAlert alert;
+    Protocol::WriteRequest(alert, request);
+    return std::vector<char>(alert.get_data(), alert.get_size() + alert.get_data());
+}
+
+// One command through the server's path: the request as the connection
+// hands it over (made outside the timing), read, the module's work on its
+// data, and the reply written into the request's alert, which is let go
+// of once sent (outside the timing). With a home the data is read into
+// the connection's kept block and the reply sent from there; without one
+// the server's path as it was.
+template <class Module>
+void ServerCommand(benchmark::State& state, const std::vector<char>& image,
+                   const std::shared_ptr<Library::BlockHome>& home, Module module)
+{
+    std::optional<CAlert> request;
+    state.PauseTiming();
+    request.emplace(image.data(), static_cast<unsigned>(image.size()));
+    state.ResumeTiming();
+    Protocol::Envelope envelope;
+    if (home)
+        Protocol::ReadRequest(*request, envelope, home);
+    else
+        Protocol::ReadRequest(*request, envelope);
+    request->clear();
+    module(envelope.data);
+    envelope.target = "TESSARY";
+    envelope.errorFlag = 1;
+    if (home)
+        Protocol::WriteReply(*request, envelope);
+    else
+        Protocol::WriteReply(*request, static_cast<const Protocol::Envelope&>(envelope));
+    benchmark::DoNotOptimize(request->get_data());
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    request.reset();
+    state.ResumeTiming();
+}
+
 // One command's request read as the path reads it, per iteration.
 template <class R>
 void Decode(benchmark::State& state, const char* name, const std::vector<unsigned char>& payload)
@@ -130,6 +190,25 @@ void Decode(benchmark::State& state, const char* name, const std::vector<unsigne
     const std::vector<char> image = RequestImage(name, payload);
     ServerAlert server(image);
     KeptRecord kept;
+    if (state.range(0) >= 2)
+    {
+        const std::vector<char> envelope = EnvelopeImage(image);
+        const auto home = state.range(0) == 3 ? std::make_shared<Library::BlockHome>(Protocol::KeptReplyLimit)
+                                              : std::shared_ptr<Library::BlockHome>();
+        for (auto _ : state)
+            ServerCommand(state, envelope, home,
+                          [&kept](CAlert& alert)
+                          {
+                              const AlertRequest request = ReadAlertRequest(alert);
+                              CommandPayload command(request.payload, &kept);
+                              R& record = command.Record<R>();
+                              command.Load(record);
+                              benchmark::DoNotOptimize(&record);
+                              WriteAlertReply(alert, request, 0, command);
+                          });
+        state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+        return;
+    }
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -171,6 +250,23 @@ void Encode(benchmark::State& state, const char* name, const R& reply)
     request.firmCode = reply.firmCode;
     const std::vector<char> image = RequestImage(name, Packed(request));
     ServerAlert server(image);
+    if (state.range(0) >= 3)
+    {
+        const std::vector<char> envelope = EnvelopeImage(image);
+        const auto home = state.range(0) == 4 ? std::make_shared<Library::BlockHome>(Protocol::KeptReplyLimit)
+                                              : std::shared_ptr<Library::BlockHome>();
+        for (auto _ : state)
+            ServerCommand(state, envelope, home,
+                          [&reply](CAlert& alert)
+                          {
+                              const AlertRequest got = ReadAlertRequest(alert);
+                              CommandPayload command(got.payload, nullptr);
+                              command.Reply(reply);
+                              WriteAlertReply(alert, got, 0, command);
+                          });
+        state.SetBytesProcessed(state.iterations() * static_cast<long long>(Packed(reply).size()));
+        return;
+    }
     const bool keepAlert = state.range(0) == 2;
     for (auto _ : state)
     {
@@ -242,37 +338,39 @@ void BM_CommandDecodeClasses(benchmark::State& state)
     Decode<TDL_SetLimitAllowedSecurityByClassesToGlobal>(state, "SetLimitAllowedSecurityByClassesToGlobal",
                                                          ClassesPayload());
 }
-BENCHMARK(BM_CommandDecodeClasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandDecodeClasses)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_CommandEncodeClasses(benchmark::State& state)
 {
     Encode(state, "GetClassToSettleCodeListFromGlobal", ClassesReply());
 }
-BENCHMARK(BM_CommandEncodeClasses)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandEncodeClasses)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_CommandEchoClasses(benchmark::State& state)
 {
     Echo(state, "SetLimitAllowedSecurityByClassesToGlobal", ClassesPayload());
 }
-BENCHMARK(BM_CommandEchoClasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A fixed count: the echo now takes microseconds beside the request made
+// for it outside the timing, which would otherwise be made without end.
+BENCHMARK(BM_CommandEchoClasses)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 void BM_CommandDecodeCodes1M(benchmark::State& state)
 {
     Decode<TDL_StringAndArray>(state, "SetAllowedPartnersToGlobal", ManyCodesPayload());
 }
-BENCHMARK(BM_CommandDecodeCodes1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandDecodeCodes1M)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_CommandEncodeCodes1M(benchmark::State& state)
 {
     Encode(state, "GetAllowedPartnersFromGlobal", ManyCodes());
 }
-BENCHMARK(BM_CommandEncodeCodes1M)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandEncodeCodes1M)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_CommandEchoCodes1M(benchmark::State& state)
 {
     Echo(state, "SetAllowedPartnersToGlobal", ManyCodesPayload());
 }
-BENCHMARK(BM_CommandEchoCodes1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandEchoCodes1M)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // Argument 0: memcpy into fresh memory each time; 1: into a buffer kept.
 void Memcpy(benchmark::State& state, const std::vector<unsigned char>& payload)

@@ -64,8 +64,12 @@ public:
     // told to the connection. Called on the request threads of every
     // listener at once.
     bool Process(CAlert& request, hestor::RequestConnection& connection, ChangeNotificationSet& changes) override;
-    // Every module's Reset for a user whose connection closed (key order).
+    // Every module's Reset for a user whose connection closed (key order);
+    // the block the connection's replies were written in goes.
     void CloseConnection(int userId, int port, const std::string& address) override;
+    // The size of the block kept for the next reply of the user's connection
+    // on the port; 0 for none. For tests.
+    std::size_t KeptReplyBlock(int userId, int port) const;
     // Handshake questions, forwarded to the main database module.
     bool RetrieveKey(const unsigned char* keyId, int& userId, int& secret, int& bits, std::string& key,
                      int port) override;
@@ -151,6 +155,9 @@ private:
     // Stop(); false when an earlier call had stopped the core already.
     bool StopOnce();
     void InsertModule(const std::string& key, const tagModuleFunc& entry);
+    // The home of the blocks the replies of the user's connection on the
+    // port are written in (made on first use), from which they are sent.
+    std::shared_ptr<Library::BlockHome> ReplyHome(int userId, int port);
 
     std::atomic<bool> m_started{false};
     // Before the listeners: their connections keep pointers to both.
@@ -168,6 +175,11 @@ private:
     // Serialises bringing instances up against Stop().
     hestor::Mutex m_stateLock;
     bool m_stopped HESTOR_GUARDED_BY(m_stateLock) = false;
+    // (port, user) to the home of its connection's reply blocks, each
+    // keeping one block below Protocol::KeptReplyLimit until the connection
+    // closes: a reply is written into warm pages, not fresh ones.
+    std::map<std::pair<int, int>, std::shared_ptr<Library::BlockHome>> m_replyHomes HESTOR_GUARDED_BY(m_homesLock);
+    mutable hestor::Mutex m_homesLock;
 };
 
 // The listener of a port through the running server core, or null; the

@@ -72,7 +72,11 @@ bool CHestorwin::Process(CAlert& request, hestor::RequestConnection& connection,
     std::string failure;
     try
     {
-        Protocol::ReadRequest(request, envelope);
+        // The data is read into the block the connection's last reply was
+        // written in, room left before it for the reply's head: the module
+        // writes its reply there, in pages already there, and it is sent
+        // from there.
+        Protocol::ReadRequest(request, envelope, ReplyHome(userId, port));
         // The envelope holds all of the request now and the reply is written
         // from it: the request's image goes before a module works on a large
         // request.
@@ -217,8 +221,38 @@ bool CHestorwin::SendSMSMessage(int userId, int port, CAlert& data)
     return mivo.mivo_SendSMSMessage(userId, port, &data) != 0;
 }
 
+std::shared_ptr<Library::BlockHome> CHestorwin::ReplyHome(int userId, int port)
+{
+    hestor::ExclusiveLock<hestor::Mutex> lock(m_homesLock);
+    std::shared_ptr<Library::BlockHome>& home = m_replyHomes[{port, userId}];
+    if (!home)
+        home = std::make_shared<Library::BlockHome>(Protocol::KeptReplyLimit);
+    return home;
+}
+
+std::size_t CHestorwin::KeptReplyBlock(int userId, int port) const
+{
+    hestor::ExclusiveLock<hestor::Mutex> lock(m_homesLock);
+    const auto found = m_replyHomes.find({port, userId});
+    return found == m_replyHomes.end() ? 0 : found->second->Kept();
+}
+
 void CHestorwin::CloseConnection(int userId, int port, const std::string& address)
 {
+    std::shared_ptr<Library::BlockHome> home;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> lock(m_homesLock);
+        const auto found = m_replyHomes.find({port, userId});
+        if (found != m_replyHomes.end())
+        {
+            home = std::move(found->second);
+            m_replyHomes.erase(found);
+        }
+    }
+    // A reply still on its way frees its block once it is sent.
+    if (home)
+        home->Close();
+
     std::vector<PFN_Reset> resets;
     {
         hestor::SharedLock guard(m_tablesLock);

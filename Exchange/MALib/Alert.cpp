@@ -25,6 +25,9 @@ const char kInvalidSize[] = "Invalid message element size";
 constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
+// Room left before the image of received bytes (CAlert(data, size)).
+constexpr std::size_t kReceivedRoom = 32;
+
 // Asks for large pages over the whole 2 MiB pages inside the block. Only a
 // hint: where the system has none to give, the block works as it is.
 void AdviseLargePages(char* block, std::size_t size) noexcept
@@ -67,14 +70,68 @@ CAlertException::CAlertException(const std::string& text, int code) : std::runti
 {
 }
 
+void Library::BlockHome::Free(Block block) noexcept
+{
+    if (block.base == nullptr)
+        return;
+    if (block.mapped)
+        ::munmap(block.base, block.size);
+    else
+        ::operator delete(block.base);
+}
+
+Library::BlockHome::Block Library::BlockHome::Take() noexcept
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    const Block taken = m_kept;
+    m_kept = Block{};
+    return taken;
+}
+
+void Library::BlockHome::Return(Block block) noexcept
+{
+    if (block.base == nullptr)
+        return;
+    Block dropped = block;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_closed && block.size < m_limit)
+        {
+            dropped = m_kept;
+            m_kept = block;
+        }
+    }
+    // Freed outside the lock: giving pages back takes a while.
+    Free(dropped);
+}
+
+void Library::BlockHome::Close() noexcept
+{
+    Block dropped;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_closed = true;
+        dropped = m_kept;
+        m_kept = Block{};
+    }
+    Free(dropped);
+}
+
+std::size_t Library::BlockHome::Kept() const noexcept
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_kept.base != nullptr ? m_kept.size : 0;
+}
+
 void Library::ImageStorage::release() noexcept
 {
-    if (m_borrowed)
+    if (m_borrowed || m_block == nullptr)
         return;
-    if (m_mapped)
-        ::munmap(m_block, m_capacity);
+    const std::shared_ptr<BlockHome> home = std::move(m_home);
+    if (home)
+        home->Return(block());
     else
-        ::operator delete(m_block);
+        BlockHome::Free(block());
 }
 
 void Library::ImageStorage::reserve(std::size_t capacity)
@@ -84,12 +141,17 @@ void Library::ImageStorage::reserve(std::size_t capacity)
     if (capacity <= m_capacity && !m_borrowed)
         return;
     capacity = std::max(capacity, m_size);
-    char* block = static_cast<char*>(::operator new(capacity));
+    const std::size_t front = m_borrowed ? 0 : m_front;
+    char* block = static_cast<char*>(::operator new(front + capacity)) + front;
     if (m_size)
         std::memcpy(block, m_block, m_size);
+    // The larger block goes where the one it replaces goes.
+    std::shared_ptr<BlockHome> home = m_home;
     release();
+    m_home = std::move(home);
     m_block = block;
     m_capacity = capacity;
+    m_front = front;
     m_mapped = false;
     m_borrowed = false;
 }
@@ -104,33 +166,85 @@ void Library::ImageStorage::grow(std::size_t capacity)
         reserve(capacity);
         return;
     }
+    const std::size_t front = m_borrowed ? 0 : m_front;
     void* block = MAP_FAILED;
     if (m_mapped)
     {
         // The pages written so far move over as they are: nothing is copied
         // and none of them is faulted in again.
-        block = ::mremap(m_block, m_capacity, capacity, MREMAP_MAYMOVE);
+        block = ::mremap(m_block - m_front, m_capacity + m_front, front + capacity, MREMAP_MAYMOVE);
         if (block == MAP_FAILED)
             throw std::bad_alloc();
     }
     else
     {
-        block = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        block = ::mmap(nullptr, front + capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
             throw std::bad_alloc();
     }
     // Before the bytes below fault the new pages in.
-    AdviseLargePages(static_cast<char*>(block), capacity);
+    AdviseLargePages(static_cast<char*>(block), front + capacity);
     if (!m_mapped)
     {
         if (m_size)
-            std::memcpy(block, m_block, m_size);
+            std::memcpy(static_cast<char*>(block) + front, m_block, m_size);
+        std::shared_ptr<BlockHome> home = m_home;
         release();
+        m_home = std::move(home);
     }
-    m_block = static_cast<char*>(block);
+    m_block = static_cast<char*>(block) + front;
     m_capacity = capacity;
+    m_front = front;
     m_mapped = true;
     m_borrowed = false;
+}
+
+bool Library::ImageStorage::set_front(std::size_t n) noexcept
+{
+    if (m_block == nullptr && !m_borrowed)
+    {
+        // No block yet: the first one is made with the room.
+        m_front = n;
+        m_capacity = 0;
+        return true;
+    }
+    const std::size_t whole = m_capacity + m_front;
+    if (m_borrowed || m_size != 0 || n > whole)
+        return false;
+    m_block = m_block - m_front + n;
+    m_capacity = whole - n;
+    m_front = n;
+    return true;
+}
+
+bool Library::ImageStorage::prepend(const char* bytes, std::size_t n) noexcept
+{
+    if (m_borrowed || n > m_front)
+        return false;
+    m_block -= n;
+    m_front -= n;
+    m_capacity += n;
+    m_size += n;
+    if (n)
+        std::memcpy(m_block, bytes, n);
+    return true;
+}
+
+void Library::ImageStorage::use_home(const std::shared_ptr<BlockHome>& home)
+{
+    const BlockHome::Block taken = home ? home->Take() : BlockHome::Block{};
+    if (taken.base != nullptr || m_borrowed)
+    {
+        release();
+        m_block = taken.base;
+        m_capacity = taken.size;
+        m_front = 0;
+        m_mapped = taken.mapped;
+        m_borrowed = false;
+    }
+    m_size = 0;
+    set_front(0);
+    m_home = home;
 }
 
 std::size_t Library::getAlign(std::size_t n) noexcept
@@ -150,9 +264,15 @@ CAlert::CAlert()
 CAlert::CAlert(const void* data, unsigned size)
 {
     // Received bytes are copied once into the reserved image, never
-    // zero-filled first.
+    // zero-filled first, with a little room before them: the head of the
+    // reply to a request is a few bytes longer than the request's, and
+    // with that room it goes before the request's nested image where it
+    // lies (take_last_in_place, wrap), which then never moves.
     if (size && data)
+    {
+        m_data.set_front(kReceivedRoom);
         assign_image(static_cast<const char*>(data), size);
+    }
     else
         resize(size);
     read_count();
@@ -252,7 +372,18 @@ void CAlert::reserve_for(std::size_t n, bool growing)
     if (n > m_data.capacity())
     {
         const std::size_t step = Library::getAlign(n);
-        reallocate(n < step ? step : n + step, growing);
+        std::size_t capacity = n < step ? step : n + step;
+        // In a home's block the growth stops short of the blocks the home
+        // lets go of, so that an image it could keep is written in one it
+        // keeps.
+        if (const auto& home = m_data.home())
+        {
+            const std::size_t front = m_data.front();
+            const std::size_t most = home->Limit() > front + 1 ? home->Limit() - front - 1 : 0;
+            if (n <= most && capacity > most)
+                capacity = most;
+        }
+        reallocate(capacity, growing);
     }
 }
 
@@ -275,6 +406,13 @@ void CAlert::grow_to(std::size_t n)
 {
     if (n != 0 && m_data.borrowed())
         own_image();
+    if (n == 0 && m_data.home() && !m_data.borrowed())
+    {
+        // A block of a home stays: the home bounds what it keeps.
+        m_data.clear();
+        m_size = 0;
+        return;
+    }
     if (n == 0)
     {
         // Dropping everything also drops a large buffer.
@@ -379,6 +517,53 @@ void CAlert::reserve(std::size_t bytes)
     m_data.resize(need);
 }
 
+char* CAlert::room_at_end(std::size_t n)
+{
+    reserve(n);
+    return m_data.data() + m_size;
+}
+
+void CAlert::commit_room(std::size_t n)
+{
+    if (n > m_data.size() - m_size)
+        throw CAlertException(kInvalidSize);
+    m_size += n;
+    m_pos = static_cast<std::uint32_t>(m_size);
+}
+
+void CAlert::use_home(const std::shared_ptr<Library::BlockHome>& home, std::size_t front)
+{
+    m_data.use_home(home);
+    m_size = 0;
+    m_data.set_front(front);
+    grow_to(4);
+    m_pos = 4;
+    m_count = 0;
+}
+
+bool CAlert::wrap(const void* head, std::size_t n)
+{
+    if (m_data.borrowed() || m_size + n > UINT32_MAX)
+        return false;
+    // Only the image counts: the storage may hold bytes made ready past it.
+    m_data.resize(m_size);
+    if (n > m_data.front())
+    {
+        // A few bytes short: the image moves along into the room after it
+        // (in its own pages, still warm) rather than to another block.
+        const std::size_t shift = n - m_data.front();
+        if (shift > m_data.capacity() - m_size)
+            return false;
+        std::memmove(m_data.data() + shift, m_data.data(), m_size);
+        m_data.resize(m_size + shift);
+        m_data.drop_front(shift);
+    }
+    m_data.prepend(static_cast<const char*>(head), n);
+    m_size += n;
+    read_count();
+    return true;
+}
+
 // When src points into this image's storage, copies the n bytes from there
 // (no further than the image reaches, zero beyond) into copy and answers
 // copy; otherwise answers src.
@@ -407,6 +592,22 @@ bool CAlert::write(const void* data, unsigned n)
     const char* src = own_copy(static_cast<const char*>(data), n, copy);
 
     const std::size_t pos = std::min<std::size_t>(m_pos, size);
+    if (pos < size - pos && n <= m_data.front())
+    {
+        // Inserted nearer the start than the end, with room free before the
+        // image: the bytes before the cursor move back into it, not the
+        // longer rest forward.
+        m_data.resize(size);
+        m_data.take_front(n);
+        std::memmove(m_data.data(), m_data.data() + n, pos);
+        m_size = size + n;
+        if (src)
+            std::memcpy(m_data.data() + pos, src, n);
+        else
+            std::memset(m_data.data() + pos, 0, n);
+        m_pos = static_cast<std::uint32_t>(pos + n);
+        return true;
+    }
     make_room(size + n);
     m_size = size + n;
     // A writer normally stands at the end; anywhere else the bytes are
@@ -692,6 +893,31 @@ void CAlert::check_nested(const void* image, unsigned size, unsigned long fields
 {
     std::size_t at = 0;
     locate_nested(image, size, fields, at);
+}
+
+CAlert& CAlert::take_last_in_place(CAlert& v, const std::shared_ptr<Library::BlockHome>& home)
+{
+    if (&v == this || m_data.borrowed())
+        return take_last(v);
+    const unsigned len = read_length_checked(FT_ALERT);
+    const std::size_t from = m_pos;
+    decltype(m_data) storage;
+    storage.swap(m_data);
+    storage.resize(from + len);
+    storage.drop_front(from);
+    storage.set_home(home);
+    // v's old storage goes with the block that ends this scope.
+    v.m_data.swap(storage);
+    v.m_size = len;
+    v.m_pos = 0;
+    // An image shorter than a count leaves the target's count as it was.
+    if (len >= 4)
+    {
+        std::memcpy(&v.m_count, v.m_data.data(), 4);
+        v.m_pos = 4;
+    }
+    clear();
+    return *this;
 }
 
 CAlert& CAlert::take_last(CAlert& v)

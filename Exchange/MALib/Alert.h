@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +46,49 @@ std::size_t getAlign(std::size_t n) noexcept;
 
 namespace Library
 {
+// Where the block of an image goes when its alert lets go of it, instead of
+// back to the system: the next alert that works in this home takes it up
+// again, its pages already there. A home keeps one block, the last one
+// given back, and none of limit bytes or more; once closed it keeps none.
+// Shared by the alerts whose blocks it takes back, which may let go of them
+// on any thread.
+class BlockHome
+{
+public:
+    struct Block
+    {
+        char* base = nullptr;
+        std::size_t size = 0;
+        // Mapped from the system (else from the allocator).
+        bool mapped = false;
+    };
+
+    explicit BlockHome(std::size_t limit) noexcept : m_limit(limit) {}
+    BlockHome(const BlockHome&) = delete;
+    BlockHome& operator=(const BlockHome&) = delete;
+    ~BlockHome() { Free(m_kept); }
+
+    // The block kept, which is the caller's now; none (a null base) when
+    // the home keeps none.
+    Block Take() noexcept;
+    // Keeps the block in place of the one kept, which is freed; a block too
+    // large for the home, or given back after Close, is freed at once.
+    void Return(Block block) noexcept;
+    // Frees the block kept, and every one given back from now on.
+    void Close() noexcept;
+    // The size of the block kept; 0 for none.
+    std::size_t Kept() const noexcept;
+    std::size_t Limit() const noexcept { return m_limit; }
+
+    static void Free(Block block) noexcept;
+
+private:
+    mutable std::mutex m_lock;
+    Block m_kept;
+    bool m_closed = false;
+    const std::size_t m_limit;
+};
+
 // Storage of byte images: a block of capacity bytes whose first size bytes
 // are in use. Unlike a vector it never clears the bytes it makes ready, and
 // growing moves only the bytes in use, in one copy; a block grown large is
@@ -68,8 +113,10 @@ public:
         std::swap(m_block, other.m_block);
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
+        std::swap(m_front, other.m_front);
         std::swap(m_mapped, other.m_mapped);
         std::swap(m_borrowed, other.m_borrowed);
+        m_home.swap(other.m_home);
     }
     // The n bytes become the bytes in use without being copied: they stay
     // their owner's, who keeps them as they are while this storage reads
@@ -78,13 +125,53 @@ public:
     void borrow(const char* bytes, std::size_t n) noexcept
     {
         release();
+        m_home.reset();
         m_block = const_cast<char*>(bytes);
         m_size = n;
         m_capacity = n;
+        m_front = 0;
         m_mapped = false;
         m_borrowed = true;
     }
     bool borrowed() const noexcept { return m_borrowed; }
+    // Room in the block before the bytes in use, which moves with them as
+    // the block grows (data() is past it). With nothing in use it is set to
+    // n bytes of the block as it is (of the first block, without one yet):
+    // false, changing nothing, when the block is smaller or borrowed.
+    std::size_t front() const noexcept { return m_front; }
+    bool set_front(std::size_t n) noexcept;
+    // The n bytes become the first of those in use, written into the front
+    // room; false, changing nothing, without that much room.
+    bool prepend(const char* bytes, std::size_t n) noexcept;
+    // Works in the home's block from now on, or in its own one when the
+    // home keeps none; nothing is in use then. The block this storage lets
+    // go of (on release, or when it moves to a larger one) goes back to the
+    // home.
+    void use_home(const std::shared_ptr<BlockHome>& home);
+    // The block goes back to the home from now on, with what is in use.
+    void set_home(const std::shared_ptr<BlockHome>& home) noexcept
+    {
+        if (!m_borrowed)
+            m_home = home;
+    }
+    // The first n bytes in use become free room before the rest.
+    void drop_front(std::size_t n) noexcept
+    {
+        m_block += n;
+        m_front += n;
+        m_capacity -= n;
+        m_size -= n;
+    }
+    // The n bytes of free room just before those in use become the first
+    // of them, as they are (n is at most front()).
+    void take_front(std::size_t n) noexcept
+    {
+        m_block -= n;
+        m_front -= n;
+        m_capacity += n;
+        m_size += n;
+    }
+    const std::shared_ptr<BlockHome>& home() const noexcept { return m_home; }
     // A block of exactly capacity bytes, the bytes in use copied over; a
     // capacity not above the present one changes nothing.
     void reserve(std::size_t capacity);
@@ -115,14 +202,21 @@ public:
 
 private:
     void release() noexcept;
+    // The block as a home or the system takes it back.
+    BlockHome::Block block() const noexcept { return {m_block - m_front, m_capacity + m_front, m_mapped}; }
 
+    // The first byte in use; the block begins m_front bytes before it.
     char* m_block = nullptr;
     std::size_t m_size = 0;
+    // Bytes from m_block to the block's end.
     std::size_t m_capacity = 0;
+    std::size_t m_front = 0;
     // The block came from grow's mapping, not from the allocator.
     bool m_mapped = false;
     // The block is someone else's (borrow).
     bool m_borrowed = false;
+    // Where the block goes when it is let go of; none: to the system.
+    std::shared_ptr<BlockHome> m_home;
 };
 } // namespace Library
 
@@ -148,7 +242,8 @@ public:
     // An empty alert: image 00 00 00 00, cursor after the count.
     CAlert();
     // An alert over a copy of received bytes, ready to be read from its
-    // first field. With fewer than four bytes the count is 0.
+    // first field, a few bytes free before it (front()). With fewer than
+    // four bytes the count is 0.
     CAlert(const void* data, unsigned size);
     // Moving an alert that reads received bytes in place gives the target
     // its own copy of them: it may outlive them.
@@ -160,7 +255,8 @@ public:
 
     // Takes over the vector as the image, ready to be read.
     void SetData(std::vector<char>&& data);
-    // Drops every field and releases a large buffer (capacity 8,192).
+    // Drops every field and releases a large buffer (capacity 8,192); one
+    // working in a home's block (use_home) keeps it, the home bounding it.
     void clear();
 
     // The image as it is sent: count included.
@@ -188,6 +284,12 @@ public:
     void set_begin();
     // Sets the image length (new bytes are zero), applying the capacity rule.
     void resize(unsigned n);
+    // Room for n bytes past the image's end, for a writer that fills them
+    // where they lie and then adds them to the image with commit_room(n);
+    // the image does not change until then. The cursor is at the end after
+    // that. Throws as reserve does.
+    char* room_at_end(std::size_t n);
+    void commit_room(std::size_t n);
     // Makes room for bytes more of image in one allocation, so the fields a
     // writer appends next, up to that many bytes, are copied straight in
     // without any growth on the way. The image itself does not change.
@@ -335,6 +437,26 @@ public:
     // gives it its own copy; its counted reads keep the count in the object
     // only, so the bytes (get_data()) keep the count they came with.
     static CAlert nested_view(const void* image, unsigned size, unsigned long fields);
+
+    // ---- an image written where it is sent from ----
+    // Empties the alert, as clear() does, into the home's block, or its own
+    // block when the home keeps none: the block goes back to the home when
+    // this alert, or the one it moves to, lets go of it. Then n bytes before
+    // the image are left free for wrap (none when the block is smaller).
+    void use_home(const std::shared_ptr<Library::BlockHome>& home, std::size_t front = 0);
+    // The bytes free before the image for wrap; they stay free while the
+    // image is written, grows or is read into from another alert.
+    std::size_t front() const noexcept { return m_data.front(); }
+    // head, the first bytes of an image whose last field this image is,
+    // goes before it into the free bytes: the alert becomes that image,
+    // nothing of this one copied, ready to be read from its first field.
+    // False, changing nothing, with less room free than head needs.
+    bool wrap(const void* head, std::size_t n);
+    // Reads the next field, a nested alert, into v as take_last does, but
+    // where it lies: nothing moves, the bytes before it are v's free room
+    // (wrap), and the block goes to the home as use_home's does. From an
+    // alert that reads received bytes in place, as take_last.
+    CAlert& take_last_in_place(CAlert& v, const std::shared_ptr<Library::BlockHome>& home);
 
     // Type code of the next field without moving the cursor; 0 at the end.
     int get_field_type() const noexcept;

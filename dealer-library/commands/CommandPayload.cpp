@@ -14,23 +14,6 @@ const char kInvalidSize[] = "Invalid message element size";
 constexpr std::size_t kCountSize = 4;
 constexpr std::size_t kHeadSize = 5;
 
-// The packed reply handed on into the alert window by window, counted so that
-// the field's length written before it is proved right.
-class AlertSink final : public DLRecords::PayloadSink
-{
-public:
-    explicit AlertSink(CAlert& alert) noexcept : m_alert(alert) {}
-    void Take(const unsigned char* bytes, std::size_t length) override
-    {
-        m_alert.write(bytes, static_cast<unsigned>(length));
-        m_written += length;
-    }
-    std::size_t Written() const noexcept { return m_written; }
-
-private:
-    CAlert& m_alert;
-    std::size_t m_written = 0;
-};
 } // namespace
 
 std::size_t CommandPayload::ReplySize() const
@@ -46,6 +29,11 @@ void CommandPayload::PackReply(DLRecords::PayloadSink& sink) const
 {
     if (m_reply != nullptr)
         DLRecords::PackPayload(m_reply, *m_layout, sink);
+}
+
+std::size_t CommandPayload::PackReply(unsigned char* out, std::size_t size) const
+{
+    return m_reply != nullptr ? DLRecords::PackPayload(m_reply, *m_layout, out, size) : 0;
 }
 
 void CommandPayload::WriteReply(std::vector<unsigned char>& payload) const
@@ -99,18 +87,17 @@ void WriteAlertReply(CAlert& alert, const AlertRequest& request, int result, con
     const std::size_t size = payload.ReplySize();
     if (size > UINT32_MAX)
         throw CAlertException(kInvalidSize);
-    // Everything after the name goes; the name stays where it is.
+    // Everything after the name goes; the name stays where it is. The
+    // reply is packed where it is sent from, straight after its field's
+    // head, each byte written once.
     alert.resize(static_cast<unsigned>(nameEnd));
     alert << result;
-    alert.reserve(kHeadSize + size);
-    char head[kHeadSize];
-    head[0] = static_cast<char>(CAlert::FT_BINARY);
+    auto* at = reinterpret_cast<unsigned char*>(alert.room_at_end(kHeadSize + size));
+    at[0] = static_cast<unsigned char>(CAlert::FT_BINARY);
     const std::uint32_t length = static_cast<std::uint32_t>(size);
-    std::memcpy(head + 1, &length, 4);
-    alert.write(head, kHeadSize);
-    AlertSink sink(alert);
-    payload.PackReply(sink);
-    if (sink.Written() != size)
+    std::memcpy(at + 1, &length, 4);
+    if (payload.PackReply(at + kHeadSize, size) != size)
         throw CAlertException(kInvalidSize);
+    alert.commit_room(kHeadSize + size);
     alert.set_fields_count(3);
 }

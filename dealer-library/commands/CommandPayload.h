@@ -8,7 +8,7 @@
 // alert and back in, every command paid for the pages before the bytes.
 // Now the request is read in place, a session's record keeps its texts and
 // lists for the next command of its kind, and the reply is packed into the
-// alert in cache-sized windows without a payload of its own.
+// alert where it is sent from, without a payload of its own.
 #pragma once
 
 #include "Records.h"
@@ -119,6 +119,9 @@ public:
     // The packed reply's size, and its bytes handed to the sink.
     std::size_t ReplySize() const;
     void PackReply(DLRecords::PayloadSink& sink) const;
+    // Packs it into the size bytes at out (size being ReplySize); answers
+    // the bytes written.
+    std::size_t PackReply(unsigned char* out, std::size_t size) const;
     // The vector replaced by the packed reply (over its own bytes, which may
     // be the request's).
     void WriteReply(std::vector<unsigned char>& payload) const;

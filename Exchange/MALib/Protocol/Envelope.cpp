@@ -32,6 +32,17 @@ bool ReadCopy(const CAlert& alert, Envelope& into, Read read)
         return false;
     }
 }
+// Requests from this size on are read where they lie (ReadRequest).
+constexpr std::size_t kReadInPlace = std::size_t{1} << 20;
+
+// The bytes of a reply's head (WriteReply) up to its data's image.
+std::size_t ReplyHeadSize(const Envelope& head) noexcept
+{
+    constexpr std::size_t kCount = 4;
+    constexpr std::size_t kSized = 5;
+    constexpr std::size_t kInt = 5;
+    return kCount + kSized + head.target.size() + kSized + head.function.size() + kInt + kInt + kSized;
+}
 } // namespace
 
 void ReadHead(CAlert& alert, Envelope& head)
@@ -49,6 +60,25 @@ bool ReadHead(const CAlert& alert, Envelope& head)
 void ReadRequest(CAlert& alert, Envelope& request)
 {
     ReadHead(alert, request);
+    alert >> request.data;
+}
+
+void ReadRequest(CAlert& alert, Envelope& request, const std::shared_ptr<Library::BlockHome>& home)
+{
+    ReadHead(alert, request);
+    // A large request (a changing command's, whose reply is mostly its
+    // request) is read where it lies, the request's own head its room: the
+    // reply's is a few bytes longer, which moves it along once in its warm
+    // pages instead of copying it to another block.
+    if (alert.get_size() >= kReadInPlace)
+    {
+        alert.take_last_in_place(request.data, home);
+        return;
+    }
+    // The reply's head holds the request's, its error flag and the length
+    // of its data; the target is written upper-cased, which keeps its
+    // length.
+    request.data.use_home(home, ReplyHeadSize(request));
     alert >> request.data;
 }
 
@@ -74,6 +104,27 @@ void WriteReply(CAlert& alert, const Envelope& reply)
 {
     alert.clear();
     alert << reply.target << reply.function << reply.requestNumber << reply.errorFlag << reply.data;
+}
+
+void WriteReply(CAlert& alert, Envelope& reply)
+{
+    // The head as WriteReply writes it, its data field's type and length
+    // last and the count that of the whole reply.
+    CAlert head;
+    head << reply.target << reply.function << reply.requestNumber << reply.errorFlag;
+    const std::uint32_t count = head.get_fields_count() + 1;
+    const std::uint32_t length = reply.data.get_size();
+    const char field = static_cast<char>(CAlert::FT_ALERT);
+    head.write(&field, 1);
+    head.write(&length, 4);
+    head.set_fields_count(count);
+    if (!reply.data.wrap(head.get_data(), head.get_size()))
+    {
+        WriteReply(alert, static_cast<const Envelope&>(reply));
+        return;
+    }
+    alert = std::move(reply.data);
+    reply.data.clear();
 }
 
 void WriteErrorData(CAlert& data, const std::string& function, int code, const std::string& text)

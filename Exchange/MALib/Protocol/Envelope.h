@@ -17,7 +17,9 @@
 
 #include "Alert.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Protocol
@@ -45,6 +47,10 @@ void ReadHead(CAlert& alert, Envelope& head);
 
 // Reads a whole request or reply from the alert's cursor on.
 void ReadRequest(CAlert& alert, Envelope& request);
+// The same, the request's data read into the home's block (CAlert::use_home)
+// with room left before it for the head of the reply: WriteReply(alert,
+// Envelope&) then sends the reply from where it was written.
+void ReadRequest(CAlert& alert, Envelope& request, const std::shared_ptr<Library::BlockHome>& home);
 void ReadReply(CAlert& alert, Envelope& reply);
 // A reply read from a copy; false when it cannot be read.
 bool ReadReply(const CAlert& alert, Envelope& reply);
@@ -52,6 +58,15 @@ bool ReadReply(const CAlert& alert, Envelope& reply);
 // Replaces the alert's fields with the request or reply.
 void WriteRequest(CAlert& alert, const Envelope& request);
 void WriteReply(CAlert& alert, const Envelope& reply);
+// The same, reply.data's image taken over where ReadRequest with a home
+// left room before it for the head, nothing of it copied (reply.data is
+// empty then); copied as above without that room.
+void WriteReply(CAlert& alert, Envelope& reply);
+
+// A connection keeps the block its replies were written in for its next
+// one only below this size (Library::BlockHome), so that a session that
+// once fetched 32 MiB does not hold as much until it ends.
+constexpr std::size_t KeptReplyLimit = std::size_t{32} << 20;
 
 // Replaces data with the data of a failed reply: {function, "", code, text}.
 void WriteErrorData(CAlert& data, const std::string& function, int code, const std::string& text);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -188,4 +190,76 @@ TEST(ProtocolEnvelope, Disconnect)
     other.target = "MIVO";
     other.function = Wire::DisconnectFunction;
     EXPECT_FALSE(Protocol::IsDisconnect(other));
+}
+
+// A request read with the connection's home and its reply sent from where
+// it was written give the bytes of reading and writing them with copies:
+// a small request (its data read into the home's block) and a large one
+// (read where it lies), answered as it came or rewritten in place as a
+// module answers, with a reply larger than its request.
+TEST(ProtocolEnvelope, RepliesSentFromWhereTheyWereWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t payload;
+        std::size_t reply;
+    };
+    const Case cases[] = {
+        {"small, as it came", 100, 0},
+        {"small, a large reply", 100, 3000000},
+        {"large, as it came", 2000000, 0},
+        {"large, a small reply", 2000000, 10},
+    };
+    const auto home = std::make_shared<Library::BlockHome>(Protocol::KeptReplyLimit);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Protocol::Envelope request;
+        request.target = "tessary";
+        request.function = "MDealerAPI";
+        request.requestNumber = 9;
+        request.data << std::string("GetList") << std::vector<unsigned char>(c.payload, 0x33);
+        CAlert image;
+        Protocol::WriteRequest(image, request);
+
+        std::string replies[2];
+        for (int homed = 0; homed < 2; ++homed)
+        {
+            CAlert alert(image.get_data(), image.get_size());
+            Protocol::Envelope read;
+            if (homed)
+                Protocol::ReadRequest(alert, read, home);
+            else
+                Protocol::ReadRequest(alert, read);
+            alert.clear();
+            if (c.reply != 0)
+            {
+                // The module's answer: the name kept, the rest written anew.
+                read.data.set_begin();
+                std::string name;
+                read.data >> name;
+                read.data.resize(read.data.get_size() - static_cast<unsigned>(5 + c.payload));
+                read.data << 0 << std::vector<unsigned char>(c.reply, 0x44);
+                read.data.set_fields_count(3);
+            }
+            read.target = "TESSARY";
+            read.errorFlag = Protocol::ReplySucceeded;
+            if (homed)
+                Protocol::WriteReply(alert, read);
+            else
+                Protocol::WriteReply(alert, static_cast<const Protocol::Envelope&>(read));
+            replies[homed] = Bytes(alert);
+        }
+        // Compared whole, not printed: the replies run to megabytes.
+        EXPECT_TRUE(replies[1] == replies[0]) << replies[1].size() << " bytes against " << replies[0].size();
+        Protocol::Envelope reply;
+        CAlert sent(replies[1].data(), static_cast<unsigned>(replies[1].size()));
+        Protocol::ReadReply(sent, reply);
+        EXPECT_EQ(reply.target, "TESSARY");
+        EXPECT_EQ(reply.requestNumber, 9);
+    }
+    // The last reply's block stays for the connection's next one.
+    EXPECT_GT(home->Kept(), 2000000u);
+    EXPECT_LT(home->Kept(), Protocol::KeptReplyLimit);
 }

@@ -135,6 +135,16 @@ void PackPayload(const void* record, const RecordLayout& layout, PayloadSink& si
     cursor.Flush();
 }
 
+std::size_t PackPayload(const void* record, const RecordLayout& layout, unsigned char* out, std::size_t size)
+{
+    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
+    Packed::Appender cursor(out, size);
+    cursor.write(fmt::kMagic, sizeof fmt::kMagic);
+    cursor.write(&fmt::kVersion, 1);
+    Packed::PutSection(cursor, record, layout);
+    return cursor.Written();
+}
+
 void Restart(void* record, const void* start, const RecordLayout& layout)
 {
     for (const FieldSlot& slot : layout.fields)

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -160,44 +161,52 @@ using StorageNamed::InMemStorageSpace::running_ptr;
 class Appender
 {
 public:
-    explicit Appender(std::vector<unsigned char>& out) noexcept : out(out) {}
+    explicit Appender(std::vector<unsigned char>& out) noexcept : vec(&out), base(out.data()), limit(out.size()) {}
     // Packs through a window, all of whose bytes are ready: each time it is
     // full its bytes go to the sink and it is written again from its start,
     // so a payload of any size is packed in a few cache-sized windows and
     // never held whole.
-    Appender(std::vector<unsigned char>& window, PayloadSink& sink) noexcept : out(window), sink(&sink) {}
+    Appender(std::vector<unsigned char>& window, PayloadSink& sink) noexcept
+        : vec(&window), base(window.data()), limit(window.size()), sink(&sink)
+    {
+    }
+    // Packs into size bytes made ready where the payload goes (the reply's
+    // place in the alert it is sent in), every byte written once; a payload
+    // larger than that throws std::length_error.
+    Appender(unsigned char* bytes, std::size_t size) noexcept : base(bytes), limit(size) {}
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
     // Runs once per slice of every entry: the common case is inline.
     void write(const void* bytes, std::size_t length)
     {
-        if (length <= out.size() - used)
+        if (length <= limit - used)
         {
-            std::memcpy(out.data() + used, bytes, length);
+            std::memcpy(base + used, bytes, length);
             used += length;
             return;
         }
         Append(bytes, length);
     }
     // Room for n bytes at the end, to be filled and then taken with
-    // Commit(n); null when n is a slice or more.
+    // Commit(n); null when n is a slice or more, or more than is left of
+    // the bytes made ready.
     unsigned char* Room(std::size_t n)
     {
-        if (n > out.size() - used)
+        if (n > limit - used)
         {
             if (sink != nullptr)
             {
                 Drain();
-                return n <= out.size() ? out.data() : nullptr;
+                return n <= limit ? base : nullptr;
             }
-            if (n >= kSlice)
+            if (vec == nullptr || n >= kSlice)
             {
                 return nullptr;
             }
             Lengthen(n);
         }
-        return out.data() + used;
+        return base + used;
     }
     void Commit(std::size_t n) noexcept { used += n; }
     // Cuts the payload back to the bytes written, or hands the window's last
@@ -209,8 +218,13 @@ public:
             Drain();
             return;
         }
-        out.resize(used);
+        if (vec != nullptr)
+        {
+            vec->resize(used);
+        }
     }
+    // The bytes written so far (into the window: since its last drain).
+    std::size_t Written() const noexcept { return used; }
 
     // The window of a sink's packing.
     static constexpr std::size_t kSlice = 64 << 10;
@@ -220,7 +234,7 @@ private:
     {
         if (used != 0)
         {
-            sink->Take(out.data(), used);
+            sink->Take(base, used);
             used = 0;
         }
     }
@@ -230,25 +244,30 @@ private:
         if (sink != nullptr)
         {
             Drain();
-            if (length > out.size())
+            if (length > limit)
             {
                 sink->Take(static_cast<const unsigned char*>(bytes), length);
                 return;
             }
-            std::memcpy(out.data(), bytes, length);
+            std::memcpy(base, bytes, length);
             used = length;
             return;
+        }
+        if (vec == nullptr)
+        {
+            throw std::length_error("the packed payload is larger than its size");
         }
         if (length >= kSlice)
         {
             const auto* first = static_cast<const unsigned char*>(bytes);
-            out.resize(used);
-            out.insert(out.end(), first, first + length);
+            vec->resize(used);
+            vec->insert(vec->end(), first, first + length);
             used += length;
+            Refresh();
             return;
         }
         Lengthen(length);
-        std::memcpy(out.data() + used, bytes, length);
+        std::memcpy(base + used, bytes, length);
         used += length;
     }
     // Another slice, or less when the reserve ends first; a payload reserved
@@ -256,10 +275,19 @@ private:
     void Lengthen(std::size_t n)
     {
         const std::size_t wanted = used + std::max(n, kSlice);
-        out.resize(out.capacity() >= used + n ? std::min(wanted, out.capacity()) : wanted);
+        vec->resize(vec->capacity() >= used + n ? std::min(wanted, vec->capacity()) : wanted);
+        Refresh();
+    }
+    void Refresh() noexcept
+    {
+        base = vec->data();
+        limit = vec->size();
     }
 
-    std::vector<unsigned char>& out;
+    // The vector packed into, or the window; none for bytes made ready.
+    std::vector<unsigned char>* vec = nullptr;
+    unsigned char* base;
+    std::size_t limit;
     std::size_t used = 0;
     PayloadSink* sink = nullptr;
 };
@@ -838,6 +866,10 @@ void WritePayload(const void* record, const RecordLayout& layout, std::vector<un
 // sink in order: the bytes WritePayload makes.
 std::size_t PayloadSize(const void* record, const RecordLayout& layout);
 void PackPayload(const void* record, const RecordLayout& layout, PayloadSink& sink);
+// Packs the record into the size bytes at out, size being PayloadSize;
+// answers the bytes written. Throws std::length_error, the bytes at out
+// written in part, when the record packs larger than that.
+std::size_t PackPayload(const void* record, const RecordLayout& layout, unsigned char* out, std::size_t size);
 // Every field of a record that was read before set back to the value it has
 // in start, the record at its start values, as reading a request into a
 // fresh record needs it; the storage of its texts and lists is kept. Lists
