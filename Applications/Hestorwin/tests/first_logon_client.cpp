@@ -20,6 +20,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -146,17 +147,27 @@ int main(int argc, char** argv)
         int result = -1;
         std::string why;
         std::string library = "not tried";
-        try
+        // Both ways log the same user on, one after the other: the server
+        // refuses the second while it has not yet seen the first one's
+        // connection end, so that refusal is asked again for a while.
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        for (;;)
         {
-            hestor_test::TestClient client(port, options);
-            result = client.Handshake(std::chrono::seconds(30));
-            why = client.Error();
-            if (result == 0 && way.provider == 14)
-                library = TryDealerLibrary(client);
-        }
-        catch (const std::exception& e)
-        {
-            why = e.what();
+            try
+            {
+                hestor_test::TestClient client(port, options);
+                result = client.Handshake(std::chrono::seconds(30));
+                why = client.Error();
+                if (result == 0 && way.provider == 14)
+                    library = TryDealerLibrary(client);
+            }
+            catch (const std::exception& e)
+            {
+                why = e.what();
+            }
+            if (result != Wire::HandshakeAlreadyConnected || std::chrono::steady_clock::now() >= patience)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         if (way.provider == 14)
         {
