@@ -25,12 +25,6 @@ std::size_t CommandPayload::ReplySize() const
     return m_replySize;
 }
 
-void CommandPayload::PackReply(DLRecords::PayloadSink& sink) const
-{
-    if (m_reply != nullptr)
-        DLRecords::PackPayload(m_reply, *m_layout, sink);
-}
-
 std::size_t CommandPayload::PackReply(unsigned char* out, std::size_t size) const
 {
     return m_reply != nullptr ? DLRecords::PackPayload(m_reply, *m_layout, out, size) : 0;

@@ -116,9 +116,8 @@ public:
         m_replySize = 0;
     }
     bool Replies() const noexcept { return m_reply != nullptr; }
-    // The packed reply's size, and its bytes handed to the sink.
+    // The packed reply's size.
     std::size_t ReplySize() const;
-    void PackReply(DLRecords::PayloadSink& sink) const;
     // Packs it into the size bytes at out (size being ReplySize); answers
     // the bytes written.
     std::size_t PackReply(unsigned char* out, std::size_t size) const;
