@@ -12,6 +12,7 @@
 #include <win32ui/SystemState.h>
 
 #include "velcore/InlineHelpers.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <chrono>
 #include <filesystem>
@@ -135,6 +136,9 @@ TEST_F(ShownLog, DetailsAskForTheFullEntryOfABlobAction)
 
 TEST_F(ShownLog, ExportAsksBeforeReplacingAFile)
 {
+    // The export remembers its folder in "Pathes.ini" beside the test
+    // programs, shared with the other test programs' export tests.
+    ProgramFileTurn pathesTurn{"Pathes.ini"};
     ReplyCount(1);
     const auto file = m_folder / "exists.xml";
     std::ofstream(file) << "old";

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "PluginTestSupport.h"
-#include "ProgramFileTurn.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgCatalog.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "PluginTestSupport.h"
-#include "ProgramFileTurn.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 
 #include "rowvane.h"
 
-#include "ProgramFileTurn.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <cstdio>
 #include <cstring>

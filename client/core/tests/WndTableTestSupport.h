@@ -3,7 +3,7 @@
 // cells and records what the table asks of it.
 #pragma once
 
-#include "ProgramFileTurn.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"
 #include "velcore/ListHelpers.h"

@@ -13,6 +13,7 @@
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "plugin/PluginMivo.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <commctrl.h>
 #include <rowvane.h>
@@ -94,6 +95,10 @@ Step Advance(std::uint64_t ms)
 
 class ReportDialogLists : public korrin_test::dialog_steps::OfflinePluginTest
 {
+    // The folders the dialogs remember go to "Pathes.ini" beside the test
+    // programs, which the other test programs' export tests read and write.
+    ProgramFileTurn m_pathesTurn{"Pathes.ini"};
+
 protected:
     void SetUp() override
     {

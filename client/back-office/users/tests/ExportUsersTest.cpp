@@ -11,6 +11,7 @@
 #include "velcore/ListHelpers.h"
 
 #include "commctrl.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -26,6 +27,10 @@ namespace
 {
 class ExportUsersDialog : public korrin_test::KorrinModelTest
 {
+    // The folders the dialogs remember go to "Pathes.ini" beside the test
+    // programs, which the other test programs' export tests read and write.
+    ProgramFileTurn m_pathesTurn{"Pathes.ini"};
+
 protected:
     void SetUp() override
     {

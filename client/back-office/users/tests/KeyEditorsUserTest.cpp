@@ -13,6 +13,7 @@
 #include "common/keys/UserKeySets.h"
 
 #include "velcore/InlineHelpers.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <afxwin.h>
 #include <rowvane.h>
@@ -123,6 +124,10 @@ LONG_PTR SelectedDatum(HWND dialog, int listId)
 // key files.
 class KeyEditorsUser : public korrin_test::KorrinModelTest
 {
+    // The folders the dialogs remember go to "Pathes.ini" beside the test
+    // programs, which the other test programs' export tests read and write.
+    ProgramFileTurn m_pathesTurn{"Pathes.ini"};
+
 protected:
     void SetUp() override
     {

@@ -3,7 +3,7 @@
 // updates, the replies to the catalog's own saves, the context menu, the
 // keys, the connection events and closing.
 #include "CatalogTestSupport.h"
-#include "ProgramFileTurn.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include "velcore/Helpers.h"
 

@@ -7,7 +7,7 @@
 // catalog first, as the program does.
 #pragma once
 
-#include "../ProgramFileTurn.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 #include "NewsCatalog.h"
 #include "PresenterFixture.h"
 

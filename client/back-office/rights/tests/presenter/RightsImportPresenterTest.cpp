@@ -7,6 +7,7 @@
 #include "rights/RightsImportDialogs.h"
 
 #include "richedit.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,10 @@ using korrin_presenter::ModelText;
 
 class RightsImportPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
+    // The folders the dialogs remember go to "Pathes.ini" beside the test
+    // programs, which the other test programs' export tests read and write.
+    ProgramFileTurn m_pathesTurn{"Pathes.ini"};
+
 protected:
     void SetUp() override
     {

@@ -11,6 +11,7 @@
 #include "tables/CatalogRows.h"
 
 #include "rowvane.h"
+#include "win32ui/testing/ProgramFileTurn.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,6 +27,10 @@ using korrin_presenter::ModelText;
 
 class ExportPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
+    // The folders the dialogs remember go to "Pathes.ini" beside the test
+    // programs, which the other test programs' export tests read and write.
+    ProgramFileTurn m_pathesTurn{"Pathes.ini"};
+
 protected:
     void SetUp() override
     {

@@ -1,8 +1,8 @@
-// Every process of a test program shares one program folder, and with it the
-// settings files the client reads there ("Tarvel.ini", "Pathes.ini"). Tests
-// run as processes side by side, so the tests that write or read such a file
-// take turns: a turn is a lock on "<file>.lock" beside it, held for the
-// object's life.
+// The test programs of a build share one program folder, and with it the
+// settings files the client reads and writes there ("Tarvel.ini",
+// "Pathes.ini"). Tests run as processes side by side, so the tests that
+// write or read such a file take turns: a turn is a lock on "<file>.lock"
+// beside it, held for the object's life, whichever test program takes it.
 #pragma once
 
 #include <fcntl.h>
