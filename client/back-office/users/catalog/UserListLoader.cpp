@@ -107,7 +107,11 @@ int UserListLoader::Find(ICatalogWindow* window, const std::string& text, bool e
     m_lockCatalog.exchange(lockCatalog);
     m_window.exchange(window);
     Start();
-    return GetTotal();
+    // The count of a search just started is not known yet, however fast its
+    // worker: the matches come with the worker's unlock, which asks the
+    // dialog to search again. Answering what a fast worker had already
+    // stored would take the step now and once more at that unlock.
+    return 0;
 }
 
 void UserListLoader::NextPage()
