@@ -83,16 +83,23 @@ std::string DataOf(const Sent& sent)
 class KeyCatalogs : public KeyCatsPeer
 {
 protected:
+    // A catalog shown and filled from the server's rows of the table.
+    template <class Catalog>
+    Catalog& Loaded(const char* table, const Rows& rows)
+    {
+        SetTable(table, rows);
+        auto& catalog = Make<Catalog>(false);
+        EXPECT_TRUE(Show(catalog));
+        catalog.QueryCatalog(true);
+        catalog.Fill();
+        return catalog;
+    }
     CCatalogCryptoKeysCryptoPro& LoadedCryptoPro(const std::vector<KeyRow>& keys)
     {
         Rows rows;
         for (const KeyRow& key : keys)
             AddKey(rows, key);
-        SetTable("CRYPTO_KEY", rows);
-        auto& catalog = Make<CCatalogCryptoKeysCryptoPro>(false);
-        EXPECT_TRUE(Show(catalog));
-        catalog.QueryCatalog(true);
-        catalog.Fill();
+        auto& catalog = Loaded<CCatalogCryptoKeysCryptoPro>("CRYPTO_KEY", rows);
         TakeAsked();
         return catalog;
     }
@@ -475,11 +482,8 @@ TEST_F(KeyCatalogs, ProductKeysListByIdentifierTextWithTheirCells)
     AddRsaKey(rows, 7, 70, "Sidorova", 31, "K-2");
     AddRsaKey(rows, -1, 71, "Nobody", 32, "K-1");
     AddRsaKey(rows, 8, 72, "Twice", 33, "K-1");
-    SetTable("RSA_KEY", rows);
-    auto& catalog = Make<CCatalogRsaKey>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = Loaded<CCatalogRsaKey>("RSA_KEY", rows);
+    ASSERT_TRUE(catalog.GetTable() != nullptr);
     ASSERT_EQ(catalog.GetRecords().size(), 2u) << "an identifier text already held keeps its first key";
     const CInfoRsaKey* orphan = catalog.FindByKeyId("K-1");
     ASSERT_NE(orphan, nullptr);
@@ -519,11 +523,8 @@ TEST_F(KeyCatalogs, VerbaKeysAreKeyedByUserAndKeyIdentifier)
     AddVerbaKey(rows, 1, "First", "23", 'n');
     AddVerbaKey(rows, 12, "Twelfth", "3", 'y');
     AddVerbaKey(rows, 1, "Again", "23", 'y');
-    SetTable("VERBA_KEY", rows);
-    auto& catalog = Make<CCatalogVerbaKey>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = Loaded<CCatalogVerbaKey>("VERBA_KEY", rows);
+    ASSERT_TRUE(catalog.GetTable() != nullptr);
     EXPECT_EQ(ShownColumn(catalog, 7), (std::vector<std::string>{"23", "3"}));
     EXPECT_EQ(ShownColumn(catalog, 8), (std::vector<std::string>{"", "Yes"})) << "a key not revoked says nothing";
     ASSERT_NE(catalog.FindByKeyText(1, "23"), nullptr);
@@ -559,11 +560,8 @@ TEST_F(KeyCatalogs, AVerbaReloadKeepsTheSelectedRowsPosition)
     AddVerbaKey(rows, 1, "A", "k1", 'n');
     AddVerbaKey(rows, 2, "B", "k2", 'n');
     AddVerbaKey(rows, 3, "C", "k3", 'n');
-    SetTable("VERBA_KEY", rows);
-    auto& catalog = Make<CCatalogVerbaKey>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = Loaded<CCatalogVerbaKey>("VERBA_KEY", rows);
+    ASSERT_TRUE(catalog.GetTable() != nullptr);
     const int fixed = GetNFixedRows(catalog.GetTable()->GetListWnd());
     catalog.GetTable()->SetSelectedRow(fixed + 1, 1);
     ASSERT_EQ(catalog.GetTable()->GetSelectedRow(), fixed + 1);
