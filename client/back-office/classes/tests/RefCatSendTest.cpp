@@ -69,6 +69,25 @@ void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
 const char* CLASS_NEWROW = "{NEWROW:{{SECURITY_CLASS_CODE:\"NEW\"},{MARKET_ID:3},{INFO:\"info\"},{CURTAG:\"\"},"
                            "{FLAGS:0},{DISABLED:\"n\"},{INFO_ENG:\"\"},{TYPE:1},{SUBTYPE:0},{BEHAVIOR:0L},"
                            "{SPECIAL_BEHAVIOR:0L}}}";
+
+// The class catalog shown with class 12 "SRC" loaded, whose user rights the
+// next new class copies.
+class ClassRightsCopy : public RefCatPeer
+{
+protected:
+    CCatalogMivoClass* ClassesCopyingFromSrc()
+    {
+        auto& classes = Make<CCatalogMivoClass>(false);
+        if (!Show(classes))
+            return nullptr;
+        Rows rows;
+        ClassRow(rows, Class(12, "SRC"));
+        if (!Load(classes, rows))
+            return nullptr;
+        classes.SetRightsCopySource(12);
+        return &classes;
+    }
+};
 } // namespace
 
 TEST_F(RefCatPeer, ConnectionLimitInsertUpdateAndDelete)
@@ -122,17 +141,13 @@ TEST_F(RefCatPeer, OrganisationLimitCarriesItsKeyAfterTheLimit)
               "InsertIntoTable {TABLENAME:\"ORG_CONN_RESTRICTIONS\"},{NEWROW:{{MAX_CONNECTION:2},{ORG_ID:4}}}");
 }
 
-TEST_F(RefCatPeer, ClassSavesCarryTheRightsCopyOptions)
+TEST_F(ClassRightsCopy, ClassSavesCarryTheRightsCopyOptions)
 {
-    auto& classes = Make<CCatalogMivoClass>(false);
-    ASSERT_TRUE(Show(classes));
-    Rows rows;
-    ClassRow(rows, Class(12, "SRC"));
-    ASSERT_TRUE(Load(classes, rows));
-
     // From source class 12: the fixed number, NEED_COPY 1, no KEYROW, and
     // the result under the server's new identifier.
-    classes.SetRightsCopySource(12);
+    CCatalogMivoClass* shown = ClassesCopyingFromSrc();
+    ASSERT_NE(shown, nullptr);
+    CCatalogMivoClass& classes = *shown;
     ExpectMessageBox(IDOK, "Information", "Copying user rights from class [SRC] to class [NEW] completed successfully");
     CInfoSecClassInternal created = Class(korrin::EMPTY_ROW_ID, "NEW");
     classes.DlgOnSave(&created, true);
@@ -172,14 +187,11 @@ TEST_F(RefCatPeer, ClassSavesCarryTheRightsCopyOptions)
                                          "{OPTIONS:{{NEED_COPY:0},{SOURCE_ID:-1}}}");
 }
 
-TEST_F(RefCatPeer, RefusedRightsCopyIsReportedAndStoresNoClass)
+TEST_F(ClassRightsCopy, RefusedRightsCopyIsReportedAndStoresNoClass)
 {
-    auto& classes = Make<CCatalogMivoClass>(false);
-    ASSERT_TRUE(Show(classes));
-    Rows rows;
-    ClassRow(rows, Class(12, "SRC"));
-    ASSERT_TRUE(Load(classes, rows));
-    classes.SetRightsCopySource(12);
+    CCatalogMivoClass* shown = ClassesCopyingFromSrc();
+    ASSERT_NE(shown, nullptr);
+    CCatalogMivoClass& classes = *shown;
     refcat_test::RefuseNext() = "Insufficient privileges to copy class";
     ExpectMessageBox(IDOK, "Error",
                      "Copying user rights from class [SRC] to class [NEW] completed with error "
