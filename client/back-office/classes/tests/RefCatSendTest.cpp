@@ -7,6 +7,7 @@
 #include "tests/RefCatTestSupport.h"
 
 #include "classes/CatalogGroupClasses.h"
+#include "classes/tests/ClassGroupRows.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogVENDLE.h"
@@ -216,20 +217,8 @@ TEST_F(RefCatPeer, DisablingTheLastUsedClassOfAGroup)
     // The shared class groups, loaded: G1 holds the class and a disabled
     // one, G2 the class and a used one.
     auto& groups = Make<CCatalogGroupClasses>(false);
-    Rows groupRows;
-    auto group = [&groupRows](int id, const std::string& name, std::set<int> members)
-    {
-        Mivo::CInfoGroupClasses g;
-        g.GroupClassesId = id;
-        g.GroupClassesName = name;
-        g.Members = std::move(members);
-        CAlert alert;
-        CToAlertDomainVisitor writer(&alert);
-        g.Accept(&writer);
-        groupRows.RowAlert(alert);
-    };
-    group(1, "G1", {21, 22});
-    group(2, "G2", {21, 23});
+    const Rows groupRows =
+        classes_test::GroupRows({classes_test::Group(1, "G1", {21, 22}), classes_test::Group(2, "G2", {21, 23})});
     CAlert groupAlert = groupRows.Take();
     ASSERT_TRUE(groups.OnGetTableReply(groups.GetCatalogReqInfo(), groupAlert, groupRows.Count()));
 
