@@ -1,6 +1,7 @@
 #include "common/catalogs/CatalogMivoClass.h"
 
 #include "classes/CatalogGroupClasses.h"
+#include "classes/ClassLinksExchange.h"
 #include "common/CheckedRequest.h"
 #include "common/catalogs/ClassGroupsLink.h"
 #include "common/Vocabulary.h"
@@ -116,13 +117,6 @@ std::string CellOf(const CInfoSecClassInternal& secClass, int column)
     }
 }
 
-// The plug-in base of the catalog's global info: its error check of the
-// synchronous replies.
-CPluginZNT* PluginOf(CGlobalInfo* globalInfo)
-{
-    return globalInfo != nullptr ? dynamic_cast<CPluginZNT*>(globalInfo->GetPluginInfo()) : nullptr;
-}
-
 // Class codes are texts of code page 1251: its own upper-casing, letters
 // beyond ASCII included.
 std::string Upper(std::string text)
@@ -203,36 +197,17 @@ void CCatalogMivoClass::FormatClassCell(const IClassColumnMap* map, const CInfoS
 
 bool CCatalogMivoClass::QueryLinks(const char* filter, int parameter, CAlert& rows)
 {
-    CPluginZNT* plugin = PluginOf(m_globalInfo);
-    if (plugin == nullptr)
-        return false;
-    CRequestInfo request(CATALOG_TYPE, korrin::MAIN_DATABASE, Requests::GetTable, TABLE_LINKS, nullptr);
     CAlert parameters;
     parameters << parameter;
     CAlert data;
     data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_LINKS)) << Pair("FILTERPARAMS", parameters)
          << Pair("FILTER", std::string(filter));
-    void* reply = nullptr;
-    std::int32_t size = 0;
-    if (!korrin::SendCheckedRequest(m_globalInfo, *plugin, request, Requests::GetTable, data, &reply, &size))
-        return false;
-    bool read = false;
-    try
-    {
-        CAlert answer(reply, static_cast<unsigned>(size));
-        answer.ignore(4);
-        CAlert body;
-        answer >> body;
-        body.ignore(4);
-        body >> rows;
-        read = true;
-    }
-    catch (const CAlertException&)
-    {
-        read = false;
-    }
-    korrin::link::FreeReply(reply);
-    return read;
+    return korrin::classes::ExchangeLinks(m_globalInfo, Requests::GetTable, data,
+                                          [&rows](CAlert& body)
+                                          {
+                                              body.ignore(4);
+                                              body >> rows;
+                                          });
 }
 
 bool CCatalogMivoClass::RequestClassLinks(Mivo::Links& links, int classId)

@@ -266,6 +266,7 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 // ===================================================================== panel
 
 #include "common/catalogs/CatalogMivoClass.h"
+#include "classes/ClassLinksExchange.h"
 #include "classes/DlgSelectSecClass.h"
 #include "common/CheckedRequest.h"
 #include "common/panels/DlgTagEditor.h"
@@ -1011,44 +1012,26 @@ bool CDlgMivoClass::SaveLinks(int classId)
 {
     if (m_currentLinks == m_savedLinks || classId == NEW_CLASS_ID || classId < 0)
         return true;
-    CPluginZNT* plugin = PluginOf(m_globalInfo);
-    if (plugin == nullptr)
-        return false;
-    CRequestInfo request(CCatalogMivoClass::CATALOG_TYPE, korrin::MAIN_DATABASE, Requests::UpdateTable,
-                         CCatalogMivoClass::TABLE_LINKS, nullptr);
     CAlert links;
     m_currentLinks.ToAlert(links);
     links << classId;
     CAlert data;
     data << korrin::refcat::Pair(korrin::catalog::PARAM_TABLENAME, std::string(CCatalogMivoClass::TABLE_LINKS))
          << korrin::refcat::Pair(korrin::catalog::PARAM_NEWROW, links);
-    void* reply = nullptr;
-    std::int32_t size = 0;
-    if (!korrin::SendCheckedRequest(m_globalInfo, *plugin, request, Requests::UpdateTable, data, &reply, &size))
-        return false;
+    // The server's identifiers of the inserted links, in their order.
     std::vector<int> ids;
-    bool read = false;
-    try
-    {
-        CAlert answer(reply, static_cast<unsigned>(size));
-        answer.ignore(4);
-        CAlert body;
-        answer >> body;
-        std::int32_t count = 0;
-        body >> count;
-        for (std::int32_t i = 0; i < count; ++i)
-        {
-            std::int32_t id = 0;
-            body >> id;
-            ids.push_back(id);
-        }
-        read = true;
-    }
-    catch (const CAlertException&)
-    {
-        read = false;
-    }
-    korrin::link::FreeReply(reply);
+    const bool read = korrin::classes::ExchangeLinks(m_globalInfo, Requests::UpdateTable, data,
+                                                     [&ids](CAlert& body)
+                                                     {
+                                                         std::int32_t count = 0;
+                                                         body >> count;
+                                                         for (std::int32_t i = 0; i < count; ++i)
+                                                         {
+                                                             std::int32_t id = 0;
+                                                             body >> id;
+                                                             ids.push_back(id);
+                                                         }
+                                                     });
     if (read && ids.size() == m_currentLinks.ToInsert.size())
     {
         for (std::size_t i = 0; i < ids.size(); ++i)

@@ -7,7 +7,6 @@
 
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
-#include "velcore/RequestCounter.h"
 
 #include "Times.h"
 
@@ -206,9 +205,7 @@ const _CATALOG_FILTER* CCatalogCryptoKeys::MakeKeyFilter(int providerType)
 
 const CInfoCryptoKey& CCatalogCryptoKeys::EmptyRecord()
 {
-    // Never freed: a list that outlives static destruction may still show it.
-    static const CInfoCryptoKey* const row = new CInfoCryptoKey(korrin::EMPTY_ROW_ID);
-    return *row;
+    return korrin::keycats::PlaceholderRow<CInfoCryptoKey>();
 }
 
 const CInfoCryptoKey* CCatalogCryptoKeys::FindByHashSum(int, const std::string& hash) const
@@ -237,39 +234,31 @@ bool CCatalogCryptoKeys::OnGetTableReply(const IRequestInfo* request, CAlert& ro
     if (request == nullptr || request->GetFrom() != Sender())
         return false;
     const bool ka = GetProviderType() == CRYPTO_TYPE_KA;
-    // Read aside first: a reply that breaks off half-way leaves the set,
-    // and the list that points into it, as they were.
-    Keys read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        CInfoCryptoKey key;
-        std::string subject;
-        std::string type;
-        std::string dates[4];
-        char disabled = 'n';
-        char cipher = 'n';
-        char sign = 'n';
-        row >> key.m_userId;
-        korrin::refcat::ReadName(row, key.m_owner);
-        row >> subject >> key.m_number >> key.m_issuer >> key.m_hashSum >> disabled >> type >> cipher >> sign >>
-            key.m_orgCode >> key.m_orgName >> dates[0] >> dates[1] >> dates[2] >> dates[3];
-        key.m_subject = ka ? FromHex(subject) : subject;
-        key.m_disabled = OneChar(disabled);
-        key.m_cipher = OneChar(cipher);
-        key.m_sign = OneChar(sign);
-        key.SetCryptoKey(type);
-        key.m_beginDate = korrin::keycats::TimeOfText(dates[0]);
-        key.m_endDate = korrin::keycats::TimeOfText(dates[1]);
-        key.m_assignDate = korrin::keycats::TimeOfText(dates[2]);
-        key.m_revokeDate = korrin::keycats::TimeOfText(dates[3]);
-        read.insert(std::move(key));
-    }
-    ClearListRows();
-    m_keys.swap(read);
-    SetDataLoaded(true);
-    return true;
+    return TakeRows(rows, count, m_keys,
+                    [ka](CAlert& row, Keys& read)
+                    {
+                        CInfoCryptoKey key;
+                        std::string subject;
+                        std::string type;
+                        std::string dates[4];
+                        char disabled = 'n';
+                        char cipher = 'n';
+                        char sign = 'n';
+                        row >> key.m_userId;
+                        korrin::refcat::ReadName(row, key.m_owner);
+                        row >> subject >> key.m_number >> key.m_issuer >> key.m_hashSum >> disabled >> type >> cipher >>
+                            sign >> key.m_orgCode >> key.m_orgName >> dates[0] >> dates[1] >> dates[2] >> dates[3];
+                        key.m_subject = ka ? FromHex(subject) : subject;
+                        key.m_disabled = OneChar(disabled);
+                        key.m_cipher = OneChar(cipher);
+                        key.m_sign = OneChar(sign);
+                        key.SetCryptoKey(type);
+                        key.m_beginDate = korrin::keycats::TimeOfText(dates[0]);
+                        key.m_endDate = korrin::keycats::TimeOfText(dates[1]);
+                        key.m_assignDate = korrin::keycats::TimeOfText(dates[2]);
+                        key.m_revokeDate = korrin::keycats::TimeOfText(dates[3]);
+                        read.insert(std::move(key));
+                    });
 }
 
 void CCatalogCryptoKeys::OnModifyReply(const IRequestInfo* reply)
@@ -324,19 +313,8 @@ void CCatalogCryptoKeys::Fill()
 
 void CCatalogCryptoKeys::SendDelete(const CInfoCryptoKey& key)
 {
-    if (!m_request || !m_globalInfo)
-        return;
-    m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
-    m_request->SetFrom(Sender());
-    m_request->SetData(&key);
-    m_request->SetKey("USER_ID", key.m_userId);
-    m_request->SetKey("HASH_SUM", key.m_hashSum);
-    CAlert keys;
-    m_request->KeysToAlert(keys);
-    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
-                                                              m_request->GetRequestID(), TABLE_NAME, keys);
-    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+    korrin::keycats::SendKeyDelete(m_globalInfo, m_request, Sender(), &key, TABLE_NAME,
+                                   {{"USER_ID", key.m_userId}, {"HASH_SUM", key.m_hashSum}});
 }
 
 void CCatalogCryptoKeys::OnRowDelete(int row)
@@ -358,8 +336,6 @@ void CCatalogCryptoKeys::SendAlert(const void* row)
     if (row == nullptr || !m_request || !m_globalInfo)
         return;
     const auto& key = *static_cast<const CInfoCryptoKey*>(row);
-    m_request->SetFrom(Sender());
-    m_request->SetRequestID(GetUniqueRequestNumber());
     const std::string function = m_request->GetFunction();
     const bool insert = function == korrin::catalog::FUNCTION_INSERT;
     const bool update = function == korrin::catalog::FUNCTION_UPDATE;
@@ -384,11 +360,7 @@ void CCatalogCryptoKeys::SendAlert(const void* row)
         m_request->SetKey("USER_ID", key.m_userId);
         m_request->SetKey("HASH_SUM", key.m_hashSum);
     }
-    CAlert alert;
-    alert << m_globalInfo->GetDataBaseName() << function << m_request->GetRequestID() << data;
-    m_request->SetData(&key);
-    if (!korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr))
-        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
+    korrin::keycats::SendRowModify(m_globalInfo, *m_request, Sender(), data, &key);
 }
 
 void CCatalogCryptoKeys::GetData(CArchive& archive)
@@ -422,14 +394,9 @@ void CCatalogCryptoKeys::OnRowEdit(bool focus)
 
 int CCatalogCryptoKeys::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const auto* a = reinterpret_cast<const CInfoCryptoKey*>(first);
-    const auto* b = reinterpret_cast<const CInfoCryptoKey*>(second);
-    if (a == nullptr || b == nullptr)
-        return 1;
-    if (a->m_userId != b->m_userId)
-        return a->m_userId < b->m_userId ? -1 : 1;
-    // Keys of one user keep one fixed order.
-    return a == b ? 0 : (std::less<const void*>()(a, b) ? -1 : 1);
+    // By user; keys of one user keep one fixed order, their addresses'.
+    return CompareRowKeys<CInfoCryptoKey>(first, second, [](const CInfoCryptoKey& key)
+                                          { return std::pair(key.m_userId, reinterpret_cast<std::uintptr_t>(&key)); });
 }
 
 bool CCatalogCryptoKeys::Filter(const char* text, INT_PTR parameter)

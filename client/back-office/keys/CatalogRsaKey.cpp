@@ -71,9 +71,7 @@ CCatalogRsaKey::~CCatalogRsaKey()
 
 const CInfoRsaKey& CCatalogRsaKey::EmptyRecord()
 {
-    // Never freed: a list that outlives static destruction may still show it.
-    static const CInfoRsaKey* const row = new CInfoRsaKey(korrin::EMPTY_ROW_ID);
-    return *row;
+    return korrin::keycats::PlaceholderRow<CInfoRsaKey>();
 }
 
 const _CATALOG_FILTER* CCatalogRsaKey::MakePersonKeyFilter(int person)
@@ -156,37 +154,29 @@ bool CCatalogRsaKey::OnGetTableReply(const IRequestInfo* request, CAlert& rows, 
 {
     if (request == nullptr || request->GetFrom() != Sender())
         return false;
-    // Read aside first: a reply that breaks off half-way leaves the map,
-    // and the list that points into it, as they were.
-    Keys read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        CInfoRsaKey key;
-        char secret = 'n';
-        char disabled = 'n';
-        std::string keyTime;
-        std::string assign;
-        std::string revoke;
-        row >> key.m_userId >> key.m_personId;
-        korrin::refcat::ReadName(row, key.m_person);
-        row >> key.m_orgCode >> key.m_orgName >> key.m_keyId >> key.m_rsaKeyId >> secret >> key.m_keyBits >> keyTime >>
-            key.m_rsaKey >> disabled;
-        // The dates stand at the end of the row; an older server sends none.
-        if (row.get_fields_count() >= 2)
-            row >> assign >> revoke;
-        key.m_keySecret = OneChar(secret);
-        key.m_keyDisabled = OneChar(disabled);
-        key.m_keyTime = korrin::keycats::TimeOfText(keyTime);
-        key.m_assignDate = korrin::keycats::TimeOfText(assign);
-        key.m_revokeDate = korrin::keycats::TimeOfText(revoke);
-        read.emplace(key.m_rsaKeyId, std::move(key));
-    }
-    ClearListRows();
-    m_keys.swap(read);
-    SetDataLoaded(true);
-    return true;
+    return TakeRows(rows, count, m_keys,
+                    [](CAlert& row, Keys& read)
+                    {
+                        CInfoRsaKey key;
+                        char secret = 'n';
+                        char disabled = 'n';
+                        std::string keyTime;
+                        std::string assign;
+                        std::string revoke;
+                        row >> key.m_userId >> key.m_personId;
+                        korrin::refcat::ReadName(row, key.m_person);
+                        row >> key.m_orgCode >> key.m_orgName >> key.m_keyId >> key.m_rsaKeyId >> secret >>
+                            key.m_keyBits >> keyTime >> key.m_rsaKey >> disabled;
+                        // The dates stand at the end of the row; an older server sends none.
+                        if (row.get_fields_count() >= 2)
+                            row >> assign >> revoke;
+                        key.m_keySecret = OneChar(secret);
+                        key.m_keyDisabled = OneChar(disabled);
+                        key.m_keyTime = korrin::keycats::TimeOfText(keyTime);
+                        key.m_assignDate = korrin::keycats::TimeOfText(assign);
+                        key.m_revokeDate = korrin::keycats::TimeOfText(revoke);
+                        read.emplace(key.m_rsaKeyId, std::move(key));
+                    });
 }
 
 void CCatalogRsaKey::OnModifyReply(const IRequestInfo* reply)

@@ -5,13 +5,11 @@
 
 #include "velcore/KeyRecords.h"
 #include "velcore/ListHelpers.h"
-#include "velcore/RequestCounter.h"
 
 #include "ThreadCompress.h"
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <vector>
 
 using korrin::CInfoAnotherSystemLogin;
@@ -19,14 +17,20 @@ using korrin::refcat::Pair;
 
 namespace korrin::keycats
 {
-const _CATALOG_FILTER* MakeLoginFilter(int userId, int kind, const std::string& login)
+_CATALOG_FILTER LoginFilter(int userId, int kind, const std::string& login)
 {
-    static _CATALOG_FILTER filter;
+    _CATALOG_FILTER filter;
     filter.name = "USERKIND";
-    filter.params = CAlert();
     filter.params << Pair("USER_ID", userId) << Pair("KIND", kind);
     if (!login.empty())
         filter.params << Pair("RSALOGIN", login);
+    return filter;
+}
+
+const _CATALOG_FILTER* MakeLoginFilter(int userId, int kind, const std::string& login)
+{
+    static _CATALOG_FILTER filter;
+    filter = LoginFilter(userId, kind, login);
     return &filter;
 }
 } // namespace korrin::keycats
@@ -185,17 +189,9 @@ void CCatalogRsaSecurNameMivoModuleKind::OnRowDelete(int row)
     const std::string question = korrin::refcat::FormatQuestion(REMOVE_QUESTION, name);
     if (!korrin::refcat::AskYesNo(m_wndTable->GetHwnd(), question))
         return;
-    m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
-    m_request->SetFrom(Sender());
     // The request holds the row's user identifier itself.
-    m_request->SetData(RowOfIndex(identifier));
-    m_request->SetKey("USER_ID", identifier);
-    CAlert keys;
-    m_request->KeysToAlert(keys);
-    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
-                                                              m_request->GetRequestID(), TABLE_NAME, keys);
-    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+    korrin::keycats::SendKeyDelete(m_globalInfo, m_request, Sender(), RowOfIndex(identifier), TABLE_NAME,
+                                   {{"USER_ID", identifier}});
 }
 
 void CCatalogRsaSecurNameMivoModuleKind::SendAlert(const void* row)
@@ -203,8 +199,6 @@ void CCatalogRsaSecurNameMivoModuleKind::SendAlert(const void* row)
     const CInfoAnotherSystemLogin* entry = GetLoginByIndex(IndexOfRow(row));
     if (entry == nullptr || !m_request || !m_globalInfo)
         return;
-    m_request->SetFrom(Sender());
-    m_request->SetRequestID(GetUniqueRequestNumber());
     const std::string function = m_request->GetFunction();
     const std::string login = korrin::LoginsStorage().ReadBytes(entry->second);
     CAlert newRow;
@@ -220,11 +214,7 @@ void CCatalogRsaSecurNameMivoModuleKind::SendAlert(const void* row)
         keyRow << Pair("USER_ID", entry->identifier) << Pair("KIND", DESKTOP_KIND);
         data << Pair(korrin::catalog::PARAM_KEYROW, keyRow);
     }
-    CAlert alert;
-    alert << m_globalInfo->GetDataBaseName() << function << m_request->GetRequestID() << data;
-    m_request->SetData(row);
-    if (!korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr))
-        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
+    korrin::keycats::SendRowModify(m_globalInfo, *m_request, Sender(), data, row);
 }
 
 void CCatalogRsaSecurNameMivoModuleKind::OnRowAdd()

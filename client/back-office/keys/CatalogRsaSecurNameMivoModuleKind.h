@@ -15,8 +15,10 @@
 
 namespace korrin::keycats
 {
-// The process-wide filter "USERKIND": {"USER_ID", user}, {"KIND", kind} and,
-// only for a non-empty login, {"RSALOGIN", login}. Each call rebuilds it.
+// The filter "USERKIND": {"USER_ID", user}, {"KIND", kind} and, only for a
+// non-empty login, {"RSALOGIN", login}.
+_CATALOG_FILTER LoginFilter(int userId, int kind, const std::string& login);
+// The same as one process-wide filter. Each call rebuilds it.
 const _CATALOG_FILTER* MakeLoginFilter(int userId, int kind, const std::string& login);
 } // namespace korrin::keycats
 

@@ -1,5 +1,6 @@
 #include "keys/CatalogRsaSecurNameWebMivoModuleKind.h"
 
+#include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/GlobalInfo.h"
@@ -8,12 +9,8 @@ CCatalogRsaSecurNameWebMivoModuleKind::CCatalogRsaSecurNameWebMivoModuleKind(CGl
                                                                              const std::string& login)
     : m_globalInfo(globalInfo), m_record(userId, MODULE_KIND_WEB)
 {
-    using korrin::refcat::Pair;
-    m_filter.name = "USERKIND";
-    m_filter.params << Pair("USER_ID", userId) << Pair("KIND", static_cast<int>(MODULE_KIND_WEB));
     // Without a login the server answers the user's own web login.
-    if (!login.empty())
-        m_filter.params << Pair("RSALOGIN", login);
+    m_filter = korrin::keycats::LoginFilter(userId, static_cast<int>(MODULE_KIND_WEB), login);
     if (m_globalInfo == nullptr)
         return;
     m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));

@@ -4,10 +4,8 @@
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/ListHelpers.h"
-#include "velcore/RequestCounter.h"
 
 #include <cstring>
-#include <stdexcept>
 
 using korrin::keycats::NumberCell;
 using korrin::keycats::TextCell;
@@ -56,9 +54,7 @@ CCatalogVerbaKey::~CCatalogVerbaKey()
 
 const CInfoVerbaKey& CCatalogVerbaKey::EmptyRecord()
 {
-    // Never freed: a list that outlives static destruction may still show it.
-    static const CInfoVerbaKey* const row = new CInfoVerbaKey(korrin::EMPTY_ROW_ID);
-    return *row;
+    return korrin::keycats::PlaceholderRow<CInfoVerbaKey>();
 }
 
 const CInfoVerbaKey* CCatalogVerbaKey::FindByKeyText(int userId, const std::string& verbaKeyId) const
@@ -79,26 +75,18 @@ bool CCatalogVerbaKey::OnGetTableReply(const IRequestInfo* request, CAlert& rows
         return false;
     if (m_wndTable)
         m_savedRow = m_wndTable->GetSelectedRow();
-    // Read aside first: a reply that breaks off half-way leaves the map,
-    // and the list that points into it, as they were.
-    Keys read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        CInfoVerbaKey key;
-        char disabled = 'n';
-        row >> key.m_userId;
-        korrin::refcat::ReadName(row, key.m_owner);
-        row >> key.m_orgCode >> key.m_orgName >> key.m_verbaKeyId >> disabled;
-        key.m_disabled = std::string(1, disabled);
-        key.m_ref = CRYPTO_TYPE_VERBA;
-        read.emplace(PairOf(key), std::move(key));
-    }
-    ClearListRows();
-    m_keys.swap(read);
-    SetDataLoaded(true);
-    return true;
+    return TakeRows(rows, count, m_keys,
+                    [](CAlert& row, Keys& read)
+                    {
+                        CInfoVerbaKey key;
+                        char disabled = 'n';
+                        row >> key.m_userId;
+                        korrin::refcat::ReadName(row, key.m_owner);
+                        row >> key.m_orgCode >> key.m_orgName >> key.m_verbaKeyId >> disabled;
+                        key.m_disabled = std::string(1, disabled);
+                        key.m_ref = CRYPTO_TYPE_VERBA;
+                        read.emplace(PairOf(key), std::move(key));
+                    });
 }
 
 void CCatalogVerbaKey::OnModifyReply(const IRequestInfo* reply)
@@ -166,17 +154,8 @@ void CCatalogVerbaKey::OnRowDelete(int row)
         korrin::refcat::FormatQuestion(korrin::keycats::TEXT_REMOVE_KEY, key->m_owner.GetFullName());
     if (!korrin::refcat::AskYesNo(m_wndTable->GetHwnd(), question))
         return;
-    m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
-    m_request->SetFrom(Sender());
-    m_request->SetData(key);
-    m_request->SetKey("USER_ID", key->m_userId);
-    m_request->SetKey("VERBA_KEY_ID", key->m_verbaKeyId);
-    CAlert keys;
-    m_request->KeysToAlert(keys);
-    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
-                                                              m_request->GetRequestID(), TABLE_NAME, keys);
-    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+    korrin::keycats::SendKeyDelete(m_globalInfo, m_request, Sender(), key, TABLE_NAME,
+                                   {{"USER_ID", key->m_userId}, {"VERBA_KEY_ID", key->m_verbaKeyId}});
 }
 
 void CCatalogVerbaKey::SendAlert(const void* row)
@@ -184,8 +163,6 @@ void CCatalogVerbaKey::SendAlert(const void* row)
     if (row == nullptr || !m_request || !m_globalInfo)
         return;
     const auto& key = *static_cast<const CInfoVerbaKey*>(row);
-    m_request->SetFrom(Sender());
-    m_request->SetRequestID(GetUniqueRequestNumber());
     const std::string function = m_request->GetFunction();
     const std::string disabled = key.m_disabled.substr(0, 1);
     CAlert data;
@@ -204,14 +181,10 @@ void CCatalogVerbaKey::SendAlert(const void* row)
         newRow << Pair("DISABLED", disabled);
         data << Pair(korrin::catalog::PARAM_KEYROW, keyRow) << Pair(korrin::catalog::PARAM_NEWROW, newRow);
     }
-    CAlert alert;
-    alert << m_globalInfo->GetDataBaseName() << function << m_request->GetRequestID() << data;
     // The server's readers mark every key of this table as Verba's.
     CInfoVerbaKey copy(key);
     copy.m_ref = CRYPTO_TYPE_VERBA;
-    m_request->SetData(&copy);
-    if (!korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr))
-        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
+    korrin::keycats::SendRowModify(m_globalInfo, *m_request, Sender(), data, &copy);
 }
 
 void CCatalogVerbaKey::OnRowAdd()
@@ -228,14 +201,8 @@ void CCatalogVerbaKey::OnRowEdit(bool focus)
 
 int CCatalogVerbaKey::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const auto* a = reinterpret_cast<const CInfoVerbaKey*>(first);
-    const auto* b = reinterpret_cast<const CInfoVerbaKey*>(second);
-    if (a == nullptr || b == nullptr)
-        return 1;
-    if (a->m_userId != b->m_userId)
-        return a->m_userId < b->m_userId ? -1 : 1;
-    const int order = a->m_verbaKeyId.compare(b->m_verbaKeyId);
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    // By user, then by Verba key identifier.
+    return CompareRowKeys<CInfoVerbaKey>(first, second, PairOf);
 }
 
 bool CCatalogVerbaKey::Filter(const char* text, INT_PTR parameter)

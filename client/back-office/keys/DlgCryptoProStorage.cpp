@@ -1,6 +1,7 @@
 #include "keys/DlgCryptoProStorage.h"
 
 #include "common/Vocabulary.h"
+#include "keys/KeyListRows.h"
 #include "kit/Services.h"
 
 #include "velcore/ExportToFile.h"
@@ -245,10 +246,7 @@ void CDlgCryptoProStorage::RefillFileList()
 {
     if (!m_listsReady)
         return;
-    DelLines(m_fileList, GetNFixedRows(m_fileList), -1);
-    for (const CInfoCryptoKey& entry : m_fileCertificates)
-        InsLineWithData(m_fileList, reinterpret_cast<LONG_PTR>(&entry));
-    SendMessageA(m_fileList, ROWVANE_MSG_REFRESH, 0, 0);
+    korrin::keys::RefillListRows(m_fileList, m_fileCertificates);
     if (!m_fileCertificates.empty())
         SetSelection(m_fileList, GetNFixedRows(m_fileList), TRUE);
 }

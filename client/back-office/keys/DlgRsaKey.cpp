@@ -42,7 +42,7 @@ std::string korrin::keys::CreatedText(const FILETIME& utc)
 }
 
 CDlgRsaKey::CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : CDlgKeyPanel(catalog, request, IDD_RSA_KEY, globalInfo)
+    : TKeyFilePanel(catalog, request, IDD_RSA_KEY, globalInfo)
 {
 }
 
@@ -51,19 +51,8 @@ CDlgRsaKey::~CDlgRsaKey() = default;
 int CDlgRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     ::SendDlgItemMessageA(m_hWnd, IDC_RSA_USER_ID, EM_LIMITTEXT, kUserIdLimit, 0);
-    m_list.Open(GetDlgItem(IDC_RSA_LIST),
-                [this](HWND list)
-                {
-                    return InitRowvane(list, &RsaEntryText, kRsaEntryColumns,
-                                       static_cast<int>(std::size(kRsaEntryColumns)), nullptr, -1, 0, &m_fonts, 0) != 0;
-                });
+    OpenList(IDC_RSA_LIST, &RsaEntryText, kRsaEntryColumns);
     return CDlgCatalog::OnInitDialog(wparam, lparam);
-}
-
-void CDlgRsaKey::OnDestroy()
-{
-    m_list.Close();
-    CDlgCatalog::OnDestroy();
 }
 
 bool CDlgRsaKey::IsInsertMode(const void* row)
@@ -74,19 +63,17 @@ bool CDlgRsaKey::IsInsertMode(const void* row)
 
 bool CDlgRsaKey::IsChanged(const void* first, const void* second)
 {
-    const auto* a = static_cast<const CInfoRsaKey*>(first);
-    const auto* b = static_cast<const CInfoRsaKey*>(second);
-    if (a == nullptr || b == nullptr)
-        return false;
-    return a->m_rsaKeyId != b->m_rsaKeyId || a->m_personId != b->m_personId || a->m_keyDisabled != b->m_keyDisabled;
+    return Changed(first, second,
+                   [](const CInfoRsaKey& a, const CInfoRsaKey& b)
+                   {
+                       return a.m_rsaKeyId != b.m_rsaKeyId || a.m_personId != b.m_personId ||
+                              a.m_keyDisabled != b.m_keyDisabled;
+                   });
 }
 
 void CDlgRsaKey::RefillList()
 {
-    m_list.Clear();
-    for (const RsaKeyEntry& entry : m_entries)
-        m_list.Add(&entry);
-    m_list.Refresh();
+    ListRows(m_entries, [](const RsaKeyEntry& entry) { return &entry; });
 }
 
 const RsaKeyEntry* CDlgRsaKey::SelectedEntry() const
@@ -164,12 +151,8 @@ void CDlgRsaKey::EnableControls(const void* row)
 bool CDlgRsaKey::TakeKeyFile(const std::string& path)
 {
     std::vector<RsaKeyEntry> read;
-    int badLine = 0;
-    if (!ReadRsaKeyFile(path, read, &badLine))
-    {
-        ShowKeyFileRefused(m_hWnd, path, badLine);
+    if (!ReadRsaKeyFileOrTell(m_hWnd, path, read))
         return false;
-    }
     const CInfoRsaKey* current = Current();
     const bool insert = current == nullptr || IsInsertMode(current);
     if (current != nullptr && !insert)

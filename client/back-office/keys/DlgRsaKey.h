@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/keys/KeyFiles.h"
-#include "common/keys/KeyPanelShared.h"
+#include "keys/KeyFilePanel.h"
 #include "keys/RsaKeyChecks.h"
 
 #include <string>
@@ -32,14 +32,13 @@ protected:
 std::string CreatedText(const FILETIME& utc);
 } // namespace korrin::keys
 
-class CDlgRsaKey : public CDlgKeyPanel<CInfoRsaKey>, protected korrin::keys::IRsaKeySite
+class CDlgRsaKey : public TKeyFilePanel<CInfoRsaKey>, protected korrin::keys::IRsaKeySite
 {
 public:
     CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
     ~CDlgRsaKey() override;
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
-    void OnDestroy() override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
     void FillFieldsByInfo(const void* row) override;
@@ -70,6 +69,5 @@ private:
     void ShowEntry(const korrin::keys::RsaKeyEntry* entry);
     void ChooseKeyFile();
 
-    korrin::keys::KeyList m_list;
     std::vector<korrin::keys::RsaKeyEntry> m_entries;
 };

@@ -1,6 +1,7 @@
 #include "keys/DlgTransactions.h"
 
 #include "common/export/ExportTrans.h"
+#include "keys/KeyListRows.h"
 #include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
@@ -403,10 +404,7 @@ void CDlgVerifyTrans::FillCertificates()
 {
     if (!m_listReady)
         return;
-    DelLines(m_list, GetNFixedRows(m_list), -1);
-    for (const CInfoCryptoKey& certificate : m_certificates)
-        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(&certificate));
-    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+    korrin::keys::RefillListRows(m_list, m_certificates);
 }
 
 const CInfoCryptoKey* CDlgVerifyTrans::SelectedCertificate()

@@ -1,6 +1,7 @@
 #include "common/keys/DlgUserRsaKey.h"
 
 #include "common/keys/DlgCryptoKey.h"
+#include "keys/KeyListRows.h"
 #include "keys/DlgRsaKey.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "common/keys/KeyPanelChecks.h"
@@ -134,10 +135,7 @@ void CDlgUserRsaKey::RefillList()
 {
     if (!m_listReady)
         return;
-    DelLines(m_list, GetNFixedRows(m_list), -1);
-    for (const RsaKeyEntry& entry : m_entries)
-        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(&entry));
-    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+    RefillListRows(m_list, m_entries);
 }
 
 const RsaKeyEntry* CDlgUserRsaKey::SelectedEntry() const
@@ -159,12 +157,8 @@ void CDlgUserRsaKey::ShowEntry(const RsaKeyEntry* entry)
 bool CDlgUserRsaKey::TakeKeyFile(const std::string& path)
 {
     std::vector<RsaKeyEntry> read;
-    int badLine = 0;
-    if (!ReadRsaKeyFile(path, read, &badLine))
-    {
-        ShowKeyFileRefused(m_hWnd, path, badLine);
+    if (!ReadRsaKeyFileOrTell(m_hWnd, path, read))
         return false;
-    }
     const bool insert = m_key == nullptr || m_key->m_rsaKeyId.empty();
     if (!insert)
         if (const Mivo::CInfoUser* owner = LookUp(m_key->m_userId))

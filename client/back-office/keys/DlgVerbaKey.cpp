@@ -47,7 +47,7 @@ const _COLUMN_PARAM kVerbaColumns[] = {
 } // namespace
 
 CDlgVerbaKey::CDlgVerbaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : CDlgKeyPanel(catalog, request, IDD_VERBA_KEY, globalInfo)
+    : TKeyFilePanel(catalog, request, IDD_VERBA_KEY, globalInfo)
 {
 }
 
@@ -61,23 +61,12 @@ bool CDlgVerbaKey::IsReadOnly(int id)
 int CDlgVerbaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     ::SendDlgItemMessageA(m_hWnd, IDC_VERBA_USER_ID, EM_LIMITTEXT, kUserIdLimit, 0);
-    m_list.Open(GetDlgItem(IDC_VERBA_LIST),
-                [this](HWND list)
-                {
-                    return InitRowvane(list, &VerbaKeyText, kVerbaColumns, static_cast<int>(std::size(kVerbaColumns)),
-                                       nullptr, -1, 0, &m_fonts, 0) != 0;
-                });
+    OpenList(IDC_VERBA_LIST, &VerbaKeyText, kVerbaColumns);
     ::SendDlgItemMessageA(m_hWnd, IDC_VERBA_USER_ID, EM_SETREADONLY, TRUE, 0);
     for (int id : std::initializer_list<int>{IDC_VERBA_USER_PICK, IDC_VERBA_LIST, IDC_VERBA_SELECT, IDC_CATALOG_SAVE,
                                              IDC_CATALOG_CANCEL_CHANGES, IDC_VERBA_REVOKED})
         EnableItem(id, FALSE);
     return CDlgCatalog::OnInitDialog(wparam, lparam);
-}
-
-void CDlgVerbaKey::OnDestroy()
-{
-    m_list.Close();
-    CDlgCatalog::OnDestroy();
 }
 
 bool CDlgVerbaKey::IsInsertMode(const void* row)
@@ -88,20 +77,17 @@ bool CDlgVerbaKey::IsInsertMode(const void* row)
 
 bool CDlgVerbaKey::IsChanged(const void* first, const void* second)
 {
-    const auto* a = static_cast<const CInfoVerbaKey*>(first);
-    const auto* b = static_cast<const CInfoVerbaKey*>(second);
-    if (a == nullptr || b == nullptr)
-        return false;
-    return a->m_verbaKeyId != b->m_verbaKeyId || a->m_userId != b->m_userId || a->m_disabled != b->m_disabled;
+    return Changed(first, second,
+                   [](const CInfoVerbaKey& a, const CInfoVerbaKey& b) {
+                       return a.m_verbaKeyId != b.m_verbaKeyId || a.m_userId != b.m_userId ||
+                              a.m_disabled != b.m_disabled;
+                   });
 }
 
 void CDlgVerbaKey::RefillList()
 {
-    m_list.Clear();
     // The rows point into the entry map, which keeps its one entry put.
-    for (auto& entry : m_entries)
-        m_list.Add(&entry.second);
-    m_list.Refresh();
+    ListRows(m_entries, [](const auto& entry) { return &entry.second; });
 }
 
 void CDlgVerbaKey::FillFieldsByInfo(const void* row)

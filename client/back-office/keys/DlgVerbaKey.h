@@ -4,7 +4,7 @@
 // Window thread only.
 #pragma once
 
-#include "common/keys/KeyPanelShared.h"
+#include "keys/KeyFilePanel.h"
 #include "keys/DlgVerbaKeyIds.h"
 
 #include "velcore/KeyRecords.h"
@@ -23,14 +23,13 @@ inline constexpr unsigned TEXT_VERBA_COLUMN = 2035; // "Key Verba identifier"
 inline constexpr const char* PERSONID_PROP = "PERSONID_PROP";
 } // namespace korrin::keys
 
-class CDlgVerbaKey : public CDlgKeyPanel<CInfoVerbaKey>
+class CDlgVerbaKey : public TKeyFilePanel<CInfoVerbaKey>
 {
 public:
     CDlgVerbaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
     ~CDlgVerbaKey() override;
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
-    void OnDestroy() override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
     void FillFieldsByInfo(const void* row) override;
@@ -56,7 +55,6 @@ private:
     void RefreshEditingState();
     bool IsReadOnly(int id);
 
-    korrin::keys::KeyList m_list;
     std::map<std::string, CInfoVerbaKey> m_entries;
     bool m_userChoice = false;
 };

@@ -6,6 +6,7 @@
 
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/RequestCounter.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "Times.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 namespace korrin::keycats
 {
@@ -179,5 +181,35 @@ void ExtendAuthority(CGlobalInfo* globalInfo, AuthorityRule rule, const FILETIME
     if (dates.m_on == 0)
         return;
     UpdateAuthorityValidity(FileTime(from), userId, dates, globalInfo);
+}
+
+void SendKeyDelete(CGlobalInfo* globalInfo, IRequestInfo* request, const void* sender, const void* record,
+                   const char* table, std::initializer_list<KeyColumn> keys)
+{
+    if (request == nullptr || globalInfo == nullptr)
+        return;
+    request->SetRequestID(GetUniqueRequestNumber());
+    request->SetFunction(catalog::FUNCTION_DELETE);
+    request->SetFrom(sender);
+    request->SetData(record);
+    for (const auto& [name, value] : keys)
+        std::visit([&, name = name](const auto& v) { request->SetKey(name, v); }, value);
+    CAlert columns;
+    request->KeysToAlert(columns);
+    const CAlert alert =
+        catalog::BuildKeyDeleteAlert(globalInfo->GetDataBaseName(), request->GetRequestID(), table, columns);
+    catalog::SendModifyRequest(globalInfo, *request, alert, false, nullptr);
+}
+
+void SendRowModify(CGlobalInfo* globalInfo, IRequestInfo& request, const void* sender, const CAlert& data,
+                   const void* record)
+{
+    request.SetFrom(sender);
+    request.SetRequestID(GetUniqueRequestNumber());
+    CAlert alert;
+    alert << globalInfo->GetDataBaseName() << request.GetFunction() << request.GetRequestID() << data;
+    request.SetData(record);
+    if (!catalog::SendModifyRequest(globalInfo, request, alert, false, nullptr))
+        throw std::runtime_error(catalog::Text(catalog::TEXT_SAVE_FAILED));
 }
 } // namespace korrin::keycats

@@ -15,11 +15,15 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
+#include "kit/Vocabulary.h"
 #include "common/RoutedCatalogs.h"
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace korrin::keycats
 {
@@ -74,6 +78,28 @@ enum class AuthorityRule
 // Moves the user's power of attorney from the time when the rule is on;
 // nothing without the settings catalog.
 void ExtendAuthority(CGlobalInfo* globalInfo, AuthorityRule rule, const FILETIME& from, int userId);
+
+// A key catalog's empty row: the record of number EMPTY_ROW_ID. Never
+// freed: a list that outlives static destruction may still show it.
+template <class Record>
+const Record& PlaceholderRow()
+{
+    static const Record* const row = new Record(korrin::EMPTY_ROW_ID);
+    return *row;
+}
+
+// A key column of a delete request and its value.
+using KeyColumn = std::pair<const char*, std::variant<int, std::string>>;
+// The delete of record from the table by its key columns, sent through the
+// catalog's request with a new number and sender as its sender. Nothing
+// without the request or the global info.
+void SendKeyDelete(CGlobalInfo* globalInfo, IRequestInfo* request, const void* sender, const void* record,
+                   const char* table, std::initializer_list<KeyColumn> keys);
+// The request's insert or update of record, data its body (the table name
+// and the new and key rows), sent with a new number and sender as its
+// sender. Throws the save-failed text when it was not sent.
+void SendRowModify(CGlobalInfo* globalInfo, IRequestInfo& request, const void* sender, const CAlert& data,
+                   const void* record);
 } // namespace korrin::keycats
 
 template <int N>
@@ -128,6 +154,26 @@ protected:
 
     // The catalog's rows dropped; the list no longer shows them.
     virtual void DropRows() = 0;
+
+    // The count rows of a table reply read aside by readRow(row, keys),
+    // then put in place of the keys: a reply that breaks off half-way
+    // leaves the keys, and the list that points into them, as they were.
+    // The catalog is loaded then. True.
+    template <class Keys, class ReadRow>
+    bool TakeRows(CAlert& rows, int count, Keys& keys, ReadRow readRow)
+    {
+        Keys read;
+        for (int i = 0; i < count; ++i)
+        {
+            CAlert row;
+            rows >> row;
+            readRow(row, read);
+        }
+        this->ClearListRows();
+        keys.swap(read);
+        this->SetDataLoaded(true);
+        return true;
+    }
 
 private:
     Shape m_shape;

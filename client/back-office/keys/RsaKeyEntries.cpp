@@ -140,3 +140,12 @@ void korrin::keys::EnableOwnerChange(HWND dialog, bool stored)
     Enable(dialog, IDC_RSA_CHANGE_OWNER, stored);
     Enable(dialog, IDC_RSA_NEW_OWNER_PICK, stored && IsDlgButtonChecked(dialog, IDC_RSA_CHANGE_OWNER) == BST_CHECKED);
 }
+
+bool korrin::keys::ReadRsaKeyFileOrTell(HWND owner, const std::string& path, std::vector<RsaKeyEntry>& read)
+{
+    int badLine = 0;
+    if (ReadRsaKeyFile(path, read, &badLine))
+        return true;
+    ShowKeyFileRefused(owner, path, badLine);
+    return false;
+}

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class CGlobalInfo;
 namespace Mivo
@@ -26,6 +27,10 @@ namespace korrin::keys
 // a zero or unconvertible time.
 std::string LocalDateText(const FILETIME& utc);
 std::string LocalTimeText(const FILETIME& utc);
+
+// The keys of the product key file at path into read; false, read left,
+// once the person was told why the file was refused.
+bool ReadRsaKeyFileOrTell(HWND owner, const std::string& path, std::vector<RsaKeyEntry>& read);
 
 // The list's columns: number, name, key identifier, creation date and time,
 // bits.

@@ -59,6 +59,24 @@ private:
     CPluginZNT& m_plugin;
     ICatalog* m_catalog;
 };
+
+// The row find takes from the catalog for the wanted record, copied into
+// it. False for no record, no catalog or no such row; the catalog is only
+// asked for with a record.
+template <class Record, class GetCatalog, class Find>
+bool CopyFound(Record* wanted, GetCatalog getCatalog, Find find)
+{
+    if (wanted == nullptr)
+        return false;
+    auto* catalog = getCatalog();
+    if (catalog == nullptr)
+        return false;
+    const Record* found = find(*catalog, *wanted);
+    if (found == nullptr)
+        return false;
+    *wanted = *found;
+    return true;
+}
 } // namespace
 
 ICatalog* CPluginMivo::FindCatalogByTable(const std::string& table)
@@ -308,44 +326,27 @@ bool CPluginMivo::FindMarket(int id, CInfoMarket* market)
 
 bool CPluginMivo::FindNews(CInfoNews* news)
 {
-    if (news == nullptr)
-        return false;
-    CCatalogMivoNews* catalog = GetNewsCatalog(nullptr);
-    if (catalog == nullptr)
-        return false;
-    auto found = catalog->GetRecords().find(news->m_code);
-    if (found == catalog->GetRecords().end())
-        return false;
-    *news = found->second;
-    return true;
+    return CopyFound(
+        news, [this] { return GetNewsCatalog(nullptr); },
+        [](CCatalogMivoNews& catalog, const CInfoNews& wanted) -> const CInfoNews*
+        {
+            auto found = catalog.GetRecords().find(wanted.m_code);
+            return found == catalog.GetRecords().end() ? nullptr : &found->second;
+        });
 }
 
 bool CPluginMivo::FindOrganization(Mivo::CInfoOrg* organization)
 {
-    if (organization == nullptr)
-        return false;
-    CCatalogMivoOrganization* catalog = GetOrganizationsCatalog(nullptr);
-    if (catalog == nullptr)
-        return false;
-    const Mivo::CInfoOrg* found = catalog->FindById(organization->OrgId);
-    if (found == nullptr)
-        return false;
-    *organization = *found;
-    return true;
+    return CopyFound(
+        organization, [this] { return GetOrganizationsCatalog(nullptr); },
+        [](CCatalogMivoOrganization& catalog, const Mivo::CInfoOrg& wanted) { return catalog.FindById(wanted.OrgId); });
 }
 
 bool CPluginMivo::FindOrganizationByLink(Mivo::CInfoOrg* organization)
 {
-    if (organization == nullptr)
-        return false;
-    CCatalogMivoOrganization* catalog = GetOrganizationsCatalog(nullptr);
-    if (catalog == nullptr)
-        return false;
-    const Mivo::CInfoOrg* found = catalog->FindFirst(&Mivo::CInfoOrg::OrgCode, organization->OrgCode);
-    if (found == nullptr)
-        return false;
-    *organization = *found;
-    return true;
+    return CopyFound(organization, [this] { return GetOrganizationsCatalog(nullptr); },
+                     [](CCatalogMivoOrganization& catalog, const Mivo::CInfoOrg& wanted)
+                     { return catalog.FindFirst(&Mivo::CInfoOrg::OrgCode, wanted.OrgCode); });
 }
 
 const korrin::FirmsMap& CPluginMivo::GetFirmsMap()

@@ -118,6 +118,14 @@ struct ReportKind
     int command;
     int kind;
 };
+// The creator registered under the key, or null.
+template <class Creators>
+typename Creators::mapped_type CreatorIn(const Creators& creators, int key)
+{
+    auto found = creators.find(key);
+    return found == creators.end() ? nullptr : found->second;
+}
+
 constexpr ReportKind REPORT_KINDS[] = {{40022, 1}, {40029, 2}, {40039, 3}, {40038, 4},  {40044, 5}, {40040, 6},
                                        {40041, 7}, {40042, 8}, {40043, 9}, {40079, 12}, {40207, 15}};
 } // namespace
@@ -134,14 +142,12 @@ void RegisterReportCreator(int command, ReportCreator creator)
 
 CatalogCreator FindCatalogCreator(int command)
 {
-    auto found = CatalogCreators().find(command);
-    return found == CatalogCreators().end() ? nullptr : found->second;
+    return CreatorIn(CatalogCreators(), command);
 }
 
 ReportCreator FindReportCreator(int command)
 {
-    auto found = ReportCreators().find(command);
-    return found == ReportCreators().end() ? nullptr : found->second;
+    return CreatorIn(ReportCreators(), command);
 }
 
 void RegisterSavedCatalogCreator(int type, SavedCatalogCreator creator)
@@ -151,8 +157,7 @@ void RegisterSavedCatalogCreator(int type, SavedCatalogCreator creator)
 
 SavedCatalogCreator FindSavedCatalogCreator(int type)
 {
-    auto found = SavedCatalogCreators().find(type);
-    return found == SavedCatalogCreators().end() ? nullptr : found->second;
+    return CreatorIn(SavedCatalogCreators(), type);
 }
 
 bool QueriesAtOnce(int type)

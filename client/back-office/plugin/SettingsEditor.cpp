@@ -3,6 +3,7 @@
 #include "classes/DlgSelectSecClass.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "kit/Link.h"
+#include "plugin/MenuIds.h"
 #include "plugin/PluginMivo.h"
 #include "kit/Text.h"
 
@@ -38,7 +39,7 @@ constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 constexpr unsigned TEXT_NO_ANSWER = 2007;
 constexpr unsigned TEXT_ATTENTION = 50125;
 constexpr unsigned TEXT_ERROR_CAPTION = 50130;
-constexpr int COMMAND_EDITOR = 40066;
+using korrin::menus::COMMAND_EDITOR;
 constexpr const char* TEMP_FOLDER = "temp";
 constexpr const char* TEMP_FILE = "DLFile.tmp";
 // What the save record's result code holds until a reply sets it.

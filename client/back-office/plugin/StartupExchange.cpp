@@ -1,6 +1,7 @@
 // The start-up exchange: the main module's Init reply, the administrator's
 // own rights after each Init reply, the server's options, the sub-broker
 // data and the user-rights commands.
+#include "plugin/MenuIds.h"
 #include "plugin/PluginMivo.h"
 
 #include "kit/Link.h"
@@ -39,7 +40,7 @@ constexpr int NEIGHBOUR_RIGHTS = 8;
 constexpr int RIGHT_EDITOR = 2;
 constexpr int RIGHT_EXPIRY_NOTICE = 126;
 constexpr int EDITOR_RIGHTS_TABLE = 137;
-constexpr int COMMAND_EDITOR = 40066;
+using korrin::menus::COMMAND_EDITOR;
 
 enum Texts : unsigned
 {

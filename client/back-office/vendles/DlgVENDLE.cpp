@@ -351,11 +351,7 @@ void CDlgVENDLE::PickAdministrator()
     if (auto* vendle = dynamic_cast<CCatalogVENDLE*>(m_catalog))
         for (const auto& entry : vendle->GetRecords())
             administrators.push_back(entry.second.AdminId);
-    const int chosen = Ask().PickUser(m_hWnd, AccessServerFilter(korrin::CRITERION_FALSE, std::move(administrators)));
-    if (chosen < 0)
-        return;
-    korrin::Services* plugin = korrin::TheServices();
-    const Mivo::CInfoUser* user = plugin != nullptr ? plugin->FindUser(chosen, true) : nullptr;
+    const Mivo::CInfoUser* user = PickUser(korrin::CRITERION_FALSE, std::move(administrators));
     if (user == nullptr)
         return;
     m_copy.Assign(*user);
@@ -371,11 +367,7 @@ void CDlgVENDLE::AddServer()
     std::vector<int> servers;
     for (const auto& entry : m_copy.Servers)
         servers.push_back(entry.first);
-    const int chosen = Ask().PickUser(m_hWnd, AccessServerFilter(korrin::CRITERION_TRUE, std::move(servers)));
-    if (chosen < 0)
-        return;
-    korrin::Services* plugin = korrin::TheServices();
-    const Mivo::CInfoUser* user = plugin != nullptr ? plugin->FindUser(chosen, true) : nullptr;
+    const Mivo::CInfoUser* user = PickUser(korrin::CRITERION_TRUE, std::move(servers));
     if (user == nullptr)
         return;
     Mivo::CInfoVendleServer server(*user);
@@ -385,6 +377,15 @@ void CDlgVENDLE::AddServer()
     if (m_list != nullptr)
         InsLineWithData(m_list, static_cast<LONG_PTR>(server.ServerId));
     SelectServer(server.ServerId, true);
+}
+
+const Mivo::CInfoUser* CDlgVENDLE::PickUser(std::uint8_t accessServers, std::vector<int> excluded)
+{
+    const int chosen = Ask().PickUser(m_hWnd, AccessServerFilter(accessServers, std::move(excluded)));
+    if (chosen < 0)
+        return nullptr;
+    korrin::Services* plugin = korrin::TheServices();
+    return plugin != nullptr ? plugin->FindUser(chosen, true) : nullptr;
 }
 
 void CDlgVENDLE::RemoveServer()

@@ -18,6 +18,7 @@
 
 #include <rowvane.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace korrin
@@ -107,6 +108,10 @@ private:
     void StoreRights();
     void PickAdministrator();
     void AddServer();
+    // The user picked among those whose access-server mark is accessServers,
+    // but for the ids excluded; null when none was picked or the user is not
+    // known.
+    const Mivo::CInfoUser* PickUser(std::uint8_t accessServers, std::vector<int> excluded);
     void RemoveServer();
     void ReleaseList();
     Services& Ask();

@@ -4,6 +4,7 @@
 // class-groups catalog loaded with the bindings the cases need.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
+#include "classes/tests/ClassGroupRows.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgCalendars.h"
 #include "classes/DlgFilterCalendars.h"
@@ -38,10 +39,8 @@ Mivo::CInfoCalendar Calendar(int id, const std::string& name)
 
 Mivo::CInfoGroupClasses Group(int id, std::set<int> members, std::vector<int> boundCalendars)
 {
-    Mivo::CInfoGroupClasses group;
-    group.GroupClassesId = id;
-    group.GroupClassesName = members.empty() ? "" : "G" + std::to_string(id);
-    group.Members = std::move(members);
+    const std::string name = members.empty() ? "" : "G" + std::to_string(id);
+    Mivo::CInfoGroupClasses group = classes_test::Group(id, name, std::move(members));
     for (int calendar : boundCalendars)
     {
         Mivo::Link link;
@@ -75,15 +74,8 @@ protected:
         // Group 7 of class 10 binds calendar 1, group 8 of class 11 binds
         // calendar 2, the all-classes group 5 binds calendar 3; calendar 4
         // is bound by no group.
-        Rows rows;
-        for (const auto& group : {Group(7, {10}, {1}), Group(8, {11}, {2}), Group(5, {}, {3})})
-        {
-            CAlert alert;
-            CToAlertDomainVisitor writer(&alert);
-            group.Accept(&writer);
-            rows.RowAlert(alert);
-        }
-        ASSERT_TRUE(refcat_test::Load(*m_groups, rows));
+        ASSERT_TRUE(refcat_test::Load(
+            *m_groups, classes_test::GroupRows({Group(7, {10}, {1}), Group(8, {11}, {2}), Group(5, {}, {3})})));
         m_calendars = std::make_unique<Calendars>(m_info, false);
         plugin.AddCatalog(m_calendars.get());
         for (int id = 1; id <= 4; ++id)

@@ -3,6 +3,7 @@
 // classes catalog loaded with four classes in use and a disabled one, the
 // groups catalog with the groups the cases need.
 #include "classes/CatalogGroupClasses.h"
+#include "classes/tests/ClassGroupRows.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgGroupClasses.h"
@@ -51,14 +52,7 @@ void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
              c.m_type, c.m_subType, c.m_behavior, c.m_specialBehavior);
 }
 
-Mivo::CInfoGroupClasses Group(int id, const std::string& name, std::set<int> members)
-{
-    Mivo::CInfoGroupClasses group;
-    group.GroupClassesId = id;
-    group.GroupClassesName = name;
-    group.Members = std::move(members);
-    return group;
-}
+using classes_test::Group;
 
 Mivo::Link LinkTo(int calendarId, int linkId)
 {
@@ -122,15 +116,7 @@ protected:
 
     void LoadGroups(const std::vector<Mivo::CInfoGroupClasses>& groups)
     {
-        Rows rows;
-        for (const auto& group : groups)
-        {
-            CAlert alert;
-            CToAlertDomainVisitor writer(&alert);
-            group.Accept(&writer);
-            rows.RowAlert(alert);
-        }
-        ASSERT_TRUE(refcat_test::Load(*m_groups, rows));
+        ASSERT_TRUE(refcat_test::Load(*m_groups, classes_test::GroupRows(groups)));
     }
 
     CDlgGroupClasses& Panel()

@@ -3,6 +3,7 @@
 // names a saved user filter with its scripted message boxes.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
+#include "classes/tests/ClassGroupRows.h"
 #include "classes/DlgFilterCalendars.h"
 #include "classes/DlgFilterMivoClass.h"
 #include "common/catalogs/CatalogMivoClass.h"
@@ -138,20 +139,8 @@ protected:
     void Groups()
     {
         auto& groups = Make<CCatalogGroupClasses>();
-        Rows rows;
-        auto group = [&rows](int id, const std::string& name)
-        {
-            Mivo::CInfoGroupClasses g;
-            g.GroupClassesId = id;
-            g.GroupClassesName = name;
-            CAlert alert;
-            CToAlertDomainVisitor writer(&alert);
-            g.Accept(&writer);
-            rows.RowAlert(alert);
-        };
-        group(7, "Shares");
-        group(2, "Bonds");
-        group(5, "");
+        const Rows rows = classes_test::GroupRows({classes_test::Group(7, "Shares", {}),
+                                                   classes_test::Group(2, "Bonds", {}), classes_test::Group(5, "", {})});
         CAlert alert = rows.Take();
         ASSERT_TRUE(groups.OnGetTableReply(groups.GetCatalogReqInfo(), alert, rows.Count()));
     }

@@ -7,6 +7,7 @@
 #include "tests/RefCatTestSupport.h"
 
 #include "classes/CatalogGroupClasses.h"
+#include "classes/tests/ClassGroupRows.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogVENDLE.h"
@@ -69,6 +70,25 @@ void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
 const char* CLASS_NEWROW = "{NEWROW:{{SECURITY_CLASS_CODE:\"NEW\"},{MARKET_ID:3},{INFO:\"info\"},{CURTAG:\"\"},"
                            "{FLAGS:0},{DISABLED:\"n\"},{INFO_ENG:\"\"},{TYPE:1},{SUBTYPE:0},{BEHAVIOR:0L},"
                            "{SPECIAL_BEHAVIOR:0L}}}";
+
+// The class catalog shown with class 12 "SRC" loaded, whose user rights the
+// next new class copies.
+class ClassRightsCopy : public RefCatPeer
+{
+protected:
+    CCatalogMivoClass* ClassesCopyingFromSrc()
+    {
+        auto& classes = Make<CCatalogMivoClass>(false);
+        if (!Show(classes))
+            return nullptr;
+        Rows rows;
+        ClassRow(rows, Class(12, "SRC"));
+        if (!Load(classes, rows))
+            return nullptr;
+        classes.SetRightsCopySource(12);
+        return &classes;
+    }
+};
 } // namespace
 
 TEST_F(RefCatPeer, ConnectionLimitInsertUpdateAndDelete)
@@ -122,17 +142,13 @@ TEST_F(RefCatPeer, OrganisationLimitCarriesItsKeyAfterTheLimit)
               "InsertIntoTable {TABLENAME:\"ORG_CONN_RESTRICTIONS\"},{NEWROW:{{MAX_CONNECTION:2},{ORG_ID:4}}}");
 }
 
-TEST_F(RefCatPeer, ClassSavesCarryTheRightsCopyOptions)
+TEST_F(ClassRightsCopy, ClassSavesCarryTheRightsCopyOptions)
 {
-    auto& classes = Make<CCatalogMivoClass>(false);
-    ASSERT_TRUE(Show(classes));
-    Rows rows;
-    ClassRow(rows, Class(12, "SRC"));
-    ASSERT_TRUE(Load(classes, rows));
-
     // From source class 12: the fixed number, NEED_COPY 1, no KEYROW, and
     // the result under the server's new identifier.
-    classes.SetRightsCopySource(12);
+    CCatalogMivoClass* shown = ClassesCopyingFromSrc();
+    ASSERT_NE(shown, nullptr);
+    CCatalogMivoClass& classes = *shown;
     ExpectMessageBox(IDOK, "Information", "Copying user rights from class [SRC] to class [NEW] completed successfully");
     CInfoSecClassInternal created = Class(korrin::EMPTY_ROW_ID, "NEW");
     classes.DlgOnSave(&created, true);
@@ -172,14 +188,11 @@ TEST_F(RefCatPeer, ClassSavesCarryTheRightsCopyOptions)
                                          "{OPTIONS:{{NEED_COPY:0},{SOURCE_ID:-1}}}");
 }
 
-TEST_F(RefCatPeer, RefusedRightsCopyIsReportedAndStoresNoClass)
+TEST_F(ClassRightsCopy, RefusedRightsCopyIsReportedAndStoresNoClass)
 {
-    auto& classes = Make<CCatalogMivoClass>(false);
-    ASSERT_TRUE(Show(classes));
-    Rows rows;
-    ClassRow(rows, Class(12, "SRC"));
-    ASSERT_TRUE(Load(classes, rows));
-    classes.SetRightsCopySource(12);
+    CCatalogMivoClass* shown = ClassesCopyingFromSrc();
+    ASSERT_NE(shown, nullptr);
+    CCatalogMivoClass& classes = *shown;
     refcat_test::RefuseNext() = "Insufficient privileges to copy class";
     ExpectMessageBox(IDOK, "Error",
                      "Copying user rights from class [SRC] to class [NEW] completed with error "
@@ -204,20 +217,8 @@ TEST_F(RefCatPeer, DisablingTheLastUsedClassOfAGroup)
     // The shared class groups, loaded: G1 holds the class and a disabled
     // one, G2 the class and a used one.
     auto& groups = Make<CCatalogGroupClasses>(false);
-    Rows groupRows;
-    auto group = [&groupRows](int id, const std::string& name, std::set<int> members)
-    {
-        Mivo::CInfoGroupClasses g;
-        g.GroupClassesId = id;
-        g.GroupClassesName = name;
-        g.Members = std::move(members);
-        CAlert alert;
-        CToAlertDomainVisitor writer(&alert);
-        g.Accept(&writer);
-        groupRows.RowAlert(alert);
-    };
-    group(1, "G1", {21, 22});
-    group(2, "G2", {21, 23});
+    const Rows groupRows =
+        classes_test::GroupRows({classes_test::Group(1, "G1", {21, 22}), classes_test::Group(2, "G2", {21, 23})});
     CAlert groupAlert = groupRows.Take();
     ASSERT_TRUE(groups.OnGetTableReply(groups.GetCatalogReqInfo(), groupAlert, groupRows.Count()));
 

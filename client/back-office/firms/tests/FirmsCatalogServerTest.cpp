@@ -12,6 +12,7 @@
 #include "tests/PanelServerSupport.h"
 
 #include "firms/CatalogFirms.h"
+#include "firms/tests/FirmPortList.h"
 
 #include "ServerTestSupport.h"
 #include "velcore/MyRolePerms.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,18 +101,7 @@ protected:
         return rows;
     }
     // What the server keeps: the port's list in its settings file.
-    static std::string PortList()
-    {
-        std::ifstream file(Env("FIRMSCAT_INSTANCE"));
-        std::string line;
-        std::string value;
-        while (std::getline(file, line))
-            if (line.rfind("FirmID=", 0) == 0)
-                value = line.substr(7);
-        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
-            value.pop_back();
-        return value;
-    }
+    static std::string PortList() { return firms_test::PortList(); }
     POINT CellPoint(int row) const { return korrin_test::CellPoint(list, row); }
     // A mouse message as a person makes it.
     void Mouse(UINT message, WPARAM keys, POINT client) { korrin_test::Mouse(list, message, keys, client); }

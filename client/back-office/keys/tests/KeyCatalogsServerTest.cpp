@@ -8,6 +8,7 @@
 #include "keys/CatalogRsaKey.h"
 #include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "keys/CatalogVerbaKey.h"
+#include "keys/tests/SigningKeys.h"
 #include "plugin/PluginMivo.h"
 
 #include "velcore/PluginDescriptors.h"
@@ -53,16 +54,8 @@ protected:
 
 CInfoCryptoKey Key(int user, int type, const std::string& subject, const std::string& hash)
 {
-    CInfoCryptoKey key(user);
-    key.m_cryptoType = type;
-    key.m_subject = subject;
-    key.m_number = "N-" + hash;
-    key.m_issuer = "Test CA";
-    key.m_hashSum = hash;
-    key.m_sign = "y";
-    key.m_beginDate = korrin::keycats::TimeOfText("2026-01-01T00:00:00");
-    key.m_endDate = korrin::keycats::TimeOfText("2028-06-30T00:00:00");
-    return key;
+    return keycats_test::SigningKey({"Test CA", "2026-01-01T00:00:00", "2028-06-30T00:00:00"}, user, type, subject,
+                                    hash);
 }
 
 std::vector<std::string> Column(CCatalog& catalog, int column)

@@ -10,6 +10,7 @@
 #include "keys/CatalogCryptoKeys.h"
 #include "keys/CatalogRsaKey.h"
 #include "keys/CatalogVerbaKey.h"
+#include "keys/tests/SigningKeys.h"
 #include "plugin/CommandSwitch.h"
 
 #include "velcore/InlineHelpers.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,16 +56,7 @@ void AddKey(Rows& rows, const KeyRow& key)
 
 CInfoCryptoKey Key(int user, int type, const std::string& subject, const std::string& hash)
 {
-    CInfoCryptoKey key(user);
-    key.m_cryptoType = type;
-    key.m_subject = subject;
-    key.m_number = "N-" + hash;
-    key.m_issuer = "CA";
-    key.m_hashSum = hash;
-    key.m_sign = "y";
-    key.m_beginDate = korrin::keycats::TimeOfText("2025-01-01T00:00:00");
-    key.m_endDate = korrin::keycats::TimeOfText("2027-01-01T00:00:00");
-    return key;
+    return SigningKey({"CA", "2025-01-01T00:00:00", "2027-01-01T00:00:00"}, user, type, subject, hash);
 }
 
 template <class Catalog>
@@ -83,16 +76,23 @@ std::string DataOf(const Sent& sent)
 class KeyCatalogs : public KeyCatsPeer
 {
 protected:
+    // A catalog shown and filled from the server's rows of the table.
+    template <class Catalog>
+    Catalog& Loaded(const char* table, const Rows& rows)
+    {
+        SetTable(table, rows);
+        auto& catalog = Make<Catalog>(false);
+        EXPECT_TRUE(Show(catalog));
+        catalog.QueryCatalog(true);
+        catalog.Fill();
+        return catalog;
+    }
     CCatalogCryptoKeysCryptoPro& LoadedCryptoPro(const std::vector<KeyRow>& keys)
     {
         Rows rows;
         for (const KeyRow& key : keys)
             AddKey(rows, key);
-        SetTable("CRYPTO_KEY", rows);
-        auto& catalog = Make<CCatalogCryptoKeysCryptoPro>(false);
-        EXPECT_TRUE(Show(catalog));
-        catalog.QueryCatalog(true);
-        catalog.Fill();
+        auto& catalog = Loaded<CCatalogCryptoKeysCryptoPro>("CRYPTO_KEY", rows);
         TakeAsked();
         return catalog;
     }
@@ -475,11 +475,8 @@ TEST_F(KeyCatalogs, ProductKeysListByIdentifierTextWithTheirCells)
     AddRsaKey(rows, 7, 70, "Sidorova", 31, "K-2");
     AddRsaKey(rows, -1, 71, "Nobody", 32, "K-1");
     AddRsaKey(rows, 8, 72, "Twice", 33, "K-1");
-    SetTable("RSA_KEY", rows);
-    auto& catalog = Make<CCatalogRsaKey>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = Loaded<CCatalogRsaKey>("RSA_KEY", rows);
+    ASSERT_TRUE(catalog.GetTable() != nullptr);
     ASSERT_EQ(catalog.GetRecords().size(), 2u) << "an identifier text already held keeps its first key";
     const CInfoRsaKey* orphan = catalog.FindByKeyId("K-1");
     ASSERT_NE(orphan, nullptr);
@@ -506,24 +503,30 @@ TEST_F(KeyCatalogs, ProductKeysListByIdentifierTextWithTheirCells)
 
 namespace
 {
-void AddVerbaKey(Rows& rows, int user, const char* last, const char* keyId, char disabled)
+struct VerbaRow
 {
-    rows.Row(user, std::string("Petr"), std::string(), std::string(last), 77, std::string("Broker"), std::string(keyId),
-             disabled);
+    int user;
+    const char* last;
+    const char* keyId;
+    char disabled;
+};
+
+// The VERBA_KEY rows as the server's reader lays them out.
+Rows VerbaRows(std::initializer_list<VerbaRow> keys)
+{
+    Rows rows;
+    for (const VerbaRow& key : keys)
+        rows.Row(key.user, std::string("Petr"), std::string(), std::string(key.last), 77, std::string("Broker"),
+                 std::string(key.keyId), key.disabled);
+    return rows;
 }
 } // namespace
 
 TEST_F(KeyCatalogs, VerbaKeysAreKeyedByUserAndKeyIdentifier)
 {
-    Rows rows;
-    AddVerbaKey(rows, 1, "First", "23", 'n');
-    AddVerbaKey(rows, 12, "Twelfth", "3", 'y');
-    AddVerbaKey(rows, 1, "Again", "23", 'y');
-    SetTable("VERBA_KEY", rows);
-    auto& catalog = Make<CCatalogVerbaKey>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = Loaded<CCatalogVerbaKey>(
+        "VERBA_KEY", VerbaRows({{1, "First", "23", 'n'}, {12, "Twelfth", "3", 'y'}, {1, "Again", "23", 'y'}}));
+    ASSERT_TRUE(catalog.GetTable() != nullptr);
     EXPECT_EQ(ShownColumn(catalog, 7), (std::vector<std::string>{"23", "3"}));
     EXPECT_EQ(ShownColumn(catalog, 8), (std::vector<std::string>{"", "Yes"})) << "a key not revoked says nothing";
     ASSERT_NE(catalog.FindByKeyText(1, "23"), nullptr);
@@ -555,15 +558,9 @@ TEST_F(KeyCatalogs, VerbaKeysAreKeyedByUserAndKeyIdentifier)
 
 TEST_F(KeyCatalogs, AVerbaReloadKeepsTheSelectedRowsPosition)
 {
-    Rows rows;
-    AddVerbaKey(rows, 1, "A", "k1", 'n');
-    AddVerbaKey(rows, 2, "B", "k2", 'n');
-    AddVerbaKey(rows, 3, "C", "k3", 'n');
-    SetTable("VERBA_KEY", rows);
-    auto& catalog = Make<CCatalogVerbaKey>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog =
+        Loaded<CCatalogVerbaKey>("VERBA_KEY", VerbaRows({{1, "A", "k1", 'n'}, {2, "B", "k2", 'n'}, {3, "C", "k3", 'n'}}));
+    ASSERT_TRUE(catalog.GetTable() != nullptr);
     const int fixed = GetNFixedRows(catalog.GetTable()->GetListWnd());
     catalog.GetTable()->SetSelectedRow(fixed + 1, 1);
     ASSERT_EQ(catalog.GetTable()->GetSelectedRow(), fixed + 1);

@@ -45,6 +45,24 @@ std::string TextAt(const Record& record, std::size_t offset)
     return reinterpret_cast<const char*>(&record) + offset;
 }
 
+// A record with guard bytes after it, all of one fill at first: a write
+// past the record shows as a guard byte changed.
+template <class Record, std::size_t N, unsigned char FILL>
+struct Guarded
+{
+    Guarded() { std::memset(static_cast<void*>(this), FILL, sizeof *this); }
+    bool GuardIntact() const
+    {
+        for (unsigned char byte : guard)
+            if (byte != FILL)
+                return false;
+        return true;
+    }
+
+    Record record;
+    unsigned char guard[N];
+};
+
 // The plug-in with the editor's stand-in beside it, under the name the
 // English string table gives.
 class KorrinSettingsEditor : public KorrinFolderTest
@@ -165,20 +183,13 @@ TEST(KorrinSettingsEditorRecords, LongTextsAreCutAtTheirArrays)
     secClass.m_info = std::string(300, 'R');
     secClass.m_infoEng = std::string(300, 'E');
     secClass.m_curTag = std::string(5000, 'T');
-    // Guard bytes after the record show a write past it.
-    struct Guarded
-    {
-        DL_CLASS_INFO_EX record;
-        unsigned char guard[64];
-    } guarded;
-    std::memset(&guarded, 0x33, sizeof guarded);
+    Guarded<DL_CLASS_INFO_EX, 64, 0x33> guarded;
     korrin::editor::FillClassInfoEx(secClass, guarded.record);
     EXPECT_EQ(TextAt(guarded.record, 36), std::string(12, 'C'));
     EXPECT_EQ(TextAt(guarded.record, 49), std::string(128, 'R'));
     EXPECT_EQ(TextAt(guarded.record, 178), std::string(128, 'E'));
     EXPECT_EQ(TextAt(guarded.record, 307), std::string(2048, 'T'));
-    for (unsigned char byte : guarded.guard)
-        ASSERT_EQ(byte, 0x33);
+    ASSERT_TRUE(guarded.GuardIntact());
 
     DL_CLASS_INFO plain;
     korrin::editor::FillClassInfo(secClass, plain);
@@ -210,12 +221,7 @@ TEST(KorrinSettingsEditorRecords, UserRecordPlacesEveryField)
     end.wDay = 31;
     user.BeginDate = FileTime(begin);
     user.EndDate = FileTime(end);
-    struct Guarded
-    {
-        DL_USER_INFO record;
-        unsigned char guard[32];
-    } guarded;
-    std::memset(&guarded, 0x44, sizeof guarded);
+    Guarded<DL_USER_INFO, 32, 0x44> guarded;
     korrin::editor::FillUserInfo(user, guarded.record);
     const DL_USER_INFO& record = guarded.record;
     EXPECT_EQ(record.personId, 77);
@@ -232,8 +238,7 @@ TEST(KorrinSettingsEditorRecords, UserRecordPlacesEveryField)
     EXPECT_EQ(TextAt(record, 540), std::string(29, 'q'));
     // The crypto type is cut to 12 characters.
     EXPECT_EQ(TextAt(record, 571), std::string(12, 'k'));
-    for (unsigned char byte : guarded.guard)
-        ASSERT_EQ(byte, 0x44);
+    ASSERT_TRUE(guarded.GuardIntact());
 
     const std::string other = "Other organization";
     korrin::editor::FillUserInfo(user, guarded.record, &other);

@@ -10,6 +10,7 @@
 #include "PresenterFixture.h"
 
 #include "firms/CatalogFirms.h"
+#include "firms/tests/FirmPortList.h"
 #include "kit/RowvaneControl.h"
 
 #include <rowvane.h>
@@ -17,7 +18,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,18 +122,7 @@ protected:
         return codes;
     }
     // What the server keeps: the port's list in its settings file.
-    static std::string PortList()
-    {
-        std::ifstream file(server_test::Env("FIRMSCAT_INSTANCE"));
-        std::string line;
-        std::string value;
-        while (std::getline(file, line))
-            if (line.rfind("FirmID=", 0) == 0)
-                value = line.substr(7);
-        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
-            value.pop_back();
-        return value;
-    }
+    static std::string PortList() { return firms_test::PortList(); }
     static QPoint RowCentre(QTableView* view, int dataRow)
     {
         const QRect cell = view->visualRect(view->model()->index(dataRow, 0));

@@ -69,6 +69,19 @@ protected:
         }
     }
 
+    // The options page of the title text made in the frame, filled, its
+    // peers checked against the model, and its screenshot written.
+    void ShowPage(unsigned title, const char* shot)
+    {
+        MakeOptionPage(*plugin_, frame_, title, page_);
+        ASSERT_NE(page_.window, nullptr);
+        ShowWindow(page_.window, SW_SHOW);
+        page_.fill(page_.window, page_.value);
+        FitFrameTo(page_.window);
+        ExpectPeersShowTheModel(page_.window);
+        Shot(frame_, shot);
+    }
+
     DLGSETTINGS_PARAMS page_{};
     std::unique_ptr<CCatalogAuthorityValidity> settings_;
     std::unique_ptr<CCatalogRsaSecurNameMivoModuleKind> logins_;
@@ -92,13 +105,7 @@ TEST_F(KeyOptionPagesPresenter, ThePowerOfAttorneyPage)
     reply.SetSuccess(1);
     settings_->OnModifyReply(&reply);
 
-    MakeOptionPage(*plugin_, frame_, TEXT_AUTHORITY_PAGE, page_);
-    ASSERT_NE(page_.window, nullptr);
-    ShowWindow(page_.window, SW_SHOW);
-    page_.fill(page_.window, page_.value);
-    FitFrameTo(page_.window);
-    ExpectPeersShowTheModel(page_.window);
-    Shot(frame_, "key-options-authority");
+    ASSERT_NO_FATAL_FAILURE(ShowPage(TEXT_AUTHORITY_PAGE, "key-options-authority"));
 
     // A click on the certificate rule's peer switches it off as the model's
     // own click would, and its period with it.
@@ -112,13 +119,7 @@ TEST_F(KeyOptionPagesPresenter, ThePowerOfAttorneyPage)
 
 TEST_F(KeyOptionPagesPresenter, TheProvidersPage)
 {
-    MakeOptionPage(*plugin_, frame_, TEXT_PROVIDERS_PAGE, page_);
-    ASSERT_NE(page_.window, nullptr);
-    ShowWindow(page_.window, SW_SHOW);
-    page_.fill(page_.window, page_.value);
-    FitFrameTo(page_.window);
-    ExpectPeersShowTheModel(page_.window);
-    Shot(frame_, "key-options-providers");
+    ASSERT_NO_FATAL_FAILURE(ShowPage(TEXT_PROVIDERS_PAGE, "key-options-providers"));
 
     auto* openssl = PeerAs<QAbstractButton>(GetDlgItem(page_.window, IDC_PROVIDER_OPENSSL));
     ASSERT_NE(openssl, nullptr);
