@@ -41,8 +41,15 @@
 #include "utils/RowAdders.h"
 #include "grids/ListHelpers.h"
 #include "pages/SecuritiesFamily.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
+
+#define PAGE_CLASS TClientLeveragePage
+#define PAGE_ROWS "pages/clients/ClientLeveragePage.def"
+#define PAGE_HANDLERS "pages/clients/ClientLeveragePageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/clients/ClientLeveragePageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -51,10 +58,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kClientLeveragePageRows[] = {
-#include "pages/clients/ClientLeveragePage.def"
-};
 
 constexpr int kCodeLength = 12;
 const char* const kGlobalCode = "<GENERAL>";
@@ -113,12 +116,6 @@ void RefuseSemicolon(char& key)
     }
 }
 
-void Filtered(char& key, char filtered)
-{
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
-}
 
 } // namespace
 
@@ -151,29 +148,9 @@ void EnableShortCheckGroup(TRadioGroup& group, TOptDealer& model)
 
 // --------------------------------------------------------------- the page
 
-VCL_PUBLISH_BEGIN(TClientLeveragePage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/ClientLeveragePage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/ClientLeveragePageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("ClientLeveragePage.def", kClientLeveragePageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/ClientLeveragePageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/clients/ClientLeveragePageFrames.def"
-                    });
+    LoadParts();
     // The weights' sheet is narrower than the two discount frames: their
     // grids scroll, the coefficients go on a line of their own.
     if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
@@ -853,7 +830,7 @@ void TClientLeveragePage::cBoxClientLimitKindsChange(TObject*)
 
 void TClientLeveragePage::edtClientLimitKindsKeyPress(TObject*, char& key)
 {
-    Filtered(key, FilterLimitKindKey(key));
+    TakeFilteredKey(key, FilterLimitKindKey(key));
 }
 
 void TClientLeveragePage::edtClientLimitKindsExit(TObject*)
@@ -945,7 +922,7 @@ void TClientLeveragePage::cBoxClientUseDiscountsTypeChange(TObject*)
 
 void TClientLeveragePage::edtClientUseDiscountsTypeValueKeyPress(TObject*, char& key)
 {
-    Filtered(key, FilterIntegerKeyNoMinus(key, edtClientUseDiscountsTypeValue->SelStart(), false));
+    TakeFilteredKey(key, FilterIntegerKeyNoMinus(key, edtClientUseDiscountsTypeValue->SelStart(), false));
 }
 
 void TClientLeveragePage::edtClientUseDiscountsTypeValueExit(TObject*)
@@ -1076,12 +1053,12 @@ void TClientLeveragePage::pnlClientNegDealClassesExit(TObject*)
 void TClientLeveragePage::edtClientLossLimitValueKeyPress(TObject*, char& key)
 {
     const TEdit& e = *edtClientLossLimitValue;
-    Filtered(key, FilterEditNumberKey(key, e.Text(), e.SelStart(), e.SelLength(), 2, false, false));
+    TakeFilteredKey(key, FilterEditNumberKey(key, e.Text(), e.SelStart(), e.SelLength(), 2, false, false));
 }
 
 void TClientLeveragePage::edtClientLossLimitCurrencyKeyPress(TObject*, char& key)
 {
-    Filtered(key, FilterCode12Key(key, edtClientLossLimitCurrency->Text()));
+    TakeFilteredKey(key, FilterCode12Key(key, edtClientLossLimitCurrency->Text()));
 }
 
 void TClientLeveragePage::cBoxClientLossLimitStyleChange(TObject*)
@@ -1127,19 +1104,21 @@ void TClientLeveragePage::ClientTextKeyPress(TObject*, char& key)
 void TClientLeveragePage::ClientFloatKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
-        Filtered(key, CheckFloatKey(key, edit->Text()));
+        TakeFilteredKey(key, CheckFloatKey(key, edit->Text()));
 }
 
 void TClientLeveragePage::ClientSignedKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
-        Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 6, false, true));
+        TakeFilteredKey(key,
+                        FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 6, false, true));
 }
 
 void TClientLeveragePage::ClientRateKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
-        Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
+        TakeFilteredKey(key,
+                        FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
 }
 
 // ------------------------------------------------------ the record's lists

@@ -132,12 +132,6 @@ public:
     TfrmRepoPerDayCommission* frmRepoPerDayCommissionClient = nullptr;
     TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesClient = nullptr;
 
-    void PriceFrameExit(vcl::TObject* sender);
-    void PriceFrameAddClick(vcl::TObject* sender);
-    void MinOrderFrameExit(vcl::TObject* sender);
-    void FutComisOnBaseExit(vcl::TObject* sender);
-    void VolumeBasedCommissionExit(vcl::TObject* sender);
-
     // One of the four securities lists (its controls, field and rules).
     using TSecurityList = TSecurityListRow<TClientsPage>;
     // The events of one partners-and-settle-codes frame.

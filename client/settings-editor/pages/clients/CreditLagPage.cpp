@@ -27,6 +27,12 @@
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
 
+#define PAGE_CLASS TCreditLagPage
+#define PAGE_ROWS "pages/clients/CreditLagPage.def"
+#define PAGE_HANDLERS "pages/clients/CreditLagPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/clients/CreditLagPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -34,10 +40,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kCreditLagPageRows[] = {
-#include "pages/clients/CreditLagPage.def"
-};
 
 constexpr int kSwitchesTop = 652;
 constexpr int kSwitchStep = 22;
@@ -129,29 +131,9 @@ T* FindChildOfClass(TWinControl& container)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TCreditLagPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/CreditLagPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/CreditLagPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("CreditLagPage.def", kCreditLagPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/CreditLagPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/clients/CreditLagPageFrames.def"
-                    });
+    LoadParts();
     if (frmCreditLagFutPrices != nullptr)
     {
         frmCreditLagFutPrices->strGrid->OnKeyPress =

@@ -53,8 +53,6 @@ public:
 
     bool ClientsCvalChanged = false;
 
-    void frmComplexFIApprovedClientsGlobalExit(vcl::TObject* sender);
-
 private:
     void FillClientsCvalGrid();
     void ShowListTitle();

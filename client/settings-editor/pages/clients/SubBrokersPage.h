@@ -46,11 +46,6 @@ public:
     TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
     TfrmTableTwoClientCodes* frmGlobalLimitTrdaccs = nullptr;
 
-    void InfoGlobalsAddClick(vcl::TObject* sender);
-    void InfoGlobalsDelClick(vcl::TObject* sender);
-    void GlobalLimitTrdaccsAddClick(vcl::TObject* sender);
-    void GlobalLimitTrdaccsDelClick(vcl::TObject* sender);
-
 private:
     // The selected sub-broker's record, null on the title row.
     TSubBrokerData* Selected() const;

@@ -69,13 +69,6 @@ public:
     // panel is left to store it.
     TfrmComisTypeOnClass* frmVoiceCommByClasses = nullptr;
 
-    void frmUserFloodControlOrdersExit(vcl::TObject* sender);
-    void frmUserFloodControlOnClientsExit(vcl::TObject* sender);
-    void frmUserPreTradeExit(vcl::TObject* sender);
-    void PreTradeAddClick(vcl::TObject* sender);
-    void PreTradeDelClick(vcl::TObject* sender);
-    void frmClassesWithoutOrderCheckExit(vcl::TObject* sender);
-
 private:
     // Shows the users, the one of the id selected (the first without).
     void FillList(int selectId);

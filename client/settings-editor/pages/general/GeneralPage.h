@@ -106,9 +106,6 @@ public:
     TFrameClassGroupSideValue* frmBoardComisOrg = nullptr;
     TFrameClassGroupSideValue* frmBoardComisClearing = nullptr;
 
-    void frmClassToLimitKindExit(vcl::TObject* sender);
-    void frmFutComisOnBaseExit(vcl::TObject* sender);
-
 private:
     void FillCommissionFrames();
     void ApplyRule(TSwitchRule rule);

@@ -24,6 +24,12 @@
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 
+#define PAGE_CLASS TOtherOptionsPage
+#define PAGE_ROWS "pages/general/OtherOptionsPage.def"
+#define PAGE_HANDLERS "pages/general/OtherOptionsPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/general/OtherOptionsPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -31,10 +37,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kOtherOptionsPageRows[] = {
-#include "pages/general/OtherOptionsPage.def"
-};
 
 constexpr int kTagLength = 12;
 constexpr int kPriceClassLength = 12;
@@ -68,30 +70,10 @@ AnsiString JoinedItems(const TStrings& list)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TOtherOptionsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/general/OtherOptionsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/general/OtherOptionsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("OtherOptionsPage.def", kOtherOptionsPageRows), Published());
-    // The embedded frames, each from its instance row.
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/general/OtherOptionsPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/general/OtherOptionsPageFrames.def"
-                    });
+    // The components, and the embedded frames each from its instance row.
+    LoadParts();
     if (frmCrossTradeRetry != nullptr)
         crossTradeRetry_ =
             std::make_unique<TSecuritiesFamilyBinding>(*frmCrossTradeRetry, TextId::FramesDeleteClass, -1);

@@ -17,6 +17,12 @@
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
 
+#define PAGE_CLASS TAdditionalLimitsPage
+#define PAGE_ROWS "pages/limits/AdditionalLimitsPage.def"
+#define PAGE_HANDLERS "pages/limits/AdditionalLimitsPageHandlers.def"
+#define PAGE_FRAMES "pages/limits/AdditionalLimitsPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -44,10 +50,6 @@ public:
 private:
     bool& flag_;
     bool entered_;
-};
-
-const FormRow kAdditionalLimitsPageRows[] = {
-#include "pages/limits/AdditionalLimitsPage.def"
 };
 
 AnsiString WithoutSemicolons(AnsiString text)
@@ -106,28 +108,14 @@ AnsiString MarketMarginDebtFault(const AnsiString& text)
     return {};
 }
 
-VCL_PUBLISH_BEGIN(TAdditionalLimitsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/AdditionalLimitsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/AdditionalLimitsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("AdditionalLimitsPage.def", kAdditionalLimitsPageRows), Published());
+    LoadParts();
     // The window made outside a dialog has not registered the frame
     // classes yet.
     RegisterFrameClasses();
     std::map<std::string, TGridFrame*> frames;
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/AdditionalLimitsPageFrames.def"
-    };
-    PlacePageFrames(*this, places, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     frmAddCommonSecTrdAcc = dynamic_cast<TfrmTicketJoin*>(frames["frmAddCommonSecTrdAcc"]);
     if (frmAddCommonSecTrdAcc != nullptr)
     {

@@ -104,16 +104,6 @@ public:
     TfrmTagWithMemo* frmBrokCommAccountingTags = nullptr;
     TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
 
-    void strGrdTagBoardsExit(vcl::TObject* sender);
-    void strGrdTagBoardsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTagBoardsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdTagBoardsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnTagBoardsAddClick(vcl::TObject* sender);
-    void bBtnTagBoardsDelClick(vcl::TObject* sender);
-    void memParamKeyPress(vcl::TObject* sender, char& key);
-    void memParamExit(vcl::TObject* sender);
-    void frmBrokCommAccountingTagsExit(vcl::TObject* sender);
-
 private:
     // The subject of the radio group: the selected class, or the selected
     // group of instruments while that sheet is shown (12 characters); empty

@@ -24,6 +24,12 @@
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
 
+#define PAGE_CLASS TOrdersVolumePage
+#define PAGE_ROWS "pages/limits/OrdersVolumePage.def"
+#define PAGE_HANDLERS "pages/limits/OrdersVolumePageHandlers.def"
+#define PAGE_FRAMES "pages/limits/OrdersVolumePageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -31,10 +37,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kOrdersVolumePageRows[] = {
-#include "pages/limits/OrdersVolumePage.def"
-};
 
 // A frame the loader binds: its node kept; false (the flag cleared) when
 // the frame's own failed check asked that its grid stay as the user left
@@ -57,26 +59,13 @@ AnsiString ValueText(double value)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TOrdersVolumePage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/OrdersVolumePage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/OrdersVolumePageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
-    LoadFrame(Definition("OrdersVolumePage.def", kOrdersVolumePageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/OrdersVolumePageFrames.def"
-    };
-    PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
+    LoadParts();
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
     frmOrderMaxValue = dynamic_cast<TfrmOrderMaxValue*>(FrameNamed("frmOrderMaxValue"));
     frmRestOrdVolumeByAvgTurnover =
         dynamic_cast<TfrmTableClassTwoValuesAndClass*>(FrameNamed("frmRestOrdVolumeByAvgTurnover"));

@@ -25,6 +25,12 @@
 #include "window/DealerEditor.h"
 #include "window/Services.h"
 
+#define PAGE_CLASS TPriceLimitPage
+#define PAGE_ROWS "pages/limits/PriceLimitPage.def"
+#define PAGE_HANDLERS "pages/limits/PriceLimitPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/limits/PriceLimitPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -32,10 +38,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kPriceLimitPageRows[] = {
-#include "pages/limits/PriceLimitPage.def"
-};
 
 constexpr int kImporterLength = 12;
 constexpr int kExporterLength = 100;
@@ -81,29 +83,9 @@ AnsiString EditorText(const TStringGrid& grid)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TPriceLimitPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/PriceLimitPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/PriceLimitPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("PriceLimitPage.def", kPriceLimitPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/PriceLimitPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/limits/PriceLimitPageFrames.def"
-                    });
+    LoadParts();
     const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},
                                 {frmMiddlePriceSecPriceLimit, tsPriceLimit, false, false},
                                 {frmMiddlePriceCreditPriceLimit, tsCreditPriceLimit, true, true},

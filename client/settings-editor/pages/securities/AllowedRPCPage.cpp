@@ -23,6 +23,12 @@
 #include "utils/ListMemoHelpers.h"
 #include "utils/PartnersHelpers.h"
 
+#define PAGE_CLASS TAllowedRPCPage
+#define PAGE_ROWS "pages/securities/AllowedRPCPage.def"
+#define PAGE_HANDLERS "pages/securities/AllowedRPCPageHandlers.def"
+#define PAGE_FRAMES "pages/securities/AllowedRPCPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -30,10 +36,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kAllowedRPCPageRows[] = {
-#include "pages/securities/AllowedRPCPage.def"
-};
 
 constexpr int kSecurityCodeLength = 12;
 
@@ -112,28 +114,15 @@ private:
     bool prohibited_;
 };
 
-VCL_PUBLISH_BEGIN(TAllowedRPCPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/AllowedRPCPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/AllowedRPCPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("AllowedRPCPage.def", kAllowedRPCPageRows), Published());
+    LoadParts();
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/AllowedRPCPageFrames.def"
-    };
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     auto named = [&frames](const char* name) -> TGridFrame*
     {
         const auto it = frames.find(name);

@@ -20,8 +20,15 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
+
+#define PAGE_CLASS TAllowedSecurityPage
+#define PAGE_ROWS "pages/securities/AllowedSecurityPage.def"
+#define PAGE_HANDLERS "pages/securities/AllowedSecurityPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/securities/AllowedSecurityPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -30,10 +37,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kAllowedSecurityPageRows[] = {
-#include "pages/securities/AllowedSecurityPage.def"
-};
 
 constexpr int kClassCodeLength = 20;
 constexpr int kSecurityCodeLength = 12;
@@ -118,32 +121,12 @@ void FillClassCodeGrid(TStringGrid& grid, const TAllowedSecurityList& list)
     grid.FocusCell(std::min(col, grid.ColCount() - 1), std::min(row, grid.RowCount() - 1));
 }
 
-VCL_PUBLISH_BEGIN(TAllowedSecurityPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/AllowedSecurityPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/AllowedSecurityPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("AllowedSecurityPage.def", kAllowedSecurityPageRows), Published());
     // The window made outside a dialog has not registered the frame
     // classes yet.
     RegisterFrameClasses();
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/AllowedSecurityPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/securities/AllowedSecurityPageFrames.def"
-                    });
+    LoadParts();
     panels_[kAllowed].frame = frmAllowedSecur;
     panels_[kRestrictOpen].frame = frmRestrictOpenSecur;
     panels_[kRestrict].frame = frmRestrictSecurity;
@@ -627,10 +610,7 @@ void TAllowedSecurityPage::memRestrictSecurityTrdAccsExit(TObject*)
 
 void TAllowedSecurityPage::TimeEditKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterTimeKey(key);
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterTimeKey(key));
 }
 
 bool TAllowedSecurityPage::StoreTime(TEdit& edit, bool start)

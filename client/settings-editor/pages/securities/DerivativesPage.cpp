@@ -19,6 +19,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
@@ -247,12 +248,8 @@ void TDerivativesPage::ClassListMemoExit(TObject* sender)
 
 void TDerivativesPage::edtDaysToExpiryKeyPress(TObject*, char& key)
 {
-    const char taken =
-        FilterEditNumberKey(key, edtDaysToExpiry->Text(), edtDaysToExpiry->SelStart(), edtDaysToExpiry->SelLength(), 0,
-                            false, false);
-    if (taken == 0 && key != 0)
-        MessageBeep(0);
-    key = taken;
+    TakeFilteredKey(key, FilterEditNumberKey(key, edtDaysToExpiry->Text(), edtDaysToExpiry->SelStart(),
+                                             edtDaysToExpiry->SelLength(), 0, false, false));
 }
 
 void TDerivativesPage::edtDaysToExpiryExit(TObject*)

@@ -65,13 +65,6 @@ public:
     // Whether the firm's client codes were edited in this session.
     bool FirmCodesChanged(const TFutFirmEntry* firm) const;
 
-    void VarMarginFrameExit(vcl::TObject* sender);
-    void BaseAssetAddClick(vcl::TObject* sender);
-    void BaseAssetDelClick(vcl::TObject* sender);
-    void BaseAssetKeyPress(vcl::TObject* sender, char& key);
-    void BaseAssetSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void BaseAssetFrameExit(vcl::TObject* sender);
-
 private:
     void FillFirmGrid(const TFutFirmEntry* firm);
     void BindFirmRow(int row);

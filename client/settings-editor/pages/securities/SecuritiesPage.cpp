@@ -30,6 +30,12 @@
 #include "utils/RowAdders.h"
 #include "window/Services.h"
 
+#define PAGE_CLASS TSecuritiesPage
+#define PAGE_ROWS "pages/securities/SecuritiesPage.def"
+#define PAGE_HANDLERS "pages/securities/SecuritiesPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/securities/SecuritiesPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -37,10 +43,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kSecuritiesPageRows[] = {
-#include "pages/securities/SecuritiesPage.def"
-};
 
 TTreeNode* PageNode()
 {
@@ -96,16 +98,6 @@ const TSecuritiesPage::KeyValueGrid* KeyValueGrids();
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TSecuritiesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/SecuritiesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/SecuritiesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 namespace
 {
 
@@ -131,17 +123,7 @@ TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();
-    LoadFrame(Definition("SecuritiesPage.def", kSecuritiesPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/SecuritiesPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/securities/SecuritiesPageFrames.def"
-                    });
+    LoadParts();
     if (frmSecurityToLimitKind != nullptr)
         frmSecurityToLimitKind->OnExit = TNotifyEvent(this, &TSecuritiesPage::frmSecurityToLimitKindExit);
     if (frmMarketToLimitOrderPricePercent != nullptr)

@@ -88,10 +88,6 @@ public:
     // cleared by the loader.
     bool InstrumentsWithoutCurrencyRiskChanged() const;
 
-    void frmSecurityToLimitKindExit(vcl::TObject* sender);
-    void frmMarketToLimitOrderPricePercentExit(vcl::TObject* sender);
-    void frmTranoutTagExit(vcl::TObject* sender);
-
     // The rule row of a two-column grid of the page.
     struct KeyValueGrid;
 

@@ -36,6 +36,12 @@
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
 
+#define PAGE_CLASS TRestrictionTemplatesPage
+#define PAGE_ROWS "pages/templates/RestrictionTemplatesPage.def"
+#define PAGE_HANDLERS "pages/templates/RestrictionTemplatesPageHandlers.def"
+#define PAGE_FRAMES "pages/templates/RestrictionTemplatesPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -43,10 +49,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kRestrictionTemplatesPageRows[] = {
-#include "pages/templates/RestrictionTemplatesPage.def"
-};
 
 constexpr std::uint32_t kIndexBuckets = 300000;
 
@@ -504,28 +506,15 @@ private:
 
 // -------------------------------------------------------------- page
 
-VCL_PUBLISH_BEGIN(TRestrictionTemplatesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/templates/RestrictionTemplatesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/templates/RestrictionTemplatesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
-    LoadFrame(Definition("RestrictionTemplatesPage.def", kRestrictionTemplatesPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/templates/RestrictionTemplatesPageFrames.def"
-    };
+    LoadParts();
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     using TFamily = TListBinding::TFamily;
 #define RESTRICTION_LIST(frame, family, panel, side, field, index, codeLength, slash, flag)                            \
     frame = Named<TClassesMemoFrame>(frames, #frame);                                                                  \

@@ -10,6 +10,7 @@
 #include "model/TextUtils.h"
 #include "pages/templates/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 
 using namespace vcl;
 
@@ -64,10 +65,7 @@ void TTemplatesPage::edtTemplateLossLimitValueKeyPress(TObject*, char& key)
 {
     // An amount of money: two decimals at most.
     const TEdit& edit = *edtTemplateLossLimitValue;
-    const char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false);
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false));
 }
 
 } // namespace scrivel

@@ -17,6 +17,12 @@
 #include "pages/templates/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
 
+#define PAGE_CLASS TTemplatesOtherPage
+#define PAGE_ROWS "pages/templates/TemplatesOtherPage.def"
+#define PAGE_HANDLERS "pages/templates/TemplatesOtherPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/templates/TemplatesOtherPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -24,10 +30,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kTemplatesOtherPageRows[] = {
-#include "pages/templates/TemplatesOtherPage.def"
-};
 
 constexpr std::uint32_t kSetsIndexBuckets = 300000;
 
@@ -54,29 +56,9 @@ void Raise(TControl& control, int by)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TTemplatesOtherPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/templates/TemplatesOtherPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/templates/TemplatesOtherPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("TemplatesOtherPage.def", kTemplatesOtherPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/templates/TemplatesOtherPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/templates/TemplatesOtherPageFrames.def"
-                    });
+    LoadParts();
     // The sheets are lower than the discount and set frames are drawn:
     // their grids give up the difference, what is below them moves up.
     if (TTFrameSecurityDiscounts* d = frmTemplateSecurityDiscounts)

@@ -8,50 +8,56 @@
 
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
-#include "frames/classes/ClassListFrames.h"
-#include "frames/classes/ClassValueFrames.h"
-#include "frames/commission/CommissionByClassFrames.h"
-#include "frames/commission/CommissionCurrencyFrames.h"
-#include "frames/InstrumentValueFrames.h"
-#include "frames/lists/PartnersAndSettleCodesFrame.h"
-#include "frames/commission/RepoCommissionFrames.h"
-#include "frames/lists/TagFrames.h"
-#include "frames/commission/VolumeBasedCommission.h"
-#include "frames/EnumeratedColumnFrames.h"
-#include "frames/classes/TableClassesOneColumn.h"
-#include "grids/PanelChecks.h"
 #include "dialogs/MarginSecurity.h"
 #include "dialogs/SmallDialogs.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/classes/ClassListFrames.h"
+#include "frames/classes/ClassValueFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/commission/CommissionByClassFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/commission/VolumeBasedCommission.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
+#include "frames/lists/TagFrames.h"
 #include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
 #include "model/ClientIndex.h"
 #include "model/LimitKindModel.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
-#include "model/margin/MarginLimitKinds.h"
-#include "model/SectionRules.h"
 #include "model/SectionIo.h"
+#include "model/SectionRules.h"
 #include "model/TextUtils.h"
-#include "grids/ListHelpers.h"
-#include "pages/LossLimitPanel.h"
-#include "pages/PageMount.h"
-#include "pages/securities/ClassesPage.h"
+#include "model/margin/MarginLimitKinds.h"
 #include "pages/CommissionTypeGrid.h"
+#include "pages/LossLimitPanel.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/securities/ClassesPage.h"
 #include "pages/templates/TemplatesOtherPage.h"
-#include "shell/EditorWindow.h"
 #include "resources/Texts.h"
+#include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
-#include "utils/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
+
+#define PAGE_CLASS TTemplatesPage
+#define PAGE_ROWS "pages/templates/TemplatesPage.def"
+#define PAGE_HANDLERS "pages/templates/TemplatesPageHandlers.def"
+#define PAGE_FRAMES "pages/templates/TemplatesPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -60,10 +66,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kTemplatesPageRows[] = {
-#include "pages/templates/TemplatesPage.def"
-};
 
 constexpr std::uint32_t kIndexBuckets = 300000;
 
@@ -247,16 +249,6 @@ void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kin
 
 // -------------------------------------------------------------- page
 
-VCL_PUBLISH_BEGIN(TTemplatesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/templates/TemplatesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/templates/TemplatesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 namespace
 {
 
@@ -379,7 +371,7 @@ private:
 
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    LoadParts();
     // The leverage template's list sheets, under its values.
     TemplateOther = new TTemplatesOtherPage(this);
     TemplateOther->SetParent(this);
@@ -416,12 +408,9 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         lblVoiceCommissionTemplate->SetLeft(CBoxVoiceCommissionTemplate->Left() + boxWidth);
         lblVoiceCommissionTemplate->SetWidth(std::max(1, canvas.TextWidth(lblVoiceCommissionTemplate->Caption()) + 4));
     }
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/templates/TemplatesPageFrames.def"
-    };
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
     {
         TComboBox& combo = *(this->*p.combo);
@@ -1384,11 +1373,8 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
             grid.SetCells(1, grid.Row(), "0");
         return;
     }
-    const char filtered = grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
-                                          : CheckFloatKey(key, text);
-    if (filtered == 0 && key != 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
+                                         : CheckFloatKey(key, text));
 }
 
 void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
@@ -1686,10 +1672,7 @@ void TTemplatesPage::cBoxTemplateUseDiscountsTypeChange(TObject*)
 
 void TTemplatesPage::edtTemplateUseDiscountsTypeValueKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterIntegerKeyNoMinus(key, edtTemplateUseDiscountsTypeValue->SelStart(), false);
-    if (filtered == 0 && key != 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, FilterIntegerKeyNoMinus(key, edtTemplateUseDiscountsTypeValue->SelStart(), false));
 }
 
 void TTemplatesPage::edtTemplateUseDiscountsTypeValueExit(TObject*)
@@ -1763,10 +1746,7 @@ void TTemplatesPage::cBoxTemplateLimitKindsChange(TObject*)
 
 void TTemplatesPage::edtTemplateLimitKindsKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterLimitKindKey(key);
-    if (filtered == 0 && key != 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, FilterLimitKindKey(key));
 }
 
 void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)

@@ -136,14 +136,6 @@ public:
 
     bool SecurityChanged(int list) const { return securityChanged_[list]; }
     void ShowNegDealClasses(const TDEClientMargin* margin);
-    void TemplatePriceFrameExit(vcl::TObject* sender);
-    void TemplatePriceFrameAddClick(vcl::TObject* sender);
-    void TemplatePriceFrameDelClick(vcl::TObject* sender);
-    // The least order quantity and volume by class, the currency positions.
-    void TemplateLeastOrderFrameExit(vcl::TObject* sender);
-    // The tags of classes of the multi-currency money position.
-    void TemplateFutComisOnBaseExit(vcl::TObject* sender);
-    void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
     // The events of one partners-and-settle-codes frame.
     class TPartnersBinding;
     // Each "ignore" box is enabled only with a template selected and the
