@@ -28,6 +28,7 @@
 #include "model/TextUtils.h"
 #include "pages/LossLimitPanel.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
@@ -106,15 +107,6 @@ bool IsGlobal(const TDEClientCompositeItem& entry)
     return entry.code == kGlobalCode;
 }
 
-// A ";" would end the value in the saved file.
-void RefuseSemicolon(char& key)
-{
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
-}
 
 
 } // namespace
@@ -144,6 +136,56 @@ void EnableShortCheckGroup(TRadioGroup& group, TOptDealer& model)
     const bool marginal = !model.LimitAllowedSecurity.empty() || !model.AssetSecurities.empty();
     group.SetEnabled(marginal && !model.UseOnlyMoneyLimitForOldMargin);
     ShowShortCheckMode(group, model);
+}
+
+// ------------------------------------------------------ the record's lists
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TClientLeveragePage>::EditedMargin()
+{
+    return page.EditedMargin();
+}
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TClientLeveragePage>::ShownMargin() const
+{
+    return page.ShownMargin();
+}
+
+template <>
+const TOptDealer& TPageMarginListsHost<TClientLeveragePage>::Model() const
+{
+    return *page.model_;
+}
+
+template <>
+int TPageMarginListsHost<TClientLeveragePage>::Node() const
+{
+    return TClientLeveragePage::kNode;
+}
+
+template <>
+bool& TPageMarginListsHost<TClientLeveragePage>::Filling()
+{
+    return page.filling_;
+}
+
+template <>
+int TPageMarginListsHost<TClientLeveragePage>::LimitKind() const
+{
+    return page.limitKind_;
+}
+
+template <>
+AnsiString TPageMarginListsHost<TClientLeveragePage>::InstrumentLimitKinds(const TDEClientMargin&) const
+{
+    return page.model_->LimitKinds;
+}
+
+template <>
+void TPageMarginListsHost<TClientLeveragePage>::ReloadAfterList()
+{
+    page.RefillSameRow();
 }
 
 // --------------------------------------------------------------- the page
@@ -1119,48 +1161,6 @@ void TClientLeveragePage::ClientRateKeyPress(TObject* sender, char& key)
     if (auto* edit = dynamic_cast<TEdit*>(sender))
         TakeFilteredKey(key,
                         FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
-}
-
-// ------------------------------------------------------ the record's lists
-
-TDEClientMargin* TClientLeveragePage::TListsHost::EditedMargin()
-{
-    return page.EditedMargin();
-}
-
-TDEClientMargin* TClientLeveragePage::TListsHost::ShownMargin() const
-{
-    return page.ShownMargin();
-}
-
-const TOptDealer& TClientLeveragePage::TListsHost::Model() const
-{
-    return *page.model_;
-}
-
-int TClientLeveragePage::TListsHost::Node() const
-{
-    return kNode;
-}
-
-bool& TClientLeveragePage::TListsHost::Filling()
-{
-    return page.filling_;
-}
-
-int TClientLeveragePage::TListsHost::LimitKind() const
-{
-    return page.limitKind_;
-}
-
-AnsiString TClientLeveragePage::TListsHost::InstrumentLimitKinds(const TDEClientMargin&) const
-{
-    return page.model_->LimitKinds;
-}
-
-void TClientLeveragePage::TListsHost::ReloadAfterList()
-{
-    page.RefillSameRow();
 }
 
 void TClientLeveragePage::ShowLists(TDEClientMargin* m)

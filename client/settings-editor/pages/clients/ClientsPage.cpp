@@ -41,6 +41,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -1861,11 +1862,7 @@ void TClientsPage::RepoPanelExit(TObject* sender)
 void TClientsPage::RepoMemoKeyPress(TObject*, char& key)
 {
     // A ";" would cut the saved line short.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TClientsPage::ClassListPanelExit(TObject* sender)

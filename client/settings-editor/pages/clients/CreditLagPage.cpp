@@ -19,6 +19,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -388,8 +389,7 @@ void TCreditLagPage::edtNegativeMoneyToShortTagsChange(TObject*)
 void TCreditLagPage::CodeListKeyPress(TObject*, char& key)
 {
     // The settings file ends a value at ";": it cannot be typed.
-    if (key == ';')
-        Refuse(key);
+    RefuseSemicolon(key);
 }
 
 void TCreditLagPage::CurrencyKeyPress(TObject* sender, char& key)

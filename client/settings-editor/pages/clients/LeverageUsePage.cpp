@@ -13,6 +13,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -301,11 +302,7 @@ void TLeverageUsePage::edtClientMinMarginExit(TObject*)
 
 void TLeverageUsePage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 // -------------------------------------------------- the security lists

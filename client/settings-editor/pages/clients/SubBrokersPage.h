@@ -43,8 +43,8 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/clients/SubBrokersPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-    TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
-    TfrmTableTwoClientCodes* frmGlobalLimitTrdaccs = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/SubBrokersPageFrames.def"
 
 private:
     // The selected sub-broker's record, null on the title row.

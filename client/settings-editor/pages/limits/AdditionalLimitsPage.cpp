@@ -13,6 +13,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
@@ -529,21 +530,13 @@ void TAdditionalLimitsPage::KeyPanelExit(TObject* sender)
 
 void TAdditionalLimitsPage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TAdditionalLimitsPage::strTicketsKeyPress(TObject* sender, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
+    if (RefuseSemicolon(key))
         return;
-    }
     if (frameTicketsKeyPress_)
         frameTicketsKeyPress_(sender, key);
 }

@@ -94,15 +94,8 @@ public:
     // The other sheets' places.
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmCommissionCurrency* frmCommissionCalcCurrency = nullptr;
-    TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
-    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
-    TfrmComisTypeOnClass* frmGlobalComisTypeOnClass = nullptr;
-    TfrmVolumeBasedCommission* frmVolumeBasedCommission = nullptr;
-    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesGlobal = nullptr;
-    TfrmRepoPerDayCommission* frmRepoPerDayCommissionGlobal = nullptr;
-    TfrmTagWithMemo* frmBrokCommAccountingTags = nullptr;
-    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/limits/BrokerCommissionPageFrames.def"
 
 private:
     // The subject of the radio group: the selected class, or the selected

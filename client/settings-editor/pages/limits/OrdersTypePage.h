@@ -43,9 +43,8 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/limits/OrdersTypePageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-    TfrmClientBWList* frmProhibitIcebergOrders = nullptr;
-    TfrmClientBWList* frmProhibitAuctionOrders = nullptr;
-    TfrmClassesWithAllSecurs* frmClientBuyMarketOrderInstruments = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/limits/OrdersTypePageFrames.def"
     // The handlers of the market-buy frame (null without the frame).
     TSecuritiesFamilyBinding* ClientBuyMarketOrderInstruments() const { return marketBuy_.get(); }
 

@@ -17,6 +17,7 @@
 #include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "utils/GridEditing.h"
@@ -294,8 +295,7 @@ void TAllowedRPCPage::pnlGlobalListExit(TObject* sender)
 
 void TAllowedRPCPage::memGlobalListKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-        Refuse(key);
+    RefuseSemicolon(key);
 }
 
 void TAllowedRPCPage::edtIgnorePartnerRestrictionsKeyPress(TObject*, char& key)
@@ -408,8 +408,7 @@ void TAllowedRPCPage::ProhibitREPOMemoExit(TObject*)
 
 void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-        Refuse(key);
+    RefuseSemicolon(key);
 }
 
 // A term is a whole number of 0 to 32767; one outside is reported as not

@@ -61,12 +61,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;
-    TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
-    TfrmPartnersAndSettleCodes* frmAllowedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
-    TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/AllowedRPCPageFrames.def"
 
     bool PartnersAndSettleCodesChanged = false;
     bool ProhibitREPOChanged = false;

@@ -17,6 +17,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
@@ -659,11 +660,7 @@ void TAllowedSecurityPage::edtRestrictSecurityToTimeExit(TObject*)
 
 void TAllowedSecurityPage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 // ------------------------------------------------- option-order restrictions
@@ -701,12 +698,8 @@ void TAllowedSecurityPage::strGrdRestrictOptionOrdersKeyDown(TObject*, WORD& key
 
 void TAllowedSecurityPage::strGrdRestrictOptionOrdersKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
+    if (RefuseSemicolon(key))
         return;
-    }
     GridKeyPressCommon(*strGrdRestrictOptionOrders, key, "", {});
 }
 

@@ -53,11 +53,8 @@ public:
 #include "pages/securities/AllowedSecurityPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
 
-    TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
-    TfrmClassesWithSecurs* frmRestrictOpenSecur = nullptr;
-    TfrmClassesWithAllSecurs* frmRestrictSecurity = nullptr;
-    TfrmClassesWithAllSecurs* frmSecurityRestricted = nullptr;
-    TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/AllowedSecurityPageFrames.def"
 
 private:
     struct ClassPanel

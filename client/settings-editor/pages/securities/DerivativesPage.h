@@ -55,10 +55,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmClassesWithVarMarginCalc* frameClassesWithVarMarginCalc = nullptr;
-    TfrmClassesWithVarMarginCalc* frmClWithVarMarginCalcOnSettlePrice = nullptr;
-    TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
-    TfrmTableSecurityAndValue* frmDerivativesBaseAssets = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/DerivativesPageFrames.def"
 
     // The client codes of the selected firm; null on the title row.
     TFastDEClientFutTrdAcc* CurrentFutClientCodes = nullptr;

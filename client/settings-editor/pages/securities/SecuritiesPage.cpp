@@ -23,6 +23,7 @@
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/FrameChecks.h"
@@ -52,15 +53,6 @@ TTreeNode* PageNode()
     return window->treeOptions->Items().Item(TSecuritiesPage::kNode);
 }
 
-// A ";" would end the value in the settings file: refused in every cell.
-bool RefuseSemicolon(char& key)
-{
-    if (key != ';')
-        return false;
-    key = 0;
-    MessageBeep(0);
-    return true;
-}
 
 // A whole number of the text: decimal digits only (the library's own
 // conversion would take hexadecimal forms such as "x1").

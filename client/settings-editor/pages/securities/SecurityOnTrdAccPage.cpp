@@ -9,6 +9,7 @@
 #include "model/TextUtils.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
@@ -199,11 +200,7 @@ void TSecurityOnTrdAccPage::TrdAccGridExit(TObject* sender)
 
 void TSecurityOnTrdAccPage::TrdAccMemoKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TSecurityOnTrdAccPage::TrdAccMemoExit(TObject* sender)

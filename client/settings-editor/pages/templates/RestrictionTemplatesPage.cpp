@@ -23,6 +23,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/limits/OrdersVolumePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -823,8 +824,7 @@ void TRestrictionTemplatesPage::strGrdTemplateRestrictionsKeyPress(TObject*, cha
     if (grid.Col() == 1)
     {
         // The description goes into a line of the saved file as it is.
-        if (key == ';')
-            RefuseKey(key);
+        RefuseSemicolon(key);
         return;
     }
     if (key == kEnter)
@@ -1085,8 +1085,7 @@ void TRestrictionTemplatesPage::lblAllowPosClosingForInvalidISINPrefixTemplateCl
 
 void TRestrictionTemplatesPage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-        RefuseKey(key);
+    RefuseSemicolon(key);
 }
 
 void TRestrictionTemplatesPage::frmMaxPositionLimitTRExit(TObject*)

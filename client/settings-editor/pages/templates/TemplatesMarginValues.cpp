@@ -8,6 +8,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/FilteredKey.h"
@@ -54,11 +55,7 @@ void TTemplatesPage::pnlTemplateNegDealClassesExit(TObject*)
 void TTemplatesPage::memTemplateNegDealClassesKeyPress(TObject*, char& key)
 {
     // A ";" would end the value in the saved file.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TTemplatesPage::edtTemplateLossLimitValueKeyPress(TObject*, char& key)

@@ -14,6 +14,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
 
@@ -55,6 +56,57 @@ void Raise(TControl& control, int by)
 }
 
 } // namespace
+
+// ------------------------------------------------------------ the host
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TTemplatesOtherPage>::EditedMargin()
+{
+    return page.EditedMargin();
+}
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TTemplatesOtherPage>::ShownMargin() const
+{
+    return page.shown_;
+}
+
+template <>
+const TOptDealer& TPageMarginListsHost<TTemplatesOtherPage>::Model() const
+{
+    return *page.page_->Model();
+}
+
+template <>
+int TPageMarginListsHost<TTemplatesOtherPage>::Node() const
+{
+    return TTemplatesPage::kLeverageNode;
+}
+
+template <>
+bool& TPageMarginListsHost<TTemplatesOtherPage>::Filling()
+{
+    return page.filling_;
+}
+
+template <>
+int TPageMarginListsHost<TTemplatesOtherPage>::LimitKind() const
+{
+    return page.page_ != nullptr ? page.page_->TemplateLimitKindNumber() : 0;
+}
+
+template <>
+AnsiString TPageMarginListsHost<TTemplatesOtherPage>::InstrumentLimitKinds(const TDEClientMargin& margin) const
+{
+    // The template's own limit kinds, else the library's.
+    return !Trim(margin.LimitKinds).empty() ? margin.LimitKinds : page.page_->Model()->LimitKinds;
+}
+
+template <>
+void TPageMarginListsHost<TTemplatesOtherPage>::ReloadAfterList()
+{
+    page.page_->ReloadTemplate();
+}
 
 TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
 {
@@ -122,49 +174,6 @@ TTemplatesOtherPage::~TTemplatesOtherPage() = default;
 void TTemplatesOtherPage::Bind(TTemplatesPage& page)
 {
     page_ = &page;
-}
-
-// ------------------------------------------------------------ the host
-
-TDEClientMargin* TTemplatesOtherPage::TListsHost::EditedMargin()
-{
-    return page.EditedMargin();
-}
-
-TDEClientMargin* TTemplatesOtherPage::TListsHost::ShownMargin() const
-{
-    return page.shown_;
-}
-
-const TOptDealer& TTemplatesOtherPage::TListsHost::Model() const
-{
-    return *page.page_->Model();
-}
-
-int TTemplatesOtherPage::TListsHost::Node() const
-{
-    return TTemplatesPage::kLeverageNode;
-}
-
-bool& TTemplatesOtherPage::TListsHost::Filling()
-{
-    return page.filling_;
-}
-
-int TTemplatesOtherPage::TListsHost::LimitKind() const
-{
-    return page.page_ != nullptr ? page.page_->TemplateLimitKindNumber() : 0;
-}
-
-AnsiString TTemplatesOtherPage::TListsHost::InstrumentLimitKinds(const TDEClientMargin& margin) const
-{
-    // The template's own limit kinds, else the library's.
-    return !Trim(margin.LimitKinds).empty() ? margin.LimitKinds : page.page_->Model()->LimitKinds;
-}
-
-void TTemplatesOtherPage::TListsHost::ReloadAfterList()
-{
-    page.page_->ReloadTemplate();
 }
 
 TDEClientMargin* TTemplatesOtherPage::EditedMargin()
@@ -345,11 +354,7 @@ void TTemplatesOtherPage::memMainMarginClassesTemplateExit(TObject*)
 void TTemplatesOtherPage::memMainMarginClassesTemplateKeyPress(TObject*, char& key)
 {
     // A ";" would end the value in the saved file.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TTemplatesOtherPage::frmTemplateSetsOfInstrumentsExit(TObject* sender)

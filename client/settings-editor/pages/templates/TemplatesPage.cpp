@@ -41,6 +41,7 @@
 #include "pages/PartnersBinding.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/securities/ClassesPage.h"
 #include "pages/templates/TemplatesOtherPage.h"
 #include "resources/Texts.h"
@@ -835,11 +836,7 @@ void TTemplatesPage::strGrdTemplatesKeyPress(TObject*, char& key)
     if (grid.Col() == 1)
     {
         // The description goes into a line of the saved file as it is.
-        if (key == ';')
-        {
-            key = 0;
-            MessageBeep(0);
-        }
+        RefuseSemicolon(key);
         return;
     }
     if (key == kEnter)
@@ -2217,11 +2214,7 @@ void TTemplatesPage::TemplateRadioListExit(TObject* sender)
 void TTemplatesPage::TemplateRadioListMemoKeyPress(TObject*, char& key)
 {
     // The file would cut the line at a semicolon.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(0);
-    }
+    RefuseSemicolon(key);
 }
 
 // ------------------------------------------------- commission by class

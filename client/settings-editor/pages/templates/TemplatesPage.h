@@ -107,30 +107,11 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/templates/TemplatesPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) TfrmTableClassesOneColumn* frame = nullptr;
-#include "pages/templates/TemplatesPageClassLists.def"
 
-    // The embedded frames, null where the editor has no such frame.
-    TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateSecPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateCreditPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateCreditSecPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateAddPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
-    TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
-    TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionTemplate = nullptr;
-    TfrmCommissionWriteOffCurrency* frmTemplateCommissionWriteOffCurrency = nullptr;
-    TfrmTableClassAndValue* frmTemplateMinOrderQuantity = nullptr;
-    TfrmTableClassValueAndCurr* frmTemplateMinOrderVolume = nullptr;
-    TfrmAddMultiCurrency* frmTemplateAddMultiCurrency = nullptr;
-    TfrmTagWithMemo* frmTemplateAddMultiCurrencyTags = nullptr;
-    TfrmTableSecurityAndValue* frmTemplateFutComisOnBase = nullptr;
-    TfrmPartnersAndSettleCodes* frmTemplateProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmTemplateAllowedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmTemplateAddProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmRepoPerDayCommission* frmRepoPerDayCommissionTemplate = nullptr;
-    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesTemplate = nullptr;
-    TfrmVolumeBasedCommission* frmTemplateVolumeBasedCommission = nullptr;
+    // The embedded frames (the class lists among them), null where the
+    // editor has no such frame.
+#include "pages/PageFramesAsFields.h"
+#include "pages/templates/TemplatesPageFrames.def"
     // The list sheets of a leverage template (pcTemplateOther).
     TTemplatesOtherPage* TemplateOther = nullptr;
 
