@@ -42,13 +42,18 @@ bool RouteEditorKeyToKeyPress(TStringGrid& grid, WORD& key, const std::function<
     return true;
 }
 
-void SelectWindowNode(int index)
+TTreeNode* WindowNode(int index)
 {
     TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr || index < 0)
-        return;
-    if (TTreeNode* node = window->treeOptions->Items().Item(index))
-        window->SelectOptionNode(node);
+    if (window == nullptr || window->treeOptions == nullptr)
+        return nullptr;
+    return window->treeOptions->Items().Item(index);
+}
+
+void SelectWindowNode(int index)
+{
+    if (TTreeNode* node = index >= 0 ? WindowNode(index) : nullptr)
+        TformDealerEdit::Instance()->SelectOptionNode(node);
 }
 
 TSecuritiesFamilyBinding::TSecuritiesFamilyBinding(TClassesMemoFrame& frame, TextId question, int exitNode)

@@ -80,6 +80,10 @@ bool RefuseUnstorableText(const AnsiString& text, vcl::TWinControl& control);
 // the key-down event instead. True when the handler took the key.
 bool RouteEditorKeyToKeyPress(vcl::TStringGrid& grid, WORD& key, const std::function<void(char&)>& keyPress);
 
+// The option tree's node of the open editing window; null without a
+// window, its tree or such a node.
+vcl::TTreeNode* WindowNode(int index);
+
 // The option tree's node of the open editing window selected (nothing
 // without a window or such a node).
 void SelectWindowNode(int index);

@@ -218,9 +218,7 @@ void TCreditLagPage::FillCreditLagPage()
     strGrdSecurityWeight->SetEditorMode(false);
     FillSecurityWeightsGrid(*ClientWeightsRef, *strGrdSecurityWeight);
     strGrdSecurityWeight->SetLeftCol(0);
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node =
-        window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(kNode) : nullptr;
+    TTreeNode* node = WindowNode(kNode);
     // The coefficients as the frame's edits name them: long, short, relative.
     if (frmSecurityDiscountsGlobal != nullptr)
         frmSecurityDiscountsGlobal->SetDataAndRefill(ClientDiscountsRef, &d.BaseDiscCoeff1, node, &d.BaseDiscCoeff3,

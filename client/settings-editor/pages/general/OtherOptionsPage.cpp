@@ -42,14 +42,6 @@ constexpr int kTagLength = 12;
 constexpr int kPriceClassLength = 12;
 constexpr int kPriceSecurityLength = 20;
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TOtherOptionsPage::kNode);
-}
-
 // The row a deletion leaves selected: the one above, the last when the
 // first or second row went.
 int RowAfterDeletion(int deleted, int remaining)
@@ -191,7 +183,7 @@ bool TOtherOptionsPage::CheckBoardTags()
     if (model_ == nullptr || checkingTags_)
         return false;
     checkingTags_ = true;
-    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, PageNode(), model_->BoardTag);
+    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, WindowNode(TOtherOptionsPage::kNode), model_->BoardTag);
     checkingTags_ = false;
     return passed;
 }
@@ -369,7 +361,7 @@ void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
     ShowMessage(Text(TextId::OthersNoInstrumentList));
     if (strGrdOrderPriceForSecurs->CanFocus())
         strGrdOrderPriceForSecurs->SetFocus();
-    SelectPageNode(PageNode());
+    SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
 }
 
 void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
@@ -379,7 +371,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))
     {
-        SelectPageNode(PageNode());
+        SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
         FocusGridCell(grid, 1, grid.Row());
         return;
     }
@@ -393,7 +385,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
         if (!ReadNumber(Trim(grid.Cells(1, r)), value))
         {
             ShowMessage(Text(TextId::OthersBadPrice) + grid.Cells(1, r));
-            SelectPageNode(PageNode());
+            SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
             FocusGridCell(grid, 1, r);
             return;
         }
@@ -402,7 +394,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
             if (earlier->security == code)
             {
                 ShowMessage(Text(TextId::DuplicateValue) + code);
-                SelectPageNode(PageNode());
+                SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
                 FocusGridCell(grid, 0, r);
                 return;
             }

@@ -63,15 +63,6 @@ AnsiString CellEditText(const TStringGrid& grid)
                                                                 : grid.Cells(grid.Col(), grid.Row());
 }
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr ||
-        window->treeOptions->Items().Count() <= TBrokerCommissionPage::kNode)
-        return nullptr;
-    return window->treeOptions->Items().Item(TBrokerCommissionPage::kNode);
-}
-
 bool IsIntegerText(const AnsiString& text)
 {
     if (text.empty())
@@ -181,7 +172,7 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
     if (model_ == nullptr)
         return;
     RefillTariffPlans(nullptr);
-    TTreeNode* node = PageNode();
+    TTreeNode* node = WindowNode(TBrokerCommissionPage::kNode);
     if (frmCommissionCalcCurrency != nullptr)
         frmCommissionCalcCurrency->SetDataAndRefill(&model_->CommissionCurrency, false, false, node);
     if (frmCommissionSettingsCurrency != nullptr)

@@ -19,6 +19,7 @@
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
+#include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -136,11 +137,7 @@ int TOrdersVolumePage::SoftMode() const
 
 TTreeNode* TOrdersVolumePage::ModeNode() const
 {
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    const int index = SoftMode() == 1 ? kSoftNode : kNode;
-    return index < window->treeOptions->Items().Count() ? window->treeOptions->Items().Item(index) : nullptr;
+    return WindowNode(SoftMode() == 1 ? kSoftNode : kNode);
 }
 
 void TOrdersVolumePage::SelectModeNode()

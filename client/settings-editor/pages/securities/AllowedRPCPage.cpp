@@ -53,18 +53,6 @@ AnsiString StoredList(const AnsiString& text)
     return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
 }
 
-TTreeView* WindowTree()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    return window != nullptr ? window->treeOptions : nullptr;
-}
-
-TTreeNode* WindowNode(int index)
-{
-    TTreeView* tree = WindowTree();
-    return tree != nullptr ? tree->Items().Item(index) : nullptr;
-}
-
 // The firm-wide lists: each panel's radio group, memo and field.
 struct TGlobalList
 {

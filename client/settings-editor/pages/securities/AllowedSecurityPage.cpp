@@ -59,14 +59,6 @@ bool WholeDay(const TAllowedSecurity& record)
     return std::fabs(record.timeFrom) < kSecond && std::fabs(record.timeTo - kDayEnd) < kSecond;
 }
 
-TTreeNode* WindowNode(int index)
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(index);
-}
-
 AnsiString OptionNumberText(double value)
 {
     return value < 0 ? AnsiString() : FloatToStr(value);

@@ -53,14 +53,6 @@ const TSwitchRow kSwitches[] = {
 
 constexpr int kFirmCodeLength = 12;
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TDerivativesPage::kNode);
-}
-
 AnsiString JoinedList(const TStrings& list)
 {
     AnsiString text;
@@ -356,7 +348,7 @@ void TDerivativesPage::BindFirmRow(int row)
         if (firm == nullptr)
             frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr);
         else
-            frmRTSClientCodes->SetDataAndRefill(&firm->codes, PageNode(), &changed_[firm]);
+            frmRTSClientCodes->SetDataAndRefill(&firm->codes, WindowNode(TDerivativesPage::kNode), &changed_[firm]);
     }
     CurrentFutClientCodes = firm != nullptr ? &firm->codes : nullptr;
     pnlRTSClientCodes->SetEnabled(firm != nullptr);

@@ -45,13 +45,6 @@ namespace scrivel
 namespace
 {
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TSecuritiesPage::kNode);
-}
 
 
 // A whole number of the text: decimal digits only (the library's own
@@ -181,14 +174,14 @@ void TSecuritiesPage::FillSecuritiesPage()
         frmTranoutTag->Fill(&model_->TranoutTag);
     // 8. Sets of instruments.
     if (frmGlobalSetsOfInstruments != nullptr)
-        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->SetOfInstruments, false, PageNode());
+        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->SetOfInstruments, false, WindowNode(TSecuritiesPage::kNode));
     cbUseSetsForNonTemplateClients->SetChecked(model_->UseSetsForNonTemplateClients);
     // 9. Instruments without currency risk.
     if (withoutCurrencyRisk_ != nullptr)
         withoutCurrencyRisk_->Fill();
     // 10. Acquisition price currency and groups of instruments.
     if (frmGlobalPositionPriceCurrency != nullptr)
-        frmGlobalPositionPriceCurrency->SetDataAndRefill(&model_->PositionPriceCurrency, PageNode());
+        frmGlobalPositionPriceCurrency->SetDataAndRefill(&model_->PositionPriceCurrency, WindowNode(TSecuritiesPage::kNode));
     if (frmGroupsOfInstrimentsGlobal != nullptr)
     {
         TOptDealer* model = model_;

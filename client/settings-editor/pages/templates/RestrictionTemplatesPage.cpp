@@ -67,20 +67,12 @@ AnsiString StoredList(const AnsiString& text)
     return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
 }
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TRestrictionTemplatesPage::kNode);
-}
-
 // A frame the page binds: its node kept; false (the flag cleared) when the
 // frame's own failed check asked that its grid stay as the user left it
 // while the window shows the page again.
 bool TakeBinding(TGridFrame& frame)
 {
-    frame.OptionNode = PageNode();
+    frame.OptionNode = WindowNode(TRestrictionTemplatesPage::kNode);
     if (frame.SkipRefill)
     {
         frame.SkipRefill = false;
@@ -704,7 +696,7 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
             return;
         EnableWhole(*frame, usable(*frame));
         if (selected)
-            frame->SetDataAndRefill(list, PageNode());
+            frame->SetDataAndRefill(list, WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frame->ClearForm(false);
     };
@@ -724,7 +716,7 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
     {
         EnableWhole(*frmTemplateMaxSettleDateByAssetType, usable(*frmTemplateMaxSettleDateByAssetType));
         if (selected)
-            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false, PageNode());
+            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false, WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frmTemplateMaxSettleDateByAssetType->ClearForm(false);
     }

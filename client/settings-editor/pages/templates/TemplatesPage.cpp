@@ -1853,10 +1853,7 @@ TAllowedSecurityList* TTemplatesPage::SecurityItems(const TSecurityList& list) c
 
 TSecurityListContext TTemplatesPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
 {
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node = window != nullptr && window->treeOptions != nullptr
-                          ? window->treeOptions->Items().Item(TemplateNode())
-                          : nullptr;
+    TTreeNode* node = WindowNode(TemplateNode());
     return {*model_->FastTemplateGeneral, *model_->FastTemplateComisScale, model_->UseCommissionScale, Entry(),
             items, securityChanged_[list.number], filling_, node};
 }
