@@ -20,13 +20,18 @@ constexpr int kClassCodeLength = 20;
 
 } // namespace
 
+void RefuseAt(TWinControl& control, const AnsiString& message)
+{
+    ShowMessage(message);
+    if (control.CanFocus())
+        control.SetFocus();
+}
+
 bool RefuseUnstorableText(const AnsiString& text, TWinControl& control)
 {
     if (text.find(';') == AnsiString::npos)
         return false;
-    ShowMessage(Text(TextId::PageSemicolonNotStored));
-    if (control.CanFocus())
-        control.SetFocus();
+    RefuseAt(control, Text(TextId::PageSemicolonNotStored));
     return true;
 }
 

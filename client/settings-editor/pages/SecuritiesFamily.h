@@ -70,6 +70,10 @@ private:
     bool moving_ = false;
 };
 
+// A refused value's message shown, and the focus back on the control that
+// holds it (where it can take the focus).
+void RefuseAt(vcl::TWinControl& control, const AnsiString& message);
+
 // Whether a text typed for the settings file holds the character the file
 // cannot keep in a value; when it does the reason is shown and the control
 // focused again.

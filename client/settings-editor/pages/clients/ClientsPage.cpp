@@ -1254,9 +1254,7 @@ void TClientsPage::ClientValueEditExit(TObject* sender)
         double value = -1;
         if (!text.empty() && !ParseNumber(text, value))
         {
-            ShowMessage(Text(r.message));
-            if (r.edit->CanFocus())
-                r.edit->SetFocus();
+            RefuseAt(*r.edit, Text(r.message));
             return;
         }
         if (currentIndex_ < 0)

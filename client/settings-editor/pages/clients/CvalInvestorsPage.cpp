@@ -290,9 +290,7 @@ void TCvalInvestorsPage::edtComplexInstrumentsTypeWithoutRestrictionsExit(TObjec
     {
         if (IsValidGroupCode(item))
             continue;
-        ShowMessage(WithArgument(Text(TextId::FrameSetGroupFormat), item));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, WithArgument(Text(TextId::FrameSetGroupFormat), item));
         edit.SetSelStart(static_cast<int>(shown.find(item)));
         edit.SetSelLength(static_cast<int>(item.size()));
         SelectWindowNode(kNode);

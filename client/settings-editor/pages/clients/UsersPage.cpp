@@ -672,9 +672,7 @@ bool TUsersPage::ReadNumberEdit(TEdit& edit, TextId message, double& value)
     double read = 0;
     if (!TryStrToFloat(text, read))
     {
-        ShowMessage(Text(message));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(message));
         return false;
     }
     value = read;
@@ -748,9 +746,7 @@ void TUsersPage::frmUserFloodControlOrdersExit(TObject*)
     // A count that is no number is reported and kept out of the record.
     if (record.count < -1)
     {
-        ShowMessage(Text(TextId::PageBadFloodCount));
-        if (frmUserFloodControlOrders->edtCount->CanFocus())
-            frmUserFloodControlOrders->edtCount->SetFocus();
+        RefuseAt(*frmUserFloodControlOrders->edtCount, Text(TextId::PageBadFloodCount));
         return;
     }
     user->FloodControl = record.count;

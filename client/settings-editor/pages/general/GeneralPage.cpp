@@ -366,9 +366,7 @@ bool TGeneralPage::ReadNumberEdit(TEdit& edit, double& value, TextId message)
     double read = 0;
     if (!TryStrToFloat(Trim(edit.Text()), read))
     {
-        ShowMessage(Text(message));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(message));
         return false;
     }
     value = read;

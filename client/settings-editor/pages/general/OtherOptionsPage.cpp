@@ -358,9 +358,7 @@ void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
     if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
         !model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows.empty())
         return;
-    ShowMessage(Text(TextId::OthersNoInstrumentList));
-    if (strGrdOrderPriceForSecurs->CanFocus())
-        strGrdOrderPriceForSecurs->SetFocus();
+    RefuseAt(*strGrdOrderPriceForSecurs, Text(TextId::OthersNoInstrumentList));
     SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
 }
 

@@ -383,9 +383,7 @@ void TAdditionalLimitsPage::KeyMemoExit(TObject* sender)
         const AnsiString fault = MarketMarginDebtFault(text);
         if (!fault.empty())
         {
-            ShowMessage(fault);
-            if (p->values->CanFocus())
-                p->values->SetFocus();
+            RefuseAt(*p->values, fault);
             return;
         }
     }

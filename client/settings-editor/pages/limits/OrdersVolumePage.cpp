@@ -260,9 +260,7 @@ void TOrdersVolumePage::edtOrderMaxValueExit(TObject*)
     double value = 0;
     if (!TryStrToFloat(text, value))
     {
-        ShowMessage(Text(TextId::VolumeBadOrderMaxValue));
-        if (edtOrderMaxValue->CanFocus())
-            edtOrderMaxValue->SetFocus();
+        RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeBadOrderMaxValue));
         return;
     }
     model_->OrderMaxValue = value;
@@ -308,18 +306,14 @@ void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodExit(TObject*)
     int value = 0;
     if (!TryStrToInt(text, value))
     {
-        ShowMessage(Text(TextId::VolumeBadBasePeriod));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(TextId::VolumeBadBasePeriod));
         return;
     }
     // A period below 1 means none: it is stored, and the user told.
     model_->SetBasePeriod(mode, value);
     if (value < 1)
     {
-        ShowMessage(Text(TextId::VolumeBasePeriodNotPositive));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(TextId::VolumeBasePeriodNotPositive));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/PriceLimitGrid.h"
+#include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -560,9 +561,7 @@ void TPriceLimitPage::edtMaxStopPriceLimitExit(TObject*)
     double value = 0;
     if (!ReadNumber(text, value))
     {
-        ShowMessage(Text(TextId::PriceBadMaxStop));
-        if (edtMaxStopPriceLimit->CanFocus())
-            edtMaxStopPriceLimit->SetFocus();
+        RefuseAt(*edtMaxStopPriceLimit, Text(TextId::PriceBadMaxStop));
         return;
     }
     model_->MaxStopPriceLimit = value;

@@ -424,17 +424,13 @@ void TAllowedRPCPage::ProhibitREPOTermExit(TObject*)
     int value = 0;
     if (!wellFormed || !TryStrToInt(digits, value))
     {
-        ShowMessage(Text(TextId::PageBadValue) + text);
-        if (f.edtTerm->CanFocus())
-            f.edtTerm->SetFocus();
+        RefuseAt(*f.edtTerm, Text(TextId::PageBadValue) + text);
         SelectWindowNode(ModeNode());
         return;
     }
     if (value < 0 || value > 32767)
     {
-        ShowMessage(Text(TextId::PageBadValue) + text + "\r\n" + Text(TextId::FrameSetOnlyNonNegative));
-        if (f.edtTerm->CanFocus())
-            f.edtTerm->SetFocus();
+        RefuseAt(*f.edtTerm, Text(TextId::PageBadValue) + text + "\r\n" + Text(TextId::FrameSetOnlyNonNegative));
         SelectWindowNode(ModeNode());
         return;
     }

@@ -625,9 +625,7 @@ bool TAllowedSecurityPage::StoreTime(TEdit& edit, bool start)
         TDateTime time = 0;
         if (!TryStrToTime(text, time) || time < 0 || time >= 1)
         {
-            ShowMessage(Text(TextId::AllowedInvalidTime));
-            if (edit.CanFocus())
-                edit.SetFocus();
+            RefuseAt(edit, Text(TextId::AllowedInvalidTime));
             return false;
         }
         value = time;

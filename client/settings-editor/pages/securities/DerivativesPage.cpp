@@ -258,9 +258,7 @@ void TDerivativesPage::edtDaysToExpiryExit(TObject*)
     int days = 0;
     if (!ReadDays(text, days))
     {
-        ShowMessage(Text(TextId::DerivDaysToExpiryFormat));
-        if (edtDaysToExpiry->CanFocus())
-            edtDaysToExpiry->SetFocus();
+        RefuseAt(*edtDaysToExpiry, Text(TextId::DerivDaysToExpiryFormat));
         return;
     }
     model_->DaysToExpiry = days;

@@ -963,9 +963,8 @@ void TRestrictionTemplatesPage::memTemplateRestrictionsExit(TObject*)
     for (int i = 0; i < codes.Count(); ++i)
         if (ClientInOtherTemplate(*model_, codes.Strings(i), 2, currentCode_))
         {
-            ShowMessage(StringReplace(Text(TextId::RtClientInOtherTemplate), "%1", codes.Strings(i), rfReplaceAll));
-            if (memTemplateRestrictions->CanFocus())
-                memTemplateRestrictions->SetFocus();
+            RefuseAt(*memTemplateRestrictions,
+                     StringReplace(Text(TextId::RtClientInOtherTemplate), "%1", codes.Strings(i), rfReplaceAll));
             return;
         }
     if (!r->Clients)
@@ -1022,9 +1021,7 @@ void TRestrictionTemplatesPage::edtAccessToComplexInstrumentsTemplateExit(TObjec
         const AnsiString item = items.Strings(i);
         if (IsValidGroupCode(item))
             continue;
-        ShowMessage(StringReplace(Text(TextId::FrameSetGroupFormat), "%1", item, rfReplaceAll));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, StringReplace(Text(TextId::FrameSetGroupFormat), "%1", item, rfReplaceAll));
         const std::size_t at = UpperCase(edit.Text()).find(item);
         if (at != AnsiString::npos)
         {

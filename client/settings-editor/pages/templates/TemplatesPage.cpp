@@ -799,13 +799,6 @@ void TTemplatesPage::FillSelected(int row)
     leverage_->ClearChanged();
 }
 
-void TTemplatesPage::Refuse(TWinControl& control, const AnsiString& message)
-{
-    ShowMessage(message);
-    if (control.CanFocus())
-        control.SetFocus();
-}
-
 // ------------------------------------------------------- the template list
 
 void TTemplatesPage::strGrdTemplatesEnter(TObject*)
@@ -1053,8 +1046,8 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
         for (int i = 0; i < codes.Count(); ++i)
             if (ClientInOtherTemplate(*model_, codes.Strings(i), kind_, currentCode_))
             {
-                Refuse(*memTemplateClientList,
-                       Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
+                RefuseAt(*memTemplateClientList,
+                         Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
                 return;
             }
     std::vector<AnsiString> personal;
@@ -1184,7 +1177,7 @@ void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
         double value = -1;
         if (!EditNumber(*r.edit, -1, value))
         {
-            Refuse(*r.edit, Text(r.message));
+            RefuseAt(*r.edit, Text(r.message));
             return;
         }
         g->*r.field = value;
@@ -1680,7 +1673,7 @@ void TTemplatesPage::edtTemplateUseDiscountsTypeValueExit(TObject*)
     const AnsiString text = Trim(edtTemplateUseDiscountsTypeValue->Text());
     int value = -1;
     if (!text.empty() && (!TryStrToInt(text, value) || value < 0))
-        return Refuse(*edtTemplateUseDiscountsTypeValue, Text(TextId::TplBadMarketRiskRate));
+        return RefuseAt(*edtTemplateUseDiscountsTypeValue, Text(TextId::TplBadMarketRiskRate));
     m->UseDiscountsType = value;
 }
 
@@ -1717,7 +1710,7 @@ void TTemplatesPage::TemplateDiscRateExit(TObject* sender)
     TEdit* edit = sender == edtTemplateMinDiscRateShort ? edtTemplateMinDiscRateShort : edtTemplateMinDiscRateLong;
     double value = 0;
     if (!EditNumber(*edit, 0, value) || value < 0 || value > 1)
-        return Refuse(*edit, Text(TextId::TplBadMinDiscRate));
+        return RefuseAt(*edit, Text(TextId::TplBadMinDiscRate));
     (edit == edtTemplateMinDiscRateShort ? m->MinDiscRateShort : m->MinDiscRateLong) = value;
     Reload();
 }
@@ -1753,7 +1746,7 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
         return;
     const AnsiString text = Trim(edtTemplateLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))
-        return Refuse(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));
+        return RefuseAt(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));
     m->LimitKinds = NormalizeLimitKindList(text);
     SyncLimitKinds(*model_);
     Reload();
@@ -1766,7 +1759,7 @@ void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
         return;
     double value = -1;
     if (!EditNumber(*edtTemplateLASMinMargin, -1, value))
-        return Refuse(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
+        return RefuseAt(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
     m->MinMargin = value;
     Reload();
 }
@@ -1778,7 +1771,7 @@ void TTemplatesPage::edtTemplateLASPrevPricePercentExit(TObject*)
         return;
     double value = -1;
     if (!EditNumber(*edtTemplateLASPrevPricePercent, -1, value) || value > 100)
-        return Refuse(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
+        return RefuseAt(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
     m->PrevPricePercent = value < 0 ? -1 : value;
     Reload();
 }
@@ -1790,7 +1783,7 @@ void TTemplatesPage::edtTemplateLASLastPricePercentExit(TObject*)
         return;
     double value = -500;
     if (!EditNumber(*edtTemplateLASLastPricePercent, -500, value) || value > 100)
-        return Refuse(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
+        return RefuseAt(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
     m->LastPricePercent = value == -500 ? -500 : NormalizePricePercent(true, value);
     Reload();
 }
@@ -1818,7 +1811,7 @@ void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
             StoreLossLimit({*edtTemplateLossLimitValue, *cBoxTemplateLossLimitStyle, *edtTemplateLossLimitCurrency,
                             TextId::TplBadLossLimit, TextId::TplNoCurrency, false},
                            *m, message))
-        Refuse(*bad, Text(message));
+        RefuseAt(*bad, Text(message));
 }
 
 void TTemplatesPage::TemplateSwitchChange(TObject* sender)

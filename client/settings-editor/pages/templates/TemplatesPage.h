@@ -165,7 +165,6 @@ private:
     void Reload();
     bool HasDataRows() const;
     void DeleteTemplate(int row);
-    void Refuse(vcl::TWinControl& control, const AnsiString& message);
     vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
     // A checked leverage list into the template's record(s).
     void StoreLeverageList(const AnsiString& whole);
