@@ -25,6 +25,7 @@
 #include "pages/PageGrids.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/SettleTagGrid.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -44,15 +45,6 @@ namespace
 
 constexpr int kCodeLength = 12;
 
-// A ";" would end the value in the saved file.
-void RefuseSemicolon(char& key)
-{
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
-}
 
 } // namespace
 

@@ -83,6 +83,24 @@ public:
     virtual void ReloadAfterList() = 0;
 };
 
+// The host of a page's margin lists: the page makes it over itself and
+// befriends it, and defines each answer for its own specialisation (before
+// its constructor makes the host).
+template <class Page>
+struct TPageMarginListsHost final : TMarginListsHost
+{
+    explicit TPageMarginListsHost(Page& page) : page(page) {}
+    TDEClientMargin* EditedMargin() override;
+    TDEClientMargin* ShownMargin() const override;
+    const TOptDealer& Model() const override;
+    int Node() const override;
+    bool& Filling() override;
+    int LimitKind() const override;
+    AnsiString InstrumentLimitKinds(const TDEClientMargin& margin) const override;
+    void ReloadAfterList() override;
+    Page& page;
+};
+
 class TMarginListSheets
 {
 public:

@@ -19,15 +19,16 @@ struct TPageFramePlace
     int left, top, width, height;
 };
 
+// What a page does with each frame made for its places.
+using TPagePlaced = std::function<void(const AnsiString& instance, TGridFrame* frame)>;
+
 // Makes the frames of the places on the page; placed gets each frame made
 // with its instance name. A place whose instance row or parent control is
 // missing stays empty.
-void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace* places, std::size_t count,
-                     const std::function<void(const AnsiString& instance, TGridFrame* frame)>& placed);
+void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace* places, std::size_t count, const TPagePlaced& placed);
 
 template <std::size_t N>
-void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace (&places)[N],
-                     const std::function<void(const AnsiString& instance, TGridFrame* frame)>& placed)
+void PlacePageFrames(vcl::TFrame& page, const TPageFramePlace (&places)[N], const TPagePlaced& placed)
 {
     PlacePageFrames(page, places, N, placed);
 }

@@ -2,4 +2,4 @@
 // (its <Page>Frames.def, which undefines PAGE_FRAME at its end): each row
 // becomes the place of its frame. No include guard.
 #undef PAGE_FRAME
-#define PAGE_FRAME(instance, place, left, top, width, height) {#instance, #place, left, top, width, height},
+#define PAGE_FRAME(cls, instance, place, left, top, width, height) {#instance, #place, left, top, width, height},

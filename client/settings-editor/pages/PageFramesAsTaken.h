@@ -4,4 +4,4 @@
 // page's member of the row's instance name (TakeFrameNamed). No include
 // guard.
 #undef PAGE_FRAME
-#define PAGE_FRAME(instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);
+#define PAGE_FRAME(cls, instance, place, left, top, width, height) TakeFrameNamed(name, #instance, instance, frame);

@@ -1,5 +1,6 @@
 #include "pages/PartnersBinding.h"
 
+#include "pages/VolumePageKeys.h"
 #include "shell/EditorWindow.h"
 #include "utils/PartnersHelpers.h"
 #include "vcl/SysUtils.h"
@@ -119,11 +120,7 @@ void TPartnersFrameBinding::MemoExit(TObject*)
 
 void TPartnersFrameBinding::MemoKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TPartnersFrameBinding::FrameExit(TObject*)

@@ -20,13 +20,18 @@ constexpr int kClassCodeLength = 20;
 
 } // namespace
 
+void RefuseAt(TWinControl& control, const AnsiString& message)
+{
+    ShowMessage(message);
+    if (control.CanFocus())
+        control.SetFocus();
+}
+
 bool RefuseUnstorableText(const AnsiString& text, TWinControl& control)
 {
     if (text.find(';') == AnsiString::npos)
         return false;
-    ShowMessage(Text(TextId::PageSemicolonNotStored));
-    if (control.CanFocus())
-        control.SetFocus();
+    RefuseAt(control, Text(TextId::PageSemicolonNotStored));
     return true;
 }
 
@@ -42,13 +47,18 @@ bool RouteEditorKeyToKeyPress(TStringGrid& grid, WORD& key, const std::function<
     return true;
 }
 
-void SelectWindowNode(int index)
+TTreeNode* WindowNode(int index)
 {
     TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr || index < 0)
-        return;
-    if (TTreeNode* node = window->treeOptions->Items().Item(index))
-        window->SelectOptionNode(node);
+    if (window == nullptr || window->treeOptions == nullptr)
+        return nullptr;
+    return window->treeOptions->Items().Item(index);
+}
+
+void SelectWindowNode(int index)
+{
+    if (TTreeNode* node = index >= 0 ? WindowNode(index) : nullptr)
+        TformDealerEdit::Instance()->SelectOptionNode(node);
 }
 
 TSecuritiesFamilyBinding::TSecuritiesFamilyBinding(TClassesMemoFrame& frame, TextId question, int exitNode)

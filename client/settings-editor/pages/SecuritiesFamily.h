@@ -70,6 +70,10 @@ private:
     bool moving_ = false;
 };
 
+// A refused value's message shown, and the focus back on the control that
+// holds it (where it can take the focus).
+void RefuseAt(vcl::TWinControl& control, const AnsiString& message);
+
 // Whether a text typed for the settings file holds the character the file
 // cannot keep in a value; when it does the reason is shown and the control
 // focused again.
@@ -79,6 +83,10 @@ bool RefuseUnstorableText(const AnsiString& text, vcl::TWinControl& control);
 // grid's key-press handler sees them: they are handed to that handler from
 // the key-down event instead. True when the handler took the key.
 bool RouteEditorKeyToKeyPress(vcl::TStringGrid& grid, WORD& key, const std::function<void(char&)>& keyPress);
+
+// The option tree's node of the open editing window; null without a
+// window, its tree or such a node.
+vcl::TTreeNode* WindowNode(int index);
 
 // The option tree's node of the open editing window selected (nothing
 // without a window or such a node).

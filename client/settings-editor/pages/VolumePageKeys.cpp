@@ -16,12 +16,17 @@ void TSemicolonGuards::Guard(vcl::TWinControl& control)
 
 void TSemicolonGuards::TGuard::KeyPress(vcl::TObject* sender, char& key)
 {
-    if (key == ';')
-    {
-        TakeFilteredKey(key, '\0');
+    if (RefuseSemicolon(key))
         return;
-    }
     next(sender, key);
+}
+
+bool RefuseSemicolon(char& key)
+{
+    if (key != ';')
+        return false;
+    TakeFilteredKey(key, '\0');
+    return true;
 }
 
 AnsiString SemicolonsAsCommas(const AnsiString& text)

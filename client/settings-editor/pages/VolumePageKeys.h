@@ -1,7 +1,8 @@
-// What the order-volume, order-type, minimum-assets and currencies pages
-// share about keys: the settings file ends a value at ";", so that key is
-// refused in every edit, memo and cell of theirs, and a ";" pasted into a
-// typed list is read as a comma.
+// What the pages share about the ";" key: the settings file ends a value at
+// ";", so that key is refused in the edits, memos and cells whose text
+// reaches the file (on the order-volume, order-type, minimum-assets and
+// currencies pages in every one, through TSemicolonGuards), and a ";"
+// pasted into a typed list is read as a comma.
 //
 // Threads: the window thread only.
 #pragma once
@@ -35,6 +36,11 @@ private:
     };
     std::vector<std::unique_ptr<TGuard>> guards_;
 };
+
+// A ";" key, which would end the value in the settings file, dropped with a
+// beep; true when the key was ";". Every page's edits, memos and cells that
+// reach the file refuse it so.
+bool RefuseSemicolon(char& key);
 
 // A typed list whose pasted ";" separate items as commas do.
 AnsiString SemicolonsAsCommas(const AnsiString& text);

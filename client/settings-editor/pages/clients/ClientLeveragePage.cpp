@@ -28,6 +28,7 @@
 #include "model/TextUtils.h"
 #include "pages/LossLimitPanel.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/clients/ClientsPage.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
@@ -41,8 +42,15 @@
 #include "utils/RowAdders.h"
 #include "grids/ListHelpers.h"
 #include "pages/SecuritiesFamily.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
+
+#define PAGE_CLASS TClientLeveragePage
+#define PAGE_ROWS "pages/clients/ClientLeveragePage.def"
+#define PAGE_HANDLERS "pages/clients/ClientLeveragePageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/clients/ClientLeveragePageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -51,10 +59,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kClientLeveragePageRows[] = {
-#include "pages/clients/ClientLeveragePage.def"
-};
 
 constexpr int kCodeLength = 12;
 const char* const kGlobalCode = "<GENERAL>";
@@ -103,22 +107,7 @@ bool IsGlobal(const TDEClientCompositeItem& entry)
     return entry.code == kGlobalCode;
 }
 
-// A ";" would end the value in the saved file.
-void RefuseSemicolon(char& key)
-{
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
-}
 
-void Filtered(char& key, char filtered)
-{
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
-}
 
 } // namespace
 
@@ -149,31 +138,61 @@ void EnableShortCheckGroup(TRadioGroup& group, TOptDealer& model)
     ShowShortCheckMode(group, model);
 }
 
-// --------------------------------------------------------------- the page
+// ------------------------------------------------------ the record's lists
 
-VCL_PUBLISH_BEGIN(TClientLeveragePage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/ClientLeveragePage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/ClientLeveragePageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
+template <>
+TDEClientMargin* TPageMarginListsHost<TClientLeveragePage>::EditedMargin()
+{
+    return page.EditedMargin();
+}
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TClientLeveragePage>::ShownMargin() const
+{
+    return page.ShownMargin();
+}
+
+template <>
+const TOptDealer& TPageMarginListsHost<TClientLeveragePage>::Model() const
+{
+    return *page.model_;
+}
+
+template <>
+int TPageMarginListsHost<TClientLeveragePage>::Node() const
+{
+    return TClientLeveragePage::kNode;
+}
+
+template <>
+bool& TPageMarginListsHost<TClientLeveragePage>::Filling()
+{
+    return page.filling_;
+}
+
+template <>
+int TPageMarginListsHost<TClientLeveragePage>::LimitKind() const
+{
+    return page.limitKind_;
+}
+
+template <>
+AnsiString TPageMarginListsHost<TClientLeveragePage>::InstrumentLimitKinds(const TDEClientMargin&) const
+{
+    return page.model_->LimitKinds;
+}
+
+template <>
+void TPageMarginListsHost<TClientLeveragePage>::ReloadAfterList()
+{
+    page.RefillSameRow();
+}
+
+// --------------------------------------------------------------- the page
 
 TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("ClientLeveragePage.def", kClientLeveragePageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/ClientLeveragePageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/clients/ClientLeveragePageFrames.def"
-                    });
+    LoadParts();
     // The weights' sheet is narrower than the two discount frames: their
     // grids scroll, the coefficients go on a line of their own.
     if (TTFrameSecurityDiscounts* d = frmClientSecurityDiscounts)
@@ -853,7 +872,7 @@ void TClientLeveragePage::cBoxClientLimitKindsChange(TObject*)
 
 void TClientLeveragePage::edtClientLimitKindsKeyPress(TObject*, char& key)
 {
-    Filtered(key, FilterLimitKindKey(key));
+    TakeFilteredKey(key, FilterLimitKindKey(key));
 }
 
 void TClientLeveragePage::edtClientLimitKindsExit(TObject*)
@@ -945,7 +964,7 @@ void TClientLeveragePage::cBoxClientUseDiscountsTypeChange(TObject*)
 
 void TClientLeveragePage::edtClientUseDiscountsTypeValueKeyPress(TObject*, char& key)
 {
-    Filtered(key, FilterIntegerKeyNoMinus(key, edtClientUseDiscountsTypeValue->SelStart(), false));
+    TakeFilteredKey(key, FilterIntegerKeyNoMinus(key, edtClientUseDiscountsTypeValue->SelStart(), false));
 }
 
 void TClientLeveragePage::edtClientUseDiscountsTypeValueExit(TObject*)
@@ -1076,12 +1095,12 @@ void TClientLeveragePage::pnlClientNegDealClassesExit(TObject*)
 void TClientLeveragePage::edtClientLossLimitValueKeyPress(TObject*, char& key)
 {
     const TEdit& e = *edtClientLossLimitValue;
-    Filtered(key, FilterEditNumberKey(key, e.Text(), e.SelStart(), e.SelLength(), 2, false, false));
+    TakeFilteredKey(key, FilterEditNumberKey(key, e.Text(), e.SelStart(), e.SelLength(), 2, false, false));
 }
 
 void TClientLeveragePage::edtClientLossLimitCurrencyKeyPress(TObject*, char& key)
 {
-    Filtered(key, FilterCode12Key(key, edtClientLossLimitCurrency->Text()));
+    TakeFilteredKey(key, FilterCode12Key(key, edtClientLossLimitCurrency->Text()));
 }
 
 void TClientLeveragePage::cBoxClientLossLimitStyleChange(TObject*)
@@ -1127,61 +1146,21 @@ void TClientLeveragePage::ClientTextKeyPress(TObject*, char& key)
 void TClientLeveragePage::ClientFloatKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
-        Filtered(key, CheckFloatKey(key, edit->Text()));
+        TakeFilteredKey(key, CheckFloatKey(key, edit->Text()));
 }
 
 void TClientLeveragePage::ClientSignedKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
-        Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 6, false, true));
+        TakeFilteredKey(key,
+                        FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 6, false, true));
 }
 
 void TClientLeveragePage::ClientRateKeyPress(TObject* sender, char& key)
 {
     if (auto* edit = dynamic_cast<TEdit*>(sender))
-        Filtered(key, FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
-}
-
-// ------------------------------------------------------ the record's lists
-
-TDEClientMargin* TClientLeveragePage::TListsHost::EditedMargin()
-{
-    return page.EditedMargin();
-}
-
-TDEClientMargin* TClientLeveragePage::TListsHost::ShownMargin() const
-{
-    return page.ShownMargin();
-}
-
-const TOptDealer& TClientLeveragePage::TListsHost::Model() const
-{
-    return *page.model_;
-}
-
-int TClientLeveragePage::TListsHost::Node() const
-{
-    return kNode;
-}
-
-bool& TClientLeveragePage::TListsHost::Filling()
-{
-    return page.filling_;
-}
-
-int TClientLeveragePage::TListsHost::LimitKind() const
-{
-    return page.limitKind_;
-}
-
-AnsiString TClientLeveragePage::TListsHost::InstrumentLimitKinds(const TDEClientMargin&) const
-{
-    return page.model_->LimitKinds;
-}
-
-void TClientLeveragePage::TListsHost::ReloadAfterList()
-{
-    page.RefillSameRow();
+        TakeFilteredKey(key,
+                        FilterEditNumberKey(key, edit->Text(), edit->SelStart(), edit->SelLength(), 2, false, false));
 }
 
 void TClientLeveragePage::ShowLists(TDEClientMargin* m)

@@ -30,16 +30,6 @@ namespace scrivel
 
 struct TClientCodeListKeys;
 
-class TfrmAddCorrelation;
-class TfrmLimitKindAndClasses;
-class TfrmLimitKindAndClassesAndSettleCodes;
-class TfrmTableClassesOneColumn;
-class TfrmTagWithMemo;
-class TfrmClassesWithAllSecurs;
-class TSecuritiesFamilyBinding;
-class TTFrameSecurityDiscounts;
-class TFrameDiscountsTypeByClasses;
-
 // The short-check radio group (items: no checks, restricted, by volume):
 // enabled when the library has marginal or collateral securities and the
 // joint money limit is off; then its item shows the [ShortCheck] flags.
@@ -89,37 +79,16 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The frames, null where the editor has no such frame.
-    TfrmTableClassesOneColumn* frmClientClassesWithT0WritingOff = nullptr;
-    TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesClient = nullptr;
-    TfrmTableClassesOneColumn* frmClientClassesWithAccDebtTags = nullptr;
-    TfrmAddCorrelation* frmClientAddCorrelation = nullptr;
-    TfrmLimitKindAndClasses* frmClientClassToLimitKind = nullptr;
-    TfrmLimitKindAndClasses* frmClientSecurityToLimitKind = nullptr;
-    TfrmLimitKindAndClassesAndSettleCodes* frmClientSettleCodeToLimitKind = nullptr;
-    TfrmTagWithMemo* frmTagWithMemoClientSecToBoard = nullptr;
-    TfrmTagWithMemo* frmClientAddCommonTrdAcc = nullptr;
-    TfrmClassesWithAllSecurs* frmClientInstrumentsWithoutCurrencyRisk = nullptr;
-    TTFrameSecurityDiscounts* frmClientSecurityDiscounts = nullptr;
-    TFrameDiscountsTypeByClasses* frmClientMarketRiskRate = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/ClientLeveragePageFrames.def"
     // Whether the instruments-without-currency-risk frame was edited since
     // its list was shown.
     bool NoCurrencyRiskChanged() const;
 
 private:
     // The record's lists ask the page through this.
-    struct TListsHost final : TMarginListsHost
-    {
-        explicit TListsHost(TClientLeveragePage& page) : page(page) {}
-        TDEClientMargin* EditedMargin() override;
-        TDEClientMargin* ShownMargin() const override;
-        const TOptDealer& Model() const override;
-        int Node() const override;
-        bool& Filling() override;
-        int LimitKind() const override;
-        AnsiString InstrumentLimitKinds(const TDEClientMargin& margin) const override;
-        void ReloadAfterList() override;
-        TClientLeveragePage& page;
-    };
+    using TListsHost = TPageMarginListsHost<TClientLeveragePage>;
+    friend TListsHost;
 
     // The record shown for the selected row, made its own first when it has
     // none; null without a selected data row or while filling.

@@ -10,6 +10,11 @@
 #include "utils/GridEditing.h"
 #include "utils/LineRules.h"
 
+#define PAGE_CLASS TClientSubstPage
+#define PAGE_ROWS "pages/clients/ClientSubstPage.def"
+#define PAGE_HANDLERS "pages/clients/ClientSubstPageHandlers.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -17,10 +22,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kClientSubstPageRows[] = {
-#include "pages/clients/ClientSubstPage.def"
-};
 
 // ";" cuts a line of the file, "=" splits key from value, "," the pair,
 // "[" and "]" make a section name; control characters end or break a line.
@@ -72,19 +73,9 @@ AnsiString AskNewClientCode(const AnsiString& prompt)
     return {};
 }
 
-VCL_PUBLISH_BEGIN(TClientSubstPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/ClientSubstPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/ClientSubstPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TClientSubstPage::TClientSubstPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("ClientSubstPage.def", kClientSubstPageRows), Published());
+    LoadParts();
 }
 
 void TClientSubstPage::Bind(TOptDealer& model)

@@ -41,16 +41,24 @@
 #include "pages/PageFrames.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/FrameChecks.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
 #include "utils/PartnersHelpers.h"
 #include "utils/RowAdders.h"
+
+#define PAGE_CLASS TClientsPage
+#define PAGE_ROWS "pages/clients/ClientsPage.def"
+#define PAGE_HANDLERS "pages/clients/ClientsPageHandlers.def"
+#define PAGE_FRAMES "pages/clients/ClientsPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -59,10 +67,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kClientsPageRows[] = {
-#include "pages/clients/ClientsPage.def"
-};
 
 constexpr int kCodeLength = 12;
 
@@ -155,16 +159,6 @@ namespace
 const TClientsPage::TSecurityList* SecurityLists();
 
 } // namespace
-
-VCL_PUBLISH_BEGIN(TClientsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/ClientsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/ClientsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
 
 namespace
 {
@@ -307,18 +301,15 @@ private:
 
 TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("ClientsPage.def", kClientsPageRows), Published());
+    LoadParts();
     odClientTemplateImport = new TOpenDialog(this);
     odClientTemplateImport->Title = Text(TextId::ClientsImportTitle);
     for (const TextId id : kCommissionTypes)
         cBoxClientComisType->Items().Add(Text(id));
     bBtnClientTemplateImport->SetHint(Text(TextId::ClientsImportHint));
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/ClientsPageFrames.def"
-    };
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     const char* names[] = {"frmMiddlePriceClientPriceLimit", "frmMiddlePriceClientSecPriceLimit",
                            "frmMiddlePriceClientCreditPriceLimit", "frmMiddlePriceClientCreditSecPriceLimit"};
     for (const TPriceLimitPage& p : kPriceLimitPages)
@@ -1234,10 +1225,7 @@ void TClientsPage::ClientFloatKeyPress(TObject* sender, char& key)
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (edit == nullptr)
         return;
-    const char filtered = CheckFloatKey(key, edit->Text());
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, CheckFloatKey(key, edit->Text()));
 }
 
 void TClientsPage::ClientValueEditExit(TObject* sender)
@@ -1266,9 +1254,7 @@ void TClientsPage::ClientValueEditExit(TObject* sender)
         double value = -1;
         if (!text.empty() && !ParseNumber(text, value))
         {
-            ShowMessage(Text(r.message));
-            if (r.edit->CanFocus())
-                r.edit->SetFocus();
+            RefuseAt(*r.edit, Text(r.message));
             return;
         }
         if (currentIndex_ < 0)
@@ -1284,10 +1270,7 @@ void TClientsPage::ClientValueEditExit(TObject* sender)
 
 void TClientsPage::edtOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterCode12Key(key, edtOrderMaxValueOrderCurr->Text());
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterCode12Key(key, edtOrderMaxValueOrderCurr->Text()));
 }
 
 void TClientsPage::edtOrderMaxValueOrderCurrExit(TObject*)
@@ -1404,11 +1387,8 @@ void TClientsPage::strGrdClientComisScaleKeyPress(TObject*, char& key)
     if (!grid.EditorMode())
         return;
     const AnsiString text = EditedText(grid);
-    const char filtered = grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
-                                          : CheckFloatKey(key, text);
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
+                                         : CheckFloatKey(key, text));
 }
 
 void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
@@ -1880,11 +1860,7 @@ void TClientsPage::RepoPanelExit(TObject* sender)
 void TClientsPage::RepoMemoKeyPress(TObject*, char& key)
 {
     // A ";" would cut the saved line short.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TClientsPage::ClassListPanelExit(TObject* sender)

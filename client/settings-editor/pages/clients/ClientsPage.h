@@ -106,37 +106,8 @@ public:
 #include "pages/PageHandlersEnd.h"
     vcl::TOpenDialog* odClientTemplateImport = nullptr;
 
-    TfrmComisTypeOnClass* frmClientComisTypeOnClass = nullptr;
-    TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionClient = nullptr;
-    // The price-limit frames, null where the editor has no such frame.
-    TfrmMiddlePrice* frmMiddlePriceClientPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceClientSecPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceClientCreditPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceClientCreditSecPriceLimit = nullptr;
-
-    TfrmPartnersAndSettleCodes* frmClientAllowedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmClientProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmTableClassesOneColumn* frmClientTransferBoard = nullptr;
-    TfrmTableClassesOneColumn* frmClientTransferMoneyBoard = nullptr;
-    TfrmTableClassesOneColumn* frmClientBrokerQuoteBoard = nullptr;
-    TfrmTableClassesOneColumn* frmClientCheckCFIBoard = nullptr;
-    TfrmTableClassesOneColumn* frmClientIgnoreCheckLimits = nullptr;
-    TfrmTableClassesOneColumn* frmClientProhibitStopOrders = nullptr;
-    TfrmTableClassAndValue* frmClientMinOrderQuantity = nullptr;
-    TfrmTableClassValueAndCurr* frmClientMinOrderVolume = nullptr;
-    TfrmAddMultiCurrency* frmClientAddMultiCurrency = nullptr;
-    TfrmTagWithMemo* frmClientAddMultiCurrencyTags = nullptr;
-    TfrmTableSecurityAndValue* frmClientFutComisOnBase = nullptr;
-    TfrmVolumeBasedCommission* frmClientVolumeBasedCommission = nullptr;
-    TfrmCommissionWriteOffCurrency* frmClientsCommissionWriteOffCurrency = nullptr;
-    TfrmRepoPerDayCommission* frmRepoPerDayCommissionClient = nullptr;
-    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesClient = nullptr;
-
-    void PriceFrameExit(vcl::TObject* sender);
-    void PriceFrameAddClick(vcl::TObject* sender);
-    void MinOrderFrameExit(vcl::TObject* sender);
-    void FutComisOnBaseExit(vcl::TObject* sender);
-    void VolumeBasedCommissionExit(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/ClientsPageFrames.def"
 
     // One of the four securities lists (its controls, field and rules).
     using TSecurityList = TSecurityListRow<TClientsPage>;

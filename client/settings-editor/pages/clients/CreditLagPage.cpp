@@ -19,6 +19,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/securities/SecuritiesPage.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -27,6 +28,12 @@
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
 
+#define PAGE_CLASS TCreditLagPage
+#define PAGE_ROWS "pages/clients/CreditLagPage.def"
+#define PAGE_HANDLERS "pages/clients/CreditLagPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/clients/CreditLagPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -34,10 +41,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kCreditLagPageRows[] = {
-#include "pages/clients/CreditLagPage.def"
-};
 
 constexpr int kSwitchesTop = 652;
 constexpr int kSwitchStep = 22;
@@ -129,29 +132,9 @@ T* FindChildOfClass(TWinControl& container)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TCreditLagPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/CreditLagPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/CreditLagPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("CreditLagPage.def", kCreditLagPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/CreditLagPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/clients/CreditLagPageFrames.def"
-                    });
+    LoadParts();
     if (frmCreditLagFutPrices != nullptr)
     {
         frmCreditLagFutPrices->strGrid->OnKeyPress =
@@ -235,9 +218,7 @@ void TCreditLagPage::FillCreditLagPage()
     strGrdSecurityWeight->SetEditorMode(false);
     FillSecurityWeightsGrid(*ClientWeightsRef, *strGrdSecurityWeight);
     strGrdSecurityWeight->SetLeftCol(0);
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node =
-        window != nullptr && window->treeOptions != nullptr ? window->treeOptions->Items().Item(kNode) : nullptr;
+    TTreeNode* node = WindowNode(kNode);
     // The coefficients as the frame's edits name them: long, short, relative.
     if (frmSecurityDiscountsGlobal != nullptr)
         frmSecurityDiscountsGlobal->SetDataAndRefill(ClientDiscountsRef, &d.BaseDiscCoeff1, node, &d.BaseDiscCoeff3,
@@ -406,8 +387,7 @@ void TCreditLagPage::edtNegativeMoneyToShortTagsChange(TObject*)
 void TCreditLagPage::CodeListKeyPress(TObject*, char& key)
 {
     // The settings file ends a value at ";": it cannot be typed.
-    if (key == ';')
-        Refuse(key);
+    RefuseSemicolon(key);
 }
 
 void TCreditLagPage::CurrencyKeyPress(TObject* sender, char& key)

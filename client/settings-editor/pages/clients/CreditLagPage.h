@@ -58,9 +58,8 @@ public:
 #include "pages/clients/CreditLagPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
     // The embedded frames, null where the editor has no such frame.
-    TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
-    TFrameDiscountsTypeByClasses* frmMarketRiskRate = nullptr;
-    TfrmTableSecurityAndValue* frmCreditLagFutPrices = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/CreditLagPageFrames.def"
 
     // cBoxProhibitShortIfNullOpenBal enabled while either maximum-credit
     // box is checked.

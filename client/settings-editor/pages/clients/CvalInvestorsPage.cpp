@@ -20,6 +20,12 @@
 #include "utils/GridEditing.h"
 #include "window/Services.h"
 
+#define PAGE_CLASS TCvalInvestorsPage
+#define PAGE_ROWS "pages/clients/CvalInvestorsPage.def"
+#define PAGE_HANDLERS "pages/clients/CvalInvestorsPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/clients/CvalInvestorsPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -28,42 +34,18 @@ namespace scrivel
 namespace
 {
 
-const FormRow kCvalInvestorsPageRows[] = {
-#include "pages/clients/CvalInvestorsPage.def"
-};
-
 constexpr int kClientCodeLength = 12;
 constexpr int kEveryoneQualified = 2;
 constexpr int kQualifiedOnlyListed = 1;
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TCvalInvestorsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/CvalInvestorsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/CvalInvestorsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("CvalInvestorsPage.def", kCvalInvestorsPageRows), Published());
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/CvalInvestorsPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/clients/CvalInvestorsPageFrames.def"
-                    });
+    LoadParts();
     if (frmComplexFIApprovedClientsGlobal != nullptr)
         frmComplexFIApprovedClientsGlobal->OnExit =
             TNotifyEvent(this, &TCvalInvestorsPage::frmComplexFIApprovedClientsGlobalExit);
@@ -308,9 +290,7 @@ void TCvalInvestorsPage::edtComplexInstrumentsTypeWithoutRestrictionsExit(TObjec
     {
         if (IsValidGroupCode(item))
             continue;
-        ShowMessage(WithArgument(Text(TextId::FrameSetGroupFormat), item));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, WithArgument(Text(TextId::FrameSetGroupFormat), item));
         edit.SetSelStart(static_cast<int>(shown.find(item)));
         edit.SetSelLength(static_cast<int>(item.size()));
         SelectWindowNode(kNode);

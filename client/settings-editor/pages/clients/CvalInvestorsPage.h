@@ -48,12 +48,10 @@ public:
 #include "pages/clients/CvalInvestorsPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
 
-    TfrmGroupsOfInstriments* frmComplexFIGlobal = nullptr;
-    TfrmClientToSomeText* frmComplexFIApprovedClientsGlobal = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/CvalInvestorsPageFrames.def"
 
     bool ClientsCvalChanged = false;
-
-    void frmComplexFIApprovedClientsGlobalExit(vcl::TObject* sender);
 
 private:
     void FillClientsCvalGrid();

@@ -13,13 +13,21 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/clients/ClientLeveragePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+
+#define PAGE_CLASS TLeverageUsePage
+#define PAGE_ROWS "pages/clients/LeverageUsePage.def"
+#define PAGE_HANDLERS "pages/clients/LeverageUsePageHandlers.def"
+#define PAGE_FRAMES "pages/clients/LeverageUsePageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -28,10 +36,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kLeverageUsePageRows[] = {
-#include "pages/clients/LeverageUsePage.def"
-};
 
 constexpr int kCodeLength = 20;
 constexpr double kPositive = 1e-13;
@@ -46,12 +50,6 @@ AnsiString SortedListOf(AnsiString text)
     return NormalizeSortedList(text, true);
 }
 
-void Filtered(char& key, char filtered)
-{
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
-}
 
 // The display texts of the five trading periods, in the order the period
 // dialog offers them.
@@ -73,26 +71,12 @@ const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists]
 #include "pages/clients/LeverageUseLists.def"
 };
 
-VCL_PUBLISH_BEGIN(TLeverageUsePage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/LeverageUsePage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/LeverageUsePageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
-    LoadFrame(Definition("LeverageUsePage.def", kLeverageUsePageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/LeverageUsePageFrames.def"
-    };
-    PlacePageFrames(*this, places,
+    LoadParts();
+    PlacePageFrames(*this, kPageFramePlaces,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
 #define LEVERAGE_SECURITY_LIST(frm, sheet, left, pair, securityRows, field, firstRu, secondRu, firstEn, secondEn) \
@@ -251,7 +235,7 @@ void TLeverageUsePage::rGrpShortClick(TObject*)
 
 void TLeverageUsePage::edtPrevPricePercentKeyPress(TObject*, char& key)
 {
-    Filtered(key, CheckFloatKey(key, edtPrevPricePercent->Text()));
+    TakeFilteredKey(key, CheckFloatKey(key, edtPrevPricePercent->Text()));
 }
 
 void TLeverageUsePage::edtPrevPricePercentChange(TObject*)
@@ -281,7 +265,7 @@ void TLeverageUsePage::edtPrevPricePercentExit(TObject*)
 void TLeverageUsePage::edtLastPricePercentKeyPress(TObject*, char& key)
 {
     TEdit& edit = *edtLastPricePercent;
-    Filtered(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 6, false, true));
+    TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 6, false, true));
 }
 
 void TLeverageUsePage::edtLastPricePercentExit(TObject*)
@@ -318,11 +302,7 @@ void TLeverageUsePage::edtClientMinMarginExit(TObject*)
 
 void TLeverageUsePage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 // -------------------------------------------------- the security lists

@@ -63,21 +63,6 @@ public:
     TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckBoard = nullptr;
     TfrmTableClassesOneColumn* frmIgnoreShortPriceCheckPeriod = nullptr;
 
-    // The six security-list frames (the sender tells which).
-    void SecurityListKeyPress(vcl::TObject* sender, char& key);
-    void SecurityListSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void SecurityListSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void SecurityListRadioClick(vcl::TObject* sender);
-    void SecurityListRadioExit(vcl::TObject* sender);
-    void SecurityListMemoExit(vcl::TObject* sender);
-    void SecurityListAddClick(vcl::TObject* sender);
-    void SecurityListDeleteClick(vcl::TObject* sender);
-    void SecurityListExit(vcl::TObject* sender);
-
-    void IgnoreShortPriceCheckPeriodAddClick(vcl::TObject* sender);
-    void IgnoreShortPriceCheckPeriodDeleteClick(vcl::TObject* sender);
-    void IgnoreShortPriceCheckPeriodExit(vcl::TObject* sender);
-
 private:
     struct SecurityListRow
     {

@@ -19,6 +19,12 @@
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
 
+#define PAGE_CLASS TSubBrokersPage
+#define PAGE_ROWS "pages/clients/SubBrokersPage.def"
+#define PAGE_HANDLERS "pages/clients/SubBrokersPageHandlers.def"
+#define PAGE_FRAMES "pages/clients/SubBrokersPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -26,10 +32,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kSubBrokersPageRows[] = {
-#include "pages/clients/SubBrokersPage.def"
-};
 
 void FillTwoCodeGrid(TStringGrid& grid, const TOwnedList<TTwoStringsItem>& list, const AnsiString& first,
                      const AnsiString& second)
@@ -76,24 +78,10 @@ void Selecting(TGridFrame& frame, const std::function<void()>& f)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TSubBrokersPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/SubBrokersPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/SubBrokersPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("SubBrokersPage.def", kSubBrokersPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/SubBrokersPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
+    LoadParts();
+    PlacePageFrames(*this, kPageFramePlaces,
                     [this](const AnsiString& name, TGridFrame* frame)
                     {
                         auto* codes = dynamic_cast<TfrmTableTwoClientCodes*>(frame);

@@ -43,13 +43,8 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/clients/SubBrokersPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-    TfrmTableTwoClientCodes* frmInfoGlobals = nullptr;
-    TfrmTableTwoClientCodes* frmGlobalLimitTrdaccs = nullptr;
-
-    void InfoGlobalsAddClick(vcl::TObject* sender);
-    void InfoGlobalsDelClick(vcl::TObject* sender);
-    void GlobalLimitTrdaccsAddClick(vcl::TObject* sender);
-    void GlobalLimitTrdaccsDelClick(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/SubBrokersPageFrames.def"
 
 private:
     // The selected sub-broker's record, null on the title row.

@@ -30,6 +30,12 @@
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
 
+#define PAGE_CLASS TUsersPage
+#define PAGE_ROWS "pages/clients/UsersPage.def"
+#define PAGE_HANDLERS "pages/clients/UsersPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/clients/UsersPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -37,10 +43,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kUsersPageRows[] = {
-#include "pages/clients/UsersPage.def"
-};
 
 constexpr char kTabKey = 9;
 
@@ -322,29 +324,9 @@ private:
 
 // ------------------------------------------------------------------ page
 
-VCL_PUBLISH_BEGIN(TUsersPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/clients/UsersPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/clients/UsersPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("UsersPage.def", kUsersPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/clients/UsersPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/clients/UsersPageFrames.def"
-                    });
+    LoadParts();
     if (frmUBL != nullptr)
         boards_ = std::make_unique<TUserBoardBinding>(*frmUBL, &TUserDE::Security, *this);
     if (frmUBLRest != nullptr)
@@ -690,9 +672,7 @@ bool TUsersPage::ReadNumberEdit(TEdit& edit, TextId message, double& value)
     double read = 0;
     if (!TryStrToFloat(text, read))
     {
-        ShowMessage(Text(message));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(message));
         return false;
     }
     value = read;
@@ -766,9 +746,7 @@ void TUsersPage::frmUserFloodControlOrdersExit(TObject*)
     // A count that is no number is reported and kept out of the record.
     if (record.count < -1)
     {
-        ShowMessage(Text(TextId::PageBadFloodCount));
-        if (frmUserFloodControlOrders->edtCount->CanFocus())
-            frmUserFloodControlOrders->edtCount->SetFocus();
+        RefuseAt(*frmUserFloodControlOrders->edtCount, Text(TextId::PageBadFloodCount));
         return;
     }
     user->FloodControl = record.count;

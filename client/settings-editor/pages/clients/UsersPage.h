@@ -58,23 +58,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmUserBoardList* frmUBL = nullptr;
-    TfrmUserBoardList* frmUBLRest = nullptr;
-    TfrmPreTrade* frmUserPreTrade = nullptr;
-    TfrmFloodControlOrders* frmUserFloodControlOrders = nullptr;
-    TfrmFloodControlOnClients* frmUserFloodControlOnClients = nullptr;
-    TfrmClassSecListWithValue* frmUserFloodControlByInstrument = nullptr;
-    TFrameClassesTableWithAllRadioButton* frmClassesWithoutOrderCheck = nullptr;
-    // The voice-trade commission by class or group of instruments; its
-    // panel is left to store it.
-    TfrmComisTypeOnClass* frmVoiceCommByClasses = nullptr;
-
-    void frmUserFloodControlOrdersExit(vcl::TObject* sender);
-    void frmUserFloodControlOnClientsExit(vcl::TObject* sender);
-    void frmUserPreTradeExit(vcl::TObject* sender);
-    void PreTradeAddClick(vcl::TObject* sender);
-    void PreTradeDelClick(vcl::TObject* sender);
-    void frmClassesWithoutOrderCheckExit(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/clients/UsersPageFrames.def"
 
 private:
     // Shows the users, the one of the id selected (the first without).

@@ -23,6 +23,12 @@
 #include "utils/FrameChecks.h"
 #include "utils/GridEditing.h"
 
+#define PAGE_CLASS TGeneralPage
+#define PAGE_ROWS "pages/general/GeneralPage.def"
+#define PAGE_HANDLERS "pages/general/GeneralPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/general/GeneralPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -30,10 +36,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kGeneralPageRows[] = {
-#include "pages/general/GeneralPage.def"
-};
 
 // The option tree's nodes the page's switches give pictures to.
 constexpr int kGeneralNode = 0;
@@ -136,30 +138,10 @@ const TSwitchRow* FindSwitch(const TGeneralPage& page, const TObject* sender)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TGeneralPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/general/GeneralPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/general/GeneralPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("GeneralPage.def", kGeneralPageRows), Published());
-    // The embedded frames, each from its instance row.
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/general/GeneralPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/general/GeneralPageFrames.def"
-                    });
+    // The components, and the embedded frames each from its instance row.
+    LoadParts();
     if (frmClassToLimitKind != nullptr)
         frmClassToLimitKind->OnExit = TNotifyEvent(this, &TGeneralPage::frmClassToLimitKindExit);
     if (frmFutComisOnBase != nullptr)
@@ -384,9 +366,7 @@ bool TGeneralPage::ReadNumberEdit(TEdit& edit, double& value, TextId message)
     double read = 0;
     if (!TryStrToFloat(Trim(edit.Text()), read))
     {
-        ShowMessage(Text(message));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(message));
         return false;
     }
     value = read;

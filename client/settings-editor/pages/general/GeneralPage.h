@@ -96,18 +96,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmFloodControlOrders* frmGlobalFloodControlOrders = nullptr;
-    TfrmLimitKindAndClasses* frmClassToLimitKind = nullptr;
-    TFrameClassesTableWithAllRadioButton* frmClassesWithACICommission = nullptr;
-    TfrmTableSecurityAndValue* frmFutComisOnBase = nullptr;
-    TfrmTableClassesOneColumn* frmNettingForREPOUsingReports = nullptr;
-    TfrmMOEXCommissionClasses* frmMOEXCommissionClasses1 = nullptr;
-    TFrameClassGroupSideValue* frmBoardComisTS = nullptr;
-    TFrameClassGroupSideValue* frmBoardComisOrg = nullptr;
-    TFrameClassGroupSideValue* frmBoardComisClearing = nullptr;
-
-    void frmClassToLimitKindExit(vcl::TObject* sender);
-    void frmFutComisOnBaseExit(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/general/GeneralPageFrames.def"
 
 private:
     void FillCommissionFrames();

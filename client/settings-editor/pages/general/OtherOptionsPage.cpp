@@ -24,6 +24,12 @@
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 
+#define PAGE_CLASS TOtherOptionsPage
+#define PAGE_ROWS "pages/general/OtherOptionsPage.def"
+#define PAGE_HANDLERS "pages/general/OtherOptionsPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/general/OtherOptionsPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -32,21 +38,9 @@ namespace scrivel
 namespace
 {
 
-const FormRow kOtherOptionsPageRows[] = {
-#include "pages/general/OtherOptionsPage.def"
-};
-
 constexpr int kTagLength = 12;
 constexpr int kPriceClassLength = 12;
 constexpr int kPriceSecurityLength = 20;
-
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TOtherOptionsPage::kNode);
-}
 
 // The row a deletion leaves selected: the one above, the last when the
 // first or second row went.
@@ -68,30 +62,10 @@ AnsiString JoinedItems(const TStrings& list)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TOtherOptionsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/general/OtherOptionsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/general/OtherOptionsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("OtherOptionsPage.def", kOtherOptionsPageRows), Published());
-    // The embedded frames, each from its instance row.
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/general/OtherOptionsPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/general/OtherOptionsPageFrames.def"
-                    });
+    // The components, and the embedded frames each from its instance row.
+    LoadParts();
     if (frmCrossTradeRetry != nullptr)
         crossTradeRetry_ =
             std::make_unique<TSecuritiesFamilyBinding>(*frmCrossTradeRetry, TextId::FramesDeleteClass, -1);
@@ -209,7 +183,7 @@ bool TOtherOptionsPage::CheckBoardTags()
     if (model_ == nullptr || checkingTags_)
         return false;
     checkingTags_ = true;
-    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, PageNode(), model_->BoardTag);
+    const bool passed = CheckBoardTagPanel(*strGrdBoardTag, WindowNode(TOtherOptionsPage::kNode), model_->BoardTag);
     checkingTags_ = false;
     return passed;
 }
@@ -384,10 +358,8 @@ void TOtherOptionsPage::pnlOrderPriceForExit(TObject*)
     if (model_ == nullptr || priceClass_ < 0 || priceClass_ >= static_cast<int>(model_->OrderPriceFor.size()) ||
         !model_->OrderPriceFor[static_cast<std::size_t>(priceClass_)]->rows.empty())
         return;
-    ShowMessage(Text(TextId::OthersNoInstrumentList));
-    if (strGrdOrderPriceForSecurs->CanFocus())
-        strGrdOrderPriceForSecurs->SetFocus();
-    SelectPageNode(PageNode());
+    RefuseAt(*strGrdOrderPriceForSecurs, Text(TextId::OthersNoInstrumentList));
+    SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
 }
 
 void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
@@ -397,7 +369,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (HasDataRows(grid) && !CheckGridValueColumn(grid, 1))
     {
-        SelectPageNode(PageNode());
+        SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
         FocusGridCell(grid, 1, grid.Row());
         return;
     }
@@ -411,7 +383,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
         if (!ReadNumber(Trim(grid.Cells(1, r)), value))
         {
             ShowMessage(Text(TextId::OthersBadPrice) + grid.Cells(1, r));
-            SelectPageNode(PageNode());
+            SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
             FocusGridCell(grid, 1, r);
             return;
         }
@@ -420,7 +392,7 @@ void TOtherOptionsPage::pnlOrderPriceForSecursExit(TObject*)
             if (earlier->security == code)
             {
                 ShowMessage(Text(TextId::DuplicateValue) + code);
-                SelectPageNode(PageNode());
+                SelectPageNode(WindowNode(TOtherOptionsPage::kNode));
                 FocusGridCell(grid, 0, r);
                 return;
             }

@@ -49,8 +49,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmClassesWithAllSecurs* frmCrossTradeRetry = nullptr;
-    TGridFrame* frmSettleCodesWithoutLimiting = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/general/OtherOptionsPageFrames.def"
     // The handlers of the cross-trade frame; null without the frame.
     TSecuritiesFamilyBinding* CrossTradeRetry() { return crossTradeRetry_.get(); }
 

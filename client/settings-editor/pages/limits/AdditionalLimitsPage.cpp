@@ -13,9 +13,16 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+
+#define PAGE_CLASS TAdditionalLimitsPage
+#define PAGE_ROWS "pages/limits/AdditionalLimitsPage.def"
+#define PAGE_HANDLERS "pages/limits/AdditionalLimitsPageHandlers.def"
+#define PAGE_FRAMES "pages/limits/AdditionalLimitsPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -44,10 +51,6 @@ public:
 private:
     bool& flag_;
     bool entered_;
-};
-
-const FormRow kAdditionalLimitsPageRows[] = {
-#include "pages/limits/AdditionalLimitsPage.def"
 };
 
 AnsiString WithoutSemicolons(AnsiString text)
@@ -106,28 +109,14 @@ AnsiString MarketMarginDebtFault(const AnsiString& text)
     return {};
 }
 
-VCL_PUBLISH_BEGIN(TAdditionalLimitsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/AdditionalLimitsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/AdditionalLimitsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("AdditionalLimitsPage.def", kAdditionalLimitsPageRows), Published());
+    LoadParts();
     // The window made outside a dialog has not registered the frame
     // classes yet.
     RegisterFrameClasses();
     std::map<std::string, TGridFrame*> frames;
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/AdditionalLimitsPageFrames.def"
-    };
-    PlacePageFrames(*this, places, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces, [&](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     frmAddCommonSecTrdAcc = dynamic_cast<TfrmTicketJoin*>(frames["frmAddCommonSecTrdAcc"]);
     if (frmAddCommonSecTrdAcc != nullptr)
     {
@@ -394,9 +383,7 @@ void TAdditionalLimitsPage::KeyMemoExit(TObject* sender)
         const AnsiString fault = MarketMarginDebtFault(text);
         if (!fault.empty())
         {
-            ShowMessage(fault);
-            if (p->values->CanFocus())
-                p->values->SetFocus();
+            RefuseAt(*p->values, fault);
             return;
         }
     }
@@ -541,21 +528,13 @@ void TAdditionalLimitsPage::KeyPanelExit(TObject* sender)
 
 void TAdditionalLimitsPage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TAdditionalLimitsPage::strTicketsKeyPress(TObject* sender, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
+    if (RefuseSemicolon(key))
         return;
-    }
     if (frameTicketsKeyPress_)
         frameTicketsKeyPress_(sender, key);
 }

@@ -72,9 +72,6 @@ public:
 #include "pages/PageHandlersEnd.h"
     TfrmTicketJoin* frmAddCommonSecTrdAcc = nullptr;
 
-    // The tickers' cells refuse ";", then the frame's own keys.
-    void strTicketsKeyPress(vcl::TObject* sender, char& key);
-
     struct KeyPanel;
 
 private:

@@ -35,6 +35,12 @@
 #include "utils/RowAdders.h"
 #include "window/Services.h"
 
+#define PAGE_CLASS TBrokerCommissionPage
+#define PAGE_ROWS "pages/limits/BrokerCommissionPage.def"
+#define PAGE_HANDLERS "pages/limits/BrokerCommissionPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/limits/BrokerCommissionPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -42,10 +48,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kBrokerCommissionPageRows[] = {
-#include "pages/limits/BrokerCommissionPage.def"
-};
 
 // Tag names and plan names the page takes.
 constexpr int kTagLength = 4;
@@ -59,15 +61,6 @@ AnsiString CellEditText(const TStringGrid& grid)
 {
     return grid.EditorMode() && grid.InplaceEditor() != nullptr ? grid.InplaceEditor()->Text()
                                                                 : grid.Cells(grid.Col(), grid.Row());
-}
-
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr ||
-        window->treeOptions->Items().Count() <= TBrokerCommissionPage::kNode)
-        return nullptr;
-    return window->treeOptions->Items().Item(TBrokerCommissionPage::kNode);
 }
 
 bool IsIntegerText(const AnsiString& text)
@@ -121,31 +114,11 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TBrokerCommissionPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/BrokerCommissionPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/BrokerCommissionPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
-    LoadFrame(Definition("BrokerCommissionPage.def", kBrokerCommissionPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/BrokerCommissionPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/limits/BrokerCommissionPageFrames.def"
-                    });
+    LoadParts();
     lvBrokerComisAllClasses->AddColumn(Text(TextId::TitleCode), 90);
     lvBrokerComisAllClasses->AddColumn(Text(TextId::BcomClassNameTitle), 250);
     lvBrokerComisAllClasses->SetRowSelect(true);
@@ -199,7 +172,7 @@ void TBrokerCommissionPage::FillBrokerCommissionPage()
     if (model_ == nullptr)
         return;
     RefillTariffPlans(nullptr);
-    TTreeNode* node = PageNode();
+    TTreeNode* node = WindowNode(TBrokerCommissionPage::kNode);
     if (frmCommissionCalcCurrency != nullptr)
         frmCommissionCalcCurrency->SetDataAndRefill(&model_->CommissionCurrency, false, false, node);
     if (frmCommissionSettingsCurrency != nullptr)

@@ -94,25 +94,8 @@ public:
     // The other sheets' places.
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmCommissionCurrency* frmCommissionCalcCurrency = nullptr;
-    TfrmCommissionCurrency* frmCommissionSettingsCurrency = nullptr;
-    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
-    TfrmComisTypeOnClass* frmGlobalComisTypeOnClass = nullptr;
-    TfrmVolumeBasedCommission* frmVolumeBasedCommission = nullptr;
-    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesGlobal = nullptr;
-    TfrmRepoPerDayCommission* frmRepoPerDayCommissionGlobal = nullptr;
-    TfrmTagWithMemo* frmBrokCommAccountingTags = nullptr;
-    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsInTP = nullptr;
-
-    void strGrdTagBoardsExit(vcl::TObject* sender);
-    void strGrdTagBoardsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdTagBoardsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdTagBoardsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnTagBoardsAddClick(vcl::TObject* sender);
-    void bBtnTagBoardsDelClick(vcl::TObject* sender);
-    void memParamKeyPress(vcl::TObject* sender, char& key);
-    void memParamExit(vcl::TObject* sender);
-    void frmBrokCommAccountingTagsExit(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/limits/BrokerCommissionPageFrames.def"
 
 private:
     // The subject of the radio group: the selected class, or the selected

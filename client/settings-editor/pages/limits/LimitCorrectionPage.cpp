@@ -2,33 +2,19 @@
 
 #include "pages/PageMount.h"
 
+#define PAGE_CLASS TLimitCorrectionPage
+#define PAGE_ROWS "pages/limits/LimitCorrectionPage.def"
+#define PAGE_HANDLERS "pages/limits/LimitCorrectionPageHandlers.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
 {
 
-namespace
-{
-
-const FormRow kLimitCorrectionPageRows[] = {
-#include "pages/limits/LimitCorrectionPage.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TLimitCorrectionPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/LimitCorrectionPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/LimitCorrectionPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("LimitCorrectionPage.def", kLimitCorrectionPageRows), Published());
+    LoadParts();
 }
 
 void TLimitCorrectionPage::FillLimitCorrectionPage()

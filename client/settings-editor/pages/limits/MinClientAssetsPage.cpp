@@ -16,6 +16,11 @@
 #include "utils/GridEditing.h"
 #include "windows.h"
 
+#define PAGE_CLASS TMinClientAssetsPage
+#define PAGE_ROWS "pages/limits/MinClientAssetsPage.def"
+#define PAGE_HANDLERS "pages/limits/MinClientAssetsPageHandlers.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -23,10 +28,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kMinClientAssetsPageRows[] = {
-#include "pages/limits/MinClientAssetsPage.def"
-};
 
 constexpr int kCodeCol = 0;
 constexpr int kValueCol = 1;
@@ -47,19 +48,9 @@ AnsiString WithCode(const AnsiString& pattern, const AnsiString& code)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TMinClientAssetsPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/MinClientAssetsPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/MinClientAssetsPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("MinClientAssetsPage.def", kMinClientAssetsPageRows), Published());
+    LoadParts();
     guards_.Guard(*strGrdMinClientAssets);
 }
 

@@ -8,6 +8,12 @@
 #include "pages/PageMount.h"
 #include "resources/Texts.h"
 
+#define PAGE_CLASS TOrdersTypePage
+#define PAGE_ROWS "pages/limits/OrdersTypePage.def"
+#define PAGE_HANDLERS "pages/limits/OrdersTypePageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/limits/OrdersTypePageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -15,10 +21,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kOrdersTypePageRows[] = {
-#include "pages/limits/OrdersTypePage.def"
-};
 
 // The flag as the radio buttons show it: the listed clients allowed, or
 // every client but them.
@@ -41,28 +43,11 @@ void TakeClientList(const TfrmClientBWList& frame, TStringList& clients)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TOrdersTypePage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/OrdersTypePage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
 TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
-    LoadFrame(Definition("OrdersTypePage.def", kOrdersTypePageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/OrdersTypePageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/limits/OrdersTypePageFrames.def"
-                    });
+    LoadParts();
     if (auto* f = frmProhibitIcebergOrders)
     {
         f->rBtnWhite->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnIcebergClick);

@@ -40,16 +40,13 @@ public:
 #include "pages/PageRowsAsFields.h"
 #include "pages/limits/OrdersTypePage.def"
 #include "pages/PageRowsEnd.h"
-    TfrmClientBWList* frmProhibitIcebergOrders = nullptr;
-    TfrmClientBWList* frmProhibitAuctionOrders = nullptr;
-    TfrmClassesWithAllSecurs* frmClientBuyMarketOrderInstruments = nullptr;
+#include "pages/PageHandlersAsMembers.h"
+#include "pages/limits/OrdersTypePageHandlers.def"
+#include "pages/PageHandlersEnd.h"
+#include "pages/PageFramesAsFields.h"
+#include "pages/limits/OrdersTypePageFrames.def"
     // The handlers of the market-buy frame (null without the frame).
     TSecuritiesFamilyBinding* ClientBuyMarketOrderInstruments() const { return marketBuy_.get(); }
-
-    void rBtnIcebergClick(vcl::TObject* sender);
-    void memIcebergExit(vcl::TObject* sender);
-    void rBtnAuctionClick(vcl::TObject* sender);
-    void memAuctionExit(vcl::TObject* sender);
 
 private:
     TOptDealer* model_ = nullptr;

@@ -19,10 +19,17 @@
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
+#include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+
+#define PAGE_CLASS TOrdersVolumePage
+#define PAGE_ROWS "pages/limits/OrdersVolumePage.def"
+#define PAGE_HANDLERS "pages/limits/OrdersVolumePageHandlers.def"
+#define PAGE_FRAMES "pages/limits/OrdersVolumePageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -31,10 +38,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kOrdersVolumePageRows[] = {
-#include "pages/limits/OrdersVolumePage.def"
-};
 
 // A frame the loader binds: its node kept; false (the flag cleared) when
 // the frame's own failed check asked that its grid stay as the user left
@@ -57,26 +60,13 @@ AnsiString ValueText(double value)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TOrdersVolumePage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/OrdersVolumePage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/OrdersVolumePageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
-    LoadFrame(Definition("OrdersVolumePage.def", kOrdersVolumePageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/OrdersVolumePageFrames.def"
-    };
-    PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
+    LoadParts();
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
     frmOrderMaxValue = dynamic_cast<TfrmOrderMaxValue*>(FrameNamed("frmOrderMaxValue"));
     frmRestOrdVolumeByAvgTurnover =
         dynamic_cast<TfrmTableClassTwoValuesAndClass*>(FrameNamed("frmRestOrdVolumeByAvgTurnover"));
@@ -147,11 +137,7 @@ int TOrdersVolumePage::SoftMode() const
 
 TTreeNode* TOrdersVolumePage::ModeNode() const
 {
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    const int index = SoftMode() == 1 ? kSoftNode : kNode;
-    return index < window->treeOptions->Items().Count() ? window->treeOptions->Items().Item(index) : nullptr;
+    return WindowNode(SoftMode() == 1 ? kSoftNode : kNode);
 }
 
 void TOrdersVolumePage::SelectModeNode()
@@ -274,9 +260,7 @@ void TOrdersVolumePage::edtOrderMaxValueExit(TObject*)
     double value = 0;
     if (!TryStrToFloat(text, value))
     {
-        ShowMessage(Text(TextId::VolumeBadOrderMaxValue));
-        if (edtOrderMaxValue->CanFocus())
-            edtOrderMaxValue->SetFocus();
+        RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeBadOrderMaxValue));
         return;
     }
     model_->OrderMaxValue = value;
@@ -322,18 +306,14 @@ void TOrdersVolumePage::edtRestOrdVolumeByAvgTurnoverBasePeriodExit(TObject*)
     int value = 0;
     if (!TryStrToInt(text, value))
     {
-        ShowMessage(Text(TextId::VolumeBadBasePeriod));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(TextId::VolumeBadBasePeriod));
         return;
     }
     // A period below 1 means none: it is stored, and the user told.
     model_->SetBasePeriod(mode, value);
     if (value < 1)
     {
-        ShowMessage(Text(TextId::VolumeBasePeriodNotPositive));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, Text(TextId::VolumeBasePeriodNotPositive));
     }
 }
 

@@ -72,10 +72,6 @@ public:
     TfrmTableWith3Cols* frmCounterpartyLimits = nullptr;
     TfrmTableWith3Cols* frmNonCompBidShareRestriction = nullptr;
 
-    void frmMaxPositionLimitExit(vcl::TObject* sender);
-    void frmNonCompBidShareRestrictionbBtnAddClick(vcl::TObject* sender);
-    void frmNonCompBidShareRestrictionsGridKeyPress(vcl::TObject* sender, char& key);
-
 private:
     TGridFrame* FrameNamed(const std::string& name) const;
     // The node of the current mode selected again.

@@ -17,6 +17,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/PriceLimitGrid.h"
+#include "pages/SecuritiesFamily.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -25,6 +26,12 @@
 #include "window/DealerEditor.h"
 #include "window/Services.h"
 
+#define PAGE_CLASS TPriceLimitPage
+#define PAGE_ROWS "pages/limits/PriceLimitPage.def"
+#define PAGE_HANDLERS "pages/limits/PriceLimitPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/limits/PriceLimitPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -32,10 +39,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kPriceLimitPageRows[] = {
-#include "pages/limits/PriceLimitPage.def"
-};
 
 constexpr int kImporterLength = 12;
 constexpr int kExporterLength = 100;
@@ -81,29 +84,9 @@ AnsiString EditorText(const TStringGrid& grid)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TPriceLimitPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/limits/PriceLimitPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/limits/PriceLimitPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("PriceLimitPage.def", kPriceLimitPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/limits/PriceLimitPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/limits/PriceLimitPageFrames.def"
-                    });
+    LoadParts();
     const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},
                                 {frmMiddlePriceSecPriceLimit, tsPriceLimit, false, false},
                                 {frmMiddlePriceCreditPriceLimit, tsCreditPriceLimit, true, true},
@@ -578,9 +561,7 @@ void TPriceLimitPage::edtMaxStopPriceLimitExit(TObject*)
     double value = 0;
     if (!ReadNumber(text, value))
     {
-        ShowMessage(Text(TextId::PriceBadMaxStop));
-        if (edtMaxStopPriceLimit->CanFocus())
-            edtMaxStopPriceLimit->SetFocus();
+        RefuseAt(*edtMaxStopPriceLimit, Text(TextId::PriceBadMaxStop));
         return;
     }
     model_->MaxStopPriceLimit = value;

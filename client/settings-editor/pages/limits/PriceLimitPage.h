@@ -61,12 +61,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmMiddlePrice* frmMiddlePricePriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceSecPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceCreditPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceCreditSecPriceLimit = nullptr;
-    TfrmPriceLimitByTime* frmPriceLimitByTime = nullptr;
-    TfrmReferencePrice* frmReferencePrice = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/limits/PriceLimitPageFrames.def"
 
     // The reference prices taken from the frame's grid: false, after the
     // message, with the list unchanged.

@@ -17,11 +17,18 @@
 #include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 #include "utils/PartnersHelpers.h"
+
+#define PAGE_CLASS TAllowedRPCPage
+#define PAGE_ROWS "pages/securities/AllowedRPCPage.def"
+#define PAGE_HANDLERS "pages/securities/AllowedRPCPageHandlers.def"
+#define PAGE_FRAMES "pages/securities/AllowedRPCPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -30,10 +37,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kAllowedRPCPageRows[] = {
-#include "pages/securities/AllowedRPCPage.def"
-};
 
 constexpr int kSecurityCodeLength = 12;
 
@@ -48,18 +51,6 @@ void Refuse(char& key)
 AnsiString StoredList(const AnsiString& text)
 {
     return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
-}
-
-TTreeView* WindowTree()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    return window != nullptr ? window->treeOptions : nullptr;
-}
-
-TTreeNode* WindowNode(int index)
-{
-    TTreeView* tree = WindowTree();
-    return tree != nullptr ? tree->Items().Item(index) : nullptr;
 }
 
 // The firm-wide lists: each panel's radio group, memo and field.
@@ -112,28 +103,15 @@ private:
     bool prohibited_;
 };
 
-VCL_PUBLISH_BEGIN(TAllowedRPCPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/AllowedRPCPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/AllowedRPCPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("AllowedRPCPage.def", kAllowedRPCPageRows), Published());
+    LoadParts();
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/AllowedRPCPageFrames.def"
-    };
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     auto named = [&frames](const char* name) -> TGridFrame*
     {
         const auto it = frames.find(name);
@@ -305,8 +283,7 @@ void TAllowedRPCPage::pnlGlobalListExit(TObject* sender)
 
 void TAllowedRPCPage::memGlobalListKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-        Refuse(key);
+    RefuseSemicolon(key);
 }
 
 void TAllowedRPCPage::edtIgnorePartnerRestrictionsKeyPress(TObject*, char& key)
@@ -419,8 +396,7 @@ void TAllowedRPCPage::ProhibitREPOMemoExit(TObject*)
 
 void TAllowedRPCPage::ProhibitREPOTermKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-        Refuse(key);
+    RefuseSemicolon(key);
 }
 
 // A term is a whole number of 0 to 32767; one outside is reported as not
@@ -448,17 +424,13 @@ void TAllowedRPCPage::ProhibitREPOTermExit(TObject*)
     int value = 0;
     if (!wellFormed || !TryStrToInt(digits, value))
     {
-        ShowMessage(Text(TextId::PageBadValue) + text);
-        if (f.edtTerm->CanFocus())
-            f.edtTerm->SetFocus();
+        RefuseAt(*f.edtTerm, Text(TextId::PageBadValue) + text);
         SelectWindowNode(ModeNode());
         return;
     }
     if (value < 0 || value > 32767)
     {
-        ShowMessage(Text(TextId::PageBadValue) + text + "\r\n" + Text(TextId::FrameSetOnlyNonNegative));
-        if (f.edtTerm->CanFocus())
-            f.edtTerm->SetFocus();
+        RefuseAt(*f.edtTerm, Text(TextId::PageBadValue) + text + "\r\n" + Text(TextId::FrameSetOnlyNonNegative));
         SelectWindowNode(ModeNode());
         return;
     }

@@ -61,25 +61,8 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmTableClassesOneColumn* frmRepoClassesRestIfRecDateInTerm = nullptr;
-    TfrmClassesSideTermWithAllSecurs* frmProhibitREPOByFirstPartSideAndTerm = nullptr;
-    TfrmPartnersAndSettleCodes* frmAllowedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmRestrictionsBySettlementCurrency* frmGlobalRestrictionsBySettlementCurrency = nullptr;
-    TfrmRestrictREPOOperationsBasedOnTerm* frmGlobalRestrictREPOOperationsBasedOnTerm = nullptr;
-
-    // The REPO prohibition frame's events.
-    void ProhibitREPOGridKeyPress(vcl::TObject* sender, char& key);
-    void ProhibitREPOGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void ProhibitREPOGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void ProhibitREPOAddClick(vcl::TObject* sender);
-    void ProhibitREPODelClick(vcl::TObject* sender);
-    void ProhibitREPORadioClick(vcl::TObject* sender);
-    void ProhibitREPORadioExit(vcl::TObject* sender);
-    void ProhibitREPOSideExit(vcl::TObject* sender);
-    void ProhibitREPOMemoExit(vcl::TObject* sender);
-    void ProhibitREPOTermKeyPress(vcl::TObject* sender, char& key);
-    void ProhibitREPOTermExit(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/AllowedRPCPageFrames.def"
 
     bool PartnersAndSettleCodesChanged = false;
     bool ProhibitREPOChanged = false;

@@ -17,11 +17,19 @@
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
+
+#define PAGE_CLASS TAllowedSecurityPage
+#define PAGE_ROWS "pages/securities/AllowedSecurityPage.def"
+#define PAGE_HANDLERS "pages/securities/AllowedSecurityPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/securities/AllowedSecurityPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -30,10 +38,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kAllowedSecurityPageRows[] = {
-#include "pages/securities/AllowedSecurityPage.def"
-};
 
 constexpr int kClassCodeLength = 20;
 constexpr int kSecurityCodeLength = 12;
@@ -53,14 +57,6 @@ AnsiString SortedListOf(AnsiString text)
 bool WholeDay(const TAllowedSecurity& record)
 {
     return std::fabs(record.timeFrom) < kSecond && std::fabs(record.timeTo - kDayEnd) < kSecond;
-}
-
-TTreeNode* WindowNode(int index)
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(index);
 }
 
 AnsiString OptionNumberText(double value)
@@ -118,32 +114,12 @@ void FillClassCodeGrid(TStringGrid& grid, const TAllowedSecurityList& list)
     grid.FocusCell(std::min(col, grid.ColCount() - 1), std::min(row, grid.RowCount() - 1));
 }
 
-VCL_PUBLISH_BEGIN(TAllowedSecurityPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/AllowedSecurityPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/AllowedSecurityPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("AllowedSecurityPage.def", kAllowedSecurityPageRows), Published());
     // The window made outside a dialog has not registered the frame
     // classes yet.
     RegisterFrameClasses();
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/AllowedSecurityPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/securities/AllowedSecurityPageFrames.def"
-                    });
+    LoadParts();
     panels_[kAllowed].frame = frmAllowedSecur;
     panels_[kRestrictOpen].frame = frmRestrictOpenSecur;
     panels_[kRestrict].frame = frmRestrictSecurity;
@@ -627,10 +603,7 @@ void TAllowedSecurityPage::memRestrictSecurityTrdAccsExit(TObject*)
 
 void TAllowedSecurityPage::TimeEditKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterTimeKey(key);
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterTimeKey(key));
 }
 
 bool TAllowedSecurityPage::StoreTime(TEdit& edit, bool start)
@@ -652,9 +625,7 @@ bool TAllowedSecurityPage::StoreTime(TEdit& edit, bool start)
         TDateTime time = 0;
         if (!TryStrToTime(text, time) || time < 0 || time >= 1)
         {
-            ShowMessage(Text(TextId::AllowedInvalidTime));
-            if (edit.CanFocus())
-                edit.SetFocus();
+            RefuseAt(edit, Text(TextId::AllowedInvalidTime));
             return false;
         }
         value = time;
@@ -679,11 +650,7 @@ void TAllowedSecurityPage::edtRestrictSecurityToTimeExit(TObject*)
 
 void TAllowedSecurityPage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 // ------------------------------------------------- option-order restrictions
@@ -721,12 +688,8 @@ void TAllowedSecurityPage::strGrdRestrictOptionOrdersKeyDown(TObject*, WORD& key
 
 void TAllowedSecurityPage::strGrdRestrictOptionOrdersKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
+    if (RefuseSemicolon(key))
         return;
-    }
     GridKeyPressCommon(*strGrdRestrictOptionOrders, key, "", {});
 }
 

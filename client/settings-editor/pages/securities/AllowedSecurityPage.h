@@ -53,31 +53,8 @@ public:
 #include "pages/securities/AllowedSecurityPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
 
-    TfrmClassesWithSecurs* frmAllowedSecur = nullptr;
-    TfrmClassesWithSecurs* frmRestrictOpenSecur = nullptr;
-    TfrmClassesWithAllSecurs* frmRestrictSecurity = nullptr;
-    TfrmClassesWithAllSecurs* frmSecurityRestricted = nullptr;
-    TfrmMaxSettleDateByAssetType* frmMaxSettleDateByAssetTypeGlobal = nullptr;
-
-    // The three class grids (the sender tells which).
-    void ClassGridKeyPress(vcl::TObject* sender, char& key);
-    void ClassGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void ClassGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void ClassGridExit(vcl::TObject* sender);
-    void ClassMemoExit(vcl::TObject* sender);
-    void ClassAddClick(vcl::TObject* sender);
-    void ClassDeleteClick(vcl::TObject* sender);
-    void RestrictSecurityRadioClick(vcl::TObject* sender);
-    void RestrictSecurityRadioExit(vcl::TObject* sender);
-
-    void SecurityRestrictedKeyPress(vcl::TObject* sender, char& key);
-    void SecurityRestrictedSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void SecurityRestrictedSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void SecurityRestrictedRadioClick(vcl::TObject* sender);
-    void SecurityRestrictedRadioExit(vcl::TObject* sender);
-    void SecurityRestrictedMemoExit(vcl::TObject* sender);
-    void SecurityRestrictedAddClick(vcl::TObject* sender);
-    void SecurityRestrictedDeleteClick(vcl::TObject* sender);
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/AllowedSecurityPageFrames.def"
 
 private:
     struct ClassPanel

@@ -21,6 +21,12 @@
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 
+#define PAGE_CLASS TClassesPage
+#define PAGE_ROWS "pages/securities/ClassesPage.def"
+#define PAGE_HANDLERS "pages/securities/ClassesPageHandlers.def"
+#define PAGE_FRAMES "pages/securities/ClassesPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -28,10 +34,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kClassesPageRows[] = {
-#include "pages/securities/ClassesPage.def"
-};
 
 // How a memo shows and stores its list (ClassesPageLists.def).
 enum class TMemoForm
@@ -158,25 +160,12 @@ bool TakeClassGrid(TStringGrid& grid, TStringList& list, TClassGridRule rule)
     return true;
 }
 
-VCL_PUBLISH_BEGIN(TClassesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/ClassesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/ClassesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("ClassesPage.def", kClassesPageRows), Published());
+    LoadParts();
     // The embedded frames, each from its instance row.
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/ClassesPageFrames.def"
-    };
-    PlacePageFrames(*this, places, [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [this](const AnsiString& name, TGridFrame* frame) { frames_[name] = frame; });
     struct FamilyRow
     {
         const char* instance;

@@ -77,8 +77,6 @@ public:
     // The handlers of a classes-with-securities frame by its instance name.
     TSecuritiesFamilyBinding* Family(const std::string& name) const;
 
-    void frmSettleCodeToLimitKindExit(vcl::TObject* sender);
-
 private:
     vcl::TStringGrid* GridOf(const char* frame) const;
     void FillMemos();

@@ -15,45 +15,22 @@
 #include "resources/Texts.h"
 #include "utils/GridEditing.h"
 
+#define PAGE_CLASS TCurrenciesPage
+#define PAGE_ROWS "pages/securities/CurrenciesPage.def"
+#define PAGE_HANDLERS "pages/securities/CurrenciesPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/securities/CurrenciesPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
 {
 
-namespace
-{
-
-const FormRow kCurrenciesPageRows[] = {
-#include "pages/securities/CurrenciesPage.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TCurrenciesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/CurrenciesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/CurrenciesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
-    LoadFrame(Definition("CurrenciesPage.def", kCurrenciesPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/CurrenciesPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/securities/CurrenciesPageFrames.def"
-                    });
+    LoadParts();
     // The label beside the class list is the placement's own caption.
     if (const TOneColumnBinding* binding = FindOneColumnBinding("frmClassesWithTradeCurrency"))
     {

@@ -41,8 +41,8 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/securities/CurrenciesPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-    TfrmAddMultiCurrency* frmCurrencyDiscount = nullptr;
-    TfrmTableClassesOneColumn* frmClassesWithTradeCurrency = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/CurrenciesPageFrames.def"
 
 private:
     void EnablePanels(bool enabled);

@@ -19,6 +19,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
@@ -51,14 +52,6 @@ const TSwitchRow kSwitches[] = {
 };
 
 constexpr int kFirmCodeLength = 12;
-
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TDerivativesPage::kNode);
-}
 
 AnsiString JoinedList(const TStrings& list)
 {
@@ -247,12 +240,8 @@ void TDerivativesPage::ClassListMemoExit(TObject* sender)
 
 void TDerivativesPage::edtDaysToExpiryKeyPress(TObject*, char& key)
 {
-    const char taken =
-        FilterEditNumberKey(key, edtDaysToExpiry->Text(), edtDaysToExpiry->SelStart(), edtDaysToExpiry->SelLength(), 0,
-                            false, false);
-    if (taken == 0 && key != 0)
-        MessageBeep(0);
-    key = taken;
+    TakeFilteredKey(key, FilterEditNumberKey(key, edtDaysToExpiry->Text(), edtDaysToExpiry->SelStart(),
+                                             edtDaysToExpiry->SelLength(), 0, false, false));
 }
 
 void TDerivativesPage::edtDaysToExpiryExit(TObject*)
@@ -269,9 +258,7 @@ void TDerivativesPage::edtDaysToExpiryExit(TObject*)
     int days = 0;
     if (!ReadDays(text, days))
     {
-        ShowMessage(Text(TextId::DerivDaysToExpiryFormat));
-        if (edtDaysToExpiry->CanFocus())
-            edtDaysToExpiry->SetFocus();
+        RefuseAt(*edtDaysToExpiry, Text(TextId::DerivDaysToExpiryFormat));
         return;
     }
     model_->DaysToExpiry = days;
@@ -359,7 +346,7 @@ void TDerivativesPage::BindFirmRow(int row)
         if (firm == nullptr)
             frmRTSClientCodes->SetDataAndRefill(nullptr, nullptr, nullptr);
         else
-            frmRTSClientCodes->SetDataAndRefill(&firm->codes, PageNode(), &changed_[firm]);
+            frmRTSClientCodes->SetDataAndRefill(&firm->codes, WindowNode(TDerivativesPage::kNode), &changed_[firm]);
     }
     CurrentFutClientCodes = firm != nullptr ? &firm->codes : nullptr;
     pnlRTSClientCodes->SetEnabled(firm != nullptr);

@@ -55,22 +55,13 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmClassesWithVarMarginCalc* frameClassesWithVarMarginCalc = nullptr;
-    TfrmClassesWithVarMarginCalc* frmClWithVarMarginCalcOnSettlePrice = nullptr;
-    TfrmTableFutClientCodes* frmRTSClientCodes = nullptr;
-    TfrmTableSecurityAndValue* frmDerivativesBaseAssets = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/DerivativesPageFrames.def"
 
     // The client codes of the selected firm; null on the title row.
     TFastDEClientFutTrdAcc* CurrentFutClientCodes = nullptr;
     // Whether the firm's client codes were edited in this session.
     bool FirmCodesChanged(const TFutFirmEntry* firm) const;
-
-    void VarMarginFrameExit(vcl::TObject* sender);
-    void BaseAssetAddClick(vcl::TObject* sender);
-    void BaseAssetDelClick(vcl::TObject* sender);
-    void BaseAssetKeyPress(vcl::TObject* sender, char& key);
-    void BaseAssetSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void BaseAssetFrameExit(vcl::TObject* sender);
 
 private:
     void FillFirmGrid(const TFutFirmEntry* firm);

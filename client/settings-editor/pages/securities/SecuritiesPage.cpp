@@ -23,12 +23,19 @@
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/FrameChecks.h"
 #include "utils/GridEditing.h"
 #include "utils/RowAdders.h"
 #include "window/Services.h"
+
+#define PAGE_CLASS TSecuritiesPage
+#define PAGE_ROWS "pages/securities/SecuritiesPage.def"
+#define PAGE_HANDLERS "pages/securities/SecuritiesPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/securities/SecuritiesPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -38,27 +45,7 @@ namespace scrivel
 namespace
 {
 
-const FormRow kSecuritiesPageRows[] = {
-#include "pages/securities/SecuritiesPage.def"
-};
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TSecuritiesPage::kNode);
-}
-
-// A ";" would end the value in the settings file: refused in every cell.
-bool RefuseSemicolon(char& key)
-{
-    if (key != ';')
-        return false;
-    key = 0;
-    MessageBeep(0);
-    return true;
-}
 
 // A whole number of the text: decimal digits only (the library's own
 // conversion would take hexadecimal forms such as "x1").
@@ -96,16 +83,6 @@ const TSecuritiesPage::KeyValueGrid* KeyValueGrids();
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TSecuritiesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/SecuritiesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/SecuritiesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 namespace
 {
 
@@ -131,17 +108,7 @@ TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();
-    LoadFrame(Definition("SecuritiesPage.def", kSecuritiesPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/securities/SecuritiesPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/securities/SecuritiesPageFrames.def"
-                    });
+    LoadParts();
     if (frmSecurityToLimitKind != nullptr)
         frmSecurityToLimitKind->OnExit = TNotifyEvent(this, &TSecuritiesPage::frmSecurityToLimitKindExit);
     if (frmMarketToLimitOrderPricePercent != nullptr)
@@ -207,14 +174,14 @@ void TSecuritiesPage::FillSecuritiesPage()
         frmTranoutTag->Fill(&model_->TranoutTag);
     // 8. Sets of instruments.
     if (frmGlobalSetsOfInstruments != nullptr)
-        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->SetOfInstruments, false, PageNode());
+        frmGlobalSetsOfInstruments->SetDataAndRefill(&model_->SetOfInstruments, false, WindowNode(TSecuritiesPage::kNode));
     cbUseSetsForNonTemplateClients->SetChecked(model_->UseSetsForNonTemplateClients);
     // 9. Instruments without currency risk.
     if (withoutCurrencyRisk_ != nullptr)
         withoutCurrencyRisk_->Fill();
     // 10. Acquisition price currency and groups of instruments.
     if (frmGlobalPositionPriceCurrency != nullptr)
-        frmGlobalPositionPriceCurrency->SetDataAndRefill(&model_->PositionPriceCurrency, PageNode());
+        frmGlobalPositionPriceCurrency->SetDataAndRefill(&model_->PositionPriceCurrency, WindowNode(TSecuritiesPage::kNode));
     if (frmGroupsOfInstrimentsGlobal != nullptr)
     {
         TOptDealer* model = model_;

@@ -74,23 +74,12 @@ public:
 #include "pages/PageHandlersEnd.h"
 
     // The embedded frames, null where the editor has no such frame.
-    TfrmAddCorrelation* frmAddCorrelation = nullptr;
-    TfrmLimitKindAndClasses* frmSecurityToLimitKind = nullptr;
-    TfrmClassSecListWithValue* frmFloodControlByInstrument = nullptr;
-    TfrmMarketToLimitOrderPricePercent* frmMarketToLimitOrderPricePercent = nullptr;
-    TfrmTranoutTag* frmTranoutTag = nullptr;
-    TfrmSetsOfInstruments* frmGlobalSetsOfInstruments = nullptr;
-    TfrmClassesWithAllSecurs* frmInstrumentsWithoutCurrencyRisk = nullptr;
-    TFrmPositionPriceCurrency* frmGlobalPositionPriceCurrency = nullptr;
-    TfrmGroupsOfInstriments* frmGroupsOfInstrimentsGlobal = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/securities/SecuritiesPageFrames.def"
 
     // Set by every edit of the instruments-without-currency-risk frame,
     // cleared by the loader.
     bool InstrumentsWithoutCurrencyRiskChanged() const;
-
-    void frmSecurityToLimitKindExit(vcl::TObject* sender);
-    void frmMarketToLimitOrderPricePercentExit(vcl::TObject* sender);
-    void frmTranoutTagExit(vcl::TObject* sender);
 
     // The rule row of a two-column grid of the page.
     struct KeyValueGrid;

@@ -9,9 +9,15 @@
 #include "model/TextUtils.h"
 #include "pages/PageMount.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+
+#define PAGE_CLASS TSecurityOnTrdAccPage
+#define PAGE_ROWS "pages/securities/SecurityOnTrdAccPage.def"
+#define PAGE_HANDLERS "pages/securities/SecurityOnTrdAccPageHandlers.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -20,10 +26,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kSecurityOnTrdAccPageRows[] = {
-#include "pages/securities/SecurityOnTrdAccPage.def"
-};
 
 constexpr int kAccountLength = 12;
 
@@ -57,19 +59,9 @@ void FillTrdAccGrid(TStringGrid& grid, const TOwnedList<TSecurityTrdAcc>& list)
     grid.FocusCell(col, count > 0 ? std::max(row, 1) : 0);
 }
 
-VCL_PUBLISH_BEGIN(TSecurityOnTrdAccPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/securities/SecurityOnTrdAccPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/securities/SecurityOnTrdAccPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("SecurityOnTrdAccPage.def", kSecurityOnTrdAccPageRows), Published());
+    LoadParts();
 }
 
 void TSecurityOnTrdAccPage::Bind(TOptDealer& model)
@@ -208,11 +200,7 @@ void TSecurityOnTrdAccPage::TrdAccGridExit(TObject* sender)
 
 void TSecurityOnTrdAccPage::TrdAccMemoKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TSecurityOnTrdAccPage::TrdAccMemoExit(TObject* sender)

@@ -23,6 +23,7 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageMount.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/limits/OrdersVolumePage.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
@@ -36,6 +37,12 @@
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
 
+#define PAGE_CLASS TRestrictionTemplatesPage
+#define PAGE_ROWS "pages/templates/RestrictionTemplatesPage.def"
+#define PAGE_HANDLERS "pages/templates/RestrictionTemplatesPageHandlers.def"
+#define PAGE_FRAMES "pages/templates/RestrictionTemplatesPageFrames.def"
+#include "pages/PageParts.h"
+
 using namespace vcl;
 
 namespace scrivel
@@ -43,10 +50,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kRestrictionTemplatesPageRows[] = {
-#include "pages/templates/RestrictionTemplatesPage.def"
-};
 
 constexpr std::uint32_t kIndexBuckets = 300000;
 
@@ -64,20 +67,12 @@ AnsiString StoredList(const AnsiString& text)
     return NormalizeSortedList(StringReplace(text, ";", ",", rfReplaceAll), true);
 }
 
-TTreeNode* PageNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return nullptr;
-    return window->treeOptions->Items().Item(TRestrictionTemplatesPage::kNode);
-}
-
 // A frame the page binds: its node kept; false (the flag cleared) when the
 // frame's own failed check asked that its grid stay as the user left it
 // while the window shows the page again.
 bool TakeBinding(TGridFrame& frame)
 {
-    frame.OptionNode = PageNode();
+    frame.OptionNode = WindowNode(TRestrictionTemplatesPage::kNode);
     if (frame.SkipRefill)
     {
         frame.SkipRefill = false;
@@ -504,28 +499,15 @@ private:
 
 // -------------------------------------------------------------- page
 
-VCL_PUBLISH_BEGIN(TRestrictionTemplatesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/templates/RestrictionTemplatesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/templates/RestrictionTemplatesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame(owner)
 {
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
     RegisterFrameClasses();
-    LoadFrame(Definition("RestrictionTemplatesPage.def", kRestrictionTemplatesPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/templates/RestrictionTemplatesPageFrames.def"
-    };
+    LoadParts();
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     using TFamily = TListBinding::TFamily;
 #define RESTRICTION_LIST(frame, family, panel, side, field, index, codeLength, slash, flag)                            \
     frame = Named<TClassesMemoFrame>(frames, #frame);                                                                  \
@@ -714,7 +696,7 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
             return;
         EnableWhole(*frame, usable(*frame));
         if (selected)
-            frame->SetDataAndRefill(list, PageNode());
+            frame->SetDataAndRefill(list, WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frame->ClearForm(false);
     };
@@ -734,7 +716,7 @@ void TRestrictionTemplatesPage::BindFrames(TDEClientRestriction* r)
     {
         EnableWhole(*frmTemplateMaxSettleDateByAssetType, usable(*frmTemplateMaxSettleDateByAssetType));
         if (selected)
-            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false, PageNode());
+            frmTemplateMaxSettleDateByAssetType->SetDataAndRefill(&r->MaxSettleDateByAssetType_, false, WindowNode(TRestrictionTemplatesPage::kNode));
         else
             frmTemplateMaxSettleDateByAssetType->ClearForm(false);
     }
@@ -834,8 +816,7 @@ void TRestrictionTemplatesPage::strGrdTemplateRestrictionsKeyPress(TObject*, cha
     if (grid.Col() == 1)
     {
         // The description goes into a line of the saved file as it is.
-        if (key == ';')
-            RefuseKey(key);
+        RefuseSemicolon(key);
         return;
     }
     if (key == kEnter)
@@ -982,9 +963,8 @@ void TRestrictionTemplatesPage::memTemplateRestrictionsExit(TObject*)
     for (int i = 0; i < codes.Count(); ++i)
         if (ClientInOtherTemplate(*model_, codes.Strings(i), 2, currentCode_))
         {
-            ShowMessage(StringReplace(Text(TextId::RtClientInOtherTemplate), "%1", codes.Strings(i), rfReplaceAll));
-            if (memTemplateRestrictions->CanFocus())
-                memTemplateRestrictions->SetFocus();
+            RefuseAt(*memTemplateRestrictions,
+                     StringReplace(Text(TextId::RtClientInOtherTemplate), "%1", codes.Strings(i), rfReplaceAll));
             return;
         }
     if (!r->Clients)
@@ -1041,9 +1021,7 @@ void TRestrictionTemplatesPage::edtAccessToComplexInstrumentsTemplateExit(TObjec
         const AnsiString item = items.Strings(i);
         if (IsValidGroupCode(item))
             continue;
-        ShowMessage(StringReplace(Text(TextId::FrameSetGroupFormat), "%1", item, rfReplaceAll));
-        if (edit.CanFocus())
-            edit.SetFocus();
+        RefuseAt(edit, StringReplace(Text(TextId::FrameSetGroupFormat), "%1", item, rfReplaceAll));
         const std::size_t at = UpperCase(edit.Text()).find(item);
         if (at != AnsiString::npos)
         {
@@ -1096,8 +1074,7 @@ void TRestrictionTemplatesPage::lblAllowPosClosingForInvalidISINPrefixTemplateCl
 
 void TRestrictionTemplatesPage::SemicolonKeyPress(TObject*, char& key)
 {
-    if (key == ';')
-        RefuseKey(key);
+    RefuseSemicolon(key);
 }
 
 void TRestrictionTemplatesPage::frmMaxPositionLimitTRExit(TObject*)

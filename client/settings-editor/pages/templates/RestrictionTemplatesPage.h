@@ -96,9 +96,6 @@ public:
         nullptr;
     TfrmMaxSettleDateByAssetType* frmTemplateMaxSettleDateByAssetType = nullptr;
 
-    // The position limits are taken over when their frame is left.
-    void frmMaxPositionLimitTRExit(vcl::TObject* sender);
-
 private:
     class TListBinding;
 

@@ -8,8 +8,10 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/FilteredKey.h"
 
 using namespace vcl;
 
@@ -53,21 +55,14 @@ void TTemplatesPage::pnlTemplateNegDealClassesExit(TObject*)
 void TTemplatesPage::memTemplateNegDealClassesKeyPress(TObject*, char& key)
 {
     // A ";" would end the value in the saved file.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TTemplatesPage::edtTemplateLossLimitValueKeyPress(TObject*, char& key)
 {
     // An amount of money: two decimals at most.
     const TEdit& edit = *edtTemplateLossLimitValue;
-    const char filtered = FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false);
-    if (filtered == 0 && key != 0)
-        MessageBeep(MB_OK);
-    key = filtered;
+    TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false));
 }
 
 } // namespace scrivel

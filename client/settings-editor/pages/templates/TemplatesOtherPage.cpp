@@ -14,8 +14,15 @@
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "pages/PageFrames.h"
+#include "pages/VolumePageKeys.h"
 #include "pages/templates/TemplatesPage.h"
 #include "utils/DealerEditorUtils.h"
+
+#define PAGE_CLASS TTemplatesOtherPage
+#define PAGE_ROWS "pages/templates/TemplatesOtherPage.def"
+#define PAGE_HANDLERS "pages/templates/TemplatesOtherPageHandlers.def"
+#define PAGE_FRAMES_BY_NAME "pages/templates/TemplatesOtherPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -24,10 +31,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kTemplatesOtherPageRows[] = {
-#include "pages/templates/TemplatesOtherPage.def"
-};
 
 constexpr std::uint32_t kSetsIndexBuckets = 300000;
 
@@ -54,29 +57,60 @@ void Raise(TControl& control, int by)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TTemplatesOtherPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/templates/TemplatesOtherPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/templates/TemplatesOtherPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
+// ------------------------------------------------------------ the host
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TTemplatesOtherPage>::EditedMargin()
+{
+    return page.EditedMargin();
+}
+
+template <>
+TDEClientMargin* TPageMarginListsHost<TTemplatesOtherPage>::ShownMargin() const
+{
+    return page.shown_;
+}
+
+template <>
+const TOptDealer& TPageMarginListsHost<TTemplatesOtherPage>::Model() const
+{
+    return *page.page_->Model();
+}
+
+template <>
+int TPageMarginListsHost<TTemplatesOtherPage>::Node() const
+{
+    return TTemplatesPage::kLeverageNode;
+}
+
+template <>
+bool& TPageMarginListsHost<TTemplatesOtherPage>::Filling()
+{
+    return page.filling_;
+}
+
+template <>
+int TPageMarginListsHost<TTemplatesOtherPage>::LimitKind() const
+{
+    return page.page_ != nullptr ? page.page_->TemplateLimitKindNumber() : 0;
+}
+
+template <>
+AnsiString TPageMarginListsHost<TTemplatesOtherPage>::InstrumentLimitKinds(const TDEClientMargin& margin) const
+{
+    // The template's own limit kinds, else the library's.
+    return !Trim(margin.LimitKinds).empty() ? margin.LimitKinds : page.page_->Model()->LimitKinds;
+}
+
+template <>
+void TPageMarginListsHost<TTemplatesOtherPage>::ReloadAfterList()
+{
+    page.page_->ReloadTemplate();
+}
 
 TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("TemplatesOtherPage.def", kTemplatesOtherPageRows), Published());
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/templates/TemplatesOtherPageFrames.def"
-    };
-    PlacePageFrames(*this, places,
-                    [this](const AnsiString& name, TGridFrame* frame)
-                    {
-#include "pages/PageFramesAsTaken.h"
-#include "pages/templates/TemplatesOtherPageFrames.def"
-                    });
+    LoadParts();
     // The sheets are lower than the discount and set frames are drawn:
     // their grids give up the difference, what is below them moves up.
     if (TTFrameSecurityDiscounts* d = frmTemplateSecurityDiscounts)
@@ -140,49 +174,6 @@ TTemplatesOtherPage::~TTemplatesOtherPage() = default;
 void TTemplatesOtherPage::Bind(TTemplatesPage& page)
 {
     page_ = &page;
-}
-
-// ------------------------------------------------------------ the host
-
-TDEClientMargin* TTemplatesOtherPage::TListsHost::EditedMargin()
-{
-    return page.EditedMargin();
-}
-
-TDEClientMargin* TTemplatesOtherPage::TListsHost::ShownMargin() const
-{
-    return page.shown_;
-}
-
-const TOptDealer& TTemplatesOtherPage::TListsHost::Model() const
-{
-    return *page.page_->Model();
-}
-
-int TTemplatesOtherPage::TListsHost::Node() const
-{
-    return TTemplatesPage::kLeverageNode;
-}
-
-bool& TTemplatesOtherPage::TListsHost::Filling()
-{
-    return page.filling_;
-}
-
-int TTemplatesOtherPage::TListsHost::LimitKind() const
-{
-    return page.page_ != nullptr ? page.page_->TemplateLimitKindNumber() : 0;
-}
-
-AnsiString TTemplatesOtherPage::TListsHost::InstrumentLimitKinds(const TDEClientMargin& margin) const
-{
-    // The template's own limit kinds, else the library's.
-    return !Trim(margin.LimitKinds).empty() ? margin.LimitKinds : page.page_->Model()->LimitKinds;
-}
-
-void TTemplatesOtherPage::TListsHost::ReloadAfterList()
-{
-    page.page_->ReloadTemplate();
 }
 
 TDEClientMargin* TTemplatesOtherPage::EditedMargin()
@@ -363,11 +354,7 @@ void TTemplatesOtherPage::memMainMarginClassesTemplateExit(TObject*)
 void TTemplatesOtherPage::memMainMarginClassesTemplateKeyPress(TObject*, char& key)
 {
     // A ";" would end the value in the saved file.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(MB_OK);
-    }
+    RefuseSemicolon(key);
 }
 
 void TTemplatesOtherPage::frmTemplateSetsOfInstrumentsExit(TObject* sender)

@@ -55,34 +55,13 @@ public:
 #include "pages/templates/TemplatesOtherPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
     // The frames, null where the editor has no such frame.
-    TTFrameSecurityDiscounts* frmTemplateSecurityDiscounts = nullptr;
-    TFrameDiscountsTypeByClasses* frmClientTemplateMarketRiskRate = nullptr;
-    TfrmTagWithMemo* frmTagWithMemoTemplateSecToBoard = nullptr;
-    TfrmAddCorrelation* frmTemplateAddCorrelation = nullptr;
-    TfrmTagWithMemo* frmTemplateAddCommonTrdAcc = nullptr;
-    TfrmLimitKindAndClasses* frmTemplateClassToLimitKind = nullptr;
-    TfrmLimitKindAndClasses* frmTemplateSecurityToLimitKind = nullptr;
-    TfrmLimitKindAndClassesAndSettleCodes* frmTemplateSettleCodeToLimitKind = nullptr;
-    TfrmTableClassesOneColumn* frmTemplateClassesWithT0WritingOff = nullptr;
-    TfrmSetsOfInstruments* frmTemplateSetsOfInstruments = nullptr;
-    TfrmClassesWithAllSecurs* frmTemplateInstrumentsWithoutCurrencyRisk = nullptr;
-    TfrmTableClassesOneColumn* frmNegRepoSecPartAccountClassesTemplate = nullptr;
-    TfrmTableClassesOneColumn* frmTemplateClassesWithAccDebtTags = nullptr;
+#include "pages/PageFramesAsFields.h"
+#include "pages/templates/TemplatesOtherPageFrames.def"
 
 private:
-    struct TListsHost final : TMarginListsHost
-    {
-        explicit TListsHost(TTemplatesOtherPage& page) : page(page) {}
-        TDEClientMargin* EditedMargin() override;
-        TDEClientMargin* ShownMargin() const override;
-        const TOptDealer& Model() const override;
-        int Node() const override;
-        bool& Filling() override;
-        int LimitKind() const override;
-        AnsiString InstrumentLimitKinds(const TDEClientMargin& margin) const override;
-        void ReloadAfterList() override;
-        TTemplatesOtherPage& page;
-    };
+    // The record's lists ask the page through this.
+    using TListsHost = TPageMarginListsHost<TTemplatesOtherPage>;
+    friend TListsHost;
 
     TDEClientMargin* EditedMargin();
     // The sets of the template shown: a working copy the frame edits,

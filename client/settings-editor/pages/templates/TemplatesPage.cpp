@@ -8,50 +8,57 @@
 
 #include "dialogs/ClassDialogs.h"
 #include "dialogs/Dialogs.h"
-#include "frames/commission/AddMultiCurrencyFrame.h"
-#include "frames/classes/ClassListFrames.h"
-#include "frames/classes/ClassValueFrames.h"
-#include "frames/commission/CommissionByClassFrames.h"
-#include "frames/commission/CommissionCurrencyFrames.h"
-#include "frames/InstrumentValueFrames.h"
-#include "frames/lists/PartnersAndSettleCodesFrame.h"
-#include "frames/commission/RepoCommissionFrames.h"
-#include "frames/lists/TagFrames.h"
-#include "frames/commission/VolumeBasedCommission.h"
-#include "frames/EnumeratedColumnFrames.h"
-#include "frames/classes/TableClassesOneColumn.h"
-#include "grids/PanelChecks.h"
 #include "dialogs/MarginSecurity.h"
 #include "dialogs/SmallDialogs.h"
+#include "frames/EnumeratedColumnFrames.h"
+#include "frames/InstrumentValueFrames.h"
+#include "frames/classes/ClassListFrames.h"
+#include "frames/classes/ClassValueFrames.h"
+#include "frames/classes/TableClassesOneColumn.h"
+#include "frames/commission/AddMultiCurrencyFrame.h"
+#include "frames/commission/CommissionByClassFrames.h"
+#include "frames/commission/CommissionCurrencyFrames.h"
+#include "frames/commission/RepoCommissionFrames.h"
+#include "frames/commission/VolumeBasedCommission.h"
+#include "frames/lists/PartnersAndSettleCodesFrame.h"
+#include "frames/lists/TagFrames.h"
 #include "grids/GridUtils.h"
+#include "grids/ListHelpers.h"
+#include "grids/PanelChecks.h"
 #include "model/ClientIndex.h"
 #include "model/LimitKindModel.h"
 #include "model/LimitKinds.h"
 #include "model/ListOrderings.h"
-#include "model/margin/MarginLimitKinds.h"
-#include "model/SectionRules.h"
 #include "model/SectionIo.h"
+#include "model/SectionRules.h"
 #include "model/TextUtils.h"
-#include "grids/ListHelpers.h"
-#include "pages/LossLimitPanel.h"
-#include "pages/PageMount.h"
-#include "pages/securities/ClassesPage.h"
+#include "model/margin/MarginLimitKinds.h"
 #include "pages/CommissionTypeGrid.h"
+#include "pages/LossLimitPanel.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
+#include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/PriceLimitGrid.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/VolumePageKeys.h"
+#include "pages/securities/ClassesPage.h"
 #include "pages/templates/TemplatesOtherPage.h"
-#include "shell/EditorWindow.h"
 #include "resources/Texts.h"
+#include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
-#include "utils/OptionControls.h"
-#include "utils/RowAdders.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/ListMemoHelpers.h"
 #include "utils/OptionControls.h"
+#include "utils/RowAdders.h"
+
+#define PAGE_CLASS TTemplatesPage
+#define PAGE_ROWS "pages/templates/TemplatesPage.def"
+#define PAGE_HANDLERS "pages/templates/TemplatesPageHandlers.def"
+#define PAGE_FRAMES "pages/templates/TemplatesPageFrames.def"
+#include "pages/PageParts.h"
 
 using namespace vcl;
 
@@ -60,10 +67,6 @@ namespace scrivel
 
 namespace
 {
-
-const FormRow kTemplatesPageRows[] = {
-#include "pages/templates/TemplatesPage.def"
-};
 
 constexpr std::uint32_t kIndexBuckets = 300000;
 
@@ -247,16 +250,6 @@ void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kin
 
 // -------------------------------------------------------------- page
 
-VCL_PUBLISH_BEGIN(TTemplatesPage)
-#include "pages/PageRowsAsPublished.h"
-#include "pages/templates/TemplatesPage.def"
-#include "pages/PageRowsEnd.h"
-VCL_HANDLER_LIST
-#include "pages/PageHandlersAsPublished.h"
-#include "pages/templates/TemplatesPageHandlers.def"
-#include "pages/PageHandlersEnd.h"
-VCL_PUBLISH_END()
-
 namespace
 {
 
@@ -379,7 +372,7 @@ private:
 
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
 {
-    LoadFrame(Definition("TemplatesPage.def", kTemplatesPageRows), Published());
+    LoadParts();
     // The leverage template's list sheets, under its values.
     TemplateOther = new TTemplatesOtherPage(this);
     TemplateOther->SetParent(this);
@@ -416,12 +409,9 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
         lblVoiceCommissionTemplate->SetLeft(CBoxVoiceCommissionTemplate->Left() + boxWidth);
         lblVoiceCommissionTemplate->SetWidth(std::max(1, canvas.TextWidth(lblVoiceCommissionTemplate->Caption()) + 4));
     }
-    static const TPageFramePlace places[] = {
-#include "pages/PageFramesAsPlaces.h"
-#include "pages/templates/TemplatesPageFrames.def"
-    };
     std::map<std::string, TGridFrame*> frames;
-    PlacePageFrames(*this, places, [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
+    PlacePageFrames(*this, kPageFramePlaces,
+                    [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
     for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
     {
         TComboBox& combo = *(this->*p.combo);
@@ -809,13 +799,6 @@ void TTemplatesPage::FillSelected(int row)
     leverage_->ClearChanged();
 }
 
-void TTemplatesPage::Refuse(TWinControl& control, const AnsiString& message)
-{
-    ShowMessage(message);
-    if (control.CanFocus())
-        control.SetFocus();
-}
-
 // ------------------------------------------------------- the template list
 
 void TTemplatesPage::strGrdTemplatesEnter(TObject*)
@@ -846,11 +829,7 @@ void TTemplatesPage::strGrdTemplatesKeyPress(TObject*, char& key)
     if (grid.Col() == 1)
     {
         // The description goes into a line of the saved file as it is.
-        if (key == ';')
-        {
-            key = 0;
-            MessageBeep(0);
-        }
+        RefuseSemicolon(key);
         return;
     }
     if (key == kEnter)
@@ -1067,8 +1046,8 @@ void TTemplatesPage::memTemplateClientListExit(TObject*)
         for (int i = 0; i < codes.Count(); ++i)
             if (ClientInOtherTemplate(*model_, codes.Strings(i), kind_, currentCode_))
             {
-                Refuse(*memTemplateClientList,
-                       Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
+                RefuseAt(*memTemplateClientList,
+                         Text(TextId::TplClientPrefix) + codes.Strings(i) + Text(TextId::TplInOtherTemplate));
                 return;
             }
     std::vector<AnsiString> personal;
@@ -1198,7 +1177,7 @@ void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
         double value = -1;
         if (!EditNumber(*r.edit, -1, value))
         {
-            Refuse(*r.edit, Text(r.message));
+            RefuseAt(*r.edit, Text(r.message));
             return;
         }
         g->*r.field = value;
@@ -1384,11 +1363,8 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
             grid.SetCells(1, grid.Row(), "0");
         return;
     }
-    const char filtered = grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
-                                          : CheckFloatKey(key, text);
-    if (filtered == 0 && key != 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, grid.Col() == 0 ? FilterIntegerKeyNoMinus(key, static_cast<int>(text.size()), false)
+                                         : CheckFloatKey(key, text));
 }
 
 void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
@@ -1686,10 +1662,7 @@ void TTemplatesPage::cBoxTemplateUseDiscountsTypeChange(TObject*)
 
 void TTemplatesPage::edtTemplateUseDiscountsTypeValueKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterIntegerKeyNoMinus(key, edtTemplateUseDiscountsTypeValue->SelStart(), false);
-    if (filtered == 0 && key != 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, FilterIntegerKeyNoMinus(key, edtTemplateUseDiscountsTypeValue->SelStart(), false));
 }
 
 void TTemplatesPage::edtTemplateUseDiscountsTypeValueExit(TObject*)
@@ -1700,7 +1673,7 @@ void TTemplatesPage::edtTemplateUseDiscountsTypeValueExit(TObject*)
     const AnsiString text = Trim(edtTemplateUseDiscountsTypeValue->Text());
     int value = -1;
     if (!text.empty() && (!TryStrToInt(text, value) || value < 0))
-        return Refuse(*edtTemplateUseDiscountsTypeValue, Text(TextId::TplBadMarketRiskRate));
+        return RefuseAt(*edtTemplateUseDiscountsTypeValue, Text(TextId::TplBadMarketRiskRate));
     m->UseDiscountsType = value;
 }
 
@@ -1737,7 +1710,7 @@ void TTemplatesPage::TemplateDiscRateExit(TObject* sender)
     TEdit* edit = sender == edtTemplateMinDiscRateShort ? edtTemplateMinDiscRateShort : edtTemplateMinDiscRateLong;
     double value = 0;
     if (!EditNumber(*edit, 0, value) || value < 0 || value > 1)
-        return Refuse(*edit, Text(TextId::TplBadMinDiscRate));
+        return RefuseAt(*edit, Text(TextId::TplBadMinDiscRate));
     (edit == edtTemplateMinDiscRateShort ? m->MinDiscRateShort : m->MinDiscRateLong) = value;
     Reload();
 }
@@ -1763,10 +1736,7 @@ void TTemplatesPage::cBoxTemplateLimitKindsChange(TObject*)
 
 void TTemplatesPage::edtTemplateLimitKindsKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterLimitKindKey(key);
-    if (filtered == 0 && key != 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, FilterLimitKindKey(key));
 }
 
 void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
@@ -1776,7 +1746,7 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
         return;
     const AnsiString text = Trim(edtTemplateLimitKinds->Text());
     if (!IsValidLimitKindList(text, 1000))
-        return Refuse(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));
+        return RefuseAt(*edtTemplateLimitKinds, Text(TextId::TplBadLimitKinds));
     m->LimitKinds = NormalizeLimitKindList(text);
     SyncLimitKinds(*model_);
     Reload();
@@ -1789,7 +1759,7 @@ void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
         return;
     double value = -1;
     if (!EditNumber(*edtTemplateLASMinMargin, -1, value))
-        return Refuse(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
+        return RefuseAt(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
     m->MinMargin = value;
     Reload();
 }
@@ -1801,7 +1771,7 @@ void TTemplatesPage::edtTemplateLASPrevPricePercentExit(TObject*)
         return;
     double value = -1;
     if (!EditNumber(*edtTemplateLASPrevPricePercent, -1, value) || value > 100)
-        return Refuse(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
+        return RefuseAt(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
     m->PrevPricePercent = value < 0 ? -1 : value;
     Reload();
 }
@@ -1813,7 +1783,7 @@ void TTemplatesPage::edtTemplateLASLastPricePercentExit(TObject*)
         return;
     double value = -500;
     if (!EditNumber(*edtTemplateLASLastPricePercent, -500, value) || value > 100)
-        return Refuse(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
+        return RefuseAt(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
     m->LastPricePercent = value == -500 ? -500 : NormalizePricePercent(true, value);
     Reload();
 }
@@ -1841,7 +1811,7 @@ void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
             StoreLossLimit({*edtTemplateLossLimitValue, *cBoxTemplateLossLimitStyle, *edtTemplateLossLimitCurrency,
                             TextId::TplBadLossLimit, TextId::TplNoCurrency, false},
                            *m, message))
-        Refuse(*bad, Text(message));
+        RefuseAt(*bad, Text(message));
 }
 
 void TTemplatesPage::TemplateSwitchChange(TObject* sender)
@@ -1876,10 +1846,7 @@ TAllowedSecurityList* TTemplatesPage::SecurityItems(const TSecurityList& list) c
 
 TSecurityListContext TTemplatesPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
 {
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    TTreeNode* node = window != nullptr && window->treeOptions != nullptr
-                          ? window->treeOptions->Items().Item(TemplateNode())
-                          : nullptr;
+    TTreeNode* node = WindowNode(TemplateNode());
     return {*model_->FastTemplateGeneral, *model_->FastTemplateComisScale, model_->UseCommissionScale, Entry(),
             items, securityChanged_[list.number], filling_, node};
 }
@@ -2237,11 +2204,7 @@ void TTemplatesPage::TemplateRadioListExit(TObject* sender)
 void TTemplatesPage::TemplateRadioListMemoKeyPress(TObject*, char& key)
 {
     // The file would cut the line at a semicolon.
-    if (key == ';')
-    {
-        key = 0;
-        MessageBeep(0);
-    }
+    RefuseSemicolon(key);
 }
 
 // ------------------------------------------------- commission by class

@@ -107,43 +107,16 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/templates/TemplatesPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-#define TEMPLATE_CLASS_LIST(panel, label, frame, field, sheet, left, beside) TfrmTableClassesOneColumn* frame = nullptr;
-#include "pages/templates/TemplatesPageClassLists.def"
 
-    // The embedded frames, null where the editor has no such frame.
-    TfrmMiddlePrice* frmMiddlePriceTemplatePriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateSecPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateCreditPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateCreditSecPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateAddPriceLimit = nullptr;
-    TfrmMiddlePrice* frmMiddlePriceTemplateAddSecPriceLimit = nullptr;
-    TfrmComisTypeOnClass* frmTemplateComisTypeOnClass = nullptr;
-    TFrameClassesTableWithAllRadioButton* frmClassesWithoutTSCommissionTemplate = nullptr;
-    TfrmCommissionWriteOffCurrency* frmTemplateCommissionWriteOffCurrency = nullptr;
-    TfrmTableClassAndValue* frmTemplateMinOrderQuantity = nullptr;
-    TfrmTableClassValueAndCurr* frmTemplateMinOrderVolume = nullptr;
-    TfrmAddMultiCurrency* frmTemplateAddMultiCurrency = nullptr;
-    TfrmTagWithMemo* frmTemplateAddMultiCurrencyTags = nullptr;
-    TfrmTableSecurityAndValue* frmTemplateFutComisOnBase = nullptr;
-    TfrmPartnersAndSettleCodes* frmTemplateProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmTemplateAllowedPartnersAndSettleCodes = nullptr;
-    TfrmPartnersAndSettleCodes* frmTemplateAddProhibitedPartnersAndSettleCodes = nullptr;
-    TfrmRepoPerDayCommission* frmRepoPerDayCommissionTemplate = nullptr;
-    TfrmRepoCommissionScaleByClasses* frmRepoCommissionScaleByClassesTemplate = nullptr;
-    TfrmVolumeBasedCommission* frmTemplateVolumeBasedCommission = nullptr;
+    // The embedded frames (the class lists among them), null where the
+    // editor has no such frame.
+#include "pages/PageFramesAsFields.h"
+#include "pages/templates/TemplatesPageFrames.def"
     // The list sheets of a leverage template (pcTemplateOther).
     TTemplatesOtherPage* TemplateOther = nullptr;
 
     bool SecurityChanged(int list) const { return securityChanged_[list]; }
     void ShowNegDealClasses(const TDEClientMargin* margin);
-    void TemplatePriceFrameExit(vcl::TObject* sender);
-    void TemplatePriceFrameAddClick(vcl::TObject* sender);
-    void TemplatePriceFrameDelClick(vcl::TObject* sender);
-    // The least order quantity and volume by class, the currency positions.
-    void TemplateLeastOrderFrameExit(vcl::TObject* sender);
-    // The tags of classes of the multi-currency money position.
-    void TemplateFutComisOnBaseExit(vcl::TObject* sender);
-    void TemplateVolumeBasedCommissionExit(vcl::TObject* sender);
     // The events of one partners-and-settle-codes frame.
     class TPartnersBinding;
     // Each "ignore" box is enabled only with a template selected and the
@@ -192,7 +165,6 @@ private:
     void Reload();
     bool HasDataRows() const;
     void DeleteTemplate(int row);
-    void Refuse(vcl::TWinControl& control, const AnsiString& message);
     vcl::TStringList* ClientsOf(TDEClientCompositeItem& entry) const;
     // A checked leverage list into the template's record(s).
     void StoreLeverageList(const AnsiString& whole);
