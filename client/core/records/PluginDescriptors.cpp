@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-// ---- CZntPluginNameInfo
+#include "RecordMembers.h"
 
-CZntPluginNameInfo::CZntPluginNameInfo() = default;
-CZntPluginNameInfo::CZntPluginNameInfo(const CZntPluginNameInfo& other) = default;
-CZntPluginNameInfo::~CZntPluginNameInfo() = default;
+#include "PluginDescriptorsMembers.def"
+
+// ---- CZntPluginNameInfo
 
 CZntPluginNameInfo& CZntPluginNameInfo::operator=(const CZntPluginNameInfo& other)
 {
@@ -16,8 +16,6 @@ CZntPluginNameInfo& CZntPluginNameInfo::operator=(const CZntPluginNameInfo& othe
     }
     return *this;
 }
-
-VEL_RECORD_EQUALITY(CZntPluginNameInfo, VEL_CZNTPLUGINNAMEINFO_FIELDS)
 
 void CZntPluginNameInfo::SetPluginFileName(const std::string& name)
 {
@@ -74,8 +72,6 @@ DLL_TYPE CZntPluginNameInfo::GetDllType() const
 
 // ---- CZntPluginInfo
 
-CZntPluginInfo::CZntPluginInfo() = default;
-
 CZntPluginInfo::CZntPluginInfo(const CZntPluginInfo& other)
 {
     VEL_CZNTPLUGININFO_FIELDS(VEL_COPY_FIELD);
@@ -88,10 +84,6 @@ CZntPluginInfo::~CZntPluginInfo()
     m_hostValue1 = 0;
     m_hostValue2 = 0;
 }
-
-VEL_RECORD_COMPARE_FIRST(CZntPluginInfo, VEL_CZNTPLUGININFO_FIELDS)
-
-VEL_RECORD_EQUALITY(CZntPluginInfo, VEL_CZNTPLUGININFO_FIELDS)
 
 std::string CZntPluginInfo::GetPluginFileName() const
 {
@@ -178,8 +170,6 @@ void CopyFont(HFONT& target, HFONT source)
 }
 } // namespace
 
-ZNT_FONT_SETTINGS::ZNT_FONT_SETTINGS() = default;
-
 ZNT_FONT_SETTINGS::ZNT_FONT_SETTINGS(const ZNT_FONT_SETTINGS& other)
 {
     *this = other;
@@ -221,8 +211,6 @@ VEL_ZNT_FONT_SETTINGS_FIELDS(VEL_FONT_ACCESSORS)
 
 SEARCH_PARAMS searchParams;
 
-SEARCH_PARAMS::SEARCH_PARAMS() = default;
-
 SEARCH_PARAMS::SEARCH_PARAMS(const SEARCH_PARAMS& other)
 {
     *this = other;
@@ -244,8 +232,6 @@ bool SEARCH_PARAMS::operator==(const SEARCH_PARAMS& other) const
 {
     return std::strncmp(m_text, other.m_text, SEARCH_TEXT_SIZE) == 0 VEL_EQUAL_TERMS(VEL_SEARCH_PARAMS_FLAGS);
 }
-
-VEL_RECORD_INEQUALITY(SEARCH_PARAMS)
 
 void SEARCH_PARAMS::ResetSearchParams()
 {
