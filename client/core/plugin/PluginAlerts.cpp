@@ -12,6 +12,7 @@
 #include "velcore/Catalog.h"
 #include "velcore/PluginModule.h"
 #include "velcore/RequestCounter.h"
+#include "velcore/RequestFailure.h"
 #include "velcore/RequestInfo.h"
 #include "velcore/TarvelException.h"
 
@@ -636,17 +637,9 @@ bool CPluginZNT::IsError(const IRequestInfo* request, std::string& text)
     text.clear();
     if (!request || request->GetSuccess() != 0)
         return false;
-    text = velcore::CoreText(request->GetFunction() == Requests::CommandOnTable ? TEXT_COMMAND_ERROR : TEXT_SAVE_ERROR);
-    text += "\n";
-    text += request->GetTableName();
-    text += ": ";
-    text += request->GetErrorDesc();
-    const std::string databaseError = request->GetDatabaseErrorDesc();
-    if (!databaseError.empty())
-    {
-        text += ": ";
-        text += databaseError;
-    }
+    text = velcore::FailedRequestText(
+        *request,
+        velcore::CoreText(request->GetFunction() == Requests::CommandOnTable ? TEXT_COMMAND_ERROR : TEXT_SAVE_ERROR));
     return true;
 }
 
