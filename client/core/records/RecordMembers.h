@@ -54,13 +54,5 @@
 // VEL_RECORD_MEMBERS(Record, LIST, PART...) defines each named part in turn;
 // LIST is the record's field list, NO_FIELDS for a record whose parts read
 // none.
-#define VEL_RECORD_MEMBERS(Record, LIST, ...) __VA_OPT__(VEL_RECORD_EXPAND(VEL_RECORD_PARTS(Record, LIST, __VA_ARGS__)))
-#define VEL_RECORD_PARTS(Record, LIST, part, ...)                                                                      \
-    VEL_RECORD_PART_##part(Record, LIST) __VA_OPT__(VEL_RECORD_PARTS_AGAIN VEL_RECORD_PARENS(Record, LIST, __VA_ARGS__))
-#define VEL_RECORD_PARTS_AGAIN() VEL_RECORD_PARTS
-#define VEL_RECORD_PARENS ()
-// Rescans enough times for the longest row of parts.
-#define VEL_RECORD_EXPAND(...) VEL_RECORD_EXPAND3(VEL_RECORD_EXPAND3(VEL_RECORD_EXPAND3(__VA_ARGS__)))
-#define VEL_RECORD_EXPAND3(...) VEL_RECORD_EXPAND2(VEL_RECORD_EXPAND2(VEL_RECORD_EXPAND2(__VA_ARGS__)))
-#define VEL_RECORD_EXPAND2(...) VEL_RECORD_EXPAND1(VEL_RECORD_EXPAND1(VEL_RECORD_EXPAND1(__VA_ARGS__)))
-#define VEL_RECORD_EXPAND1(...) __VA_ARGS__
+#define VEL_RECORD_MEMBERS(Record, LIST, ...) VEL_RECORD_FOR_PARTS(VEL_RECORD_MEMBER, Record, LIST, __VA_ARGS__)
+#define VEL_RECORD_MEMBER(Record, LIST, part) VEL_RECORD_PART_##part(Record, LIST)
