@@ -32,6 +32,15 @@ std::vector<Entry> FetchAll(Fetch fetch)
     return entries;
 }
 
+// Gives back every handle of a list that the list's interface handed out,
+// or that was made to hand to it.
+template <typename Handle>
+void FreeEach(const std::vector<Handle>& handles, BOOL (*free)(Handle))
+{
+    for (Handle handle : handles)
+        free(handle);
+}
+
 void WriteCount(CArchive& archive, std::size_t count)
 {
     archive << static_cast<UINT>(count);
@@ -91,11 +100,9 @@ void WriteFilters(CArchive& archive, HWND list)
         WriteCount(archive, conditions.size());
         for (HLISTCONDITION condition : conditions)
             WriteCondition(archive, condition);
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
+        FreeEach(conditions, FreeCondition);
     }
-    for (HLISTFILTER filter : filters)
-        FreeFilter(filter);
+    FreeEach(filters, FreeFilter);
 }
 
 void WriteFormatting(CArchive& archive, HWND list)
@@ -119,13 +126,10 @@ void WriteFormatting(CArchive& archive, HWND list)
             WriteCondition(archive, conditions[c]);
             WriteSettings(archive, settings[c]);
         }
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
-        for (HLISTFORMATSETTINGS setting : settings)
-            FreeFormatSettings(setting);
+        FreeEach(conditions, FreeCondition);
+        FreeEach(settings, FreeFormatSettings);
     }
-    for (HLISTFORMATTING entry : entries)
-        FreeFormatting(entry);
+    FreeEach(entries, FreeFormatting);
 }
 
 void WriteSortFields(CArchive& archive, HWND list)
@@ -371,13 +375,11 @@ void ApplyFilters(HWND list, const std::vector<FilterRecord>& records)
             if (HLISTCONDITION made = MakeCondition(condition))
                 conditions.push_back(made);
         FilterSetConditions(filter, conditions.data(), static_cast<int>(conditions.size()));
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
+        FreeEach(conditions, FreeCondition);
         filters.push_back(filter);
     }
     ListSetFiltersEx2(list, static_cast<int>(filters.size()), filters.empty() ? nullptr : filters.data());
-    for (HLISTFILTER filter : filters)
-        FreeFilter(filter);
+    FreeEach(filters, FreeFilter);
 }
 
 void ApplyFormatting(HWND list, const std::vector<FormattingRecord>& records)
@@ -407,15 +409,12 @@ void ApplyFormatting(HWND list, const std::vector<FormattingRecord>& records)
             settings.push_back(made);
         }
         FormattingSetConditions(entry, conditions.data(), settings.data(), static_cast<int>(conditions.size()));
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
-        for (HLISTFORMATSETTINGS made : settings)
-            FreeFormatSettings(made);
+        FreeEach(conditions, FreeCondition);
+        FreeEach(settings, FreeFormatSettings);
         entries.push_back(entry);
     }
     ListSetFormattingEx2(list, static_cast<int>(entries.size()), entries.empty() ? nullptr : entries.data());
-    for (HLISTFORMATTING entry : entries)
-        FreeFormatting(entry);
+    FreeEach(entries, FreeFormatting);
 }
 } // namespace
 

@@ -182,6 +182,24 @@ private:
     bool m_good = true;
 };
 
+// The kinds of column whose cells both files take as the list's text: the
+// texts, and the numbers the list shows in a form of its own.
+bool TakenAsText(int kind)
+{
+    switch (kind)
+    {
+    case LDT_TEXT:
+    case LDT_TEXT2:
+    case LDT_TEXT3:
+    case LDT_INT64_A:
+    case LDT_INT64_B:
+    case LDT_INT64_C:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool WriteCsv(TableReader& table, int fd)
 {
     FileOutput out(fd);
@@ -203,26 +221,12 @@ bool WriteCsv(TableReader& table, int fd)
                 out.Put(',');
             const int kind = table.Kind(j);
             table.Cell(row, datum, j, number);
-            switch (kind)
-            {
-            case LDT_INT32:
+            if (kind == LDT_INT32)
                 out.Put(std::to_string(number.asInt));
-                break;
-            case LDT_INT64:
+            else if (kind == LDT_INT64)
                 out.Put(std::to_string(number.asInt64));
-                break;
-            case LDT_DOUBLE:
-            case LDT_TEXT:
-            case LDT_TEXT2:
-            case LDT_TEXT3:
-            case LDT_INT64_A:
-            case LDT_INT64_B:
-            case LDT_INT64_C:
+            else if (kind == LDT_DOUBLE || TakenAsText(kind))
                 out.Quoted(table.Text());
-                break;
-            default:
-                break;
-            }
         }
         out.Put("\r\n", 2);
     }
@@ -262,8 +266,9 @@ bool WriteWorkbook(TableReader& table, const std::string& diskName)
             for (int j = 0; j < columns; ++j)
             {
                 const auto column = static_cast<std::uint32_t>(j + 1);
+                const int kind = table.Kind(j);
                 table.Cell(row, datum, j, number);
-                switch (table.Kind(j))
+                switch (kind)
                 {
                 case LDT_INT32:
                     sheet.set_value(sheetRow, column, static_cast<int>(number.asInt));
@@ -279,15 +284,9 @@ bool WriteWorkbook(TableReader& table, const std::string& diskName)
                 case LDT_DOUBLE:
                     sheet.set_value(sheetRow, column, number.asDouble);
                     break;
-                case LDT_TEXT:
-                case LDT_TEXT2:
-                case LDT_TEXT3:
-                case LDT_INT64_A:
-                case LDT_INT64_B:
-                case LDT_INT64_C:
-                    sheet.set_value(sheetRow, column, std::string(table.Text()));
-                    break;
                 default:
+                    if (TakenAsText(kind))
+                        sheet.set_value(sheetRow, column, std::string(table.Text()));
                     break;
                 }
             }

@@ -17,38 +17,22 @@ CZntPluginNameInfo& CZntPluginNameInfo::operator=(const CZntPluginNameInfo& othe
     return *this;
 }
 
-void CZntPluginNameInfo::SetPluginFileName(const std::string& name)
-{
-    m_pluginFileName = name;
-}
-std::string CZntPluginNameInfo::GetPluginFileName() const
-{
-    return m_pluginFileName;
-}
-void CZntPluginNameInfo::SetFullPluginFileName(const std::string& name)
-{
-    m_fullPluginFileName = name;
-}
-std::string CZntPluginNameInfo::GetFullPluginFileName() const
-{
-    return m_fullPluginFileName;
-}
-void CZntPluginNameInfo::SetDBName(const std::string& name)
-{
-    m_dbName = name;
-}
-std::string CZntPluginNameInfo::GetDBName() const
-{
-    return m_dbName;
-}
-void CZntPluginNameInfo::SetInternalDBName(const std::string& name)
-{
-    m_internalDBName = name;
-}
-std::string CZntPluginNameInfo::GetInternalDBName() const
-{
-    return m_internalDBName;
-}
+// The names kept as they are given.
+#define VEL_NAME_ACCESSORS(stem, member)                                                                               \
+    void CZntPluginNameInfo::Set##stem(const std::string& name)                                                        \
+    {                                                                                                                  \
+        member = name;                                                                                                 \
+    }                                                                                                                  \
+    std::string CZntPluginNameInfo::Get##stem() const                                                                  \
+    {                                                                                                                  \
+        return member;                                                                                                 \
+    }
+VEL_NAME_ACCESSORS(PluginFileName, m_pluginFileName)
+VEL_NAME_ACCESSORS(FullPluginFileName, m_fullPluginFileName)
+VEL_NAME_ACCESSORS(DBName, m_dbName)
+VEL_NAME_ACCESSORS(InternalDBName, m_internalDBName)
+#undef VEL_NAME_ACCESSORS
+
 void CZntPluginNameInfo::SetRusViewName(const std::string& name)
 {
     m_rusViewName = name;

@@ -65,10 +65,10 @@ void DescribeQuietly(const _com_error& error)
                   static_cast<const char*>(error.Description()), static_cast<const char*>(error.Source()));
 }
 
-// Runs a document call; a component error shows the XML error box and
-// gives the failure answer.
-template <class Result, class Call>
-Result Boxed(Result failed, Call call)
+// Runs a document call; a component error goes to tell and gives the
+// failure answer.
+template <void (*tell)(const _com_error&), class Result, class Call>
+Result Guarded(Result failed, Call call)
 {
     try
     {
@@ -76,24 +76,22 @@ Result Boxed(Result failed, Call call)
     }
     catch (const _com_error& error)
     {
-        ShowXmlError(error);
+        tell(error);
         return failed;
     }
 }
 
-// The same for the free functions, which tell nobody.
+// The document's calls show the XML error box; the free functions tell
+// nobody.
+template <class Result, class Call>
+Result Boxed(Result failed, Call call)
+{
+    return Guarded<ShowXmlError>(failed, call);
+}
 template <class Result, class Call>
 Result Quiet(Result failed, Call call)
 {
-    try
-    {
-        return call();
-    }
-    catch (const _com_error& error)
-    {
-        DescribeQuietly(error);
-        return failed;
-    }
+    return Guarded<DescribeQuietly>(failed, call);
 }
 
 _variant_t ElementType()
