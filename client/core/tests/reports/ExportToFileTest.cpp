@@ -148,11 +148,27 @@ TEST_F(ExportToFile, CsvFieldsByKindWithEveryQuotedFieldDoublingItsQuotes)
                                                "\"\",-5000000000,\"7\",,,\"a,b\"\r\n");
 }
 
-TEST_F(ExportToFile, ATableWithOnlyItsTitleRowIsOneCsvLine)
+// A table with only its title row: one line of a CSV file, one sheet with
+// only row one of a workbook.
+TEST_F(ExportToFile, ATableWithOnlyItsTitleRowGivesItsTitlesAlone)
 {
+    struct Case
+    {
+        const char* file;
+        DWORD filter;
+        std::string (*read)(const std::string&);
+        const char* content;
+    };
+    const Case cases[] = {
+        {"empty.csv", 2, ReadFile, "\"A\",\"B\"\r\n"},
+        {"empty.xlsx", 1, Openpyxl, "sheet sheet1\ncell A1 s 'A'\ncell B1 s 'B'\n"},
+    };
     Make({{"A", LDT_TEXT}, {"B", LDT_INT32}});
-    ExportExpectingSuccess(folder_ + "empty.csv", 2);
-    EXPECT_EQ(ReadFile(folder_ + "empty.csv"), "\"A\",\"B\"\r\n");
+    for (const Case& c : cases)
+    {
+        ExportExpectingSuccess(folder_ + c.file, c.filter);
+        EXPECT_EQ(c.read(folder_ + c.file), c.content) << c.file;
+    }
 }
 
 TEST_F(ExportToFile, TheExtensionDecidesTheFormatAndAMissingOneComesFromTheFilter)
@@ -318,13 +334,6 @@ TEST_F(ExportToFile, WorkbookCellsByKind)
                                                 "cell C3 n 42\n"
                                                 "cell D3 s '<a&b>'\n"
                                                 "cell E3 s '-1'\n");
-}
-
-TEST_F(ExportToFile, ATableWithOnlyItsTitleRowIsOneSheetWithOnlyRowOne)
-{
-    Make({{"A", LDT_TEXT}, {"B", LDT_INT32}});
-    ExportExpectingSuccess(folder_ + "empty.xlsx", 1);
-    EXPECT_EQ(Openpyxl(folder_ + "empty.xlsx"), "sheet sheet1\ncell A1 s 'A'\ncell B1 s 'B'\n");
 }
 
 // Per sheet of the workbook: the number of rows and the first cell's value of
