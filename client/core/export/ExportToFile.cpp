@@ -5,6 +5,7 @@
 // file or loses the one that was there.
 #include "velcore/ExportToFile.h"
 #include "velcore/Catalog.h"
+#include "velcore/CoreTextIds.h"
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/WndTable.h"
@@ -30,19 +31,6 @@
 
 namespace
 {
-
-enum : unsigned
-{
-    TEXT_SUCCESS = 50119,
-    TEXT_SAVING = 50120,
-    TEXT_ERROR = 50130,
-    TEXT_CHOOSE_FILE = 50144,
-    TEXT_FILTER = 50145,
-    TEXT_EXPORT = 50154,
-    TEXT_REPLACE = 50155,
-    TEXT_CANNOT_WRITE = 50156,
-    TEXT_CANNOT_REWRITE = 50159
-};
 
 // The cell callback's text buffer: up to 1,023 characters.
 constexpr int kCellSize = 1024;

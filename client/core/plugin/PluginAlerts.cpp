@@ -1,6 +1,7 @@
 // Replies from the server: the header check, the handler map, pending
 // requests, the built-in handlers, the two requests the base sends itself
 // ("GetTable", "GetReport"), error display and the relay of the catalogs.
+#include "velcore/CoreTextIds.h"
 #include "velcore/PluginZNT.h"
 
 #include "Connection.h"
@@ -29,11 +30,6 @@
 
 namespace
 {
-constexpr unsigned TEXT_REQUEST_ERROR = 50111;
-constexpr unsigned TEXT_REPORT_ERROR = 50411;
-constexpr unsigned TEXT_ERROR_CAPTION = 50130;
-constexpr unsigned TEXT_SAVE_ERROR = 50151;
-constexpr unsigned TEXT_COMMAND_ERROR = 50241;
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 constexpr int NEVER_FETCHED_CATALOG_TYPE = 42;
 constexpr std::size_t ERROR_TEXT_LIMIT = 1023;
@@ -267,8 +263,7 @@ bool CPluginZNT::ParseAlert(char* data, int length, int* result)
 
 void CPluginZNT::ShowReplyFailure(const char* text)
 {
-    MessageBoxA(m_errorOwner, text != nullptr ? text : "", velcore::CoreText(TEXT_ERROR_CAPTION).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxA(m_errorOwner, text != nullptr ? text : "", velcore::CoreText(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
     velcore::connection::Disconnect();
 }
 
@@ -447,7 +442,7 @@ bool CPluginZNT::OnTableModifyReply(int number, CAlert* body, int* result)
     std::string text;
     if (IsError(merged.get(), text))
     {
-        MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+        MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR).c_str(), MB_ICONERROR);
         UnRegisterAlert(static_cast<unsigned>(number));
         return false;
     }
@@ -629,7 +624,7 @@ void CPluginZNT::ShowError(CAlert* body)
     // These codes are the caller's to handle, not the person's to read.
     if (code == 161 || code == 5 || code == 123)
         throw std::runtime_error(text);
-    MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+    MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR).c_str(), MB_ICONERROR);
 }
 
 bool CPluginZNT::IsError(const IRequestInfo* request, std::string& text)
@@ -645,7 +640,7 @@ bool CPluginZNT::IsError(const IRequestInfo* request, std::string& text)
 
 void CPluginZNT::ProcessPluginError(const char* text, HWND owner)
 {
-    MessageBoxA(owner ? owner : m_module->secondWindow, text ? text : "", velcore::CoreText(TEXT_ERROR_CAPTION).c_str(),
+    MessageBoxA(owner ? owner : m_module->secondWindow, text ? text : "", velcore::CoreText(TEXT_ERROR).c_str(),
                 MB_ICONERROR);
 }
 

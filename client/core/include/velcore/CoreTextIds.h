@@ -1,0 +1,8 @@
+// The ids of the texts the client core asks for, named here once from
+// rows/CoreTextIds.def: the code takes them by these names, the string rows
+// of resources/*.rc.def hold their wording.
+#pragma once
+
+#define VEL_CORE_TEXT(name, id) inline constexpr unsigned name = id;
+#include "velcore/rows/CoreTextIds.def"
+#undef VEL_CORE_TEXT
