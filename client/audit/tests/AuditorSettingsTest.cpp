@@ -3,6 +3,7 @@
 #include "AuditTestFiles.h"
 
 #include "AuditorSettings.h"
+#include "CalendarSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,7 @@ const std::string DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
 
 FileTime Utc(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME st{};
-    st.wYear = year;
-    st.wMonth = month;
-    st.wDay = day;
-    st.wHour = hour;
-    st.wMinute = minute;
-    st.wSecond = second;
-    return FileTime(st);
+    return FileTime(testtime::Calendar(year, month, day, hour, minute, second));
 }
 
 // lastFilter of the first Done row: January 2024, any user, any administrator.
