@@ -87,6 +87,13 @@ inline HINSTANCE TestModule()
     return win32ui::ModuleOf(reinterpret_cast<const void*>(&TestModule));
 }
 
+// The box of a reply that refuses an insert into the news agencies for
+// want of the right: error 2 with the server's text.
+inline constexpr char kRefusedNewsInsertBox[] = "Error #2 occured while executing request.\n"
+                                                "\"sufficient permission to perform this operation\"\n"
+                                                "Request Type: InsertIntoTable.\n"
+                                                "Catalog: NEWS.";
+
 // One reply as the server sends it.
 inline std::string Reply(const std::string& database, const std::string& function, int number, int errorFlag,
                          const CAlert& body)

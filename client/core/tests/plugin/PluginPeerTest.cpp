@@ -301,10 +301,7 @@ TEST_F(PluginPeer, ARefusedModifyIsShownOrReported)
     EXPECT_EQ(send(), 0);
     const auto log = win32ui::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].text, "Error #2 occured while executing request.\n"
-                           "\"sufficient permission to perform this operation\"\n"
-                           "Request Type: InsertIntoTable.\n"
-                           "Catalog: NEWS.");
+    EXPECT_EQ(log[0].text, kRefusedNewsInsertBox);
     EXPECT_EQ(plugin.PendingCount(), 0u);
 
     code = 161;
