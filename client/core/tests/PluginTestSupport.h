@@ -26,8 +26,21 @@
 namespace plugin_test
 {
 
+// A log of what a test's doubles were told: one a test program, emptied
+// between the tests with Reset.
+template <class Log>
+struct TestLog
+{
+    static Log& Instance()
+    {
+        static Log log;
+        return log;
+    }
+    void Reset() { static_cast<Log&>(*this) = Log(); }
+};
+
 // What the program's services were told.
-struct ProgramLog
+struct ProgramLog : TestLog<ProgramLog>
 {
     struct Notice
     {
@@ -44,13 +57,6 @@ struct ProgramLog
     std::string uniqueTitleSuffix;
     long showToolAnswer = 5;
     std::vector<_PLUGIN_ITEM_PARAMS> tools;
-
-    static ProgramLog& Instance()
-    {
-        static ProgramLog log;
-        return log;
-    }
-    void Reset() { *this = ProgramLog(); }
 };
 
 inline _PL2CLIENT_FUNC RecordingProgram()
