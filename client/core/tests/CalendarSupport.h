@@ -9,14 +9,14 @@ namespace testtime
 // The time given, to the second; the milliseconds and the day of the week 0.
 inline SYSTEMTIME Calendar(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    return time;
+    return SYSTEMTIME{.wYear = year,
+                      .wMonth = month,
+                      .wDayOfWeek = 0,
+                      .wDay = day,
+                      .wHour = hour,
+                      .wMinute = minute,
+                      .wSecond = second,
+                      .wMilliseconds = 0};
 }
 
 } // namespace testtime
