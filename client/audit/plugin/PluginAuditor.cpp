@@ -10,6 +10,7 @@
 #include "velcore/InlineHelpers.h"
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"
+#include "velcore/RequestFailure.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"
@@ -430,17 +431,8 @@ bool CPluginAuditor::IsError(const IRequestInfo* request, std::string& text)
     // The audit module answers 0 for success, the reverse of the base.
     if (request == nullptr || request->GetSuccess() == 0)
         return false;
-    text = AuditorText(request->GetFunction() == FUNCTION_COMMAND ? TEXT_COMMAND_FAILED : TEXT_SAVE_FAILED);
-    text += "\n";
-    text += request->GetTableName();
-    text += ": ";
-    text += request->GetErrorDesc();
-    const std::string databaseError = request->GetDatabaseErrorDesc();
-    if (!databaseError.empty())
-    {
-        text += ": ";
-        text += databaseError;
-    }
+    text = velcore::FailedRequestText(
+        *request, AuditorText(request->GetFunction() == FUNCTION_COMMAND ? TEXT_COMMAND_FAILED : TEXT_SAVE_FAILED));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "AuditTestFiles.h"
 
 #include "AuditorSettings.h"
+#include "CalendarSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,7 @@ const std::string DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
 
 FileTime Utc(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME st{};
-    st.wYear = year;
-    st.wMonth = month;
-    st.wDay = day;
-    st.wHour = hour;
-    st.wMinute = minute;
-    st.wSecond = second;
-    return FileTime(st);
+    return FileTime(testtime::Calendar(year, month, day, hour, minute, second));
 }
 
 // lastFilter of the first Done row: January 2024, any user, any administrator.
@@ -218,15 +212,28 @@ struct RecordCase
     std::set<int> held = {};
 };
 
+// The checks of a record that gives both times, or both identifiers.
+std::function<void(const CInfoAuditLogFilter&)> Times(FileTime begin, FileTime end)
+{
+    return [=](const CInfoAuditLogFilter& f)
+    {
+        EXPECT_EQ(f.BeginTime, begin);
+        EXPECT_EQ(f.EndTime, end);
+    };
+}
+std::function<void(const CInfoAuditLogFilter&)> Ids(int user, int admin)
+{
+    return [=](const CInfoAuditLogFilter& f)
+    {
+        EXPECT_EQ(f.UserUid, user);
+        EXPECT_EQ(f.AdminUid, admin);
+    };
+}
+
 TEST(AuditorSettings, ReadingARecord)
 {
     const RecordCase cases[] = {
-        {"a missing UserUid reads 0", "<AdminUid>7</AdminUid>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.UserUid, 0);
-             EXPECT_EQ(f.AdminUid, 7);
-         }},
+        {"a missing UserUid reads 0", "<AdminUid>7</AdminUid>", Ids(0, 7)},
         {"Action texts 5, 5, 2 give {2, 5}",
          "<Actions><Action>5</Action><Action>5</Action><Action>2</Action></Actions>",
          [](const CInfoAuditLogFilter& f) {
@@ -237,51 +244,25 @@ TEST(AuditorSettings, ReadingARecord)
          [](const CInfoAuditLogFilter& f) {
              EXPECT_EQ(f.Actions, (std::set<int>{-3, 8}));
          }},
-        {"identifiers read their leading number", "<UserUid> -12x</UserUid><AdminUid>none</AdminUid>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.UserUid, -12);
-             EXPECT_EQ(f.AdminUid, 0);
-         }},
+        {"identifiers read their leading number", "<UserUid> -12x</UserUid><AdminUid>none</AdminUid>", Ids(-12, 0)},
         {"identifiers beyond the range stop at its ends",
-         "<UserUid>99999999999</UserUid><AdminUid>-99999999999</AdminUid>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.UserUid, INT_MAX);
-             EXPECT_EQ(f.AdminUid, INT_MIN);
-         }},
+         "<UserUid>99999999999</UserUid><AdminUid>-99999999999</AdminUid>", Ids(INT_MAX, INT_MIN)},
         {"a time that does not read stays as it was",
          "<BeginTime>yesterday</BeginTime><EndTime>2024.02.30 "
          "00:00:00</EndTime>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.BeginTime, Utc(2020, 5, 6, 7, 8, 9));
-             EXPECT_EQ(f.EndTime, Utc(2020, 5, 7, 0, 0, 0));
-         }},
+         Times(Utc(2020, 5, 6, 7, 8, 9), Utc(2020, 5, 7, 0, 0, 0))},
         {"no part of a time may be out of range",
          "<BeginTime>2024.01.01 24:00:00</BeginTime><EndTime>2024.13.01 "
          "00:00:00</EndTime>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.BeginTime, Utc(2020, 5, 6, 7, 8, 9));
-             EXPECT_EQ(f.EndTime, Utc(2020, 5, 7, 0, 0, 0));
-         }},
+         Times(Utc(2020, 5, 6, 7, 8, 9), Utc(2020, 5, 7, 0, 0, 0))},
         {"a leap day and unpadded fields read",
          "<BeginTime>2024.02.29 23:59:59</BeginTime><EndTime>2024.3.1 "
          "0:0:0</EndTime>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.BeginTime, Utc(2024, 2, 29, 23, 59, 59));
-             EXPECT_EQ(f.EndTime, Utc(2024, 3, 1, 0, 0, 0));
-         }},
+         Times(Utc(2024, 2, 29, 23, 59, 59), Utc(2024, 3, 1, 0, 0, 0))},
         {"the times of the file",
          "<BeginTime>2024.01.02 03:04:05</BeginTime><EndTime>2024.01.31 "
          "00:00:00</EndTime>",
-         [](const CInfoAuditLogFilter& f)
-         {
-             EXPECT_EQ(f.BeginTime, Utc(2024, 1, 2, 3, 4, 5));
-             EXPECT_EQ(f.EndTime, Utc(2024, 1, 31, 0, 0, 0));
-         }},
+         Times(Utc(2024, 1, 2, 3, 4, 5), Utc(2024, 1, 31, 0, 0, 0))},
         {"texts are taken with their references resolved", "<DbUser>a&amp;b</DbUser><SearchText> </SearchText>",
          [](const CInfoAuditLogFilter& f)
          {

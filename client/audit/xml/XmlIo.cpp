@@ -13,6 +13,28 @@ COutputStream::~COutputStream() = default;
 namespace
 {
 constexpr std::size_t FILE_BLOCK_BYTES = 64 * 1024;
+
+// The end of a tag, then a new line unless the element is written inline.
+CWriter& EndTag(CWriter& writer, const char* end, int mode)
+{
+    writer.Write(end);
+    if (mode != INLINE)
+        writer.Write("\n");
+    return writer;
+}
+
+// Ends a scoped element from its destructor: a stream that throws cannot
+// take the end either, and the unwinding goes on.
+void EndQuietly(CWriter& writer, CWriter& (CWriter::*end)(int), int mode) noexcept
+{
+    try
+    {
+        (writer.*end)(mode);
+    }
+    catch (...)
+    {
+    }
+}
 } // namespace
 
 CFileOutputStream::CFileOutputStream(const std::string& fileName)
@@ -221,10 +243,7 @@ CWriter& CWriter::StartElementWithAttributes(const std::string& name)
 
 CWriter& CWriter::CloseStartTag(int mode)
 {
-    Write(">");
-    if (mode != INLINE)
-        Write("\n");
-    return *this;
+    return EndTag(*this, ">", mode);
 }
 
 CWriter& CWriter::EndEmptyElement(int mode)
@@ -233,10 +252,7 @@ CWriter& CWriter::EndEmptyElement(int mode)
         return *this;
     --m_depth;
     m_openElements.pop_back();
-    Write("/>");
-    if (mode != INLINE)
-        Write("\n");
-    return *this;
+    return EndTag(*this, "/>", mode);
 }
 
 CWriter& CWriter::EndElement(int mode)
@@ -263,14 +279,7 @@ CScopedElement::CScopedElement(const std::string& name, CWriter& writer, int mod
 
 CScopedElement::~CScopedElement()
 {
-    try
-    {
-        m_writer.EndElement(m_mode);
-    }
-    catch (...)
-    {
-        // A stream that throws cannot take the end either; the unwinding goes on.
-    }
+    EndQuietly(m_writer, &CWriter::EndElement, m_mode);
 }
 
 CScopedElementAttrs::CScopedElementAttrs(const std::string& name, CWriter& writer)
@@ -281,14 +290,7 @@ CScopedElementAttrs::CScopedElementAttrs(const std::string& name, CWriter& write
 
 CScopedElementAttrs::~CScopedElementAttrs()
 {
-    try
-    {
-        m_writer.EndElement(m_mode);
-    }
-    catch (...)
-    {
-        // As in CScopedElement.
-    }
+    EndQuietly(m_writer, &CWriter::EndElement, m_mode);
 }
 
 CScopedElementAttrsNoChild::CScopedElementAttrsNoChild(const std::string& name, CWriter& writer, int mode)
@@ -299,14 +301,7 @@ CScopedElementAttrsNoChild::CScopedElementAttrsNoChild(const std::string& name, 
 
 CScopedElementAttrsNoChild::~CScopedElementAttrsNoChild()
 {
-    try
-    {
-        m_writer.EndEmptyElement(m_mode);
-    }
-    catch (...)
-    {
-        // As in CScopedElement.
-    }
+    EndQuietly(m_writer, &CWriter::EndEmptyElement, m_mode);
 }
 
 CScopedDocument::CScopedDocument(CWriter& writer, const std::string& version, const std::string& encoding)

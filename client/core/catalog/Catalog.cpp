@@ -3,6 +3,7 @@
 // filter of the host, the connection events, and the saved layout with its
 // process-wide version map.
 #include "velcore/Catalog.h"
+#include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 
@@ -43,9 +44,6 @@ struct CatalogVersions
 };
 CatalogVersions g_catalogVersions;
 
-constexpr unsigned TEXT_TEMPLATES_CAPTION = 50122;
-constexpr unsigned TEXT_FILTERS_CAPTION = 50123;
-constexpr unsigned TEXT_ERROR = 50130;
 constexpr _TOOLBAR_TYPE TOOLBAR_TABLE = 4;
 constexpr _TOOLBAR_TYPE TOOLBAR_CRYPTO_KEYS = 5;
 // Cells are read for the filter into a buffer of this many bytes.

@@ -2,6 +2,7 @@
 // with the catalog, enabling by connection and rights, the title, the field
 // messages and the tooltips.
 #include "velcore/DlgCatalog.h"
+#include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 
@@ -19,13 +20,6 @@
 
 namespace
 {
-constexpr unsigned TEXT_ATTENTION = 50125;
-constexpr unsigned TEXT_ERROR = 50130;
-constexpr unsigned TEXT_TITLE_EDIT = 50142;
-constexpr unsigned TEXT_VALUE_INCORRECT = 50164;
-constexpr unsigned TEXT_TITLE_VIEW = 50183;
-constexpr unsigned TEXT_VALUE_REQUIRED = 50186;
-constexpr unsigned TEXT_VALUE_USED = 50187;
 // Titles and field messages are short; a label longer than this is cut.
 constexpr std::size_t MESSAGE_LIMIT = 1023;
 

@@ -32,6 +32,15 @@ std::vector<Entry> FetchAll(Fetch fetch)
     return entries;
 }
 
+// Gives back every handle of a list that the list's interface handed out,
+// or that was made to hand to it.
+template <typename Handle>
+void FreeEach(const std::vector<Handle>& handles, BOOL (*free)(Handle))
+{
+    for (Handle handle : handles)
+        free(handle);
+}
+
 void WriteCount(CArchive& archive, std::size_t count)
 {
     archive << static_cast<UINT>(count);
@@ -91,11 +100,9 @@ void WriteFilters(CArchive& archive, HWND list)
         WriteCount(archive, conditions.size());
         for (HLISTCONDITION condition : conditions)
             WriteCondition(archive, condition);
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
+        FreeEach(conditions, FreeCondition);
     }
-    for (HLISTFILTER filter : filters)
-        FreeFilter(filter);
+    FreeEach(filters, FreeFilter);
 }
 
 void WriteFormatting(CArchive& archive, HWND list)
@@ -119,13 +126,10 @@ void WriteFormatting(CArchive& archive, HWND list)
             WriteCondition(archive, conditions[c]);
             WriteSettings(archive, settings[c]);
         }
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
-        for (HLISTFORMATSETTINGS setting : settings)
-            FreeFormatSettings(setting);
+        FreeEach(conditions, FreeCondition);
+        FreeEach(settings, FreeFormatSettings);
     }
-    for (HLISTFORMATTING entry : entries)
-        FreeFormatting(entry);
+    FreeEach(entries, FreeFormatting);
 }
 
 void WriteSortFields(CArchive& archive, HWND list)
@@ -355,67 +359,64 @@ HLISTFORMATSETTINGS MakeSettings(const SettingsRecord& record)
     return settings;
 }
 
-void ApplyFilters(HWND list, const std::vector<FilterRecord>& records)
+HLISTFILTER MakeFilter(const FilterRecord& record)
 {
-    std::vector<HLISTFILTER> filters;
-    for (const FilterRecord& record : records)
-    {
-        HLISTFILTER filter = CreateFilter(record.type);
-        if (filter == nullptr)
-            continue;
-        SetFilterField(filter, record.field);
-        SetFilterEnabled(filter, record.enabled != 0);
-        FilterUseOrLogic(filter, record.orLogic != 0);
-        std::vector<HLISTCONDITION> conditions;
-        for (const ConditionRecord& condition : record.conditions)
-            if (HLISTCONDITION made = MakeCondition(condition))
-                conditions.push_back(made);
-        FilterSetConditions(filter, conditions.data(), static_cast<int>(conditions.size()));
-        for (HLISTCONDITION condition : conditions)
-            FreeCondition(condition);
-        filters.push_back(filter);
-    }
-    ListSetFiltersEx2(list, static_cast<int>(filters.size()), filters.empty() ? nullptr : filters.data());
-    for (HLISTFILTER filter : filters)
-        FreeFilter(filter);
+    HLISTFILTER filter = CreateFilter(record.type);
+    if (filter == nullptr)
+        return nullptr;
+    SetFilterField(filter, record.field);
+    SetFilterEnabled(filter, record.enabled != 0);
+    FilterUseOrLogic(filter, record.orLogic != 0);
+    std::vector<HLISTCONDITION> conditions;
+    for (const ConditionRecord& condition : record.conditions)
+        if (HLISTCONDITION made = MakeCondition(condition))
+            conditions.push_back(made);
+    FilterSetConditions(filter, conditions.data(), static_cast<int>(conditions.size()));
+    FreeEach(conditions, FreeCondition);
+    return filter;
 }
 
-void ApplyFormatting(HWND list, const std::vector<FormattingRecord>& records)
+HLISTFORMATTING MakeFormatting(const FormattingRecord& record)
 {
-    std::vector<HLISTFORMATTING> entries;
-    for (const FormattingRecord& record : records)
+    HLISTFORMATTING entry = CreateFormatting(record.type);
+    if (entry == nullptr)
+        return nullptr;
+    SetFormattingField(entry, record.field);
+    SetFormattingEnabled(entry, record.enabled != 0);
+    std::vector<HLISTCONDITION> conditions;
+    std::vector<HLISTFORMATSETTINGS> settings;
+    for (const auto& [conditionRecord, settingsRecord] : record.conditions)
     {
-        HLISTFORMATTING entry = CreateFormatting(record.type);
-        if (entry == nullptr)
-            continue;
-        SetFormattingField(entry, record.field);
-        SetFormattingEnabled(entry, record.enabled != 0);
-        std::vector<HLISTCONDITION> conditions;
-        std::vector<HLISTFORMATSETTINGS> settings;
-        for (const auto& [conditionRecord, settingsRecord] : record.conditions)
+        HLISTCONDITION condition = MakeCondition(conditionRecord);
+        if (condition == nullptr)
+            continue; // dropped with its settings
+        HLISTFORMATSETTINGS made = MakeSettings(settingsRecord);
+        if (made == nullptr)
         {
-            HLISTCONDITION condition = MakeCondition(conditionRecord);
-            if (condition == nullptr)
-                continue; // dropped with its settings
-            HLISTFORMATSETTINGS made = MakeSettings(settingsRecord);
-            if (made == nullptr)
-            {
-                FreeCondition(condition);
-                continue;
-            }
-            conditions.push_back(condition);
-            settings.push_back(made);
-        }
-        FormattingSetConditions(entry, conditions.data(), settings.data(), static_cast<int>(conditions.size()));
-        for (HLISTCONDITION condition : conditions)
             FreeCondition(condition);
-        for (HLISTFORMATSETTINGS made : settings)
-            FreeFormatSettings(made);
-        entries.push_back(entry);
+            continue;
+        }
+        conditions.push_back(condition);
+        settings.push_back(made);
     }
-    ListSetFormattingEx2(list, static_cast<int>(entries.size()), entries.empty() ? nullptr : entries.data());
-    for (HLISTFORMATTING entry : entries)
-        FreeFormatting(entry);
+    FormattingSetConditions(entry, conditions.data(), settings.data(), static_cast<int>(conditions.size()));
+    FreeEach(conditions, FreeCondition);
+    FreeEach(settings, FreeFormatSettings);
+    return entry;
+}
+
+// Hands the list one of its lists, each entry made from its record (an entry
+// the list cannot make is left out), and gives the entries back after.
+template <typename Record, typename Handle>
+void ApplyAll(HWND list, const std::vector<Record>& records, Handle (*make)(const Record&),
+              BOOL (*set)(HWND, int, const Handle*), BOOL (*free)(Handle))
+{
+    std::vector<Handle> handles;
+    for (const Record& record : records)
+        if (Handle made = make(record))
+            handles.push_back(made);
+    set(list, static_cast<int>(handles.size()), handles.empty() ? nullptr : handles.data());
+    FreeEach(handles, free);
 }
 } // namespace
 
@@ -447,8 +448,8 @@ bool CWndTable::Restore(CArchive& archive, unsigned version)
         error->Delete();
         return false;
     }
-    ApplyFilters(m_list, state.filters);
-    ApplyFormatting(m_list, state.formatting);
+    ApplyAll(m_list, state.filters, MakeFilter, ListSetFiltersEx2, FreeFilter);
+    ApplyAll(m_list, state.formatting, MakeFormatting, ListSetFormattingEx2, FreeFormatting);
     ListSetSortFields(m_list, static_cast<int>(state.sortFields.size()),
                       state.sortFields.empty() ? nullptr : state.sortFields.data());
     return true;

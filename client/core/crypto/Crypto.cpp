@@ -1,4 +1,5 @@
 #include "velcore/Crypto.h"
+#include "velcore/CoreTextIds.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr int IDS_CHOOSE_FILE = 50144;
-constexpr int IDS_CHOOSE_DIRECTORY = 50414;
 // Room for a provider's texts: at most 1023 characters and the zero.
 constexpr int TEXT_BUFFER = 1024;
 constexpr std::size_t LONGEST_NAME = TEXT_BUFFER - 1;
@@ -76,7 +75,7 @@ int CALLBACK TakeCertificate(const CPAPI_CERT_INFO* certificate, int* add)
 
 std::string Text(int id)
 {
-    return LoadStringLang(win32ui::ModuleOf(&IDS_CHOOSE_FILE), id);
+    return LoadStringLang(win32ui::ModuleOf(reinterpret_cast<const void*>(&Text)), id);
 }
 
 bool FolderExists(const std::string& folder)
@@ -337,7 +336,7 @@ bool CCrypto::ChooseDirectoryWithCerts(std::string& folder, HWND owner)
     CoInitialize(nullptr);
     if (!FolderExists(folder))
         folder = GetWorkingDirectory();
-    const std::string title = Text(IDS_CHOOSE_DIRECTORY);
+    const std::string title = Text(TEXT_CHOOSE_DIRECTORY);
     char displayName[MAX_PATH] = {};
     BROWSEINFOA info{};
     info.hwndOwner = owner;
@@ -370,7 +369,7 @@ bool CCrypto::ChooseFileCertificate(const char* initialFolder, HWND owner, char*
     std::string filter = Text(filterId).substr(0, 255);
     std::replace(filter.begin(), filter.end(), '|', '\0');
     filter.push_back('\0');
-    const std::string title = Text(IDS_CHOOSE_FILE);
+    const std::string title = Text(TEXT_CHOOSE_FILE);
     return BrowseFile(owner, title.c_str(), filter.c_str(), initialFolder, path, MAX_PATH, nullptr, false);
 }
 

@@ -13,6 +13,14 @@
 
 namespace
 {
+// The text fields of the list's columns 1 to 6, in order; the two dates
+// follow them.
+const std::string CInfoCryptoKey::*const kTextColumns[] = {
+    &CInfoCryptoKey::m_number,    &CInfoCryptoKey::m_issuer,    &CInfoCryptoKey::m_subject,
+    &CInfoCryptoKey::m_certText1, &CInfoCryptoKey::m_certText2, &CInfoCryptoKey::m_email,
+};
+constexpr int kBeginDateColumn = 7;
+
 void PutText(char* buffer, int size, const std::string& text)
 {
     if (buffer == nullptr || size <= 0)
@@ -47,35 +55,12 @@ int CALLBACK CCrypto::TableCryptoKeysCallback(LONG_PTR, int, LONG_PTR datum, int
         return 0;
     if (buffer != nullptr && size > 0)
         buffer[0] = '\0';
-    switch (column)
-    {
-    case 1:
-        PutText(buffer, size, key->m_number);
-        break;
-    case 2:
-        PutText(buffer, size, key->m_issuer);
-        break;
-    case 3:
-        PutText(buffer, size, key->m_subject);
-        break;
-    case 4:
-        PutText(buffer, size, key->m_certText1);
-        break;
-    case 5:
-        PutText(buffer, size, key->m_certText2);
-        break;
-    case 6:
-        PutText(buffer, size, key->m_email);
-        break;
-    case 7:
+    if (column >= 1 && column <= static_cast<int>(std::size(kTextColumns)))
+        PutText(buffer, size, key->*kTextColumns[column - 1]);
+    else if (column == kBeginDateColumn)
         PutDate(buffer, size, key->m_beginDate, value);
-        break;
-    case 8:
+    else if (column == kBeginDateColumn + 1)
         PutDate(buffer, size, key->m_endDate, value);
-        break;
-    default:
-        break;
-    }
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // procedure and its dispatch to the virtual handlers, and the helpers that
 // read and write the controls.
 #include "velcore/Dlg.h"
+#include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 #include "velcore/Helpers.h"
@@ -20,21 +21,12 @@
 
 namespace
 {
-
 constexpr int kCloseButtonId = 8;
 constexpr std::size_t kTableNameLimit = 511;
 constexpr std::size_t kMessageLimit = 2047;
 // A double click on a row of a list with this style bit goes on as a click.
 constexpr DWORD kListClickOnDoubleClick = 0x200;
 constexpr char kTuneScrollProp[] = "tuneScrollProp";
-
-enum CoreTextId : unsigned
-{
-    IDS_SAVE_CHANGES = 50126,
-    IDS_ATTENTION = 50125,
-    IDS_ERROR = 50130,
-    IDS_INIT_ERROR = 50213,
-};
 
 // The module of the client core, which holds the templates of its own
 // dialogs (the filter bar, the find dialog, the empty edit dialog).
@@ -787,17 +779,17 @@ void CDlg::SetReadOnly(int id, int on)
 void CDlg::ShowInitError(const std::string& reason)
 {
     const std::string text =
-        velcore::FormatText(kMessageLimit, velcore::CoreText(IDS_INIT_ERROR).c_str(), reason.c_str());
-    MessageBoxA(m_hWnd, text.c_str(), velcore::CoreText(IDS_ERROR).c_str(), MB_OK | MB_ICONERROR);
+        velcore::FormatText(kMessageLimit, velcore::CoreText(TEXT_WINDOW_INIT_ERROR).c_str(), reason.c_str());
+    MessageBoxA(m_hWnd, text.c_str(), velcore::CoreText(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
 }
 
 int CDlg::OnCancelByEsc(const std::string& table)
 {
     const std::string name = table.substr(0, kTableNameLimit);
     const std::string text =
-        velcore::FormatText(kMessageLimit, velcore::CoreText(IDS_SAVE_CHANGES).c_str(), name.c_str());
+        velcore::FormatText(kMessageLimit, velcore::CoreText(TEXT_SAVE_CHANGES).c_str(), name.c_str());
     const int answer =
-        MessageBoxA(m_hWnd, text.c_str(), velcore::CoreText(IDS_ATTENTION).c_str(), MB_YESNOCANCEL | MB_ICONWARNING);
+        MessageBoxA(m_hWnd, text.c_str(), velcore::CoreText(TEXT_ATTENTION).c_str(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL)
         return 1;
     if (answer == IDYES)

@@ -1,6 +1,7 @@
 // The process-wide find dialog: its subscribers, its place on the screen
 // and the requests it posts to the table window it serves.
 #include "velcore/DlgFind.h"
+#include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 #include "velcore/Helpers.h"
@@ -15,14 +16,12 @@
 
 namespace
 {
-
 constexpr char kSettingsFileName[] = "Tarvel.ini";
 constexpr char kSection[] = "Search";
 constexpr char kKeyX[] = "X";
 constexpr char kKeyY[] = "Y";
 constexpr WPARAM kSearchTextLimit = 255;
 constexpr LPARAM kSearchTextSelection = 255;
-constexpr unsigned IDS_MATCHES_FOUND = 50289;
 constexpr std::size_t kMessageLimit = 511;
 
 // A saved coordinate: a decimal number, nothing else; -1 when absent or no
@@ -358,7 +357,7 @@ void CDlgFind::SetFocusOnSearchString()
 void CDlgFind::ShowResultMessageInDlg(int current, int total)
 {
     const std::string text =
-        velcore::FormatText(kMessageLimit, velcore::CoreText(IDS_MATCHES_FOUND).c_str(), current, total);
+        velcore::FormatText(kMessageLimit, velcore::CoreText(TEXT_MATCHES_FOUND).c_str(), current, total);
     SetDlgItemTextA(IDC_FIND_RESULT, text);
     ShowItem(m_hWnd, IDC_FIND_RESULT, true);
     EnableItem(IDC_FIND_NEXT, current < total);

@@ -1,6 +1,7 @@
 // The modal frame: an empty dialog made in memory, the plug-in's template
 // as its child, and Yes and Cancel buttons when the child has none.
 #include "velcore/DlgModalWrap.h"
+#include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
 
@@ -11,7 +12,6 @@
 
 namespace
 {
-
 constexpr DWORD kFrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK;
 static_assert(kFrameStyle == 0x80C80084);
 constexpr short kFrameX = 10;
@@ -28,9 +28,6 @@ constexpr int kButtonsWidth = kButtonMargin + 2 * kButtonWidth + kButtonGap + kB
 constexpr int kButtonStep = kButtonWidth + kButtonGap;
 constexpr int kButtonsHeight = kButtonMargin + kButtonHeight + kButtonMargin;
 static_assert(kButtonsWidth == 178 && kButtonStep == 83 && kButtonsHeight == 43);
-
-constexpr unsigned IDS_YES = 50184;
-constexpr unsigned IDS_CANCEL = 50040;
 
 // An empty DLGTEMPLATE: the header, then no menu, the default class and an
 // empty caption (one WORD each).
@@ -107,7 +104,7 @@ int CDlgModalWrap::OnInitDialog(WPARAM, LPARAM)
             int id;
             unsigned text;
             int x;
-        } buttons[] = {{IDOK, IDS_YES, left}, {IDCANCEL, IDS_CANCEL, left + kButtonStep}};
+        } buttons[] = {{IDOK, TEXT_YES, left}, {IDCANCEL, TEXT_CANCEL, left + kButtonStep}};
         for (const auto& button : buttons)
         {
             HWND made =

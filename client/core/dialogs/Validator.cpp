@@ -1,5 +1,6 @@
 // The field checks of the edit dialogs and the typing filters of numbers.
 #include "velcore/Validator.h"
+#include "velcore/CoreTextIds.h"
 #include "velcore/Dlg.h"
 #include "velcore/InlineHelpers.h"
 
@@ -14,18 +15,6 @@
 
 namespace
 {
-
-enum : unsigned
-{
-    TEXT_EMPTY_FIELD = 50148,
-    TEXT_PLEASE_NOTE = 50195,
-    TEXT_BAD_UINT64_LIST = 50196,
-    TEXT_BAD_INTEGER = 50197,
-    TEXT_NON_NEGATIVE = 50198,
-    TEXT_INT_RANGE = 50208,
-    TEXT_BAD_REAL = 50221,
-    TEXT_REAL_RANGE = 50222
-};
 
 // Room for a message with a field name of any reasonable length.
 constexpr std::size_t kMessageLimit = 1023;

@@ -5,6 +5,7 @@
 // file or loses the one that was there.
 #include "velcore/ExportToFile.h"
 #include "velcore/Catalog.h"
+#include "velcore/CoreTextIds.h"
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/WndTable.h"
@@ -30,19 +31,6 @@
 
 namespace
 {
-
-enum : unsigned
-{
-    TEXT_SUCCESS = 50119,
-    TEXT_SAVING = 50120,
-    TEXT_ERROR = 50130,
-    TEXT_CHOOSE_FILE = 50144,
-    TEXT_FILTER = 50145,
-    TEXT_EXPORT = 50154,
-    TEXT_REPLACE = 50155,
-    TEXT_CANNOT_WRITE = 50156,
-    TEXT_CANNOT_REWRITE = 50159
-};
 
 // The cell callback's text buffer: up to 1,023 characters.
 constexpr int kCellSize = 1024;
@@ -182,6 +170,24 @@ private:
     bool m_good = true;
 };
 
+// The kinds of column whose cells both files take as the list's text: the
+// texts, and the numbers the list shows in a form of its own.
+bool TakenAsText(int kind)
+{
+    switch (kind)
+    {
+    case LDT_TEXT:
+    case LDT_TEXT2:
+    case LDT_TEXT3:
+    case LDT_INT64_A:
+    case LDT_INT64_B:
+    case LDT_INT64_C:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool WriteCsv(TableReader& table, int fd)
 {
     FileOutput out(fd);
@@ -203,26 +209,12 @@ bool WriteCsv(TableReader& table, int fd)
                 out.Put(',');
             const int kind = table.Kind(j);
             table.Cell(row, datum, j, number);
-            switch (kind)
-            {
-            case LDT_INT32:
+            if (kind == LDT_INT32)
                 out.Put(std::to_string(number.asInt));
-                break;
-            case LDT_INT64:
+            else if (kind == LDT_INT64)
                 out.Put(std::to_string(number.asInt64));
-                break;
-            case LDT_DOUBLE:
-            case LDT_TEXT:
-            case LDT_TEXT2:
-            case LDT_TEXT3:
-            case LDT_INT64_A:
-            case LDT_INT64_B:
-            case LDT_INT64_C:
+            else if (kind == LDT_DOUBLE || TakenAsText(kind))
                 out.Quoted(table.Text());
-                break;
-            default:
-                break;
-            }
         }
         out.Put("\r\n", 2);
     }
@@ -262,8 +254,9 @@ bool WriteWorkbook(TableReader& table, const std::string& diskName)
             for (int j = 0; j < columns; ++j)
             {
                 const auto column = static_cast<std::uint32_t>(j + 1);
+                const int kind = table.Kind(j);
                 table.Cell(row, datum, j, number);
-                switch (table.Kind(j))
+                switch (kind)
                 {
                 case LDT_INT32:
                     sheet.set_value(sheetRow, column, static_cast<int>(number.asInt));
@@ -279,15 +272,9 @@ bool WriteWorkbook(TableReader& table, const std::string& diskName)
                 case LDT_DOUBLE:
                     sheet.set_value(sheetRow, column, number.asDouble);
                     break;
-                case LDT_TEXT:
-                case LDT_TEXT2:
-                case LDT_TEXT3:
-                case LDT_INT64_A:
-                case LDT_INT64_B:
-                case LDT_INT64_C:
-                    sheet.set_value(sheetRow, column, std::string(table.Text()));
-                    break;
                 default:
+                    if (TakenAsText(kind))
+                        sheet.set_value(sheetRow, column, std::string(table.Text()));
                     break;
                 }
             }

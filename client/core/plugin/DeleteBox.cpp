@@ -1,4 +1,5 @@
 #include "velcore/DeleteBox.h"
+#include "velcore/CoreTextIds.h"
 
 #include "PluginText.h"
 
@@ -6,9 +7,6 @@
 
 namespace
 {
-constexpr unsigned TEXT_DELETE = 50362;
-constexpr unsigned TEXT_CANCEL = 50363;
-
 // The hook of the box being shown on this thread; a box inside a box
 // (none is expected) would relabel with the inner hook.
 thread_local HHOOK t_deleteBoxHook = nullptr;
@@ -25,7 +23,7 @@ LRESULT CALLBACK DeleteBoxHookProc(int code, WPARAM wparam, LPARAM lparam)
         if (box && GetDlgItem(box, IDOK))
         {
             SetDlgItemTextA(box, IDOK, velcore::CoreText(TEXT_DELETE).c_str());
-            SetDlgItemTextA(box, IDCANCEL, velcore::CoreText(TEXT_CANCEL).c_str());
+            SetDlgItemTextA(box, IDCANCEL, velcore::CoreText(TEXT_DELETE_CANCEL).c_str());
         }
     }
     return CallNextHookEx(t_deleteBoxHook, code, wparam, lparam);

@@ -1,6 +1,7 @@
 // Replies from the server: the header check, the handler map, pending
 // requests, the built-in handlers, the two requests the base sends itself
 // ("GetTable", "GetReport"), error display and the relay of the catalogs.
+#include "velcore/CoreTextIds.h"
 #include "velcore/PluginZNT.h"
 
 #include "Connection.h"
@@ -12,6 +13,7 @@
 #include "velcore/Catalog.h"
 #include "velcore/PluginModule.h"
 #include "velcore/RequestCounter.h"
+#include "velcore/RequestFailure.h"
 #include "velcore/RequestInfo.h"
 #include "velcore/TarvelException.h"
 
@@ -28,11 +30,6 @@
 
 namespace
 {
-constexpr unsigned TEXT_REQUEST_ERROR = 50111;
-constexpr unsigned TEXT_REPORT_ERROR = 50411;
-constexpr unsigned TEXT_ERROR_CAPTION = 50130;
-constexpr unsigned TEXT_SAVE_ERROR = 50151;
-constexpr unsigned TEXT_COMMAND_ERROR = 50241;
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 constexpr int NEVER_FETCHED_CATALOG_TYPE = 42;
 constexpr std::size_t ERROR_TEXT_LIMIT = 1023;
@@ -266,8 +263,7 @@ bool CPluginZNT::ParseAlert(char* data, int length, int* result)
 
 void CPluginZNT::ShowReplyFailure(const char* text)
 {
-    MessageBoxA(m_errorOwner, text != nullptr ? text : "", velcore::CoreText(TEXT_ERROR_CAPTION).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxA(m_errorOwner, text != nullptr ? text : "", velcore::CoreText(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
     velcore::connection::Disconnect();
 }
 
@@ -446,7 +442,7 @@ bool CPluginZNT::OnTableModifyReply(int number, CAlert* body, int* result)
     std::string text;
     if (IsError(merged.get(), text))
     {
-        MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+        MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR).c_str(), MB_ICONERROR);
         UnRegisterAlert(static_cast<unsigned>(number));
         return false;
     }
@@ -628,7 +624,7 @@ void CPluginZNT::ShowError(CAlert* body)
     // These codes are the caller's to handle, not the person's to read.
     if (code == 161 || code == 5 || code == 123)
         throw std::runtime_error(text);
-    MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR_CAPTION).c_str(), MB_ICONERROR);
+    MessageBoxA(m_module->secondWindow, text.c_str(), velcore::CoreText(TEXT_ERROR).c_str(), MB_ICONERROR);
 }
 
 bool CPluginZNT::IsError(const IRequestInfo* request, std::string& text)
@@ -636,23 +632,15 @@ bool CPluginZNT::IsError(const IRequestInfo* request, std::string& text)
     text.clear();
     if (!request || request->GetSuccess() != 0)
         return false;
-    text = velcore::CoreText(request->GetFunction() == Requests::CommandOnTable ? TEXT_COMMAND_ERROR : TEXT_SAVE_ERROR);
-    text += "\n";
-    text += request->GetTableName();
-    text += ": ";
-    text += request->GetErrorDesc();
-    const std::string databaseError = request->GetDatabaseErrorDesc();
-    if (!databaseError.empty())
-    {
-        text += ": ";
-        text += databaseError;
-    }
+    text = velcore::FailedRequestText(
+        *request,
+        velcore::CoreText(request->GetFunction() == Requests::CommandOnTable ? TEXT_COMMAND_ERROR : TEXT_SAVE_ERROR));
     return true;
 }
 
 void CPluginZNT::ProcessPluginError(const char* text, HWND owner)
 {
-    MessageBoxA(owner ? owner : m_module->secondWindow, text ? text : "", velcore::CoreText(TEXT_ERROR_CAPTION).c_str(),
+    MessageBoxA(owner ? owner : m_module->secondWindow, text ? text : "", velcore::CoreText(TEXT_ERROR).c_str(),
                 MB_ICONERROR);
 }
 

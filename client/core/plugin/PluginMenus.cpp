@@ -1,6 +1,7 @@
 // Menus and their id pairs, toolbar and command rights, fonts, the catalog
 // and tool windows with their unique titles, keyboard messages for the
 // dialogs and catalogs, and the re-request of catalog data.
+#include "velcore/CoreTextIds.h"
 #include "velcore/PluginZNT.h"
 
 #include "PluginText.h"
@@ -24,8 +25,6 @@
 
 namespace
 {
-constexpr unsigned TEXT_REORDER_SENT = 50403;
-constexpr unsigned TEXT_PLEASE_NOTE = 50195;
 constexpr int MAIN_MENU_ID = -100;
 constexpr int MENU_TEXT_SIZE = 512;
 constexpr int TITLE_FROM_MENU_SIZE = 50;

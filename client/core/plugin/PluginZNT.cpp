@@ -1,6 +1,7 @@
 // The plug-in base: construction, the tables, start-up with the "Init"
 // exchange, "CheckBase" and the connection life cycle.
 #include "velcore/PluginZNT.h"
+#include "velcore/CoreTextIds.h"
 
 #include "Connection.h"
 #include "HandlerMap.h"
@@ -28,10 +29,7 @@ using Library::Utils::CTarvelException;
 
 namespace
 {
-constexpr unsigned TEXT_INIT_ERROR = 50235;
 constexpr unsigned TEXT_NO_RESPONSE = 50236;
-constexpr unsigned TEXT_VERSION_REFUSED = 50249;
-constexpr unsigned TEXT_NO_PERMISSION = 50146;
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 constexpr int CHECK_BASE_CATALOG_TYPE = 23;
 constexpr int SUPPRESSED_ERROR_CODE = 255;
@@ -311,8 +309,8 @@ void* CPluginZNT::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _M
 
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0x1FFF};
     if (!InitCommonControlsEx(&controls))
-        throw CTarvelException(velcore::FormatText(TEXT_LIMIT, "%s: %s", velcore::CoreText(TEXT_INIT_ERROR).c_str(),
-                                                   "InitCommonControlsEx"));
+        throw CTarvelException(velcore::FormatText(
+            TEXT_LIMIT, "%s: %s", velcore::CoreText(TEXT_PLUGIN_INIT_ERROR).c_str(), "InitCommonControlsEx"));
 
     // 64-bit words: the whole plug-in table, the program's 23 words.
     if (out)
@@ -367,8 +365,8 @@ bool CPluginZNT::SendInitRequest()
         std::string text = velcore::connection::LastError();
         if (text.empty())
             text = velcore::CoreText(TEXT_NO_RESPONSE);
-        throw CTarvelException(
-            velcore::FormatText(TEXT_LIMIT, "%s: %s.", velcore::CoreText(TEXT_INIT_ERROR).c_str(), text.c_str()));
+        throw CTarvelException(velcore::FormatText(TEXT_LIMIT, "%s: %s.",
+                                                   velcore::CoreText(TEXT_PLUGIN_INIT_ERROR).c_str(), text.c_str()));
     }
     bool accepted = false;
     try
@@ -384,8 +382,8 @@ bool CPluginZNT::SendInitRequest()
     {
         // The program is handed CTarvelException only.
         velcore::connection::FreeReply(reply);
-        throw CTarvelException(
-            velcore::FormatText(TEXT_LIMIT, "%s: %s.", velcore::CoreText(TEXT_INIT_ERROR).c_str(), error.what()));
+        throw CTarvelException(velcore::FormatText(TEXT_LIMIT, "%s: %s.",
+                                                   velcore::CoreText(TEXT_PLUGIN_INIT_ERROR).c_str(), error.what()));
     }
     velcore::connection::FreeReply(reply);
     return accepted;

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "RecordMembers.h"
+
+#include "KeyRecordMembers.def"
+
 CInfoPassword::CInfoPassword(int key) : m_password(key == EMPTY_ROW_KEY ? "" : HIDDEN_PASSWORD_MARKER)
 {
 }
@@ -13,8 +17,6 @@ CInfoPassword::CInfoPassword(int key) : m_password(key == EMPTY_ROW_KEY ? "" : H
 CInfoPassword::CInfoPassword(const CInfoPassword& other) : m_password(other.getPassword())
 {
 }
-
-CInfoPassword::~CInfoPassword() = default;
 
 CInfoPassword& CInfoPassword::operator=(const CInfoPassword& other)
 {
@@ -27,8 +29,6 @@ bool CInfoPassword::operator==(const CInfoPassword& other) const
 {
     return m_password == other.m_password;
 }
-
-VEL_RECORD_INEQUALITY(CInfoPassword)
 
 std::string CInfoPassword::getPassword() const
 {
@@ -60,46 +60,15 @@ bool CInfoPassword::isPasswordEmpty() const
 
 // ---- CInfoRsaKey
 
-CInfoRsaKey::CInfoRsaKey() = default;
 CInfoRsaKey::CInfoRsaKey(int keyId) : m_keyId(keyId)
 {
-}
-CInfoRsaKey::CInfoRsaKey(const CInfoRsaKey& other) = default;
-CInfoRsaKey::~CInfoRsaKey() = default;
-CInfoRsaKey& CInfoRsaKey::operator=(const CInfoRsaKey& other) = default;
-
-VEL_RECORD_EQUALITY(CInfoRsaKey, VEL_CINFORSAKEY_FIELDS)
-
-void CInfoRsaKey::Clear()
-{
-    *this = CInfoRsaKey();
 }
 
 // ---- CInfoVerbaKey
 
-CInfoVerbaKey::CInfoVerbaKey() = default;
 CInfoVerbaKey::CInfoVerbaKey(int userId) : m_userId(userId)
 {
 }
-CInfoVerbaKey::CInfoVerbaKey(const CInfoVerbaKey& other) = default;
-
-CInfoVerbaKey::CInfoVerbaKey(const CInfoVerbaKey* other)
-{
-    if (other)
-        *this = *other;
-}
-
-CInfoVerbaKey::~CInfoVerbaKey() = default;
-CInfoVerbaKey& CInfoVerbaKey::operator=(const CInfoVerbaKey& other) = default;
-
-CInfoVerbaKey& CInfoVerbaKey::operator=(const CInfoVerbaKey* other)
-{
-    if (other && !(*this == *other))
-        *this = *other;
-    return *this;
-}
-
-VEL_RECORD_EQUALITY(CInfoVerbaKey, VEL_CINFOVERBAKEY_FIELDS)
 
 // ---- CInfoCryptoKey
 
@@ -146,11 +115,9 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 }
 } // namespace
 
-CInfoCryptoKey::CInfoCryptoKey() = default;
 CInfoCryptoKey::CInfoCryptoKey(int userId) : m_userId(userId)
 {
 }
-CInfoCryptoKey::CInfoCryptoKey(const CInfoCryptoKey& other) = default;
 
 CInfoCryptoKey::CInfoCryptoKey(const _certificate_info& info)
     : m_subject(TextOf(info.subject)), m_number(TextOf(info.serialNumber)), m_issuer(TextOf(info.issuer)),
@@ -173,11 +140,6 @@ CInfoCryptoKey::CInfoCryptoKey(const _certificate_info_ex* info)
         m_email = ArrayText(info->email);
     }
 }
-
-CInfoCryptoKey::~CInfoCryptoKey() = default;
-CInfoCryptoKey& CInfoCryptoKey::operator=(const CInfoCryptoKey& other) = default;
-
-VEL_RECORD_EQUALITY(CInfoCryptoKey, VEL_CINFOCRYPTOKEY_FIELDS)
 
 bool CInfoCryptoKey::operator==(const _certificate_info* info) const
 {
@@ -231,24 +193,17 @@ bool SameToTheSecond(const SYSTEMTIME& a, const SYSTEMTIME& b)
 }
 } // namespace
 
-CInfoRsaSecurName::CInfoRsaSecurName() = default;
 CInfoRsaSecurName::CInfoRsaSecurName(int userId) : m_userId(userId)
 {
 }
 CInfoRsaSecurName::CInfoRsaSecurName(int userId, MODULE_KIND kind) : m_userId(userId), m_kind(kind)
 {
 }
-CInfoRsaSecurName::CInfoRsaSecurName(const CInfoRsaSecurName& other) = default;
-CInfoRsaSecurName::~CInfoRsaSecurName() = default;
-
-VEL_RECORD_COMPARE_FIRST(CInfoRsaSecurName, VEL_CINFORSASECURNAME_FIELDS)
 
 bool CInfoRsaSecurName::operator==(const CInfoRsaSecurName& other) const
 {
     return true VEL_EQUAL_TERMS(VEL_CINFORSASECURNAME_FIELDS) && SameToTheSecond(m_blockedUntil, other.m_blockedUntil);
 }
-
-VEL_RECORD_INEQUALITY(CInfoRsaSecurName)
 
 bool CInfoRsaSecurName::IsStillBlocked() const
 {

@@ -5,6 +5,12 @@
 #include <iterator>
 #include <utility>
 
+#include "RecordMembers.h"
+
+using ClassPermsDescription = CInfoUserMarketsClasses::ClassPermsDescription;
+
+#include "PermDescMembers.def"
+
 namespace
 {
 // What the market shows where its classes disagree.
@@ -99,20 +105,9 @@ bool HasPerms(const std::string& perms, const char* chars)
     return true;
 }
 
-// ---- MARKET_STRING_MODES
-
-MARKET_STRING_MODES::MARKET_STRING_MODES() = default;
-MARKET_STRING_MODES::MARKET_STRING_MODES(const MARKET_STRING_MODES& other) = default;
-MARKET_STRING_MODES::MARKET_STRING_MODES(MARKET_STRING_MODES&& other) noexcept = default;
-MARKET_STRING_MODES::~MARKET_STRING_MODES() = default;
-MARKET_STRING_MODES& MARKET_STRING_MODES::operator=(const MARKET_STRING_MODES& other) = default;
-MARKET_STRING_MODES& MARKET_STRING_MODES::operator=(MARKET_STRING_MODES&& other) noexcept = default;
-
 // ---- PERM_DESC
 
 const int PERM_DESC::LIMIT_FIRM_LENGTH;
-
-PERM_DESC::PERM_DESC() = default;
 
 PERM_DESC::PERM_DESC(const PERM_DESC& other)
 {
@@ -149,8 +144,6 @@ PERM_DESC& PERM_DESC::operator=(const PERM_DESC& other)
     m_tags = other.m_tags;
     return *this;
 }
-
-VEL_RECORD_EQUALITY(PERM_DESC, VEL_PERM_DESC_FIELDS)
 
 bool PERM_DESC::compare(const PERM_DESC& other) const
 {
@@ -213,13 +206,6 @@ bool PERM_DESC::IsDirectChat() const
 
 // ---- CInfoUserMarketsClasses::ClassPermsDescription
 
-using ClassPermsDescription = CInfoUserMarketsClasses::ClassPermsDescription;
-
-ClassPermsDescription::ClassPermsDescription() = default;
-ClassPermsDescription::ClassPermsDescription(const ClassPermsDescription& other) = default;
-ClassPermsDescription::~ClassPermsDescription() = default;
-ClassPermsDescription& ClassPermsDescription::operator=(const ClassPermsDescription& other) = default;
-
 void ClassPermsDescription::AddSetOfClientsCodes(const std::set<std::string>* codes)
 {
     if (!codes)
@@ -243,11 +229,6 @@ void ClassPermsDescription::Clear()
 }
 
 // ---- CInfoUserMarketsClasses
-
-CInfoUserMarketsClasses::CInfoUserMarketsClasses() = default;
-CInfoUserMarketsClasses::CInfoUserMarketsClasses(const CInfoUserMarketsClasses& other) = default;
-CInfoUserMarketsClasses::~CInfoUserMarketsClasses() = default;
-CInfoUserMarketsClasses& CInfoUserMarketsClasses::operator=(const CInfoUserMarketsClasses& other) = default;
 
 PERM_DESC* CInfoUserMarketsClasses::GetMarketPerm()
 {
@@ -514,10 +495,6 @@ void CInfoUserMarketsClasses::SetParameterToClassesFromMarket()
 
 // ---- CLASS_MARKET_PERM_DESC
 
-CLASS_MARKET_PERM_DESC::CLASS_MARKET_PERM_DESC() = default;
-CLASS_MARKET_PERM_DESC::CLASS_MARKET_PERM_DESC(const CLASS_MARKET_PERM_DESC& other) = default;
-CLASS_MARKET_PERM_DESC::~CLASS_MARKET_PERM_DESC() = default;
-
 CLASS_MARKET_PERM_DESC& CLASS_MARKET_PERM_DESC::operator=(const CLASS_MARKET_PERM_DESC& other)
 {
     if (*this != other)
@@ -531,8 +508,6 @@ CLASS_MARKET_PERM_DESC& CLASS_MARKET_PERM_DESC::operator=(const CLASS_MARKET_PER
         *this = *other;
     return *this;
 }
-
-VEL_RECORD_EQUALITY(CLASS_MARKET_PERM_DESC, VEL_CLASS_MARKET_PERM_DESC_FIELDS)
 
 bool CLASS_MARKET_PERM_DESC::operator<(const CLASS_MARKET_PERM_DESC& other) const
 {
@@ -551,14 +526,6 @@ void CLASS_MARKET_PERM_DESC::SetPermRes(char perm, int res)
 
 // ---- UserPermData
 
-UserPermData::UserPermData() = default;
 UserPermData::UserPermData(int roleId, int permId, int value) : m_roleId(roleId), m_permId(permId), m_value(value)
 {
 }
-UserPermData::UserPermData(const UserPermData& other) = default;
-UserPermData::UserPermData(UserPermData&& other) noexcept = default;
-UserPermData::~UserPermData() = default;
-UserPermData& UserPermData::operator=(const UserPermData& other) = default;
-UserPermData& UserPermData::operator=(UserPermData&& other) noexcept = default;
-
-VEL_RECORD_EQUALITY(UserPermData, VEL_USER_PERM_DATA_FIELDS)

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-// ---- CZntPluginNameInfo
+#include "RecordMembers.h"
 
-CZntPluginNameInfo::CZntPluginNameInfo() = default;
-CZntPluginNameInfo::CZntPluginNameInfo(const CZntPluginNameInfo& other) = default;
-CZntPluginNameInfo::~CZntPluginNameInfo() = default;
+#include "PluginDescriptorsMembers.def"
+
+// ---- CZntPluginNameInfo
 
 CZntPluginNameInfo& CZntPluginNameInfo::operator=(const CZntPluginNameInfo& other)
 {
@@ -17,40 +17,22 @@ CZntPluginNameInfo& CZntPluginNameInfo::operator=(const CZntPluginNameInfo& othe
     return *this;
 }
 
-VEL_RECORD_EQUALITY(CZntPluginNameInfo, VEL_CZNTPLUGINNAMEINFO_FIELDS)
+// The names kept as they are given.
+#define VEL_NAME_ACCESSORS(stem, member)                                                                               \
+    void CZntPluginNameInfo::Set##stem(const std::string& name)                                                        \
+    {                                                                                                                  \
+        member = name;                                                                                                 \
+    }                                                                                                                  \
+    std::string CZntPluginNameInfo::Get##stem() const                                                                  \
+    {                                                                                                                  \
+        return member;                                                                                                 \
+    }
+VEL_NAME_ACCESSORS(PluginFileName, m_pluginFileName)
+VEL_NAME_ACCESSORS(FullPluginFileName, m_fullPluginFileName)
+VEL_NAME_ACCESSORS(DBName, m_dbName)
+VEL_NAME_ACCESSORS(InternalDBName, m_internalDBName)
+#undef VEL_NAME_ACCESSORS
 
-void CZntPluginNameInfo::SetPluginFileName(const std::string& name)
-{
-    m_pluginFileName = name;
-}
-std::string CZntPluginNameInfo::GetPluginFileName() const
-{
-    return m_pluginFileName;
-}
-void CZntPluginNameInfo::SetFullPluginFileName(const std::string& name)
-{
-    m_fullPluginFileName = name;
-}
-std::string CZntPluginNameInfo::GetFullPluginFileName() const
-{
-    return m_fullPluginFileName;
-}
-void CZntPluginNameInfo::SetDBName(const std::string& name)
-{
-    m_dbName = name;
-}
-std::string CZntPluginNameInfo::GetDBName() const
-{
-    return m_dbName;
-}
-void CZntPluginNameInfo::SetInternalDBName(const std::string& name)
-{
-    m_internalDBName = name;
-}
-std::string CZntPluginNameInfo::GetInternalDBName() const
-{
-    return m_internalDBName;
-}
 void CZntPluginNameInfo::SetRusViewName(const std::string& name)
 {
     m_rusViewName = name;
@@ -74,8 +56,6 @@ DLL_TYPE CZntPluginNameInfo::GetDllType() const
 
 // ---- CZntPluginInfo
 
-CZntPluginInfo::CZntPluginInfo() = default;
-
 CZntPluginInfo::CZntPluginInfo(const CZntPluginInfo& other)
 {
     VEL_CZNTPLUGININFO_FIELDS(VEL_COPY_FIELD);
@@ -88,10 +68,6 @@ CZntPluginInfo::~CZntPluginInfo()
     m_hostValue1 = 0;
     m_hostValue2 = 0;
 }
-
-VEL_RECORD_COMPARE_FIRST(CZntPluginInfo, VEL_CZNTPLUGININFO_FIELDS)
-
-VEL_RECORD_EQUALITY(CZntPluginInfo, VEL_CZNTPLUGININFO_FIELDS)
 
 std::string CZntPluginInfo::GetPluginFileName() const
 {
@@ -178,8 +154,6 @@ void CopyFont(HFONT& target, HFONT source)
 }
 } // namespace
 
-ZNT_FONT_SETTINGS::ZNT_FONT_SETTINGS() = default;
-
 ZNT_FONT_SETTINGS::ZNT_FONT_SETTINGS(const ZNT_FONT_SETTINGS& other)
 {
     *this = other;
@@ -221,8 +195,6 @@ VEL_ZNT_FONT_SETTINGS_FIELDS(VEL_FONT_ACCESSORS)
 
 SEARCH_PARAMS searchParams;
 
-SEARCH_PARAMS::SEARCH_PARAMS() = default;
-
 SEARCH_PARAMS::SEARCH_PARAMS(const SEARCH_PARAMS& other)
 {
     *this = other;
@@ -244,8 +216,6 @@ bool SEARCH_PARAMS::operator==(const SEARCH_PARAMS& other) const
 {
     return std::strncmp(m_text, other.m_text, SEARCH_TEXT_SIZE) == 0 VEL_EQUAL_TERMS(VEL_SEARCH_PARAMS_FLAGS);
 }
-
-VEL_RECORD_INEQUALITY(SEARCH_PARAMS)
 
 void SEARCH_PARAMS::ResetSearchParams()
 {

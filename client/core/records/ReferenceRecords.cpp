@@ -4,6 +4,10 @@
 
 #include <utility>
 
+#include "RecordMembers.h"
+
+#include "ReferenceRecordMembers.def"
+
 namespace
 {
 constexpr LCID RussianLocale = 1049;
@@ -11,12 +15,9 @@ constexpr LCID RussianLocale = 1049;
 
 // ---- CInfoMarket
 
-CInfoMarket::CInfoMarket() = default;
 CInfoMarket::CInfoMarket(int id) : m_id(id)
 {
 }
-CInfoMarket::CInfoMarket(const CInfoMarket& other) = default;
-CInfoMarket::~CInfoMarket() = default;
 
 CInfoMarket& CInfoMarket::operator=(const CInfoMarket& other)
 {
@@ -29,35 +30,22 @@ CInfoMarket& CInfoMarket::operator=(const CInfoMarket& other)
     return *this;
 }
 
-VEL_RECORD_EQUALITY(CInfoMarket, VEL_CINFOMARKET_FIELDS)
-
 // ---- CInfoNews
 
-CInfoNews::CInfoNews() = default;
 CInfoNews::CInfoNews(int)
 {
 }
-CInfoNews::CInfoNews(const CInfoNews& other) = default;
-CInfoNews::~CInfoNews() = default;
-CInfoNews& CInfoNews::operator=(const CInfoNews& other) = default;
 
 // ---- CInfoSecClass
 
-CInfoSecClass::CInfoSecClass() = default;
 CInfoSecClass::CInfoSecClass(int id) : m_id(id)
 {
 }
-CInfoSecClass::CInfoSecClass(const CInfoSecClass& other) = default;
-CInfoSecClass::CInfoSecClass(CInfoSecClass&& other) noexcept = default;
 
 CInfoSecClass::CInfoSecClass(const CInfoSecClassInternal& other)
 {
     VEL_CINFOSECCLASS_FIELDS(VEL_COPY_FIELD);
 }
-
-CInfoSecClass::~CInfoSecClass() = default;
-CInfoSecClass& CInfoSecClass::operator=(const CInfoSecClass& other) = default;
-CInfoSecClass& CInfoSecClass::operator=(CInfoSecClass&& other) noexcept = default;
 
 bool CInfoSecClass::isStringsEqual(const CInfoSecClass& other) const
 {
@@ -78,15 +66,9 @@ std::string CInfoSecClass::GetClassInfoLang() const
 
 // ---- CInfoSecClassInternal
 
-CInfoSecClassInternal::CInfoSecClassInternal() = default;
 CInfoSecClassInternal::CInfoSecClassInternal(int id) : m_id(id)
 {
 }
-CInfoSecClassInternal::CInfoSecClassInternal(const CInfoSecClassInternal& other) = default;
-CInfoSecClassInternal::CInfoSecClassInternal(CInfoSecClassInternal&& other) noexcept = default;
-CInfoSecClassInternal::~CInfoSecClassInternal() = default;
-CInfoSecClassInternal& CInfoSecClassInternal::operator=(const CInfoSecClassInternal& other) = default;
-CInfoSecClassInternal& CInfoSecClassInternal::operator=(CInfoSecClassInternal&& other) noexcept = default;
 
 bool CInfoSecClassInternal::isStringsEqual(const CInfoSecClassInternal& other) const
 {
@@ -105,33 +87,17 @@ _DATA_CLASS_PARAMS::_DATA_CLASS_PARAMS(const std::string& text, VEL_CLASS_CALLBA
 {
 }
 
-_DATA_CLASS_PARAMS::_DATA_CLASS_PARAMS(const _DATA_CLASS_PARAMS& other) = default;
-_DATA_CLASS_PARAMS::_DATA_CLASS_PARAMS(_DATA_CLASS_PARAMS&& other) noexcept = default;
-_DATA_CLASS_PARAMS::~_DATA_CLASS_PARAMS() = default;
-_DATA_CLASS_PARAMS& _DATA_CLASS_PARAMS::operator=(const _DATA_CLASS_PARAMS& other) = default;
-_DATA_CLASS_PARAMS& _DATA_CLASS_PARAMS::operator=(_DATA_CLASS_PARAMS&& other) noexcept = default;
-
 // ---- CInfoDataSource
 
 CInfoDataSource::CInfoDataSource(int baseId) : m_baseId(baseId)
 {
 }
-CInfoDataSource::CInfoDataSource(const CInfoDataSource& other) = default;
-CInfoDataSource::~CInfoDataSource() = default;
-
-VEL_RECORD_COMPARE_FIRST(CInfoDataSource, VEL_CINFODATASOURCE_FIELDS)
-
-VEL_RECORD_EQUALITY(CInfoDataSource, VEL_CINFODATASOURCE_FIELDS)
 
 // ---- CInfoMivoModule
 
-CInfoMivoModule::CInfoMivoModule() = default;
 CInfoMivoModule::CInfoMivoModule(int userId) : m_userId(userId)
 {
 }
-CInfoMivoModule::CInfoMivoModule(const CInfoMivoModule& other) = default;
-CInfoMivoModule::~CInfoMivoModule() = default;
-CInfoMivoModule& CInfoMivoModule::operator=(const CInfoMivoModule& other) = default;
 
 bool CInfoMivoModule::operator==(const CInfoMivoModule& other) const
 {
@@ -148,8 +114,6 @@ bool CInfoMivoModule::operator==(const CInfoMivoModule& other) const
     }
     return true;
 }
-
-VEL_RECORD_INEQUALITY(CInfoMivoModule)
 
 bool CInfoMivoModule::operator<(const CInfoMivoModule& other) const
 {
@@ -182,38 +146,21 @@ PLUGIN_PERM* CInfoMivoModule::FindPerm(int permId)
 
 // ---- CInfoRestrictVENDLE
 
-CInfoRestrictVENDLE::CInfoRestrictVENDLE() = default;
 CInfoRestrictVENDLE::CInfoRestrictVENDLE(int userId) : m_userId(userId)
 {
 }
-CInfoRestrictVENDLE::CInfoRestrictVENDLE(const CInfoRestrictVENDLE& other) = default;
-CInfoRestrictVENDLE::~CInfoRestrictVENDLE() = default;
-CInfoRestrictVENDLE& CInfoRestrictVENDLE::operator=(const CInfoRestrictVENDLE& other) = default;
 
 // ---- CInfoRestrictOrg
 
-CInfoRestrictOrg::CInfoRestrictOrg() = default;
 CInfoRestrictOrg::CInfoRestrictOrg(int orgId) : m_orgId(orgId)
 {
 }
-CInfoRestrictOrg::CInfoRestrictOrg(const CInfoRestrictOrg& other) = default;
-CInfoRestrictOrg::CInfoRestrictOrg(CInfoRestrictOrg&& other) noexcept = default;
-CInfoRestrictOrg::~CInfoRestrictOrg() = default;
-CInfoRestrictOrg& CInfoRestrictOrg::operator=(const CInfoRestrictOrg& other) = default;
-CInfoRestrictOrg& CInfoRestrictOrg::operator=(CInfoRestrictOrg&& other) noexcept = default;
 
 // ---- CInfoSendMsg
 
-CInfoSendMsg::CInfoSendMsg() = default;
 CInfoSendMsg::CInfoSendMsg(int client) : m_client(client)
 {
 }
-CInfoSendMsg::CInfoSendMsg(const CInfoSendMsg& other) = default;
-CInfoSendMsg::~CInfoSendMsg() = default;
-
-VEL_RECORD_COMPARE_FIRST(CInfoSendMsg, VEL_CINFOSENDMSG_FIELDS)
-
-VEL_RECORD_EQUALITY(CInfoSendMsg, VEL_CINFOSENDMSG_FIELDS)
 
 void CInfoSendMsg::Clear()
 {
@@ -224,12 +171,6 @@ void CInfoSendMsg::Clear()
 
 // ---- DATE_INFO and CInfoAuthorityValidity
 
-VEL_RECORD_EQUALITY(DATE_INFO, VEL_DATE_INFO_FIELDS)
-
-CInfoAuthorityValidity::CInfoAuthorityValidity() = default;
-CInfoAuthorityValidity::CInfoAuthorityValidity(const CInfoAuthorityValidity& other) = default;
-CInfoAuthorityValidity::~CInfoAuthorityValidity() = default;
-
 CInfoAuthorityValidity CInfoAuthorityValidity::operator=(const CInfoAuthorityValidity& other)
 {
     if (!(*this == other))
@@ -239,14 +180,7 @@ CInfoAuthorityValidity CInfoAuthorityValidity::operator=(const CInfoAuthorityVal
     return *this;
 }
 
-VEL_RECORD_EQUALITY(CInfoAuthorityValidity, VEL_CINFOAUTHORITYVALIDITY_FIELDS)
-
 // ---- CInfoRefresh
-
-CInfoRefresh::CInfoRefresh() = default;
-CInfoRefresh::CInfoRefresh(const CInfoRefresh& other) = default;
-CInfoRefresh::~CInfoRefresh() = default;
-CInfoRefresh& CInfoRefresh::operator=(const CInfoRefresh& other) = default;
 
 void CInfoRefresh::SetUID(int uid)
 {

@@ -1,26 +1,14 @@
 #include "velcore/ReportRecords.h"
 
-// ---- CReportInfo
+#include "RecordMembers.h"
 
-CReportInfo::CReportInfo() = default;
-CReportInfo::CReportInfo(const CReportInfo& other) = default;
-
-CReportInfo::CReportInfo(const CReportInfo* other)
-{
-    if (other)
-        *this = *other;
-}
-
-CReportInfo::~CReportInfo() = default;
-CReportInfo& CReportInfo::operator=(const CReportInfo& other) = default;
+#include "ReportRecordMembers.def"
 
 // ---- CReportInterface
 
 CReportInterface::CReportInterface(CGlobalInfo* globalInfo) : m_globalInfo(globalInfo)
 {
 }
-
-CReportInterface::~CReportInterface() = default;
 
 CGlobalInfo* CReportInterface::GetGlobalInfo() const
 {
@@ -32,10 +20,6 @@ CGlobalInfo* CReportInterface::GetGlobalInfo() const
 CZntReportData::CZntReportData(_REPORT_TYPE type) : m_reportType(type)
 {
 }
-
-CZntReportData::CZntReportData(const CZntReportData& other) = default;
-CZntReportData& CZntReportData::operator=(const CZntReportData& other) = default;
-CZntReportData::~CZntReportData() = default;
 
 _REPORT_TYPE CZntReportData::GetReportType() const
 {
@@ -63,10 +47,6 @@ void CopyToTheSecond(SYSTEMTIME& target, const SYSTEMTIME& source)
 }
 } // namespace
 
-PERIOD_IN_SYSTIME::PERIOD_IN_SYSTIME() = default;
-PERIOD_IN_SYSTIME::PERIOD_IN_SYSTIME(const PERIOD_IN_SYSTIME& other) = default;
-PERIOD_IN_SYSTIME::~PERIOD_IN_SYSTIME() = default;
-
 PERIOD_IN_SYSTIME& PERIOD_IN_SYSTIME::operator=(const PERIOD_IN_SYSTIME& other)
 {
     if (*this == other)
@@ -76,8 +56,6 @@ PERIOD_IN_SYSTIME& PERIOD_IN_SYSTIME::operator=(const PERIOD_IN_SYSTIME& other)
     CopyToTheSecond(m_end, other.m_end);
     return *this;
 }
-
-VEL_RECORD_EQUALITY(PERIOD_IN_SYSTIME, VEL_PERIOD_IN_SYSTIME_FIELDS)
 
 void PERIOD_IN_SYSTIME::Reset()
 {

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "RecordMembers.h"
+
+using CLASS_PERMS_FIRMID = CInfoTemplate::CLASS_PERMS_FIRMID;
+using MARKET_PERMS_FIRMID = CInfoTemplate::MARKET_PERMS_FIRMID;
+
+#include "RoleRecordMembers.def"
+
 namespace
 {
 // Equal user, equal length, and each element of a found somewhere in b.
@@ -34,13 +41,9 @@ bool RightsCovered(const VelRolePerms& a, const VelRolePerms& b)
 
 // ---- CInfoUsersRole
 
-CInfoUsersRole::CInfoUsersRole() = default;
 CInfoUsersRole::CInfoUsersRole(int roleId) : m_roleId(roleId)
 {
 }
-CInfoUsersRole::CInfoUsersRole(const CInfoUsersRole& other) = default;
-CInfoUsersRole::~CInfoUsersRole() = default;
-CInfoUsersRole& CInfoUsersRole::operator=(const CInfoUsersRole& other) = default;
 
 bool CInfoUsersRole::operator==(const CInfoUsersRole& other) const
 {
@@ -51,8 +54,6 @@ bool CInfoUsersRole::operator==(const CInfoUsersRole& other) const
         return false;
     return RightsCovered(m_perms, other.m_perms) && RightsCovered(other.m_perms, m_perms);
 }
-
-VEL_RECORD_INEQUALITY(CInfoUsersRole)
 
 bool CInfoUsersRole::IsSubbroker() const
 {
@@ -68,40 +69,19 @@ void CInfoUsersRole::SetRoleIdAndUpdateItInPerms(int roleId)
 
 // ---- CInfoTemplate
 
-using CLASS_PERMS_FIRMID = CInfoTemplate::CLASS_PERMS_FIRMID;
-using MARKET_PERMS_FIRMID = CInfoTemplate::MARKET_PERMS_FIRMID;
-
-CLASS_PERMS_FIRMID::CLASS_PERMS_FIRMID() = default;
-CLASS_PERMS_FIRMID::CLASS_PERMS_FIRMID(const CLASS_PERMS_FIRMID& other) = default;
-CLASS_PERMS_FIRMID::CLASS_PERMS_FIRMID(CLASS_PERMS_FIRMID&& other) noexcept = default;
-CLASS_PERMS_FIRMID::~CLASS_PERMS_FIRMID() = default;
-CLASS_PERMS_FIRMID& CLASS_PERMS_FIRMID::operator=(const CLASS_PERMS_FIRMID& other) = default;
-CLASS_PERMS_FIRMID& CLASS_PERMS_FIRMID::operator=(CLASS_PERMS_FIRMID&& other) noexcept = default;
-
 bool CLASS_PERMS_FIRMID::operator<(const CLASS_PERMS_FIRMID& other) const
 {
     return strcasecmp(m_class.c_str(), other.m_class.c_str()) < 0;
 }
-
-MARKET_PERMS_FIRMID::MARKET_PERMS_FIRMID() = default;
-MARKET_PERMS_FIRMID::MARKET_PERMS_FIRMID(const MARKET_PERMS_FIRMID& other) = default;
-MARKET_PERMS_FIRMID::MARKET_PERMS_FIRMID(MARKET_PERMS_FIRMID&& other) noexcept = default;
-MARKET_PERMS_FIRMID::~MARKET_PERMS_FIRMID() = default;
-MARKET_PERMS_FIRMID& MARKET_PERMS_FIRMID::operator=(const MARKET_PERMS_FIRMID& other) = default;
-MARKET_PERMS_FIRMID& MARKET_PERMS_FIRMID::operator=(MARKET_PERMS_FIRMID&& other) noexcept = default;
 
 bool MARKET_PERMS_FIRMID::operator<(const MARKET_PERMS_FIRMID& other) const
 {
     return m_market < other.m_market;
 }
 
-CInfoTemplate::CInfoTemplate() = default;
 CInfoTemplate::CInfoTemplate(const std::string& name) : m_name(name)
 {
 }
-CInfoTemplate::CInfoTemplate(const CInfoTemplate& other) = default;
-CInfoTemplate::~CInfoTemplate() = default;
-CInfoTemplate& CInfoTemplate::operator=(const CInfoTemplate& other) = default;
 
 const CLASS_PERMS_FIRMID* CInfoTemplate::FindClass(const std::string& code) const
 {
@@ -136,60 +116,20 @@ int CInfoTemplate::GetCkeckStateForMivo() const
 
 // ---- CClassRights
 
-CClassRights::CClassRights() = default;
-CClassRights::CClassRights(const CClassRights& other) = default;
-
 CClassRights::CClassRights(const std::string* classCode, const std::string* perms, const std::string* firmId)
     : m_class(classCode ? *classCode : std::string()), m_perms(perms ? *perms : std::string()),
       m_firmId(firmId ? *firmId : std::string())
 {
 }
 
-CClassRights::~CClassRights() = default;
-CClassRights& CClassRights::operator=(const CClassRights& other) = default;
-
-VEL_RECORD_EQUALITY(CClassRights, VEL_CLASS_RIGHTS_FIELDS)
-
-// ---- CTemplatesUsersRights
-
-CTemplatesUsersRights::CTemplatesUsersRights() = default;
-CTemplatesUsersRights::CTemplatesUsersRights(const CTemplatesUsersRights& other) = default;
-CTemplatesUsersRights::~CTemplatesUsersRights() = default;
-CTemplatesUsersRights& CTemplatesUsersRights::operator=(const CTemplatesUsersRights& other) = default;
-
-VEL_RECORD_EQUALITY(CTemplatesUsersRights, VEL_CTEMPLATESUSERSRIGHTS_FIELDS)
-
 // ---- CMarketPerm
 
-CMarketPerm::CMarketPerm() = default;
-CMarketPerm::CMarketPerm(const CMarketPerm& other) = default;
-
-CMarketPerm::CMarketPerm(const CMarketPerm* other)
-{
-    if (other)
-        *this = *other;
-}
-
-CMarketPerm::~CMarketPerm() = default;
-
-VEL_RECORD_COMPARE_FIRST(CMarketPerm, VEL_CMARKETPERM_FIELDS)
-
-VEL_RECORD_EQUALITY(CMarketPerm, VEL_CMARKETPERM_FIELDS)
-
 // ---- CInfoMarketsPerm
-
-CInfoMarketsPerm::CInfoMarketsPerm() = default;
-CInfoMarketsPerm::CInfoMarketsPerm(const CInfoMarketsPerm& other) = default;
-CInfoMarketsPerm::~CInfoMarketsPerm() = default;
-
-VEL_RECORD_COMPARE_FIRST(CInfoMarketsPerm, VEL_CINFOMARKETSPERM_FIELDS)
 
 bool CInfoMarketsPerm::operator==(const CInfoMarketsPerm& other) const
 {
     return SameElements(*this, other, &CInfoMarketsPerm::m_markets);
 }
-
-VEL_RECORD_INEQUALITY(CInfoMarketsPerm)
 
 CMarketPerm* CInfoMarketsPerm::GetMarketPerm(int market)
 {
@@ -210,12 +150,9 @@ bool CInfoMarketsPerm::DeleteMarketPerm(int market)
 
 // ---- CMarketClientPerm
 
-CMarketClientPerm::CMarketClientPerm() = default;
 CMarketClientPerm::CMarketClientPerm(int marketId) : m_marketId(marketId)
 {
 }
-CMarketClientPerm::CMarketClientPerm(const CMarketClientPerm& other) = default;
-CMarketClientPerm::~CMarketClientPerm() = default;
 
 CMarketClientPerm& CMarketClientPerm::operator=(const CMarketClientPerm& other)
 {
@@ -226,15 +163,9 @@ CMarketClientPerm& CMarketClientPerm::operator=(const CMarketClientPerm& other)
     return *this;
 }
 
-VEL_RECORD_EQUALITY(CMarketClientPerm, VEL_CMARKETCLIENTPERM_FIELDS)
-
 // ---- CInfoMarketsClientsPerm
 
 int CInfoMarketsClientsPerm::m_counter = 0;
-
-CInfoMarketsClientsPerm::CInfoMarketsClientsPerm() = default;
-CInfoMarketsClientsPerm::CInfoMarketsClientsPerm(const CInfoMarketsClientsPerm& other) = default;
-CInfoMarketsClientsPerm::~CInfoMarketsClientsPerm() = default;
 
 CInfoMarketsClientsPerm& CInfoMarketsClientsPerm::operator=(const CInfoMarketsClientsPerm& other)
 {
@@ -249,8 +180,6 @@ bool CInfoMarketsClientsPerm::operator==(const CInfoMarketsClientsPerm& other) c
 {
     return SameElements(*this, other, &CInfoMarketsClientsPerm::m_clientPerms);
 }
-
-VEL_RECORD_INEQUALITY(CInfoMarketsClientsPerm)
 
 CMarketClientPerm* CInfoMarketsClientsPerm::AddMarketClientPerm(CMarketClientPerm& element)
 {

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "RecordMembers.h"
+
+using CLASS_FIRMID_CLIENT_CODE = CInfoUserSecFirm::CLASS_FIRMID_CLIENT_CODE;
+
+#include "UserRecordMembers.def"
+
 namespace
 {
 // Equal sizes and the entries, taken in key order, pairwise equal.
@@ -17,27 +23,6 @@ bool EntriesEqual(const Map& a, const Map& b)
 // ---- CInfoAddressIP
 
 std::uint32_t CInfoAddressIP::m_forID = 0;
-
-CInfoAddressIP::CInfoAddressIP() = default;
-CInfoAddressIP::CInfoAddressIP(const CInfoAddressIP& other) = default;
-
-CInfoAddressIP::CInfoAddressIP(const CInfoAddressIP* other)
-{
-    if (other)
-        *this = *other;
-}
-
-CInfoAddressIP::~CInfoAddressIP() = default;
-CInfoAddressIP& CInfoAddressIP::operator=(const CInfoAddressIP& other) = default;
-
-CInfoAddressIP& CInfoAddressIP::operator=(const CInfoAddressIP* other)
-{
-    if (other && !(*this == *other))
-        *this = *other;
-    return *this;
-}
-
-VEL_RECORD_EQUALITY(CInfoAddressIP, VEL_CINFOADDRESSIP_FIELDS)
 
 std::uint32_t CInfoAddressIP::GetNextID()
 {
@@ -94,11 +79,9 @@ int CInfoAddressIP::MapEmpty() const
 
 // ---- CInfoClientCode
 
-CInfoClientCode::CInfoClientCode() = default;
 CInfoClientCode::CInfoClientCode(CInfoClientCode& other) : m_codes(other.m_codes)
 {
 }
-CInfoClientCode::~CInfoClientCode() = default;
 
 CInfoClientCode& CInfoClientCode::operator=(const CInfoClientCode& other)
 {
@@ -106,8 +89,6 @@ CInfoClientCode& CInfoClientCode::operator=(const CInfoClientCode& other)
         m_codes = other.m_codes;
     return *this;
 }
-
-VEL_RECORD_EQUALITY(CInfoClientCode, VEL_CINFOCLIENTCODE_FIELDS)
 
 void CInfoClientCode::AddClientCode(int classId, const std::string& code)
 {
@@ -149,12 +130,10 @@ const VelClientCodeMap& CInfoClientCode::GetMapOfClientCodes() const
 
 // ---- CInfoUserSecClient
 
-CInfoUserSecClient::CInfoUserSecClient() = default;
 CInfoUserSecClient::CInfoUserSecClient(CInfoUserSecClient& other)
     : m_userId(other.m_userId), m_clientCodes(other.m_clientCodes)
 {
 }
-CInfoUserSecClient::~CInfoUserSecClient() = default;
 
 CInfoUserSecClient& CInfoUserSecClient::operator=(const CInfoUserSecClient& other)
 {
@@ -164,13 +143,8 @@ CInfoUserSecClient& CInfoUserSecClient::operator=(const CInfoUserSecClient& othe
     return *this;
 }
 
-VEL_RECORD_EQUALITY(CInfoUserSecClient, VEL_CINFOUSERSECCLIENT_FIELDS)
-
 // ---- CInfoUserSecFirm
 
-using CLASS_FIRMID_CLIENT_CODE = CInfoUserSecFirm::CLASS_FIRMID_CLIENT_CODE;
-
-CLASS_FIRMID_CLIENT_CODE::CLASS_FIRMID_CLIENT_CODE() = default;
 CLASS_FIRMID_CLIENT_CODE::CLASS_FIRMID_CLIENT_CODE(int classId, const std::string& firmId,
                                                    const std::string& clientCode)
     : m_classId(classId), m_firmId(firmId), m_clientCode(clientCode)
@@ -180,24 +154,11 @@ CLASS_FIRMID_CLIENT_CODE::CLASS_FIRMID_CLIENT_CODE(int classId, std::string&& fi
     : m_classId(classId), m_firmId(std::move(firmId)), m_clientCode(std::move(clientCode))
 {
 }
-CLASS_FIRMID_CLIENT_CODE::CLASS_FIRMID_CLIENT_CODE(const CLASS_FIRMID_CLIENT_CODE& other) = default;
-CLASS_FIRMID_CLIENT_CODE::~CLASS_FIRMID_CLIENT_CODE() = default;
-CLASS_FIRMID_CLIENT_CODE& CLASS_FIRMID_CLIENT_CODE::operator=(const CLASS_FIRMID_CLIENT_CODE& other) = default;
-
-VEL_RECORD_EQUALITY(CLASS_FIRMID_CLIENT_CODE, VEL_CLASS_FIRMID_CLIENT_CODE_FIELDS)
-
-CInfoUserSecFirm::CInfoUserSecFirm() = default;
-CInfoUserSecFirm::CInfoUserSecFirm(const CInfoUserSecFirm& other) = default;
-CInfoUserSecFirm::~CInfoUserSecFirm() = default;
-
-VEL_RECORD_COMPARE_FIRST(CInfoUserSecFirm, VEL_CINFOUSERSECFIRM_FIELDS)
 
 bool CInfoUserSecFirm::operator==(const CInfoUserSecFirm& other) const
 {
     return EntriesEqual(m_firms, other.m_firms) VEL_EQUAL_TERMS(VEL_CINFOUSERSECFIRM_FIELDS);
 }
-
-VEL_RECORD_INEQUALITY(CInfoUserSecFirm)
 
 void CInfoUserSecFirm::AddClientCode(int classId, const std::string& code)
 {
@@ -235,29 +196,14 @@ void CInfoUserSecFirm::Clear()
 
 // ---- CLASS_PERMS and CInfoUserSecPerm
 
-CLASS_PERMS::CLASS_PERMS() = default;
 CLASS_PERMS::CLASS_PERMS(int classId, const std::string& perms) : m_classId(classId), m_perms(perms)
 {
 }
-CLASS_PERMS::CLASS_PERMS(const CLASS_PERMS& other) = default;
-CLASS_PERMS::~CLASS_PERMS() = default;
-CLASS_PERMS& CLASS_PERMS::operator=(const CLASS_PERMS& other) = default;
-
-VEL_RECORD_EQUALITY(CLASS_PERMS, VEL_CLASS_PERMS_FIELDS)
-
-CInfoUserSecPerm::CInfoUserSecPerm() = default;
-CInfoUserSecPerm::CInfoUserSecPerm(const CInfoUserSecPerm& other) = default;
-CInfoUserSecPerm::CInfoUserSecPerm(CInfoUserSecPerm&& other) noexcept = default;
-CInfoUserSecPerm::~CInfoUserSecPerm() = default;
-CInfoUserSecPerm& CInfoUserSecPerm::operator=(const CInfoUserSecPerm& other) = default;
-CInfoUserSecPerm& CInfoUserSecPerm::operator=(CInfoUserSecPerm&& other) noexcept = default;
 
 bool CInfoUserSecPerm::operator==(const CInfoUserSecPerm& other) const
 {
     return EntriesEqual(m_classPerms, other.m_classPerms) VEL_EQUAL_TERMS(VEL_CINFOUSERSECPERM_FIELDS);
 }
-
-VEL_RECORD_INEQUALITY(CInfoUserSecPerm)
 
 void CInfoUserSecPerm::AddInfoSecPerm(int classId, const std::string& perms)
 {
@@ -298,61 +244,14 @@ void CInfoUserSecPerm::Clear()
 
 // ---- CInfoUserPermNews
 
-CInfoUserPermNews::CInfoUserPermNews() = default;
-CInfoUserPermNews::CInfoUserPermNews(const CInfoUserPermNews& other) = default;
-
-CInfoUserPermNews::CInfoUserPermNews(const CInfoUserPermNews* other)
-{
-    if (other)
-        *this = *other;
-}
-
-CInfoUserPermNews::~CInfoUserPermNews() = default;
-CInfoUserPermNews& CInfoUserPermNews::operator=(const CInfoUserPermNews& other) = default;
-
-VEL_RECORD_EQUALITY(CInfoUserPermNews, VEL_CINFOUSERPERMNEWS_FIELDS)
-
 bool CInfoUserPermNews::NewsPermExist(const std::string& code) const
 {
     return m_agencies.count(code) != 0;
 }
 
-// ---- CInfoUserExtra
-
-CInfoUserExtra::CInfoUserExtra() = default;
-CInfoUserExtra::CInfoUserExtra(const CInfoUserExtra& other) = default;
-CInfoUserExtra::~CInfoUserExtra() = default;
-CInfoUserExtra& CInfoUserExtra::operator=(const CInfoUserExtra& other) = default;
-
-VEL_RECORD_EQUALITY(CInfoUserExtra, VEL_CINFOUSEREXTRA_FIELDS)
-
-void CInfoUserExtra::Clear()
-{
-    *this = CInfoUserExtra();
-}
-
 // ---- CInfoMivo2Auth and CInfoUser2Auth
-
-CInfoMivo2Auth::CInfoMivo2Auth() = default;
-CInfoMivo2Auth::CInfoMivo2Auth(const CInfoMivo2Auth& other) = default;
-CInfoMivo2Auth::~CInfoMivo2Auth() = default;
-CInfoMivo2Auth& CInfoMivo2Auth::operator=(const CInfoMivo2Auth& other) = default;
-
-VEL_RECORD_EQUALITY(CInfoMivo2Auth, VEL_USER_2AUTH_FIELDS)
-
-void CInfoMivo2Auth::Clear()
-{
-    *this = CInfoMivo2Auth();
-}
 
 bool CInfoMivo2Auth::IsParamEmpty() const
 {
     return m_email.empty() && m_smsPhone.empty() && m_codeWord.empty();
 }
-
-CInfoUser2Auth::CInfoUser2Auth() = default;
-CInfoUser2Auth::CInfoUser2Auth(const CInfoUser2Auth& other) = default;
-CInfoUser2Auth::CInfoUser2Auth(CInfoUser2Auth&& other) noexcept = default;
-CInfoUser2Auth::~CInfoUser2Auth() = default;
-CInfoUser2Auth& CInfoUser2Auth::operator=(const CInfoUser2Auth& other) = default;
-CInfoUser2Auth& CInfoUser2Auth::operator=(CInfoUser2Auth&& other) noexcept = default;

@@ -4,6 +4,10 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "RecordMembers.h"
+
+#include "WebRecordMembers.def"
+
 namespace
 {
 char Folded(char c)
@@ -27,14 +31,9 @@ bool LessNoCase(const std::string& a, const std::string& b)
 
 // ---- CInfoWebUser
 
-CInfoWebUser::CInfoWebUser() = default;
 CInfoWebUser::CInfoWebUser(int id) : m_id(id)
 {
 }
-CInfoWebUser::CInfoWebUser(const CInfoWebUser& other) = default;
-CInfoWebUser::~CInfoWebUser() = default;
-VEL_RECORD_COMPARE_FIRST(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
-VEL_RECORD_EQUALITY(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
 
 bool CInfoWebUser::operator<(const CInfoWebUser& other) const
 {
@@ -53,10 +52,6 @@ void CInfoWebUser::Clear()
 CInfoWebAdmin::CInfoWebAdmin(int id) : m_id(id), m_adminId(id)
 {
 }
-CInfoWebAdmin::CInfoWebAdmin(const CInfoWebAdmin& other) = default;
-CInfoWebAdmin::~CInfoWebAdmin() = default;
-CInfoWebAdmin& CInfoWebAdmin::operator=(const CInfoWebAdmin& other) = default;
-VEL_RECORD_EQUALITY(CInfoWebAdmin, VEL_CINFOWEBADMIN_FIELDS)
 
 bool CInfoWebAdmin::operator<(const CInfoWebAdmin& other) const
 {
@@ -65,45 +60,12 @@ bool CInfoWebAdmin::operator<(const CInfoWebAdmin& other) const
 
 // ---- CInfoWebADMIN_IP
 
-CInfoWebADMIN_IP::CInfoWebADMIN_IP() = default;
-CInfoWebADMIN_IP::CInfoWebADMIN_IP(const CInfoWebADMIN_IP& other) = default;
-CInfoWebADMIN_IP::~CInfoWebADMIN_IP() = default;
-CInfoWebADMIN_IP& CInfoWebADMIN_IP::operator=(const CInfoWebADMIN_IP& other) = default;
-VEL_RECORD_EQUALITY(CInfoWebADMIN_IP, VEL_CINFOWEBADMIN_IP_FIELDS)
-
 void CInfoWebADMIN_IP::Clear()
 {
     m_addresses.clear();
 }
 
-// ---- CInfoWebSecPerm
-
-CInfoWebSecPerm::CInfoWebSecPerm() = default;
-CInfoWebSecPerm::CInfoWebSecPerm(const CInfoWebSecPerm& other) = default;
-CInfoWebSecPerm::~CInfoWebSecPerm() = default;
-VEL_RECORD_COMPARE_FIRST(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
-VEL_RECORD_EQUALITY(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
-
 // ---- CInfoWebSYSPAR
-
-CInfoWebSYSPAR::CInfoWebSYSPAR() = default;
-CInfoWebSYSPAR::CInfoWebSYSPAR(const CInfoWebSYSPAR& other) = default;
-CInfoWebSYSPAR::~CInfoWebSYSPAR() = default;
-CInfoWebSYSPAR& CInfoWebSYSPAR::operator=(const CInfoWebSYSPAR& other) = default;
-VEL_RECORD_EQUALITY(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS)
-
-void CInfoWebSYSPAR::Clear()
-{
-    *this = CInfoWebSYSPAR();
-}
-
-// ---- CInfoWecRsaSecName
-
-CInfoWecRsaSecName::CInfoWecRsaSecName() = default;
-CInfoWecRsaSecName::CInfoWecRsaSecName(const CInfoWecRsaSecName& other) = default;
-CInfoWecRsaSecName::~CInfoWecRsaSecName() = default;
-VEL_RECORD_COMPARE_FIRST(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
-VEL_RECORD_EQUALITY(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
 
 // ---- CInfoWebClass
 
@@ -122,16 +84,10 @@ CInfoWebClass::CInfoWebClass(int psevdoKey)
         throw std::invalid_argument("psevdoKey must be EMPTY_ROW_KEY");
 }
 
-CInfoWebClass::CInfoWebClass(const CInfoWebClass& other) = default;
-CInfoWebClass::~CInfoWebClass() = default;
-VEL_RECORD_COMPARE_FIRST(CInfoWebClass, VEL_CINFOWEBCLASS_FIELDS)
-
 bool CInfoWebClass::operator==(const CInfoWebClass& other) const
 {
     return EqualNoCase(m_code, other.m_code) VEL_EQUAL_TERMS(VEL_CINFOWEBCLASS_FIELDS);
 }
-
-VEL_RECORD_INEQUALITY(CInfoWebClass)
 
 bool CInfoWebClass::operator<(const CInfoWebClass& other) const
 {
@@ -145,14 +101,7 @@ CInfoWebClassImport::CInfoWebClassImport(const CInfoSecClass& secClass, bool fla
 {
 }
 
-CInfoWebClassImport::CInfoWebClassImport() = default;
-CInfoWebClassImport::CInfoWebClassImport(const CInfoWebClassImport& other) = default;
-CInfoWebClassImport::~CInfoWebClassImport() = default;
-VEL_RECORD_COMPARE_FIRST(CInfoWebClassImport, VEL_CINFOWEBCLASSIMPORT_FIELDS)
-
 bool CInfoWebClassImport::operator==(const CInfoWebClassImport& other) const
 {
     return EqualNoCase(m_code, other.m_code) VEL_EQUAL_TERMS(VEL_CINFOWEBCLASSIMPORT_FIELDS);
 }
-
-VEL_RECORD_INEQUALITY(CInfoWebClassImport)

@@ -1,4 +1,5 @@
 #include "velcore/Reports.h"
+#include "velcore/CoreTextIds.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/InlineHelpers.h"
@@ -16,17 +17,6 @@
 
 namespace
 {
-constexpr int IDS_EXTENSION_ERROR = 50102;
-constexpr int IDS_NO_REPORT_RUNTIME = 50104;
-constexpr int IDS_INFORMATION = 50105;
-constexpr int IDS_BRIDGE_CHECK_FAILED = 50106;
-constexpr int IDS_BRIDGE_MISSING = 50107;
-constexpr int IDS_NO_DATA = 50108;
-constexpr int IDS_ATTENTION = 50125;
-constexpr int IDS_ERROR = 50130;
-constexpr int IDS_SAVE_FAILED = 50137;
-constexpr int IDS_BAD_PERIOD = 50169;
-
 // What stands in for the .NET Framework 4 on this system: the report
 // runtime the bridge draws with, beside the program.
 constexpr const char* REPORT_RUNTIME_FILE = "libreportrt.so";
@@ -46,7 +36,7 @@ void ShowBox(HWND owner, int textId, int captionId, UINT type)
 
 void ShowSaveError(HWND owner)
 {
-    ShowBox(owner, IDS_SAVE_FAILED, IDS_ERROR, MB_ICONERROR);
+    ShowBox(owner, TEXT_SAVE_FAILED, TEXT_ERROR, MB_ICONERROR);
 }
 
 bool IsSeparator(char c)
@@ -205,7 +195,7 @@ PathAndName::PathAndName(const char* subFolder, const char* baseName, unsigned i
         m_fileName = base + std::to_string(m_number) + "." + m_extension;
         return;
     }
-    ShowBox(nullptr, IDS_EXTENSION_ERROR, IDS_ERROR, MB_ICONERROR);
+    ShowBox(nullptr, TEXT_EXTENSION_ERROR, TEXT_ERROR, MB_ICONERROR);
 }
 
 std::string PathAndName::GetFullPath() const
@@ -267,7 +257,7 @@ bool CZntReport::CheckDotNetVersion()
         FreeLibrary(library);
         return true;
     }
-    ShowBox(m_mainWindow, IDS_NO_REPORT_RUNTIME, IDS_INFORMATION, MB_ICONINFORMATION);
+    ShowBox(m_mainWindow, TEXT_NO_REPORT_RUNTIME, TEXT_INFORMATION, MB_ICONINFORMATION);
     return false;
 }
 
@@ -285,7 +275,7 @@ bool CZntReport::CheckCrystal()
             return true;
         }
     }
-    ShowBox(m_mainWindow, IDS_BRIDGE_CHECK_FAILED, IDS_ERROR, MB_ICONERROR);
+    ShowBox(m_mainWindow, TEXT_BRIDGE_CHECK_FAILED, TEXT_ERROR, MB_ICONERROR);
     if (library)
         FreeLibrary(library);
     return false;
@@ -299,14 +289,14 @@ void CZntReport::ShowInCrystalReports(const char* xmlPath, const char* xsdPath, 
     if (show)
         show(xmlPath ? xmlPath : "", xsdPath ? xsdPath : "", type, static_cast<int>(GetThreadLocale()), subtype);
     else
-        ShowBox(m_mainWindow, IDS_BRIDGE_MISSING, IDS_ERROR, MB_ICONERROR);
+        ShowBox(m_mainWindow, TEXT_BRIDGE_MISSING, TEXT_ERROR, MB_ICONERROR);
     if (library)
         FreeLibrary(library);
 }
 
 void CZntReport::GetNoDataMessage()
 {
-    ShowBox(m_mainWindow, IDS_NO_DATA, IDS_INFORMATION, MB_ICONINFORMATION);
+    ShowBox(m_mainWindow, TEXT_NO_DATA, TEXT_INFORMATION, MB_ICONINFORMATION);
 }
 
 bool CZntReport::SaveInFileXSD_XML(const std::string& text, const PathAndName& file)
@@ -376,7 +366,7 @@ int CheckReportPeriod(HWND window, int start, int end)
 {
     if (end >= start)
         return 1;
-    ShowBox(window, IDS_BAD_PERIOD, IDS_ATTENTION, MB_ICONWARNING);
+    ShowBox(window, TEXT_BAD_PERIOD, TEXT_ATTENTION, MB_ICONWARNING);
     return 0;
 }
 

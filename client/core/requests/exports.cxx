@@ -11,6 +11,7 @@
             IRequestCreator::*;
             typeinfo?for?IRequestCreator;
             vtable?for?IRequestCreator;
+            velcore::FailedRequestText*;
             CDomainRequestInfo::*;
             typeinfo?for?CDomainRequestInfo;
             vtable?for?CDomainRequestInfo;

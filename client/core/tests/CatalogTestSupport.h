@@ -51,17 +51,10 @@ inline _COLUMN_PARAM g_newsColumns[] = {
     {0, 0, 0, 0}, {COLUMN_CODE, 62101, 80, LDT_TEXT}, {COLUMN_NAME, 62102, 200, LDT_TEXT}};
 
 // What the program's services were told beyond the plug-in base's log.
-struct CatalogLog
+struct CatalogLog : plugin_test::TestLog<CatalogLog>
 {
     std::vector<std::pair<HWND, std::string>> titles;
     std::vector<_CREATE_CATALOG> created;
-
-    static CatalogLog& Instance()
-    {
-        static CatalogLog log;
-        return log;
-    }
-    void Reset() { *this = CatalogLog(); }
 };
 
 inline _PL2CLIENT_FUNC CatalogProgram()

@@ -26,8 +26,21 @@
 namespace plugin_test
 {
 
+// A log of what a test's doubles were told: one a test program, emptied
+// between the tests with Reset.
+template <class Log>
+struct TestLog
+{
+    static Log& Instance()
+    {
+        static Log log;
+        return log;
+    }
+    void Reset() { static_cast<Log&>(*this) = Log(); }
+};
+
 // What the program's services were told.
-struct ProgramLog
+struct ProgramLog : TestLog<ProgramLog>
 {
     struct Notice
     {
@@ -44,13 +57,6 @@ struct ProgramLog
     std::string uniqueTitleSuffix;
     long showToolAnswer = 5;
     std::vector<_PLUGIN_ITEM_PARAMS> tools;
-
-    static ProgramLog& Instance()
-    {
-        static ProgramLog log;
-        return log;
-    }
-    void Reset() { *this = ProgramLog(); }
 };
 
 inline _PL2CLIENT_FUNC RecordingProgram()
@@ -86,6 +92,13 @@ inline HINSTANCE TestModule()
 {
     return win32ui::ModuleOf(reinterpret_cast<const void*>(&TestModule));
 }
+
+// The box of a reply that refuses an insert into the news agencies for
+// want of the right: error 2 with the server's text.
+inline constexpr char kRefusedNewsInsertBox[] = "Error #2 occured while executing request.\n"
+                                                "\"sufficient permission to perform this operation\"\n"
+                                                "Request Type: InsertIntoTable.\n"
+                                                "Catalog: NEWS.";
 
 // One reply as the server sends it.
 inline std::string Reply(const std::string& database, const std::string& function, int number, int errorFlag,

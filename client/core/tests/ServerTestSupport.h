@@ -44,4 +44,24 @@ inline ::testing::AssertionResult ConnectToServer()
     return ::testing::AssertionSuccess();
 }
 
+// A suite of server tests that only need the log-on: skipped unless the
+// script set the port and the suite's own fact, connected before each test
+// and the connection library taken down after it.
+class ConnectedTest : public ::testing::Test
+{
+protected:
+    explicit ConnectedTest(const char* fact) : m_fact(fact) {}
+
+    void SetUp() override
+    {
+        if (Env("VELCORE_SERVER_PORT").empty() || Env(m_fact).empty())
+            GTEST_SKIP() << "runs under the server script";
+        ASSERT_TRUE(ConnectToServer());
+    }
+    void TearDown() override { MA_Destroy(); }
+
+private:
+    const char* m_fact;
+};
+
 } // namespace server_test

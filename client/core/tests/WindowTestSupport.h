@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace testwindows
@@ -21,6 +22,18 @@ inline void RegisterTestClass(const char* name, WNDPROC proc, HINSTANCE instance
     wc.hInstance = instance;
     wc.lpszClassName = name;
     RegisterClassExA(&wc);
+}
+
+// What a host window of NotifyingHostProc does with a control's
+// notification (EN_CHANGE and the like): the control and the code, while a
+// test has set it.
+inline std::function<void(HWND control, WORD notify)> onControlNotify;
+
+inline LRESULT CALLBACK NotifyingHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND && lParam != 0 && onControlNotify)
+        onControlNotify(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
 namespace detail

@@ -1,4 +1,5 @@
 #include "velcore/Xml.h"
+#include "velcore/CoreTextIds.h"
 
 #include "velcore/InlineHelpers.h"
 
@@ -21,11 +22,6 @@ using MSXML2::IXMLDOMNodePtr;
 
 namespace
 {
-constexpr int IDS_XML_INIT_ERROR = 50138;
-constexpr int IDS_XML_ERROR_REASON = 50140;
-constexpr int IDS_XML_FILE_ERROR = 50141;
-constexpr int IDS_ERROR = 50130;
-
 std::string Text(int id)
 {
     return LoadStringLang(win32ui::ModuleOf(reinterpret_cast<const void*>(&Text)), id);
@@ -33,8 +29,8 @@ std::string Text(int id)
 
 void ShowXmlError(const _com_error& error)
 {
-    const std::string text = Text(IDS_XML_ERROR_REASON) + " " + error.ErrorMessage();
-    MessageBoxA(nullptr, text.c_str(), Text(IDS_ERROR).c_str(), MB_OK | MB_ICONERROR);
+    const std::string text = Text(TEXT_XML_ERROR_REASON) + " " + error.ErrorMessage();
+    MessageBoxA(nullptr, text.c_str(), Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
 }
 
 // A document file that is there and does not read: one box naming it and
@@ -48,10 +44,10 @@ void ShowFileError(const char* path, MSXML2::IXMLDOMParseErrorPtr error)
         line = std::max(1L, error->Getline());
         reason = static_cast<const char*>(error->Getreason());
     }
-    const std::string format = Text(IDS_XML_FILE_ERROR);
+    const std::string format = Text(TEXT_XML_FILE_ERROR);
     std::vector<char> text(format.size() + std::strlen(path) + reason.size() + 32, '\0');
     std::snprintf(text.data(), text.size(), format.c_str(), path, line, reason.c_str());
-    MessageBoxA(nullptr, text.data(), Text(IDS_ERROR).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, text.data(), Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
 }
 
 // The free functions describe a component error the way the document
@@ -65,10 +61,10 @@ void DescribeQuietly(const _com_error& error)
                   static_cast<const char*>(error.Description()), static_cast<const char*>(error.Source()));
 }
 
-// Runs a document call; a component error shows the XML error box and
-// gives the failure answer.
-template <class Result, class Call>
-Result Boxed(Result failed, Call call)
+// Runs a document call; a component error goes to tell and gives the
+// failure answer.
+template <void (*tell)(const _com_error&), class Result, class Call>
+Result Guarded(Result failed, Call call)
 {
     try
     {
@@ -76,24 +72,22 @@ Result Boxed(Result failed, Call call)
     }
     catch (const _com_error& error)
     {
-        ShowXmlError(error);
+        tell(error);
         return failed;
     }
 }
 
-// The same for the free functions, which tell nobody.
+// The document's calls show the XML error box; the free functions tell
+// nobody.
+template <class Result, class Call>
+Result Boxed(Result failed, Call call)
+{
+    return Guarded<ShowXmlError>(failed, call);
+}
 template <class Result, class Call>
 Result Quiet(Result failed, Call call)
 {
-    try
-    {
-        return call();
-    }
-    catch (const _com_error& error)
-    {
-        DescribeQuietly(error);
-        return failed;
-    }
+    return Guarded<DescribeQuietly>(failed, call);
 }
 
 _variant_t ElementType()
@@ -136,7 +130,7 @@ CXml::CXml() : m_ready(1)
                                                      CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER);
         if (hr != 0)
         {
-            MessageBoxA(nullptr, Text(IDS_XML_INIT_ERROR).c_str(), Text(IDS_ERROR).c_str(), MB_OK | MB_ICONERROR);
+            MessageBoxA(nullptr, Text(TEXT_XML_INIT_ERROR).c_str(), Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
             m_ready = 0;
         }
     }

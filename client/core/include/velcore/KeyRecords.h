@@ -45,19 +45,14 @@ using VelCertFieldCompare = CPAPI_IsCertFieldsEqual_t;
 class VELCORE_API CInfoCryptoKey
 {
 public:
-    CInfoCryptoKey();
+    VEL_RECORD_DECLARE(CInfoCryptoKey, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY)
     explicit CInfoCryptoKey(int userId);
-    CInfoCryptoKey(const CInfoCryptoKey& other);
     // Number, issuer, subject, the two algorithm texts and the validity;
     // the rest keeps its defaults.
     explicit CInfoCryptoKey(const _certificate_info& info);
     // As above; a description tagged CERT_INFO_EX_TAG or later also gives
     // the owner's first name and the e-mail. Null gives a default record.
     explicit CInfoCryptoKey(const _certificate_info_ex* info);
-    ~CInfoCryptoKey();
-    CInfoCryptoKey& operator=(const CInfoCryptoKey& other);
-    bool operator==(const CInfoCryptoKey& other) const;
-    bool operator!=(const CInfoCryptoKey& other) const;
     // The certificate's identity: issuer, subject and the two texts exactly,
     // the number in any letter case. False for null.
     bool operator==(const _certificate_info* info) const;
@@ -88,11 +83,9 @@ public:
         const CInfoRsaSecurName& m_record;
     };
 
-    CInfoRsaSecurName();
+    VEL_RECORD_DECLARE(CInfoRsaSecurName, CONSTRUCTOR, COPY, DESTRUCTOR)
     explicit CInfoRsaSecurName(int userId);
     CInfoRsaSecurName(int userId, MODULE_KIND kind);
-    CInfoRsaSecurName(const CInfoRsaSecurName& other);
-    ~CInfoRsaSecurName();
     // Copies nothing when the source is equal already.
     CInfoRsaSecurName& operator=(const CInfoRsaSecurName& other);
     // The block end counts to the second; day of week and milliseconds and
@@ -112,14 +105,8 @@ public:
 class VELCORE_API CInfoRsaKey
 {
 public:
-    CInfoRsaKey();
+    VEL_RECORD_DECLARE(CInfoRsaKey, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
     explicit CInfoRsaKey(int keyId);
-    CInfoRsaKey(const CInfoRsaKey& other);
-    ~CInfoRsaKey();
-    CInfoRsaKey& operator=(const CInfoRsaKey& other);
-    bool operator==(const CInfoRsaKey& other) const;
-    bool operator!=(const CInfoRsaKey& other) const;
-    void Clear();
 
     VEL_DECLARE_FIELDS(VEL_CINFORSAKEY_FIELDS)
 };
@@ -128,16 +115,10 @@ public:
 class VELCORE_API CInfoVerbaKey
 {
 public:
-    CInfoVerbaKey();
+    VEL_RECORD_DECLARE(CInfoVerbaKey, CONSTRUCTOR, COPY, FROM_POINTER, DESTRUCTOR, ASSIGN, EQUALITY)
     explicit CInfoVerbaKey(int userId);
-    CInfoVerbaKey(const CInfoVerbaKey& other);
-    CInfoVerbaKey(const CInfoVerbaKey* other);
-    ~CInfoVerbaKey();
-    CInfoVerbaKey& operator=(const CInfoVerbaKey& other);
     // Copies nothing when the source is equal already.
     CInfoVerbaKey& operator=(const CInfoVerbaKey* other);
-    bool operator==(const CInfoVerbaKey& other) const;
-    bool operator!=(const CInfoVerbaKey& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CINFOVERBAKEY_FIELDS)
 };
@@ -152,12 +133,10 @@ public:
     explicit CInfoPassword(int key = -1);
     // Takes the source's getPassword(): a marker becomes an empty password.
     CInfoPassword(const CInfoPassword& other);
-    ~CInfoPassword();
+    VEL_RECORD_DECLARE(CInfoPassword, DESTRUCTOR, EQUALITY)
     // Copies nothing when equal; otherwise takes showPassword(), so a marker
     // stays a marker.
     CInfoPassword& operator=(const CInfoPassword& other);
-    bool operator==(const CInfoPassword& other) const;
-    bool operator!=(const CInfoPassword& other) const;
 
     // Empty for the marker, the text otherwise.
     std::string getPassword() const;

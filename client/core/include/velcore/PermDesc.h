@@ -40,12 +40,7 @@ VELCORE_API bool HasPerms(const std::string& perms, const char* chars);
 class VELCORE_API MARKET_STRING_MODES
 {
 public:
-    MARKET_STRING_MODES();
-    MARKET_STRING_MODES(const MARKET_STRING_MODES& other);
-    MARKET_STRING_MODES(MARKET_STRING_MODES&& other) noexcept;
-    ~MARKET_STRING_MODES();
-    MARKET_STRING_MODES& operator=(const MARKET_STRING_MODES& other);
-    MARKET_STRING_MODES& operator=(MARKET_STRING_MODES&& other) noexcept;
+    VEL_RECORD_DECLARE(MARKET_STRING_MODES, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN)
 
     // 0, or 2 / 3 (the "C" / "S" level) when the classes disagree on them.
     // m_modeLevelClass names the class that set the level; the common and
@@ -61,10 +56,9 @@ public:
     // enforces it.
     static const int LIMIT_FIRM_LENGTH = 12;
 
-    PERM_DESC();
+    VEL_RECORD_DECLARE(PERM_DESC, CONSTRUCTOR, DESTRUCTOR)
     // The copy has a market modes record of its own.
     PERM_DESC(const PERM_DESC& other);
-    ~PERM_DESC();
     // Copies nothing when equal; keeps the target's market modes record.
     PERM_DESC& operator=(const PERM_DESC& other);
     // ExcFC, MarketName, FirmID2 and the market modes take no part.
@@ -155,10 +149,7 @@ public:
     };
     using VelClassPermsDescriptions = std::map<int, ClassPermsDescription>;
 
-    CInfoUserMarketsClasses();
-    CInfoUserMarketsClasses(const CInfoUserMarketsClasses& other);
-    ~CInfoUserMarketsClasses();
-    CInfoUserMarketsClasses& operator=(const CInfoUserMarketsClasses& other);
+    VEL_RECORD_DECLARE(CInfoUserMarketsClasses, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
 
     PERM_DESC* GetMarketPerm();
     // 1 with the class's type and special behaviour; 0, outputs untouched,
@@ -184,14 +175,10 @@ private:
 class VELCORE_API CLASS_MARKET_PERM_DESC
 {
 public:
-    CLASS_MARKET_PERM_DESC();
-    CLASS_MARKET_PERM_DESC(const CLASS_MARKET_PERM_DESC& other);
-    ~CLASS_MARKET_PERM_DESC();
+    VEL_RECORD_DECLARE(CLASS_MARKET_PERM_DESC, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
     // Both copy only when the two differ; null copies nothing.
     CLASS_MARKET_PERM_DESC& operator=(const CLASS_MARKET_PERM_DESC& other);
     CLASS_MARKET_PERM_DESC& operator=(const CLASS_MARKET_PERM_DESC* other);
-    bool operator==(const CLASS_MARKET_PERM_DESC& other) const;
-    bool operator!=(const CLASS_MARKET_PERM_DESC& other) const;
     // By the letter as a signed value, then by the number.
     bool operator<(const CLASS_MARKET_PERM_DESC& other) const;
 
@@ -204,15 +191,8 @@ public:
 class VELCORE_API UserPermData
 {
 public:
-    UserPermData();
+    VEL_RECORD_DECLARE(UserPermData, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN, EQUALITY)
     UserPermData(int roleId, int permId, int value);
-    UserPermData(const UserPermData& other);
-    UserPermData(UserPermData&& other) noexcept;
-    ~UserPermData();
-    UserPermData& operator=(const UserPermData& other);
-    UserPermData& operator=(UserPermData&& other) noexcept;
-    bool operator==(const UserPermData& other) const;
-    bool operator!=(const UserPermData& other) const;
 
     VEL_DECLARE_FIELDS(VEL_USER_PERM_DATA_FIELDS)
 };

@@ -25,12 +25,8 @@ enum DLL_TYPE : int
 class VELCORE_API CZntPluginNameInfo
 {
 public:
-    CZntPluginNameInfo();
-    CZntPluginNameInfo(const CZntPluginNameInfo& other);
+    VEL_RECORD_DECLARE(CZntPluginNameInfo, CONSTRUCTOR, COPY, ASSIGN, EQUALITY)
     virtual ~CZntPluginNameInfo();
-    CZntPluginNameInfo& operator=(const CZntPluginNameInfo& other);
-    bool operator==(const CZntPluginNameInfo& other) const;
-    bool operator!=(const CZntPluginNameInfo& other) const;
 
     void SetPluginFileName(const std::string& name);
     std::string GetPluginFileName() const;
@@ -91,10 +87,7 @@ public:
 class VELCORE_API ZNT_FONT_SETTINGS
 {
 public:
-    ZNT_FONT_SETTINGS();
-    ZNT_FONT_SETTINGS(const ZNT_FONT_SETTINGS& other);
-    ~ZNT_FONT_SETTINGS();
-    ZNT_FONT_SETTINGS& operator=(const ZNT_FONT_SETTINGS& other);
+    VEL_RECORD_DECLARE(ZNT_FONT_SETTINGS, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
 
     // A null handle, or one that is not a font, stores a font made from the
     // all-zero description.
@@ -114,9 +107,7 @@ inline constexpr std::size_t SEARCH_TEXT_SIZE = 256;
 class VELCORE_API SEARCH_PARAMS
 {
 public:
-    SEARCH_PARAMS();
-    SEARCH_PARAMS(const SEARCH_PARAMS& other);
-    SEARCH_PARAMS& operator=(const SEARCH_PARAMS& other);
+    VEL_RECORD_DECLARE(SEARCH_PARAMS, CONSTRUCTOR, COPY, ASSIGN)
     // The text exactly, and the flags but the first-search one.
     bool operator==(const SEARCH_PARAMS& other) const;
     bool operator!=(const SEARCH_PARAMS& other) const;

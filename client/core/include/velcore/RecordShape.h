@@ -65,3 +65,42 @@ inline constexpr char HIDDEN_PASSWORD_MARKER[] = "\x01\x01\x01\x01\x01\x01\x01\x
         }                                                                                                              \
         return *this;                                                                                                  \
     }
+
+// Applies EACH(Record, LIST, part) to every part named after LIST, for the
+// record macros that take a list of parts.
+#define VEL_RECORD_FOR_PARTS(EACH, Record, LIST, ...)                                                                  \
+    __VA_OPT__(VEL_RECORD_EXPAND(VEL_RECORD_PARTS(EACH, Record, LIST, __VA_ARGS__)))
+#define VEL_RECORD_PARTS(EACH, Record, LIST, part, ...)                                                                \
+    EACH(Record, LIST, part) __VA_OPT__(VEL_RECORD_PARTS_AGAIN VEL_RECORD_PARENS(EACH, Record, LIST, __VA_ARGS__))
+#define VEL_RECORD_PARTS_AGAIN() VEL_RECORD_PARTS
+#define VEL_RECORD_PARENS ()
+// Rescans enough times for the longest list of parts.
+#define VEL_RECORD_EXPAND(...) VEL_RECORD_EXPAND3(VEL_RECORD_EXPAND3(VEL_RECORD_EXPAND3(__VA_ARGS__)))
+#define VEL_RECORD_EXPAND3(...) VEL_RECORD_EXPAND2(VEL_RECORD_EXPAND2(VEL_RECORD_EXPAND2(__VA_ARGS__)))
+#define VEL_RECORD_EXPAND2(...) VEL_RECORD_EXPAND1(VEL_RECORD_EXPAND1(VEL_RECORD_EXPAND1(__VA_ARGS__)))
+#define VEL_RECORD_EXPAND1(...) __VA_ARGS__
+
+// The usual members of a record's class, declared by name in its public
+// part (RecordMembers.h defines them in the library):
+//     VEL_RECORD_DECLARE(CInfoWebSYSPAR, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
+// CONSTRUCTOR Record(), COPY Record(const Record&), FROM_POINTER
+// Record(const Record*), MOVES the noexcept move constructor and move
+// assignment, DESTRUCTOR ~Record(), ASSIGN Record& operator=(const Record&),
+// ASSIGN_FROM_POINTER Record& operator=(const Record*), EQUALITY operator==
+// and operator!=, CLEAR void Clear(). A member with a comment of its own, or
+// of another form, is declared as it is.
+#define VEL_RECORD_DECLARE(Record, ...) VEL_RECORD_FOR_PARTS(VEL_RECORD_DECLARE_PART, Record, , __VA_ARGS__)
+#define VEL_RECORD_DECLARE_PART(Record, LIST, part) VEL_RECORD_DECLARE_##part(Record)
+#define VEL_RECORD_DECLARE_CONSTRUCTOR(Record) Record();
+#define VEL_RECORD_DECLARE_COPY(Record) Record(const Record& other);
+#define VEL_RECORD_DECLARE_FROM_POINTER(Record) Record(const Record* other);
+#define VEL_RECORD_DECLARE_MOVES(Record)                                                                               \
+    Record(Record&& other) noexcept;                                                                                   \
+    Record& operator=(Record&& other) noexcept;
+#define VEL_RECORD_DECLARE_DESTRUCTOR(Record) ~Record();
+#define VEL_RECORD_DECLARE_ASSIGN(Record) Record& operator=(const Record& other);
+#define VEL_RECORD_DECLARE_ASSIGN_FROM_POINTER(Record) Record& operator=(const Record* other);
+#define VEL_RECORD_DECLARE_EQUALITY(Record)                                                                            \
+    bool operator==(const Record& other) const;                                                                        \
+    bool operator!=(const Record& other) const;
+#define VEL_RECORD_DECLARE_CLEAR(Record) void Clear();

@@ -27,14 +27,10 @@ using VelPluginPerms = std::map<int, PLUGIN_PERM>;
 class VELCORE_API CInfoMarket
 {
 public:
-    CInfoMarket();
+    VEL_RECORD_DECLARE(CInfoMarket, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
     explicit CInfoMarket(int id);
-    CInfoMarket(const CInfoMarket& other);
-    ~CInfoMarket();
     // Copies nothing when the source is equal already.
     CInfoMarket& operator=(const CInfoMarket& other);
-    bool operator==(const CInfoMarket& other) const;
-    bool operator!=(const CInfoMarket& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CINFOMARKET_FIELDS)
 };
@@ -43,12 +39,9 @@ public:
 class VELCORE_API CInfoNews
 {
 public:
-    CInfoNews();
+    VEL_RECORD_DECLARE(CInfoNews, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     // The empty row of the catalog: the argument carries nothing.
     explicit CInfoNews(int ignored);
-    CInfoNews(const CInfoNews& other);
-    ~CInfoNews();
-    CInfoNews& operator=(const CInfoNews& other);
 
     VEL_DECLARE_FIELDS(VEL_CINFONEWS_FIELDS)
 };
@@ -59,15 +52,10 @@ class CInfoSecClassInternal;
 class VELCORE_API CInfoSecClass
 {
 public:
-    CInfoSecClass();
+    VEL_RECORD_DECLARE(CInfoSecClass, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN)
     explicit CInfoSecClass(int id);
-    CInfoSecClass(const CInfoSecClass& other);
-    CInfoSecClass(CInfoSecClass&& other) noexcept;
     // The class fields of a catalog entry; the disabled flag is dropped.
     explicit CInfoSecClass(const CInfoSecClassInternal& other);
-    ~CInfoSecClass();
-    CInfoSecClass& operator=(const CInfoSecClass& other);
-    CInfoSecClass& operator=(CInfoSecClass&& other) noexcept;
 
     // The texts are equal; the numbers are not compared.
     bool isStringsEqual(const CInfoSecClass& other) const;
@@ -87,13 +75,8 @@ private:
 class VELCORE_API CInfoSecClassInternal
 {
 public:
-    CInfoSecClassInternal();
+    VEL_RECORD_DECLARE(CInfoSecClassInternal, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN)
     explicit CInfoSecClassInternal(int id);
-    CInfoSecClassInternal(const CInfoSecClassInternal& other);
-    CInfoSecClassInternal(CInfoSecClassInternal&& other) noexcept;
-    ~CInfoSecClassInternal();
-    CInfoSecClassInternal& operator=(const CInfoSecClassInternal& other);
-    CInfoSecClassInternal& operator=(CInfoSecClassInternal&& other) noexcept;
 
     // The class texts and the disabled flag are equal.
     bool isStringsEqual(const CInfoSecClassInternal& other) const;
@@ -114,11 +97,7 @@ class VELCORE_API _DATA_CLASS_PARAMS
 {
 public:
     _DATA_CLASS_PARAMS(const std::string& text, VEL_CLASS_CALLBACK callback, void* context);
-    _DATA_CLASS_PARAMS(const _DATA_CLASS_PARAMS& other);
-    _DATA_CLASS_PARAMS(_DATA_CLASS_PARAMS&& other) noexcept;
-    ~_DATA_CLASS_PARAMS();
-    _DATA_CLASS_PARAMS& operator=(const _DATA_CLASS_PARAMS& other);
-    _DATA_CLASS_PARAMS& operator=(_DATA_CLASS_PARAMS&& other) noexcept;
+    VEL_RECORD_DECLARE(_DATA_CLASS_PARAMS, COPY, MOVES, DESTRUCTOR, ASSIGN)
 
     std::string m_text;
     VEL_CLASS_CALLBACK m_callback = nullptr;
@@ -131,13 +110,10 @@ class VELCORE_API CInfoDataSource
 {
 public:
     explicit CInfoDataSource(int baseId = EMPTY_ROW_KEY);
-    CInfoDataSource(const CInfoDataSource& other);
-    ~CInfoDataSource();
+    VEL_RECORD_DECLARE(CInfoDataSource, COPY, DESTRUCTOR, EQUALITY)
     // Copies nothing when the source is equal already, so a source that
     // differs only in the key or the four parameters changes nothing.
     CInfoDataSource& operator=(const CInfoDataSource& other);
-    bool operator==(const CInfoDataSource& other) const;
-    bool operator!=(const CInfoDataSource& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CINFODATASOURCE_FIELDS)
 };
@@ -146,13 +122,8 @@ public:
 class VELCORE_API CInfoMivoModule
 {
 public:
-    CInfoMivoModule();
+    VEL_RECORD_DECLARE(CInfoMivoModule, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY)
     explicit CInfoMivoModule(int userId);
-    CInfoMivoModule(const CInfoMivoModule& other);
-    ~CInfoMivoModule();
-    CInfoMivoModule& operator=(const CInfoMivoModule& other);
-    bool operator==(const CInfoMivoModule& other) const;
-    bool operator!=(const CInfoMivoModule& other) const;
     bool operator<(const CInfoMivoModule& other) const;
 
     // The description, or the name when there is none.
@@ -169,11 +140,8 @@ public:
 class VELCORE_API CInfoRestrictVENDLE
 {
 public:
-    CInfoRestrictVENDLE();
+    VEL_RECORD_DECLARE(CInfoRestrictVENDLE, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     explicit CInfoRestrictVENDLE(int userId);
-    CInfoRestrictVENDLE(const CInfoRestrictVENDLE& other);
-    ~CInfoRestrictVENDLE();
-    CInfoRestrictVENDLE& operator=(const CInfoRestrictVENDLE& other);
 
     VEL_DECLARE_FIELDS(VEL_CINFORESTRICTVENDLE_FIELDS)
 };
@@ -182,13 +150,8 @@ public:
 class VELCORE_API CInfoRestrictOrg
 {
 public:
-    CInfoRestrictOrg();
+    VEL_RECORD_DECLARE(CInfoRestrictOrg, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN)
     explicit CInfoRestrictOrg(int orgId);
-    CInfoRestrictOrg(const CInfoRestrictOrg& other);
-    CInfoRestrictOrg(CInfoRestrictOrg&& other) noexcept;
-    ~CInfoRestrictOrg();
-    CInfoRestrictOrg& operator=(const CInfoRestrictOrg& other);
-    CInfoRestrictOrg& operator=(CInfoRestrictOrg&& other) noexcept;
 
     VEL_DECLARE_FIELDS(VEL_CINFORESTRICTORG_FIELDS)
 };
@@ -197,14 +160,8 @@ public:
 class VELCORE_API CInfoSendMsg
 {
 public:
-    CInfoSendMsg();
+    VEL_RECORD_DECLARE(CInfoSendMsg, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
     explicit CInfoSendMsg(int client);
-    CInfoSendMsg(const CInfoSendMsg& other);
-    ~CInfoSendMsg();
-    CInfoSendMsg& operator=(const CInfoSendMsg& other);
-    bool operator==(const CInfoSendMsg& other) const;
-    bool operator!=(const CInfoSendMsg& other) const;
-    void Clear();
 
     VEL_DECLARE_FIELDS(VEL_CINFOSENDMSG_FIELDS)
 };
@@ -222,13 +179,9 @@ struct VELCORE_API DATE_INFO
 class VELCORE_API CInfoAuthorityValidity
 {
 public:
-    CInfoAuthorityValidity();
-    CInfoAuthorityValidity(const CInfoAuthorityValidity& other);
-    ~CInfoAuthorityValidity();
+    VEL_RECORD_DECLARE(CInfoAuthorityValidity, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
     // Copies nothing when the source is equal already; answers a copy.
     CInfoAuthorityValidity operator=(const CInfoAuthorityValidity& other);
-    bool operator==(const CInfoAuthorityValidity& other) const;
-    bool operator!=(const CInfoAuthorityValidity& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CINFOAUTHORITYVALIDITY_FIELDS)
 };
@@ -237,10 +190,7 @@ public:
 class VELCORE_API CInfoRefresh
 {
 public:
-    CInfoRefresh();
-    CInfoRefresh(const CInfoRefresh& other);
-    ~CInfoRefresh();
-    CInfoRefresh& operator=(const CInfoRefresh& other);
+    VEL_RECORD_DECLARE(CInfoRefresh, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
 
     // Another user clears the flag; the same one keeps it.
     void SetUID(int uid);

@@ -21,12 +21,9 @@ typedef int _REPORT_TYPE;
 class VELCORE_API CReportInfo
 {
 public:
-    CReportInfo();
-    CReportInfo(const CReportInfo& other);
+    VEL_RECORD_DECLARE(CReportInfo, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     // Null gives a default record.
     CReportInfo(const CReportInfo* other);
-    ~CReportInfo();
-    CReportInfo& operator=(const CReportInfo& other);
 
     VEL_DECLARE_FIELDS(VEL_CREPORTINFO_FIELDS)
 };
@@ -79,13 +76,10 @@ class VELCORE_API PERIOD_IN_SYSTIME
 public:
     // Clear.
     PERIOD_IN_SYSTIME();
-    PERIOD_IN_SYSTIME(const PERIOD_IN_SYSTIME& other);
-    ~PERIOD_IN_SYSTIME();
+    VEL_RECORD_DECLARE(PERIOD_IN_SYSTIME, COPY, DESTRUCTOR, EQUALITY)
     // Copies nothing when equal; otherwise the year to the second of both
     // ends, with milliseconds and day of the week 0.
     PERIOD_IN_SYSTIME& operator=(const PERIOD_IN_SYSTIME& other);
-    bool operator==(const PERIOD_IN_SYSTIME& other) const;
-    bool operator!=(const PERIOD_IN_SYSTIME& other) const;
 
     void Reset();
     // Year to second of both ends are 0.

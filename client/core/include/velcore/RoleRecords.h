@@ -29,11 +29,8 @@ using VelTemplateTriples = std::vector<std::tuple<int, int, int>>;
 class VELCORE_API CInfoUsersRole
 {
 public:
-    CInfoUsersRole();
+    VEL_RECORD_DECLARE(CInfoUsersRole, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     explicit CInfoUsersRole(int roleId);
-    CInfoUsersRole(const CInfoUsersRole& other);
-    ~CInfoUsersRole();
-    CInfoUsersRole& operator=(const CInfoUsersRole& other);
     // The classes count only when m_classScope is neither -2 nor -1; a
     // right of value 0 counts as absent.
     bool operator==(const CInfoUsersRole& other) const;
@@ -85,11 +82,8 @@ public:
     using VelTemplateClassPerms = std::set<CLASS_PERMS_FIRMID>;
     using VelTemplateMarketPerms = std::set<MARKET_PERMS_FIRMID>;
 
-    CInfoTemplate();
+    VEL_RECORD_DECLARE(CInfoTemplate, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     explicit CInfoTemplate(const std::string& name);
-    CInfoTemplate(const CInfoTemplate& other);
-    ~CInfoTemplate();
-    CInfoTemplate& operator=(const CInfoTemplate& other);
 
     // The entry of the class code in any letter case, or null.
     const CLASS_PERMS_FIRMID* FindClass(const std::string& code) const;
@@ -109,14 +103,9 @@ private:
 class VELCORE_API CClassRights
 {
 public:
-    CClassRights();
-    CClassRights(const CClassRights& other);
+    VEL_RECORD_DECLARE(CClassRights, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY)
     // Each text is copied; a null pointer gives an empty text.
     CClassRights(const std::string* classCode, const std::string* perms, const std::string* firmId);
-    ~CClassRights();
-    CClassRights& operator=(const CClassRights& other);
-    bool operator==(const CClassRights& other) const;
-    bool operator!=(const CClassRights& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CLASS_RIGHTS_FIELDS)
 };
@@ -125,12 +114,7 @@ public:
 class VELCORE_API CTemplatesUsersRights
 {
 public:
-    CTemplatesUsersRights();
-    CTemplatesUsersRights(const CTemplatesUsersRights& other);
-    ~CTemplatesUsersRights();
-    CTemplatesUsersRights& operator=(const CTemplatesUsersRights& other);
-    bool operator==(const CTemplatesUsersRights& other) const;
-    bool operator!=(const CTemplatesUsersRights& other) const;
+    VEL_RECORD_DECLARE(CTemplatesUsersRights, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY)
 
     VEL_DECLARE_FIELDS(VEL_CTEMPLATESUSERSRIGHTS_FIELDS)
 };
@@ -139,15 +123,11 @@ public:
 class VELCORE_API CMarketPerm
 {
 public:
-    CMarketPerm();
-    CMarketPerm(const CMarketPerm& other);
+    VEL_RECORD_DECLARE(CMarketPerm, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
     // Null gives a default record.
     CMarketPerm(const CMarketPerm* other);
-    ~CMarketPerm();
     // Copies nothing when the source is equal already.
     CMarketPerm& operator=(const CMarketPerm& other);
-    bool operator==(const CMarketPerm& other) const;
-    bool operator!=(const CMarketPerm& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CMARKETPERM_FIELDS)
 };
@@ -156,9 +136,7 @@ public:
 class VELCORE_API CInfoMarketsPerm
 {
 public:
-    CInfoMarketsPerm();
-    CInfoMarketsPerm(const CInfoMarketsPerm& other);
-    ~CInfoMarketsPerm();
+    VEL_RECORD_DECLARE(CInfoMarketsPerm, CONSTRUCTOR, COPY, DESTRUCTOR)
     // Copies nothing when the source is equal already.
     CInfoMarketsPerm& operator=(const CInfoMarketsPerm& other);
     // The user, the count, and each market found among the other's.
@@ -177,11 +155,8 @@ public:
 class VELCORE_API CMarketClientPerm
 {
 public:
-    CMarketClientPerm();
+    VEL_RECORD_DECLARE(CMarketClientPerm, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     explicit CMarketClientPerm(int marketId);
-    CMarketClientPerm(const CMarketClientPerm& other);
-    ~CMarketClientPerm();
-    CMarketClientPerm& operator=(const CMarketClientPerm& other);
     // Everything but the number.
     bool operator==(const CMarketClientPerm& other) const;
     bool operator!=(const CMarketClientPerm& other) const;
@@ -193,10 +168,7 @@ public:
 class VELCORE_API CInfoMarketsClientsPerm
 {
 public:
-    CInfoMarketsClientsPerm();
-    CInfoMarketsClientsPerm(const CInfoMarketsClientsPerm& other);
-    ~CInfoMarketsClientsPerm();
-    CInfoMarketsClientsPerm& operator=(const CInfoMarketsClientsPerm& other);
+    VEL_RECORD_DECLARE(CInfoMarketsClientsPerm, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
     // The user, the count, and each entry found among the other's.
     bool operator==(const CInfoMarketsClientsPerm& other) const;
     bool operator!=(const CInfoMarketsClientsPerm& other) const;

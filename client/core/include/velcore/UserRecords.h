@@ -23,15 +23,9 @@ using VelClientCodeMap = std::map<int, std::set<std::string>>;
 class VELCORE_API CInfoAddressIP
 {
 public:
-    CInfoAddressIP();
-    CInfoAddressIP(const CInfoAddressIP& other);
-    CInfoAddressIP(const CInfoAddressIP* other);
-    ~CInfoAddressIP();
-    CInfoAddressIP& operator=(const CInfoAddressIP& other);
+    VEL_RECORD_DECLARE(CInfoAddressIP, CONSTRUCTOR, COPY, FROM_POINTER, DESTRUCTOR, ASSIGN, EQUALITY)
     // Copies nothing when the source is equal already.
     CInfoAddressIP& operator=(const CInfoAddressIP* other);
-    bool operator==(const CInfoAddressIP& other) const;
-    bool operator!=(const CInfoAddressIP& other) const;
 
     // False when the text is stored already; otherwise stores it under the
     // next number.
@@ -57,13 +51,10 @@ private:
 class VELCORE_API CInfoClientCode
 {
 public:
-    CInfoClientCode();
+    VEL_RECORD_DECLARE(CInfoClientCode, CONSTRUCTOR, DESTRUCTOR, EQUALITY)
     CInfoClientCode(CInfoClientCode& other);
-    ~CInfoClientCode();
     // Copies nothing when the source is equal already.
     CInfoClientCode& operator=(const CInfoClientCode& other);
-    bool operator==(const CInfoClientCode& other) const;
-    bool operator!=(const CInfoClientCode& other) const;
 
     void AddClientCode(int classId, const std::string& code);
     void AddClientCodes(int classId, std::set<std::string>&& codes);
@@ -81,10 +72,8 @@ public:
 class VELCORE_API CInfoUserSecClient
 {
 public:
-    CInfoUserSecClient();
+    VEL_RECORD_DECLARE(CInfoUserSecClient, CONSTRUCTOR, DESTRUCTOR, ASSIGN)
     CInfoUserSecClient(CInfoUserSecClient& other);
-    ~CInfoUserSecClient();
-    CInfoUserSecClient& operator=(const CInfoUserSecClient& other);
     // The codes alone decide; the user is not compared.
     bool operator==(const CInfoUserSecClient& other) const;
     bool operator!=(const CInfoUserSecClient& other) const;
@@ -112,20 +101,15 @@ public:
     };
     using VelClassFirmMap = std::map<int, CLASS_FIRMID_CLIENT_CODE>;
 
-    CInfoUserSecFirm();
-    CInfoUserSecFirm(const CInfoUserSecFirm& other);
-    ~CInfoUserSecFirm();
+    VEL_RECORD_DECLARE(CInfoUserSecFirm, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY, CLEAR)
     // Copies nothing when the source is equal already.
     CInfoUserSecFirm& operator=(const CInfoUserSecFirm& other);
-    bool operator==(const CInfoUserSecFirm& other) const;
-    bool operator!=(const CInfoUserSecFirm& other) const;
 
     // Sets the code of a class that has an entry; adds nothing.
     void AddClientCode(int classId, const std::string& code);
     void AddInfoFirmIdClientCode(int classId, const std::string& firmId, const std::string& code);
     void DelFirmIdClientCode(int classId);
     CLASS_FIRMID_CLIENT_CODE* GetFirmIdClientCode(int classId);
-    void Clear();
 
     VEL_DECLARE_FIELDS(VEL_CINFOUSERSECFIRM_FIELDS)
 };
@@ -134,13 +118,8 @@ public:
 class VELCORE_API CLASS_PERMS
 {
 public:
-    CLASS_PERMS();
+    VEL_RECORD_DECLARE(CLASS_PERMS, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY)
     CLASS_PERMS(int classId, const std::string& perms);
-    CLASS_PERMS(const CLASS_PERMS& other);
-    ~CLASS_PERMS();
-    CLASS_PERMS& operator=(const CLASS_PERMS& other);
-    bool operator==(const CLASS_PERMS& other) const;
-    bool operator!=(const CLASS_PERMS& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CLASS_PERMS_FIELDS)
 };
@@ -162,20 +141,12 @@ enum _TEMPLATE_PERMS_TYPE
 class VELCORE_API CInfoUserSecPerm
 {
 public:
-    CInfoUserSecPerm();
-    CInfoUserSecPerm(const CInfoUserSecPerm& other);
-    CInfoUserSecPerm(CInfoUserSecPerm&& other) noexcept;
-    ~CInfoUserSecPerm();
-    CInfoUserSecPerm& operator=(const CInfoUserSecPerm& other);
-    CInfoUserSecPerm& operator=(CInfoUserSecPerm&& other) noexcept;
-    bool operator==(const CInfoUserSecPerm& other) const;
-    bool operator!=(const CInfoUserSecPerm& other) const;
+    VEL_RECORD_DECLARE(CInfoUserSecPerm, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 
     void AddInfoSecPerm(int classId, const std::string& perms);
     void DelClassPerm(int classId);
     CLASS_PERMS* GetClassPerm(int classId);
     _TEMPLATE_PERMS_TYPE GetType(int classId) const;
-    void Clear();
 
     VEL_DECLARE_FIELDS(VEL_CINFOUSERSECPERM_FIELDS)
 };
@@ -184,13 +155,7 @@ public:
 class VELCORE_API CInfoUserPermNews
 {
 public:
-    CInfoUserPermNews();
-    CInfoUserPermNews(const CInfoUserPermNews& other);
-    CInfoUserPermNews(const CInfoUserPermNews* other);
-    ~CInfoUserPermNews();
-    CInfoUserPermNews& operator=(const CInfoUserPermNews& other);
-    bool operator==(const CInfoUserPermNews& other) const;
-    bool operator!=(const CInfoUserPermNews& other) const;
+    VEL_RECORD_DECLARE(CInfoUserPermNews, CONSTRUCTOR, COPY, FROM_POINTER, DESTRUCTOR, ASSIGN, EQUALITY)
 
     bool NewsPermExist(const std::string& code) const;
 
@@ -201,13 +166,7 @@ public:
 class VELCORE_API CInfoUserExtra
 {
 public:
-    CInfoUserExtra();
-    CInfoUserExtra(const CInfoUserExtra& other);
-    ~CInfoUserExtra();
-    CInfoUserExtra& operator=(const CInfoUserExtra& other);
-    bool operator==(const CInfoUserExtra& other) const;
-    bool operator!=(const CInfoUserExtra& other) const;
-    void Clear();
+    VEL_RECORD_DECLARE(CInfoUserExtra, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 
     VEL_DECLARE_FIELDS(VEL_CINFOUSEREXTRA_FIELDS)
 };
@@ -216,13 +175,7 @@ public:
 class VELCORE_API CInfoMivo2Auth
 {
 public:
-    CInfoMivo2Auth();
-    CInfoMivo2Auth(const CInfoMivo2Auth& other);
-    ~CInfoMivo2Auth();
-    CInfoMivo2Auth& operator=(const CInfoMivo2Auth& other);
-    bool operator==(const CInfoMivo2Auth& other) const;
-    bool operator!=(const CInfoMivo2Auth& other) const;
-    void Clear();
+    VEL_RECORD_DECLARE(CInfoMivo2Auth, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
     // No e-mail, telephone or code word.
     bool IsParamEmpty() const;
 
@@ -233,12 +186,7 @@ public:
 class VELCORE_API CInfoUser2Auth
 {
 public:
-    CInfoUser2Auth();
-    CInfoUser2Auth(const CInfoUser2Auth& other);
-    CInfoUser2Auth(CInfoUser2Auth&& other) noexcept;
-    ~CInfoUser2Auth();
-    CInfoUser2Auth& operator=(const CInfoUser2Auth& other);
-    CInfoUser2Auth& operator=(CInfoUser2Auth&& other) noexcept;
+    VEL_RECORD_DECLARE(CInfoUser2Auth, CONSTRUCTOR, COPY, MOVES, DESTRUCTOR, ASSIGN)
 
     VEL_DECLARE_FIELDS(VEL_USER_2AUTH_FIELDS)
 };

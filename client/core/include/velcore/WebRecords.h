@@ -20,18 +20,14 @@
 class VELCORE_API CInfoWebUser
 {
 public:
-    CInfoWebUser();
+    VEL_RECORD_DECLARE(CInfoWebUser, CONSTRUCTOR, DESTRUCTOR, EQUALITY, CLEAR)
     explicit CInfoWebUser(int id);
     // The password is copied by CInfoPassword's copy constructor, so a
     // hidden-password marker becomes an empty password; assign to keep it.
     CInfoWebUser(const CInfoWebUser& other);
-    ~CInfoWebUser();
     // Copies nothing when the source is equal already.
     CInfoWebUser& operator=(const CInfoWebUser& other);
-    bool operator==(const CInfoWebUser& other) const;
-    bool operator!=(const CInfoWebUser& other) const;
     bool operator<(const CInfoWebUser& other) const;
-    void Clear();
 
     VEL_DECLARE_FIELDS(VEL_CINFOWEBUSER_FIELDS)
 };
@@ -42,9 +38,7 @@ class VELCORE_API CInfoWebAdmin
 public:
     // Both keys take the argument.
     explicit CInfoWebAdmin(int id = EMPTY_ROW_KEY);
-    CInfoWebAdmin(const CInfoWebAdmin& other);
-    ~CInfoWebAdmin();
-    CInfoWebAdmin& operator=(const CInfoWebAdmin& other);
+    VEL_RECORD_DECLARE(CInfoWebAdmin, COPY, DESTRUCTOR, ASSIGN)
     // The login, the value and the password; the keys and m_value2 are not
     // compared.
     bool operator==(const CInfoWebAdmin& other) const;
@@ -58,13 +52,7 @@ public:
 class VELCORE_API CInfoWebADMIN_IP
 {
 public:
-    CInfoWebADMIN_IP();
-    CInfoWebADMIN_IP(const CInfoWebADMIN_IP& other);
-    ~CInfoWebADMIN_IP();
-    CInfoWebADMIN_IP& operator=(const CInfoWebADMIN_IP& other);
-    bool operator==(const CInfoWebADMIN_IP& other) const;
-    bool operator!=(const CInfoWebADMIN_IP& other) const;
-    void Clear();
+    VEL_RECORD_DECLARE(CInfoWebADMIN_IP, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 
     VEL_DECLARE_FIELDS(VEL_CINFOWEBADMIN_IP_FIELDS)
 };
@@ -73,13 +61,9 @@ public:
 class VELCORE_API CInfoWebSecPerm
 {
 public:
-    CInfoWebSecPerm();
-    CInfoWebSecPerm(const CInfoWebSecPerm& other);
-    ~CInfoWebSecPerm();
+    VEL_RECORD_DECLARE(CInfoWebSecPerm, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
     // Copies nothing when the source is equal already.
     CInfoWebSecPerm& operator=(const CInfoWebSecPerm& other);
-    bool operator==(const CInfoWebSecPerm& other) const;
-    bool operator!=(const CInfoWebSecPerm& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CINFOWEBSECPERM_FIELDS)
 };
@@ -88,13 +72,7 @@ public:
 class VELCORE_API CInfoWebSYSPAR
 {
 public:
-    CInfoWebSYSPAR();
-    CInfoWebSYSPAR(const CInfoWebSYSPAR& other);
-    ~CInfoWebSYSPAR();
-    CInfoWebSYSPAR& operator=(const CInfoWebSYSPAR& other);
-    bool operator==(const CInfoWebSYSPAR& other) const;
-    bool operator!=(const CInfoWebSYSPAR& other) const;
-    void Clear();
+    VEL_RECORD_DECLARE(CInfoWebSYSPAR, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 
     VEL_DECLARE_FIELDS(VEL_CINFOWEBSYSPAR_FIELDS)
 };
@@ -103,13 +81,9 @@ public:
 class VELCORE_API CInfoWecRsaSecName
 {
 public:
-    CInfoWecRsaSecName();
-    CInfoWecRsaSecName(const CInfoWecRsaSecName& other);
-    ~CInfoWecRsaSecName();
+    VEL_RECORD_DECLARE(CInfoWecRsaSecName, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
     // Copies nothing when the source is equal already.
     CInfoWecRsaSecName& operator=(const CInfoWecRsaSecName& other);
-    bool operator==(const CInfoWecRsaSecName& other) const;
-    bool operator!=(const CInfoWecRsaSecName& other) const;
 
     VEL_DECLARE_FIELDS(VEL_CINFOWECRSASECNAME_FIELDS)
 };
@@ -125,8 +99,7 @@ public:
     // Only the empty row is built from a number: any other value throws
     // std::invalid_argument.
     explicit CInfoWebClass(int psevdoKey = EMPTY_ROW_KEY);
-    CInfoWebClass(const CInfoWebClass& other);
-    ~CInfoWebClass();
+    VEL_RECORD_DECLARE(CInfoWebClass, COPY, DESTRUCTOR)
     // Copies nothing when the source is equal already, so a source that
     // differs only in the key leaves the key unchanged.
     CInfoWebClass& operator=(const CInfoWebClass& other);
@@ -146,8 +119,7 @@ public:
     CInfoWebClassImport(const CInfoSecClass& secClass, bool flag);
     // The web-class part as for the empty row.
     CInfoWebClassImport();
-    CInfoWebClassImport(const CInfoWebClassImport& other);
-    ~CInfoWebClassImport();
+    VEL_RECORD_DECLARE(CInfoWebClassImport, COPY, DESTRUCTOR)
     // Copies nothing when the source is equal already.
     CInfoWebClassImport& operator=(const CInfoWebClassImport& other);
     // As the web class compares, plus the key exactly and the import value.

@@ -17,16 +17,10 @@ namespace
 
 using server_test::Env;
 
-class CryptoServer : public testing::Test
+class CryptoServer : public server_test::ConnectedTest
 {
 protected:
-    void SetUp() override
-    {
-        if (Env("VELCORE_SERVER_PORT").empty() || Env("VELCORE_SERVER_CERTIFICATES").empty())
-            GTEST_SKIP() << "runs under the server script";
-        ASSERT_TRUE(server_test::ConnectToServer());
-    }
-    void TearDown() override { MA_Destroy(); }
+    CryptoServer() : ConnectedTest("VELCORE_SERVER_CERTIFICATES") {}
 };
 
 TEST_F(CryptoServer, ThePemFileGivesBothCertificatesWithTheirHashSums)

@@ -27,15 +27,6 @@ constexpr int kFieldId = 101;
 constexpr int kLabelId = 102;
 constexpr int kOtherId = 103;
 
-std::function<void(HWND edit, WORD notify)> gOnChange;
-
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND && lParam != 0 && gOnChange)
-        gOnChange(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 // A dialog object over a window the test made, so that the checks read the
 // test's controls.
 class HostedDlg : public CDlg
@@ -52,7 +43,7 @@ protected:
     {
         ModelTest::SetUp();
         SetThreadLocale(1033);
-        testwindows::RegisterTestClass("ValidatorHost", HostProc, kInstance);
+        testwindows::RegisterTestClass("ValidatorHost", testwindows::NotifyingHostProc, kInstance);
         host_ = CreateWindowExA(0, "ValidatorHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                 nullptr, kInstance, nullptr);
         field_ = Child("EDIT", kFieldId, 10);
@@ -64,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        gOnChange = nullptr;
+        testwindows::onControlNotify = nullptr;
         dialog_.reset();
         DestroyWindow(host_);
         ModelTest::TearDown();
@@ -317,7 +308,7 @@ TEST(Validation, CharacterClassesOfTheKeyFilters)
 
 TEST_F(Validator, ARefusedKeystrokeLeavesTextCaretAndAnEmptyUndoBuffer)
 {
-    gOnChange = [](HWND edit, WORD notify)
+    testwindows::onControlNotify = [](HWND edit, WORD notify)
     {
         if (notify == EN_CHANGE)
             Validation::CheckForValidDoubleStrCtrl(edit, 10, 2, true);
@@ -335,12 +326,12 @@ TEST_F(Validator, ARefusedKeystrokeLeavesTextCaretAndAnEmptyUndoBuffer)
     };
     for (const Case& c : cases)
     {
-        auto watch = gOnChange;
-        gOnChange = nullptr;
+        auto watch = testwindows::onControlNotify;
+        testwindows::onControlNotify = nullptr;
         SetWindowTextA(field_, c.before);
         SendMessageA(field_, EM_SETSEL, static_cast<WPARAM>(c.caret), c.caret);
         SendMessageA(field_, EM_EMPTYUNDOBUFFER, 0, 0);
-        gOnChange = watch;
+        testwindows::onControlNotify = watch;
         SetFocus(field_);
         win32ui::input::Type(field_, c.typed);
         PumpMessages();
@@ -352,7 +343,7 @@ TEST_F(Validator, ARefusedKeystrokeLeavesTextCaretAndAnEmptyUndoBuffer)
 
 TEST_F(Validator, TheDigitsBudgetHoldsTheIntegerPartAtItsLength)
 {
-    gOnChange = [](HWND edit, WORD notify)
+    testwindows::onControlNotify = [](HWND edit, WORD notify)
     {
         if (notify == EN_CHANGE)
             Validation::CheckForValidDoubleStr(edit, 5u);

@@ -27,16 +27,6 @@ int gModule;
 const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(&gModule);
 constexpr int kEditId = 100;
 
-// What the host does with an edit's EN_CHANGE.
-std::function<void(HWND edit, WORD notify)> gOnChange;
-
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND && lParam != 0 && gOnChange)
-        gOnChange(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 class HelpersWindow : public win32ui::testing::ModelTest
 {
 protected:
@@ -46,7 +36,7 @@ protected:
         win32ui::SetRegionalSetting("sDecimal", ".");
         win32ui::SetRegionalSetting("sThousand", " ");
         RefreshLocaleSettings();
-        testwindows::RegisterTestClass("HelpersHost", HostProc, kInstance);
+        testwindows::RegisterTestClass("HelpersHost", testwindows::NotifyingHostProc, kInstance);
         host_ = CreateWindowExA(0, "HelpersHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                 nullptr, kInstance, nullptr);
         edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 200, 20,
@@ -55,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        gOnChange = nullptr;
+        testwindows::onControlNotify = nullptr;
         DestroyWindow(host_);
         RefreshLocaleSettings();
         ModelTest::TearDown();
@@ -76,12 +66,12 @@ protected:
     // Puts a text in place with no check watching.
     void Prepare(const std::string& text, int caret)
     {
-        auto saved = gOnChange;
-        gOnChange = nullptr;
+        auto saved = testwindows::onControlNotify;
+        testwindows::onControlNotify = nullptr;
         SetWindowTextA(edit_, text.c_str());
         SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(caret), static_cast<LPARAM>(caret));
         SendMessageA(edit_, EM_EMPTYUNDOBUFFER, 0, 0);
-        gOnChange = saved;
+        testwindows::onControlNotify = saved;
     }
     void TypeText(const std::string& text)
     {
@@ -101,7 +91,7 @@ protected:
     void SetUp() override
     {
         HelpersWindow::SetUp();
-        gOnChange = [](HWND edit, WORD notify) { CheckInput(edit, notify, 2, 5, 0); };
+        testwindows::onControlNotify = [](HWND edit, WORD notify) { CheckInput(edit, notify, 2, 5, 0); };
     }
 };
 
@@ -167,14 +157,14 @@ TEST_F(HelpersWindow, ChecksActOnlyOnChangeNotices)
 
 TEST_F(HelpersWindow, TheDialogFormChecksTheItem)
 {
-    gOnChange = [this](HWND, WORD notify) { CheckInput(host_, kEditId, notify, 0, 3, 0); };
+    testwindows::onControlNotify = [this](HWND, WORD notify) { CheckInput(host_, kEditId, notify, 0, 3, 0); };
     TypeText("12.3456");
     EXPECT_EQ(Text(), "123");
 }
 
 TEST_F(HelpersWindow, HexTextKeepsHexDigitsWithinTheLength)
 {
-    gOnChange = [](HWND edit, WORD notify) { CheckInputHexText(edit, notify, 4); };
+    testwindows::onControlNotify = [](HWND edit, WORD notify) { CheckInputHexText(edit, notify, 4); };
     TypeText("0fzA12");
     EXPECT_EQ(Text(), "0fA1");
     EXPECT_EQ(SendMessageA(edit_, EM_CANUNDO, 0, 0), 0);
@@ -183,7 +173,8 @@ TEST_F(HelpersWindow, HexTextKeepsHexDigitsWithinTheLength)
 TEST_F(HelpersWindow, AddressOctetsStayWithinAByte)
 {
     char buffer[16];
-    gOnChange = [&buffer](HWND edit, WORD notify) { CheckInputAddressIP(edit, buffer, sizeof(buffer), notify); };
+    testwindows::onControlNotify = [&buffer](HWND edit, WORD notify)
+    { CheckInputAddressIP(edit, buffer, sizeof(buffer), notify); };
     TypeText("2567");
     EXPECT_EQ(Text(), "25");
     Prepare("", 0);

@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 #include "velcore/InlineHelpers.h"
 
+#include "CalendarSupport.h"
 #include "Times.h"
 #include "commctrl.h"
 #include "rowvane.h"
@@ -231,14 +232,7 @@ protected:
     }
     static SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
     {
-        SYSTEMTIME t{};
-        t.wYear = year;
-        t.wMonth = month;
-        t.wDay = day;
-        t.wHour = hour;
-        t.wMinute = minute;
-        t.wSecond = second;
-        return t;
+        return testtime::Calendar(year, month, day, hour, minute, second);
     }
 };
 

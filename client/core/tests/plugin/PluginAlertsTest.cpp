@@ -321,10 +321,7 @@ TEST_F(PluginAlerts, AnErrorReplyShowsTheRequestAndCatalog)
         0);
     const auto log = win32ui::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].text, "Error #2 occured while executing request.\n"
-                           "\"sufficient permission to perform this operation\"\n"
-                           "Request Type: InsertIntoTable.\n"
-                           "Catalog: NEWS.");
+    EXPECT_EQ(log[0].text, kRefusedNewsInsertBox);
     EXPECT_EQ(log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(plugin.PendingCount(), 0u);
     EXPECT_TRUE(ProgramLog::Instance().reportedErrors.empty());

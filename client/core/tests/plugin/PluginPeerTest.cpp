@@ -31,14 +31,6 @@ struct InitRequest
     std::string version4;
 };
 
-std::string ReplyBytes(const std::string& target, const std::string& function, std::int32_t number, int errorFlag,
-                       const CAlert& body)
-{
-    CAlert reply;
-    reply << target << function << number << errorFlag << body;
-    return std::string(reply.get_data(), reply.get_size());
-}
-
 class PluginPeer : public PluginModelTest
 {
 protected:
@@ -92,7 +84,7 @@ protected:
                 list << name;
                 body << list;
             }
-            return ReplyBytes(target, "Init", number, errorFlag, body);
+            return Reply(target, "Init", number, errorFlag, body);
         };
     }
 
@@ -217,7 +209,7 @@ TEST_F(PluginPeer, CheckBaseEndsAtTheProgram)
              << "Gate";
         list << name;
         body << list;
-        return ReplyBytes(target, "CheckBase", number, 0, body);
+        return Reply(target, "CheckBase", number, 0, body);
     };
     Connect({{"Init", InitAnswer(0, 1, 1, 7, "adm", "9.9.9", 0, "MIVO")}, {"CheckBase", checkBase}});
     LibraryPlugin plugin;
@@ -253,7 +245,7 @@ TEST_F(PluginPeer, ASynchronousTableReadFillsTheCatalog)
         }
         CAlert body;
         body << table << 0 << 4 << 0 << rows;
-        return ReplyBytes(target, "GetTable", number, 0, body);
+        return Reply(target, "GetTable", number, 0, body);
     };
     Connect({{"GetTable", getTable}});
     LibraryPlugin plugin;
@@ -286,7 +278,7 @@ TEST_F(PluginPeer, ARefusedModifyIsShownOrReported)
         CAlert body;
         body << "InsertIntoTable"
              << "NEWS" << code.load() << "sufficient permission to perform this operation";
-        return ReplyBytes(target, "InsertIntoTable", number, 1, body);
+        return Reply(target, "InsertIntoTable", number, 1, body);
     };
     Connect({{"InsertIntoTable", refuse}});
     LibraryPlugin plugin;
@@ -309,10 +301,7 @@ TEST_F(PluginPeer, ARefusedModifyIsShownOrReported)
     EXPECT_EQ(send(), 0);
     const auto log = win32ui::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].text, "Error #2 occured while executing request.\n"
-                           "\"sufficient permission to perform this operation\"\n"
-                           "Request Type: InsertIntoTable.\n"
-                           "Catalog: NEWS.");
+    EXPECT_EQ(log[0].text, kRefusedNewsInsertBox);
     EXPECT_EQ(plugin.PendingCount(), 0u);
 
     code = 161;

@@ -44,12 +44,9 @@ void WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// What openpyxl reads of a workbook: per sheet its title line, then
-// "cell <ref> <type> <value>" lines.
-std::string Openpyxl(const std::string& path)
+// What a command writes; it must end well.
+std::string Output(const std::string& command)
 {
-    const std::string script = std::string(SXL_SOURCE_DIR) + "/tests/dump_xlsx.py";
-    const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
     std::string text;
     if (std::FILE* pipe = ::popen(command.c_str(), "r"))
     {
@@ -59,6 +56,15 @@ std::string Openpyxl(const std::string& path)
             text.append(buffer, n);
         EXPECT_EQ(::pclose(pipe), 0) << text;
     }
+    return text;
+}
+
+// What openpyxl reads of a workbook: per sheet its title line, then
+// "cell <ref> <type> <value>" lines.
+std::string Openpyxl(const std::string& path)
+{
+    const std::string script = std::string(SXL_SOURCE_DIR) + "/tests/dump_xlsx.py";
+    const std::string text = Output("PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "' 2>&1");
     // Only the sheets and cells; the dump's layout lines do not matter here.
     std::istringstream lines(text);
     std::string line;
@@ -148,11 +154,27 @@ TEST_F(ExportToFile, CsvFieldsByKindWithEveryQuotedFieldDoublingItsQuotes)
                                                "\"\",-5000000000,\"7\",,,\"a,b\"\r\n");
 }
 
-TEST_F(ExportToFile, ATableWithOnlyItsTitleRowIsOneCsvLine)
+// A table with only its title row: one line of a CSV file, one sheet with
+// only row one of a workbook.
+TEST_F(ExportToFile, ATableWithOnlyItsTitleRowGivesItsTitlesAlone)
 {
+    struct Case
+    {
+        const char* file;
+        DWORD filter;
+        std::string (*read)(const std::string&);
+        const char* content;
+    };
+    const Case cases[] = {
+        {"empty.csv", 2, ReadFile, "\"A\",\"B\"\r\n"},
+        {"empty.xlsx", 1, Openpyxl, "sheet sheet1\ncell A1 s 'A'\ncell B1 s 'B'\n"},
+    };
     Make({{"A", LDT_TEXT}, {"B", LDT_INT32}});
-    ExportExpectingSuccess(folder_ + "empty.csv", 2);
-    EXPECT_EQ(ReadFile(folder_ + "empty.csv"), "\"A\",\"B\"\r\n");
+    for (const Case& c : cases)
+    {
+        ExportExpectingSuccess(folder_ + c.file, c.filter);
+        EXPECT_EQ(c.read(folder_ + c.file), c.content) << c.file;
+    }
 }
 
 TEST_F(ExportToFile, TheExtensionDecidesTheFormatAndAMissingOneComesFromTheFilter)
@@ -320,13 +342,6 @@ TEST_F(ExportToFile, WorkbookCellsByKind)
                                                 "cell E3 s '-1'\n");
 }
 
-TEST_F(ExportToFile, ATableWithOnlyItsTitleRowIsOneSheetWithOnlyRowOne)
-{
-    Make({{"A", LDT_TEXT}, {"B", LDT_INT32}});
-    ExportExpectingSuccess(folder_ + "empty.xlsx", 1);
-    EXPECT_EQ(Openpyxl(folder_ + "empty.xlsx"), "sheet sheet1\ncell A1 s 'A'\ncell B1 s 'B'\n");
-}
-
 // Per sheet of the workbook: the number of rows and the first cell's value of
 // its first and last row.
 std::string SheetRows(const std::string& path)
@@ -341,16 +356,7 @@ std::string SheetRows(const std::string& path)
         "    print(len(rows), rows[0][1].decode(), rows[-1][0].decode(), rows[-1][1].decode())\n"
         "' '" +
         path + "' 2>&1";
-    std::string text;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        EXPECT_EQ(::pclose(pipe), 0) << text;
-    }
-    return text;
+    return Output(command);
 }
 
 TEST_F(ExportToFile, TwoMillionRowsSpreadOverTwoSheetsEachUnderItsTitleRow)

@@ -2,6 +2,7 @@
 
 #include "velcore/RequestCounter.h"
 
+#include "CalendarSupport.h"
 #include "Domain/AuditCommands.h"
 #include "Domain/CInfo2AuthProvider.h"
 #include "Domain/CInfoAuditActionDef.h"
@@ -125,14 +126,7 @@ std::string NameOf(const IDomain& object)
 
 FileTime At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME calendar{};
-    calendar.wYear = year;
-    calendar.wMonth = month;
-    calendar.wDay = day;
-    calendar.wHour = hour;
-    calendar.wMinute = minute;
-    calendar.wSecond = second;
-    return FileTime(calendar);
+    return FileTime(testtime::Calendar(year, month, day, hour, minute, second));
 }
 
 TEST(CDisplayNameVisitor, NamesEachClassByItsRule)

@@ -16,16 +16,10 @@ namespace
 
 using server_test::Env;
 
-class RightsServer : public testing::Test
+class RightsServer : public server_test::ConnectedTest
 {
 protected:
-    void SetUp() override
-    {
-        if (Env("VELCORE_SERVER_PORT").empty() || Env("VELCORE_SERVER_ROLE").empty())
-            GTEST_SKIP() << "runs under the server script";
-        ASSERT_TRUE(server_test::ConnectToServer());
-    }
-    void TearDown() override { MA_Destroy(); }
+    RightsServer() : ConnectedTest("VELCORE_SERVER_ROLE") {}
 };
 
 TEST_F(RightsServer, TheAdministratorsRightsComeFromTheServer)

@@ -6,30 +6,13 @@
 #include <QImage>
 
 #include "../BridgeFixture.h"
+#include "../PresentedModel.h"
 #include "qtpresenter/Presenter.h"
 
 namespace
 {
 
 using namespace viewers_testing;
-
-class PresentedModel : public ModelTest
-{
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        qtpresenter::Options options;
-        options.systemDialogs = false;
-        ASSERT_TRUE(qtpresenter::Start(options));
-    }
-    void TearDown() override
-    {
-        qtpresenter::Stop();
-        ModelTest::TearDown();
-    }
-};
 
 using ReportFormPresenterTest = BridgeFixture<PresentedModel>;
 

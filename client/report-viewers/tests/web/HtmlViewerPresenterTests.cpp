@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../PresentedModel.h"
 #include "HtmlReport.h"
 #include "commctrl.h"
 #include "qtpresenter/Presenter.h"
@@ -110,16 +111,14 @@ LRESULT CALLBACK StaticHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return CallWindowProcA(g_staticProc, hwnd, message, wParam, lParam);
 }
 
-class HtmlViewerPresenter : public ModelTest
+class HtmlViewerPresenter : public viewers_testing::PresentedModel
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        qtpresenter::Options options;
-        options.systemDialogs = false;
-        ASSERT_TRUE(qtpresenter::Start(options));
+        PresentedModel::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(qtpresenter::web::Available());
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
@@ -148,8 +147,7 @@ protected:
             MHTMLDestroyRep(report_);
         if (IsWindow(top_))
             DestroyWindow(top_);
-        qtpresenter::Stop();
-        ModelTest::TearDown();
+        PresentedModel::TearDown();
     }
 
     // Navigates, lets the model complete the document and the peer load it.
