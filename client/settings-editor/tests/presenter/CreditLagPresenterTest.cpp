@@ -15,19 +15,15 @@ class CreditLagPresenter : public EditorWindowPresenterTest
 
 TEST_F(CreditLagPresenter, TheMarginLendingNode)
 {
-    RegisterEditorWindowClass<TformDealerEditor>();
-    RecordingHost host;
-    ServeW1(host, "[GENERAL]\r\nCreditLag=2\r\nUseGlobalLimits=1\r\nCheckMaxCredit=1\r\n"
-                  "[ClientLag]\r\nC1=1\r\nC2=5\r\n"
-                  "[SecurityWeight]\r\nSBER=0.5,0.7,,10,\r\nGAZP=1,1,100,,5\r\n");
-    WhileEditingW1(host,
-                   [&](TformDealerEditor& window, HWND modal)
-                   {
-                       window.SelectOptionNode(window.treeOptions->Items().Item(TCreditLagPage::kNode));
-                       Pump();
-                       EXPECT_EQ(window.pageOptions->ActivePage(), window.tabCreditLag);
-                       Shot(modal, "scrivel-credit-lag-page");
-                   });
+    EditServedW1("[GENERAL]\r\nCreditLag=2\r\nUseGlobalLimits=1\r\nCheckMaxCredit=1\r\n"
+                 "[ClientLag]\r\nC1=1\r\nC2=5\r\n"
+                 "[SecurityWeight]\r\nSBER=0.5,0.7,,10,\r\nGAZP=1,1,100,,5\r\n",
+                 {},
+                 [&](TformDealerEditor& window, HWND modal)
+                 {
+                     SelectOptionShowing(window, TCreditLagPage::kNode, window.tabCreditLag);
+                     Shot(modal, "scrivel-credit-lag-page");
+                 });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
+#include "vcl/Grids.h"
 #include "window/DealerEditor.h"
 
 #include <functional>
@@ -87,6 +88,38 @@ protected:
         EXPECT_TRUE(ran);
         DestroyEditorWindow();
         delete ErrorsOnLoadingWindow();
+    }
+
+    // A fresh host serving W1 with `library` and the classes named, W1
+    // edited as WhileEditingW1 edits it (the window's class registered
+    // first), and every buffer the host handed out back at the end.
+    static void EditServedW1(const char* library, std::initializer_list<const char*> classes,
+                             const std::function<void(TformDealerEditor& window, HWND modal)>& whileModal)
+    {
+        RegisterEditorWindowClass<TformDealerEditor>();
+        RecordingHost host;
+        ServeW1(host, library, classes);
+        WhileEditingW1(host, whileModal);
+        EXPECT_TRUE(host.AllHandedBack());
+    }
+
+    // The option tree's node selected as a click on it selects it, and its
+    // sheet the one shown.
+    static void SelectOptionShowing(TformDealerEditor& window, int node, vcl::TTabSheet* sheet)
+    {
+        window.SelectOptionNode(window.treeOptions->Items().Item(node));
+        Pump();
+        EXPECT_EQ(window.pageOptions->ActivePage(), sheet);
+    }
+
+    // The grid's row whose first cell holds the code focused, as a click on
+    // it focuses it.
+    static void FocusRowOf(vcl::TStringGrid& grid, const char* code)
+    {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        Pump();
     }
 
     // `body` once for each build, the Russian first: the build's language

@@ -15,24 +15,18 @@ class LeverageUsePresenter : public EditorWindowPresenterTest
 
 TEST_F(LeverageUsePresenter, TheLeverageUseNode)
 {
-    RegisterEditorWindowClass<TformDealerEditor>();
-    RecordingHost host;
-    ServeW1(host,
-            "[GENERAL]\r\nMinMargin=15\r\n"
-            "[ShortCheck]\r\nVolume=1\r\nPrevPricePercent=5\r\nLastPricePercent=3\r\n"
-            "[LimitAllowedSecurity]\r\nTQBR=GAZP, LKOH, SBER\r\nEQBR=<ALL>\r\n"
-            "SECURITY_SBER=TQBR, SMAL\r\n"
-            "[IgnoreShortPriceCheckBoard]\r\nSMAL=\r\n"
-            "[IgnoreShortPriceCheckPeriod]\r\nCLOSINGAUCTION=\r\nTRADING=\r\n",
-            {"TQBR", "EQBR", "SMAL", "SPBFUT"});
-    WhileEditingW1(host,
-                   [&](TformDealerEditor& window, HWND modal)
-                   {
-                       window.SelectOptionNode(window.treeOptions->Items().Item(TLeverageUsePage::kNode));
-                       Pump();
-                       EXPECT_EQ(window.pageOptions->ActivePage(), window.tabLimitAllowedSecurity);
-                       Shot(modal, "scrivel-leverage-use-page");
-                   });
+    EditServedW1("[GENERAL]\r\nMinMargin=15\r\n"
+                 "[ShortCheck]\r\nVolume=1\r\nPrevPricePercent=5\r\nLastPricePercent=3\r\n"
+                 "[LimitAllowedSecurity]\r\nTQBR=GAZP, LKOH, SBER\r\nEQBR=<ALL>\r\n"
+                 "SECURITY_SBER=TQBR, SMAL\r\n"
+                 "[IgnoreShortPriceCheckBoard]\r\nSMAL=\r\n"
+                 "[IgnoreShortPriceCheckPeriod]\r\nCLOSINGAUCTION=\r\nTRADING=\r\n",
+                 {"TQBR", "EQBR", "SMAL", "SPBFUT"},
+                 [&](TformDealerEditor& window, HWND modal)
+                 {
+                     SelectOptionShowing(window, TLeverageUsePage::kNode, window.tabLimitAllowedSecurity);
+                     Shot(modal, "scrivel-leverage-use-page");
+                 });
 }
 
 } // namespace

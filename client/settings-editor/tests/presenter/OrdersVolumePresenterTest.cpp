@@ -47,29 +47,25 @@ constexpr char kLibrary[] = "[GENERAL]\r\n"
 TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
-    RegisterEditorWindowClass<TformDealerEditor>();
     InBothBuilds(
         [&](const std::string& language)
         {
-            RecordingHost host;
-            ServeW1(host, kLibrary, {"TQBR", "EQBR", "SPBFUT"});
             int shots = 0;
-            WhileEditingW1(host,
-                           [&](TformDealerEditor& window, HWND modal)
-                           {
-                               auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
-                               ASSERT_NE(page, nullptr);
-                               EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
-                               EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
-                               Shot(modal, "scrivel-orders-volume-" + language);
-                               ++shots;
-                               page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
-                               Pump();
-                               Shot(modal, "scrivel-orders-volume-other-" + language);
-                               ++shots;
-                           });
+            EditServedW1(kLibrary, {"TQBR", "EQBR", "SPBFUT"},
+                         [&](TformDealerEditor& window, HWND modal)
+                         {
+                             auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
+                             ASSERT_NE(page, nullptr);
+                             EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
+                             EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
+                             Shot(modal, "scrivel-orders-volume-" + language);
+                             ++shots;
+                             page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
+                             Pump();
+                             Shot(modal, "scrivel-orders-volume-other-" + language);
+                             ++shots;
+                         });
             EXPECT_EQ(shots, 2);
-            EXPECT_TRUE(host.AllHandedBack());
         });
 }
 

@@ -46,33 +46,29 @@ constexpr char kLibrary[] = "[GENERAL]\r\n"
 TEST_F(RestrictionTemplatesPresenter, TheRestrictionTemplatesPage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
-    RegisterEditorWindowClass<TformDealerEditor>();
     InBothBuilds(
         [&](const std::string& language)
         {
-            RecordingHost host;
-            ServeW1(host, kLibrary, {"TQBR", "EQBR", "SPBFUT"});
             int shots = 0;
-            WhileEditingW1(host,
-                           [&](TformDealerEditor& window, HWND modal)
-                           {
-                               auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
-                               ASSERT_NE(page, nullptr);
-                               EXPECT_EQ(page->CurrentTemplateCode(), "R1");
-                               EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
-                               // The hard, the soft and the allowed securities' sheets.
-                               for (const auto& [sheet, kind] : {std::pair{page->tsTRSecurityRestricted, ""},
-                                                                 std::pair{page->tsTRAddSecurityRestricted, "soft-"},
-                                                                 std::pair{page->tsTRSecurityAllowed, "allowed-"}})
-                               {
-                                   page->pcTemplateRestrictSomeSecurities->SetActivePage(sheet);
-                                   Pump();
-                                   Shot(modal, std::string("scrivel-restriction-templates-") + kind + language);
-                                   ++shots;
-                               }
-                           });
+            EditServedW1(kLibrary, {"TQBR", "EQBR", "SPBFUT"},
+                         [&](TformDealerEditor& window, HWND modal)
+                         {
+                             auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
+                             ASSERT_NE(page, nullptr);
+                             EXPECT_EQ(page->CurrentTemplateCode(), "R1");
+                             EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
+                             // The hard, the soft and the allowed securities' sheets.
+                             for (const auto& [sheet, kind] : {std::pair{page->tsTRSecurityRestricted, ""},
+                                                               std::pair{page->tsTRAddSecurityRestricted, "soft-"},
+                                                               std::pair{page->tsTRSecurityAllowed, "allowed-"}})
+                             {
+                                 page->pcTemplateRestrictSomeSecurities->SetActivePage(sheet);
+                                 Pump();
+                                 Shot(modal, std::string("scrivel-restriction-templates-") + kind + language);
+                                 ++shots;
+                             }
+                         });
             EXPECT_EQ(shots, 3);
-            EXPECT_TRUE(host.AllHandedBack());
         });
 }
 

@@ -23,19 +23,15 @@ class SecuritiesPagePresenter : public EditorWindowPresenterTest
 
 TEST_F(SecuritiesPagePresenter, TheSecuritiesNode)
 {
-    RegisterEditorWindowClass<TformDealerEditor>();
-    RecordingHost host;
-    ServeW1(host, "[GENERAL]\r\nUseCorrelation=1\r\n"
-                  "[AddCorrelation]\r\nSBER=SBERP,1,RUB,0.5,0\r\nGAZP=LKOH,0,USD,0,1.25\r\n"
-                  "[RestrictSecuritiesPropotionInCollateral]\r\nSBER\r\nVTBR\r\n");
-    WhileEditingW1(host,
-                   [&](TformDealerEditor& window, HWND modal)
-                   {
-                       window.SelectOptionNode(window.treeOptions->Items().Item(TSecuritiesPage::kNode));
-                       Pump();
-                       EXPECT_EQ(window.pageOptions->ActivePage(), window.tabSecurs);
-                       Shot(modal, "scrivel-securities-page");
-                   });
+    EditServedW1("[GENERAL]\r\nUseCorrelation=1\r\n"
+                 "[AddCorrelation]\r\nSBER=SBERP,1,RUB,0.5,0\r\nGAZP=LKOH,0,USD,0,1.25\r\n"
+                 "[RestrictSecuritiesPropotionInCollateral]\r\nSBER\r\nVTBR\r\n",
+                 {},
+                 [&](TformDealerEditor& window, HWND modal)
+                 {
+                     SelectOptionShowing(window, TSecuritiesPage::kNode, window.tabSecurs);
+                     Shot(modal, "scrivel-securities-page");
+                 });
 }
 
 } // namespace
