@@ -17,32 +17,11 @@ namespace scrivel::testing
 namespace
 {
 
-class TKeyToListTestForm : public vcl::TForm
-{
-public:
-    explicit TKeyToListTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "KeyToListTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
-
-const vcl::FormRow kKeyToListTestFormRows[] = {
-#include "KeyToListTestForm.def"
-};
-
-VCL_PUBLISH_BEGIN(TKeyToListTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "KeyToListTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TKeyToListTestForm::TKeyToListTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("KeyToListTestForm.def", kKeyToListTestFormRows), Published());
-}
+#define TEST_FORM TKeyToListTestForm
+#define TEST_FORM_FIELDS "frames6/KeyToListTestFormFields.def"
+#define TEST_FORM_ROWS "frames6/KeyToListTestForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 std::string Tags(const TOwnedList<TBoardTag>& list)
 {

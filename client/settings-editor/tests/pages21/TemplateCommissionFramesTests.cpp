@@ -63,8 +63,6 @@ const std::vector<std::string> kTemplates = {
 class TemplateCommissionFramesTest : public TemplatesTest
 {
 protected:
-    TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
-
     // The templates loaded, T1 selected and the tags of its multi-currency
     // position shown.
     TfrmTagWithMemo& MultiCurrencyTagsOfT1()

@@ -13,37 +13,11 @@ using win32ui::testing::ExpectMessageBox;
 namespace scrivel::testing
 {
 
-class TStep2TestForm : public vcl::TForm
-{
-public:
-    explicit TStep2TestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "Step2TestFormFields.def"
-#undef TEST_FORM_FIELD
-};
-
-namespace
-{
-
-const vcl::FormRow kStep2TestFormRows[] = {
-#include "Step2TestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TStep2TestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "Step2TestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TStep2TestForm::TStep2TestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("Step2TestForm.def", kStep2TestFormRows), Published());
-}
+#define TEST_FORM TStep2TestForm
+#define TEST_FORM_FIELDS "step2/Step2TestFormFields.def"
+#define TEST_FORM_ROWS "step2/Step2TestForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 namespace
 {
