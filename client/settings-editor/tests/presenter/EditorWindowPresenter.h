@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace scrivel::testing
 {
@@ -57,12 +58,13 @@ protected:
 
     // The host serving the one library W1 with `library`, and the classes
     // named (their ids counted from 1).
-    static void ServeW1(RecordingHost& host, const char* library, std::initializer_list<const char*> classes = {})
+    static void ServeW1(RecordingHost& host, const char* library, const std::vector<const char*>& classes = {})
     {
         host.fileFolder = win32ui::testing::TestFolder();
         host.libraries = {"W1"};
         host.libraryFiles = {{"W1", library}};
-        host.AddClasses(classes);
+        for (const char* code : classes)
+            host.AddClasses({code});
     }
 
     // W1 opened and held as the chooser does, `whileModal` run on the settled
@@ -93,7 +95,7 @@ protected:
     // A fresh host serving W1 with `library` and the classes named, W1
     // edited as WhileEditingW1 edits it (the window's class registered
     // first), and every buffer the host handed out back at the end.
-    static void EditServedW1(const char* library, std::initializer_list<const char*> classes,
+    static void EditServedW1(const char* library, const std::vector<const char*>& classes,
                              const std::function<void(TformDealerEditor& window, HWND modal)>& whileModal)
     {
         RegisterEditorWindowClass<TformDealerEditor>();
