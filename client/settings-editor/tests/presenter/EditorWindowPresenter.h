@@ -105,6 +105,20 @@ protected:
         EXPECT_TRUE(host.AllHandedBack());
     }
 
+    // EditServedW1 in each build as InBothBuilds runs it, the steps given
+    // the build's suffix.
+    static void InBothBuildsEditW1(
+        const char* library, const std::vector<const char*>& classes,
+        const std::function<void(TformDealerEditor& window, HWND modal, const std::string& language)>& whileModal)
+    {
+        InBothBuilds(
+            [&](const std::string& language)
+            {
+                EditServedW1(library, classes,
+                             [&](TformDealerEditor& window, HWND modal) { whileModal(window, modal, language); });
+            });
+    }
+
     // The option tree's node selected as a click on it selects it, and its
     // sheet the one shown.
     static void SelectOptionShowing(TformDealerEditor& window, int node, vcl::TTabSheet* sheet)
