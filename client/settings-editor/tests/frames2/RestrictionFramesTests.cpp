@@ -32,12 +32,6 @@ protected:
         frame = frames->frmGlobalRestrictionsBySettlementCurrency;
         grid = frame->strGrdRestrictions;
     }
-    void Put(vcl::TStringGrid& g, int col, int row, const std::string& text)
-    {
-        Edit(g, col, row);
-        g.InplaceEditor()->SetText(text);
-        win32ui::testing::PumpMessages();
-    }
 
     TOwnedList<TProhibitedCPAndSettlementCurrency> list;
     TfrmRestrictionsBySettlementCurrency* frame = nullptr;

@@ -24,13 +24,6 @@ protected:
         composition = frame->strGrdInstruments;
     }
     void Bind() { frame->SetDataAndRefill(&list, false, Node(1)); }
-    // Types the text into an open editor of the cell, as a paste does.
-    static void Put(vcl::TStringGrid& g, int col, int row, const std::string& text)
-    {
-        Edit(g, col, row);
-        g.InplaceEditor()->SetText(text);
-        win32ui::testing::PumpMessages();
-    }
 
     TSetsOfInstrumentsList list;
     TfrmSetsOfInstruments* frame = nullptr;
