@@ -2,6 +2,7 @@
 // new row, the exit checks of class lists, terms and overlapping rows.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "model/TextUtils.h"
 
@@ -10,18 +11,11 @@ namespace scrivel::testing
 namespace
 {
 
-class SettleDateTest : public FrameSetTest
+class SettleDateTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmMaxSettleDateByAssetTypeGlobal,
+                                            &TfrmMaxSettleDateByAssetType::strGrdData>
 {
 protected:
-    void SetUp() override
-    {
-        FrameSetTest::SetUp();
-        frame = frames->frmMaxSettleDateByAssetTypeGlobal;
-        grid = frame->strGrdData;
-    }
     TMaxSettleDateList list;
-    TfrmMaxSettleDateByAssetType* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(SettleDateTest, ANewRowShowsItsDefaultsAndAStoredTypeWithoutAnItemItsNumber)

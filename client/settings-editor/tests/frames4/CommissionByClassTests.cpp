@@ -3,6 +3,7 @@
 // commission by class (its combo and its refused moves).
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
 #include "frames/Instances.h"
 
@@ -48,15 +49,10 @@ bool HasFocus(vcl::TWinControl& control)
     return GetFocus() == control.Handle();
 }
 
-class BoardComisTest : public CommissionFramesTest
+class BoardComisTest : public GridFrameTest<CommissionFramesTest, &TCommissionFramesTestForm::frmBoardComisTS,
+                                            &TFrameClassGroupSideValue::strGrdClasses>
 {
 protected:
-    void SetUp() override
-    {
-        CommissionFramesTest::SetUp();
-        frame = frames->frmBoardComisTS;
-        grid = frame->strGrdClasses;
-    }
     void Bind(TOwnedList<TBoardComisEx>& list)
     {
         frame->SkipRefill = false;
@@ -64,8 +60,6 @@ protected:
     }
 
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
-    TFrameClassGroupSideValue* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(BoardComisTest, LeavingTheFrameChecksEveryRowInListOrder)
@@ -212,14 +206,13 @@ TEST_F(BoardComisTest, TheSideComboWritesTheSideAndGivesTheFocusBack)
     EXPECT_TRUE(HasFocus(*frames->edtAway));
 }
 
-class ComisTypeTest : public CommissionFramesTest
+class ComisTypeTest : public GridFrameTest<CommissionFramesTest, &TCommissionFramesTestForm::frmGlobalComisTypeOnClass,
+                                           &TfrmComisTypeOnClass::strGrdComisTypeOnClasses>
 {
 protected:
     void SetUp() override
     {
-        CommissionFramesTest::SetUp();
-        frame = frames->frmGlobalComisTypeOnClass;
-        grid = frame->strGrdComisTypeOnClasses;
+        GridFrameTest::SetUp();
         grid->SetRowCount(21);
         grid->SetFixedRows(1);
         for (int row = 1; row < 21; ++row)
@@ -231,9 +224,6 @@ protected:
         }
         SetCellInteger(*grid, 1, 2, 3);
     }
-
-    TfrmComisTypeOnClass* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(ComisTypeTest, AMoveOutsideTheVisiblePartIsRefusedUnlessTheGridsTagIsSet)

@@ -3,6 +3,7 @@
 // greyed and refused under a short position, Delete and Escape.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Graphics.h"
@@ -25,15 +26,11 @@ std::unique_ptr<TSecurityDiscounts> Discount(const char* code, double dLong = -1
     return record;
 }
 
-class SecurityDiscountsTest : public DiscountFramesTest
+class SecurityDiscountsTest
+    : public GridFrameTest<DiscountFramesTest, &TDiscountFramesTestForm::frmSecurityDiscountsGlobal,
+                           &TTFrameSecurityDiscounts::strGrdSecurityDiscounts>
 {
 protected:
-    void SetUp() override
-    {
-        DiscountFramesTest::SetUp();
-        frame = frames->frmSecurityDiscountsGlobal;
-        grid = frame->strGrdSecurityDiscounts;
-    }
     void Bind() { frame->SetDataAndRefill(&list, &kLong, Node(1), &kRel, &kShort); }
     std::string Codes() const
     {
@@ -55,8 +52,6 @@ protected:
     double kLong = -1;
     double kShort = 2;
     double kRel = 50;
-    TTFrameSecurityDiscounts* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(SecurityDiscountsTest, AnEmptyListShowsTheTitlesAloneAndTheCoefficientsInTheirEdits)

@@ -2,6 +2,7 @@
 // group, the exit checks of repeated and unknown keys and the sort.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
 #include "PageSteps.h"
 #include "dialogs/ChoiceDialogs.h"
@@ -16,14 +17,14 @@ namespace scrivel::testing
 namespace
 {
 
-class StringToStringListTest : public DiscountFramesTest
+class StringToStringListTest
+    : public GridFrameTest<DiscountFramesTest, &TDiscountFramesTestForm::frmSettleCodesWithoutLimiting,
+                           &TframeStringToStringList::sGrid>
 {
 protected:
     void SetUp() override
     {
-        DiscountFramesTest::SetUp();
-        frame = frames->frmSettleCodesWithoutLimiting;
-        grid = frame->sGrid;
+        GridFrameTest::SetUp();
         TRecordingEditorWindow::Groups().insert("G1");
     }
     void Entry(const char* key, const char* values)
@@ -49,8 +50,6 @@ protected:
 
     TStringToStringLists list;
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
-    TframeStringToStringList* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(StringToStringListTest, AnEmptyListShowsThePlaceholderWithTheMemoOff)

@@ -3,6 +3,7 @@
 // with a combo open.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "../frames2/FrameSetFixture.h"
 #include "model/RecordList.h"
 #include "model/TextUtils.h"
@@ -76,14 +77,13 @@ TEST_F(WheelTest, TheSetsGridsKeepTheirRowWhileAMessageIsUpAndMoveOtherwise)
     }
 }
 
-class SettleDateScrollTest : public FrameSetTest
+class SettleDateScrollTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmMaxSettleDateByAssetTypeGlobal,
+                                                  &TfrmMaxSettleDateByAssetType::strGrdData>
 {
 protected:
     void SetUp() override
     {
-        FrameSetTest::SetUp();
-        frame = frames->frmMaxSettleDateByAssetTypeGlobal;
-        grid = frame->strGrdData;
+        GridFrameTest::SetUp();
         for (const char* classes : {"C1", "C2", "EQBR", "C1,C2"})
             list.push_back(SettleDateRestriction(classes, 1, 1, 5));
         frame->SetDataAndRefill(&list, false, Node(1));
@@ -91,8 +91,6 @@ protected:
         win32ui::testing::PumpMessages();
     }
     TMaxSettleDateList list;
-    TfrmMaxSettleDateByAssetType* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(SettleDateScrollTest, TheWheelIsDroppedWhileTheFramesMessageIsUp)

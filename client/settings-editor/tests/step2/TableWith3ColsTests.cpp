@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "../frames/GridFrameFixture.h"
 #include "frames/lists/TableWith3Cols.h"
 #include "model/RecordList.h"
 #include "win32ui/Input.h"
@@ -22,15 +23,10 @@ namespace scrivel::testing
 namespace
 {
 
-class TableWith3ColsTest : public FramesFormTest<TStep2TestForm>
+class TableWith3ColsTest : public GridFrameTest<FramesFormTest<TStep2TestForm>, &TStep2TestForm::frmCounterpartyLimits,
+                                                &TfrmTableWith3Cols::sGrid>
 {
 protected:
-    void SetUp() override
-    {
-        FramesFormTest::SetUp();
-        frame = frames->frmCounterpartyLimits;
-        grid = frame->sGrid;
-    }
     void Bind(std::vector<TThreeStringsStruct> rows, TThreeColsCheck check = {})
     {
         for (const TThreeStringsStruct& row : rows)
@@ -46,8 +42,6 @@ protected:
     }
 
     TOwnedList<TThreeStringsStruct> list;
-    TfrmTableWith3Cols* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(TableWith3ColsTest, TheInstanceCarriesItsCaption)
