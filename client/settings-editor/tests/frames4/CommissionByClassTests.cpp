@@ -5,6 +5,7 @@
 
 #include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
+#include "RecordLists.h"
 #include "frames/Instances.h"
 
 using vcl::testing::Click;
@@ -24,24 +25,20 @@ struct Board
 
 TOwnedList<TBoardComisEx> Boards(std::initializer_list<Board> rows)
 {
-    TOwnedList<TBoardComisEx> list;
-    for (const Board& b : rows)
-    {
-        auto record = std::make_unique<TBoardComisEx>();
-        record->code = b.code;
-        record->side = b.side;
-        record->value = b.value;
-        list.push_back(std::move(record));
-    }
-    return list;
+    return RecordsOf<TBoardComisEx>(rows,
+                                    [](TBoardComisEx& record, const Board& b)
+                                    {
+                                        record.code = b.code;
+                                        record.side = b.side;
+                                        record.value = b.value;
+                                    });
 }
 
 std::string Listed(const TOwnedList<TBoardComisEx>& list)
 {
-    std::string text;
-    for (const auto& r : list)
-        text += (text.empty() ? "" : " ") + r->code + "/" + std::to_string(r->side) + "=" + vcl::FloatToStr(r->value);
-    return text;
+    return ListedText(list,
+                      [](const TBoardComisEx& r) -> std::string
+                      { return r.code + "/" + std::to_string(r.side) + "=" + vcl::FloatToStr(r.value); });
 }
 
 bool HasFocus(vcl::TWinControl& control)

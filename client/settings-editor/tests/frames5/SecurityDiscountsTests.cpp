@@ -5,6 +5,7 @@
 
 #include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
+#include "RecordLists.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Graphics.h"
 
@@ -34,10 +35,7 @@ protected:
     void Bind() { frame->SetDataAndRefill(&list, &kLong, Node(1), &kRel, &kShort); }
     std::string Codes() const
     {
-        std::string codes;
-        for (const auto& record : list)
-            codes += (codes.empty() ? "" : " ") + record->code;
-        return codes;
+        return ListedText(list, [](const auto& record) -> std::string { return record.code; });
     }
     // Whether the collateral cell of the row is painted in the button face.
     bool Greyed(int row)

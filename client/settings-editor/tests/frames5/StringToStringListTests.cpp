@@ -5,6 +5,7 @@
 #include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
 #include "PageSteps.h"
+#include "RecordLists.h"
 #include "dialogs/ChoiceDialogs.h"
 #include "model/DealerEditorDefs.h"
 #include "utils/DealerEditorUtils.h"
@@ -37,10 +38,9 @@ protected:
     }
     std::string Text() const
     {
-        std::string text;
-        for (const auto& entry : list)
-            text += (text.empty() ? "" : " ") + entry->key + "=" + JoinStringsWith(entry->values, ",");
-        return text;
+        return ListedText(list,
+                          [](const TDEStringToStringList& entry) -> std::string
+                          { return entry.key + "=" + JoinStringsWith(entry.values, ","); });
     }
     void AddClass(const char* code)
     {

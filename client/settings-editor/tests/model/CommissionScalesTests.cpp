@@ -1,3 +1,4 @@
+#include "RecordLists.h"
 #include "SectionFixture.h"
 #include "model/CommissionScales.h"
 #include "model/ListOrderings.h"
@@ -16,13 +17,11 @@ class CommissionScalesTest : public SectionRoutineTest
 
 std::string GroupsText(const TOwnedList<TBoardCommissionGroup>& groups)
 {
-    std::string text;
-    for (const auto& group : groups)
-    {
-        text += (text.empty() ? "" : "|") + group->name + ":" + JoinedList(group->classes, ",") + ":" +
-                std::to_string(group->rows.size());
-    }
-    return text;
+    return ListedText(
+        groups,
+        [](const TBoardCommissionGroup& group) -> std::string
+        { return group.name + ":" + JoinedList(group.classes, ",") + ":" + std::to_string(group.rows.size()); },
+        "|");
 }
 
 TEST_F(CommissionScalesTest, BoardGroupsFromTheirLinesAndScales)
