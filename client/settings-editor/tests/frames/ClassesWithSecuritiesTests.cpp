@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "RecordLists.h"
 #include "utils/ListMemoHelpers.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -40,10 +41,8 @@ protected:
     }
     static std::string Codes(const TAllowedSecurityList& list)
     {
-        std::string joined;
-        for (const auto& r : list)
-            joined += (joined.empty() ? "" : ",") + r->classCode;
-        return joined;
+        return ListedText(
+            list, [](const auto& r) -> std::string { return r.classCode; }, ",");
     }
 
     TfrmClassesWithAllSecurs* frame = nullptr;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "RecordLists.h"
 #include "frames/lists/KeyToListFrames.h"
+#include "model/ListOrderings.h"
 #include "win32ui/Input.h"
 
 using vcl::testing::Click;
@@ -25,10 +27,7 @@ namespace
 
 std::string Tags(const TOwnedList<TBoardTag>& list)
 {
-    std::string joined;
-    for (const auto& t : list)
-        joined += (joined.empty() ? "" : " ") + t->key + "=" + t->value;
-    return joined;
+    return ListedText(list, [](const TBoardTag& t) -> std::string { return t.key + "=" + t.value; });
 }
 
 void AddTag(TOwnedList<TBoardTag>& list, const char* key, const char* value)
@@ -290,14 +289,9 @@ protected:
     }
     std::string Items() const
     {
-        std::string joined;
-        for (const auto& item : list)
-        {
-            joined += (joined.empty() ? "" : " ") + item->currency + "=";
-            for (int i = 0; i < item->instruments.Count(); ++i)
-                joined += (i ? "," : "") + item->instruments.Strings(i);
-        }
-        return joined;
+        return ListedText(list,
+                          [](const auto& item) -> std::string
+                          { return item.currency + "=" + JoinedList(item.instruments, ","); });
     }
     TPositionPriceCurrencyList list;
 };

@@ -149,12 +149,14 @@ TEST_F(CommissionScalesTest, VolumeSectionsRowsAndFailures)
         {
             continue;
         }
-        std::string rows;
-        for (const auto& row : groups[0]->rows)
-        {
-            rows += (rows.empty() ? "" : "|") + NumberText(row->threshold) + " " + std::to_string(row->side) + " " +
-                    std::to_string(row->type) + " " + NumberText(row->value) + " " + NumberText(row->value2);
-        }
+        const std::string rows = ListedText(
+            groups[0]->rows,
+            [](const auto& row) -> std::string
+            {
+                return NumberText(row.threshold) + " " + std::to_string(row.side) + " " + std::to_string(row.type) +
+                       " " + NumberText(row.value) + " " + NumberText(row.value2);
+            },
+            "|");
         EXPECT_EQ(rows, c.rows);
     }
 }
