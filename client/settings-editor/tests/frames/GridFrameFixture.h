@@ -1,7 +1,7 @@
-// A fixture on one frame of a folder's test form and that frame's grid,
-// named by the frame's field on the form and the grid's field on the
-// frame, over the folder's own fixture (a FramesFormTest). A test's own
-// set-up follows this one's.
+// A fixture on one frame of a test form and that frame's grid, named by
+// the frame's field on the form and the grid's field on the frame, over
+// the frames' fixture (its form) or a folder's own (a FramesFormTest, its
+// frames). A test's own set-up follows this one's.
 #pragma once
 
 namespace scrivel::testing
@@ -28,12 +28,21 @@ protected:
         Base::SetUp();
         if (this->HasFatalFailure())
             return;
-        frame = (*this->frames).*FrameField;
+        frame = TestForm().*FrameField;
         grid = frame->*GridField;
     }
 
     Frame* frame = nullptr;
     Grid* grid = nullptr;
+
+private:
+    auto& TestForm()
+    {
+        if constexpr (requires { this->frames; })
+            return *this->frames;
+        else
+            return *this->form;
+    }
 };
 
 } // namespace scrivel::testing

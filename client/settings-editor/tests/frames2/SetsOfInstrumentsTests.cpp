@@ -3,6 +3,7 @@
 // leaving, adding and the new set's defaults.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "model/RecordList.h"
 
@@ -13,21 +14,18 @@ namespace scrivel::testing
 namespace
 {
 
-class SetsTest : public FrameSetTest
+class SetsTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmGlobalSetsOfInstruments,
+                                      &TfrmSetsOfInstruments::strGrdSets>
 {
 protected:
     void SetUp() override
     {
-        FrameSetTest::SetUp();
-        frame = frames->frmGlobalSetsOfInstruments;
-        grid = frame->strGrdSets;
+        GridFrameTest::SetUp();
         composition = frame->strGrdInstruments;
     }
     void Bind() { frame->SetDataAndRefill(&list, false, Node(1)); }
 
     TSetsOfInstrumentsList list;
-    TfrmSetsOfInstruments* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
     vcl::TStringGrid* composition = nullptr;
 };
 
