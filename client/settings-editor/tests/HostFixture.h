@@ -1,9 +1,9 @@
-// The fixture of tests that reach the host: a clean window model and form
-// kit, the Russian build language unless a case chooses the other, a
-// recording host (nothing registered yet, ResolveHost registers and
-// resolves as an opening of the editor does) and the recording main
-// window. Every buffer the host handed out must have come back by the end
-// of the test.
+// The fixture of tests that reach the host: the dialog fixture's (a clean
+// window model and form kit, the Russian build language unless a case
+// chooses the other), a recording host (nothing registered yet, ResolveHost
+// registers and resolves as an opening of the editor does) and the
+// recording main window. Every buffer the host handed out must have come
+// back by the end of the test.
 #pragma once
 
 #include <memory>
@@ -12,24 +12,19 @@
 
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
-#include "VclFixture.h"
-#include "resources/Texts.h"
+#include "dialogs/DialogFixture.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
-#include "vcl/testing/FormKit.h"
 
 namespace scrivel::testing
 {
 
-using vcl::testing::Cp1251;
-
-class HostTest : public vcl::testing::FormTest
+class HostTest : public DialogTest
 {
 protected:
     void SetUp() override
     {
-        vcl::testing::FormTest::SetUp();
-        SetBuildLanguage(kRussian);
+        DialogTest::SetUp();
         TRecordingEditorWindow::Install();
         host = std::make_unique<RecordingHost>();
         host->fileFolder = win32ui::testing::TestFolder();
@@ -40,8 +35,7 @@ protected:
         EXPECT_TRUE(host->BadFrees().empty()) << host->BadFrees().size() << " FreeMemory call(s) of nothing handed out";
         host.reset();
         DestroyEditorWindow();
-        SetBuildLanguage(kRussian);
-        vcl::testing::FormTest::TearDown();
+        DialogTest::TearDown();
     }
 
     // A fresh host with every callback registered (but the names given)

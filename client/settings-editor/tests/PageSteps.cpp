@@ -7,11 +7,29 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
+#include "vcl/ComCtrls.h"
 #include "win32ui/testing/TestKit.h"
 #include "writer/WriteOptDealer.h"
 
 namespace scrivel::testing
 {
+
+void ShowSheetsOf(vcl::TControl& control)
+{
+    for (vcl::TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent())
+    {
+        if (auto* tab = dynamic_cast<vcl::TTabSheet*>(parent); tab != nullptr && tab->PageControl() != nullptr)
+            tab->PageControl()->SetActivePage(tab);
+    }
+}
+
+void EnterControl(vcl::TWinControl& control)
+{
+    ShowSheetsOf(control);
+    win32ui::testing::PumpMessages();
+    control.SetFocus();
+    win32ui::testing::PumpMessages();
+}
 
 void LeaveControl(vcl::TWinControl& control, vcl::TWinControl& other)
 {

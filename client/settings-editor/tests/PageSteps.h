@@ -22,6 +22,11 @@
 namespace scrivel::testing
 {
 
+// Every tab sheet that holds the control brought to the front of its page
+// control, so that the control can take the focus.
+void ShowSheetsOf(vcl::TControl& control);
+// The control's sheets shown, then the focus on it.
+void EnterControl(vcl::TWinControl& control);
 // The focus on the control (when it can take it), then on the other: the
 // control's exit handlers run as when a person tabs away.
 void LeaveControl(vcl::TWinControl& control, vcl::TWinControl& other);

@@ -23,11 +23,6 @@ protected:
         HostTest::SetUp();
         ASSERT_TRUE(ResolveHost());
     }
-    static void UseLanguage(LANGID language)
-    {
-        SetBuildLanguage(language);
-        vcl::SetTextLanguage(language);
-    }
     template <class Form>
     static Step Choose(int item)
     {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
+#include "RecordLists.h"
 #include "utils/ListMemoHelpers.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -12,15 +14,10 @@ namespace scrivel::testing
 namespace
 {
 
-class ClassesWithSecuritiesTest : public FrameTest
+class ClassesWithSecuritiesTest
+    : public GridFrameTest<FrameTest, &TFrameTestForm::frmCrossTradeRetry, &TfrmClassesWithAllSecurs::strGrdClasses>
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        frame = form->frmCrossTradeRetry;
-        grid = frame->strGrdClasses;
-    }
     static void AddAllowed(TAllowedSecurityList& list, const char* code, const char* securities)
     {
         auto record = std::make_unique<TAllowedSecurity>();
@@ -40,14 +37,9 @@ protected:
     }
     static std::string Codes(const TAllowedSecurityList& list)
     {
-        std::string joined;
-        for (const auto& r : list)
-            joined += (joined.empty() ? "" : ",") + r->classCode;
-        return joined;
+        return ListedText(
+            list, [](const auto& r) -> std::string { return r.classCode; }, ",");
     }
-
-    TfrmClassesWithAllSecurs* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(ClassesWithSecuritiesTest, AddingAListedCodeOnlySelectsItsRow)

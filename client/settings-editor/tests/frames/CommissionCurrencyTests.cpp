@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "RecordLists.h"
 
 using vcl::testing::Click;
 using vcl::testing::TypeInto;
@@ -33,10 +34,7 @@ protected:
     }
     static std::string Tags(const TOwnedList<TBoardTag>& list)
     {
-        std::string joined;
-        for (const auto& t : list)
-            joined += (joined.empty() ? "" : " ") + t->key + "=" + t->value;
-        return joined;
+        return ListedText(list, [](const TBoardTag& t) -> std::string { return t.key + "=" + t.value; });
     }
     void AddWriteOff(const char* code)
     {
@@ -131,8 +129,7 @@ TEST_F(CommissionCurrencyTest, ACurrencyAddedThreeTimesTakesTheThreeTypes)
     }
     EXPECT_EQ(Rows(*writeOff->strGrid),
               (std::vector<std::string>{Cp1251("[Валюта|Тип комиссии|Список классов и групп инструментов]"),
-                                        Cp1251("USD|Суммарная|C1"), Cp1251("USD|ТС|C1"),
-                                        Cp1251("USD|Брокерская|C1")}));
+                                        Cp1251("USD|Суммарная|C1"), Cp1251("USD|ТС|C1"), Cp1251("USD|Брокерская|C1")}));
     writeOff->strGrid->FocusCell(0, 3);
     AddWriteOff("USD");
     EXPECT_EQ(record.items.size(), 3u);

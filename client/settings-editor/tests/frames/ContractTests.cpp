@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "model/ListOrderings.h"
 #include "vcl/ExtCtrls.h"
@@ -15,15 +16,9 @@ namespace scrivel::testing
 namespace
 {
 
-class ContractTest : public FrameTest
+class ContractTest : public GridFrameTest<FrameTest, &TFrameTestForm::frmReferencePrice, &TfrmReferencePrice::strGrid>
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        frame = form->frmReferencePrice;
-        grid = frame->strGrid;
-    }
     void Add()
     {
         win32ui::input::Click(frame->bBtnAdd->Handle());
@@ -37,9 +32,6 @@ protected:
         record->kind = currency;
         return record;
     }
-
-    TfrmReferencePrice* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(ContractTest, AnEmptyListShowsTheUnfixedPlaceholderRowWithEditingOff)
@@ -149,8 +141,8 @@ TEST_F(ContractTest, ResortTableKeepsTheSelectedRecordSelected)
     grid->FocusCell(0, 2);
     list.push_back(Price("GAZP", 3, "USD"));
     frame->ResortTable(list);
-    EXPECT_EQ(Rows(*grid), (std::vector<std::string>{Cp1251("[Инструмент|Цена|Валюта]"), "AFLT|1|RUB", "GAZP|3|USD",
-                                                     "SBER|2|RUB"}));
+    EXPECT_EQ(Rows(*grid),
+              (std::vector<std::string>{Cp1251("[Инструмент|Цена|Валюта]"), "AFLT|1|RUB", "GAZP|3|USD", "SBER|2|RUB"}));
     EXPECT_EQ(grid->Row(), 3);
 }
 

@@ -4,26 +4,10 @@
 
 namespace scrivel::testing
 {
-namespace
-{
-
-const vcl::FormRow kFrameTestFormRows[] = {
-#include "FrameTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TFrameTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "FrameTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TFrameTestForm::TFrameTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("FrameTestForm.def", kFrameTestFormRows), Published());
-}
+#define TEST_FORM TFrameTestForm
+#define TEST_FORM_FIELDS "frames/FrameTestFormFields.def"
+#define TEST_FORM_ROWS "frames/FrameTestForm.def"
+#include "TestFormDefine.h"
 
 void FrameTest::SetUp()
 {

@@ -31,16 +31,9 @@
 namespace scrivel::testing
 {
 
-class TFrameTestForm : public vcl::TForm
-{
-public:
-    explicit TFrameTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "FrameTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TFrameTestForm
+#define TEST_FORM_FIELDS "frames/FrameTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class FrameTest : public DialogTest
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "RecordLists.h"
 #include "utils/FrameChecks.h"
 #include "utils/RowAdders.h"
 
@@ -39,10 +40,9 @@ protected:
     }
     static std::string Kinds(const TOwnedList<TLimitKindClasses>& list)
     {
-        std::string joined;
-        for (const auto& r : list)
-            joined += (joined.empty() ? "" : " ") + std::to_string(r->limitKind) + ":" + Lines(r->classes);
-        return joined;
+        return ListedText(list,
+                          [](const TLimitKindClasses& r) -> std::string
+                          { return std::to_string(r.limitKind) + ":" + Lines(r.classes); });
     }
 
     TfrmLimitKindAndClasses* classes = nullptr;

@@ -3,6 +3,7 @@
 // dropped, group-code entries checked when the frame is left).
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "dialogs/EditIQ.h"
 #include "vcl/testing/FormKit.h"
@@ -16,15 +17,10 @@ namespace scrivel::testing
 namespace
 {
 
-class ClientCodesTest : public FrameSetTest
+class ClientCodesTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmRTSClientCodes,
+                                             &TfrmTableFutClientCodes::strGrdClientCodes>
 {
 protected:
-    void SetUp() override
-    {
-        FrameSetTest::SetUp();
-        frame = frames->frmRTSClientCodes;
-        grid = frame->strGrdClientCodes;
-    }
     void Add(const std::string& code, const std::string& account) { map.AddSorted(new TRTSClientCode(code, account)); }
     void Bind() { frame->SetDataAndRefill(&map, Node(1), &changed); }
     std::vector<std::string> Codes() const
@@ -37,8 +33,6 @@ protected:
 
     TFastDEClientFutTrdAcc map{1000};
     bool changed = false;
-    TfrmTableFutClientCodes* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(ClientCodesTest, TheWindowShowsFiftyRowsAndTheFilterMatchesInsideCodesAndAccounts)
@@ -138,18 +132,11 @@ TEST_F(ClientCodesTest, DeletingAsksWithTheCodeAndTheAccount)
     EXPECT_EQ(grid->Row(), 1);
 }
 
-class ClientTextsTest : public FrameSetTest
+class ClientTextsTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmComplexFIApprovedClientsGlobal,
+                                             &TfrmClientToSomeText::strGrdClients>
 {
 protected:
-    void SetUp() override
-    {
-        FrameSetTest::SetUp();
-        frame = frames->frmComplexFIApprovedClientsGlobal;
-        grid = frame->strGrdClients;
-    }
     TClientToStringList list;
-    TfrmClientToSomeText* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(ClientTextsTest, TextsAreNormalisedOnExitAndAClientWithoutEntriesIsDropped)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "../frames/FrameFixture.h"
 #include "frames/FrameSetHelpers.h"
@@ -14,22 +15,47 @@
 #include "frames/lists/SetsOfInstruments.h"
 #include "frames/restrictions/MaxSettleDateByAssetType.h"
 #include "frames/restrictions/RestrictionFrames.h"
+#include "model/RecordList.h"
+#include "model/TextUtils.h"
 #include "win32ui/Presenter.h"
 #include "win32ui/testing/TestKit.h"
 
 namespace scrivel::testing
 {
 
-class TFrameSetTestForm : public vcl::TForm
-{
-public:
-    explicit TFrameSetTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
+#define TEST_FORM TFrameSetTestForm
+#define TEST_FORM_FIELDS "frames2/FrameSetTestFormFields.def"
+#include "TestFormDeclare.h"
 
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "FrameSetTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+// A set of instruments on the base indicator, each instrument a row at the
+// relative risk rate 0.5.
+inline std::unique_ptr<TSetsOfInstruments> SetOfInstruments(const char* name, const char* base,
+                                                            std::vector<const char*> instruments = {})
+{
+    auto set = std::make_unique<TSetsOfInstruments>();
+    set->name = name;
+    set->BaseIndicator = base;
+    for (const char* code : instruments)
+    {
+        auto row = std::make_unique<TSetsOfInstrumentsSettings>();
+        row->instrument = code;
+        row->relativeRiskRate = 0.5;
+        AddRecord(set->rows, std::move(row));
+    }
+    return set;
+}
+
+// A restriction of the classes (comma-separated) by asset type and side.
+inline std::unique_ptr<TMaxSettleDateByAssetType> SettleDateRestriction(const char* classes, int type, int side,
+                                                                        int days)
+{
+    auto record = std::make_unique<TMaxSettleDateByAssetType>();
+    SplitToStringList(record->classes, classes, ",", false);
+    record->assetType = type;
+    record->side = side;
+    record->days = days;
+    return record;
+}
 
 class FrameSetTest : public FramesFormTest<TFrameSetTestForm>
 {

@@ -3,6 +3,7 @@
 // checks and the read-only layout.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/EditIQ.h"
@@ -36,15 +37,10 @@ Step ClearAnswer()
     return Inspect<TformInputQuery>([](TformInputQuery& form) { form.edtValue->SetText(""); });
 }
 
-class GroupsTest : public FrameSetTest
+class GroupsTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmGroupsOfInstrimentsGlobal,
+                                        &TfrmGroupsOfInstriments::strGrdGroups>
 {
 protected:
-    void SetUp() override
-    {
-        FrameSetTest::SetUp();
-        frame = frames->frmGroupsOfInstrimentsGlobal;
-        grid = frame->strGrdGroups;
-    }
     void Bind(TFrameChangeCheck check = {}) { frame->SetDataAndRefill(Cp1251("Группа"), &list, false, check); }
     std::vector<std::string> Names() const
     {
@@ -55,8 +51,6 @@ protected:
     }
 
     TGroupsOfInstruments list;
-    TfrmGroupsOfInstriments* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(GroupsTest, TheExitCheckRefusesOverlappingFiltersAndDuplicateOrBadNames)

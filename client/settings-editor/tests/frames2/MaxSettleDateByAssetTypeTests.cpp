@@ -2,42 +2,25 @@
 // new row, the exit checks of class lists, terms and overlapping rows.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "model/TextUtils.h"
-
 
 namespace scrivel::testing
 {
 namespace
 {
 
-std::unique_ptr<TMaxSettleDateByAssetType> Restriction(const char* classes, int type, int side, int days)
-{
-    auto record = std::make_unique<TMaxSettleDateByAssetType>();
-    SplitToStringList(record->classes, classes, ",", false);
-    record->assetType = type;
-    record->side = side;
-    record->days = days;
-    return record;
-}
-
-class SettleDateTest : public FrameSetTest
+class SettleDateTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmMaxSettleDateByAssetTypeGlobal,
+                                            &TfrmMaxSettleDateByAssetType::strGrdData>
 {
 protected:
-    void SetUp() override
-    {
-        FrameSetTest::SetUp();
-        frame = frames->frmMaxSettleDateByAssetTypeGlobal;
-        grid = frame->strGrdData;
-    }
     TMaxSettleDateList list;
-    TfrmMaxSettleDateByAssetType* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(SettleDateTest, ANewRowShowsItsDefaultsAndAStoredTypeWithoutAnItemItsNumber)
 {
-    list.push_back(Restriction("C1", 11, 1, 0));
+    list.push_back(SettleDateRestriction("C1", 11, 1, 0));
     frame->SetDataAndRefill(&list, false, Node(1));
     EXPECT_EQ(Rows(*grid).back(), "C1|11|" + Cp1251("Покупка") + "|");
     list[0]->assetType = 1;
@@ -77,7 +60,7 @@ TEST_F(SettleDateTest, TheExitCheckRefusesEmptyListsNegativeTermsAndOverlappingR
         SCOPED_TRACE(c.name);
         list.clear();
         for (const auto& [classes, type, side, days] : c.records)
-            list.push_back(Restriction(classes, type, side, days));
+            list.push_back(SettleDateRestriction(classes, type, side, days));
         frame->SetDataAndRefill(&list, false, Node(1));
         frame->SetDataAndRefill(&list, false, Node(1));
         LeaveExpecting(*grid, c.message);

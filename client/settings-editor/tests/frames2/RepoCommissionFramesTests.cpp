@@ -88,12 +88,6 @@ protected:
         scale->BringToFront();
         win32ui::testing::PumpMessages();
     }
-    void Put(vcl::TStringGrid& g, int col, int row, const std::string& text)
-    {
-        Edit(g, col, row);
-        g.InplaceEditor()->SetText(text);
-        win32ui::testing::PumpMessages();
-    }
     void Select(vcl::TStringGrid& g, int col, int row)
     {
         g.FocusCell(col, row);

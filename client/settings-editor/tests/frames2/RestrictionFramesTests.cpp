@@ -3,6 +3,7 @@
 // common classes among records of equal keys when the frame is left.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "model/TextUtils.h"
 
@@ -23,25 +24,12 @@ std::unique_ptr<TProhibitedCPAndSettlementCurrency> Prohibition(const char* cp, 
     return record;
 }
 
-class RestrictionsTest : public FrameSetTest
+class RestrictionsTest
+    : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmGlobalRestrictionsBySettlementCurrency,
+                           &TfrmRestrictionsBySettlementCurrency::strGrdRestrictions>
 {
 protected:
-    void SetUp() override
-    {
-        FrameSetTest::SetUp();
-        frame = frames->frmGlobalRestrictionsBySettlementCurrency;
-        grid = frame->strGrdRestrictions;
-    }
-    void Put(vcl::TStringGrid& g, int col, int row, const std::string& text)
-    {
-        Edit(g, col, row);
-        g.InplaceEditor()->SetText(text);
-        win32ui::testing::PumpMessages();
-    }
-
     TOwnedList<TProhibitedCPAndSettlementCurrency> list;
-    TfrmRestrictionsBySettlementCurrency* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(RestrictionsTest, RecordsOfEqualKeysSharingAClassFailTheExitAcrossARecordBetween)

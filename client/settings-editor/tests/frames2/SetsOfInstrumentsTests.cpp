@@ -3,6 +3,7 @@
 // leaving, adding and the new set's defaults.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "FrameSetFixture.h"
 #include "model/RecordList.h"
 
@@ -13,43 +14,18 @@ namespace scrivel::testing
 namespace
 {
 
-std::unique_ptr<TSetsOfInstruments> Set(const char* name, const char* base, std::vector<const char*> instruments = {})
-{
-    auto set = std::make_unique<TSetsOfInstruments>();
-    set->name = name;
-    set->BaseIndicator = base;
-    for (const char* code : instruments)
-    {
-        auto row = std::make_unique<TSetsOfInstrumentsSettings>();
-        row->instrument = code;
-        row->relativeRiskRate = 0.5;
-        AddRecord(set->rows, std::move(row));
-    }
-    return set;
-}
-
-class SetsTest : public FrameSetTest
+class SetsTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmGlobalSetsOfInstruments,
+                                      &TfrmSetsOfInstruments::strGrdSets>
 {
 protected:
     void SetUp() override
     {
-        FrameSetTest::SetUp();
-        frame = frames->frmGlobalSetsOfInstruments;
-        grid = frame->strGrdSets;
+        GridFrameTest::SetUp();
         composition = frame->strGrdInstruments;
     }
     void Bind() { frame->SetDataAndRefill(&list, false, Node(1)); }
-    // Types the text into an open editor of the cell, as a paste does.
-    static void Put(vcl::TStringGrid& g, int col, int row, const std::string& text)
-    {
-        Edit(g, col, row);
-        g.InplaceEditor()->SetText(text);
-        win32ui::testing::PumpMessages();
-    }
 
     TSetsOfInstrumentsList list;
-    TfrmSetsOfInstruments* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
     vcl::TStringGrid* composition = nullptr;
 };
 
@@ -71,7 +47,7 @@ TEST_F(SetsTest, RatesAreCutToEightDecimalsAndMustLieBetweenZeroAndOne)
     {
         SCOPED_TRACE(c.typed);
         list.clear();
-        list.push_back(Set("S1", "IMOEX", {"GAZP", "SBER"}));
+        list.push_back(SetOfInstruments("S1", "IMOEX", {"GAZP", "SBER"}));
         Bind();
         Put(*composition, 1, 1, c.typed);
         win32ui::ClearMessageBoxLog();
@@ -111,7 +87,7 @@ TEST_F(SetsTest, TheOptionEditsKeepTheirRangesAndAnEmptyEditStoresNotSet)
     {
         SCOPED_TRACE(c.typed);
         list.clear();
-        list.push_back(Set("S1", "IMOEX"));
+        list.push_back(SetOfInstruments("S1", "IMOEX"));
         (*list[0]).*c.field = 50;
         Bind();
         vcl::TEdit& edit = *(frame->*c.edit);
@@ -132,8 +108,8 @@ TEST_F(SetsTest, TheOptionEditsKeepTheirRangesAndAnEmptyEditStoresNotSet)
 
 TEST_F(SetsTest, NamesEqualButForCaseAreRefusedOnExitAndInstrumentsAreNot)
 {
-    list.push_back(Set("AB", "IMOEX", {"x1", "X1"}));
-    list.push_back(Set("ab", "RTSI"));
+    list.push_back(SetOfInstruments("AB", "IMOEX", {"x1", "X1"}));
+    list.push_back(SetOfInstruments("ab", "RTSI"));
     Bind();
     ExpectMessageBox(IDOK, "", Cp1251("Дублирование наименования множества: ab"));
     composition->SetFocus();
@@ -159,7 +135,7 @@ TEST_F(SetsTest, NamesEqualButForCaseAreRefusedOnExitAndInstrumentsAreNot)
 
 TEST_F(SetsTest, ANewSetStartsAtItsDefaultsAndAnEmptyNameIsOnlySelected)
 {
-    list.push_back(Set("S1", "IMOEX"));
+    list.push_back(SetOfInstruments("S1", "IMOEX"));
     list[0]->ThresMarginCoeff = 20;
     Bind();
     frame->bBtnSetsAdd->Click();
@@ -186,8 +162,8 @@ TEST_F(SetsTest, ANewSetStartsAtItsDefaultsAndAnEmptyNameIsOnlySelected)
 
 TEST_F(SetsTest, ANameOrBaseIndicatorIsStoredOnlyWhenItsCellPasses)
 {
-    list.push_back(Set("S1", "IMOEX"));
-    list.push_back(Set("S2", "RTSI"));
+    list.push_back(SetOfInstruments("S1", "IMOEX"));
+    list.push_back(SetOfInstruments("S2", "RTSI"));
     Bind();
     Put(*grid, 0, 1, "S-1");
     ExpectMessageBox(IDOK, "", Cp1251("Неверное значение: S-1"));
@@ -204,7 +180,7 @@ TEST_F(SetsTest, ANameOrBaseIndicatorIsStoredOnlyWhenItsCellPasses)
 
 TEST_F(SetsTest, AStoredNettingTypeWithoutAnItemShowsItsNumber)
 {
-    list.push_back(Set("S1", "IMOEX"));
+    list.push_back(SetOfInstruments("S1", "IMOEX"));
     list[0]->NettingType = 7;
     Bind();
     EXPECT_EQ(grid->Cells(2, 1), "7");

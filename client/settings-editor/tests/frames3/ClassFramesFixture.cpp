@@ -4,26 +4,10 @@
 
 namespace scrivel::testing
 {
-namespace
-{
-
-const vcl::FormRow kClassFramesTestFormRows[] = {
-#include "ClassFramesTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TClassFramesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "ClassFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TClassFramesTestForm::TClassFramesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("ClassFramesTestForm.def", kClassFramesTestFormRows), Published());
-}
+#define TEST_FORM TClassFramesTestForm
+#define TEST_FORM_FIELDS "frames3/ClassFramesTestFormFields.def"
+#define TEST_FORM_ROWS "frames3/ClassFramesTestForm.def"
+#include "TestFormDefine.h"
 
 void ClassFramesTest::SetUp()
 {

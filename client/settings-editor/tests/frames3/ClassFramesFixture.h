@@ -18,16 +18,9 @@
 namespace scrivel::testing
 {
 
-class TClassFramesTestForm : public vcl::TForm
-{
-public:
-    explicit TClassFramesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "ClassFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TClassFramesTestForm
+#define TEST_FORM_FIELDS "frames3/ClassFramesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class ClassFramesTest : public FramesFormTest<TClassFramesTestForm>
 {

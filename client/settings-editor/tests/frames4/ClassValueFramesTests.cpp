@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommissionFramesFixture.h"
+#include "RecordLists.h"
 #include "utils/FrameChecks.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -22,25 +23,22 @@ struct Line
 
 TOwnedList<TClassValueLine> Lines(std::initializer_list<Line> lines)
 {
-    TOwnedList<TClassValueLine> list;
-    for (const Line& l : lines)
-    {
-        auto record = std::make_unique<TClassValueLine>();
-        record->classes = l.code;
-        record->value = l.value;
-        record->code = l.currency;
-        list.push_back(std::move(record));
-    }
-    return list;
+    return RecordsOf<TClassValueLine>(lines,
+                                      [](TClassValueLine& record, const Line& l)
+                                      {
+                                          record.classes = l.code;
+                                          record.value = l.value;
+                                          record.code = l.currency;
+                                      });
 }
 
 std::string Listed(const TOwnedList<TClassValueLine>& list)
 {
-    std::string text;
-    for (const auto& r : list)
-        text += (text.empty() ? "" : " ") + r->classes.str() + "=" + vcl::FloatToStr(r->value) +
-                (r->code.str().empty() ? "" : "/" + r->code.str());
-    return text;
+    return ListedText(list,
+                      [](const TClassValueLine& r) -> std::string {
+                          return r.classes.str() + "=" + vcl::FloatToStr(r.value) +
+                                 (r.code.str().empty() ? "" : "/" + r.code.str());
+                      });
 }
 
 class ClassValueTest : public CommissionFramesTest

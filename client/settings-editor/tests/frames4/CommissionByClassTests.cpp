@@ -3,7 +3,9 @@
 // commission by class (its combo and its refused moves).
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
+#include "RecordLists.h"
 #include "frames/Instances.h"
 
 using vcl::testing::Click;
@@ -23,24 +25,20 @@ struct Board
 
 TOwnedList<TBoardComisEx> Boards(std::initializer_list<Board> rows)
 {
-    TOwnedList<TBoardComisEx> list;
-    for (const Board& b : rows)
-    {
-        auto record = std::make_unique<TBoardComisEx>();
-        record->code = b.code;
-        record->side = b.side;
-        record->value = b.value;
-        list.push_back(std::move(record));
-    }
-    return list;
+    return RecordsOf<TBoardComisEx>(rows,
+                                    [](TBoardComisEx& record, const Board& b)
+                                    {
+                                        record.code = b.code;
+                                        record.side = b.side;
+                                        record.value = b.value;
+                                    });
 }
 
 std::string Listed(const TOwnedList<TBoardComisEx>& list)
 {
-    std::string text;
-    for (const auto& r : list)
-        text += (text.empty() ? "" : " ") + r->code + "/" + std::to_string(r->side) + "=" + vcl::FloatToStr(r->value);
-    return text;
+    return ListedText(list,
+                      [](const TBoardComisEx& r) -> std::string
+                      { return r.code + "/" + std::to_string(r.side) + "=" + vcl::FloatToStr(r.value); });
 }
 
 bool HasFocus(vcl::TWinControl& control)
@@ -48,15 +46,10 @@ bool HasFocus(vcl::TWinControl& control)
     return GetFocus() == control.Handle();
 }
 
-class BoardComisTest : public CommissionFramesTest
+class BoardComisTest : public GridFrameTest<CommissionFramesTest, &TCommissionFramesTestForm::frmBoardComisTS,
+                                            &TFrameClassGroupSideValue::strGrdClasses>
 {
 protected:
-    void SetUp() override
-    {
-        CommissionFramesTest::SetUp();
-        frame = frames->frmBoardComisTS;
-        grid = frame->strGrdClasses;
-    }
     void Bind(TOwnedList<TBoardComisEx>& list)
     {
         frame->SkipRefill = false;
@@ -64,8 +57,6 @@ protected:
     }
 
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
-    TFrameClassGroupSideValue* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(BoardComisTest, LeavingTheFrameChecksEveryRowInListOrder)
@@ -212,14 +203,13 @@ TEST_F(BoardComisTest, TheSideComboWritesTheSideAndGivesTheFocusBack)
     EXPECT_TRUE(HasFocus(*frames->edtAway));
 }
 
-class ComisTypeTest : public CommissionFramesTest
+class ComisTypeTest : public GridFrameTest<CommissionFramesTest, &TCommissionFramesTestForm::frmGlobalComisTypeOnClass,
+                                           &TfrmComisTypeOnClass::strGrdComisTypeOnClasses>
 {
 protected:
     void SetUp() override
     {
-        CommissionFramesTest::SetUp();
-        frame = frames->frmGlobalComisTypeOnClass;
-        grid = frame->strGrdComisTypeOnClasses;
+        GridFrameTest::SetUp();
         grid->SetRowCount(21);
         grid->SetFixedRows(1);
         for (int row = 1; row < 21; ++row)
@@ -231,9 +221,6 @@ protected:
         }
         SetCellInteger(*grid, 1, 2, 3);
     }
-
-    TfrmComisTypeOnClass* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(ComisTypeTest, AMoveOutsideTheVisiblePartIsRefusedUnlessTheGridsTagIsSet)

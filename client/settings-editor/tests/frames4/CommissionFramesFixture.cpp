@@ -2,26 +2,10 @@
 
 namespace scrivel::testing
 {
-namespace
-{
-
-const vcl::FormRow kCommissionFramesTestFormRows[] = {
-#include "CommissionFramesTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TCommissionFramesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "CommissionFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TCommissionFramesTestForm::TCommissionFramesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("CommissionFramesTestForm.def", kCommissionFramesTestFormRows), Published());
-}
+#define TEST_FORM TCommissionFramesTestForm
+#define TEST_FORM_FIELDS "frames4/CommissionFramesTestFormFields.def"
+#define TEST_FORM_ROWS "frames4/CommissionFramesTestForm.def"
+#include "TestFormDefine.h"
 
 void CommissionFramesTest::BeforeForm()
 {

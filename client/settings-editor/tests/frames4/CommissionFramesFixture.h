@@ -15,16 +15,9 @@
 namespace scrivel::testing
 {
 
-class TCommissionFramesTestForm : public vcl::TForm
-{
-public:
-    explicit TCommissionFramesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "CommissionFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TCommissionFramesTestForm
+#define TEST_FORM_FIELDS "frames4/CommissionFramesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class CommissionFramesTest : public FramesFormTest<TCommissionFramesTestForm>
 {

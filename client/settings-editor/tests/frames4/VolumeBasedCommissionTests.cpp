@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommissionFramesFixture.h"
+#include "RecordLists.h"
 #include "model/ListOrderings.h"
 #include "vcl/GridView.h"
 
@@ -44,11 +45,9 @@ std::unique_ptr<TVolumeCommissionGroup> Entry(std::initializer_list<const char*>
 
 std::string Listed(const TVolumeCommissionList& list)
 {
-    std::string text;
-    for (const auto& e : list)
-        text += (text.empty() ? "" : " ") + std::string("[") + JoinedList(e->classes, ",") + "]" +
-                std::to_string(e->rows.size());
-    return text;
+    return ListedText(list,
+                      [](const TVolumeCommissionGroup& e) -> std::string
+                      { return std::string("[") + JoinedList(e.classes, ",") + "]" + std::to_string(e.rows.size()); });
 }
 
 class VolumeCommissionTest : public CommissionFramesTest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DiscountFramesFixture.h"
+#include "RecordLists.h"
 #include "model/SectionIo.h"
 
 using win32ui::testing::ExpectMessageBox;
@@ -45,14 +46,16 @@ protected:
     // "USD:CNY=1,HKD=0.5 EUR:" for the list.
     std::string Text() const
     {
-        std::string text;
-        for (const auto& record : list)
-        {
-            text += (text.empty() ? "" : " ") + record->mainCurrency + ":";
-            for (std::size_t i = 0; i < record->rates.size(); ++i)
-                text += (i ? "," : "") + record->rates[i]->currency + "=" + NumberText(record->rates[i]->rate);
-        }
-        return text;
+        return ListedText(list,
+                          [](const TCurrencyDiscontList& record) -> std::string
+                          {
+                              return record.mainCurrency + ":" +
+                                     ListedText(
+                                         record.rates,
+                                         [](const auto& rate) -> std::string
+                                         { return rate.currency + "=" + NumberText(rate.rate); },
+                                         ",");
+                          });
     }
 
     TCurrencyDiscontLists list;

@@ -4,26 +4,10 @@
 
 namespace scrivel::testing
 {
-namespace
-{
-
-const vcl::FormRow kDiscountFramesTestFormRows[] = {
-#include "DiscountFramesTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TDiscountFramesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "DiscountFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TDiscountFramesTestForm::TDiscountFramesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("DiscountFramesTestForm.def", kDiscountFramesTestFormRows), Published());
-}
+#define TEST_FORM TDiscountFramesTestForm
+#define TEST_FORM_FIELDS "frames5/DiscountFramesTestFormFields.def"
+#define TEST_FORM_ROWS "frames5/DiscountFramesTestForm.def"
+#include "TestFormDefine.h"
 
 void DiscountFramesTest::BeforeForm()
 {

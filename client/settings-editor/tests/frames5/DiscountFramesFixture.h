@@ -17,16 +17,9 @@
 namespace scrivel::testing
 {
 
-class TDiscountFramesTestForm : public vcl::TForm
-{
-public:
-    explicit TDiscountFramesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "DiscountFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TDiscountFramesTestForm
+#define TEST_FORM_FIELDS "frames5/DiscountFramesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class DiscountFramesTest : public FramesFormTest<TDiscountFramesTestForm>
 {

@@ -3,7 +3,9 @@
 // greyed and refused under a short position, Delete and Escape.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
+#include "RecordLists.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Graphics.h"
 
@@ -25,22 +27,15 @@ std::unique_ptr<TSecurityDiscounts> Discount(const char* code, double dLong = -1
     return record;
 }
 
-class SecurityDiscountsTest : public DiscountFramesTest
+class SecurityDiscountsTest
+    : public GridFrameTest<DiscountFramesTest, &TDiscountFramesTestForm::frmSecurityDiscountsGlobal,
+                           &TTFrameSecurityDiscounts::strGrdSecurityDiscounts>
 {
 protected:
-    void SetUp() override
-    {
-        DiscountFramesTest::SetUp();
-        frame = frames->frmSecurityDiscountsGlobal;
-        grid = frame->strGrdSecurityDiscounts;
-    }
     void Bind() { frame->SetDataAndRefill(&list, &kLong, Node(1), &kRel, &kShort); }
     std::string Codes() const
     {
-        std::string codes;
-        for (const auto& record : list)
-            codes += (codes.empty() ? "" : " ") + record->code;
-        return codes;
+        return ListedText(list, [](const auto& record) -> std::string { return record.code; });
     }
     // Whether the collateral cell of the row is painted in the button face.
     bool Greyed(int row)
@@ -55,8 +50,6 @@ protected:
     double kLong = -1;
     double kShort = 2;
     double kRel = 50;
-    TTFrameSecurityDiscounts* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(SecurityDiscountsTest, AnEmptyListShowsTheTitlesAloneAndTheCoefficientsInTheirEdits)

@@ -2,8 +2,10 @@
 // group, the exit checks of repeated and unknown keys and the sort.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
 #include "PageSteps.h"
+#include "RecordLists.h"
 #include "dialogs/ChoiceDialogs.h"
 #include "model/DealerEditorDefs.h"
 #include "utils/DealerEditorUtils.h"
@@ -16,14 +18,14 @@ namespace scrivel::testing
 namespace
 {
 
-class StringToStringListTest : public DiscountFramesTest
+class StringToStringListTest
+    : public GridFrameTest<DiscountFramesTest, &TDiscountFramesTestForm::frmSettleCodesWithoutLimiting,
+                           &TframeStringToStringList::sGrid>
 {
 protected:
     void SetUp() override
     {
-        DiscountFramesTest::SetUp();
-        frame = frames->frmSettleCodesWithoutLimiting;
-        grid = frame->sGrid;
+        GridFrameTest::SetUp();
         TRecordingEditorWindow::Groups().insert("G1");
     }
     void Entry(const char* key, const char* values)
@@ -36,10 +38,9 @@ protected:
     }
     std::string Text() const
     {
-        std::string text;
-        for (const auto& entry : list)
-            text += (text.empty() ? "" : " ") + entry->key + "=" + JoinStringsWith(entry->values, ",");
-        return text;
+        return ListedText(list,
+                          [](const TDEStringToStringList& entry) -> std::string
+                          { return entry.key + "=" + JoinStringsWith(entry.values, ","); });
     }
     void AddClass(const char* code)
     {
@@ -49,8 +50,6 @@ protected:
 
     TStringToStringLists list;
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
-    TframeStringToStringList* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(StringToStringListTest, AnEmptyListShowsThePlaceholderWithTheMemoOff)

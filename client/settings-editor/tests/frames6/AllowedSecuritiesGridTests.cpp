@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "RecordLists.h"
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"
 #include "utils/ListMemoHelpers.h"
@@ -34,10 +35,7 @@ protected:
     }
     std::string Codes() const
     {
-        std::string codes;
-        for (const auto& r : list)
-            codes += (codes.empty() ? "" : " ") + r->classCode;
-        return codes;
+        return ListedText(list, [](const TAllowedSecurity& r) -> std::string { return r.classCode; });
     }
     void Store(const TAllowedSecurity* follow, int kind)
     {

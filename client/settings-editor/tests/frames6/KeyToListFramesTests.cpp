@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "RecordLists.h"
 #include "frames/lists/KeyToListFrames.h"
+#include "model/ListOrderings.h"
 #include "win32ui/Input.h"
 
 using vcl::testing::Click;
@@ -17,39 +19,15 @@ namespace scrivel::testing
 namespace
 {
 
-class TKeyToListTestForm : public vcl::TForm
-{
-public:
-    explicit TKeyToListTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "KeyToListTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
-
-const vcl::FormRow kKeyToListTestFormRows[] = {
-#include "KeyToListTestForm.def"
-};
-
-VCL_PUBLISH_BEGIN(TKeyToListTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "KeyToListTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TKeyToListTestForm::TKeyToListTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("KeyToListTestForm.def", kKeyToListTestFormRows), Published());
-}
+#define TEST_FORM TKeyToListTestForm
+#define TEST_FORM_FIELDS "frames6/KeyToListTestFormFields.def"
+#define TEST_FORM_ROWS "frames6/KeyToListTestForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 std::string Tags(const TOwnedList<TBoardTag>& list)
 {
-    std::string joined;
-    for (const auto& t : list)
-        joined += (joined.empty() ? "" : " ") + t->key + "=" + t->value;
-    return joined;
+    return ListedText(list, [](const TBoardTag& t) -> std::string { return t.key + "=" + t.value; });
 }
 
 void AddTag(TOwnedList<TBoardTag>& list, const char* key, const char* value)
@@ -311,14 +289,9 @@ protected:
     }
     std::string Items() const
     {
-        std::string joined;
-        for (const auto& item : list)
-        {
-            joined += (joined.empty() ? "" : " ") + item->currency + "=";
-            for (int i = 0; i < item->instruments.Count(); ++i)
-                joined += (i ? "," : "") + item->instruments.Strings(i);
-        }
-        return joined;
+        return ListedText(list,
+                          [](const auto& item) -> std::string
+                          { return item.currency + "=" + JoinedList(item.instruments, ","); });
     }
     TPositionPriceCurrencyList list;
 };

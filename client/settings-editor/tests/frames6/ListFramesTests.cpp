@@ -15,32 +15,11 @@ namespace scrivel::testing
 namespace
 {
 
-class TListFramesTestForm : public vcl::TForm
-{
-public:
-    explicit TListFramesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "ListFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
-
-const vcl::FormRow kListFramesTestFormRows[] = {
-#include "ListFramesTestForm.def"
-};
-
-VCL_PUBLISH_BEGIN(TListFramesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "ListFramesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TListFramesTestForm::TListFramesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("ListFramesTestForm.def", kListFramesTestFormRows), Published());
-}
+#define TEST_FORM TListFramesTestForm
+#define TEST_FORM_FIELDS "frames6/ListFramesTestFormFields.def"
+#define TEST_FORM_ROWS "frames6/ListFramesTestForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 // Counts the clicks of the buttons the main window binds.
 struct Clicks : vcl::TObject

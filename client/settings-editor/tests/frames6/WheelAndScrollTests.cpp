@@ -3,6 +3,7 @@
 // with a combo open.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "../frames2/FrameSetFixture.h"
 #include "model/RecordList.h"
 #include "model/TextUtils.h"
@@ -50,39 +51,14 @@ int RowAfterWheelUnderMessage(vcl::TStringGrid& grid, const std::function<void()
     return rowUnderMessage;
 }
 
-std::unique_ptr<TSetsOfInstruments> Set(const char* name, std::vector<const char*> instruments)
-{
-    auto set = std::make_unique<TSetsOfInstruments>();
-    set->name = name;
-    set->BaseIndicator = "IDX";
-    for (const char* code : instruments)
-    {
-        auto row = std::make_unique<TSetsOfInstrumentsSettings>();
-        row->instrument = code;
-        row->relativeRiskRate = 0.5;
-        AddRecord(set->rows, std::move(row));
-    }
-    return set;
-}
-
-std::unique_ptr<TMaxSettleDateByAssetType> Restriction(const char* classes, int type, int side)
-{
-    auto record = std::make_unique<TMaxSettleDateByAssetType>();
-    SplitToStringList(record->classes, classes, ",", false);
-    record->assetType = type;
-    record->side = side;
-    record->days = 5;
-    return record;
-}
-
 using WheelTest = FrameSetTest;
 
 TEST_F(WheelTest, TheSetsGridsKeepTheirRowWhileAMessageIsUpAndMoveOtherwise)
 {
     TSetsOfInstrumentsList list;
-    list.push_back(Set("A", {"X1", "X2", "X3"}));
-    list.push_back(Set("B", {"Y1", "Y2"}));
-    list.push_back(Set("C", {"Z1"}));
+    list.push_back(SetOfInstruments("A", "IDX", {"X1", "X2", "X3"}));
+    list.push_back(SetOfInstruments("B", "IDX", {"Y1", "Y2"}));
+    list.push_back(SetOfInstruments("C", "IDX", {"Z1"}));
     TfrmSetsOfInstruments& frame = *frames->frmGlobalSetsOfInstruments;
     frame.SetDataAndRefill(&list, false, Node(1));
     for (vcl::TStringGrid* grid : {frame.strGrdSets, frame.strGrdInstruments})
@@ -101,23 +77,20 @@ TEST_F(WheelTest, TheSetsGridsKeepTheirRowWhileAMessageIsUpAndMoveOtherwise)
     }
 }
 
-class SettleDateScrollTest : public FrameSetTest
+class SettleDateScrollTest : public GridFrameTest<FrameSetTest, &TFrameSetTestForm::frmMaxSettleDateByAssetTypeGlobal,
+                                                  &TfrmMaxSettleDateByAssetType::strGrdData>
 {
 protected:
     void SetUp() override
     {
-        FrameSetTest::SetUp();
-        frame = frames->frmMaxSettleDateByAssetTypeGlobal;
-        grid = frame->strGrdData;
+        GridFrameTest::SetUp();
         for (const char* classes : {"C1", "C2", "EQBR", "C1,C2"})
-            list.push_back(Restriction(classes, 1, 1));
+            list.push_back(SettleDateRestriction(classes, 1, 1, 5));
         frame->SetDataAndRefill(&list, false, Node(1));
         grid->SetFocus();
         win32ui::testing::PumpMessages();
     }
     TMaxSettleDateList list;
-    TfrmMaxSettleDateByAssetType* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(SettleDateScrollTest, TheWheelIsDroppedWhileTheFramesMessageIsUp)

@@ -1,3 +1,4 @@
+#include "RecordLists.h"
 #include "SectionFixture.h"
 #include "model/CommissionScaleSections.h"
 #include "model/SectionRules.h"
@@ -15,13 +16,9 @@ class CommissionScaleSectionsTest : public SectionTest
 
 std::string ScaleRows(const TOwnedList<TCommissionScaleRow>& rows)
 {
-    std::string text;
-    for (const auto& row : rows)
-    {
-        text += std::string(text.empty() ? "" : " ") + "(" + SettingsFloatText(row->threshold) + ", " +
-                SettingsFloatText(row->rate) + ")";
-    }
-    return text;
+    return ListedText(rows,
+                      [](const TCommissionScaleRow& row) -> std::string
+                      { return "(" + SettingsFloatText(row.threshold) + ", " + SettingsFloatText(row.rate) + ")"; });
 }
 
 TEST_F(CommissionScaleSectionsTest, ScaleLinesAsATable)

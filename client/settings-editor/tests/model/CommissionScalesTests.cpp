@@ -1,3 +1,4 @@
+#include "RecordLists.h"
 #include "SectionFixture.h"
 #include "model/CommissionScales.h"
 #include "model/ListOrderings.h"
@@ -16,13 +17,11 @@ class CommissionScalesTest : public SectionRoutineTest
 
 std::string GroupsText(const TOwnedList<TBoardCommissionGroup>& groups)
 {
-    std::string text;
-    for (const auto& group : groups)
-    {
-        text += (text.empty() ? "" : "|") + group->name + ":" + JoinedList(group->classes, ",") + ":" +
-                std::to_string(group->rows.size());
-    }
-    return text;
+    return ListedText(
+        groups,
+        [](const TBoardCommissionGroup& group) -> std::string
+        { return group.name + ":" + JoinedList(group.classes, ",") + ":" + std::to_string(group.rows.size()); },
+        "|");
 }
 
 TEST_F(CommissionScalesTest, BoardGroupsFromTheirLinesAndScales)
@@ -150,12 +149,14 @@ TEST_F(CommissionScalesTest, VolumeSectionsRowsAndFailures)
         {
             continue;
         }
-        std::string rows;
-        for (const auto& row : groups[0]->rows)
-        {
-            rows += (rows.empty() ? "" : "|") + NumberText(row->threshold) + " " + std::to_string(row->side) + " " +
-                    std::to_string(row->type) + " " + NumberText(row->value) + " " + NumberText(row->value2);
-        }
+        const std::string rows = ListedText(
+            groups[0]->rows,
+            [](const auto& row) -> std::string
+            {
+                return NumberText(row.threshold) + " " + std::to_string(row.side) + " " + std::to_string(row.type) +
+                       " " + NumberText(row.value) + " " + NumberText(row.value2);
+            },
+            "|");
         EXPECT_EQ(rows, c.rows);
     }
 }

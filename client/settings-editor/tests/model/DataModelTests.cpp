@@ -1,5 +1,6 @@
 #include <set>
 
+#include "GeneralDefaults.h"
 #include "ScrivelFixture.h"
 #include "model/DealerEditorTypes.h"
 
@@ -18,26 +19,13 @@ TEST_F(DataModelTest, DefaultsOfAFileWithoutKeys)
 {
     TOptDealer options;
     options.SetDefaults();
-    EXPECT_EQ(options.BaseCurrency, "RUB");
-    EXPECT_EQ(options.CurrencyClassesWithCCYData, "IMEXDA");
-    EXPECT_EQ(options.UseDiscountsType, 3);
-    EXPECT_DOUBLE_EQ(options.TS, 0.0105);
-    EXPECT_DOUBLE_EQ(options.Broker, 0.5);
-    EXPECT_DOUBLE_EQ(options.MaxSecurityAssetPercent, 100);
-    EXPECT_DOUBLE_EQ(options.ThresMarginCoeff, 100);
-    EXPECT_DOUBLE_EQ(options.MDPlusMinMarginCalcRate, 0.5);
-    EXPECT_DOUBLE_EQ(options.CurrPricePercent, -500);
-    EXPECT_DOUBLE_EQ(options.LastPricePercent, -500);
-    EXPECT_DOUBLE_EQ(options.ClearingTime, -1);
-    EXPECT_EQ(options.LimitKinds, "0");
+    ExpectGeneralDefaults(options);
     EXPECT_EQ(options.CreditLag, 1);
     EXPECT_TRUE(options.EmptyClientAllowed);
     EXPECT_TRUE(options.CalcDerivativesPosPrice);
     EXPECT_FALSE(options.CalculateEmptyClient);
     EXPECT_FALSE(options.ComplexInstrAccessByBitmaskInLeverage);
     EXPECT_EQ(options.DetailedDebugLog, 0);
-    EXPECT_EQ(options.DetailedDebugLogSize, 50);
-    EXPECT_EQ(options.FloodControlOnDuplicateTransactionsInterval, 1);
     EXPECT_DOUBLE_EQ(options.BaseDiscCoeff2, -1);
     EXPECT_DOUBLE_EQ(options.VolatilityChangeScenarios1, 100);
     EXPECT_TRUE(options.CreateEmptyMoneyLimit);

@@ -1,3 +1,4 @@
+#include "RecordLists.h"
 #include "SectionFixture.h"
 #include "model/SecuritySections.h"
 
@@ -14,13 +15,11 @@ class SecuritySectionsTest : public SectionTest
 
 std::string Records(const TOwnedList<TAllowedSecurity>& list)
 {
-    std::string text;
-    for (const auto& record : list)
-    {
-        text +=
-            (text.empty() ? "" : " | ") + record->classCode + ":" + std::to_string(record->side) + ":" + record->list;
-    }
-    return text;
+    return ListedText(
+        list,
+        [](const TAllowedSecurity& record) -> std::string
+        { return record.classCode + ":" + std::to_string(record.side) + ":" + record.list; },
+        " | ");
 }
 
 TEST_F(SecuritySectionsTest, AllowedSecurityLinesAsATable)

@@ -40,26 +40,38 @@ TEST_F(TextUtilsTest, SplitCommaToArrays)
 
 TEST_F(TextUtilsTest, NumberAndPercentTexts)
 {
-    EXPECT_TRUE(IsPercentText("0", false));
-    EXPECT_TRUE(IsPercentText("100", false));
-    EXPECT_FALSE(IsPercentText("-1", false));
-    EXPECT_FALSE(IsPercentText("100.01", false));
-    EXPECT_TRUE(IsPercentText(" 5 0", true));
+    struct PercentCase
+    {
+        const char* text;
+        bool removeBlanks;
+        bool percent;
+    };
+    for (const PercentCase& c :
+         {PercentCase{"0", false, true}, PercentCase{"100", false, true}, PercentCase{"-1", false, false},
+          PercentCase{"100.01", false, false}, PercentCase{" 5 0", true, true}})
+        EXPECT_EQ(IsPercentText(c.text, c.removeBlanks), c.percent) << "'" << c.text << "'";
 
     TNumberTextRules positive;
     positive.zeroAllowed = false;
-    EXPECT_TRUE(IsNumberText("1.5", positive));
-    EXPECT_FALSE(IsNumberText("0", positive));
-    EXPECT_FALSE(IsNumberText("-1", positive));
-    EXPECT_FALSE(IsNumberText("", positive));
-    EXPECT_FALSE(IsNumberText("1,5", positive));
     TNumberTextRules whole;
     whole.real = false;
     whole.emptyAllowed = true;
     whole.removeBlanks = true;
-    EXPECT_FALSE(IsNumberText("1.5", whole));
-    EXPECT_TRUE(IsNumberText(" ", whole));
-    EXPECT_TRUE(IsNumberText("1 2", whole));
+    struct NumberCase
+    {
+        const char* rulesName;
+        const TNumberTextRules* rules;
+        const char* text;
+        bool number;
+    };
+    const NumberCase cases[] = {
+        {"positive", &positive, "1.5", true},  {"positive", &positive, "0", false},
+        {"positive", &positive, "-1", false},  {"positive", &positive, "", false},
+        {"positive", &positive, "1,5", false}, {"whole", &whole, "1.5", false},
+        {"whole", &whole, " ", true},          {"whole", &whole, "1 2", true},
+    };
+    for (const NumberCase& c : cases)
+        EXPECT_EQ(IsNumberText(c.text, *c.rules), c.number) << c.rulesName << " '" << c.text << "'";
 }
 
 TEST_F(TextUtilsTest, NumbersAsTexts)

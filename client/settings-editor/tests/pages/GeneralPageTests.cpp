@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
-#include "model/SectionIo.h"
+#include "RecordLists.h"
 #include "ScrivelFixture.h"
 #include "model/MemIniFile.h"
+#include "model/SectionIo.h"
 #include "win32ui/Input.h"
 #include "writer/WriteOptDealer.h"
 
@@ -610,11 +611,9 @@ protected:
     }
     static std::string Scale(const TOwnedList<TCommissionScaleRow>& rows)
     {
-        std::string text;
-        for (const auto& r : rows)
-            text += (text.empty() ? "" : " ") + std::string(NumberText(r->threshold)) + ":" +
-                    std::string(NumberText(r->rate));
-        return text;
+        return ListedText(rows,
+                          [](const TCommissionScaleRow& r) -> std::string
+                          { return std::string(NumberText(r.threshold)) + ":" + std::string(NumberText(r.rate)); });
     }
     TGeneralPage* pageOfScale = nullptr;
 };
@@ -823,8 +822,7 @@ TEST_F(GeneralPageTest, TheBoardCommissionFramesEditTheirOwnSections)
     const Case cases[] = {
         {&TGeneralPage::frmBoardComisTS, &TGeneralPage::tsBoardComisTS, &TOptDealer::BoardCommission,
          "BoardCommission"},
-        {&TGeneralPage::frmBoardComisOrg, &TGeneralPage::tsBoardComisOrg, &TOptDealer::OrgCommission,
-         "OrgCommission"},
+        {&TGeneralPage::frmBoardComisOrg, &TGeneralPage::tsBoardComisOrg, &TOptDealer::OrgCommission, "OrgCommission"},
         {&TGeneralPage::frmBoardComisClearing, &TGeneralPage::tsBoardComisClearing, &TOptDealer::ClearingCommission,
          "ClearingCommission"},
     };

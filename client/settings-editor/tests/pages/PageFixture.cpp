@@ -9,37 +9,11 @@
 
 namespace scrivel::testing
 {
-namespace
-{
 
-const vcl::FormRow kPageTestFormRows[] = {
-#include "PageTestForm.def"
-};
-
-// Brings every tab sheet that holds the control to the front of its page
-// control, so that the control can take the focus.
-void ShowSheetsOf(vcl::TControl& control)
-{
-    for (vcl::TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent())
-    {
-        if (auto* tab = dynamic_cast<vcl::TTabSheet*>(parent); tab != nullptr && tab->PageControl() != nullptr)
-            tab->PageControl()->SetActivePage(tab);
-    }
-}
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TPageTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "PageTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TPageTestForm::TPageTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("PageTestForm.def", kPageTestFormRows), Published());
-}
+#define TEST_FORM TPageTestForm
+#define TEST_FORM_FIELDS "pages/PageTestFormFields.def"
+#define TEST_FORM_ROWS "pages/PageTestForm.def"
+#include "TestFormDefine.h"
 
 void PageTest::SetUp()
 {
@@ -52,10 +26,7 @@ void PageTest::SetUp()
 
 void PageTest::Enter(vcl::TWinControl& control)
 {
-    ShowSheetsOf(control);
-    win32ui::testing::PumpMessages();
-    control.SetFocus();
-    win32ui::testing::PumpMessages();
+    EnterControl(control);
 }
 
 void PageTest::TypeText(vcl::TWinControl& control, const std::string& cp1251)

@@ -19,16 +19,9 @@
 namespace scrivel::testing
 {
 
-class TPageTestForm : public vcl::TForm
-{
-public:
-    explicit TPageTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "PageTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TPageTestForm
+#define TEST_FORM_FIELDS "pages/PageTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class PageTest : public PageFormTest<TPageTestForm>
 {

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "../pages3/ClientsFixture.h"
+#include "RecordLists.h"
+#include "frames/InstrumentValueFrames.h"
 #include "frames/commission/AddMultiCurrencyFrame.h"
 #include "frames/commission/CommissionCurrencyFrames.h"
-#include "frames/InstrumentValueFrames.h"
 #include "frames/commission/RepoCommissionFrames.h"
-#include "frames/lists/TagFrames.h"
 #include "frames/commission/VolumeBasedCommission.h"
+#include "frames/lists/TagFrames.h"
 #include "model/CommissionScales.h"
 #include "model/SectionIo.h"
 
@@ -72,11 +73,12 @@ TEST_F(ClientsCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSorte
         if (*c.message != 0)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
         Leave(grid);
-        std::string stored;
-        for (const auto& row : Client().FuturesComission)
-            stored += (stored.empty() ? "" : ",") + std::string(row->classes.str()) + "=" +
-                      std::string(NumberText(row->value));
-        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(ListedText(
+                      Client().FuturesComission,
+                      [](const auto& row) -> std::string
+                      { return std::string(row.classes.str()) + "=" + std::string(NumberText(row.value)); },
+                      ","),
+                  c.stored);
         if (*c.message != 0)
         {
             ASSERT_FALSE(SelectedNodes().empty());

@@ -33,7 +33,6 @@ const std::vector<std::string> kTemplates = {
 class TemplateSecurityListsTest : public TemplatesTest
 {
 protected:
-    TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
     static void AddRow(TAllowedSecurityList& list, const char* code)
     {
         auto item = std::make_unique<TAllowedSecurity>();

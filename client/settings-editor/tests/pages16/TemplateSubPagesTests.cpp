@@ -29,18 +29,6 @@ const std::vector<std::string> kTemplates = {
 
 class TemplateSubPagesTest : public TemplatesTest
 {
-protected:
-    TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
-    static void SetRows(vcl::TStringGrid& grid, const std::vector<std::pair<const char*, const char*>>& rows)
-    {
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        grid.SetFixedRows(1);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            grid.SetCells(0, static_cast<int>(i) + 1, rows[i].first);
-            grid.SetCells(1, static_cast<int>(i) + 1, rows[i].second);
-        }
-    }
 };
 
 TEST_F(TemplateSubPagesTest, MiddlePriceCombosStoreTheirKindsAndShowThemAgain)
@@ -93,7 +81,7 @@ TEST_F(TemplateSubPagesTest, APriceLimitFrameIsStoredOnlyWhenEveryRowReads)
     {
         const char* name;
         TfrmMiddlePrice* TTemplatesPage::*frame;
-        std::vector<std::pair<const char*, const char*>> rows;
+        std::vector<std::vector<const char*>> rows;
         const char* message; // empty: stored
         const char* line;    // in the template's section when stored
     };
@@ -203,7 +191,7 @@ TEST_F(TemplateSubPagesTest, AClassListIsTakenOverUnlessAClassRepeats)
         vcl::TPanel* TTemplatesPage::*panel;
         TfrmTableClassesOneColumn* TTemplatesPage::*frame;
         vcl::TStringList TDEClient::*field;
-        std::vector<std::pair<const char*, const char*>> rows;
+        std::vector<std::vector<const char*>> rows;
         const char* message; // empty: stored
         const char* stored;
     };

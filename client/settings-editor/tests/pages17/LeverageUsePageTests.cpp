@@ -106,8 +106,7 @@ TEST_F(LeverageUsePage, TheShortCheckGroupFollowsTheListsAndAnyAddedRecordEnable
                 EXPECT_FALSE(w.OptDealer()->Restricted);
                 EXPECT_TRUE(w.OptDealer()->Volume);
             });
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 }
 
@@ -180,8 +179,7 @@ TEST_F(LeverageUsePage, TheCloseDeviationGovernsTheLastTradeDeviationAndTheExemp
                     EXPECT_DOUBLE_EQ(d.LastPricePercent, 3);
                 }
             });
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 }
 
@@ -280,8 +278,7 @@ TEST_F(LeverageUsePage, LeavingAListFrameReportsItsFirstFaultAndKeepsTheRecords)
                 list.clear();
                 page.FillLeverageUsePage();
             });
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 }
 

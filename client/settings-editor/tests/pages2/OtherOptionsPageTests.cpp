@@ -4,6 +4,7 @@
 
 #include "PageSteps.h"
 #include "PagesFixture.h"
+#include "RecordLists.h"
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "win32ui/Input.h"
 
@@ -34,10 +35,8 @@ protected:
     }
     static std::string Tags(const TOwnedList<TBoardTag>& tags)
     {
-        std::string joined;
-        for (const auto& t : tags)
-            joined += (joined.empty() ? "" : ";") + t->key + "=" + t->value;
-        return joined;
+        return ListedText(
+            tags, [](const TBoardTag& t) -> std::string { return t.key + "=" + t.value; }, ";");
     }
 };
 
@@ -277,10 +276,11 @@ TEST_F(OtherOptionsPageTest, OrderPricesOfAClassAreCheckedAndSortedWhenLeft)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
         form->edtOther->SetFocus();
         win32ui::testing::PumpMessages();
-        std::string stored;
-        for (const auto& row : model->OrderPriceFor[0]->rows)
-            stored += (stored.empty() ? "" : ";") + row->security + "=" + vcl::FloatToStr(row->value);
-        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(ListedText(
+                      model->OrderPriceFor[0]->rows,
+                      [](const auto& row) -> std::string { return row.security + "=" + vcl::FloatToStr(row.value); },
+                      ";"),
+                  c.stored);
         if (*c.message != '\0')
         {
             EXPECT_EQ(SelectedNodes(), std::vector<int>{1});

@@ -10,26 +10,10 @@
 namespace scrivel::testing
 {
 
-namespace
-{
-
-const vcl::FormRow kPagesTestFormRows[] = {
-#include "PagesTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TPagesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "PagesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TPagesTestForm::TPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("PagesTestForm.def", kPagesTestFormRows), Published());
-}
+#define TEST_FORM TPagesTestForm
+#define TEST_FORM_FIELDS "pages2/PagesTestFormFields.def"
+#define TEST_FORM_ROWS "pages2/PagesTestForm.def"
+#include "TestFormDefine.h"
 
 void PagesTest::SetUp()
 {

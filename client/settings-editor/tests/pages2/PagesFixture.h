@@ -22,16 +22,9 @@
 namespace scrivel::testing
 {
 
-class TPagesTestForm : public vcl::TForm
-{
-public:
-    explicit TPagesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "PagesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TPagesTestForm
+#define TEST_FORM_FIELDS "pages2/PagesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class PagesTest : public PageFormTest<TPagesTestForm>
 {

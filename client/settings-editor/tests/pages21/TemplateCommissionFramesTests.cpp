@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../pages5/TemplatesFixture.h"
+#include "RecordLists.h"
 #include "dialogs/Dialogs.h"
 #include "frames/InstrumentValueFrames.h"
 #include "frames/classes/ClassListFrames.h"
@@ -63,8 +64,6 @@ const std::vector<std::string> kTemplates = {
 class TemplateCommissionFramesTest : public TemplatesTest
 {
 protected:
-    TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
-
     // The templates loaded, T1 selected and the tags of its multi-currency
     // position shown.
     TfrmTagWithMemo& MultiCurrencyTagsOfT1()
@@ -106,11 +105,13 @@ protected:
     }
     static std::string ValueLines(const TOwnedList<TClassValueLine>& list)
     {
-        std::string text;
-        for (const auto& line : list)
-            text += (text.empty() ? "" : ",") + line->classes.str() + "=" + NumberText(line->value) +
-                    (line->code.str().empty() ? "" : " " + line->code.str());
-        return text;
+        return ListedText(
+            list,
+            [](const TClassValueLine& line) -> std::string {
+                return line.classes.str() + "=" + NumberText(line.value) +
+                       (line.code.str().empty() ? "" : " " + line.code.str());
+            },
+            ",");
     }
     static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
     // The window's option tree grown to the commission templates' node,

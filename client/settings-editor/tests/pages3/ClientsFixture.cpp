@@ -1,6 +1,7 @@
 #include "ClientsFixture.h"
 
 #include "PageSteps.h"
+#include "WrittenFile.h"
 #include "frames/Instances.h"
 #include "model/ClientIndex.h"
 #include "model/MemIniFile.h"
@@ -13,26 +14,10 @@
 namespace scrivel::testing
 {
 
-namespace
-{
-
-const vcl::FormRow kClientsTestFormRows[] = {
-#include "ClientsTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TClientsTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "ClientsTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TClientsTestForm::TClientsTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("ClientsTestForm.def", kClientsTestFormRows), Published());
-}
+#define TEST_FORM TClientsTestForm
+#define TEST_FORM_FIELDS "pages3/ClientsTestFormFields.def"
+#define TEST_FORM_ROWS "pages3/ClientsTestForm.def"
+#include "TestFormDefine.h"
 
 void ClientsPageTest::SetUp()
 {
@@ -107,12 +92,7 @@ void ClientsPageTest::EditCell(vcl::TStringGrid& grid, int col, int row, const s
 
 std::string ClientsPageTest::Section(const std::string& name) const
 {
-    TMemIniFileEx file("");
-    vcl::TStringList none;
-    WriteOptDealer(file, *model, none);
-    vcl::TStringList lines;
-    file.ReadSectionValues(name, lines);
-    return Lines(lines);
+    return WrittenSection(*model, name);
 }
 
 bool ClientsPageTest::HasSection(const std::string& name) const

@@ -20,16 +20,9 @@
 namespace scrivel::testing
 {
 
-class TClientsTestForm : public vcl::TForm
-{
-public:
-    explicit TClientsTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "ClientsTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TClientsTestForm
+#define TEST_FORM_FIELDS "pages3/ClientsTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class ClientsPageTest : public PageFormTest<TClientsTestForm>
 {

@@ -1,6 +1,7 @@
 #include "PeopleFixture.h"
 
 #include "PageSteps.h"
+#include "WrittenFile.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
 #include "shell/EditorWindow.h"
@@ -12,26 +13,10 @@
 namespace scrivel::testing
 {
 
-namespace
-{
-
-const vcl::FormRow kPeopleTestFormRows[] = {
-#include "PeopleTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TPeopleTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "PeopleTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TPeopleTestForm::TPeopleTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("PeopleTestForm.def", kPeopleTestFormRows), Published());
-}
+#define TEST_FORM TPeopleTestForm
+#define TEST_FORM_FIELDS "pages4/PeopleTestFormFields.def"
+#define TEST_FORM_ROWS "pages4/PeopleTestForm.def"
+#include "TestFormDefine.h"
 
 void PeopleTest::SetUp()
 {
@@ -44,34 +29,39 @@ void PeopleTest::SetUp()
     ShowForm();
 }
 
+namespace
+{
+
+// The page mounted on its sheet the first time, filled again from the model
+// after that; the sheet then shown.
+template <class Page>
+void MountOnce(Page*& page, vcl::TPageControl& pages, vcl::TTabSheet* sheet, TOptDealer& model,
+               Page* (*mount)(vcl::TWinControl*, TOptDealer&), void (Page::*fill)())
+{
+    if (page == nullptr)
+        page = mount(sheet, model);
+    else
+        (page->*fill)();
+    pages.SetActivePage(sheet);
+    win32ui::testing::PumpMessages();
+}
+
+} // namespace
+
 void PeopleTest::MountSubst()
 {
-    if (subst == nullptr)
-        subst = MountClientSubstPage(form->tsSubst, *model);
-    else
-        subst->FillClientSubstPage();
-    form->pcPages->SetActivePage(form->tsSubst);
-    win32ui::testing::PumpMessages();
+    MountOnce(subst, *form->pcPages, form->tsSubst, *model, &MountClientSubstPage, &TClientSubstPage::FillClientSubstPage);
 }
 
 void PeopleTest::MountSubBrokers()
 {
-    if (subBrokers == nullptr)
-        subBrokers = MountSubBrokersPage(form->tsSubBrokers, *model);
-    else
-        subBrokers->FillSubBrokersPage();
-    form->pcPages->SetActivePage(form->tsSubBrokers);
-    win32ui::testing::PumpMessages();
+    MountOnce(subBrokers, *form->pcPages, form->tsSubBrokers, *model, &MountSubBrokersPage,
+              &TSubBrokersPage::FillSubBrokersPage);
 }
 
 void PeopleTest::MountUsers()
 {
-    if (users == nullptr)
-        users = MountUsersPage(form->tsUsers, *model);
-    else
-        users->FillUsersPage();
-    form->pcPages->SetActivePage(form->tsUsers);
-    win32ui::testing::PumpMessages();
+    MountOnce(users, *form->pcPages, form->tsUsers, *model, &MountUsersPage, &TUsersPage::FillUsersPage);
 }
 
 void PeopleTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
@@ -85,12 +75,7 @@ void PeopleTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<s
 
 std::string PeopleTest::Saved(const std::string& section) const
 {
-    TMemIniFileEx file("");
-    vcl::TStringList none;
-    WriteOptDealer(file, *model, none);
-    vcl::TStringList lines;
-    file.ReadSectionValues(section, lines);
-    return Lines(lines);
+    return WrittenSection(*model, section);
 }
 
 } // namespace scrivel::testing

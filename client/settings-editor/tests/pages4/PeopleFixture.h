@@ -24,16 +24,9 @@
 namespace scrivel::testing
 {
 
-class TPeopleTestForm : public vcl::TForm
-{
-public:
-    explicit TPeopleTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "PeopleTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TPeopleTestForm
+#define TEST_FORM_FIELDS "pages4/PeopleTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class PeopleTest : public PageFormTest<TPeopleTestForm>
 {

@@ -13,26 +13,10 @@
 namespace scrivel::testing
 {
 
-namespace
-{
-
-const vcl::FormRow kTemplatesTestFormRows[] = {
-#include "TemplatesTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TTemplatesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "TemplatesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TTemplatesTestForm::TTemplatesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("TemplatesTestForm.def", kTemplatesTestFormRows), Published());
-}
+#define TEST_FORM TTemplatesTestForm
+#define TEST_FORM_FIELDS "pages5/TemplatesTestFormFields.def"
+#define TEST_FORM_ROWS "pages5/TemplatesTestForm.def"
+#include "TestFormDefine.h"
 
 void TemplatesTest::SetUp()
 {

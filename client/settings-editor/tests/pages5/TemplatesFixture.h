@@ -13,6 +13,7 @@
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
 #include "ScrivelFixture.h"
+#include "model/ClientIndex.h"
 #include "model/DealerEditorTypes.h"
 #include "pages/templates/TemplatesPage.h"
 #include "vcl/ComCtrls.h"
@@ -20,16 +21,9 @@
 namespace scrivel::testing
 {
 
-class TTemplatesTestForm : public vcl::TForm
-{
-public:
-    explicit TTemplatesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "TemplatesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TTemplatesTestForm
+#define TEST_FORM_FIELDS "pages5/TemplatesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class TemplatesTest : public PageFormTest<TTemplatesTestForm>
 {
@@ -48,6 +42,8 @@ protected:
     // The model written as the saved file and read back by the editor's
     // reader.
     std::unique_ptr<TOptDealer> ReadBack() const { return WrittenAndReadBack(*model); }
+    // The general record of the commission template of the code.
+    TDEClient& General(const char* code) { return *model->FastTemplateGeneral->FindByCode(code); }
 
     TTemplatesPage* page = nullptr;
 };

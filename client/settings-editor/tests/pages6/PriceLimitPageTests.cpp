@@ -7,6 +7,7 @@
 #include "PageSteps.h"
 #include "PriceLimitRows.h"
 #include "PricePagesFixture.h"
+#include "RecordLists.h"
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/InstrumentValueFrames.h"
 #include "pages/limits/PriceLimitPage.h"
@@ -265,8 +266,8 @@ TEST_F(PriceLimitPageTest, ACorrespondencePanelTakesItsRowsOnlyWhenEveryClassIsK
         FocusOther();
         std::string stored;
         if (c.secLot)
-            for (const auto& row : model->SecLotBoard)
-                stored += (stored.empty() ? "" : "|") + row->key + "=" + row->value;
+            stored = ListedText(
+                model->SecLotBoard, [](const auto& row) -> std::string { return row.key + "=" + row.value; }, "|");
         else
             for (int i = 0; i < model->CheckPriceBoard.Count(); ++i)
                 stored += (i ? "|" : "") + model->CheckPriceBoard.Strings(i);

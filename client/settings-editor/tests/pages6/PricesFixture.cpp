@@ -1,6 +1,7 @@
 #include "PricesFixture.h"
 
 #include "PageSteps.h"
+#include "WrittenFile.h"
 #include "dialogs/Dialogs.h"
 #include "frames/Instances.h"
 #include "model/MemIniFile.h"
@@ -14,35 +15,11 @@
 
 namespace scrivel::testing
 {
-namespace
-{
 
-const vcl::FormRow kPricesTestFormRows[] = {
-#include "PricesTestForm.def"
-};
-
-void ShowSheetsOf(vcl::TControl& control)
-{
-    for (vcl::TWinControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent())
-    {
-        if (auto* tab = dynamic_cast<vcl::TTabSheet*>(parent); tab != nullptr && tab->PageControl() != nullptr)
-            tab->PageControl()->SetActivePage(tab);
-    }
-}
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TPricesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "PricesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TPricesTestForm::TPricesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("PricesTestForm.def", kPricesTestFormRows), Published());
-}
+#define TEST_FORM TPricesTestForm
+#define TEST_FORM_FIELDS "pages6/PricesTestFormFields.def"
+#define TEST_FORM_ROWS "pages6/PricesTestForm.def"
+#include "TestFormDefine.h"
 
 void PricesTest::SetUp()
 {
@@ -60,10 +37,7 @@ void PricesTest::SetUp()
 
 void PricesTest::Enter(vcl::TWinControl& control)
 {
-    ShowSheetsOf(control);
-    win32ui::testing::PumpMessages();
-    control.SetFocus();
-    win32ui::testing::PumpMessages();
+    EnterControl(control);
 }
 
 void PricesTest::Type(vcl::TWinControl& control, const std::string& cp1251)
@@ -132,28 +106,12 @@ std::vector<std::string> PricesTest::Messages()
 
 std::string PricesTest::Written(const TOptDealer& dealer)
 {
-    TMemIniFileEx file("");
-    vcl::TStringList none;
-    WriteOptDealer(file, dealer, none);
-    vcl::TStringList lines;
-    file.BuildLines(lines);
-    std::string text;
-    for (int i = 0; i < lines.Count(); ++i)
-        text += lines.Strings(i) + "\r\n";
-    return text;
+    return WrittenFile(dealer);
 }
 
 std::string PricesTest::SectionOf(const TOptDealer& dealer, const std::string& section)
 {
-    TMemIniFileEx file("");
-    vcl::TStringList none;
-    WriteOptDealer(file, dealer, none);
-    vcl::TStringList lines;
-    file.ReadSectionValues(section, lines);
-    std::string text;
-    for (int i = 0; i < lines.Count(); ++i)
-        text += (i ? "|" : "") + lines.Strings(i);
-    return text;
+    return WrittenSection(dealer, section);
 }
 
 std::unique_ptr<TOptDealer> PricesTest::ReadBack(const TOptDealer& dealer)

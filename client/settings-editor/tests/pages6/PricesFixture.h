@@ -21,16 +21,9 @@
 namespace scrivel::testing
 {
 
-class TPricesTestForm : public vcl::TForm
-{
-public:
-    explicit TPricesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "PricesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TPricesTestForm
+#define TEST_FORM_FIELDS "pages6/PricesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class PricesTest : public PageFormTest<TPricesTestForm>
 {

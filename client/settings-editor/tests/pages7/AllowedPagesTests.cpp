@@ -54,8 +54,7 @@ protected:
     void RunCase(const std::string& file, std::function<void(TformDealerEditor&)> look)
     {
         Run(file, std::move(look));
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 
     // The steps on the page of the node: the node selected, the page found

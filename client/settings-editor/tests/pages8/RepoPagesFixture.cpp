@@ -13,26 +13,10 @@
 namespace scrivel::testing
 {
 
-namespace
-{
-
-const vcl::FormRow kRepoPagesTestFormRows[] = {
-#include "RepoPagesTestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TRepoPagesTestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "RepoPagesTestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TRepoPagesTestForm::TRepoPagesTestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("RepoPagesTestForm.def", kRepoPagesTestFormRows), Published());
-}
+#define TEST_FORM TRepoPagesTestForm
+#define TEST_FORM_FIELDS "pages8/RepoPagesTestFormFields.def"
+#define TEST_FORM_ROWS "pages8/RepoPagesTestForm.def"
+#include "TestFormDefine.h"
 
 void RepoPagesTest::SetUp()
 {

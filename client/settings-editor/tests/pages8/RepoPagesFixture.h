@@ -23,16 +23,9 @@
 namespace scrivel::testing
 {
 
-class TRepoPagesTestForm : public vcl::TForm
-{
-public:
-    explicit TRepoPagesTestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "RepoPagesTestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TRepoPagesTestForm
+#define TEST_FORM_FIELDS "pages8/RepoPagesTestFormFields.def"
+#include "TestFormDeclare.h"
 
 class RepoPagesTest : public PageFormTest<TRepoPagesTestForm>
 {

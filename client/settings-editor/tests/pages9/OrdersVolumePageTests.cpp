@@ -3,8 +3,8 @@
 // and the non-competitive bid share; what the host is handed is read back.
 #include "VolumePagesFixture.h"
 #include "frames/InstrumentValueFrames.h"
-#include "frames/restrictions/RestrictionFrames.h"
 #include "frames/lists/TableWith3Cols.h"
+#include "frames/restrictions/RestrictionFrames.h"
 #include "model/DealerEditorDefs.h"
 #include "pages/limits/OrdersVolumePage.h"
 
@@ -19,6 +19,18 @@ class OrdersVolumePage : public VolumePagesTest
 {
 protected:
     TOrdersVolumePage& Page(TformDealerEditor& w) { return PageOn<TOrdersVolumePage>(w.tabOrdersVolume); }
+    // A session as Session holds it, its look run on the page's node with
+    // the page.
+    bool OnPage(const std::function<void(TformDealerEditor&, TOrdersVolumePage&)>& look, bool accept = true)
+    {
+        return Session(
+            [&](TformDealerEditor& w)
+            {
+                w.SelectNode(TOrdersVolumePage::kNode);
+                look(w, Page(w));
+            },
+            accept);
+    }
 };
 
 // The maximum order value typed (or pasted) and left: what the model holds,
@@ -50,11 +62,9 @@ TEST_F(OrdersVolumePage, TheMaximumOrderValueIsStoredNotSetOrRefused)
         Library({"[GENERAL]", "OrderMaxValue=1000, RUB"});
         if (c.message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        ASSERT_TRUE(Session(
-            [&](TformDealerEditor& w)
+        ASSERT_TRUE(OnPage(
+            [&](TformDealerEditor& w, TOrdersVolumePage& page)
             {
-                w.SelectNode(TOrdersVolumePage::kNode);
-                TOrdersVolumePage& page = Page(w);
                 EXPECT_EQ(page.edtOrderMaxValue->Text(), "1000");
                 EXPECT_EQ(page.edtOrderMaxValueCurr->Text(), "RUB");
                 PutAndLeave(w, *page.edtOrderMaxValue, c.text);
@@ -82,11 +92,9 @@ TEST_F(OrdersVolumePage, TheMaximumOrderValueIsStoredNotSetOrRefused)
 TEST_F(OrdersVolumePage, KeysThatCannotFormTheValueOrTheCurrencyBeepAndChangeNothing)
 {
     Library({"[GENERAL]"});
-    Session(
-        [&](TformDealerEditor& w)
+    OnPage(
+        [&](TformDealerEditor& w, TOrdersVolumePage& page)
         {
-            w.SelectNode(TOrdersVolumePage::kNode);
-            TOrdersVolumePage& page = Page(w);
             page.edtOrderMaxValue->SetText("");
             TypeKeys(*page.edtOrderMaxValue, "12a;,5,");
             EXPECT_EQ(page.edtOrderMaxValue->Text(), "12.5");
@@ -207,11 +215,9 @@ TEST_F(OrdersVolumePage, TheEnglishBuildSaysItsOwnMessages)
          {"Inadmissible format for maximum trade volume", "Inadmissible base period! Allowable only positive values!",
           "Limits already exist for these instruments: \"SBER\""})
         ExpectMessageBox(IDOK, "", text);
-    Session(
-        [&](TformDealerEditor& w)
+    OnPage(
+        [&](TformDealerEditor& w, TOrdersVolumePage& page)
         {
-            w.SelectNode(TOrdersVolumePage::kNode);
-            TOrdersVolumePage& page = Page(w);
             EXPECT_EQ(page.Label145->Caption(), "Order volume limit:");
             EXPECT_EQ(page.tsOtherRestrictions->Caption(), "Other restrictions");
             PutAndLeave(w, *page.edtOrderMaxValue, "1..2");
@@ -276,11 +282,9 @@ TEST_F(OrdersVolumePage, PositionLimitsAreTakenOverOnlyWithoutRepeatsAndWithWhol
         Library({"[GENERAL]", "[MaxPositionLimit]", "LKOH=10,20"});
         if (c.message != nullptr)
             ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        ASSERT_TRUE(Session(
-            [&](TformDealerEditor& w)
+        ASSERT_TRUE(OnPage(
+            [&](TformDealerEditor& w, TOrdersVolumePage& page)
             {
-                w.SelectNode(TOrdersVolumePage::kNode);
-                TOrdersVolumePage& page = Page(w);
                 page.pcVolumeRestrictions->SetActivePage(page.tsOtherRestrictions);
                 vcl::TStringGrid& grid = *page.frmMaxPositionLimit->strGrid;
                 Focus(grid);
@@ -307,11 +311,9 @@ TEST_F(OrdersVolumePage, NonCompetitiveBidsTakeTheirClassFromThePickerAndTheExcl
 {
     Library({"[GENERAL]"});
     host->classChoice = "TQBR";
-    Session(
-        [&](TformDealerEditor& w)
+    OnPage(
+        [&](TformDealerEditor& w, TOrdersVolumePage& page)
         {
-            w.SelectNode(TOrdersVolumePage::kNode);
-            TOrdersVolumePage& page = Page(w);
             page.pcVolumeRestrictions->SetActivePage(page.tsOtherRestrictions);
             TfrmTableWith3Cols& frame = *page.frmNonCompBidShareRestriction;
             ClickOn(*frame.bBtnAdd);

@@ -95,8 +95,7 @@ TEST_F(SmallPages, TheOrderTypesPageShowsItsListsInBothLanguages)
         SCOPED_TRACE(c.iceberg);
         SetBuildLanguage(c.language);
         vcl::SetTextLanguage(c.language);
-        window = nullptr;
-        DestroyEditorWindow();
+        DropWindow();
         Library({"[GENERAL]", "[ProhibitIcebergOrders]", "Clients=K2, K1", "MakeClientsAllowed=1"});
         Session(
             [&](TformDealerEditor& w)

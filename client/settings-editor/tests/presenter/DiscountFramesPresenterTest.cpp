@@ -16,25 +16,11 @@ namespace
 
 using vcl::testing::Cp1251;
 
-class TDiscountsForm : public vcl::TForm
-{
-public:
-    explicit TDiscountsForm(vcl::TComponent* owner) : vcl::TForm(owner)
-    {
-        static const vcl::FormRow rows[] = {
-#include "DiscountFramesPresenterForm.def"
-        };
-        LoadForm(vcl::Definition("DiscountFramesPresenterForm.def", rows), Published());
-    }
-    static const vcl::PublishedTable& Published();
-
-    TTFrameSecurityDiscounts* frmSecurityDiscountsGlobal = nullptr;
-};
-
-VCL_PUBLISH_BEGIN(TDiscountsForm)
-VCL_FIELD(frmSecurityDiscountsGlobal)
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
+#define TEST_FORM TDiscountsForm
+#define TEST_FORM_FIELDS "presenter/DiscountFramesPresenterFormFields.def"
+#define TEST_FORM_ROWS "presenter/DiscountFramesPresenterForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 class DiscountFramesPresenter : public FramePresenterTest
 {

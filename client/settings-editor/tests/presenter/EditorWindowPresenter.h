@@ -12,11 +12,13 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostCallbacks.h"
 #include "shell/HostServices.h"
+#include "vcl/Grids.h"
 #include "window/DealerEditor.h"
 
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace scrivel::testing
 {
@@ -56,12 +58,13 @@ protected:
 
     // The host serving the one library W1 with `library`, and the classes
     // named (their ids counted from 1).
-    static void ServeW1(RecordingHost& host, const char* library, std::initializer_list<const char*> classes = {})
+    static void ServeW1(RecordingHost& host, const char* library, const std::vector<const char*>& classes = {})
     {
         host.fileFolder = win32ui::testing::TestFolder();
         host.libraries = {"W1"};
         host.libraryFiles = {{"W1", library}};
-        host.AddClasses(classes);
+        for (const char* code : classes)
+            host.AddClasses({code});
     }
 
     // W1 opened and held as the chooser does, `whileModal` run on the settled
@@ -87,6 +90,52 @@ protected:
         EXPECT_TRUE(ran);
         DestroyEditorWindow();
         delete ErrorsOnLoadingWindow();
+    }
+
+    // A fresh host serving W1 with `library` and the classes named, W1
+    // edited as WhileEditingW1 edits it (the window's class registered
+    // first), and every buffer the host handed out back at the end.
+    static void EditServedW1(const char* library, const std::vector<const char*>& classes,
+                             const std::function<void(TformDealerEditor& window, HWND modal)>& whileModal)
+    {
+        RegisterEditorWindowClass<TformDealerEditor>();
+        RecordingHost host;
+        ServeW1(host, library, classes);
+        WhileEditingW1(host, whileModal);
+        EXPECT_TRUE(host.AllHandedBack());
+    }
+
+    // EditServedW1 in each build as InBothBuilds runs it, the steps given
+    // the build's suffix.
+    static void InBothBuildsEditW1(
+        const char* library, const std::vector<const char*>& classes,
+        const std::function<void(TformDealerEditor& window, HWND modal, const std::string& language)>& whileModal)
+    {
+        InBothBuilds(
+            [&](const std::string& language)
+            {
+                EditServedW1(library, classes,
+                             [&](TformDealerEditor& window, HWND modal) { whileModal(window, modal, language); });
+            });
+    }
+
+    // The option tree's node selected as a click on it selects it, and its
+    // sheet the one shown.
+    static void SelectOptionShowing(TformDealerEditor& window, int node, vcl::TTabSheet* sheet)
+    {
+        window.SelectOptionNode(window.treeOptions->Items().Item(node));
+        Pump();
+        EXPECT_EQ(window.pageOptions->ActivePage(), sheet);
+    }
+
+    // The grid's row whose first cell holds the code focused, as a click on
+    // it focuses it.
+    static void FocusRowOf(vcl::TStringGrid& grid, const char* code)
+    {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == code)
+                grid.FocusCell(0, r);
+        Pump();
     }
 
     // `body` once for each build, the Russian first: the build's language

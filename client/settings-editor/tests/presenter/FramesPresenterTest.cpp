@@ -24,27 +24,11 @@ namespace
 
 using vcl::testing::Cp1251;
 
-class TFramesForm : public vcl::TForm
-{
-public:
-    explicit TFramesForm(vcl::TComponent* owner) : vcl::TForm(owner)
-    {
-        static const vcl::FormRow rows[] = {
-#include "FramesPresenterForm.def"
-        };
-        LoadForm(vcl::Definition("FramesPresenterForm.def", rows), Published());
-    }
-    static const vcl::PublishedTable& Published();
-
-    TfrmReferencePrice* frmReferencePrice = nullptr;
-    TfrmCommissionWriteOffCurrency* frmGlobalCommissionWriteOffCurrency = nullptr;
-};
-
-VCL_PUBLISH_BEGIN(TFramesForm)
-VCL_FIELD(frmReferencePrice)
-VCL_FIELD(frmGlobalCommissionWriteOffCurrency)
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
+#define TEST_FORM TFramesForm
+#define TEST_FORM_FIELDS "presenter/FramesPresenterFormFields.def"
+#define TEST_FORM_ROWS "presenter/FramesPresenterForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 class FramesPresenter : public BuildLanguagePresenterTest
 {

@@ -4,6 +4,9 @@
 // settlement currency) and the other restrictions (position, counterparty
 // and non-competitive bid limits), one screenshot of each sheet for people
 // to look at.
+#include <map>
+#include <string>
+
 #include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
@@ -47,30 +50,22 @@ constexpr char kLibrary[] = "[GENERAL]\r\n"
 TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
-    RegisterEditorWindowClass<TformDealerEditor>();
-    InBothBuilds(
-        [&](const std::string& language)
-        {
-            RecordingHost host;
-            ServeW1(host, kLibrary, {"TQBR", "EQBR", "SPBFUT"});
-            int shots = 0;
-            WhileEditingW1(host,
-                           [&](TformDealerEditor& window, HWND modal)
-                           {
-                               auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
-                               ASSERT_NE(page, nullptr);
-                               EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
-                               EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
-                               Shot(modal, "scrivel-orders-volume-" + language);
-                               ++shots;
-                               page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
-                               Pump();
-                               Shot(modal, "scrivel-orders-volume-other-" + language);
-                               ++shots;
-                           });
-            EXPECT_EQ(shots, 2);
-            EXPECT_TRUE(host.AllHandedBack());
-        });
+    std::map<std::string, int> shots;
+    InBothBuildsEditW1(kLibrary, {"TQBR", "EQBR", "SPBFUT"},
+                       [&](TformDealerEditor& window, HWND modal, const std::string& language)
+                       {
+                           auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
+                           ASSERT_NE(page, nullptr);
+                           EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
+                           EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
+                           Shot(modal, "scrivel-orders-volume-" + language);
+                           ++shots[language];
+                           page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
+                           Pump();
+                           Shot(modal, "scrivel-orders-volume-other-" + language);
+                           ++shots[language];
+                       });
+    EXPECT_EQ(shots, (std::map<std::string, int>{{"ru", 2}, {"en", 2}}));
 }
 
 } // namespace

@@ -58,37 +58,29 @@ void FillRepoSettings(TOptDealer& model)
 
 TEST_F(RepoOperationsPresenter, TheRepoPageOnItsHardAndSoftNodes)
 {
-    RegisterEditorWindowClass<TformDealerEditor>();
-    InBothBuilds(
-        [&](const std::string& language)
-        {
-            const std::string name = "scrivel-repo-operations-" + language;
-            RecordingHost host;
-            ServeW1(host, "[GENERAL]\r\nCheckSoftRestrictions=1\r\n");
-            WhileEditingW1(host,
-                           [&](TformDealerEditor& window, HWND modal)
-                           {
-                               ASSERT_NE(window.OptDealer(), nullptr);
-                               FillRepoSettings(*window.OptDealer());
-                               window.SelectNode(TAllowedRPCPage::kHardNode);
-                               Pump();
-                               EXPECT_EQ(window.pageOptions->ActivePage(), window.tabAllowedRPC);
-                               EXPECT_EQ(window.AllowedRPCSoftMode(), 0);
-                               Shot(modal, name);
-                               auto* page = PageOn<TAllowedRPCPage>(*window.tabAllowedRPC);
-                               ASSERT_NE(page, nullptr);
-                               page->pcRPCandREPO->SetActivePage(page->tabRPCByClass);
-                               Pump();
-                               Shot(modal, name + "-by-class");
-                               page->pcRPCandREPO->SetActivePage(page->tabRPCCOmmonRPC);
-                               window.SelectNode(TAllowedRPCPage::kSoftNode);
-                               Pump();
-                               EXPECT_EQ(window.pageOptions->ActivePage(), window.tabAllowedRPC);
-                               EXPECT_EQ(window.AllowedRPCSoftMode(), 1);
-                               Shot(modal, name + "-soft");
-                           });
-            EXPECT_TRUE(host.AllHandedBack());
-        });
+    InBothBuildsEditW1("[GENERAL]\r\nCheckSoftRestrictions=1\r\n", {},
+                       [&](TformDealerEditor& window, HWND modal, const std::string& language)
+                       {
+                           const std::string name = "scrivel-repo-operations-" + language;
+                           ASSERT_NE(window.OptDealer(), nullptr);
+                           FillRepoSettings(*window.OptDealer());
+                           window.SelectNode(TAllowedRPCPage::kHardNode);
+                           Pump();
+                           EXPECT_EQ(window.pageOptions->ActivePage(), window.tabAllowedRPC);
+                           EXPECT_EQ(window.AllowedRPCSoftMode(), 0);
+                           Shot(modal, name);
+                           auto* page = PageOn<TAllowedRPCPage>(*window.tabAllowedRPC);
+                           ASSERT_NE(page, nullptr);
+                           page->pcRPCandREPO->SetActivePage(page->tabRPCByClass);
+                           Pump();
+                           Shot(modal, name + "-by-class");
+                           page->pcRPCandREPO->SetActivePage(page->tabRPCCOmmonRPC);
+                           window.SelectNode(TAllowedRPCPage::kSoftNode);
+                           Pump();
+                           EXPECT_EQ(window.pageOptions->ActivePage(), window.tabAllowedRPC);
+                           EXPECT_EQ(window.AllowedRPCSoftMode(), 1);
+                           Shot(modal, name + "-soft");
+                       });
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // leverage values, complex instruments and ISIN codes, its restricted
 // securities, the additional ("Soft_") sheet and the allowed securities,
 // for people to look at.
+#include <map>
+#include <string>
+
 #include "EditorWindowPresenter.h"
 #include "PresenterFixture.h"
 #include "RecordingHost.h"
@@ -46,34 +49,26 @@ constexpr char kLibrary[] = "[GENERAL]\r\n"
 TEST_F(RestrictionTemplatesPresenter, TheRestrictionTemplatesPage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
-    RegisterEditorWindowClass<TformDealerEditor>();
-    InBothBuilds(
-        [&](const std::string& language)
-        {
-            RecordingHost host;
-            ServeW1(host, kLibrary, {"TQBR", "EQBR", "SPBFUT"});
-            int shots = 0;
-            WhileEditingW1(host,
-                           [&](TformDealerEditor& window, HWND modal)
+    std::map<std::string, int> shots;
+    InBothBuildsEditW1(kLibrary, {"TQBR", "EQBR", "SPBFUT"},
+                       [&](TformDealerEditor& window, HWND modal, const std::string& language)
+                       {
+                           auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
+                           ASSERT_NE(page, nullptr);
+                           EXPECT_EQ(page->CurrentTemplateCode(), "R1");
+                           EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
+                           // The hard, the soft and the allowed securities' sheets.
+                           for (const auto& [sheet, kind] : {std::pair{page->tsTRSecurityRestricted, ""},
+                                                             std::pair{page->tsTRAddSecurityRestricted, "soft-"},
+                                                             std::pair{page->tsTRSecurityAllowed, "allowed-"}})
                            {
-                               auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
-                               ASSERT_NE(page, nullptr);
-                               EXPECT_EQ(page->CurrentTemplateCode(), "R1");
-                               EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
-                               // The hard, the soft and the allowed securities' sheets.
-                               for (const auto& [sheet, kind] : {std::pair{page->tsTRSecurityRestricted, ""},
-                                                                 std::pair{page->tsTRAddSecurityRestricted, "soft-"},
-                                                                 std::pair{page->tsTRSecurityAllowed, "allowed-"}})
-                               {
-                                   page->pcTemplateRestrictSomeSecurities->SetActivePage(sheet);
-                                   Pump();
-                                   Shot(modal, std::string("scrivel-restriction-templates-") + kind + language);
-                                   ++shots;
-                               }
-                           });
-            EXPECT_EQ(shots, 3);
-            EXPECT_TRUE(host.AllHandedBack());
-        });
+                               page->pcTemplateRestrictSomeSecurities->SetActivePage(sheet);
+                               Pump();
+                               Shot(modal, std::string("scrivel-restriction-templates-") + kind + language);
+                               ++shots[language];
+                           }
+                       });
+    EXPECT_EQ(shots, (std::map<std::string, int>{{"ru", 3}, {"en", 3}}));
 }
 
 } // namespace

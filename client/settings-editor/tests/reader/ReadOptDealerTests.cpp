@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneralDefaults.h"
 #include "ReaderFixture.h"
 #include "model/ClientIndex.h"
 #include "model/CodeLists.h"
@@ -28,21 +29,7 @@ class ReadOptDealerTest : public ReaderTest
 TEST_F(ReadOptDealerTest, AnEmptyFileGivesTheDefaultsAndShowsNoWindow)
 {
     ASSERT_TRUE(Load({}));
-    const TOptDealer& d = Dealer();
-    EXPECT_EQ(d.BaseCurrency, "RUB");
-    EXPECT_EQ(d.CurrencyClassesWithCCYData, "IMEXDA");
-    EXPECT_EQ(d.UseDiscountsType, 3);
-    EXPECT_EQ(d.TS, 0.0105);
-    EXPECT_EQ(d.Broker, 0.5);
-    EXPECT_EQ(d.MaxSecurityAssetPercent, 100);
-    EXPECT_EQ(d.ThresMarginCoeff, 100);
-    EXPECT_EQ(d.MDPlusMinMarginCalcRate, 0.5);
-    EXPECT_EQ(d.CurrPricePercent, -500);
-    EXPECT_EQ(d.LastPricePercent, -500);
-    EXPECT_EQ(d.ClearingTime, -1);
-    EXPECT_EQ(d.LimitKinds, "0");
-    EXPECT_EQ(d.DetailedDebugLogSize, 50);
-    EXPECT_EQ(d.FloodControlOnDuplicateTransactionsInterval, 1);
+    ExpectGeneralDefaults(Dealer());
     EXPECT_EQ(LimitKinds(), "0, 1, 2");
     EXPECT_FALSE(Errors().Visible());
     EXPECT_EQ(Rows(), "");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "../frames/GridFrameFixture.h"
 #include "frames/lists/TableWith3Cols.h"
 #include "model/RecordList.h"
 #include "win32ui/Input.h"
@@ -13,50 +14,19 @@ using win32ui::testing::ExpectMessageBox;
 namespace scrivel::testing
 {
 
-class TStep2TestForm : public vcl::TForm
-{
-public:
-    explicit TStep2TestForm(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
-
-#define TEST_FORM_FIELD(type, name) type* name = nullptr;
-#include "Step2TestFormFields.def"
-#undef TEST_FORM_FIELD
-};
+#define TEST_FORM TStep2TestForm
+#define TEST_FORM_FIELDS "step2/Step2TestFormFields.def"
+#define TEST_FORM_ROWS "step2/Step2TestForm.def"
+#include "TestFormDeclare.h"
+#include "TestFormDefine.h"
 
 namespace
 {
 
-const vcl::FormRow kStep2TestFormRows[] = {
-#include "Step2TestForm.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TStep2TestForm)
-#define TEST_FORM_FIELD(type, name) VCL_FIELD(name)
-#include "Step2TestFormFields.def"
-#undef TEST_FORM_FIELD
-VCL_HANDLER_LIST
-VCL_PUBLISH_END()
-
-TStep2TestForm::TStep2TestForm(vcl::TComponent* owner) : vcl::TForm(owner)
-{
-    LoadForm(vcl::Definition("Step2TestForm.def", kStep2TestFormRows), Published());
-}
-
-namespace
-{
-
-class TableWith3ColsTest : public FramesFormTest<TStep2TestForm>
+class TableWith3ColsTest : public GridFrameTest<FramesFormTest<TStep2TestForm>, &TStep2TestForm::frmCounterpartyLimits,
+                                                &TfrmTableWith3Cols::sGrid>
 {
 protected:
-    void SetUp() override
-    {
-        FramesFormTest::SetUp();
-        frame = frames->frmCounterpartyLimits;
-        grid = frame->sGrid;
-    }
     void Bind(std::vector<TThreeStringsStruct> rows, TThreeColsCheck check = {})
     {
         for (const TThreeStringsStruct& row : rows)
@@ -72,8 +42,6 @@ protected:
     }
 
     TOwnedList<TThreeStringsStruct> list;
-    TfrmTableWith3Cols* frame = nullptr;
-    vcl::TStringGrid* grid = nullptr;
 };
 
 TEST_F(TableWith3ColsTest, TheInstanceCarriesItsCaption)

@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "WindowLogicFixture.h"
@@ -49,16 +50,21 @@ protected:
             SCOPED_TRACE(c.name);
             TOptDealer& model = Fresh();
             c.fill(*this, model);
-            const auto failure = CheckWholeForm(model, c.selectedNode);
-            if (c.message == nullptr)
-            {
-                EXPECT_FALSE(failure.has_value()) << failure->message;
-                continue;
-            }
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_EQ(failure->message, Cp1251(c.message));
-            EXPECT_EQ(Where(*failure), c.where);
+            ExpectOutcome(CheckWholeForm(model, c.selectedNode), c.message, c.where);
         }
+    }
+    // No failure when the message is null, else the failure with the
+    // message (UTF-8) at the place.
+    static void ExpectOutcome(const std::optional<TWholeFormFailure>& failure, const char* message, const char* where)
+    {
+        if (message == nullptr)
+        {
+            EXPECT_FALSE(failure.has_value()) << failure->message;
+            return;
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->message, Cp1251(message));
+        EXPECT_EQ(Where(*failure), where);
     }
 };
 
@@ -475,15 +481,7 @@ TEST_F(WholeFormCheckTest, OverALibraryAsRead)
          })
     {
         SCOPED_TRACE(c.name);
-        const auto failure = CheckWholeForm(Read(c.lines), 5);
-        if (c.message == nullptr)
-        {
-            EXPECT_FALSE(failure.has_value()) << failure->message;
-            continue;
-        }
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->message, Cp1251(c.message));
-        EXPECT_EQ(Where(*failure), c.where);
+        ExpectOutcome(CheckWholeForm(Read(c.lines), 5), c.message, c.where);
     }
     Fresh();
 }

@@ -121,8 +121,7 @@ TEST_F(LibraryChange, EachAnswerSavesReleasesOrKeepsTheCurrentLibrary)
         EXPECT_EQ(Calls("UnlockDL(W2)"), c.unlocksOfW2);
         EXPECT_EQ(host->CallCount("FindDL") - 1, c.fetchesOfW2);
         EXPECT_EQ(host->CallCount("SaveDL"), c.savesOfW1) << "W2 is never saved";
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
         host->reportedPath.reset();
     }
 }

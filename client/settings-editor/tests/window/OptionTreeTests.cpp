@@ -219,8 +219,7 @@ TEST_F(OptionTree, NodesThatOnlyLeadToTheirChildrenSayWhatTheChildrenHold)
                                 Cp1251(c.build == kRussian ? "Выберите ограничения" : "Select restrictions"));
                   }),
               Click("bBtnCancel")});
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
     vcl::SetTextLanguage(kRussian);
 }
@@ -292,8 +291,7 @@ TEST_F(OptionTree, TheGeneralSwitchesGreyTheNodesTheyTurnOff)
                       EXPECT_EQ(w.imgTree->Count(), 3);
                   }),
               Click("bBtnCancel")});
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 }
 

@@ -103,8 +103,7 @@ TEST_F(EditorSession, EachEndHandsOverOrGivesBackAsTheHoldAllows)
         {
             EXPECT_EQ(window->OptDealer(), nullptr);
         }
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 }
 
@@ -122,8 +121,7 @@ TEST_F(EditorSession, EscAndTheSystemMenuEndTheSessionAsCancel)
         EXPECT_EQ(Calls("UnlockDL(W1)"), 1);
         EXPECT_EQ(host->CallCount("SaveDL"), 0);
         EXPECT_EQ(TCheckedDealerEditor::Checks(), 0);
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
 }
 
@@ -205,8 +203,7 @@ TEST_F(EditorSession, TheCaptionSaysWhetherTheLibraryIsEditedOrOnlyViewed)
                                             "закрыть окно"
                                           : "Accept|Accept changes and close the window|Cancel|Cancel the changes "
                                             "and close the window"));
-        DestroyEditorWindow();
-        window = nullptr;
+        DropWindow();
     }
     vcl::SetTextLanguage(kRussian);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScrivelFixture.h"
+#include "WrittenFile.h"
 #include "model/ClientIndex.h"
 #include "model/DealerEditorTypes.h"
 #include "model/MemIniFile.h"
@@ -18,22 +19,6 @@ namespace scrivel::testing
 {
 
 using TModelSetup = std::function<void(TOptDealer&)>;
-
-// The written file as its CR LF text.
-inline std::string WrittenFile(const TOptDealer& model, const vcl::TStrings* classes = nullptr)
-{
-    TMemIniFileEx file("");
-    vcl::TStringList none;
-    WriteOptDealer(file, model, classes ? *classes : none);
-    vcl::TStringList lines;
-    file.BuildLines(lines);
-    std::string text;
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        text += lines.Strings(i) + "\r\n";
-    }
-    return text;
-}
 
 class WriterTest : public EditorTest
 {
@@ -68,12 +53,7 @@ protected:
     // One section's lines joined by "|", empty when it is not written.
     static std::string SectionOf(const TOptDealer& model, const std::string& section)
     {
-        TMemIniFileEx file("");
-        vcl::TStringList none;
-        WriteOptDealer(file, model, none);
-        vcl::TStringList lines;
-        file.ReadSectionValues(section, lines);
-        return Lines(lines);
+        return WrittenSection(model, section);
     }
 
     static void UseSeparator(const char* separator) { win32ui::SetRegionalSetting("sDecimal", separator); }

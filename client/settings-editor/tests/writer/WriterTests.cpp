@@ -65,6 +65,30 @@ T& Append(TOwnedList<T>& list)
     return *list.back();
 }
 
+// A quantity limit of the class at the interval (in minutes).
+TOrderQuantityLimit& AddQuantityLimit(TOwnedList<TOrderQuantityLimit>& list, const char* classCode, int interval,
+                                      int quantity)
+{
+    TOrderQuantityLimit& limit = Append(list);
+    limit.classes.Add(classCode);
+    limit.interval = interval;
+    limit.quantity = quantity;
+    return limit;
+}
+
+// A value limit of the class from 10:00 to 18:45, in the currency.
+TOrderValueLimit& AddDayTimeValueLimit(TOwnedList<TOrderValueLimit>& list, const char* classCode, double value,
+                                       const char* currency)
+{
+    TOrderValueLimit& limit = Append(list);
+    limit.classes.Add(classCode);
+    limit.start = 10.0 / 24;
+    limit.end = (18 * 60 + 45) / 1440.0;
+    limit.value = value;
+    limit.currency = currency;
+    return limit;
+}
+
 // The main firm F1 with one code, the firm F2 with two.
 void AddFutFirms(TOptDealer& d)
 {
@@ -199,6 +223,26 @@ class WriterTableTest : public WriterTest
 {
 };
 
+// The firm-wide maximum order value and its currency.
+TModelSetup FirmOrderMaxValue(double value, const char* currency)
+{
+    return [=](TOptDealer& d)
+    {
+        d.OrderMaxValue = value;
+        d.OrderMaxValueCurrency = currency;
+    };
+}
+
+// The debug log's level and size.
+TModelSetup DebugLog(int level, int size)
+{
+    return [=](TOptDealer& d)
+    {
+        d.DetailedDebugLog = level;
+        d.DetailedDebugLogSize = size;
+    };
+}
+
 TEST_F(WriterTableTest, GeneralKeysWriteALineOrNoneByTheirRule)
 {
     RunSectionCases({
@@ -209,41 +253,11 @@ TEST_F(WriterTableTest, GeneralKeysWriteALineOrNoneByTheirRule)
         {"UseDiscountsType 2", [](TOptDealer& d) { d.UseDiscountsType = 2; }, "GENERAL", "UseDiscountsType=2"},
         {"ThresMarginCoeff near 100", [](TOptDealer& d) { d.ThresMarginCoeff = 100 + 1e-14; }, "GENERAL", ""},
         {"ThresMarginCoeff 1.5", [](TOptDealer& d) { d.ThresMarginCoeff = 1.5; }, "GENERAL", "ThresMarginCoeff=1.5"},
-        {"OrderMaxValue 0 with a currency",
-         [](TOptDealer& d)
-         {
-             d.OrderMaxValue = 0;
-             d.OrderMaxValueCurrency = "USD";
-         },
-         "GENERAL", ""},
-        {"OrderMaxValue 1000 with a currency",
-         [](TOptDealer& d)
-         {
-             d.OrderMaxValue = 1000;
-             d.OrderMaxValueCurrency = "USD";
-         },
-         "GENERAL", "OrderMaxValue=1000, USD"},
-        {"DetailedDebugLog 0, 50",
-         [](TOptDealer& d)
-         {
-             d.DetailedDebugLog = 0;
-             d.DetailedDebugLogSize = 50;
-         },
-         "GENERAL", ""},
-        {"DetailedDebugLog 1, 50",
-         [](TOptDealer& d)
-         {
-             d.DetailedDebugLog = 1;
-             d.DetailedDebugLogSize = 50;
-         },
-         "GENERAL", "DetailedDebugLog=1"},
-        {"DetailedDebugLog 1, 30",
-         [](TOptDealer& d)
-         {
-             d.DetailedDebugLog = 1;
-             d.DetailedDebugLogSize = 30;
-         },
-         "GENERAL", "DetailedDebugLog=1, 30"},
+        {"OrderMaxValue 0 with a currency", FirmOrderMaxValue(0, "USD"), "GENERAL", ""},
+        {"OrderMaxValue 1000 with a currency", FirmOrderMaxValue(1000, "USD"), "GENERAL", "OrderMaxValue=1000, USD"},
+        {"DetailedDebugLog 0, 50", DebugLog(0, 50), "GENERAL", ""},
+        {"DetailedDebugLog 1, 50", DebugLog(1, 50), "GENERAL", "DetailedDebugLog=1"},
+        {"DetailedDebugLog 1, 30", DebugLog(1, 30), "GENERAL", "DetailedDebugLog=1, 30"},
         {"BaseCurrency RUB", [](TOptDealer& d) { d.BaseCurrency = "RUB"; }, "GENERAL", ""},
         {"PropClientLimitCurrency of 15", [](TOptDealer& d) { d.PropClientLimitCurrency = "ABCDEFGHIJKLMNO"; },
          "GENERAL", "PropClientLimitCurrency=ABCDEFGHIJKL"},
@@ -555,10 +569,7 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
              d.DefaultUser.IgnoreNegDealCheck = true;
              d.DefaultUser.AllowedTrdAcc = "A1";
              d.DefaultUser.OrderMaxValue = 500;
-             TOrderQuantityLimit& flood = Append(d.DefaultUser.FloodControlByInstrument);
-             flood.classes.Add("TQBR");
-             flood.interval = 10;
-             flood.quantity = 5;
+             AddQuantityLimit(d.DefaultUser.FloodControlByInstrument, "TQBR", 10, 5);
          },
          "u-1", "AllowedTrdAcc=A1|FloodControlByInstrument_TQBR_INTERVAL_10=5|IgnoreNegDealCheck=1|OrderMaxValue=500"},
         {"a restriction template's quantity intervals and minimum-value periods",
@@ -566,19 +577,9 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
          {
              d.RestrictionTemplates.push_back(std::unique_ptr<TDEClientRestriction>(NewClientRestriction("R1")));
              TDEClientRestriction& r = *d.RestrictionTemplates.back();
-             for (auto* list : {&r.MaxOrderQuantity_, &r.MinOrderQuantity_})
-             {
-                 TOrderQuantityLimit& limit = Append(*list);
-                 limit.classes.Add("TQBR");
-                 limit.interval = list == &r.MaxOrderQuantity_ ? 60 : 1;
-                 limit.quantity = 100;
-             }
-             TOrderValueLimit& value = Append(r.OrderMinValue_);
-             value.classes.Add("TQBR");
-             value.start = 10.0 / 24;
-             value.end = (18 * 60 + 45) / 1440.0;
-             value.value = 100;
-             value.currency = "SUR";
+             AddQuantityLimit(r.MaxOrderQuantity_, "TQBR", 60, 100);
+             AddQuantityLimit(r.MinOrderQuantity_, "TQBR", 1, 100);
+             AddDayTimeValueLimit(r.OrderMinValue_, "TQBR", 100, "SUR");
          },
          "clR1_Restriction_Template",
          "Clients=|MaxOrderQuantity_TQBR_INTERVAL_60=100|MinOrderQuantity_TQBR=100|"
@@ -634,12 +635,7 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
         {"order values by time and for the whole day",
          [](TOptDealer& d)
          {
-             TOrderValueLimit& timed = Append(d.OrderMaxValueSection);
-             timed.classes.Add("TQBR");
-             timed.start = 10.0 / 24;
-             timed.end = (18 * 60 + 45) / 1440.0;
-             timed.value = 1000.5;
-             timed.currency = "SUR";
+             AddDayTimeValueLimit(d.OrderMaxValueSection, "TQBR", 1000.5, "SUR");
              TOrderValueLimit& day = Append(d.OrderMaxValueSection);
              day.classes.Add("EQOB");
              day.instruments.Add("SU26");
@@ -651,45 +647,27 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
         {"quantity intervals",
          [](TOptDealer& d)
          {
-             for (const int interval : {1, 5})
-             {
-                 TOrderQuantityLimit& limit = Append(d.FloodControlByInstrument);
-                 limit.classes.Add(interval == 1 ? "A" : "B");
-                 limit.interval = interval;
-                 limit.quantity = 3;
-             }
+             AddQuantityLimit(d.FloodControlByInstrument, "A", 1, 3);
+             AddQuantityLimit(d.FloodControlByInstrument, "B", 5, 3);
          },
          "FloodControlByInstrument", "A=3|B_INTERVAL_5=3"},
         {"maximum order quantities keep their intervals",
          [](TOptDealer& d)
          {
-             for (const int interval : {1, 60})
-             {
-                 TOrderQuantityLimit& limit = Append(d.MaxOrderQuantity);
-                 limit.classes.Add(interval == 1 ? "A" : "B");
-                 limit.interval = interval;
-                 limit.quantity = 100;
-             }
+             AddQuantityLimit(d.MaxOrderQuantity, "A", 1, 100);
+             AddQuantityLimit(d.MaxOrderQuantity, "B", 60, 100);
          },
          "MaxOrderQuantity", "A=100|B_INTERVAL_60=100"},
         {"minimum order quantities keep their intervals",
          [](TOptDealer& d)
          {
-             TOrderQuantityLimit& limit = Append(d.MinOrderQuantity);
-             limit.classes.Add("TQBR");
-             limit.instruments.Add("SBER");
-             limit.interval = 5;
-             limit.quantity = -1;
+             AddQuantityLimit(d.MinOrderQuantity, "TQBR", 5, -1).instruments.Add("SBER");
          },
          "MinOrderQuantity", "TQBR_INSTR_SBER_INTERVAL_5="},
         {"minimum order values keep their periods, a new row none",
          [](TOptDealer& d)
          {
-             TOrderValueLimit& timed = Append(d.OrderMinValue);
-             timed.classes.Add("TQBR");
-             timed.start = 10.0 / 24;
-             timed.end = (18 * 60 + 45) / 1440.0;
-             timed.value = 10;
+             AddDayTimeValueLimit(d.OrderMinValue, "TQBR", 10, "");
              Append(d.OrderMinValue).classes.Add("EQOB");
          },
          "OrderMinValue", "EQOB=, |TQBR_TIME_10:00,18:45=10, "},
