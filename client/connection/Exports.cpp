@@ -1,5 +1,6 @@
 // The exported calls of the library and its process-wide state: the one
 // connection object and the wait callback of MA_SendRecv.
+#include "KeptBlocks.h"
 #include "_TcpClient.h"
 #include "parlink/parlink.h"
 
@@ -66,6 +67,11 @@ std::string ReadSetting(const std::string& path, const char* key, const char* de
     lx_GetPrivateProfileString("Connect", key, defaultValue, buffer, sizeof buffer, path.c_str());
     return buffer;
 }
+
+// The kept blocks are made before the guard below, so they go after it:
+// a callback still running while the guard ends the connection may keep
+// its alert.
+parlink::KeptBlocks& g_keptBlocks = parlink::KeptBlocks::Instance();
 
 // Unloading the library ends the connection as MA_Destroy does.
 struct UnloadGuard
@@ -237,6 +243,24 @@ extern "C"
         if (std::shared_ptr<_TcpClient> client = Current())
             client->FreeRdata(reply);
         return 0;
+    }
+
+    int MA_KeepRecived(void* data)
+    {
+        return _TcpClient::KeepDelivered(data) ? 1 : 0;
+    }
+
+    int MA_KeepRdata(void* reply)
+    {
+        if (reply == nullptr)
+            return 0;
+        std::shared_ptr<_TcpClient> client = Current();
+        return client && client->KeepRdata(reply) ? 1 : 0;
+    }
+
+    int MA_FreeKept(void* data)
+    {
+        return g_keptBlocks.Free(data) ? 1 : 0;
     }
 
     std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback)

@@ -2,6 +2,7 @@
 
 #include "Envelope.h"
 #include "Futex.h"
+#include "KeptBlocks.h"
 #include "WireProtocol.h"
 
 #include <algorithm>
@@ -34,9 +35,14 @@ struct Head
     std::int32_t requestNumber = 0;
 };
 
+// Read without counting the fields off: a counted read writes the smaller
+// count into the image, which is then handed on (to the callback, to the
+// waiting caller) with three fields too few in its head.
 void ReadHead(CAlert& alert, Head& head)
 {
-    alert >> head.target >> head.function >> head.requestNumber;
+    alert.get_field(&head.target);
+    alert.get_field(&head.function);
+    alert.get_field(&head.requestNumber);
 }
 
 bool IsServerCommand(const Head& head)
@@ -69,6 +75,10 @@ bool PlainRequestNumber(const char* image, std::size_t size, std::int32_t& numbe
 // The request number the waiting caller of this thread waits for.
 thread_local std::int32_t t_waitingFor = 0;
 thread_local bool t_waiting = false;
+
+// The alert the received-alert callback of this thread is running for,
+// while it runs and until it is kept; null otherwise.
+thread_local CAlert* t_delivering = nullptr;
 } // namespace
 
 _TcpClient::~_TcpClient()
@@ -140,8 +150,40 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
     }
     WakeHeld();
     MA_RECIVED_CALLBACK callback = m_recivedCallback.load();
-    if (callback != nullptr)
-        callback(const_cast<char*>(alert.get_data()), static_cast<std::int32_t>(alert.get_size()));
+    if (callback == nullptr)
+        return;
+    // The callback may keep the alert (KeepDelivered); whatever it leaves
+    // goes with the alert after the call. A callback that runs another
+    // delivery on this thread gets the outer one back when that ends.
+    struct Delivering
+    {
+        CAlert* previous;
+        explicit Delivering(CAlert& alert) : previous(t_delivering) { t_delivering = &alert; }
+        ~Delivering() { t_delivering = previous; }
+        Delivering(const Delivering&) = delete;
+        Delivering& operator=(const Delivering&) = delete;
+    } delivering(alert);
+    callback(const_cast<char*>(alert.get_data()), static_cast<std::int32_t>(alert.get_size()));
+}
+
+bool _TcpClient::KeepDelivered(const void* data)
+{
+    CAlert* alert = t_delivering;
+    if (alert == nullptr || data == nullptr || alert->get_data() != data)
+        return false;
+    // Kept once: the alert left behind holds no image, and its own
+    // address is no block.
+    t_delivering = nullptr;
+    parlink::KeptBlocks& kept = parlink::KeptBlocks::Instance();
+    // Received alerts own their images, which a move hands over as they
+    // lie; one that read bytes in place would move as a copy elsewhere,
+    // and its receiver, holding the old address, would not have it.
+    if (const char* block = kept.Keep(std::move(*alert)); block != data)
+    {
+        kept.Free(block);
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestNumber, CAlert& alert, bool held)
@@ -402,4 +444,20 @@ int _TcpClient::FreeRdata(void* reply)
         given = shard.buffers.extract(found);
     }
     return 0;
+}
+
+bool _TcpClient::KeepRdata(void* reply)
+{
+    const char* buffer = static_cast<const char*>(reply);
+    decltype(BufferShard::buffers)::node_type given;
+    {
+        BufferShard& shard = BufferShardOf(buffer);
+        std::lock_guard<std::mutex> lock(shard.lock);
+        auto found = shard.buffers.find(buffer);
+        if (found == shard.buffers.end())
+            return false;
+        given = shard.buffers.extract(found);
+    }
+    parlink::KeptBlocks::Instance().Keep(std::move(given.mapped()));
+    return true;
 }

@@ -6,8 +6,11 @@
 // the status callback.
 //
 // Ownership: reply buffers handed out by SendRecv belong to the object
-// until FreeRdata or its destruction. Waiters hold a reference to the
-// object for the length of their call, so the maps outlive them.
+// until FreeRdata or its destruction, unless their caller keeps one
+// (KeepRdata): it then belongs to the process's kept blocks, as an alert
+// does that the received-alert callback keeps while it runs
+// (KeepDelivered). Waiters hold a reference to the object for the length
+// of their call, so the maps outlive them.
 //
 // A caller waiting alone in SendRecv reads the socket itself while nobody
 // else does (see TcpClient): its own reply then costs no thread switch, and
@@ -56,6 +59,14 @@ public:
     // MA_SendRecv and MA_FreeRdata.
     int SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize, std::int32_t timeout);
     int FreeRdata(void* reply);
+    // MA_KeepRdata: the reply buffer handed out and not given back yet goes
+    // to the kept blocks, where it lies. False for any other pointer.
+    bool KeepRdata(void* reply);
+    // MA_KeepRecived: the alert the received-alert callback is running for
+    // on this thread goes to the kept blocks, where it lies, when data is
+    // its image. False for any other pointer, outside the callback, and
+    // for an alert kept already.
+    static bool KeepDelivered(const void* data);
 
 protected:
     bool TakeReply(CAlert& alert, unsigned char flags) override;

@@ -17,6 +17,9 @@ struct Calls
     const char* (*getError)() = nullptr;
     int (*freeRdata)(void*) = nullptr;
     int (*disconnect)() = nullptr;
+    // Replies kept as the caller's own, where the library offers it.
+    int (*keepRdata)(void*) = nullptr;
+    int (*freeKept)(void*) = nullptr;
 };
 
 constexpr const char* CONNECTION_LIBRARY = "libparlink.so";
@@ -47,6 +50,13 @@ const Calls& Bound()
             calls.getError = reinterpret_cast<decltype(calls.getError)>(FindEntry(library, "MA_GetError"));
             calls.freeRdata = reinterpret_cast<decltype(calls.freeRdata)>(FindEntry(library, "MA_FreeRdata"));
             calls.disconnect = reinterpret_cast<decltype(calls.disconnect)>(FindEntry(library, "MA_DisConnect"));
+            calls.keepRdata = reinterpret_cast<decltype(calls.keepRdata)>(FindEntry(library, "MA_KeepRdata"));
+            calls.freeKept = reinterpret_cast<decltype(calls.freeKept)>(FindEntry(library, "MA_FreeKept"));
+            if (!calls.keepRdata || !calls.freeKept)
+            {
+                calls.keepRdata = nullptr;
+                calls.freeKept = nullptr;
+            }
         });
     return calls;
 }
@@ -63,7 +73,23 @@ bool SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* r
     *replySize = 0;
     if (!Bound().sendRecv)
         return false;
-    return Bound().sendRecv(data, size, reply, replySize, timeout) != 0 && *reply;
+    if (Bound().sendRecv(data, size, reply, replySize, timeout) == 0 || !*reply)
+        return false;
+    // A reply kept at once is the caller's until FreeReply: a reconnect
+    // meanwhile (a modal loop's) no longer frees it. One the library no
+    // longer has went with its connection object: it is no reply.
+    if (RepliesKept() && Bound().keepRdata(*reply) == 0)
+    {
+        *reply = nullptr;
+        *replySize = 0;
+        return false;
+    }
+    return true;
+}
+
+bool RepliesKept()
+{
+    return Bound().keepRdata != nullptr;
 }
 
 bool SendAlert(const void* data, std::int32_t size)
@@ -81,7 +107,11 @@ std::string LastError()
 
 void FreeReply(void* reply)
 {
-    if (reply && Bound().freeRdata)
+    if (!reply)
+        return;
+    if (RepliesKept())
+        Bound().freeKept(reply);
+    else if (Bound().freeRdata)
         Bound().freeRdata(reply);
 }
 

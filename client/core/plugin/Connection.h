@@ -13,8 +13,13 @@ namespace velcore::connection
 {
 // True when the connection library is in the process.
 bool Available();
-// MA_SendRecv: on true, *reply holds *size bytes until FreeReply.
+// MA_SendRecv: on true, *reply holds *size bytes until FreeReply; kept
+// (MA_KeepRdata) when RepliesKept, so that they stay whatever becomes of
+// the connection meanwhile.
 bool SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize, std::int32_t timeout);
+// Whether SendRecv's replies are the caller's own until FreeReply (the
+// library offers keeping them).
+bool RepliesKept();
 // MA_SendAlert: true when the alert was queued.
 bool SendAlert(const void* data, std::int32_t size);
 // MA_GetError, or empty.

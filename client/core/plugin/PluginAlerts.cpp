@@ -26,6 +26,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -511,6 +512,11 @@ bool CPluginZNT::QueryCatalog(IRequestInfo* request, bool synchronous, const _CA
     bool result = false;
     try
     {
+        // A reply of our own is read where it lies, the page of records in
+        // its body among it, as an alert the program hands in is.
+        std::optional<velcore::entries::HeldForTheCall> held;
+        if (velcore::connection::RepliesKept())
+            held.emplace(static_cast<const char*>(reply), replySize);
         result = ParseAlert(static_cast<char*>(reply), replySize, nullptr);
     }
     catch (...)

@@ -18,6 +18,7 @@
 #include "TarvelIds.h"
 #include "Texts.h"
 #include "Win32Linux.h"
+#include "parlink/parlink.h"
 
 namespace tarvel
 {
@@ -31,9 +32,14 @@ void PostReceived(void* data, std::int32_t size)
     HWND frame = g_connectionWindow.load();
     if (frame == nullptr || data == nullptr || size <= 0)
         return;
-    auto* copy = new std::vector<char>(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-    if (!PostMessageA(frame, WM_TARVEL_ALERT, 0, reinterpret_cast<LPARAM>(copy)))
-        delete copy;
+    // The library's own block goes to the window as it is: kept here, it
+    // stays until the window has delivered it (a page of records is not
+    // copied on its way). The library keeps every alert its callback is
+    // handed.
+    if (MA_KeepRecived(data) == 0)
+        return;
+    if (!PostMessageA(frame, WM_TARVEL_ALERT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(data)))
+        MA_FreeKept(data);
 }
 
 void PostStatus(std::int32_t status)
@@ -1034,9 +1040,14 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TARVEL_ALERT:
     {
-        std::unique_ptr<std::vector<char>> alert(reinterpret_cast<std::vector<char>*>(lParam));
-        if (alert != nullptr)
-            DeliverAlert(alert->data(), static_cast<int>(alert->size()));
+        // Given back however the delivery ends.
+        struct GiveBack
+        {
+            void* block;
+            ~GiveBack() { MA_FreeKept(block); }
+        } given{reinterpret_cast<void*>(lParam)};
+        if (given.block != nullptr)
+            DeliverAlert(static_cast<char*>(given.block), static_cast<int>(wParam));
         return 0;
     }
     case WM_TARVEL_UNLOAD:
@@ -1060,11 +1071,11 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCDESTROY:
     {
-        // Alerts posted to the window and not yet delivered carry copies
-        // that would go with the queue.
+        // Alerts posted to the window and not yet delivered hold kept
+        // blocks that would go with the queue.
         MSG pending;
         while (PeekMessageA(&pending, frame_, WM_TARVEL_ALERT, WM_TARVEL_ALERT, PM_REMOVE))
-            delete reinterpret_cast<std::vector<char>*>(pending.lParam);
+            MA_FreeKept(reinterpret_cast<void*>(pending.lParam));
         // The default handling still wants the window that goes.
         const HWND gone = frame_;
         frame_ = view_ = tabs_ = status_ = nullptr;

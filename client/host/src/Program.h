@@ -20,12 +20,14 @@ struct FontChoice;
 // Messages posted to the main window: by the connection thread (status,
 // alerts) and by the program itself.
 inline constexpr UINT WM_TARVEL_STATUS = WM_APP + 1;   // wParam: the connection status
-inline constexpr UINT WM_TARVEL_ALERT = WM_APP + 2;    // lParam: a std::vector<char>* the window frees
+inline constexpr UINT WM_TARVEL_ALERT = WM_APP + 2;    // wParam: size, lParam: a kept block the window gives back
 inline constexpr UINT WM_TARVEL_UNLOAD = WM_APP + 3;   // lParam: the Plugin* to leave out
 inline constexpr UINT WM_TARVEL_DROPHOST = WM_APP + 4; // wParam: a catalog host whose table went
 
 // The connection library's callbacks of the program: both run on the
-// connection thread and post what they get (WM_TARVEL_ALERT with a copy,
+// connection thread and post what they get (WM_TARVEL_ALERT with the
+// library's block of the alert, kept with MA_KeepRecived and given back
+// with MA_FreeKept once delivered, or when the post or the window fails;
 // WM_TARVEL_STATUS) to the window set by SetConnectionWindow; with none set
 // they drop it.
 ConnectionCallbacks MainWindowCallbacks();

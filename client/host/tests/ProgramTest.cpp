@@ -7,12 +7,17 @@
 #include <fstream>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
+#include "Alert.h"
 #include "LogOn.h"
 #include "Options.h"
+#include "PeerTestSupport.h"
 #include "Program.h"
 #include "Settings.h"
 #include "TarvelIds.h"
@@ -483,8 +488,10 @@ TEST_F(TarvelProgramTest, ConnectionEventsAndAlertsReachThePlugin)
     ASSERT_NE(count, nullptr);
     PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 1, 0);
     PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 1, 0); // no change: told once
-    auto* alert = new std::vector<char>(17, 'x');
-    PostMessageA(program_->Frame(), WM_TARVEL_ALERT, 0, reinterpret_cast<LPARAM>(alert));
+    // A block the library never gave away: delivered all the same, and
+    // giving it back leaves it alone.
+    std::vector<char> alert(17, 'x');
+    PostMessageA(program_->Frame(), WM_TARVEL_ALERT, alert.size(), reinterpret_cast<LPARAM>(alert.data()));
     // The server's disconnect notice with an odd reason code is no connection.
     PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 3, 0);
     PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 0, 0);
@@ -498,6 +505,132 @@ TEST_F(TarvelProgramTest, ConnectionEventsAndAlertsReachThePlugin)
     EXPECT_EQ(Program::Services().CLIENT_GetDataFromNeighbor(nullptr, 3, &data), 1);
     EXPECT_STREQ(static_cast<const char*>(data), "from the test plug-in");
     EXPECT_EQ(Program::Services().CLIENT_GetDataFromNeighbor(nullptr, 4, &data), 0);
+}
+
+namespace
+{
+// The program's received-alert callback behind one that notes where the
+// library handed each alert over, once the program's own has run.
+class SeenAlerts
+{
+public:
+    static SeenAlerts& Instance()
+    {
+        static SeenAlerts seen;
+        return seen;
+    }
+    static void OnRecived(void* data, std::int32_t size)
+    {
+        MainWindowCallbacks().received(data, size);
+        SeenAlerts& s = Instance();
+        std::lock_guard<std::mutex> lock(s.m_mutex);
+        s.m_data.push_back(data);
+        s.m_changed.notify_all();
+    }
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_data.clear();
+    }
+    // The first count alerts handed over; fewer when they did not come.
+    std::vector<void*> WaitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_data.size() >= count; });
+        return m_data;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<void*> m_data;
+};
+
+// The program on a connection to the library's test peer, its window
+// getting what the connection thread posts.
+class TarvelAlertTest : public TarvelProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        TarvelProgramTest::SetUp();
+        SeenAlerts::Instance().Reset();
+        server_ = peer_test::StartPeer(dir_, keys_, {});
+        ASSERT_TRUE(peer_test::ConnectTo(dir_, keys_, *server_));
+        ASSERT_EQ(MA_SetRecived(&SeenAlerts::OnRecived), 1);
+        SetConnectionWindow(program_->Frame());
+    }
+    void TearDown() override
+    {
+        SetConnectionWindow(nullptr);
+        MA_Destroy();
+        server_.reset();
+        TarvelProgramTest::TearDown();
+    }
+    // A pushed alert whose binary field holds size bytes of a pattern.
+    static std::string Pushed(std::size_t size, int seed)
+    {
+        std::vector<unsigned char> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<unsigned char>(i * 13 + static_cast<std::size_t>(seed));
+        CAlert alert;
+        alert << std::string("MIVO") << std::string("Pushed") << seed << bytes;
+        return std::string(alert.get_data(), alert.get_size());
+    }
+
+    crypto_test::TempDir dir_{"tarvel-alerts"};
+    peer_test::Keys keys_{dir_};
+    std::unique_ptr<parlink_test::TestServer> server_;
+};
+} // namespace
+
+TEST_F(TarvelAlertTest, AnAlertReachesThePluginInTheLibrarysOwnBlockAndIsGivenBackOnceDelivered)
+{
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    auto count = PluginCall<int (*)(int)>("TestPluginCount");
+    auto last = PluginCall<const void* (*)(const std::string**)>("TestPluginLastAlert");
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(last, nullptr);
+    // A notice, and a page of records as large as a first page of users.
+    const std::size_t sizes[] = {200, std::size_t{4} << 20};
+    int seed = 0;
+    for (std::size_t size : sizes)
+    {
+        ++seed;
+        SeenAlerts::Instance().Reset();
+        const std::string sent = Pushed(size, seed);
+        server_->SendToAll(0, sent, true);
+        const std::vector<void*> seen = SeenAlerts::Instance().WaitFor(1);
+        ASSERT_EQ(seen.size(), 1u) << size;
+        win32ui::testing::PumpMessages();
+        ASSERT_EQ(count(2), seed) << size;
+        const std::string* bytes = nullptr;
+        EXPECT_EQ(last(&bytes), seen[0]) << size << ": the library's block itself, not a copy of it";
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(*bytes, sent) << size;
+        EXPECT_EQ(MA_FreeKept(seen[0]), 0) << size << ": given back once delivered";
+    }
+}
+
+TEST_F(TarvelAlertTest, AlertsStillQueuedWhenTheWindowGoesOrPostedToNoWindowAreGivenBack)
+{
+    // Posted, never delivered: the window goes first.
+    for (int seed = 1; seed <= 3; ++seed)
+        server_->SendToAll(0, Pushed(1000, seed), true);
+    std::vector<void*> queued = SeenAlerts::Instance().WaitFor(3);
+    ASSERT_EQ(queued.size(), 3u);
+    const HWND gone = program_->Frame();
+    program_.reset();
+    for (void* block : queued)
+        EXPECT_EQ(MA_FreeKept(block), 0) << "given back with the window";
+
+    // The window the connection posts to is gone: the post fails.
+    SetConnectionWindow(gone);
+    SeenAlerts::Instance().Reset();
+    server_->SendToAll(0, Pushed(1000, 4), true);
+    const std::vector<void*> failed = SeenAlerts::Instance().WaitFor(1);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(MA_FreeKept(failed[0]), 0) << "given back when the post failed";
 }
 
 TEST_F(TarvelProgramTest, APluginsStatusTextGoesToTheLastPartOfTheStatusLine)

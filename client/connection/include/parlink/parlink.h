@@ -34,7 +34,8 @@ class CAlert;
 extern "C"
 {
     // Receives every alert that is not the reply of a waiting MA_SendRecv:
-    // data and size are the whole alert, valid only during the call.
+    // data and size are the whole alert, valid only during the call, unless
+    // the callback keeps them (MA_KeepRecived).
     typedef void (*MA_RECIVED_CALLBACK)(void* data, std::int32_t size);
     // Receives every change of the connection status (see above).
     typedef void (*MA_STATUS_CALLBACK)(std::int32_t status);
@@ -100,7 +101,8 @@ extern "C"
     PARLINK_API int MA_Init(MA_InitStructure init);
     // Creates the connection object from the record; the path may be empty.
     PARLINK_API int MA_Init2(MA_InitStructure2* init);
-    // Ends the connection object; its reply buffers are freed with it.
+    // Ends the connection object; its reply buffers are freed with it, but
+    // for those kept (MA_KeepRdata).
     PARLINK_API int MA_Destroy();
     // Connects and logs on; returns once the server accepted (1) or the
     // connection failed or was refused (0; MA_GetError tells why).
@@ -126,6 +128,28 @@ extern "C"
     // Gives back a reply buffer of MA_SendRecv; other pointers are ignored.
     // Always 0.
     PARLINK_API int MA_FreeRdata(void* reply);
+    // Kept blocks: a receiver that hands a received alert or a reply on
+    // (to another thread, past a modal loop) keeps the library's own block
+    // instead of copying it. A kept block is the receiver's: the same bytes
+    // at the same address, unchanged, valid until it is given back with
+    // MA_FreeKept, whatever becomes of the connection object meanwhile
+    // (MA_Destroy, a new MA_Init or MA_Init2); the library frees none
+    // before, but those never given back when it is unloaded.
+    //
+    // Keeps the alert the received-alert callback was handed (data as it
+    // was given), called from within that callback: 1. Any other pointer,
+    // a call outside the callback, and an alert kept already: 0, nothing
+    // changed.
+    PARLINK_API int MA_KeepRecived(void* data);
+    // Keeps a reply buffer of MA_SendRecv not given back yet: 1; it is then
+    // given back with MA_FreeKept (MA_FreeRdata ignores it from now on). A
+    // buffer given back already, or of a connection object that was
+    // replaced (its buffers went with it), and any other pointer: 0,
+    // nothing changed.
+    PARLINK_API int MA_KeepRdata(void* reply);
+    // Gives a kept block back: 1. A block given back already and any other
+    // pointer (null among them): 0, nothing changed.
+    PARLINK_API int MA_FreeKept(void* data);
     // Sets the process-wide wait callback of MA_SendRecv and its argument
     // (null switches it off); answers the callback.
     PARLINK_API std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <mutex>
 
 using namespace plugin_test;
@@ -267,6 +269,69 @@ TEST_F(PluginPeer, ASynchronousTableReadFillsTheCatalog)
     EXPECT_EQ(markets->filled, 1);
     EXPECT_EQ(plugin.PendingCount(), 0u);
 }
+namespace
+{
+// A catalog that, as a reconnect in a modal loop of its reply would, ends
+// the connection object and connects a new one before it reads the rows;
+// then notes the count their bytes hold. Rows read where they lie in the
+// reply keep the count they came with (their reads count off in the object
+// only); a copy of them counts off in its bytes.
+constexpr int kRows = 300;
+
+class ReconnectingCatalog : public TestCatalog
+{
+public:
+    using TestCatalog::TestCatalog;
+    bool OnGetTableReply(const IRequestInfo* reply, CAlert& rows, int count) override
+    {
+        if (reconnect)
+            reconnect();
+        const bool taken = TestCatalog::OnGetTableReply(reply, rows, count);
+        std::memcpy(&countInBytes, rows.get_data(), sizeof countInBytes);
+        return taken;
+    }
+    std::function<void()> reconnect;
+    std::uint32_t countInBytes = 0;
+};
+} // namespace
+
+TEST_F(PluginPeer, ASynchronousTableReplyIsReadWhereItCameAndOutlivesAReconnectWhileItIsRead)
+{
+    auto getTable = [](const std::string& target, std::int32_t number, CAlert&)
+    {
+        CAlert rows;
+        for (int i = 0; i < kRows; ++i)
+        {
+            CAlert row;
+            row << i << std::string(200, static_cast<char>('a' + i % 26));
+            rows << row;
+        }
+        CAlert body;
+        body << std::string("MARKETS") << 0 << kRows << 0 << rows;
+        return ReplyBytes(target, "GetTable", number, 0, body);
+    };
+    Connect({{"GetTable", getTable}});
+    LibraryPlugin plugin;
+    StartWithoutExchange(plugin);
+    plugin.SetConnected(true);
+    auto* markets = new ReconnectingCatalog(plugin.GetPluginGlobalInfo(), 2, "MARKETS");
+    plugin.AddCatalog(markets);
+    markets->readsRows = true;
+    markets->reconnect = [this]
+    {
+        MA_Destroy();
+        // The peer lets the user in again once it has seen her go.
+        ASSERT_TRUE(parlink_test::TestServer::WaitFor([this] { return m_server->Established() == 0; }, 20000));
+        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+    };
+    EXPECT_TRUE(plugin.QueryCatalog(markets->GetCatalogReqInfo(), true, nullptr, 1));
+    EXPECT_EQ(markets->lastCount, kRows);
+    EXPECT_EQ(markets->rowsRead, kRows) << "every row read after the reconnect";
+    EXPECT_EQ(markets->countInBytes, static_cast<std::uint32_t>(kRows)) << "the rows were copied";
+    EXPECT_EQ(markets->filled, 1);
+    EXPECT_EQ(plugin.PendingCount(), 0u);
+}
+
 // A refused modify request, as the server refuses a sub-broker: one box of
 // four lines; code 161 goes to the program instead, and neither leaves the
 // request pending.

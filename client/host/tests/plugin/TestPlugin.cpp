@@ -76,6 +76,9 @@ struct State
     int disconnects = 0;
     int alerts = 0;
     int lastAlertSize = 0;
+    // Where the last alert was handed in, and its bytes as they were then.
+    const char* lastAlertData = nullptr;
+    std::string lastAlertBytes;
     HWND catalog = nullptr;
     // The server module the program's name record named; none without one.
     bool named = false;
@@ -157,12 +160,14 @@ long PluginRun(void* handle)
     return 1;
 }
 
-long AlertRecieved(void* handle, char*, int length)
+long AlertRecieved(void* handle, char* data, int length)
 {
     if (handle != &g_object)
         return 0;
     ++g_state.alerts;
     g_state.lastAlertSize = length;
+    g_state.lastAlertData = data;
+    g_state.lastAlertBytes.assign(data, data != nullptr && length > 0 ? static_cast<std::size_t>(length) : 0);
     return 1;
 }
 
@@ -316,6 +321,14 @@ extern "C" __attribute__((visibility("default"))) int TestPluginCount(int which)
 {
     const int counts[] = {g_state.connects, g_state.disconnects, g_state.alerts, g_state.lastAlertSize};
     return which >= 0 && which < 4 ? counts[which] : -1;
+}
+
+// The last alert: where it was handed in (the return) and its bytes then.
+extern "C" __attribute__((visibility("default"))) const void* TestPluginLastAlert(const std::string** bytes)
+{
+    if (bytes != nullptr)
+        *bytes = &g_state.lastAlertBytes;
+    return g_state.lastAlertData;
 }
 
 extern "C" __attribute__((visibility("default"))) const char* TestPluginCalls()
