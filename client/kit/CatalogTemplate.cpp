@@ -3,6 +3,7 @@
 // redraw guard and the N-independent part of CCatalogPlugin.
 #include "kit/CatalogTemplate.h"
 
+#include "kit/CatalogCommands.h"
 #include "kit/Link.h"
 #include "kit/Text.h"
 #include "kit/Vocabulary.h"
@@ -136,6 +137,42 @@ int TrackContextMenu(HWND list, std::span<const MenuRow> rows, const std::functi
         static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
     DestroyMenu(menu);
     return command;
+}
+
+int ContextMenuCommand(CCatalog& catalog, int row, int code, const void* newRow, const void*& object)
+{
+    object = nullptr;
+    CWndTable* table = catalog.GetTable();
+    if (code != 2 || table == nullptr)
+        return 0;
+    object = table->GetObjectA(row);
+    const void* selected = table->GetListWnd() ? table->GetSelectedObject() : nullptr;
+    if (object && object != selected)
+        table->SetSelectedObject(object, 0);
+    if (newRow != nullptr && table->IsObjectInTable(newRow))
+        return 0;
+    return catalog.ShowContextMenu(object);
+}
+
+bool RunCatalogCommand(CCatalog& catalog, int command, int row)
+{
+    switch (command)
+    {
+    case CATALOG_COMMAND_ADD:
+        catalog.OnRowAdd();
+        return true;
+    case CATALOG_COMMAND_EDIT:
+        catalog.OnRowEdit(true);
+        return true;
+    case CATALOG_COMMAND_DELETE:
+        catalog.OnRowDelete(row);
+        return true;
+    case CATALOG_COMMAND_EXPORT:
+        catalog.OnExport();
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace korrin::catalog
 

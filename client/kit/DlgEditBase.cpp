@@ -151,7 +151,12 @@ double LooseNumber(HWND control)
     return std::atof(WithLocaleSeparator(text).c_str());
 }
 
-bool StrictNumber(HWND control, double* value)
+namespace
+{
+// The whole text of the control as one number, read by parse (strtod or
+// strtof); 0 and false for an empty text or one with anything after it.
+template <class Number, class Parse>
+bool WholeNumber(HWND control, Number* value, Parse parse)
 {
     if (value == nullptr)
         return false;
@@ -162,23 +167,19 @@ bool StrictNumber(HWND control, double* value)
     if (text.empty())
         return false;
     char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
+    *value = parse(text.c_str(), &end);
     return end == text.c_str() + text.size();
+}
+} // namespace
+
+bool StrictNumber(HWND control, double* value)
+{
+    return WholeNumber(control, value, [](const char* text, char** end) { return std::strtod(text, end); });
 }
 
 bool StrictNumber(HWND control, float* value)
 {
-    if (value == nullptr)
-        return false;
-    *value = 0;
-    if (control == nullptr)
-        return false;
-    const std::string text = NumberText(control);
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    *value = std::strtof(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    return WholeNumber(control, value, [](const char* text, char** end) { return std::strtof(text, end); });
 }
 
 bool ParseDate(const std::string& text, SYSTEMTIME* out)

@@ -248,6 +248,10 @@ public:
 protected:
     // The record this panel shows (the request's data), null without.
     const T* ShownRecord() const;
+    // The save-or-discard rule, then the forced-insert flag set to insert;
+    // the controls enabled again when the flag changed, so that the rights
+    // of the record now shown are asked as for it.
+    bool SwitchTo(const T* record, bool ask, bool changedElsewhere, bool insert);
 
     bool m_forcedInsert = false;
     T m_record{};
@@ -389,24 +393,10 @@ int TDlgEditBase<T>::OnInitDialog(WPARAM, LPARAM)
 }
 
 template <class T>
-bool TDlgEditBase<T>::SetInfo(const void* record, bool ask)
+bool TDlgEditBase<T>::SwitchTo(const T* record, bool ask, bool changedElsewhere, bool insert)
 {
     const bool wasForced = m_forcedInsert;
-    if (!SwitchEditedRecord<T>(*this, korrin::edit::AsRecord<T>(record), ask, false))
-        return false;
-    m_forcedInsert = false;
-    // The switch enabled the controls under the old flag; the rights of a
-    // stored record must not be asked as for an insert.
-    if (wasForced)
-        EnableControls(static_cast<const void*>(ShownRecord()));
-    return true;
-}
-
-template <class T>
-bool TDlgEditBase<T>::SetInfo(const T* record, bool ask, bool insert)
-{
-    const bool wasForced = m_forcedInsert;
-    if (!SwitchEditedRecord<T>(*this, record, ask, false))
+    if (!SwitchEditedRecord<T>(*this, record, ask, changedElsewhere))
         return false;
     m_forcedInsert = insert;
     if (wasForced != insert)
@@ -415,15 +405,21 @@ bool TDlgEditBase<T>::SetInfo(const T* record, bool ask, bool insert)
 }
 
 template <class T>
+bool TDlgEditBase<T>::SetInfo(const void* record, bool ask)
+{
+    return SwitchTo(korrin::edit::AsRecord<T>(record), ask, false, false);
+}
+
+template <class T>
+bool TDlgEditBase<T>::SetInfo(const T* record, bool ask, bool insert)
+{
+    return SwitchTo(record, ask, false, insert);
+}
+
+template <class T>
 bool TDlgEditBase<T>::SetInfoChangedElsewhere(const void* record)
 {
-    const bool wasForced = m_forcedInsert;
-    if (!SwitchEditedRecord<T>(*this, korrin::edit::AsRecord<T>(record), true, true))
-        return false;
-    m_forcedInsert = false;
-    if (wasForced)
-        EnableControls(static_cast<const void*>(ShownRecord()));
-    return true;
+    return SwitchTo(korrin::edit::AsRecord<T>(record), true, true, false);
 }
 
 template <class T>
@@ -749,10 +745,7 @@ double TDlgEditBase<T>::ItemDoubleOf(HWND control)
 template <class T>
 bool TDlgEditBase<T>::GetItemDouble(int id, double* value)
 {
-    if (value == nullptr)
-        return false;
-    *value = 0;
-    return korrin::edit::StrictNumber(ItemHandle(id), value);
+    return value != nullptr && korrin::edit::StrictNumber(ItemHandle(id), value);
 }
 
 template <class T>
@@ -771,10 +764,7 @@ int TDlgEditBase<T>::IsButtonChecked(int id)
 template <class T>
 bool TDlgEditBase<T>::GetItemFloat(int id, float* value)
 {
-    if (value == nullptr)
-        return false;
-    *value = 0;
-    return korrin::edit::StrictNumber(ItemHandle(id), value);
+    return value != nullptr && korrin::edit::StrictNumber(ItemHandle(id), value);
 }
 
 template <class T>

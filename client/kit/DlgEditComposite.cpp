@@ -1,5 +1,6 @@
 #include "kit/DlgEditComposite.h"
 
+#include "kit/PanelList.h"
 #include "kit/Vocabulary.h"
 
 #include "afx.h"
@@ -105,12 +106,7 @@ CDlgSecurityTags::~CDlgSecurityTags()
 
 void CDlgSecurityTags::ReleaseValuesList()
 {
-    if (m_values != nullptr && IsWindow(m_values))
-    {
-        DelLines(m_values, 1, -1);
-        DestroyRowvane(m_values);
-    }
-    m_values = nullptr;
+    korrin::wnd::ReleaseList(m_values);
 }
 
 void CDlgSecurityTags::OnDestroy()

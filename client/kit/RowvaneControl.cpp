@@ -1,5 +1,6 @@
 #include "kit/RowvaneControl.h"
 
+#include "kit/PanelList.h"
 #include "kit/Vocabulary.h"
 #include "velcore/WndTable.h"
 
@@ -77,6 +78,16 @@ int DefaultIndexByCurrentRow(int row, HWND list)
     if (datum == ROWVANE_NO_DATA)
         return row;
     return GetDefaultIndex(list, datum);
+}
+
+void ReleaseList(HWND& list)
+{
+    if (list != nullptr && IsWindow(list))
+    {
+        DelLines(list, 1, -1);
+        DestroyRowvane(list);
+    }
+    list = nullptr;
 }
 
 ResourceHandleScope::ResourceHandleScope() : ResourceHandleScope(korrin::PluginModule())

@@ -1,8 +1,9 @@
 #include "common/AuthorityUpdater.h"
 
-#include "kit/CatalogTemplate.h"
-#include "kit/Services.h"
 #include "common/Vocabulary.h"
+#include "kit/CatalogTemplate.h"
+#include "kit/ReferenceCatalog.h"
+#include "kit/Services.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RoleRecords.h"
@@ -23,13 +24,7 @@ constexpr const char* FIELD_CLIENT_CODE = "CLIENT_CODE";
 constexpr const char* FIELD_BEGIN_DATE = "BEGIN_DATE";
 constexpr const char* FIELD_END_DATE = "END_DATE";
 
-template <class V>
-CAlert Pair(const char* name, const V& value)
-{
-    CAlert pair;
-    pair << name << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 
 // {name: "USER", parameters: {"USER_ID", user}}: the one user's rows.
 _CATALOG_FILTER UserFilter(int user)

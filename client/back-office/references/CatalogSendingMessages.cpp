@@ -1,12 +1,13 @@
 #include "references/CatalogSendingMessages.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "kit/CatalogCommands.h"
 #include "kit/ReferenceCatalog.h"
-#include "tables/CatalogRows.h"
-#include "references/DlgSendingMessages.h"
-#include "kit/Services.h"
 #include "kit/RowvaneControl.h"
+#include "kit/Services.h"
 #include "kit/Text.h"
+#include "references/DlgSendingMessages.h"
+#include "tables/CatalogRows.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginTables.h"
@@ -328,31 +329,12 @@ int CCatalogSendingMessages::ShowContextMenu(const void*)
 
 void CCatalogSendingMessages::OnListContextMenu(int row, int, int code)
 {
-    if (code != 2 || !m_wndTable)
-        return;
-    const void* object = m_wndTable->GetObjectA(row);
-    if (object && object != SelectedObject())
-        m_wndTable->SetSelectedObject(object, 0);
-    // While a new record is being added the menu would act on it.
-    if (m_wndTable->IsObjectInTable(m_emptyRow))
-        return;
-    switch (ShowContextMenu(object))
-    {
-    case COMMAND_EXCHANGE:
+    const void* object = nullptr;
+    const int command = korrin::catalog::ContextMenuCommand(*this, row, code, m_emptyRow, object);
+    if (command == COMMAND_EXCHANGE)
         ExchangeAll();
-        break;
-    case CATALOG_COMMAND_ADD:
-        OnRowAdd();
-        break;
-    case CATALOG_COMMAND_EDIT:
-        OnRowEdit(true);
-        break;
-    case CATALOG_COMMAND_DELETE:
-        OnRowDelete(row);
-        break;
-    default:
-        break;
-    }
+    else
+        korrin::catalog::RunCatalogCommand(*this, command, row);
 }
 
 int CCatalogSendingMessages::GetColumnParams(_COLUMN_PARAM** columns)

@@ -69,6 +69,24 @@ bool Live(CGlobalInfo* info)
 {
     return info != nullptr && info->Connected();
 }
+
+// A limit row is new while its key (the server's or the organisation's)
+// is the empty row's.
+template <class Record, auto Key>
+bool IsNewLimit(const void* row)
+{
+    const auto* record = korrin::edit::Typed<Record>(row);
+    return record != nullptr && record->*Key == korrin::connlimit::kNewKey;
+}
+
+// Only the limit itself is edited.
+template <class Record>
+bool LimitChanged(const void* first, const void* second)
+{
+    const auto* a = korrin::edit::Typed<Record>(first);
+    const auto* b = korrin::edit::Typed<Record>(second);
+    return a != nullptr && b != nullptr && a->m_maxConnection != b->m_maxConnection;
+}
 } // namespace
 
 // ------------------------------------------------------- access servers
@@ -92,15 +110,12 @@ bool CDlgConnRestrictVENDLE::SetInfo(const void* row, bool ask)
 
 bool CDlgConnRestrictVENDLE::IsInsertMode(const void* row)
 {
-    const auto* record = korrin::edit::Typed<CInfoRestrictVENDLE>(row);
-    return record != nullptr && record->m_userId == kNewKey;
+    return IsNewLimit<CInfoRestrictVENDLE, &CInfoRestrictVENDLE::m_userId>(row);
 }
 
 bool CDlgConnRestrictVENDLE::IsChanged(const void* first, const void* second)
 {
-    const auto* a = korrin::edit::Typed<CInfoRestrictVENDLE>(first);
-    const auto* b = korrin::edit::Typed<CInfoRestrictVENDLE>(second);
-    return a != nullptr && b != nullptr && a->m_maxConnection != b->m_maxConnection;
+    return LimitChanged<CInfoRestrictVENDLE>(first, second);
 }
 
 int CDlgConnRestrictVENDLE::ChosenServer()
@@ -211,15 +226,12 @@ bool CDlgConnRestrictOrganization::SetInfo(const void* row, bool ask)
 
 bool CDlgConnRestrictOrganization::IsInsertMode(const void* row)
 {
-    const auto* record = korrin::edit::Typed<CInfoRestrictOrg>(row);
-    return record != nullptr && record->m_orgId == kNewKey;
+    return IsNewLimit<CInfoRestrictOrg, &CInfoRestrictOrg::m_orgId>(row);
 }
 
 bool CDlgConnRestrictOrganization::IsChanged(const void* first, const void* second)
 {
-    const auto* a = korrin::edit::Typed<CInfoRestrictOrg>(first);
-    const auto* b = korrin::edit::Typed<CInfoRestrictOrg>(second);
-    return a != nullptr && b != nullptr && a->m_maxConnection != b->m_maxConnection;
+    return LimitChanged<CInfoRestrictOrg>(first, second);
 }
 
 void CDlgConnRestrictOrganization::FillFieldsByInfo(const void* row)

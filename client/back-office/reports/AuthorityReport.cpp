@@ -2,6 +2,7 @@
 
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
+#include "reports/ReportFramework.h"
 
 #include "Domain/AlertVisitors.h"
 
@@ -25,7 +26,6 @@ constexpr unsigned TEXT_MORE = 40508;
 constexpr unsigned TEXT_UNSAVED = 40513;
 constexpr unsigned TEXT_NOBODY_AUTHORITY = 2176;
 constexpr unsigned TEXT_NOBODY_CERTIFICATE = 2177;
-constexpr unsigned TEXT_INFORMATION = 50105;
 constexpr int RESULT_CLOSED = 207;
 
 const COLORREF SERVICE_COLOUR = RGB(255, 48, 48);
@@ -162,12 +162,10 @@ bool CZntAuthorityAndCertificate::OnReportReply(CAlert* reply)
 {
     if (reply == nullptr)
         return false;
-    std::string name;
     CAlert data;
-    *reply >> name >> data;
-    int hasData = 0;
+    const int hasData = korrin::reports::ReadReplyData(*reply, data);
     CAlert recordAlert;
-    data >> hasData >> recordAlert;
+    data >> recordAlert;
     CFromAlertDomainVisitor reader(&recordAlert);
     m_record.Accept(&reader);
     if (hasData != 0)

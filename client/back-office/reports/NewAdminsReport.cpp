@@ -1,8 +1,9 @@
 #include "reports/NewAdminsReport.h"
 
-#include "reports/AuthorityReport.h"
 #include "common/Vocabulary.h"
 #include "common/XmlNodes.h"
+#include "reports/AuthorityReport.h"
+#include "reports/ReportFramework.h"
 
 #include "Alert.h"
 #include "velcore/PluginModule.h"
@@ -55,12 +56,10 @@ bool NewAdminsReport::TakeReply(CAlert* reply)
 {
     if (reply == nullptr)
         return true;
-    std::string name;
     CAlert data;
-    int hasData = 0;
+    const int hasData = korrin::reports::ReadReplyData(*reply, data);
     std::string xml;
-    *reply >> name >> data;
-    data >> hasData >> xml;
+    data >> xml;
     if (hasData == 0)
         return true;
     ReadXml(xml);

@@ -42,6 +42,15 @@ std::string ReportFilePath(const char* subFolder, const std::string& prefix, con
     return file.GetFullPath();
 }
 
+int ReadReplyData(CAlert& reply, CAlert& data)
+{
+    std::string name;
+    int hasData = 0;
+    reply >> name >> data;
+    data >> hasData;
+    return hasData;
+}
+
 std::string AccountLogin()
 {
     std::string login;
@@ -193,12 +202,8 @@ bool CZntReportXLSX::OnReportReply(CAlert* reply)
 {
     if (reply == nullptr)
         return false;
-    std::string name;
     CAlert data;
-    int hasData = 0;
-    *reply >> name >> data;
-    data >> hasData;
-    if (hasData != 0)
+    if (korrin::reports::ReadReplyData(*reply, data) != 0)
     {
         SaveAndOpen(data);
         return true;

@@ -159,6 +159,11 @@ protected:
 
 namespace korrin::reports
 {
+// A report reply read past the report's name: its data into data, and its
+// first field, which says whether there is any (0: none); what follows
+// stays in data.
+int ReadReplyData(CAlert& reply, CAlert& data);
+
 template <class Holder>
 Holder* GetReportData(CPluginZNT& plugin, _REPORT_TYPE type)
 {

@@ -10,7 +10,10 @@
 #include "windows.h"
 
 using korrin::reportparams::AppendParams;
+using korrin::reportparams::CommonRightsRequest;
+using korrin::reportparams::MessagesRequest;
 using korrin::reportparams::ParamList;
+using korrin::reportparams::TransStatRequest;
 using namespace korrin::reports;
 
 namespace
@@ -31,23 +34,31 @@ Holder* As(CZntReportData* holder)
     return dynamic_cast<Holder*>(holder);
 }
 
-bool AskMessages(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+// The reports whose dialog edits the params their holder keeps (fresh ones
+// without a holder); the request is made of what the dialog chose.
+template <class Holder, class Dialog, auto request>
+bool AskParams(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
 {
-    auto* holder = As<CZntReportMessagesData>(data);
-    CDlgSelectMessageType dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
+    auto* holder = As<Holder>(data);
+    Dialog dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
     if (dialog.DoModal(report.Owner()) != IDOK)
         return false;
-    AppendParams(pairs, korrin::reportparams::MessagesRequest(dialog.Params()));
+    AppendParams(pairs, request(dialog.Params()));
     return true;
 }
 
-bool AskCommonRights(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+// The reports whose dialog edits their holder itself (none: no report);
+// the request is made of the holder.
+template <class Holder, class Dialog, auto request>
+bool AskHolder(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
 {
-    auto* holder = As<CZntReportCommonRightsData>(data);
-    CDlgSelectCommonRights dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
+    auto* holder = As<Holder>(data);
+    if (holder == nullptr)
+        return false;
+    Dialog dialog(report.GetGlobalInfo(), holder);
     if (dialog.DoModal(report.Owner()) != IDOK)
         return false;
-    AppendParams(pairs, korrin::reportparams::CommonRightsRequest(dialog.Params()));
+    AppendParams(pairs, request(*holder));
     return true;
 }
 
@@ -75,46 +86,12 @@ bool AskUserActivity(CZntReportKind& report, CAlert& pairs, CZntReportData* data
     return true;
 }
 
-bool AskStatTrans(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
-{
-    auto* holder = As<CZntReportStatTransData>(data);
-    CDlgSelectTransStatReportParam dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
-    if (dialog.DoModal(report.Owner()) != IDOK)
-        return false;
-    AppendParams(pairs, korrin::reportparams::TransStatRequest(dialog.Params()));
-    return true;
-}
-
 bool AskProfiles(CZntReportKind& report, CAlert& pairs, CZntReportData*)
 {
     CDlgSelectClientSettingsProfilesLoaded dialog(report.GetGlobalInfo());
     if (dialog.DoModal(report.Owner()) != IDOK)
         return false;
     AppendParams(pairs, korrin::reportparams::ProfilesRequest(ProfilesReportStore()));
-    return true;
-}
-
-bool AskInactiveUsers(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
-{
-    auto* holder = As<CZntReportInactiveUsersData>(data);
-    if (holder == nullptr)
-        return false;
-    CDlgReportParamsInactiveUsers dialog(report.GetGlobalInfo(), holder);
-    if (dialog.DoModal(report.Owner()) != IDOK)
-        return false;
-    AppendParams(pairs, InactiveUsersRequest(*holder));
-    return true;
-}
-
-bool AskM2AUsers(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
-{
-    auto* holder = As<CZntReportM2AUsersData>(data);
-    if (holder == nullptr)
-        return false;
-    CDlgReportSelectM2AUsers dialog(report.GetGlobalInfo(), holder);
-    if (dialog.DoModal(report.Owner()) != IDOK)
-        return false;
-    AppendParams(pairs, M2AUsersRequest(*holder));
     return true;
 }
 
@@ -181,6 +158,19 @@ CReportInterface* MakePartial(CPluginZNT& plugin, _REPORT_TYPE type, const char*
                                      ask);
 }
 
+// The kinds whose parameters are asked by AskParams or AskHolder.
+template <class Holder, class Dialog, auto request>
+CReportInterface* MakeParamsKind(CPluginZNT& plugin, _REPORT_TYPE type, const char* name)
+{
+    return MakeKind<Holder, &AskParams<Holder, Dialog, request>>(plugin, type, name);
+}
+
+template <class Holder, class Dialog, auto request>
+CReportInterface* MakeHolderKind(CPluginZNT& plugin, _REPORT_TYPE type, const char* name)
+{
+    return MakeKind<Holder, &AskHolder<Holder, Dialog, request>>(plugin, type, name);
+}
+
 CReportInterface* MakeTrans(CPluginZNT& plugin, _REPORT_TYPE, const char*)
 {
     return new CZntReportTrans(plugin.GetPluginGlobalInfo(), GetReportData<CZntReportTransData>(plugin, 8));
@@ -192,18 +182,21 @@ CReportInterface* MakeExpiry(CPluginZNT& plugin, _REPORT_TYPE, const char*)
 }
 
 constexpr KindRow KINDS[] = {
-    {40022, 1, "MESSAGES", &MakeKind<CZntReportMessagesData, &AskMessages>},
+    {40022, 1, "MESSAGES", &MakeParamsKind<CZntReportMessagesData, CDlgSelectMessageType, &MessagesRequest>},
     {40029, 2, "", &MakePartial<CZntReportLoadLimitsData, &AskLoadLimits>},
-    {40039, 3, "COMMON_RIGHTS", &MakeKind<CZntReportCommonRightsData, &AskCommonRights>},
+    {40039, 3, "COMMON_RIGHTS",
+     &MakeParamsKind<CZntReportCommonRightsData, CDlgSelectCommonRights, &CommonRightsRequest>},
     {40038, 4, "USER_RIGHTS", &MakeKind<CZntReportUserRightsData, &AskUserRights>},
-    {40044, 5, "M2A_USERS", &MakeKind<CZntReportM2AUsersData, &AskM2AUsers>},
+    {40044, 5, "M2A_USERS", &MakeHolderKind<CZntReportM2AUsersData, CDlgReportSelectM2AUsers, &M2AUsersRequest>},
     {40040, 6, "USER_ACTIVITY", &MakeKind<CZntReportUserActivityData, &AskUserActivity>},
     {40041, 7, "STOP_ORDERS", &MakePartial<CZntReportStopOrdersData, &AskStopOrders>},
     {40042, 8, "TRANS", &MakeTrans},
-    {40043, 9, "STAT_TRANS", &MakeKind<CZntReportStatTransData, &AskStatTrans>},
+    {40043, 9, "STAT_TRANS",
+     &MakeParamsKind<CZntReportStatTransData, CDlgSelectTransStatReportParam, &TransStatRequest>},
     {40060, 11, "EXPIRED_USERS", &MakeExpiry},
     {40079, 12, "USER_2AUTH", &MakeKind<CZntReportUser2AuthData, &AskUser2Auth>},
-    {40207, 15, "INACTIVE_USERS", &MakeKind<CZntReportInactiveUsersData, &AskInactiveUsers>},
+    {40207, 15, "INACTIVE_USERS",
+     &MakeHolderKind<CZntReportInactiveUsersData, CDlgReportParamsInactiveUsers, &InactiveUsersRequest>},
     {40431, 22, "CLIENT_SETTINGS_PROFILES_LOADED", &MakeKindWithoutHolder<&AskProfiles>},
 };
 

@@ -32,13 +32,7 @@ std::set<CCatalogUsersRoles*>& OpenCatalogs()
     return open;
 }
 
-template <class Value>
-CAlert Pair(const char* name, const Value& value)
-{
-    CAlert pair;
-    pair << name << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 
 CAlert KeyRow(int roleId)
 {

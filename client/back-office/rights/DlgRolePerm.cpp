@@ -42,19 +42,7 @@ constexpr int TAB_WIDTH = 120;
 constexpr int TAB_HEIGHT = 20;
 constexpr int PAGE_LEFT = 10;
 
-CAlert NamedPair(const char* name, int value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
-
-CAlert TextPair(const char* name, const std::string& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 
 RolesPermsRequest& RolesRequest()
 {
@@ -107,11 +95,10 @@ CAlert ClassRightsData(int roleId, const CInfoUserSecPerm& perm, const CInfoUser
             continue;
         const auto firmEntry = firm.m_firms.find(classId);
         CAlert row;
-        row << NamedPair("USER_ID", roleId) << NamedPair("SECURITY_CLASS_ID", classId)
-            << TextPair("MODE", SortedLetters(letters.m_perms))
-            << TextPair("FIRM_ID", firmEntry != firm.m_firms.end() ? firmEntry->second.m_firmId : std::string())
-            << TextPair("CLIENT_CODE",
-                        firmEntry != firm.m_firms.end() ? firmEntry->second.m_clientCode : std::string());
+        row << Pair("USER_ID", roleId) << Pair("SECURITY_CLASS_ID", classId)
+            << Pair("MODE", SortedLetters(letters.m_perms))
+            << Pair("FIRM_ID", firmEntry != firm.m_firms.end() ? firmEntry->second.m_firmId : std::string())
+            << Pair("CLIENT_CODE", firmEntry != firm.m_firms.end() ? firmEntry->second.m_clientCode : std::string());
         const auto tagEntry = tags.find(classId);
         if (tagEntry != tags.end())
         {
@@ -124,11 +111,10 @@ CAlert ClassRightsData(int roleId, const CInfoUserSecPerm& perm, const CInfoUser
         rows << row;
     }
     CAlert key;
-    key << NamedPair("USER_ID", roleId) << NamedPair("IS_TRADE_ROLE", 1);
+    key << Pair("USER_ID", roleId) << Pair("IS_TRADE_ROLE", 1);
     CAlert data;
-    data << korrin::refcat::Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_RIGHTS_SAVE))
-         << korrin::refcat::Pair(korrin::catalog::PARAM_NEWROW, rows)
-         << korrin::refcat::Pair(korrin::catalog::PARAM_KEYROW, key);
+    data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_RIGHTS_SAVE))
+         << Pair(korrin::catalog::PARAM_NEWROW, rows) << Pair(korrin::catalog::PARAM_KEYROW, key);
     return data;
 }
 
@@ -492,30 +478,17 @@ void CDlgRolePerm::ShowUsersCount()
 
 bool CDlgRolePerm::QueryNumUsersInRole(CDlgRolePerm* panel, int roleId)
 {
-    if (panel == nullptr || panel->m_globalInfo == nullptr)
+    if (panel == nullptr)
         return false;
-    CRequestInfo request(CATALOG_TYPE_USERS_IN_ROLE, "", "", "", nullptr);
-    request.SetKey("USER_ID", roleId);
-    request.SetTableName(TABLE_USERS_IN_ROLE);
-    request.SetFrom(panel);
-    _CATALOG_FILTER filter{};
-    filter.name = "ReqType";
-    filter.params << 1 << roleId;
-    return panel->m_globalInfo->QueryCatalog(&request, true, &filter, 1);
+    CAlert params;
+    params << 1 << roleId;
+    return QueryRoleTable(panel->m_globalInfo, CATALOG_TYPE_USERS_IN_ROLE, TABLE_USERS_IN_ROLE, roleId, panel,
+                          "ReqType", std::move(params));
 }
 
 bool CDlgRolePerm::QueryRights(int catalogType, const char* table, int roleId)
 {
-    if (m_globalInfo == nullptr)
-        return false;
-    CRequestInfo request(catalogType, "", "", "", nullptr);
-    request.SetKey("USER_ID", roleId);
-    request.SetTableName(table);
-    request.SetFrom(this);
-    _CATALOG_FILTER filter{};
-    filter.name = "USER";
-    filter.params = UserFilterParams(roleId);
-    return m_globalInfo->QueryCatalog(&request, true, &filter, 1);
+    return QueryRoleRights(m_globalInfo, catalogType, table, roleId, this);
 }
 
 void CDlgRolePerm::LoadRights()

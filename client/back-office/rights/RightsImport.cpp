@@ -1,5 +1,7 @@
 #include "rights/RightsImport.h"
 
+#include "kit/ReferenceCatalog.h"
+
 #include "common/ReadWriteFiles.h"
 #include "TextFile.h"
 #include "common/Vocabulary.h"
@@ -143,26 +145,7 @@ void WriteSection(ImportKind kind, ImportList& list, int limit, int& batchCount,
     out << section;
 }
 
-CAlert Pair(const char* key, const CAlert& value)
-{
-    CAlert pair;
-    pair << std::string(key) << value;
-    return pair;
-}
-
-CAlert Pair(const char* key, const std::string& value)
-{
-    CAlert pair;
-    pair << std::string(key) << value;
-    return pair;
-}
-
-CAlert Pair(const char* key, bool value)
-{
-    CAlert pair;
-    pair << std::string(key) << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 } // namespace
 
 void ImportData::Clear()

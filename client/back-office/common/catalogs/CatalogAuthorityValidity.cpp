@@ -2,6 +2,7 @@
 
 #include "common/AuthorityUpdater.h"
 #include "kit/Link.h"
+#include "kit/ReferenceCatalog.h"
 
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestCounter.h"
@@ -18,12 +19,7 @@ namespace
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 constexpr const char* FUNCTION = Requests::CommandOnTable;
 
-CAlert TextPair(const char* name, const std::string& value)
-{
-    CAlert pair;
-    pair << name << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 
 void AppendRule(CAlert& data, const DATE_INFO& rule, const DATE_INFO& current)
 {
@@ -83,7 +79,7 @@ bool CCatalogAuthorityValidity::Read()
     m_request->SetRequestID(GetUniqueRequestNumber());
     const int number = m_request->GetRequestID();
     CAlert parameters;
-    parameters << TextPair("TABLENAME", TABLE_NAME) << TextPair("COMMAND", "READ");
+    parameters << Pair("TABLENAME", TABLE_NAME) << Pair("COMMAND", "READ");
     CAlert alert;
     alert << m_globalInfo->GetDataBaseName() << FUNCTION << number << parameters;
     m_globalInfo->RegisterAlert(m_request.get());
@@ -133,7 +129,7 @@ void CCatalogAuthorityValidity::Write(const CInfoAuthorityValidity& record)
     CAlert dataPair;
     dataPair << "DATA" << BuildWriteData(record, m_current);
     CAlert parameters;
-    parameters << TextPair("TABLENAME", TABLE_NAME) << TextPair("COMMAND", "WRITE") << dataPair;
+    parameters << Pair("TABLENAME", TABLE_NAME) << Pair("COMMAND", "WRITE") << dataPair;
     CAlert alert;
     alert << m_globalInfo->GetDataBaseName() << FUNCTION << m_request->GetRequestID() << parameters;
     m_request->SetData(&record);

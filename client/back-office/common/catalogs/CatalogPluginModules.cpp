@@ -1,6 +1,7 @@
 #include "common/catalogs/CatalogPluginModules.h"
 
 #include "common/panels/DlgMivoModules.h"
+#include "kit/CatalogCommands.h"
 #include "kit/ReferenceCatalog.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Text.h"
@@ -463,28 +464,12 @@ int CCatalogPluginModules::ShowContextMenu(const void*)
 
 void CCatalogPluginModules::OnListContextMenu(int row, int, int code)
 {
-    if (code != 2 || !m_wndTable)
-        return;
-    const void* object = m_wndTable->GetObjectA(row);
-    if (object && object != SelectedObject())
-        m_wndTable->SetSelectedObject(object, 0);
-    switch (ShowContextMenu(object))
-    {
-    case COMMAND_ENABLE_ALL:
-        SetAllShown(1);
-        break;
-    case COMMAND_DISABLE_ALL:
-        SetAllShown(0);
-        break;
-    case CATALOG_COMMAND_EDIT:
-        OnRowEdit(true);
-        break;
-    case CATALOG_COMMAND_EXPORT:
-        OnExport();
-        break;
-    default:
-        break;
-    }
+    const void* object = nullptr;
+    const int command = korrin::catalog::ContextMenuCommand(*this, row, code, nullptr, object);
+    if (command == COMMAND_ENABLE_ALL || command == COMMAND_DISABLE_ALL)
+        SetAllShown(command == COMMAND_ENABLE_ALL ? 1 : 0);
+    else
+        korrin::catalog::RunCatalogCommand(*this, command, row);
 }
 
 std::string CCatalogTechMivoModules::GetCatalogTitle()

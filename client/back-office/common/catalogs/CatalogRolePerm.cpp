@@ -1,8 +1,9 @@
 #include "common/catalogs/CatalogRolePerm.h"
 
-#include "common/panels/DlgRolePerm.h"
-#include "kit/Link.h"
 #include "common/Vocabulary.h"
+#include "common/panels/DlgRolePerm.h"
+#include "kit/CatalogCommands.h"
+#include "kit/Link.h"
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
@@ -518,34 +519,12 @@ int CCatalogRolePerm::ShowContextMenu(const void*)
 
 void CCatalogRolePerm::OnListContextMenu(int row, int, int code)
 {
-    if (code != 2 || !m_wndTable)
-        return;
-    const void* object = m_wndTable->GetObjectA(row);
-    if (object && object != SelectedObject())
-        m_wndTable->SetSelectedObject(object, 0);
-    // While a new role is being typed the menu would act on it.
-    if (m_wndTable->IsObjectInTable(&EmptyRow()))
-        return;
-    switch (ShowContextMenu(object))
-    {
-    case CATALOG_COMMAND_ADD:
-        OnRowAdd();
-        break;
-    case CATALOG_COMMAND_EDIT:
-        OnRowEdit(true);
-        break;
-    case CATALOG_COMMAND_DELETE:
-        OnRowDelete(row);
-        break;
-    case CATALOG_COMMAND_EXPORT:
-        OnExport();
-        break;
-    case COMMAND_COPY:
+    const void* object = nullptr;
+    const int command = korrin::catalog::ContextMenuCommand(*this, row, code, &EmptyRow(), object);
+    if (command == COMMAND_COPY)
         CopyRole(static_cast<const Mivo::CInfoRolePerm*>(object));
-        break;
-    default:
-        break;
-    }
+    else
+        korrin::catalog::RunCatalogCommand(*this, command, row);
 }
 
 void CCatalogRolePerm::OnRowAdd()

@@ -1,9 +1,10 @@
 #include "common/catalogs/UserFilterRequests.h"
 
+#include "common/Vocabulary.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/catalogs/CatalogRolePerm.h"
 #include "kit/Link.h"
-#include "common/Vocabulary.h"
+#include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
 
 #include "velcore/RequestCounter.h"
@@ -31,26 +32,7 @@ constexpr int kWebModule = 1905;
 constexpr int kWebRight = 1072;
 constexpr int32_t kSearchTimeoutMs = 60000;
 
-CAlert Pair(const char* name, const std::string& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
-
-CAlert Pair(const char* name, int value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
-
-CAlert Pair(const char* name, const CAlert& value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 
 // A list travels as one field: its count, then the values.
 void AppendList(CAlert& alert, const std::vector<int>& values)

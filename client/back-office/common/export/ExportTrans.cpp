@@ -1,5 +1,7 @@
 #include "common/export/ExportTrans.h"
 
+#include "kit/ReferenceCatalog.h"
+
 #include "common/Vocabulary.h"
 #include "common/XmlNodes.h"
 
@@ -80,12 +82,7 @@ std::string WithCrLf(const std::string& text)
     return out;
 }
 
-CAlert Pair(const char* key, int value)
-{
-    CAlert pair;
-    pair << std::string(key) << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 } // namespace
 
 namespace korrin::exporttrans

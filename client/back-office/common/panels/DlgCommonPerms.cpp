@@ -28,12 +28,7 @@ CPluginZNT* PluginOf(CGlobalInfo* globalInfo)
     return globalInfo != nullptr ? dynamic_cast<CPluginZNT*>(globalInfo->GetPluginInfo()) : nullptr;
 }
 
-CAlert NamedPair(const char* name, int value)
-{
-    CAlert pair;
-    pair << std::string(name) << value;
-    return pair;
-}
+using korrin::refcat::Pair;
 } // namespace
 
 namespace korrin::rights
@@ -88,8 +83,28 @@ void ReadClassFirmRows(CAlert& rows, int count, CInfoUserSecFirm& firms, bool co
 CAlert UserFilterParams(int id)
 {
     CAlert params;
-    params << NamedPair("USER_ID", id);
+    params << Pair("USER_ID", id);
     return params;
+}
+
+bool QueryRoleTable(CGlobalInfo* globalInfo, int catalogType, const char* table, int roleId, const void* from,
+                    const char* filterName, CAlert params)
+{
+    if (globalInfo == nullptr)
+        return false;
+    CRequestInfo request(catalogType, "", "", "", nullptr);
+    request.SetKey("USER_ID", roleId);
+    request.SetTableName(table);
+    request.SetFrom(from);
+    _CATALOG_FILTER filter{};
+    filter.name = filterName;
+    filter.params = std::move(params);
+    return globalInfo->QueryCatalog(&request, true, &filter, 1);
+}
+
+bool QueryRoleRights(CGlobalInfo* globalInfo, int catalogType, const char* table, int roleId, const void* from)
+{
+    return QueryRoleTable(globalInfo, catalogType, table, roleId, from, "USER", UserFilterParams(roleId));
 }
 
 std::string JoinCodes(const std::set<std::string>& codes)
@@ -227,16 +242,7 @@ void CDlgCommonPerms::SetNewsPerms(const CInfoUserPermNews& news)
 
 bool CDlgCommonPerms::RequestPerms(int roleId)
 {
-    if (m_globalInfo == nullptr)
-        return false;
-    CRequestInfo request(CATALOG_TYPE_NEWS_PERMS, "", "", "", nullptr);
-    request.SetKey("USER_ID", roleId);
-    request.SetTableName(TABLE_NEWS_PERMS);
-    request.SetFrom(m_panel);
-    _CATALOG_FILTER filter{};
-    filter.name = "USER";
-    filter.params = UserFilterParams(roleId);
-    return m_globalInfo->QueryCatalog(&request, true, &filter, 1);
+    return QueryRoleRights(m_globalInfo, CATALOG_TYPE_NEWS_PERMS, TABLE_NEWS_PERMS, roleId, m_panel);
 }
 
 void CDlgCommonPerms::OnPermsReply(int rowCount, CAlert& reply)
@@ -269,11 +275,10 @@ CAlert CDlgCommonPerms::SaveData(int roleId, const CInfoUserPermNews& news)
         codes << pair;
     }
     CAlert key;
-    key << NamedPair("USER_ID", roleId);
+    key << Pair("USER_ID", roleId);
     CAlert data;
-    data << korrin::refcat::Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_NEWS_PERMS))
-         << korrin::refcat::Pair(korrin::catalog::PARAM_NEWROW, codes)
-         << korrin::refcat::Pair(korrin::catalog::PARAM_KEYROW, key);
+    data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_NEWS_PERMS))
+         << Pair(korrin::catalog::PARAM_NEWROW, codes) << Pair(korrin::catalog::PARAM_KEYROW, key);
     return data;
 }
 

@@ -34,6 +34,13 @@ bool SendReplaceTable(CGlobalInfo* globalInfo, int catalogType, const std::strin
                       std::string* reply);
 // The filter "USER" with ["USER_ID", id] of the rights reads.
 CAlert UserFilterParams(int id);
+// A waiting read of one table of a role's: the request keyed by the role
+// ("USER_ID"), from the asking panel, under the filter named; false when
+// there is no connection or the read failed.
+bool QueryRoleTable(CGlobalInfo* globalInfo, int catalogType, const char* table, int roleId, const void* from,
+                    const char* filterName, CAlert params);
+// The rights reads: QueryRoleTable under "USER" with UserFilterParams.
+bool QueryRoleRights(CGlobalInfo* globalInfo, int catalogType, const char* table, int roleId, const void* from);
 // The label text of a set of codes: "AK, BL".
 std::string JoinCodes(const std::set<std::string>& codes);
 // What the label draws after the text: " (n)", n the commas plus one, 0 for

@@ -1,5 +1,6 @@
 #include "common/panels/DlgMivoModules.h"
 
+#include "kit/PanelList.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -80,12 +81,7 @@ CDlgMivoModules::~CDlgMivoModules()
 
 void CDlgMivoModules::ReleaseList()
 {
-    if (m_list != nullptr && IsWindow(m_list))
-    {
-        DelLines(m_list, 1, -1);
-        DestroyRowvane(m_list);
-    }
-    m_list = nullptr;
+    korrin::wnd::ReleaseList(m_list);
 }
 
 const CInfoMivoModule* CDlgMivoModules::RequestRecord() const

@@ -641,60 +641,74 @@ void CUserPermsPanel::DestroyLists()
 
 // ------------------------------------------------------------ callbacks
 
-int CALLBACK CUserPermsPanel::ByClassCellText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size,
-                                              tagROWVANE_NUMBER* number)
+namespace
+{
+// What a column of the two rights lists shows: the by-market list has the
+// identifier first and no market, and marks an unknown code count "<...>".
+enum class PermCell
+{
+    Code,
+    Id,
+    Name,
+    Market,
+    Role,
+    Firm,
+    CodeAtDealer,
+    CodeCount,
+    CodeCountOrUnknown
+};
+// Columns 1.. of each list.
+constexpr PermCell BY_CLASS_CELLS[] = {PermCell::Code, PermCell::Name,         PermCell::Market,   PermCell::Role,
+                                       PermCell::Firm, PermCell::CodeAtDealer, PermCell::CodeCount};
+constexpr PermCell BY_MARKET_CELLS[] = {PermCell::Id,   PermCell::Name,         PermCell::Role,
+                                        PermCell::Firm, PermCell::CodeAtDealer, PermCell::CodeCountOrUnknown};
+
+template <std::size_t N>
+int PermCellText(const PermCell (&cells)[N], LONG_PTR datum, int column, char* buffer, int size,
+                 tagROWVANE_NUMBER* number)
 {
     const auto* entry = reinterpret_cast<const PERM_DESC*>(datum);
-    if (entry == nullptr || datum == ROWVANE_NO_DATA)
+    if (entry == nullptr || datum == ROWVANE_NO_DATA || column < 1 || column > static_cast<int>(N))
         return 0;
-    switch (column)
+    switch (cells[column - 1])
     {
-    case 1:
+    case PermCell::Code:
         return PutCell(buffer, size, entry->GetCode());
-    case 2:
+    case PermCell::Id:
+        if (number)
+            number->asInt = entry->GetID();
+        return PutCell(buffer, size, std::to_string(entry->GetID()));
+    case PermCell::Name:
         return PutCell(buffer, size, entry->GetName());
-    case 3:
+    case PermCell::Market:
         return PutCell(buffer, size, entry->GetMarketName());
-    case 4:
-        return PutCell(buffer, size, RoleText(entry->GetRole()));
-    case 5:
+    case PermCell::Role:
+        return PutCell(buffer, size, korrin::rights::RoleText(entry->GetRole()));
+    case PermCell::Firm:
         return PutCell(buffer, size, entry->GetFirmCode());
-    case 6:
+    case PermCell::CodeAtDealer:
         return PutCell(buffer, size, entry->GetCodeAtDealer());
-    case 7:
+    case PermCell::CodeCount:
         if (number)
             number->asInt = entry->GetQtyCodes();
         return PutCell(buffer, size, std::to_string(entry->GetQtyCodes()));
-    default:
-        return 0;
+    case PermCell::CodeCountOrUnknown:
+        return PutCell(buffer, size, entry->GetQtyCodes() == -1 ? "<...>" : std::to_string(entry->GetQtyCodes()));
     }
+    return 0;
+}
+} // namespace
+
+int CALLBACK CUserPermsPanel::ByClassCellText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size,
+                                              tagROWVANE_NUMBER* number)
+{
+    return PermCellText(BY_CLASS_CELLS, datum, column, buffer, size, number);
 }
 
 int CALLBACK CUserPermsPanel::ByMarketCellText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size,
                                                tagROWVANE_NUMBER* number)
 {
-    const auto* entry = reinterpret_cast<const PERM_DESC*>(datum);
-    if (entry == nullptr || datum == ROWVANE_NO_DATA)
-        return 0;
-    switch (column)
-    {
-    case 1:
-        if (number)
-            number->asInt = entry->GetID();
-        return PutCell(buffer, size, std::to_string(entry->GetID()));
-    case 2:
-        return PutCell(buffer, size, entry->GetName());
-    case 3:
-        return PutCell(buffer, size, RoleText(entry->GetRole()));
-    case 4:
-        return PutCell(buffer, size, entry->GetFirmCode());
-    case 5:
-        return PutCell(buffer, size, entry->GetCodeAtDealer());
-    case 6:
-        return PutCell(buffer, size, entry->GetQtyCodes() == -1 ? "<...>" : std::to_string(entry->GetQtyCodes()));
-    default:
-        return 0;
-    }
+    return PermCellText(BY_MARKET_CELLS, datum, column, buffer, size, number);
 }
 
 int CALLBACK CUserPermsPanel::ByClassDefaultOrder(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _SORTFIELD*)

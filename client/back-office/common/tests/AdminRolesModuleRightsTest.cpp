@@ -104,6 +104,19 @@ TEST_F(AdminRolesModuleRights, ThreeClicksGoGlobalDisabledEnabledAndBackToTheGlo
     CDlgEditModulePerms dialog(plugin.Info(), "Client modules", nullptr, &user, &global, {}, false);
     std::vector<int> states;
     std::vector<bool> okStates;
+    // The state of "Read" and whether OK is enabled, then (when asked) one
+    // click on the state.
+    const auto lookAndClick = [&](bool click)
+    {
+        return [&states, &okStates, click](HWND d)
+        {
+            HWND perms = GetDlgItem(d, CDlgEditModulePerms::IDC_PERMS);
+            states.push_back(State(perms, 1));
+            okStates.push_back(OkEnabled(d));
+            if (click)
+                ClickState(perms, 1);
+        };
+    };
     const INT_PTR result =
         Run(dialog, {[&](HWND d)
                      {
@@ -120,31 +133,9 @@ TEST_F(AdminRolesModuleRights, ThreeClicksGoGlobalDisabledEnabledAndBackToTheGlo
                          char caption[64] = {};
                          GetWindowTextA(d, caption, sizeof caption);
                          EXPECT_STREQ(caption, "Client modules");
-                         states.push_back(State(perms, 1));
-                         okStates.push_back(OkEnabled(d));
-                         ClickState(perms, 1);
+                         lookAndClick(true)(d);
                      },
-                     [&](HWND d)
-                     {
-                         HWND perms = GetDlgItem(d, CDlgEditModulePerms::IDC_PERMS);
-                         states.push_back(State(perms, 1));
-                         okStates.push_back(OkEnabled(d));
-                         ClickState(perms, 1);
-                     },
-                     [&](HWND d)
-                     {
-                         HWND perms = GetDlgItem(d, CDlgEditModulePerms::IDC_PERMS);
-                         states.push_back(State(perms, 1));
-                         okStates.push_back(OkEnabled(d));
-                         ClickState(perms, 1);
-                     },
-                     [&](HWND d)
-                     {
-                         HWND perms = GetDlgItem(d, CDlgEditModulePerms::IDC_PERMS);
-                         states.push_back(State(perms, 1));
-                         okStates.push_back(OkEnabled(d));
-                     },
-                     EndWith(IDCANCEL)});
+                     lookAndClick(true), lookAndClick(true), lookAndClick(false), EndWith(IDCANCEL)});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_EQ(okStates, (std::vector<bool>{false, true, true, false})) << "the third click undoes the change";

@@ -6,22 +6,19 @@
 // kept when the dialog closes. The real server's side is SelectUsersServer.
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "tests/KorrinTestSupport.h"
 #include "common/pickers/TableSettingsStore.h"
+#include "common/tests/SettingsStoreSupport.h"
+#include "tests/KorrinTestSupport.h"
 
 #include <afxsettingsstore.h>
-#include <afxwinappex.h>
 #include <rowvane.h>
-
-#include "win32ui/SystemSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,13 +97,7 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        folder = korrin_test::TestFolder("select-users");
-        std::filesystem::create_directories(folder);
-        win32ui::SetRegistryDirectory(folder.string());
-        app = new CWinAppEx();
-        app->SetRegistryKey("Hestor Test");
-        std::free(const_cast<char*>(app->m_pszProfileName));
-        app->m_pszProfileName = strdup("Tarvel");
+        settingsStore.emplace("select-users");
 
         plugin = std::make_unique<PagedMivo>();
         plugin->StartOffline();
@@ -129,9 +120,7 @@ protected:
     {
         SetThePlugin(nullptr);
         plugin.reset();
-        delete app;
-        win32ui::SetRegistryDirectory("");
-        std::filesystem::remove_all(folder);
+        settingsStore.reset();
         KorrinModelTest::TearDown();
     }
 
@@ -146,8 +135,7 @@ protected:
     }
     static Step Check(std::function<void(HWND)> check) { return check; }
 
-    std::filesystem::path folder;
-    CWinAppEx* app = nullptr;
+    std::optional<korrin_test::TestSettingsStore> settingsStore;
     std::unique_ptr<PagedMivo> plugin;
     CCatalogMivoUsers* users = nullptr;
     std::vector<int32_t> everyone;

@@ -2,17 +2,14 @@
 // settings store: the exact blob and key, a round trip through the store,
 // and blobs that must apply nothing.
 #include "common/pickers/TableSettingsStore.h"
+#include "common/tests/SettingsStoreSupport.h"
 #include "tests/KorrinTestSupport.h"
 
 #include <afxsettingsstore.h>
-#include <afxwinappex.h>
 #include <rowvane.h>
 
-#include "win32ui/SystemSettings.h"
-
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -27,13 +24,7 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        folder = korrin_test::TestFolder("table-settings");
-        std::filesystem::create_directories(folder);
-        win32ui::SetRegistryDirectory(folder.string());
-        app = new CWinAppEx();
-        app->SetRegistryKey("Hestor Test");
-        std::free(const_cast<char*>(app->m_pszProfileName));
-        app->m_pszProfileName = strdup("Tarvel");
+        settingsStore.emplace("table-settings");
 
         top = CreateWindowExA(0, WC_STATICA, "top", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
         list = CreateListClientEx(nullptr, top, 2);
@@ -45,9 +36,7 @@ protected:
     void TearDown() override
     {
         DestroyWindow(top);
-        delete app;
-        win32ui::SetRegistryDirectory("");
-        std::filesystem::remove_all(folder);
+        settingsStore.reset();
         KorrinModelTest::TearDown();
     }
 
@@ -160,8 +149,7 @@ protected:
         ListSetSortFields(list, 0, nullptr);
     }
 
-    std::filesystem::path folder;
-    CWinAppEx* app = nullptr;
+    std::optional<korrin_test::TestSettingsStore> settingsStore;
     HWND top = nullptr;
     HWND list = nullptr;
 };

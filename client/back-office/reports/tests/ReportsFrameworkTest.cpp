@@ -133,6 +133,17 @@ protected:
         EXPECT_TRUE(report->PrepareRequest(&parameters, 0));
         return report;
     }
+    // Started on the plug-in's report list (which owns it), with the first
+    // piece of its workbook received.
+    CZntReportPartialKind* StartListed()
+    {
+        auto* report = new CZntReportPartialKind(m_plugin.Info(), 2, "", nullptr, &AskCorrections);
+        m_plugin.ReportAdd(report);
+        CAlert parameters;
+        EXPECT_TRUE(report->PrepareRequest(&parameters, 0));
+        PushWorkbookPiece(m_plugin, "CORR_LIMITS_MONEY", "half");
+        return report;
+    }
 };
 
 TEST_F(PartialReport, PiecesMakeTheWorkbookUnderTheNameTheDialogChose)
@@ -213,11 +224,8 @@ TEST_F(PartialReport, ReplyWithoutPiecesWritesItsOwnWorkbook)
 
 TEST_F(PartialReport, RefusedRequestTakesTheReportOffTheList)
 {
-    auto* report = new CZntReportPartialKind(m_plugin.Info(), 2, "", nullptr, &AskCorrections);
-    m_plugin.ReportAdd(report);
-    CAlert parameters;
-    ASSERT_TRUE(report->PrepareRequest(&parameters, 0));
-    PushWorkbookPiece(m_plugin, "CORR_LIMITS_MONEY", "half");
+    CZntReportPartialKind* report = StartListed();
+    ASSERT_FALSE(HasFailure());
     const std::string path = report->WorkbookPath();
     const int number = report->m_info.m_requestNumber;
     ASSERT_TRUE(m_plugin.IsReportPending(2));
@@ -236,11 +244,8 @@ TEST_F(PartialReport, RefusedRequestTakesTheReportOffTheList)
 
 TEST_F(PartialReport, LostConnectionEndsEveryListedReport)
 {
-    auto* report = new CZntReportPartialKind(m_plugin.Info(), 2, "", nullptr, &AskCorrections);
-    m_plugin.ReportAdd(report);
-    CAlert parameters;
-    ASSERT_TRUE(report->PrepareRequest(&parameters, 0));
-    PushWorkbookPiece(m_plugin, "CORR_LIMITS_MONEY", "half");
+    CZntReportPartialKind* report = StartListed();
+    ASSERT_FALSE(HasFailure());
     const std::string path = report->WorkbookPath();
     m_plugin.OnConnectionEvent(0);
     EXPECT_EQ(m_plugin.ReportCount(), 0u);

@@ -8,6 +8,7 @@
 #include "tests/ModuleCatalogsTestSupport.h"
 
 #include "rights/CatalogUsersRoles.h"
+#include "rights/tests/UsersRolesTestSupport.h"
 
 #include "velcore/MyRolePerms.h"
 
@@ -31,30 +32,15 @@
 
 namespace
 {
-CInfoUsersRole Role(int id, const std::string& name, int flags = 0)
-{
-    CInfoUsersRole role(id);
-    role.m_roleName = name;
-    role.m_flags = flags;
-    return role;
-}
+using rights_test::Role;
 
 // The catalog with rows the test gives.
-class RolesCatalog : public CCatalogUsersRoles
+class RolesCatalog : public rights_test::StoredRolesCatalog
 {
 public:
     // The plug-in's registered modules become the model's marks.
-    explicit RolesCatalog(CGlobalInfo* info) : CCatalogUsersRoles(info, false) {}
+    explicit RolesCatalog(CGlobalInfo* info) : StoredRolesCatalog(info, false) {}
 
-    void Store(const std::vector<CInfoUsersRole>& roles)
-    {
-        ClearListRows();
-        m_roles.clear();
-        for (const CInfoUsersRole& role : roles)
-            m_roles.emplace(role.m_roleId, role);
-        SetDataLoaded(true);
-        Fill();
-    }
     void Select(int row) { m_wndTable->SetSelectedRow(row, 1); }
     int ShownRows() const
     {

@@ -9,6 +9,7 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/CatalogUsersRoles.h"
 #include "rights/DlgUsersRoles.h"
+#include "rights/tests/UsersRolesTestSupport.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -25,14 +26,7 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-CInfoUsersRole Role(int id, const std::string& name, int flags = 0, std::set<int> users = {})
-{
-    CInfoUsersRole role(id);
-    role.m_roleName = name;
-    role.m_flags = flags;
-    role.m_users = std::move(users);
-    return role;
-}
+using rights_test::Role;
 
 // The panel with the user choice and the two trading-rights answers of the
 // server given by the test; it records the resets it sends.
@@ -72,20 +66,11 @@ protected:
 
 // The catalog with its roles given by the test and the scripted panel; a
 // save is recorded instead of sent.
-class Roles : public CCatalogUsersRoles
+class Roles : public rights_test::StoredRolesCatalog
 {
 public:
-    Roles(CGlobalInfo* info, bool) : CCatalogUsersRoles(info, std::set<int>{}, false) {}
+    Roles(CGlobalInfo* info, bool) : StoredRolesCatalog(info, std::set<int>{}, false) {}
 
-    void Store(const std::vector<CInfoUsersRole>& roles)
-    {
-        ClearListRows();
-        m_roles.clear();
-        for (const CInfoUsersRole& role : roles)
-            m_roles.emplace(role.m_roleId, role);
-        SetDataLoaded(true);
-        Fill();
-    }
     CDlgCatalog* GetDlgEdit() override
     {
         if (!ListWindow())

@@ -10,6 +10,7 @@
 
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/CatalogUsersRoles.h"
+#include "rights/tests/UsersRolesTestSupport.h"
 
 #include <rowvane.h>
 
@@ -25,28 +26,13 @@ namespace
 constexpr const char* FRAME_CLASS = "AfxKorrinAdminRolesFrame";
 constexpr const char* FRAME_TITLE = "Administrative roles";
 
-class RolesCatalog : public CCatalogUsersRoles
+class RolesCatalog : public rights_test::StoredRolesCatalog
 {
 public:
-    explicit RolesCatalog(CGlobalInfo* info) : CCatalogUsersRoles(info, std::set<int>{}, false) {}
-    void Store(const std::vector<CInfoUsersRole>& roles)
-    {
-        m_roles.clear();
-        for (const CInfoUsersRole& role : roles)
-            m_roles.emplace(role.m_roleId, role);
-        SetDataLoaded(true);
-        Fill();
-    }
+    explicit RolesCatalog(CGlobalInfo* info) : StoredRolesCatalog(info, std::set<int>{}, false) {}
 };
 
-CInfoUsersRole Role(int id, const std::string& name, int flags, std::set<int> users)
-{
-    CInfoUsersRole role(id);
-    role.m_roleName = name;
-    role.m_flags = flags;
-    role.m_users = std::move(users);
-    return role;
-}
+using rights_test::Role;
 
 class AdminRolesCatalogPresenter : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, RolesCatalog>
 {
