@@ -3,6 +3,7 @@
 #include "common/pickers/CheckListCells.h"
 #include "users/DlgUser.h"
 #include "users/PermsEditor.h"
+#include "users/UserCardRules.h"
 #include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
@@ -27,6 +28,8 @@ constexpr int PLUGIN_MODULE_A = 1001;
 constexpr int PLUGIN_MODULE_B = 1002;
 constexpr int PLUGIN_TYPE = 3001;
 
+using korrin::card::AddLetter;
+using korrin::card::HasLetter;
 using korrin::checklists::CheckedKeys;
 using korrin::checklists::CopyCell;
 
@@ -173,23 +176,6 @@ bool Ask(HWND page, const std::string& text)
 void Inform(HWND page, unsigned text)
 {
     MessageBoxA(page, korrin::Text(text).c_str(), korrin::Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-}
-
-bool HasLetter(const Mivo::CInfoUser& user, char letter)
-{
-    return letter != '\0' && std::strchr(user.Mode, letter) != nullptr;
-}
-
-void AddLetter(Mivo::CInfoUser& user, char letter)
-{
-    if (HasLetter(user, letter))
-        return;
-    const std::size_t length = std::strlen(user.Mode);
-    if (length + 1 < sizeof user.Mode)
-    {
-        user.Mode[length] = letter;
-        user.Mode[length + 1] = '\0';
-    }
 }
 } // namespace
 
