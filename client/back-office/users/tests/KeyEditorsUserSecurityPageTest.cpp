@@ -32,18 +32,7 @@ namespace
 class KeyEditorsUserPage : public security_test::OfflineCard<korrin_test::KorrinModelTest>
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        SetSecurityDialogs(nullptr);
-        OpenCard(Petrov());
-        if (HasFatalFailure())
-            return;
-        FeedSecurityTables();
-        card->SelectPage(PAGE_SECURITY);
-        ShowWindow(frame, SW_SHOW);
-        win32ui::testing::PumpMessages();
-    }
+    void SetUp() override { OpenSecurityPage(nullptr); }
     void TearDown() override
     {
         CloseCard();
@@ -68,11 +57,7 @@ protected:
         HWND box = GetDlgItem(Page(), IDC_PROVIDER);
         SendMessageA(box, CB_RESETCONTENT, 0, 0);
         card->SecurityPage().FillProviderCombo();
-        std::vector<int> items;
-        const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-            items.push_back(static_cast<int>(SendMessageA(box, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-        return items;
+        return ComboData(IDC_PROVIDER);
     }
 
     // User 42 administers one access server (or no server at all).

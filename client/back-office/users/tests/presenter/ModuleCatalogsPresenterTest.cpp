@@ -31,15 +31,7 @@ protected:
     {
         PresenterTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = frame_;
-        module.secondWindow = frame_;
-        plugin_->Init(&out, &program, &module, nullptr, true);
-        plugin_->OnConnect();
+        ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogUserMivoModules>(plugin_->GetPluginGlobalInfo(), -1);
         plugin_->AddCatalog(catalog_.get());
