@@ -26,11 +26,7 @@
 
 using refcat_test::Load;
 using refcat_test::Rows;
-using win32ui::testing::ClickControl;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace win32ui::testing;
 
 namespace
 {
