@@ -257,6 +257,15 @@ void CDlgUser::MarkLoaded(int type, int uid)
     m_refresh[type].SetRefreshByUid(uid);
 }
 
+template <class Part>
+void CDlgUser::KeepIfEdited(Part& saved, const Part& read, int type, int uid)
+{
+    if (uid != EditedId())
+        return;
+    saved = read;
+    MarkLoaded(type, uid);
+}
+
 TNullableValue<int> CDlgUser::GetMasterUidValue(int userId) const
 {
     auto found = m_parents.find(userId);
@@ -1634,11 +1643,7 @@ void CDlgUser::ReadSendMsg(CAlert& rows, int count, int uid)
         }
     }
     m_sendMsg = read;
-    if (uid == EditedId())
-    {
-        m_sendMsgOrig = m_sendMsg;
-        MarkLoaded(TYPE_CLIENTS_OF, uid);
-    }
+    KeepIfEdited(m_sendMsgOrig, m_sendMsg, TYPE_CLIENTS_OF, uid);
     m_sendOrgs.clear();
     if (korrin::Services* plugin = korrin::TheServices())
         for (int id : m_sendMsg.m_traderOrgs)
@@ -1664,11 +1669,7 @@ void CDlgUser::ReadMarketsPerm(CAlert& rows, int count, int uid)
         }
     read.m_userId = EditedId();
     m_marketsPerm = read;
-    if (uid == EditedId())
-    {
-        m_marketsPermOrig = m_marketsPerm;
-        MarkLoaded(TYPE_USER_MP, uid);
-    }
+    KeepIfEdited(m_marketsPermOrig, m_marketsPerm, TYPE_USER_MP, uid);
     ShowPermissionWarning();
 }
 
@@ -1678,11 +1679,7 @@ void CDlgUser::ReadMarketsClientsPerm(CAlert& rows, int count, int uid)
     korrin::ReadUserMarketClientPerms(count, rows, read);
     read.m_userId = EditedId();
     m_marketsClientsPerm = read;
-    if (uid == EditedId())
-    {
-        m_marketsClientsPermOrig = m_marketsClientsPerm;
-        MarkLoaded(TYPE_USER_MCP, uid);
-    }
+    KeepIfEdited(m_marketsClientsPermOrig, m_marketsClientsPerm, TYPE_USER_MCP, uid);
 }
 
 void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
@@ -1696,11 +1693,7 @@ void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
         row >> unused >> group;
     }
     m_msgGroup = group;
-    if (uid == EditedId())
-    {
-        m_msgGroupOrig = m_msgGroup;
-        MarkLoaded(TYPE_MSG_GROUP, uid);
-    }
+    KeepIfEdited(m_msgGroupOrig, m_msgGroup, TYPE_MSG_GROUP, uid);
     if (!SelectMsgGroup(m_msgGroup))
     {
         m_msgGroups.insert(m_msgGroup);
@@ -1743,11 +1736,8 @@ void CDlgUser::ReadNewsPerm(CAlert& rows, int count, int uid)
     }
     m_newsPerm = read;
     ShowNewsCodes();
-    if (m_hasRecord && uid == EditedId())
-    {
-        m_newsPermOrig = m_newsPerm;
-        MarkLoaded(TYPE_USER_NA, uid);
-    }
+    if (m_hasRecord)
+        KeepIfEdited(m_newsPermOrig, m_newsPerm, TYPE_USER_NA, uid);
 }
 
 void CDlgUser::ReadMivo2Auth(CAlert& rows, int count)
@@ -1799,11 +1789,7 @@ void CDlgUser::ReadTradeRoles(CAlert& rows, int uid)
     if (rows.get_fields_count() > 0)
         DomainForm::ReadIntSet(rows, roles);
     m_tradeRoles.SetRoles(roles);
-    if (uid == EditedId())
-    {
-        m_tradeRolesOrig = roles;
-        MarkLoaded(TYPE_TRADE_ROLES, uid);
-    }
+    KeepIfEdited(m_tradeRolesOrig, roles, TYPE_TRADE_ROLES, uid);
     ShowTradeRolesLabel();
 }
 
@@ -1856,11 +1842,7 @@ void CDlgUser::TakeRights(Rights& working, Rights& saved, const Rights& read, in
     working = read;
     m_ready[ready] = true;
     working.m_userId = EditedId();
-    if (uid == EditedId())
-    {
-        saved = working;
-        MarkLoaded(type, uid);
-    }
+    KeepIfEdited(saved, working, type, uid);
     RebuildRightsIfReady();
 }
 
@@ -1929,11 +1911,8 @@ void CDlgUser::ReadSecTable(CAlert& rows, int uid)
     }
     m_secTable = read;
     m_ready[READY_ST] = true;
-    if (m_hasRecord && uid == EditedId())
-    {
-        m_secTableOrig = m_secTable;
-        MarkLoaded(TYPE_USER_ST, uid);
-    }
+    if (m_hasRecord)
+        KeepIfEdited(m_secTableOrig, m_secTable, TYPE_USER_ST, uid);
     RebuildRightsIfReady();
 }
 

@@ -334,6 +334,10 @@ private:
     bool Connected();
     bool InTradeRoles() const { return m_tradeRoles.InTradeRoles(); }
     void MarkLoaded(int type, int uid);
+    // A part read for the edited user is its saved copy too, and is marked
+    // loaded; a part read for another user (a trade role's) is not.
+    template <class Part>
+    void KeepIfEdited(Part& saved, const Part& read, int type, int uid);
     void CreatePages();
     void DetachPages();
     void FillHeader(const Mivo::CInfoUser* user);
