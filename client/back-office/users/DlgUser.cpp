@@ -2,6 +2,7 @@
 
 // ---- common ----
 #include "users/CommonPage.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "users/DlgEditUserAndOrganization.h"
 #include "common/pickers/DlgSelectUsers.h"
 // (end of common)
@@ -44,6 +45,7 @@
 #include <stdexcept>
 
 using namespace korrin::card;
+using korrin::ItemText;
 
 namespace
 {
@@ -148,18 +150,6 @@ void SetPickerDate(HWND page, int id, const FileTime& time)
 long DayNumber(const SYSTEMTIME& date)
 {
     return static_cast<long>(date.wYear) * 10000 + date.wMonth * 100 + date.wDay;
-}
-
-std::string ItemText(HWND page, int id)
-{
-    HWND control = page != nullptr ? ::GetDlgItem(page, id) : nullptr;
-    if (control == nullptr)
-        return std::string();
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    GetWindowTextA(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
 }
 
 bool Checked(HWND page, int id)

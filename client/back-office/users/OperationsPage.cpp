@@ -2,6 +2,7 @@
 
 #include "common/pickers/CheckListCells.h"
 #include "users/DlgUser.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "users/PermsEditor.h"
 #include "users/UserCardRules.h"
 #include "kit/Services.h"
@@ -32,6 +33,7 @@ using korrin::card::AddLetter;
 using korrin::card::HasLetter;
 using korrin::checklists::CheckedKeys;
 using korrin::checklists::CopyCell;
+using korrin::ItemText;
 
 constexpr int RIGHT_USERS = 101;
 constexpr int RIGHT_NEWS = 151;
@@ -71,18 +73,6 @@ constexpr FlagBox TEMPLATE_BOXES[] = {
 constexpr int IDC_AGENCIES = korrin::common::CommonPageIds::IDC_AGENCIES;
 constexpr int IDC_WEB_ACCESS = korrin::card::SecurityPageIds::IDC_ACCESS_WEB;
 constexpr int IDC_DESKTOP_ACCESS = korrin::card::SecurityPageIds::IDC_ACCESS_DESKTOP;
-
-std::string ItemText(HWND page, int id)
-{
-    HWND control = page != nullptr ? GetDlgItem(page, id) : nullptr;
-    if (control == nullptr)
-        return std::string();
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    GetWindowTextA(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
-}
 
 // Row data are the index plus one: no row carries the datum 0.
 LONG_PTR DatumOf(std::size_t index)
