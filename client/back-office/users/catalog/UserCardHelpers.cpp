@@ -11,6 +11,22 @@ void AssignIntToString(int value, std::string& text)
     text = std::to_string(value);
 }
 
+std::int64_t SystemTimeTicks(const SYSTEMTIME& time)
+{
+    FILETIME file{};
+    if (!SystemTimeToFileTime(&time, &file))
+        return 0;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
+}
+
+FILETIME TicksFileTime(std::int64_t ticks)
+{
+    FILETIME file{};
+    file.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) & 0xFFFFFFFFu);
+    file.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+    return file;
+}
+
 std::string ItemText(HWND dialog, int id)
 {
     HWND item = dialog != nullptr ? ::GetDlgItem(dialog, id) : nullptr;

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -59,6 +60,11 @@ std::string ToString(const T& value)
 // The value's decimal text (a minus sign before the digits of a negative
 // value) replaces the text.
 void AssignIntToString(int value, std::string& text);
+
+// A time's file time as one number of 100-nanosecond ticks (0 for a time
+// that has no file time), and ticks as a file time.
+std::int64_t SystemTimeTicks(const SYSTEMTIME& time);
+FILETIME TicksFileTime(std::int64_t ticks);
 
 // The text of a dialog's or page's control: "" for no dialog and for no
 // such control.
