@@ -97,10 +97,7 @@ TEST_F(ModuleCatalogsPresenter, AClickOnARowPeerSelectsThatModule)
 {
     QTableView* view = ListPeer();
     ASSERT_NE(view, nullptr);
-    const QRect cell = view->visualRect(view->model()->index(2, 1));
-    ASSERT_TRUE(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    Pump();
+    ASSERT_TRUE(ClickCellPeer(2, 1));
     const int fixed = GetNFixedRows(List());
     EXPECT_EQ(catalog_->GetTable()->GetSelectedRow(), fixed + 2);
     const auto* selected = static_cast<const CInfoMivoModule*>(GetSelectedObject(List()));
@@ -111,8 +108,7 @@ TEST_F(ModuleCatalogsPresenter, AClickOnARowPeerSelectsThatModule)
 
     // A click on the charts plug-in shows it in the edit panel with its one
     // permission.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
-    Pump();
+    ASSERT_TRUE(ClickCellPeer(0, 1));
     // The table hands a selection change on when its timer fires; the test
     // delivers the tick itself instead of waiting for it.
     SendMessageA(catalog_->GetTable()->GetHwnd(), WM_TIMER, TABLE_SELCHANGE_TIMER, 0);
