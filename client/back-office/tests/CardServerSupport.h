@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,16 @@ namespace korrin_test
 class CardServerTest : public PanelServerTest
 {
 protected:
+    // The SetUp of a card test: the script's server, then `ready` (what
+    // the card is to find in place when it opens), then the card.
+    void StartCard(const char* phaseVariable, const char* script, const std::function<void()>& ready = {})
+    {
+        if (!Started(phaseVariable, script))
+            return;
+        if (ready)
+            ready();
+        OpenCard();
+    }
     void OpenCard()
     {
         PushedAlerts::Install();

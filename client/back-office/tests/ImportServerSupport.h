@@ -12,8 +12,7 @@ class ImportServerTest : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("IMPORT_SERVER_PHASE", "import_server_test.sh");
-        if (Stopped())
+        if (!Started("IMPORT_SERVER_PHASE", "import_server_test.sh"))
             return;
         PushedAlerts::Install();
         PushedAlerts::Clear();

@@ -12,6 +12,8 @@
 
 #include "velcore/RequestInfo.h"
 
+#include "Domain/AlertForm.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +31,17 @@ CAlert Row(const Fields&... fields)
     CAlert row;
     (row << ... << fields);
     return row;
+}
+
+// The rows of the PARENTS reply: user 42 under master user 7.
+inline void WriteParentsOf42(CAlert& rows)
+{
+    const unsigned pairs = 1;
+    rows.set_field(&pairs);
+    for (int value : {42, 7})
+        rows.set_field(&value);
+    rows.set_fields_count(rows.get_fields_count() + 1);
+    DomainForm::WriteIntSet(rows, {7});
 }
 
 // User 42 "Petrov Ivan" of that organisation with those right letters, as

@@ -45,6 +45,13 @@ protected:
         win32ui::ClearMessageBoxLog();
     }
     bool Stopped() const { return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure(); }
+    // StartOnServer, and whether the test goes on (neither skipped nor
+    // failed).
+    bool Started(const char* phaseVariable, const char* script, LANGID language = 1033)
+    {
+        StartOnServer(phaseVariable, script, language);
+        return !Stopped();
+    }
 
     // After the test's own catalogs and panels are gone.
     void TearDown() override

@@ -88,6 +88,30 @@ inline std::string Describe(CAlert& alert)
     return text;
 }
 
+// A request the client built, taken apart as the server reads it.
+struct BuiltRequest
+{
+    std::string database;
+    std::string function;
+    int number = 0;
+    CAlert params;
+};
+
+inline BuiltRequest Unpack(const CAlert& built)
+{
+    CAlert alert(built.get_data(), built.get_size());
+    BuiltRequest request;
+    alert >> request.database >> request.function >> request.number >> request.params;
+    return request;
+}
+
+// A built request as "function {parameters}".
+inline std::string FunctionAndParams(const CAlert& built)
+{
+    BuiltRequest request = Unpack(built);
+    return request.function + " " + Describe(request.params);
+}
+
 inline std::string Describe(const std::string& bytes)
 {
     CAlert alert(bytes.data(), static_cast<unsigned>(bytes.size()));

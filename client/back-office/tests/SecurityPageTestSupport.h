@@ -4,18 +4,40 @@
 #pragma once
 
 #include "OfflineCardSupport.h"
+#include "users/SecurityDialogs.h"
 #include "users/SecurityPage.h"
 
 #include "Domain/AlertVisitors.h"
 
+#include <win32ui/testing/TestKit.h>
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace security_test
 {
 using namespace korrin::card;
 
 using card_test::Row;
+
+// A click on a button of the page, as the button sends it.
+inline void ClickOn(HWND page, int id)
+{
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+}
+
+// The data of a combo box's items, in their order.
+inline std::vector<int> ComboItemData(HWND box)
+{
+    std::vector<int> items;
+    const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        items.push_back(static_cast<int>(SendMessageA(box, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+    return items;
+}
 
 // The offline card with the Security page's tables and its controls.
 template <class Base>
@@ -25,6 +47,7 @@ protected:
     using Card = card_test::OfflineCard<Base>;
     using Card::card;
     using Card::Feed;
+    using Card::frame;
 
     static Mivo::CInfoUser Petrov()
     {
@@ -71,12 +94,27 @@ protected:
         Feed(TYPE_USER_2AUTH_PROVIDERS, 0, [](CAlert&) {});
     }
 
+    // The SetUp of a window-model test: the card of Petrov with its
+    // Security tables, on its Security page, over `dialogs` (none: the
+    // plug-in's own).
+    void OpenSecurityPage(ISecurityDialogs* dialogs)
+    {
+        Base::SetUp();
+        SetSecurityDialogs(dialogs);
+        this->OpenCard(Petrov());
+        if (::testing::Test::HasFatalFailure())
+            return;
+        FeedSecurityTables();
+        card->SelectPage(PAGE_SECURITY);
+        ShowWindow(frame, SW_SHOW);
+        win32ui::testing::PumpMessages();
+    }
+
     HWND Page() const { return card->PageWindow(PAGE_SECURITY); }
 
-    void Click(int id)
-    {
-        SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Page(), id)));
-    }
+    void Click(int id) { ClickOn(Page(), id); }
+
+    std::vector<int> ComboData(int id) const { return ComboItemData(GetDlgItem(Page(), id)); }
 
     std::string ItemText(int id) const
     {

@@ -41,6 +41,24 @@ inline Mivo::CInfoUser User(int id, const std::string& last, const std::string& 
     return user;
 }
 
+// A moment of the calendar, its fields as they stand (no zone).
+inline SYSTEMTIME Moment(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0)
+{
+    // The fields in their order: year, month, day of the week (none), day,
+    // hour, minute, second, milliseconds.
+    return SYSTEMTIME{year, month, 0, day, hour, minute, second, 0};
+}
+
+// What a log shared with a peer's threads holds, taken under its lock: the
+// log is left empty.
+inline std::vector<std::string> TakeUnder(std::mutex& lock, std::vector<std::string>& log)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> taken;
+    taken.swap(log);
+    return taken;
+}
+
 // The peer's table and what it was asked, shared with its threads.
 struct Table
 {
@@ -70,13 +88,7 @@ struct Table
         heldSearches = 0;
         answerFilter = true;
     }
-    std::vector<std::string> TakeLog()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        std::vector<std::string> taken;
-        taken.swap(log);
-        return taken;
-    }
+    std::vector<std::string> TakeLog() { return TakeUnder(lock, log); }
     void Release()
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -98,8 +110,9 @@ inline std::string Upper(std::string text)
     return text;
 }
 
-inline std::string PageReply(const std::string& target, std::int32_t number, int start, int total,
-                             const std::vector<int>& page)
+// The rows of a page of the users list: where it starts, how many users
+// the list has, the page's identifiers.
+inline CAlert PageSelection(int start, int total, const std::vector<int>& page)
 {
     CAlert ids;
     ids << static_cast<unsigned>(page.size());
@@ -107,8 +120,14 @@ inline std::string PageReply(const std::string& target, std::int32_t number, int
         ids << static_cast<unsigned>(id);
     CAlert rows;
     rows << std::string("USER_FIND_BY_FILTER") << start << total << ids;
+    return rows;
+}
+
+inline std::string PageReply(const std::string& target, std::int32_t number, int start, int total,
+                             const std::vector<int>& page)
+{
     CAlert body;
-    body << std::string("MIVO.USERS") << 0 << static_cast<int>(page.size()) << 0 << rows;
+    body << std::string("MIVO.USERS") << 0 << static_cast<int>(page.size()) << 0 << PageSelection(start, total, page);
     return korrin_test::Reply(target, "GetTable", number, 0, body);
 }
 

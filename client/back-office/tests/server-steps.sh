@@ -108,6 +108,15 @@ korrin_run_phase() {
     korrin_phase "$@"
 }
 
+# What the database holds after a phase: the one value the query reads must
+# be WANTED, or the test fails with the message (its %s the value read).
+#   korrin_expect_value WANTED SQL MESSAGE
+korrin_expect_value() {
+    local got
+    got=$(psql_db "$DB" <<<"$2")
+    [[ $got == "$1" ]] || fail "$(printf "$3" "$got")"
+}
+
 # The script's verdict: its failures counted, or passed.
 #   korrin_verdict WHAT
 korrin_verdict() {

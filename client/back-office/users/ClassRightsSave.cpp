@@ -82,6 +82,18 @@ CAlert ReplaceTableAlert(const std::string& database, int number, const char* ta
 
 namespace
 {
+// Each row of a nested list of rows, in order, handed to take.
+template <class Take>
+void EachRow(CAlert& rows, Take take)
+{
+    while (rows.get_fields_count() > 0)
+    {
+        CAlert row;
+        rows >> row;
+        take(row);
+    }
+}
+
 CInfoTemplate ReadTemplate(CAlert& entry)
 {
     std::string name;
@@ -90,22 +102,20 @@ CInfoTemplate ReadTemplate(CAlert& entry)
     CInfoTemplate read(name);
     CAlert classes, markets, modules, items, states;
     body >> classes >> markets;
-    while (classes.get_fields_count() > 0)
-    {
-        CAlert row;
-        classes >> row;
-        CInfoTemplate::CLASS_PERMS_FIRMID one;
-        row >> one.m_class >> one.m_perms >> one.m_firmId;
-        read.m_classPerms.insert(one);
-    }
-    while (markets.get_fields_count() > 0)
-    {
-        CAlert row;
-        markets >> row;
-        CInfoTemplate::MARKET_PERMS_FIRMID one;
-        row >> one.m_market >> one.m_perms >> one.m_firmId;
-        read.m_marketPerms.insert(one);
-    }
+    EachRow(classes,
+            [&](CAlert& row)
+            {
+                CInfoTemplate::CLASS_PERMS_FIRMID one;
+                row >> one.m_class >> one.m_perms >> one.m_firmId;
+                read.m_classPerms.insert(one);
+            });
+    EachRow(markets,
+            [&](CAlert& row)
+            {
+                CInfoTemplate::MARKET_PERMS_FIRMID one;
+                row >> one.m_market >> one.m_perms >> one.m_firmId;
+                read.m_marketPerms.insert(one);
+            });
     std::string news;
     body >> read.m_text1 >> read.m_text2 >> read.m_value >> read.m_mode >> news >> modules >> items >> states;
     std::size_t start = 0;
@@ -123,22 +133,20 @@ CInfoTemplate ReadTemplate(CAlert& entry)
             break;
         start = comma + 1;
     }
-    while (modules.get_fields_count() > 0)
-    {
-        CAlert row;
-        modules >> row;
-        int module = 0, value = 0;
-        row >> module >> value;
-        read.m_perms.emplace_back(module, value);
-    }
-    while (items.get_fields_count() > 0)
-    {
-        CAlert row;
-        items >> row;
-        int module = 0, item = 0, value = 0;
-        row >> module >> item >> value;
-        read.m_rolePerms.emplace_back(module, item, value);
-    }
+    EachRow(modules,
+            [&](CAlert& row)
+            {
+                int module = 0, value = 0;
+                row >> module >> value;
+                read.m_perms.emplace_back(module, value);
+            });
+    EachRow(items,
+            [&](CAlert& row)
+            {
+                int module = 0, item = 0, value = 0;
+                row >> module >> item >> value;
+                read.m_rolePerms.emplace_back(module, item, value);
+            });
     states >> read.m_webState >> read.m_mivoState >> read.m_days;
     return read;
 }

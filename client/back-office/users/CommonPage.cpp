@@ -7,6 +7,7 @@
 #include "common/panels/DlgMivoModules.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
 #include "users/DlgUser.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
@@ -123,18 +124,6 @@ int CALLBACK PhoneJudge(const char* text, int, int maxLength, int, long, char*)
 int CALLBACK SmsJudge(const char* text, int, int maxLength, int, long, char*)
 {
     return text != nullptr && IsValidSmsPhones(text, static_cast<std::size_t>(maxLength)) ? 1 : 0;
-}
-
-std::string ItemText(HWND page, int id)
-{
-    HWND item = GetDlgItem(page, id);
-    if (item == nullptr)
-        return {};
-    const int length = GetWindowTextLengthA(item);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    GetWindowTextA(item, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
 }
 
 korrin::Services* PluginOf(CGlobalInfo* info)

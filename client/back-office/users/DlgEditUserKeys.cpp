@@ -411,19 +411,6 @@ bool CDlgEditUserCryptoKeys::TakeCertificates(const std::vector<CInfoCryptoKey>&
     return !added.inserted.empty();
 }
 
-bool CDlgEditUserCryptoKeys::Delete()
-{
-    auto* selected = static_cast<CInfoCryptoKey*>(Selected());
-    if (selected == nullptr)
-        return false;
-    const CInfoCryptoKey record = *selected;
-    RemoveRow(selected);
-    m_keys.EraseFirstEqual(record);
-    SelectFirst();
-    EnableControls();
-    return true;
-}
-
 int CDlgEditUserCryptoKeys::OnOK()
 {
     if (m_readOnly || m_keys.IsUnchanged())
@@ -503,17 +490,9 @@ bool CDlgEditUserKAKeys::Edit()
     return changed;
 }
 
-bool CDlgEditUserKAKeys::Delete()
+void CDlgEditUserKAKeys::EraseRecord(const CInfoCryptoKey& record)
 {
-    const auto* selected = static_cast<const CInfoCryptoKey*>(Selected());
-    if (selected == nullptr)
-        return false;
-    const std::string key = MapKeyOf(*selected);
-    RemoveRow(selected);
-    m_keys.EraseKey(key);
-    SelectFirst();
-    EnableControls();
-    return true;
+    m_keys.EraseKey(MapKeyOf(record));
 }
 
 // ------------------------------------------------------------ Verba keys
@@ -551,19 +530,6 @@ bool CDlgEditUserVerbaKeys::TakeKeyFile(const std::string& path)
     if (!m_keys.Insert(key))
         return false;
     AddRow(m_keys.Find(MapKeyOf(key)), true);
-    EnableControls();
-    return true;
-}
-
-bool CDlgEditUserVerbaKeys::Delete()
-{
-    auto* selected = static_cast<CInfoVerbaKey*>(Selected());
-    if (selected == nullptr)
-        return false;
-    const CInfoVerbaKey record = *selected;
-    RemoveRow(selected);
-    m_keys.EraseFirstEqual(record);
-    SelectFirst();
     EnableControls();
     return true;
 }

@@ -174,7 +174,23 @@ public:
     const Map& Edited() const { return m_keys.Edited(); }
     bool IsUnchanged() const { return m_keys.IsUnchanged(); }
 
+    // The selected row leaves the list and its record the set.
+    bool Delete() override
+    {
+        const auto* selected = static_cast<const Record*>(Selected());
+        if (selected == nullptr)
+            return false;
+        const Record record = *selected;
+        RemoveRow(selected);
+        EraseRecord(record);
+        SelectFirst();
+        EnableControls();
+        return true;
+    }
+
 protected:
+    // How a deleted record leaves the set: the first record equal to it.
+    virtual void EraseRecord(const Record& record) { m_keys.EraseFirstEqual(record); }
     bool Unchanged() const override { return m_keys.IsUnchanged(); }
     std::vector<const void*> Records() const override
     {
@@ -210,7 +226,6 @@ public:
 
     int OnOK() override;
     bool Add() override;
-    bool Delete() override;
 
     // What Add does with the certificates read from a file (fileName
     // without folder): the e-mail question, the completion, the insertion,
@@ -239,7 +254,6 @@ public:
 
     bool Add() override;
     bool Edit() override;
-    bool Delete() override;
 
     // After the small dialog's OK: the key inserted (a taken map key drops
     // it), replacing `old` when given; an edit onto another key's place
@@ -253,6 +267,8 @@ protected:
 
     std::string* Flag(void* record, int box) override;
     bool HasEdit() const override { return true; }
+    // A KA key leaves the set by its map key.
+    void EraseRecord(const CInfoCryptoKey& record) override;
 };
 
 // The Verba keys (provider 6): a key identifier read from a key file.
@@ -263,7 +279,6 @@ public:
                           const CInfoVerbaKey* selected, bool readOnly);
 
     bool Add() override;
-    bool Delete() override;
 
     // The key of a chosen file: false, with text 25400, when it cannot be
     // read or holds no word; otherwise true when a new key was inserted.

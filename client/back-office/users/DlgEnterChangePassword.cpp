@@ -2,6 +2,7 @@
 
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
+#include "users/catalog/UserCardHelpers.h"
 
 #include "velcore/PluginZNT.h"
 #include "velcore/RecordShape.h"
@@ -37,18 +38,9 @@ std::string Format(unsigned textId, int value)
     return text;
 }
 
-std::int64_t ToTicks(const SYSTEMTIME& time)
-{
-    FILETIME file{};
-    SystemTimeToFileTime(&time, &file);
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
-}
-
 SYSTEMTIME FromTicks(std::int64_t ticks)
 {
-    FILETIME file{};
-    file.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) & 0xFFFFFFFFu);
-    file.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+    const FILETIME file = korrin::TicksFileTime(ticks);
     SYSTEMTIME time{};
     FileTimeToSystemTime(&file, &time);
     return time;
@@ -214,11 +206,11 @@ void CDlgEnterChangePassword::ShowTimes()
     constexpr std::int64_t kTicksPerMinute = 600000000LL;
     const std::int64_t length =
         temporary ? std::int64_t{m_login.m_validityMins} : std::int64_t{m_login.m_validityTerm} * 24 * 60;
-    const std::int64_t expiryTicks = ToTicks(m_start) + length * kTicksPerMinute;
+    const std::int64_t expiryTicks = korrin::SystemTimeTicks(m_start) + length * kTicksPerMinute;
     const SYSTEMTIME expiry = FromTicks(expiryTicks);
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    std::int64_t left = (expiryTicks - ToTicks(now)) / kTicksPerMinute;
+    std::int64_t left = (expiryTicks - korrin::SystemTimeTicks(now)) / kTicksPerMinute;
     if (left < 0)
         left = 0;
     char date[32] = {};

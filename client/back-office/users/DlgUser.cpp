@@ -2,6 +2,7 @@
 
 // ---- common ----
 #include "users/CommonPage.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "users/DlgEditUserAndOrganization.h"
 #include "common/pickers/DlgSelectUsers.h"
 // (end of common)
@@ -44,6 +45,7 @@
 #include <stdexcept>
 
 using namespace korrin::card;
+using korrin::ItemText;
 
 namespace
 {
@@ -65,6 +67,8 @@ enum Ready : int
     READY_SC = 2,
     READY_ST = 3,
 };
+// A read none of them waits for.
+constexpr int NO_READY = -1;
 
 // The check boxes of the "Common rights" page that stand for one letter of
 // the user's flags.
@@ -98,30 +102,6 @@ std::string Trim(const std::string& text)
         return std::string();
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-bool HasLetter(const Mivo::CInfoUser& user, char letter)
-{
-    return std::strchr(user.Mode, letter) != nullptr && letter != '\0';
-}
-
-void AddLetter(Mivo::CInfoUser& user, char letter)
-{
-    if (HasLetter(user, letter))
-        return;
-    const std::size_t length = std::strlen(user.Mode);
-    if (length + 1 < sizeof user.Mode)
-    {
-        user.Mode[length] = letter;
-        user.Mode[length + 1] = '\0';
-    }
-}
-
-void RemoveLetter(Mivo::CInfoUser& user, char letter)
-{
-    std::string mode(user.Mode);
-    mode.erase(std::remove(mode.begin(), mode.end(), letter), mode.end());
-    std::snprintf(user.Mode, sizeof user.Mode, "%s", mode.c_str());
 }
 
 std::string Image(const CAlert& alert)
@@ -170,18 +150,6 @@ void SetPickerDate(HWND page, int id, const FileTime& time)
 long DayNumber(const SYSTEMTIME& date)
 {
     return static_cast<long>(date.wYear) * 10000 + date.wMonth * 100 + date.wDay;
-}
-
-std::string ItemText(HWND page, int id)
-{
-    HWND control = page != nullptr ? ::GetDlgItem(page, id) : nullptr;
-    if (control == nullptr)
-        return std::string();
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    GetWindowTextA(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
 }
 
 bool Checked(HWND page, int id)
@@ -277,6 +245,15 @@ bool CDlgUser::IsLoaded(int type) const
 void CDlgUser::MarkLoaded(int type, int uid)
 {
     m_refresh[type].SetRefreshByUid(uid);
+}
+
+template <class Part>
+void CDlgUser::KeepIfEdited(Part& saved, const Part& read, int type, int uid)
+{
+    if (uid != EditedId())
+        return;
+    saved = read;
+    MarkLoaded(type, uid);
 }
 
 TNullableValue<int> CDlgUser::GetMasterUidValue(int userId) const
@@ -1240,16 +1217,11 @@ namespace
 struct NamedShape
 {
     const char* name;
-    const char* table;
-    int type;
-    bool keyed;
-    const char* filter;
-    bool waits;
-    bool forArgument;
+    CDlgUser::QueryShape shape;
 };
 constexpr NamedShape SHAPES[] = {
-#define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument)                                    \
-    {#operation, table, type, keyed, filter, waits, forArgument},
+#define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument, read, ready)                       \
+    {#operation, {table, type, keyed, filter, waits, forArgument}},
 #include "users/UserCardTables.def"
 #undef USER_CARD_QUERY
 };
@@ -1265,69 +1237,40 @@ const NamedShape& ShapeOf(const char* name)
 
 // Each read: the rules of its own beyond the row of UserCardTables.def come
 // first, then the common request.
-#define CARD_SHAPE(operation)                                                                                          \
-    [&]                                                                                                                \
+#define CARD_SHAPE(operation) ShapeOf(#operation).shape
+
+bool CDlgUser::ReadPart(const QueryShape& shape, int userId, bool needsRecord, int ready, bool rolesHold)
+{
+    if (needsRecord && !m_hasRecord)
+        return true;
+    if (rolesHold && InTradeRoles())
+    {
+        m_ready[ready] = true;
+        return true;
+    }
+    if (ready != NO_READY)
+        m_ready[ready] = false;
+    return Query(shape, userId);
+}
+
+#define CARD_READ(operation, ready, needsRecord, rolesHold)                                                            \
+    bool CDlgUser::operation(int userId)                                                                               \
     {                                                                                                                  \
-        const NamedShape& named = ShapeOf(#operation);                                                                 \
-        return QueryShape{named.table, named.type, named.keyed, named.filter, named.waits, named.forArgument};         \
-    }()
-
-bool CDlgUser::QueryTradeRoles(int userId)
-{
-    return Query(CARD_SHAPE(QueryTradeRoles), userId);
-}
-
-bool CDlgUser::QuerySecClient(int userId)
-{
-    if (!m_hasRecord)
-        return true;
-    m_ready[READY_SC] = false;
-    return Query(CARD_SHAPE(QuerySecClient), userId);
-}
-
-bool CDlgUser::QuerySecPerm(int userId)
-{
-    if (!m_hasRecord)
-        return true;
-    if (InTradeRoles())
-    {
-        m_ready[READY_SP] = true;
-        return true;
+        return ReadPart(CARD_SHAPE(operation), userId, needsRecord, ready, rolesHold);                                 \
     }
-    m_ready[READY_SP] = false;
-    return Query(CARD_SHAPE(QuerySecPerm), userId);
-}
-
-bool CDlgUser::QuerySecTable(int userId)
-{
-    if (!m_hasRecord)
-        return true;
-    if (InTradeRoles())
-    {
-        m_ready[READY_ST] = true;
-        return true;
-    }
-    m_ready[READY_ST] = false;
-    return Query(CARD_SHAPE(QuerySecTable), userId);
-}
-
-bool CDlgUser::QuerySecFirm(int userId)
-{
-    if (!m_hasRecord)
-        return true;
-    m_ready[READY_SF] = false;
-    return Query(CARD_SHAPE(QuerySecFirm), userId);
-}
-
-bool CDlgUser::QueryUserExtra(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryUserExtra), userId) : true;
-}
-
-bool CDlgUser::QueryMarketsPerm(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryMarketsPerm), userId) : true;
-}
+#define CARD_READ_ANY(operation, ready) CARD_READ(operation, ready, false, false)
+#define CARD_READ_RECORD(operation, ready) CARD_READ(operation, ready, true, false)
+#define CARD_READ_ROLES(operation, ready) CARD_READ(operation, ready, true, true)
+#define CARD_READ_OWN(operation, ready)
+#define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument, read, ready)                       \
+    CARD_READ_##read(operation, ready)
+#include "users/UserCardTables.def"
+#undef USER_CARD_QUERY
+#undef CARD_READ_OWN
+#undef CARD_READ_ROLES
+#undef CARD_READ_RECORD
+#undef CARD_READ_ANY
+#undef CARD_READ
 
 bool CDlgUser::QueryNewsPerm(int userId)
 {
@@ -1341,21 +1284,6 @@ bool CDlgUser::QueryNewsPerm(int userId)
     return Query(CARD_SHAPE(QueryNewsPerm), userId);
 }
 
-bool CDlgUser::QuerySendMsg(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QuerySendMsg), userId) : true;
-}
-
-bool CDlgUser::QueryAddressIP(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryAddressIP), userId) : true;
-}
-
-bool CDlgUser::QueryMivo2Auth(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryMivo2Auth), userId) : true;
-}
-
 bool CDlgUser::QueryMarketsClientsPerm(int userId)
 {
     if (!m_hasRecord)
@@ -1366,36 +1294,11 @@ bool CDlgUser::QueryMarketsClientsPerm(int userId)
     return sent;
 }
 
-bool CDlgUser::QueryRsaKeys(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryRsaKeys), userId) : true;
-}
-
-bool CDlgUser::QueryCryptoKeys(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryCryptoKeys), userId) : true;
-}
-
 bool CDlgUser::QueryVerbaKeys(int userId)
 {
     if (!m_hasRecord || MyRolePerms::Instance().IsSubbroker())
         return true;
     return Query(CARD_SHAPE(QueryVerbaKeys), userId);
-}
-
-bool CDlgUser::QueryMsgGroup(int userId)
-{
-    return m_hasRecord ? Query(CARD_SHAPE(QueryMsgGroup), userId) : true;
-}
-
-bool CDlgUser::QueryMsgGroupList(int userId)
-{
-    return Query(CARD_SHAPE(QueryMsgGroupList), userId);
-}
-
-bool CDlgUser::QueryParentsTable(int userId)
-{
-    return Query(CARD_SHAPE(QueryParentsTable), userId);
 }
 
 bool CDlgUser::QueryParents()
@@ -1730,11 +1633,7 @@ void CDlgUser::ReadSendMsg(CAlert& rows, int count, int uid)
         }
     }
     m_sendMsg = read;
-    if (uid == EditedId())
-    {
-        m_sendMsgOrig = m_sendMsg;
-        MarkLoaded(TYPE_CLIENTS_OF, uid);
-    }
+    KeepIfEdited(m_sendMsgOrig, m_sendMsg, TYPE_CLIENTS_OF, uid);
     m_sendOrgs.clear();
     if (korrin::Services* plugin = korrin::TheServices())
         for (int id : m_sendMsg.m_traderOrgs)
@@ -1760,11 +1659,7 @@ void CDlgUser::ReadMarketsPerm(CAlert& rows, int count, int uid)
         }
     read.m_userId = EditedId();
     m_marketsPerm = read;
-    if (uid == EditedId())
-    {
-        m_marketsPermOrig = m_marketsPerm;
-        MarkLoaded(TYPE_USER_MP, uid);
-    }
+    KeepIfEdited(m_marketsPermOrig, m_marketsPerm, TYPE_USER_MP, uid);
     ShowPermissionWarning();
 }
 
@@ -1774,11 +1669,7 @@ void CDlgUser::ReadMarketsClientsPerm(CAlert& rows, int count, int uid)
     korrin::ReadUserMarketClientPerms(count, rows, read);
     read.m_userId = EditedId();
     m_marketsClientsPerm = read;
-    if (uid == EditedId())
-    {
-        m_marketsClientsPermOrig = m_marketsClientsPerm;
-        MarkLoaded(TYPE_USER_MCP, uid);
-    }
+    KeepIfEdited(m_marketsClientsPermOrig, m_marketsClientsPerm, TYPE_USER_MCP, uid);
 }
 
 void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
@@ -1792,11 +1683,7 @@ void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
         row >> unused >> group;
     }
     m_msgGroup = group;
-    if (uid == EditedId())
-    {
-        m_msgGroupOrig = m_msgGroup;
-        MarkLoaded(TYPE_MSG_GROUP, uid);
-    }
+    KeepIfEdited(m_msgGroupOrig, m_msgGroup, TYPE_MSG_GROUP, uid);
     if (!SelectMsgGroup(m_msgGroup))
     {
         m_msgGroups.insert(m_msgGroup);
@@ -1839,11 +1726,8 @@ void CDlgUser::ReadNewsPerm(CAlert& rows, int count, int uid)
     }
     m_newsPerm = read;
     ShowNewsCodes();
-    if (m_hasRecord && uid == EditedId())
-    {
-        m_newsPermOrig = m_newsPerm;
-        MarkLoaded(TYPE_USER_NA, uid);
-    }
+    if (m_hasRecord)
+        KeepIfEdited(m_newsPermOrig, m_newsPerm, TYPE_USER_NA, uid);
 }
 
 void CDlgUser::ReadMivo2Auth(CAlert& rows, int count)
@@ -1895,11 +1779,7 @@ void CDlgUser::ReadTradeRoles(CAlert& rows, int uid)
     if (rows.get_fields_count() > 0)
         DomainForm::ReadIntSet(rows, roles);
     m_tradeRoles.SetRoles(roles);
-    if (uid == EditedId())
-    {
-        m_tradeRolesOrig = roles;
-        MarkLoaded(TYPE_TRADE_ROLES, uid);
-    }
+    KeepIfEdited(m_tradeRolesOrig, roles, TYPE_TRADE_ROLES, uid);
     ShowTradeRolesLabel();
 }
 
@@ -1946,6 +1826,16 @@ void CDlgUser::ReadParents(CAlert& rows)
     m_noMasterUsers.swap(noMaster);
 }
 
+template <class Rights>
+void CDlgUser::TakeRights(Rights& working, Rights& saved, const Rights& read, int ready, int type, int uid)
+{
+    working = read;
+    m_ready[ready] = true;
+    working.m_userId = EditedId();
+    KeepIfEdited(saved, working, type, uid);
+    RebuildRightsIfReady();
+}
+
 void CDlgUser::ReadSecClient(CAlert& rows, int count, int uid)
 {
     CInfoUserSecClient read;
@@ -1980,15 +1870,7 @@ void CDlgUser::ReadSecClient(CAlert& rows, int count, int uid)
         }
         read.m_clientCodes.AddClientCodes(classId, std::move(codes));
     }
-    m_secClient = read;
-    m_ready[READY_SC] = true;
-    m_secClient.m_userId = EditedId();
-    if (uid == EditedId())
-    {
-        m_secClientOrig = m_secClient;
-        MarkLoaded(TYPE_USER_SC, uid);
-    }
-    RebuildRightsIfReady();
+    TakeRights(m_secClient, m_secClientOrig, read, READY_SC, TYPE_USER_SC, uid);
 }
 
 void CDlgUser::ReadSecFirm(CAlert& rows, int count, int uid)
@@ -1997,30 +1879,14 @@ void CDlgUser::ReadSecFirm(CAlert& rows, int count, int uid)
     if (InTradeRoles())
         read = m_secFirm;
     korrin::rights::ReadClassFirmRows(rows, count, read, InTradeRoles());
-    m_secFirm = read;
-    m_ready[READY_SF] = true;
-    m_secFirm.m_userId = EditedId();
-    if (uid == EditedId())
-    {
-        m_secFirmOrig = m_secFirm;
-        MarkLoaded(TYPE_USER_SF, uid);
-    }
-    RebuildRightsIfReady();
+    TakeRights(m_secFirm, m_secFirmOrig, read, READY_SF, TYPE_USER_SF, uid);
 }
 
 void CDlgUser::ReadSecPerm(CAlert& rows, int count, int uid)
 {
     CInfoUserSecPerm read;
     korrin::rights::ReadClassPermRows(rows, count, read);
-    m_secPerm = read;
-    m_ready[READY_SP] = true;
-    m_secPerm.m_userId = EditedId();
-    if (uid == EditedId())
-    {
-        m_secPermOrig = m_secPerm;
-        MarkLoaded(TYPE_USER_SP, uid);
-    }
-    RebuildRightsIfReady();
+    TakeRights(m_secPerm, m_secPermOrig, read, READY_SP, TYPE_USER_SP, uid);
 }
 
 void CDlgUser::ReadSecTable(CAlert& rows, int uid)
@@ -2035,11 +1901,8 @@ void CDlgUser::ReadSecTable(CAlert& rows, int uid)
     }
     m_secTable = read;
     m_ready[READY_ST] = true;
-    if (m_hasRecord && uid == EditedId())
-    {
-        m_secTableOrig = m_secTable;
-        MarkLoaded(TYPE_USER_ST, uid);
-    }
+    if (m_hasRecord)
+        KeepIfEdited(m_secTableOrig, m_secTable, TYPE_USER_ST, uid);
     RebuildRightsIfReady();
 }
 

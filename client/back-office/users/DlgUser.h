@@ -195,7 +195,8 @@ public:
     // Loading (one operation per sub-table; the synchronous ones answer
     // whether the reply came and was handled).
     int LoadSubTables(int userId);
-#define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument) bool operation(int userId);
+#define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument, read, ready)                     \
+    bool operation(int userId);
 #include "users/UserCardTables.def"
 #undef USER_CARD_QUERY
     bool LoadRsaSecurName(int userId);
@@ -308,7 +309,7 @@ public:
     void SetShowsDefaultDates(bool shown) { m_defaultDates = shown; }
     // (end of common)
 
-private:
+    // A sub-table read of UserCardTables.def, as the request is made.
     struct QueryShape
     {
         const char* table;
@@ -318,12 +319,25 @@ private:
         bool waits;
         bool forArgument;
     };
+
+private:
     bool Query(const QueryShape& shape, int userId);
+    // A read of a row of UserCardTables.def, with its row's guards.
+    bool ReadPart(const QueryShape& shape, int userId, bool needsRecord, int ready, bool rolesHold);
+    // A class-rights sub-table read in: the working set with the edited
+    // user's identifier, its ready flag, for the edited user the saved copy
+    // too; then the rights rebuilt once all of them are in.
+    template <class Rights>
+    void TakeRights(Rights& working, Rights& saved, const Rights& read, int ready, int type, int uid);
     CCatalogMivoUsers* Users() const;
     int EditedId() const;
     bool Connected();
     bool InTradeRoles() const { return m_tradeRoles.InTradeRoles(); }
     void MarkLoaded(int type, int uid);
+    // A part read for the edited user is its saved copy too, and is marked
+    // loaded; a part read for another user (a trade role's) is not.
+    template <class Part>
+    void KeepIfEdited(Part& saved, const Part& read, int type, int uid);
     void CreatePages();
     void DetachPages();
     void FillHeader(const Mivo::CInfoUser* user);

@@ -2,6 +2,7 @@
 
 #include "kit/Services.h"
 #include "kit/Text.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Catalog.h"
@@ -297,28 +298,16 @@ std::int64_t LocalNowTicks()
 {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    FILETIME file{};
-    SystemTimeToFileTime(&now, &file);
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
+    return korrin::SystemTimeTicks(now);
 }
 
 SYSTEMTIME TicksToSystemTime(std::int64_t ticks)
 {
-    FILETIME file{};
-    file.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) & 0xFFFFFFFFu);
-    file.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+    const FILETIME file = korrin::TicksFileTime(ticks);
     SYSTEMTIME time{};
     if (!FileTimeToSystemTime(&file, &time))
         time = SYSTEMTIME{1900, 1, 1, 1, 0, 0, 0, 0};
     return time;
-}
-
-std::int64_t SystemTimeToTicks(const SYSTEMTIME& time)
-{
-    FILETIME file{};
-    if (!SystemTimeToFileTime(&time, &file))
-        return 0;
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
 }
 
 // Pickers show no date before 1900.
@@ -910,7 +899,7 @@ void CDlgUserFilters::ReadDate(int pickerId)
         RaiseYear(time);
         SendDlgItemMessageA(pickerId, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
     }
-    (pickerId == kEffectiveDate ? m_editedFilter.time1 : m_editedFilter.time2) = SystemTimeToTicks(time);
+    (pickerId == kEffectiveDate ? m_editedFilter.time1 : m_editedFilter.time2) = korrin::SystemTimeTicks(time);
 }
 
 void CDlgUserFilters::DeleteSelectedPreset()

@@ -2,7 +2,9 @@
 
 #include "common/pickers/CheckListCells.h"
 #include "users/DlgUser.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "users/PermsEditor.h"
+#include "users/UserCardRules.h"
 #include "kit/Services.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
@@ -27,8 +29,11 @@ constexpr int PLUGIN_MODULE_A = 1001;
 constexpr int PLUGIN_MODULE_B = 1002;
 constexpr int PLUGIN_TYPE = 3001;
 
+using korrin::card::AddLetter;
+using korrin::card::HasLetter;
 using korrin::checklists::CheckedKeys;
 using korrin::checklists::CopyCell;
+using korrin::ItemText;
 
 constexpr int RIGHT_USERS = 101;
 constexpr int RIGHT_NEWS = 151;
@@ -68,18 +73,6 @@ constexpr FlagBox TEMPLATE_BOXES[] = {
 constexpr int IDC_AGENCIES = korrin::common::CommonPageIds::IDC_AGENCIES;
 constexpr int IDC_WEB_ACCESS = korrin::card::SecurityPageIds::IDC_ACCESS_WEB;
 constexpr int IDC_DESKTOP_ACCESS = korrin::card::SecurityPageIds::IDC_ACCESS_DESKTOP;
-
-std::string ItemText(HWND page, int id)
-{
-    HWND control = page != nullptr ? GetDlgItem(page, id) : nullptr;
-    if (control == nullptr)
-        return std::string();
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    GetWindowTextA(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
-}
 
 // Row data are the index plus one: no row carries the datum 0.
 LONG_PTR DatumOf(std::size_t index)
@@ -173,23 +166,6 @@ bool Ask(HWND page, const std::string& text)
 void Inform(HWND page, unsigned text)
 {
     MessageBoxA(page, korrin::Text(text).c_str(), korrin::Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-}
-
-bool HasLetter(const Mivo::CInfoUser& user, char letter)
-{
-    return letter != '\0' && std::strchr(user.Mode, letter) != nullptr;
-}
-
-void AddLetter(Mivo::CInfoUser& user, char letter)
-{
-    if (HasLetter(user, letter))
-        return;
-    const std::size_t length = std::strlen(user.Mode);
-    if (length + 1 < sizeof user.Mode)
-    {
-        user.Mode[length] = letter;
-        user.Mode[length + 1] = '\0';
-    }
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "tables/CatalogCells.h"
 #include "tables/CatalogRows.h"
-#include "users/forms/PermFormSet.h"
+#include "users/forms/EditorForms.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "kit/Services.h"
 #include "kit/Text.h"
@@ -192,83 +192,6 @@ std::string SortedMode(const std::string& mode)
     return sorted;
 }
 
-namespace
-{
-// The client-code forms of the plug-in behind the editor's view of them;
-// they reach the editor back through their host interface.
-class PluginForms : public IPermForms, public korrin::forms::IFormHost
-{
-public:
-    explicit PluginForms(CGlobalInfo* globalInfo) : m_set(globalInfo) {}
-    ~PluginForms() override = default;
-    PluginForms(const PluginForms&) = delete;
-    PluginForms& operator=(const PluginForms&) = delete;
-
-    bool CreateForms(HWND page, CPermsEditor& host) override
-    {
-        m_editor = &host;
-        return m_set.CreateForms(page, this);
-    }
-    void SelectForRow(int listId, PERM_DESC* row, int rowKind, MarketRows& marketRows, bool justLoaded) override
-    {
-        if (row != nullptr)
-            m_set.SelectForRow(listId, *row, rowKind, marketRows, justLoaded);
-    }
-    void HideForm() override { m_set.HideForm(); }
-    void SetRightsLocked(bool locked) override { m_set.SetRightsLocked(locked); }
-    void ToggleAdditionalRights() override { m_set.ToggleAdditionalRights(); }
-    bool OnCheckBox(int id, HWND control, PERM_DESC* row, int rowKind) override
-    {
-        return row != nullptr && m_set.OnCheckBox(id, control, *row, rowKind);
-    }
-    int OnControlNotify(unsigned code, int id, PERM_DESC* row, int rowKind, MarketRows& marketRows) override
-    {
-        return row != nullptr ? m_set.OnControlNotify(static_cast<int>(code), id, *row, rowKind, marketRows) : 0;
-    }
-    bool ApplyTemplateButton(int buttonId, PERM_DESC* row, int rowKind) override
-    {
-        return row != nullptr && m_set.ApplyTemplateButton(buttonId, *row, rowKind);
-    }
-    LRESULT OnListNotify(NMHDR*) override { return 0; }
-    bool IsCodesCountLabel(HWND control) const override { return m_set.IsCodesCountLabel(control); }
-
-    // korrin::forms::IFormHost
-    bool IsRoleMode() const override { return m_editor != nullptr && m_editor->ForRole(); }
-    void SetModified() override
-    {
-        if (m_editor != nullptr)
-            m_editor->SetModified(true);
-    }
-    korrin::forms::MarketRows* GetMarketRows() override
-    {
-        return m_editor != nullptr ? &m_editor->MarketRows() : nullptr;
-    }
-    const korrin::forms::TagMap* GetTagMap() override
-    {
-        if (m_editor == nullptr || m_editor->TagCatalog() == nullptr)
-            return nullptr;
-        m_editor->EnsureTagsLoaded();
-        return &m_editor->Tags();
-    }
-    void OnFormCommand(int code, int id, HWND control) override
-    {
-        if (m_editor != nullptr)
-            m_editor->OnCommand(static_cast<unsigned>(code), id, control);
-    }
-    LRESULT OnFormListNotify(WPARAM wparam, LPARAM lparam) override
-    {
-        if (m_editor != nullptr)
-            m_editor->OnListNotify(static_cast<int>(wparam), lparam);
-        return 0;
-    }
-    HBRUSH OnFormCtlColor(HDC, HWND) override { return nullptr; }
-
-private:
-    korrin::forms::CPermFormSet m_set;
-    CPermsEditor* m_editor = nullptr;
-};
-} // namespace
-
 PermFormsFactory SetPermFormsFactory(PermFormsFactory factory)
 {
     PermFormsFactory previous = std::move(FormsFactory());
@@ -280,7 +203,7 @@ std::unique_ptr<IPermForms> MakePermForms(CGlobalInfo* globalInfo)
 {
     if (FormsFactory())
         return FormsFactory()(globalInfo);
-    return std::make_unique<PluginForms>(globalInfo);
+    return korrin::forms::MakeEditorForms(globalInfo);
 }
 
 CPermsEditor* EditorOf(CPermsByClasses& part)

@@ -60,17 +60,19 @@ bool CTwoFactorSettings::ReadProviders(bool ok, CAlert& rows, int count, int use
 {
     ReadRows(ok, rows, count, m_providers);
     m_providersLoaded = true;
-    if (!m_entriesLoaded)
-        return false;
-    Merge(userId);
-    return true;
+    return MergeWhenBothRead(userId);
 }
 
 bool CTwoFactorSettings::ReadUserEntries(bool ok, CAlert& rows, int count, int userId)
 {
     ReadRows(ok, rows, count, m_entries);
     m_entriesLoaded = true;
-    if (!m_providersLoaded)
+    return MergeWhenBothRead(userId);
+}
+
+bool CTwoFactorSettings::MergeWhenBothRead(int userId)
+{
+    if (!m_providersLoaded || !m_entriesLoaded)
         return false;
     Merge(userId);
     return true;

@@ -99,6 +99,9 @@ public:
     static std::string DisplayName(const Mivo::CInfo2AuthProvider& settings, unsigned language);
 
 private:
+    // Once both replies are in, the entries merged; answers whether they were.
+    bool MergeWhenBothRead(int userId);
+
     Providers m_providers;
     Entries m_entries;
     Entries m_apps;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 
 namespace korrin::card
 {
@@ -114,6 +116,30 @@ int FindClassMarketPerm(const CLASS_MARKET_PERM_DESC& description)
         if (LETTERS[i].letter == description.m_perm && LETTERS[i].textId == description.m_res)
             return i;
     return -1;
+}
+
+bool HasLetter(const Mivo::CInfoUser& user, char letter)
+{
+    return letter != '\0' && std::strchr(user.Mode, letter) != nullptr;
+}
+
+void AddLetter(Mivo::CInfoUser& user, char letter)
+{
+    if (HasLetter(user, letter))
+        return;
+    const std::size_t length = std::strlen(user.Mode);
+    if (length + 1 < sizeof user.Mode)
+    {
+        user.Mode[length] = letter;
+        user.Mode[length + 1] = '\0';
+    }
+}
+
+void RemoveLetter(Mivo::CInfoUser& user, char letter)
+{
+    std::string mode(user.Mode);
+    mode.erase(std::remove(mode.begin(), mode.end(), letter), mode.end());
+    std::snprintf(user.Mode, sizeof user.Mode, "%s", mode.c_str());
 }
 
 std::string NullableText(const TNullableValue<int>& value)

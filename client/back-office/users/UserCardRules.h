@@ -39,6 +39,12 @@ std::string NullableText(const TNullableValue<int>& value);
 // ".." ends it.
 std::string JoinCut(const std::vector<std::string>& texts, std::size_t limit);
 
+// The letters of a user's flags (Mode): whether it has one, and one added
+// (once, while there is room) or taken out.
+bool HasLetter(const Mivo::CInfoUser& user, char letter);
+void AddLetter(Mivo::CInfoUser& user, char letter);
+void RemoveLetter(Mivo::CInfoUser& user, char letter);
+
 // A pair NAME: value (a nested alert of the name and the value).
 template <class T>
 CAlert Pair(const std::string& name, const T& value)

@@ -10,19 +10,24 @@
 
 namespace card_test
 {
+// The card's form at the foot of a frame of 1024 x 700, as the program lays
+// a catalog's edit form: taller than the room, it scrolls in its pane.
+inline void LayOutCardFrame(HWND frame, HWND form)
+{
+    MoveWindow(frame, 0, 0, 1024, 700, TRUE);
+    velcore::CatalogWindows windows;
+    windows.form = form;
+    velcore::LayOutCatalog(frame, windows);
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+}
+
 class CardPresenter : public OfflineCard<qtpresenter::testing::PresenterTest>
 {
 protected:
-    // The card at the foot of a frame of 1024 x 700, as the program lays a
-    // catalog's edit form: taller than the room, it scrolls in its pane.
     void ShowFrame()
     {
-        MoveWindow(frame, 0, 0, 1024, 700, TRUE);
-        velcore::CatalogWindows windows;
-        windows.form = card->GetHwnd();
-        velcore::LayOutCatalog(frame, windows);
-        ShowWindow(frame, SW_SHOW);
-        UpdateWindow(frame);
+        LayOutCardFrame(frame, card->GetHwnd());
         Pump();
     }
 

@@ -305,6 +305,20 @@ protected:
 
     HWND List() const { return catalog_->GetTable()->GetListWnd(); }
     QTableView* ListPeer() const { return PeerAs<QTableView>(List()); }
+    // A person's click on a cell of the list's peer (row and column of the
+    // peer's model), its messages handled; false when the cell is not shown.
+    bool ClickCellPeer(int row, int column)
+    {
+        QTableView* view = ListPeer();
+        if (view == nullptr)
+            return false;
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        if (!cell.isValid())
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        Pump();
+        return true;
+    }
 
     HWND frame_ = nullptr;
     std::unique_ptr<Plugin> plugin_;

@@ -8,6 +8,7 @@
 #include "kit/Text.h"
 #include "common/catalogs/UserFilterRequests.h"
 #include "users/catalog/UserListLoader.h"
+#include "users/catalog/UserCardHelpers.h"
 #include "common/Vocabulary.h"
 #include "kit/WndTableEx.h"
 
@@ -129,9 +130,7 @@ double DateCell(const FileTime& time, char* buffer, unsigned size)
     const auto ticks = static_cast<std::uint64_t>(time.ToInt64());
     if (ticks == 0)
         return 0;
-    FILETIME value{};
-    value.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
-    value.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    FILETIME value = korrin::TicksFileTime(static_cast<std::int64_t>(ticks));
     if (buffer != nullptr && size > 0)
         FileTimeToLocaleDate(&value, buffer, static_cast<int>(size), false);
     return static_cast<double>(ticks);
@@ -146,10 +145,7 @@ double LastLoginCell(const LastLoginInfo& login, char* buffer, unsigned size)
     if (buffer != nullptr && size > 0)
         std::snprintf(buffer, size, "%02d.%02d.%04d %02d:%02d:%02d", time.wDay, time.wMonth, time.wYear, time.wHour,
                       time.wMinute, time.wSecond);
-    FILETIME file{};
-    if (!SystemTimeToFileTime(&time, &file))
-        return 0;
-    return static_cast<double>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
+    return static_cast<double>(korrin::SystemTimeTicks(time));
 }
 
 // The identifiers selector: its kind, then the list as one counted field.

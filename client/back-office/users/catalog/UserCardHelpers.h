@@ -2,8 +2,8 @@
 // permissions that decide whether a button stays enabled and whether a
 // sub-dialog opens read-only, number texts, the card's table from
 // certificate-provider type to the key list it shows, the two-factor
-// method test and the value of a nullable 64-bit number. None keeps state
-// of its own; user-interface thread only.
+// method test, the value of a nullable 64-bit number and the text of a
+// page's control. None keeps state of its own; user-interface thread only.
 #pragma once
 
 #include "velcore/KeyRecords.h"
@@ -11,7 +11,10 @@
 #include "Domain/CInfo2AuthProvider.h"
 #include "NullableValue.h"
 
+#include <windows.h>
+
 #include <array>
+#include <cstdint>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -57,6 +60,15 @@ std::string ToString(const T& value)
 // The value's decimal text (a minus sign before the digits of a negative
 // value) replaces the text.
 void AssignIntToString(int value, std::string& text);
+
+// A time's file time as one number of 100-nanosecond ticks (0 for a time
+// that has no file time), and ticks as a file time.
+std::int64_t SystemTimeTicks(const SYSTEMTIME& time);
+FILETIME TicksFileTime(std::int64_t ticks);
+
+// The text of a dialog's or page's control: "" for no dialog and for no
+// such control.
+std::string ItemText(HWND dialog, int id);
 
 // The user's keys of one certificate-provider type as they were loaded and
 // as the card edits them, by key name. The user card keeps one holder per

@@ -1,6 +1,7 @@
 #include "users/forms/ClientCodesEditors.h"
 
 #include "common/Vocabulary.h"
+#include "users/catalog/UserCardHelpers.h"
 
 #include "velcore/DlgFind.h"
 #include "velcore/GlobalInfo.h"
@@ -19,18 +20,6 @@ std::string Upper(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string ItemText(HWND dialog, int id)
-{
-    HWND item = GetDlgItem(dialog, id);
-    if (item == nullptr)
-        return std::string();
-    const int length = GetWindowTextLengthA(item);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    GetWindowTextA(item, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
     return text;
 }
 

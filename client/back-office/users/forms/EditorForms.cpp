@@ -14,9 +14,13 @@ namespace
 class CEditorForms : public korrin::perms::IPermForms, public IFormHost
 {
 public:
-    explicit CEditorForms(CGlobalInfo* globalInfo) : m_set(globalInfo, FormOptions{}) {}
+    explicit CEditorForms(CGlobalInfo* globalInfo) : m_set(globalInfo) {}
+    ~CEditorForms() override = default;
+    CEditorForms(const CEditorForms&) = delete;
+    CEditorForms& operator=(const CEditorForms&) = delete;
 
-    // ---- the editor's calls
+    // ---- the editor's calls; the options are read again on every refill,
+    // the rights of the administrator may have changed since
     bool CreateForms(HWND page, CPermsEditor& host) override
     {
         m_editor = &host;
@@ -63,7 +67,14 @@ public:
             m_editor->SetModified(true);
     }
     MarketRows* GetMarketRows() override { return m_editor != nullptr ? &m_editor->MarketRows() : nullptr; }
-    const TagMap* GetTagMap() override { return m_editor != nullptr ? &m_editor->Tags() : nullptr; }
+    // The tags are read when a form first needs them.
+    const TagMap* GetTagMap() override
+    {
+        if (m_editor == nullptr || m_editor->TagCatalog() == nullptr)
+            return nullptr;
+        m_editor->EnsureTagsLoaded();
+        return &m_editor->Tags();
+    }
     void OnFormCommand(int code, int id, HWND control) override
     {
         if (m_editor != nullptr)
@@ -83,10 +94,14 @@ private:
 };
 } // namespace
 
+std::unique_ptr<korrin::perms::IPermForms> MakeEditorForms(CGlobalInfo* globalInfo)
+{
+    return std::make_unique<CEditorForms>(globalInfo);
+}
+
 void InstallPermForms()
 {
-    korrin::perms::SetPermFormsFactory([](CGlobalInfo* globalInfo)
-                                       { return std::make_unique<CEditorForms>(globalInfo); });
+    korrin::perms::SetPermFormsFactory(MakeEditorForms);
 }
 
 } // namespace korrin::forms

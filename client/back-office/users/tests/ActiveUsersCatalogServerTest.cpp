@@ -72,8 +72,7 @@ class ActiveUsersServer : public PanelServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("ROLESCAT_SERVER_PHASE", "rolescat_server_test.sh");
-        if (Stopped())
+        if (!Started("ROLESCAT_SERVER_PHASE", "rolescat_server_test.sh"))
             return;
         if (phase != "watch")
             GTEST_SKIP() << "another phase";

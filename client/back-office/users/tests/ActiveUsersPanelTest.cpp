@@ -2,6 +2,7 @@
 // one connection, the connection kinds, the row filter and the filter
 // dialog's buttons, which the catalog follows 50 ms later.
 #include "tests/CatalogTemplateTestSupport.h"
+#include "tests/UsersCatalogTestSupport.h"
 
 #include "users/catalog/DlgActiveUsers.h"
 
@@ -21,14 +22,7 @@ Mivo::CInfoActiveUser Connection(int userId, int kind, const std::string& librar
     Mivo::CInfoActiveUser user(userId);
     user.State = kind;
     user.Address = "10.1.2.3";
-    SYSTEMTIME when{};
-    when.wYear = 2026;
-    when.wMonth = 3;
-    when.wDay = 4;
-    when.wHour = 5;
-    when.wMinute = 6;
-    when.wSecond = 7;
-    user.ConnectTime = FileTime(when);
+    user.ConnectTime = FileTime(users_test::Moment(2026, 3, 4, 5, 6, 7));
     user.DealerLibrary = library;
     user.DealerLibraryOpenTime = FileTime(libraryOpened);
     return user;

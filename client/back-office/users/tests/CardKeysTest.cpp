@@ -20,13 +20,7 @@ namespace
 {
 std::string Params(const CAlert& built)
 {
-    CAlert alert(built.get_data(), built.get_size());
-    std::string database;
-    std::string function;
-    int number = 0;
-    CAlert params;
-    alert >> database >> function >> number >> params;
-    return function + " " + refcat_test::Describe(params);
+    return refcat_test::FunctionAndParams(built);
 }
 
 FILETIME Time(const char* text)

@@ -7,8 +7,9 @@
 // card of 42 shows the server's default end of the power of attorney and
 // keeps its letters by the boxes; adding trade role 12 to it merges the
 // role's rights into the card, adding role 50 beside it is refused.
-#include "tests/CardServerSupport.h"
 #include "common/catalogs/CatalogAuthorityValidity.h"
+#include "tests/CardServerSupport.h"
+#include "tests/NameDialogSupport.h"
 #include "users/CommonPage.h"
 #include "users/DlgEditUserAndOrganization.h"
 #include "users/DlgUser.h"
@@ -99,20 +100,14 @@ TEST_F(CommonPageServer, ANamesakeInTheSameOrganisationIsAskedAboutAndNoGoesBack
     ExpectMessageBox(IDNO, "Attention!",
                      "User Ivanov Ivan Petrovich (UID=42) already exist. He is from company Acme. Do you want to "
                      "continue Yes/No ?");
-    const INT_PTR result = RunModal([&] { return dialog.DoModal(nullptr); },
-                                    {[](HWND modal)
-                                     {
-                                         using namespace korrin::useredit;
-                                         SetDlgItemTextA(modal, IDC_LAST_NAME, "Ivanov");
-                                         SetDlgItemTextA(modal, IDC_MIDDLE_NAME, "Petrovich");
-                                     },
-                                     ClickControl(IDOK),
-                                     [](HWND modal)
-                                     {
-                                         EXPECT_TRUE(IsWindowVisible(modal));
-                                         EXPECT_EQ(GetDlgCtrlID(GetFocus()), korrin::useredit::IDC_LAST_NAME);
-                                     },
-                                     ClickControl(IDCANCEL)});
+    const INT_PTR result =
+        korrin_test::name_dialog::TypeNamesAndGoBack(dialog,
+                                                     [](HWND modal)
+                                                     {
+                                                         using namespace korrin::useredit;
+                                                         SetDlgItemTextA(modal, IDC_LAST_NAME, "Ivanov");
+                                                         SetDlgItemTextA(modal, IDC_MIDDLE_NAME, "Petrovich");
+                                                     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_STREQ(user.Person.Name.LastName, "Petrov");
     EXPECT_EQ(WaitForPersonChecks(before + 1), before + 1);

@@ -18,10 +18,7 @@
 
 using namespace korrin::exporting;
 using korrin::edit::WindowText;
-using win32ui::testing::ExpectFileDialog;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
+using namespace win32ui::testing;
 
 namespace
 {

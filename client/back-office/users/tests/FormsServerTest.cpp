@@ -56,12 +56,12 @@ class FormsServer : public CardServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("FORMS_SERVER_PHASE", "forms_server_test.sh");
-        if (Stopped())
-            return;
-        previous = korrin::perms::SetPermFormsFactory({});
-        korrin::forms::InstallPermForms();
-        OpenCard();
+        StartCard("FORMS_SERVER_PHASE", "forms_server_test.sh",
+                  [this]
+                  {
+                      previous = korrin::perms::SetPermFormsFactory({});
+                      korrin::forms::InstallPermForms();
+                  });
     }
     void TearDown() override
     {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace korrin::card;
@@ -32,18 +33,7 @@ namespace
 class KeyEditorsUserPage : public security_test::OfflineCard<korrin_test::KorrinModelTest>
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        SetSecurityDialogs(nullptr);
-        OpenCard(Petrov());
-        if (HasFatalFailure())
-            return;
-        FeedSecurityTables();
-        card->SelectPage(PAGE_SECURITY);
-        ShowWindow(frame, SW_SHOW);
-        win32ui::testing::PumpMessages();
-    }
+    void SetUp() override { OpenSecurityPage(nullptr); }
     void TearDown() override
     {
         CloseCard();
@@ -63,16 +53,43 @@ protected:
         return texts;
     }
 
+    // What a key editor opened from the page shows: its caption, the first
+    // column of its list and whether its OK button is on.
+    struct EditorSeen
+    {
+        std::string caption;
+        std::vector<std::string> rows;
+        bool ok = true;
+    };
+    static win32ui::testing::Step See(EditorSeen& seen, int list)
+    {
+        return [&seen, list](HWND editor)
+        {
+            char text[128] = {};
+            GetWindowTextA(editor, text, sizeof text);
+            seen.caption = text;
+            seen.rows = FirstColumn(FindControl(editor, list));
+            seen.ok = IsWindowEnabled(FindControl(editor, IDOK)) != FALSE;
+        };
+    }
+    // The page's key button clicked, then the steps in the editor it opens.
+    void OpenEditor(int button, std::vector<win32ui::testing::Step> steps)
+    {
+        RunModal(
+            [&]
+            {
+                Click(button);
+                return 0;
+            },
+            std::move(steps));
+    }
+
     std::vector<int> ProviderItems()
     {
         HWND box = GetDlgItem(Page(), IDC_PROVIDER);
         SendMessageA(box, CB_RESETCONTENT, 0, 0);
         card->SecurityPage().FillProviderCombo();
-        std::vector<int> items;
-        const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-            items.push_back(static_cast<int>(SendMessageA(box, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-        return items;
+        return ComboData(IDC_PROVIDER);
     }
 
     // User 42 administers one access server (or no server at all).
@@ -99,30 +116,16 @@ protected:
 
 TEST_F(KeyEditorsUserPage, TheSignatureKeysButtonOpensTheCertificateEditorOverTheCardsKeys)
 {
-    std::vector<std::string> rows;
-    bool ok = true;
-    std::string caption;
-    RunModal(
-        [&]
-        {
-            Click(IDC_EDIT_SIGNATURE_KEYS);
-            return 0;
-        },
-        {[&](HWND editor)
-         {
-             char text[128] = {};
-             GetWindowTextA(editor, text, sizeof text);
-             caption = text;
-             rows = FirstColumn(FindControl(editor, IDC_USER_KEYS_LIST));
-             // Without the rights to edit 101 and the provider's keys the
-             // editor only shows them.
-             ok = IsWindowEnabled(FindControl(editor, IDOK)) != FALSE;
-         },
-         win32ui::testing::ClickControl(IDC_USER_KEYS_REVOKED),
-         [&](HWND editor) { ok = ok || IsWindowEnabled(FindControl(editor, IDOK)) != FALSE; }, EndWith(IDCANCEL)});
-    EXPECT_EQ(caption, "Electronic signature keys");
-    EXPECT_EQ(rows, (std::vector<std::string>{"0A1B"}));
-    EXPECT_FALSE(ok);
+    EditorSeen seen;
+    // Without the rights to edit 101 and the provider's keys the editor
+    // only shows them, a click on "revoked" too.
+    OpenEditor(IDC_EDIT_SIGNATURE_KEYS,
+               {See(seen, IDC_USER_KEYS_LIST), win32ui::testing::ClickControl(IDC_USER_KEYS_REVOKED),
+                [&](HWND editor) { seen.ok = seen.ok || IsWindowEnabled(FindControl(editor, IDOK)) != FALSE; },
+                EndWith(IDCANCEL)});
+    EXPECT_EQ(seen.caption, "Electronic signature keys");
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"0A1B"}));
+    EXPECT_FALSE(seen.ok);
     // Cancel leaves the card's keys as loaded.
     ASSERT_EQ(card->CryptoKeys(2).size(), 1u);
     EXPECT_EQ(card->CryptoKeys(2).begin()->second.m_disabled, "n");
@@ -131,27 +134,11 @@ TEST_F(KeyEditorsUserPage, TheSignatureKeysButtonOpensTheCertificateEditorOverTh
 
 TEST_F(KeyEditorsUserPage, TheProductKeysButtonOpensTheProductKeyEditor)
 {
-    std::vector<std::string> rows;
-    std::string caption;
-    bool ok = true;
-    RunModal(
-        [&]
-        {
-            Click(IDC_EDIT_RSA_KEYS);
-            return 0;
-        },
-        {[&](HWND editor)
-         {
-             char text[128] = {};
-             GetWindowTextA(editor, text, sizeof text);
-             caption = text;
-             rows = FirstColumn(FindControl(editor, IDC_RSA_KEYS_LIST));
-             ok = IsWindowEnabled(FindControl(editor, IDOK)) != FALSE;
-         },
-         EndWith(IDCANCEL)});
-    EXPECT_EQ(caption, "MIVO keys");
-    EXPECT_EQ(rows, (std::vector<std::string>{"K1", "K2"}));
-    EXPECT_FALSE(ok);
+    EditorSeen seen;
+    OpenEditor(IDC_EDIT_RSA_KEYS, {See(seen, IDC_RSA_KEYS_LIST), EndWith(IDCANCEL)});
+    EXPECT_EQ(seen.caption, "MIVO keys");
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_FALSE(seen.ok);
     EXPECT_EQ(card->RsaKeys().size(), 2u);
 }
 

@@ -58,11 +58,7 @@ class KeyEditorsUserServer : public CardServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("KEYED_SERVER_PHASE", "keyed_server_test.sh");
-        if (Stopped())
-            return;
-        SetSecurityDialogs(nullptr);
-        OpenCard();
+        StartCard("KEYED_SERVER_PHASE", "keyed_server_test.sh", [] { SetSecurityDialogs(nullptr); });
     }
 
     void ShowUser42()

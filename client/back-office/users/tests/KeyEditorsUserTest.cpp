@@ -34,14 +34,7 @@
 namespace
 {
 using namespace korrin::keys;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectFileDialog;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::FindControl;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace win32ui::testing;
 
 Mivo::CInfoUser Owner()
 {

@@ -20,11 +20,7 @@
 
 using korrin_test::dialog_steps::SetField;
 using korrin_test::dialog_steps::Text;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
+using namespace win32ui::testing;
 
 namespace
 {

@@ -44,13 +44,7 @@ std::vector<std::string> ModifiesSince(std::size_t from, Done done)
 class PermsServer : public CardServerTest
 {
 protected:
-    void SetUp() override
-    {
-        StartOnServer("PERMS_SERVER_PHASE", "perms_server_test.sh");
-        if (Stopped())
-            return;
-        OpenCard();
-    }
+    void SetUp() override { StartCard("PERMS_SERVER_PHASE", "perms_server_test.sh"); }
 };
 } // namespace
 

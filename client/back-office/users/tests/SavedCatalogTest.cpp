@@ -35,6 +35,15 @@ std::vector<unsigned char> State(std::uint32_t version, const std::string& title
     return bytes;
 }
 
+// The show record of a window saved with that state (none when empty).
+_SHOW_CATALOG_PARAMS SavedShow(const std::vector<unsigned char>& state)
+{
+    _SHOW_CATALOG_PARAMS params;
+    params.savedState = state.empty() ? nullptr : state.data();
+    params.savedStateLength = static_cast<int>(state.size());
+    return params;
+}
+
 class KorrinSavedCatalog : public KorrinModelTest
 {
 protected:
@@ -80,9 +89,7 @@ TEST_F(KorrinSavedCatalog, ACatalogOpensWithItsStateOrAsNewWhenTheStateCannotBeR
     {
         TestMivo plugin;
         plugin.StartOffline();
-        _SHOW_CATALOG_PARAMS params;
-        params.savedState = c.state.empty() ? nullptr : c.state.data();
-        params.savedStateLength = static_cast<int>(c.state.size());
+        _SHOW_CATALOG_PARAMS params = SavedShow(c.state);
         EXPECT_EQ(plugin.LoadSavedCatalog(3, &params), 1) << c.what;
         ASSERT_NE(g_made, nullptr) << c.what;
         EXPECT_EQ(g_made->shown, 1) << c.what;
@@ -130,10 +137,8 @@ TEST_F(KorrinSavedCatalog, TheProgramReopensByTheTypeInTheShowRecord)
     TestMivo plugin;
     plugin.StartOffline();
     const std::vector<unsigned char> state = State(1, "News #3", 7);
-    _SHOW_CATALOG_PARAMS params;
+    _SHOW_CATALOG_PARAMS params = SavedShow(state);
     params.catalogType = 3;
-    params.savedState = state.data();
-    params.savedStateLength = static_cast<int>(state.size());
     EXPECT_EQ(plugin.LoadCatalog(&params), 1);
     ASSERT_NE(g_made, nullptr);
     EXPECT_EQ(g_made->request.GetCatalogType(), 3);
@@ -215,9 +220,7 @@ TEST_F(KorrinSavedCatalog, TheModulesWindowOpensByItsKind)
     {
         TestMivo plugin;
         plugin.StartOffline();
-        _SHOW_CATALOG_PARAMS params;
-        params.savedState = c.state.empty() ? nullptr : c.state.data();
-        params.savedStateLength = static_cast<int>(c.state.size());
+        _SHOW_CATALOG_PARAMS params = SavedShow(c.state);
         plugin.LoadSavedCatalog(30, &params);
         auto* made =
             dynamic_cast<CCatalogPluginModules*>(plugin.FindCatalogByTable(CCatalogPluginModules::TABLE_NAME));

@@ -8,6 +8,7 @@
 // OpenSSL key in, the Verba key revoked) and the two-factor entries; the
 // script reads the tables afterwards.
 #include "tests/CardServerSupport.h"
+#include "tests/SecurityPageTestSupport.h"
 #include "users/DlgUser.h"
 #include "users/SecurityDialogs.h"
 #include "users/SecurityPage.h"
@@ -115,11 +116,7 @@ class SecurityPageServer : public CardServerTest
 protected:
     void SetUp() override
     {
-        StartOnServer("SECURITY_SERVER_PHASE", "security_server_test.sh");
-        if (Stopped())
-            return;
-        SetSecurityDialogs(&dialogs);
-        OpenCard();
+        StartCard("SECURITY_SERVER_PHASE", "security_server_test.sh", [this] { SetSecurityDialogs(&dialogs); });
     }
     void TearDown() override
     {
@@ -128,10 +125,7 @@ protected:
     }
 
     HWND Page() const { return card->PageWindow(PAGE_SECURITY); }
-    void Click(int id)
-    {
-        SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Page(), id)));
-    }
+    void Click(int id) { security_test::ClickOn(Page(), id); }
     void Choose(int combo, int data)
     {
         HWND box = GetDlgItem(Page(), combo);
@@ -141,15 +135,7 @@ protected:
                 SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
     }
-    std::vector<int> ComboData(int combo)
-    {
-        HWND box = GetDlgItem(Page(), combo);
-        std::vector<int> items;
-        const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-            items.push_back(static_cast<int>(SendMessageA(box, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-        return items;
-    }
+    std::vector<int> ComboData(int combo) { return security_test::ComboItemData(GetDlgItem(Page(), combo)); }
 
     StandInDialogs dialogs;
 };

@@ -3,6 +3,7 @@
 // buttons clicked and its dialogs answered by a stand-in.
 #include "users/SecurityDialogs.h"
 #include "tests/SecurityPageTestSupport.h"
+#include "tests/UsersCatalogTestSupport.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/MyRolePerms.h"
@@ -48,18 +49,7 @@ struct StandInDialogs : ISecurityDialogs
 class SecurityPage : public security_test::OfflineCard<korrin_test::KorrinModelTest>
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        SetSecurityDialogs(&dialogs);
-        OpenCard(Petrov());
-        if (HasFatalFailure())
-            return;
-        FeedSecurityTables();
-        card->SelectPage(PAGE_SECURITY);
-        ShowWindow(frame, SW_SHOW);
-        win32ui::testing::PumpMessages();
-    }
+    void SetUp() override { OpenSecurityPage(&dialogs); }
     void TearDown() override
     {
         CloseCard();
@@ -90,27 +80,12 @@ protected:
         return list;
     }
 
-    std::vector<int> ComboData(int id)
-    {
-        HWND box = GetDlgItem(Page(), id);
-        std::vector<int> items;
-        const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i)
-            items.push_back(static_cast<int>(SendMessageA(box, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-        return items;
-    }
-
     StandInDialogs dialogs;
 };
 
 LastLoginInfo LastLogin(bool success, int error)
 {
-    SYSTEMTIME time{};
-    time.wYear = 2026;
-    time.wMonth = 3;
-    time.wDay = 5;
-    time.wHour = 9;
-    time.wMinute = 30;
+    const SYSTEMTIME time = users_test::Moment(2026, 3, 5, 9, 30);
     return LastLoginInfo(time, false, "10.0.0.9", "10.0.0.9", success ? 1 : 0, false, error, success);
 }
 

@@ -184,16 +184,11 @@ TEST_F(TwoFactor, SavingReplacesTheUsersRowsFilteredByUser)
     CTwoFactorSettings settings = Loaded({{1, 2, 1, 1}, {3, 1, 2, 2}});
     settings.App(3)->Provider.AuthId = 1;
     EXPECT_TRUE(settings.Changed());
-    CAlert built = settings.SaveAlert(17, 42);
-    CAlert alert(built.get_data(), built.get_size());
-    std::string database;
-    std::string function;
-    int number = 0;
-    CAlert data;
-    alert >> database >> function >> number >> data;
-    EXPECT_EQ(database, "MIVO");
-    EXPECT_EQ(function, "ReplaceTable");
-    EXPECT_EQ(number, 17);
+    refcat_test::BuiltRequest request = refcat_test::Unpack(settings.SaveAlert(17, 42));
+    CAlert& data = request.params;
+    EXPECT_EQ(request.database, "MIVO");
+    EXPECT_EQ(request.function, "ReplaceTable");
+    EXPECT_EQ(request.number, 17);
     // One domain row per application in application order (the user,
     // application, type, scenario, both names and the order), then the
     // filter that limits the replace to the user.

@@ -74,13 +74,7 @@ bool AllCardReads(const std::vector<std::string>& requests)
 class UserCardServer : public CardServerTest
 {
 protected:
-    void SetUp() override
-    {
-        StartOnServer("CARD_SERVER_PHASE", "card_server_test.sh");
-        if (Stopped())
-            return;
-        OpenCard();
-    }
+    void SetUp() override { StartCard("CARD_SERVER_PHASE", "card_server_test.sh"); }
 
     // The card turned to the user, with the replies of its reads that go
     // without waiting handed over.

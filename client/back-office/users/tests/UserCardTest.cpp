@@ -3,10 +3,14 @@
 // user 42 with a row in every sub-table and logs every request it is sent;
 // the frame's "Select..." and "Import..." through the users selection dialog
 // over the same peer.
+#include "tests/OfflineCardSupport.h"
 #include "tests/TableReadSupport.h"
 #include "tests/UserCardSelectSupport.h"
 #include "tests/UsersCatalogTestSupport.h"
 #include "users/DlgUser.h"
+#include "users/PermsEditor.h"
+#include "users/forms/EditorForms.h"
+#include "users/forms/FormHost.h"
 #include "users/UserCardRules.h"
 
 #include "velcore/Dlg.h"
@@ -101,15 +105,9 @@ TEST(UserCardRules, NullableMasterTextAndCutLists)
     EXPECT_FALSE(back.IsNull());
 }
 
-std::string Params(CAlert built)
+std::string Params(const CAlert& built)
 {
-    CAlert alert(built.get_data(), built.get_size());
-    std::string database;
-    std::string function;
-    int number = 0;
-    CAlert params;
-    alert >> database >> function >> number >> params;
-    return function + " " + refcat_test::Describe(params);
+    return refcat_test::FunctionAndParams(built);
 }
 
 CInfoAddressIP Addresses(std::initializer_list<const char*> texts)
@@ -192,13 +190,8 @@ TEST(UserCardRules, SubTableLayouts)
 
 TEST(UserCardRules, TradeRolesGoAsTheServersCountedListInAscendingOrder)
 {
-    CAlert built = TradeRolesAlert("MIVO", 1, {7, 3}, 42);
-    CAlert alert(built.get_data(), built.get_size());
-    std::string database;
-    std::string function;
-    int number = 0;
-    CAlert params;
-    alert >> database >> function >> number >> params;
+    refcat_test::BuiltRequest request = refcat_test::Unpack(TradeRolesAlert("MIVO", 1, {7, 3}, 42));
+    CAlert& params = request.params;
     CAlert table;
     CAlert newRow;
     CAlert key;
@@ -264,20 +257,8 @@ struct CardTables
         newUserId = 77;
         admin = false;
     }
-    std::vector<std::string> TakeReads()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        std::vector<std::string> taken;
-        taken.swap(reads);
-        return taken;
-    }
-    std::vector<std::string> TakeModifies()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        std::vector<std::string> taken;
-        taken.swap(modifies);
-        return taken;
-    }
+    std::vector<std::string> TakeReads() { return users_test::TakeUnder(lock, reads); }
+    std::vector<std::string> TakeModifies() { return users_test::TakeUnder(lock, modifies); }
 };
 
 // The user whose rights the card's "Import..." takes over.
@@ -407,12 +388,7 @@ std::string AnswerRead(const std::string& target, std::int32_t number, CAlert& d
         add(Row(0, std::string("GROUP1")));
     else if (table == "PARENTS")
     {
-        const unsigned pairs = 1;
-        rows.set_field(&pairs);
-        for (int value : {42, 7})
-            rows.set_field(&value);
-        rows.set_fields_count(rows.get_fields_count() + 1);
-        DomainForm::WriteIntSet(rows, {7});
+        card_test::WriteParentsOf42(rows);
         count = 1;
     }
     return TableReply(target, number, table, count, rows);
@@ -720,6 +696,41 @@ TEST_F(UserCardPeer, OpeningAsksForTheGroupsAndParentsAndFillingFor42SendsEveryR
     EXPECT_EQ(card.RightsRebuilds(), 1);
     EXPECT_EQ(card.TabCount(), 5);
     EXPECT_FALSE(card.IsChanged(nullptr, nullptr));
+}
+
+// The rights forms the plug-in puts in at start are the editor's own: they
+// read the editor's security tags once a form first asks for them.
+TEST_F(UserCardPeer, TheInstalledRightsFormsReadTheSecurityTagsWhenAFormFirstNeedsThem)
+{
+    // The maker the test program had goes back whatever the test's end.
+    struct InstalledForms
+    {
+        korrin::perms::PermFormsFactory previous = korrin::perms::SetPermFormsFactory({});
+        InstalledForms() { korrin::forms::InstallPermForms(); }
+        ~InstalledForms() { korrin::perms::SetPermFormsFactory(previous); }
+    } installed;
+    // The reads from the card's opening on: a form may ask as soon as the
+    // rights page is made.
+    CDlgUser& card = OpenCard();
+    DeliverUntil([&card] { return card.IsLoaded(TYPE_MSG_GROUPS); });
+    Fill(card, 42);
+    CPermsEditor* editor = korrin::perms::EditorOf(card);
+    ASSERT_NE(editor, nullptr);
+    auto* host = dynamic_cast<korrin::forms::IFormHost*>(editor->Forms());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetTagMap(), &editor->Tags());
+    // The read reaches the peer on its own thread: a bounded number of
+    // looks at its log.
+    bool read = false;
+    for (int turn = 0; turn < 500 && !read; ++turn)
+    {
+        const std::vector<std::string> reads = CardTables::Get().TakeReads();
+        read = std::find(reads.begin(), reads.end(), "SECURITY_TAGS") != reads.end();
+        win32ui::testing::PumpMessages();
+        if (!read)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(read) << "the forms never asked for the tags";
 }
 
 TEST_F(UserCardPeer, ATradeRoleUsersReadsLeaveOutUserSpStAndNa)

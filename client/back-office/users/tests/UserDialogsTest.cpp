@@ -2,12 +2,13 @@
 // rules: phones, letters, the news count, the uniqueness check's wire form
 // and replies, the user and organisation dialog, the message-sending
 // organisations dialog and the trade roles page over a stand-in card.
+#include "tests/KorrinTestSupport.h"
+#include "tests/NameDialogSupport.h"
+#include "tests/RefCatTestSupport.h"
 #include "users/CommonPage.h"
 #include "users/DlgClientsOFEditList.h"
 #include "users/DlgCopyClear.h"
 #include "users/DlgEditUserAndOrganization.h"
-#include "tests/KorrinTestSupport.h"
-#include "tests/RefCatTestSupport.h"
 #include "users/UserTradeRolesPage.h"
 
 #include "tables/CatalogRows.h"
@@ -26,11 +27,7 @@
 
 using refcat_test::Load;
 using refcat_test::Rows;
-using win32ui::testing::ClickControl;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace win32ui::testing;
 
 namespace
 {
@@ -286,15 +283,8 @@ TEST_F(UserDialogs, NoReplyAsksAndNoKeepsTheDialogOpenWithTheNamesUntaken)
     ExpectMessageBox(IDNO, "Attention!",
                      "Error occurred when checking user uniqueness. Server response timeout exceeded. Do you want to "
                      "continue Yes/No ?");
-    const INT_PTR result = RunModal(
-        [&] { return dialog.DoModal(nullptr); },
-        {[](HWND modal) { SetDlgItemTextA(modal, korrin::useredit::IDC_LAST_NAME, "Ivanov"); }, ClickControl(IDOK),
-         [](HWND modal)
-         {
-             EXPECT_TRUE(IsWindowVisible(modal));
-             EXPECT_EQ(GetDlgCtrlID(GetFocus()), korrin::useredit::IDC_LAST_NAME);
-         },
-         ClickControl(IDCANCEL)});
+    const INT_PTR result = korrin_test::name_dialog::TypeNamesAndGoBack(
+        dialog, [](HWND modal) { SetDlgItemTextA(modal, korrin::useredit::IDC_LAST_NAME, "Ivanov"); });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_STREQ(user.Person.Name.LastName, "Petrov");
     // "Yes" goes on and takes the new name.

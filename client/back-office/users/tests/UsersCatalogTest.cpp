@@ -50,12 +50,7 @@ std::string Cell(CCatalogMivoUsers& users, int id, int column, double* sort = nu
 // A GetTable reply as the plug-in hands its rows to the catalog.
 CAlert PageRows(int start, int total, const std::vector<int>& page)
 {
-    CAlert ids;
-    ids << static_cast<unsigned>(page.size());
-    for (int id : page)
-        ids << static_cast<unsigned>(id);
-    CAlert rows;
-    rows << std::string("USER_FIND_BY_FILTER") << start << total << ids;
+    const CAlert rows = users_test::PageSelection(start, total, page);
     return CAlert(rows.get_data(), rows.get_size());
 }
 } // namespace
@@ -169,13 +164,7 @@ TEST_F(UsersPeer, CellsShowTheFlagsTheAddressAndTheLastLogonAndSortAsSpecified)
     plain.LastLogin = LastLoginInfo(SYSTEMTIME{}, true, std::string(), "10.1.2.3", 1, false, 0, true);
     Mivo::CInfoUser six = User(3, "Six");
     six.LastLogin = LastLoginInfo(SYSTEMTIME{}, true, std::string(), "fe80::1", 1, false, 0, true);
-    SYSTEMTIME when{};
-    when.wYear = 2025;
-    when.wMonth = 3;
-    when.wDay = 7;
-    when.wHour = 12;
-    when.wMinute = 5;
-    when.wSecond = 9;
+    const SYSTEMTIME when = users_test::Moment(2025, 3, 7, 12, 5, 9);
     Mivo::CInfoUser logged = User(4, "Logged");
     logged.LastLogin = LastLoginInfo(when, false, std::string(), std::string("192.168.0.1"), 1, false, 0, true);
     Seed(4, {{1, flagged}, {2, plain}, {3, six}, {4, logged}});

@@ -59,26 +59,26 @@ card_run_phase card CARD_SERVER_PHASE=card "$filter" "$passed"
 
 # User 42's card: its addresses and master user gone, the rest kept.
 check_card() {
-    addresses=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_IP_ADDRESS WHERE USER_ID = 42;")
-    [[ $addresses == "0" ]] || fail "dbo.USER_IP_ADDRESS still holds $addresses rows of user 42"
-    link=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 42;")
-    [[ $link == "0" ]] || fail "user 42 still has a master user ($link links)"
-    extra=$(psql_db "$DB" <<<"SELECT EMAIL FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 42;")
-    [[ $extra == "petrov@north.example" ]] || fail "dbo.USER_EXTRA_INFO changed: '$extra'"
+    korrin_expect_value "0" "SELECT count(*) FROM dbo.USER_IP_ADDRESS WHERE USER_ID = 42;" \
+        "dbo.USER_IP_ADDRESS still holds %s rows of user 42"
+    korrin_expect_value "0" "SELECT count(*) FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 42;" \
+        "user 42 still has a master user (%s links)"
+    korrin_expect_value "petrov@north.example" "SELECT EMAIL FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 42;" \
+        "dbo.USER_EXTRA_INFO changed: '%s'"
 }
 
 # User 45: the master user selected and the rights imported from user 44.
 check_select_import() {
-    master=$(psql_db "$DB" <<<"SELECT MASTER_USER_ID FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 45;")
-    [[ $master == "43" ]] || fail "user 45's master user is '$master', not 43"
-    news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE, ',') FROM dbo.USER_NA_PERM WHERE USER_ID = 45;")
-    [[ $news == "AN" ]] || fail "user 45 reads the agencies '$news', not the imported AN"
-    mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
-    [[ $mode == "tv" ]] || fail "dbo.USER_SECC_PERM holds '$mode' for user 45 on class 920, not the imported 'tv'"
-    firm=$(psql_db "$DB" <<<"SELECT FIRM_ID FROM dbo.USER_SECC_FIRM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
-    [[ $firm == "F1" ]] || fail "dbo.USER_SECC_FIRM holds '$firm' for user 45 on class 920, not the imported F1"
-    source_mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 44 AND SECURITY_CLASS_ID = 920;")
-    [[ $source_mode == "vt" ]] || fail "the source's rights changed: '$source_mode'"
+    korrin_expect_value "43" "SELECT MASTER_USER_ID FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 45;" \
+        "user 45's master user is '%s', not 43"
+    korrin_expect_value "AN" "SELECT string_agg(NEWS_AGENCY_CODE, ',') FROM dbo.USER_NA_PERM WHERE USER_ID = 45;" \
+        "user 45 reads the agencies '%s', not the imported AN"
+    korrin_expect_value "tv" "SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;" \
+        "dbo.USER_SECC_PERM holds '%s' for user 45 on class 920, not the imported 'tv'"
+    korrin_expect_value "F1" "SELECT FIRM_ID FROM dbo.USER_SECC_FIRM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;" \
+        "dbo.USER_SECC_FIRM holds '%s' for user 45 on class 920, not the imported F1"
+    korrin_expect_value "vt" "SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 44 AND SECURITY_CLASS_ID = 920;" \
+        "the source's rights changed: '%s'"
 }
 
 for group in ${GROUP:-card select-import}; do

@@ -39,7 +39,7 @@ SQL
 card_run_phase common COMMON_SERVER_PHASE=common 'CommonPageServer.*' "[  PASSED  ] 3 tests."
 
 # The dialog only asked: the person of user 42 is as seeded.
-last=$(psql_db "$DB" <<<"SELECT PERSON_LAST_NAME FROM dbo.PERSON WHERE PERSON_ID = 42;")
-[[ $last == "Petrov" ]] || fail "dbo.PERSON of user 42 changed: '$last'"
+korrin_expect_value "Petrov" "SELECT PERSON_LAST_NAME FROM dbo.PERSON WHERE PERSON_ID = 42;" \
+    "dbo.PERSON of user 42 changed: '%s'"
 
 korrin_verdict "common rights on the server"

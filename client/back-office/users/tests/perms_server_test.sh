@@ -44,9 +44,9 @@ INI
 
 card_run_phase rights PERMS_SERVER_PHASE=perms 'PermsServer.*' "[  PASSED  ]"
 
-mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID = 910;")
-[[ $mode == "Cbv" ]] || fail "dbo.USER_SECC_PERM holds '$mode' for class 910, not 'Cbv'"
-others=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID <> 910;")
-[[ $others == "0" ]] || fail "user 42 got rights on $others other classes"
+korrin_expect_value "Cbv" "SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID = 910;" \
+    "dbo.USER_SECC_PERM holds '%s' for class 910, not 'Cbv'"
+korrin_expect_value "0" "SELECT count(*) FROM dbo.USER_SECC_PERM WHERE USER_ID = 42 AND SECURITY_CLASS_ID <> 910;" \
+    "user 42 got rights on %s other classes"
 
 korrin_verdict "rights by classes on the server"

@@ -42,14 +42,14 @@ login=$(psql_db "$DB" <<<"SELECT RSA_USER_NAME || ' ' || (PASSWORD LIKE '%|pbkdf
 keys=$(psql_db "$DB" <<<"SELECT string_agg(HASH_SUM || ':' || CRYPTO_TYPE, ',' ORDER BY HASH_SUM)
     FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = 42;")
 [[ $keys == "o1:openssl" ]] || fail "dbo.CRYPTO_PRO_KEY holds '$keys' for user 42"
-verba=$(psql_db "$DB" <<<"SELECT DISABLED FROM dbo.VERBA_KEY WHERE USER_ID = 42 AND VERBA_KEY_ID = 'V1';")
-[[ $verba == "y" ]] || fail "the Verba key V1 is '$verba', not revoked"
-provider=$(psql_db "$DB" <<<"SELECT CRYPTO_TYPE FROM dbo.USERS WHERE USER_ID = 42;")
-[[ $provider == "openssl" ]] || fail "user 42's provider is '$provider'"
+korrin_expect_value "y" "SELECT DISABLED FROM dbo.VERBA_KEY WHERE USER_ID = 42 AND VERBA_KEY_ID = 'V1';" \
+    "the Verba key V1 is '%s', not revoked"
+korrin_expect_value "openssl" "SELECT CRYPTO_TYPE FROM dbo.USERS WHERE USER_ID = 42;" \
+    "user 42's provider is '%s'"
 twofactor=$(psql_db "$DB" <<<"SELECT string_agg(platformId || ':' || authId, ',' ORDER BY platformId)
     FROM dbo.USER_2AUTH_PROVIDERS WHERE userId = 42;")
 [[ $twofactor == *"1:2"* ]] || fail "dbo.USER_2AUTH_PROVIDERS holds '$twofactor' for user 42"
-product=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'K1';")
-[[ $product == "1" ]] || fail "the product key K1 changed: $product rows"
+korrin_expect_value "1" "SELECT count(*) FROM dbo.RSA_KEY WHERE RSA_KEY_ID = 'K1';" \
+    "the product key K1 changed: %s rows"
 
 korrin_verdict "security page on the server"

@@ -57,7 +57,7 @@ $(grep -a -i 'error\|fail\|option' "$RUN/prog/hestor.log" | tail -20)
 $(tail -5 "$RUN/prog/instance-$PORT.ini")"
 [[ $out == *"[  PASSED  ]"* && $out != *"[  SKIPPED ]"* ]] || fail "the catalog tests did not run: $out"
 
-disabled=$(psql_db "$DB" <<<"SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 142;")
-[[ $disabled == "y" ]] || fail "the deleted user 142 reads DISABLED '$disabled' in dbo.USERS"
+korrin_expect_value "y" "SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 142;" \
+    "the deleted user 142 reads DISABLED '%s' in dbo.USERS"
 
 korrin_verdict "users catalog on the server"

@@ -31,15 +31,7 @@ protected:
     {
         PresenterTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenFrame(language_, FRAME_CLASS, FRAME_TITLE, width_, height_));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = frame_;
-        module.secondWindow = frame_;
-        plugin_->Init(&out, &program, &module, nullptr, true);
-        plugin_->OnConnect();
+        ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogUserMivoModules>(plugin_->GetPluginGlobalInfo(), -1);
         plugin_->AddCatalog(catalog_.get());
@@ -105,10 +97,7 @@ TEST_F(ModuleCatalogsPresenter, AClickOnARowPeerSelectsThatModule)
 {
     QTableView* view = ListPeer();
     ASSERT_NE(view, nullptr);
-    const QRect cell = view->visualRect(view->model()->index(2, 1));
-    ASSERT_TRUE(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    Pump();
+    ASSERT_TRUE(ClickCellPeer(2, 1));
     const int fixed = GetNFixedRows(List());
     EXPECT_EQ(catalog_->GetTable()->GetSelectedRow(), fixed + 2);
     const auto* selected = static_cast<const CInfoMivoModule*>(GetSelectedObject(List()));
@@ -119,8 +108,7 @@ TEST_F(ModuleCatalogsPresenter, AClickOnARowPeerSelectsThatModule)
 
     // A click on the charts plug-in shows it in the edit panel with its one
     // permission.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
-    Pump();
+    ASSERT_TRUE(ClickCellPeer(0, 1));
     // The table hands a selection change on when its timer fires; the test
     // delivers the tick itself instead of waiting for it.
     SendMessageA(catalog_->GetTable()->GetHwnd(), WM_TIMER, TABLE_SELCHANGE_TIMER, 0);

@@ -4,8 +4,8 @@
 // model's, a click on the "webMIVO" box's peer reaching the page as the
 // box's own click, and a screenshot for people to look at.
 #include "PresenterFixture.h"
-#include "velcore/CatalogLayout.h"
 #include "tests/SecurityPageTestSupport.h"
+#include "tests/presenter/CardPresenterSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -40,13 +40,7 @@ protected:
         EnableWindow(GetDlgItem(Page(), IDC_2FA_APPS), TRUE);
         SetSelectionWithData(GetDlgItem(Page(), IDC_2FA_APPS), 1, FALSE);
         card->SelectPage(PAGE_SECURITY);
-        // In a frame of 1024 x 700 as the program lays the card out.
-        MoveWindow(frame, 0, 0, 1024, 700, TRUE);
-        velcore::CatalogWindows windows;
-        windows.form = card->GetHwnd();
-        velcore::LayOutCatalog(frame, windows);
-        ShowWindow(frame, SW_SHOW);
-        UpdateWindow(frame);
+        card_test::LayOutCardFrame(frame, card->GetHwnd());
         Pump();
     }
     void TearDown() override

@@ -46,16 +46,7 @@ protected:
             return;
         Feed(TYPE_MSG_GROUPS, 2,
              [](CAlert& rows) { rows << Row(0, std::string("Dealers")) << Row(0, std::string("Brokers")); });
-        Feed(TYPE_PARENTS, 1,
-             [](CAlert& rows)
-             {
-                 const unsigned pairs = 1;
-                 rows.set_field(&pairs);
-                 for (int value : {42, 7})
-                     rows.set_field(&value);
-                 rows.set_fields_count(rows.get_fields_count() + 1);
-                 DomainForm::WriteIntSet(rows, {7});
-             });
+        Feed(TYPE_PARENTS, 1, card_test::WriteParentsOf42);
         Feed(TYPE_USER_EI, 1,
              [](CAlert& rows)
              {

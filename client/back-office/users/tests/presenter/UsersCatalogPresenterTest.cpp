@@ -103,10 +103,7 @@ TEST_F(UsersCatalogPresenter, AClickOnARowPeerSelectsThatUser)
 {
     QTableView* view = ListPeer();
     ASSERT_NE(view, nullptr);
-    const QRect cell = view->visualRect(view->model()->index(3, 2));
-    ASSERT_TRUE(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    Pump();
+    ASSERT_TRUE(ClickCellPeer(3, 2));
     const auto selected = reinterpret_cast<std::intptr_t>(GetSelectedObject(List()));
     ASSERT_NE(selected, 0);
     // The selected user's identifier is the peer's text of that row.
