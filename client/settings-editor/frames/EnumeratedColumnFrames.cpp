@@ -6,6 +6,7 @@
 #include "resources/Texts.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;
@@ -30,9 +31,6 @@ const FormRow kPreTradeRows[] = {
 const FormRow kFloodControlOrdersRows[] = {
 #include "frames/restrictions/FloodControlOrders.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 bool LeavesRow(const TStringGrid& grid, int row)
 {

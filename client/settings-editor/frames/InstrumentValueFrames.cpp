@@ -10,6 +10,7 @@
 #include "resources/Texts.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -17,9 +18,6 @@ namespace scrivel
 {
 namespace
 {
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 const FormRow kReferencePriceRows[] = {
 #include "frames/restrictions/ReferencePrice.def"

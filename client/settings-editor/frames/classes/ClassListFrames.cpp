@@ -4,6 +4,7 @@
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -18,8 +19,6 @@ const FormRow kDifferentCurrenciesRows[] = {
 const FormRow kClassListWithAllRows[] = {
 #include "frames/classes/ClassListWithAll.def"
 };
-
-const char kAll[] = "<ALL>";
 
 // The exchange's classes the button adds.
 const char kMoexClasses[] =

@@ -14,6 +14,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -29,8 +30,6 @@ const FormRow kClassGroupSideValueRows[] = {
 const FormRow kComisTypeOnClassRows[] = {
 #include "frames/classes/ComisTypeOnClass.def"
 };
-
-constexpr char kEnter = 13;
 
 int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 {

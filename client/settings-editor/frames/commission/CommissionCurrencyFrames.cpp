@@ -12,6 +12,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -27,8 +28,6 @@ const FormRow kCommissionCurrencyRows[] = {
 const FormRow kWriteOffRows[] = {
 #include "frames/commission/CommissionWriteOffCurrency.def"
 };
-
-const char kAll[] = "<ALL>";
 
 AnsiString Arg(TextId id, const AnsiString& first, const AnsiString& second = "")
 {

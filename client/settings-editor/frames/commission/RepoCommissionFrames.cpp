@@ -12,6 +12,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -28,9 +29,6 @@ const FormRow kRepoPerDayRows[] = {
 const FormRow kRepoScaleRows[] = {
 #include "frames/commission/RepoCommissionScaleByClasses.def"
 };
-
-constexpr char kEnter = 13;
-const char* const kAll = "<ALL>";
 
 // Below this a stored percent or amount counts as negative rather than
 // merely not set.

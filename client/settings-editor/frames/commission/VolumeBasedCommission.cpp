@@ -13,6 +13,7 @@
 #include "utils/DealerEditorUtils.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -26,7 +27,6 @@ const FormRow kVolumeBasedCommissionRows[] = {
 #include "frames/commission/VolumeBasedCommission.def"
 };
 
-constexpr char kEnter = 13;
 constexpr int kColVolume = 0;
 constexpr int kColSide = 1;
 constexpr int kColType = 2;

@@ -12,6 +12,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -25,9 +26,7 @@ const FormRow kGroupsOfInstrimentsRows[] = {
 #include "frames/lists/GroupsOfInstriments.def"
 };
 
-constexpr char kEscape = 27;
 constexpr int kGroupCodeLength = 12;
-const char* const kAll = "<ALL>";
 
 // A part of a group's filter as entries: "<ALL>" alone, or the list.
 std::vector<AnsiString> Entries(bool all, const TStringList& list)

@@ -13,6 +13,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
 
@@ -32,10 +33,6 @@ const FormRow kExchangeClassesRows[] = {
 const FormRow kPositionPriceRows[] = {
 #include "frames/commission/PositionPriceCurrency.def"
 };
-
-const char kAll[] = "<ALL>";
-constexpr char kBackspace = '\b';
-constexpr char kEnter = '\r';
 
 AnsiString Arg(TextId id, const AnsiString& argument)
 {

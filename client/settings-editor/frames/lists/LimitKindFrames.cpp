@@ -7,6 +7,7 @@
 #include "shell/HostServices.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;
@@ -22,9 +23,6 @@ const FormRow kLimitKindRows[] = {
 const FormRow kLimitKindSettleRows[] = {
 #include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 } // namespace
 

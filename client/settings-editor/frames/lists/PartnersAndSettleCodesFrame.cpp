@@ -3,6 +3,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -14,8 +15,6 @@ namespace
 const FormRow kPartnersRows[] = {
 #include "frames/lists/PartnersAndSettleCodes.def"
 };
-
-constexpr char kBackspace = 8;
 
 bool HaveCommonItem(const TStringList& a, const TStringList& b)
 {

@@ -9,6 +9,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -22,8 +23,6 @@ const FormRow kSetsOfInstrumentsRows[] = {
 #include "frames/lists/SetsOfInstruments.def"
 };
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 constexpr int kNameLength = 255;
 constexpr int kCodeLength = 12;
 constexpr int kRateDecimals = 8;

@@ -8,6 +8,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -19,9 +20,6 @@ namespace
 const FormRow kMaxSettleDateRows[] = {
 #include "frames/restrictions/MaxSettleDateByAssetType.def"
 };
-
-constexpr char kEnter = 13;
-const char* const kAll = "<ALL>";
 
 } // namespace
 
