@@ -55,39 +55,11 @@ void MakeClassList(TStringList& list)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmVolumeBasedCommission)
-VCL_FIELD(frmVolumeCommlblCaption)
-VCL_FIELD(PanelCommClasses)
-VCL_FIELD(bBtnClassesAdd)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassesDel)
-VCL_FIELD(PanelCommRates)
-VCL_FIELD(strGrdCommissionRates)
-VCL_FIELD(bBtnRatesAdd)
-VCL_FIELD(bBtnRatesDel)
-VCL_FIELD(CBoxType)
-VCL_FIELD(CBoxSide)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesClick)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdMouseWheel)
-VCL_HANDLER(bBtnClassesAddClick)
-VCL_HANDLER(bBtnClassesDelClick)
-VCL_HANDLER(PanelCommClassesExit)
-VCL_HANDLER(strGrdCommissionRatesClick)
-VCL_HANDLER(strGrdCommissionRatesDrawCell)
-VCL_HANDLER(strGrdCommissionRatesKeyPress)
-VCL_HANDLER(strGrdCommissionRatesMouseDown)
-VCL_HANDLER(strGrdCommissionRatesSelectCell)
-VCL_HANDLER(strGrdCommissionRatesSetEditText)
-VCL_HANDLER(bBtnRatesAddClick)
-VCL_HANDLER(bBtnRatesDelClick)
-VCL_HANDLER(CBoxChange)
-VCL_HANDLER(CBoxExit)
-VCL_HANDLER(CBoxKeyDown)
-VCL_HANDLER(CBoxKeyPress)
-VCL_HANDLER(PanelCommRatesExit)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/commission/VolumeBasedCommission.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/commission/VolumeBasedCommission.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridFrame(owner)

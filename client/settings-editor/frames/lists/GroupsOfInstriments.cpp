@@ -50,28 +50,11 @@ bool Takes(bool all, const TStringList& list, const AnsiString& entry)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmGroupsOfInstriments)
-VCL_FIELD(strGrdGroups)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(rGrpClasses)
-VCL_FIELD(memClasses)
-VCL_FIELD(rGrpInstruments)
-VCL_FIELD(memInstruments)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdGroupsClick)
-VCL_HANDLER(strGrdGroupsExit)
-VCL_HANDLER(strGrdGroupsKeyDown)
-VCL_HANDLER(strGrdGroupsKeyPress)
-VCL_HANDLER(strGrdGroupsSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(rGrpClassesClick)
-VCL_HANDLER(rGrpInstrumentsClick)
-VCL_HANDLER(memClassesExit)
-VCL_HANDLER(memClassesKeyPress)
-VCL_HANDLER(memInstrumentsExit)
-VCL_HANDLER(memInstrumentsKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/GroupsOfInstriments.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/GroupsOfInstriments.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmGroupsOfInstriments::TfrmGroupsOfInstriments(TComponent* owner) : TGridFrame(owner)

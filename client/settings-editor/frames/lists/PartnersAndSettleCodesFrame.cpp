@@ -28,20 +28,11 @@ bool HaveCommonItem(const TStringList& a, const TStringList& b)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmPartnersAndSettleCodes)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(memSecurs)
-VCL_FIELD(editMaxRepoTerm)
-VCL_FIELD(LabelRepoTerm)
-VCL_FIELD(cmbSide)
-VCL_FIELD(lblCaptionPartnersAndSettleCodes)
-VCL_FIELD(LabelRepoSide)
-VCL_FIELD(rGrpSecType)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(editMaxRepoTermKeyPress)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/PartnersAndSettleCodes.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/PartnersAndSettleCodes.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmPartnersAndSettleCodes::TfrmPartnersAndSettleCodes(TComponent* owner) : TGridFrame(owner)

@@ -24,27 +24,11 @@ const FormRow kMaxSettleDateRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmMaxSettleDateByAssetType)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdData)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(cBoxInstrType)
-VCL_FIELD(cBoxSide)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdDataClick)
-VCL_HANDLER(strGrdDataKeyPress)
-VCL_HANDLER(strGrdDataSelectCell)
-VCL_HANDLER(strGrdDataSetEditText)
-VCL_HANDLER(strGrdDataMouseDown)
-VCL_HANDLER(strGrdDataMouseWheel)
-VCL_HANDLER(strGrdDataTopLeftChanged)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(cBoxChange)
-VCL_HANDLER(cBoxExit)
-VCL_HANDLER(cBoxKeyDown)
-VCL_HANDLER(cBoxKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : TGridFrame(owner)
