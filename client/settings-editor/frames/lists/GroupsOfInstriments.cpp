@@ -501,15 +501,7 @@ void TfrmGroupsOfInstriments::StoreMemo(TMemo& memo, bool classes)
     memo.SetText(normalised);
     TStringList& list = classes ? group->classes : group->instruments;
     const AnsiString before = JoinStrings(list, true);
-    list.Clear();
-    TStringList parts;
-    SplitToStringList(parts, normalised, ",", true);
-    for (int i = 0; i < parts.Count(); ++i)
-    {
-        const AnsiString entry = Trim(parts.Strings(i));
-        if (!entry.empty())
-            list.Add(entry);
-    }
+    SplitCommaEntries(list, normalised);
     if (JoinStrings(list, true) != before)
         MarkChanged();
 }
