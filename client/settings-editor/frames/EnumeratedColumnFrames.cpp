@@ -6,6 +6,7 @@
 #include "resources/Texts.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;
@@ -30,9 +31,6 @@ const FormRow kPreTradeRows[] = {
 const FormRow kFloodControlOrdersRows[] = {
 #include "frames/restrictions/FloodControlOrders.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 bool LeavesRow(const TStringGrid& grid, int row)
 {
@@ -195,18 +193,11 @@ void TfrmMiddlePrice::bBtnDelClick(TObject*)
 // ------------------------------------------------------------ correlations
 
 VCL_PUBLISH_BEGIN(TfrmAddCorrelation)
-VCL_FIELD(strGrdAddCorrelation)
-VCL_FIELD(cBoxAddCorrEdit)
-VCL_FIELD(bBtnAddCorrelationAdd)
-VCL_FIELD(bBtnAddCorrelationDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGrdAddCorrelationKeyPress)
-VCL_HANDLER(strGrdAddCorrelationSelectCell)
-VCL_HANDLER(cBoxAddCorrEditChange)
-VCL_HANDLER(cBoxAddCorrEditExit)
-VCL_HANDLER(bBtnAddCorrelationAddClick)
-VCL_HANDLER(bBtnAddCorrelationDelClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/AddCorrelation.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/AddCorrelation.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmAddCorrelation::TfrmAddCorrelation(TComponent* owner) : TGridFrame(owner)
@@ -413,13 +404,11 @@ bool TfrmPreTrade::RowsPass()
 // ---------------------------------------------------- flood-control record
 
 VCL_PUBLISH_BEGIN(TfrmFloodControlOrders)
-VCL_FIELD(grpFloodControl)
-VCL_FIELD(Label1)
-VCL_FIELD(Label2)
-VCL_FIELD(edtCount)
-VCL_FIELD(cBoxEnabled)
-VCL_HANDLER_LIST
-VCL_HANDLER(edtCountKeyPress)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/restrictions/FloodControlOrders.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/restrictions/FloodControlOrders.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmFloodControlOrders::TfrmFloodControlOrders(TComponent* owner) : TGridFrame(owner)

@@ -93,10 +93,9 @@ public:
     explicit TfrmAddCorrelation(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strGrdAddCorrelation = nullptr;
-    vcl::TComboBox* cBoxAddCorrEdit = nullptr;
-    vcl::TBitBtn* bBtnAddCorrelationAdd = nullptr;
-    vcl::TBitBtn* bBtnAddCorrelationDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/AddCorrelation.def"
+#include "frames/RowsEnd.h"
 
     void strGrdAddCorrelationKeyPress(vcl::TObject* sender, char& key);
     void strGrdAddCorrelationSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
@@ -148,11 +147,9 @@ public:
     explicit TfrmFloodControlOrders(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TGroupBox* grpFloodControl = nullptr;
-    vcl::TLabel* Label1 = nullptr;
-    vcl::TLabel* Label2 = nullptr;
-    vcl::TEdit* edtCount = nullptr;
-    vcl::TComboBox* cBoxEnabled = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/FloodControlOrders.def"
+#include "frames/RowsEnd.h"
 
     void SetData(const TFloodControl& record);
     // An empty count reads -1, a count that is no whole number -2 (the

@@ -7,6 +7,7 @@
 #include "frames/commission/RepoCommissionFrames.h"
 #include "frames/restrictions/RestrictionFrames.h"
 #include "frames/lists/SetsOfInstruments.h"
+#include "model/TextUtils.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 
@@ -56,6 +57,19 @@ void SetGridOption(TStringGrid& grid, TGridOption option, bool on)
 {
     const auto flag = static_cast<TGridOptions>(option);
     grid.SetOptions(on ? grid.Options() | flag : grid.Options() & ~flag);
+}
+
+void SplitCommaEntries(TStringList& entries, const AnsiString& text)
+{
+    entries.Clear();
+    TStringList parts;
+    SplitToStringList(parts, text, ",", true);
+    for (int i = 0; i < parts.Count(); ++i)
+    {
+        const AnsiString entry = Trim(parts.Strings(i));
+        if (!entry.empty())
+            entries.Add(entry);
+    }
 }
 
 void RegisterFrameSetClasses()

@@ -2,6 +2,7 @@
 // REPO commissions and key-to-list maps share beside the grid-frame base.
 #pragma once
 
+#include "vcl/Classes.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 
@@ -13,6 +14,9 @@ using vcl::AnsiString;
 // The text with the first marker replaced by the value.
 AnsiString WithArgument(const AnsiString& text, const AnsiString& value, const char* marker = "%1");
 void SetGridOption(vcl::TStringGrid& grid, vcl::TGridOption option, bool on);
+// The comma-separated entries of a text, trimmed, empty ones left out, into
+// entries (cleared first).
+void SplitCommaEntries(vcl::TStringList& entries, const AnsiString& text);
 // The code a person gives for a new currency, trimmed and cut to the 12
 // characters a code holds; empty when none was given.
 AnsiString AskNewCurrencyCode();

@@ -7,6 +7,7 @@
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -15,9 +16,6 @@ namespace scrivel
 {
 namespace
 {
-
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 
 void SetGridEditing(TStringGrid& grid, bool on)
 {

@@ -38,6 +38,11 @@
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 
+// A frame's .def names the handlers its rows' events name, one
+// FRAME_HANDLER row each after the component rows: nothing among the form's
+// rows, the frame's published handlers through FrameHandlersAsPublished.h.
+#define FRAME_HANDLER(name)
+
 namespace scrivel
 {
 

@@ -10,6 +10,7 @@
 #include "resources/Texts.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -17,9 +18,6 @@ namespace scrivel
 {
 namespace
 {
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 const FormRow kReferencePriceRows[] = {
 #include "frames/restrictions/ReferencePrice.def"
@@ -419,17 +417,11 @@ void TfrmTranoutTag::AfterLastDeleted()
 // --------------------------------------------------- security and value
 
 VCL_PUBLISH_BEGIN(TfrmTableSecurityAndValue)
-VCL_FIELD(lblCaption)
-VCL_FIELD(strGrid)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TableSecurityAndValue.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TableSecurityAndValue.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTableSecurityAndValue::TfrmTableSecurityAndValue(TComponent* owner) : TGridFrame(owner)

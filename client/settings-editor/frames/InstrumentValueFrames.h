@@ -164,10 +164,9 @@ public:
     explicit TfrmTableSecurityAndValue(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCaption = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TableSecurityAndValue.def"
+#include "frames/RowsEnd.h"
 
     void strGridKeyPress(vcl::TObject* sender, char& key);
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);

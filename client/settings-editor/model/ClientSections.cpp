@@ -7,6 +7,7 @@
 #include "model/CodeLists.h"
 #include "model/InstrumentSets.h"
 #include "model/ListOrderings.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "model/TextUtils.h"
@@ -110,20 +111,12 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
                                       {"MINORDERQUANTITY_", &minOrderQuantity},
                                       {"ORDERMINVALUE_", &orderMinValue}};
 
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& value, const AnsiString& line)
     {
-        const AnsiString& line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        if (!SplitKeyValue(line, key, value))
-        {
-            ReportSectionError(section, line);
-            continue;
-        }
         const AnsiString upperKey = UpperCase(key);
         if (parser.ParseLine(upperKey, value) || preParser.AddLine(key, upperKey, value))
         {
-            continue;
+            return;
         }
         if (upperKey == "COMMISSIONTYPE")
         {
@@ -137,7 +130,7 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
             {
                 ReportSectionError(section, line);
             }
-            continue;
+            return;
         }
         if (upperKey == "ORDERMAXVALUE")
         {
@@ -152,13 +145,13 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
             {
                 ReportSectionError(section, line);
             }
-            continue;
+            return;
         }
         AnsiString rest;
         if (MatchKeyPrefix(upperKey, key, "PROHIBITSTOPORDERS_", rest))
         {
             client->ProhibitStopOrders.Add(rest.substr(0, 12));
-            continue;
+            return;
         }
         bool taken = false;
         for (const TSuffixForm& form : securityForms)
@@ -204,7 +197,8 @@ void ReadClientGeneralSection(TFastDEClientGeneral& index, const AnsiString& cod
         {
             futuresCommission.Add(rest, value);
         }
-    }
+    };
+    ForEachKeyValue(lines, section, TKeylessLine::Reported, readLine);
 
     preParser.Flush();
     ReadClientWriteOffLines(client->CommissionWriteOffCurrency, section, ini);
@@ -287,32 +281,26 @@ void ReadClassValueLines(TOwnedList<TClassValueLine>& list, const AnsiString& se
                          bool emptyNotSet)
 {
     TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
     {
-        const AnsiString& line = lines.Strings(i);
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-        {
-            report.Report(line);
-            continue;
-        }
-        AnsiString classes = line.substr(0, at).substr(0, 20);
+        AnsiString classes = key.substr(0, 20);
         std::array<AnsiString, 2> items;
-        SplitCommaToArray(items.data(), 1, Trim(line.substr(at + 1, 200)), "");
+        SplitCommaToArray(items.data(), 1, Trim(rest.substr(0, 200)), "");
         auto record = std::make_unique<TClassValueLine>();
         if (!(emptyNotSet && items[0].empty()) && !TryReadNumber(items[0], record->value))
         {
             report.Report(line);
-            continue;
+            return;
         }
         record->code = items[1];
         if (!KeepKnownClasses(line, classes))
         {
-            continue;
+            return;
         }
         record->classes = classes;
         AddRecord(list, std::move(record));
-    }
+    };
+    ForEachRawKeyValue(lines, readLine, [&](const AnsiString& line) { report.Report(line); });
     SortRecords(list, CompareClassValues);
 }
 
@@ -332,25 +320,18 @@ void WriteClassValueLines(const TOwnedList<TClassValueLine>& list, const AnsiStr
 
 void ReadClientValueSection(TOwnedList<TClientValue>& list, const AnsiString& section, TMemIniFile& ini)
 {
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
     TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-        {
-            continue;
-        }
-        auto* record = AddRecord(list, new TClientValue());
-        record->code = Trim(line.substr(0, at));
-        if (!TryReadNumber(line.substr(at + 1, 200), record->value))
-        {
-            record->value = 1;
-            report.Report(line);
-        }
-    }
+    ForEachRawKeyValue(ini, section,
+                       [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
+                       {
+                           auto* record = AddRecord(list, new TClientValue());
+                           record->code = Trim(key);
+                           if (!TryReadNumber(rest.substr(0, 200), record->value))
+                           {
+                               record->value = 1;
+                               report.Report(line);
+                           }
+                       });
     SortRecords(list, CompareClientValues);
 }
 

@@ -1,6 +1,7 @@
 #include "model/Indexes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "model/DealerEditorTypes.h"
 #include "utils/DealerEditorUtils.h"
@@ -60,63 +61,55 @@ int CompareEntryCodes(const AnsiString& a, const AnsiString& b)
     return CompareStr(sortable(a), sortable(b));
 }
 
-// ---------------------------------------------------- TFastDEClientGeneral
+// ------------------------------------------- clients and commission scales
 
-AnsiString TFastDEClientGeneral::KeyText(const TObject* item) const
+namespace
 {
-    return static_cast<const TDEClient*>(item)->Code.str();
+
+template <class Record>
+auto& CodeOf(Record& record)
+{
+    if constexpr (std::is_same_v<std::remove_const_t<Record>, TDEClient>)
+        return record.Code;
+    else
+        return record.code;
 }
 
-bool TFastDEClientGeneral::HasKey(const TObject* item, std::string_view text) const
+} // namespace
+
+template <class T>
+AnsiString TRecordCodeIndex<T>::KeyText(const TObject* item) const
 {
-    return static_cast<const TDEClient*>(item)->Code.view() == text;
+    return CodeOf(*static_cast<const T*>(item)).str();
 }
 
-TDEClient* TFastDEClientGeneral::FindByCode(const AnsiString& code) const
+template <class T>
+bool TRecordCodeIndex<T>::HasKey(const TObject* item, std::string_view text) const
 {
-    return static_cast<TDEClient*>(FindKey(EntryCode(code)));
+    return CodeOf(*static_cast<const T*>(item)).view() == text;
 }
 
-void TFastDEClientGeneral::Rename(const AnsiString& oldCode, const AnsiString& newCode)
+template <class T>
+T* TRecordCodeIndex<T>::FindByCode(const AnsiString& code) const
 {
-    TDEClient* client = FindByCode(oldCode);
-    if (!client)
+    return static_cast<T*>(FindKey(EntryCode(code)));
+}
+
+template <class T>
+void TRecordCodeIndex<T>::Rename(const AnsiString& oldCode, const AnsiString& newCode)
+{
+    T* record = FindByCode(oldCode);
+    if (!record)
     {
         return;
     }
-    Remove(client);
-    client->Code = newCode;
-    Add(client);
+    Remove(record);
+    CodeOf(*record) = newCode;
+    Add(record);
 }
 
-// ------------------------------------------------- commission scales
-
-AnsiString TFastDEClientComisScale::KeyText(const TObject* item) const
-{
-    return static_cast<const TClientCommissionScale*>(item)->code.str();
-}
-
-bool TFastDEClientComisScale::HasKey(const TObject* item, std::string_view text) const
-{
-    return static_cast<const TClientCommissionScale*>(item)->code.view() == text;
-}
-
-TClientCommissionScale* TFastDEClientComisScale::FindByCode(const AnsiString& code) const
-{
-    return static_cast<TClientCommissionScale*>(FindKey(EntryCode(code)));
-}
-
-void TFastDEClientComisScale::Rename(const AnsiString& oldCode, const AnsiString& newCode)
-{
-    TClientCommissionScale* scale = FindByCode(oldCode);
-    if (!scale)
-    {
-        return;
-    }
-    Remove(scale);
-    scale->code = newCode;
-    Add(scale);
-}
+template class TRecordCodeIndex<TDEClient>;
+template class TRecordCodeIndex<TClientCommissionScale>;
 
 void TFastDEClientComisScale::AddSorted(TClientCommissionScale* scale)
 {

@@ -69,29 +69,35 @@ AnsiString EntryCode(const AnsiString& code);
 // "<GENERAL>" before every other code, the rest by byte order.
 int CompareEntryCodes(const AnsiString& a, const AnsiString& b);
 
-// Clients or templates: items are TDEClient objects, owned.
-class TFastDEClientGeneral : public TCodeIndex
+// An index of the model's records of type T (TDEClient or
+// TClientCommissionScale), owned, keyed by the record's code.
+template <class T>
+class TRecordCodeIndex : public TCodeIndex
 {
 public:
     using TCodeIndex::TCodeIndex;
     AnsiString KeyText(const TObject* item) const override;
     bool HasKey(const TObject* item, std::string_view text) const override;
-    TDEClient* FindByCode(const AnsiString& code) const;
+    T* FindByCode(const AnsiString& code) const;
     // The entry leaves its bucket, takes the new code and comes back at the
     // end of the flat list; nothing happens for an unknown code.
     void Rename(const AnsiString& oldCode, const AnsiString& newCode);
 };
+extern template class TRecordCodeIndex<TDEClient>;
+extern template class TRecordCodeIndex<TClientCommissionScale>;
 
-// Commission scales of clients or templates: items are
-// TClientCommissionScale objects, owned.
-class TFastDEClientComisScale : public TCodeIndex
+// Clients or templates.
+class TFastDEClientGeneral : public TRecordCodeIndex<TDEClient>
 {
 public:
-    using TCodeIndex::TCodeIndex;
-    AnsiString KeyText(const TObject* item) const override;
-    bool HasKey(const TObject* item, std::string_view text) const override;
-    TClientCommissionScale* FindByCode(const AnsiString& code) const;
-    void Rename(const AnsiString& oldCode, const AnsiString& newCode);
+    using TRecordCodeIndex::TRecordCodeIndex;
+};
+
+// Commission scales of clients or templates.
+class TFastDEClientComisScale : public TRecordCodeIndex<TClientCommissionScale>
+{
+public:
+    using TRecordCodeIndex::TRecordCodeIndex;
     // Adds the entry behind every entry whose code sorts before or with it
     // (CompareEntryCodes): the flat list stays in code order as a sort
     // after each addition would leave it.

@@ -142,15 +142,8 @@ bool ParseSetOfInstrumentsSection(const TStrings& lines, const AnsiString& setNa
 {
     auto set = std::make_unique<TSetsOfInstruments>();
     set->name = setName;
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& value, const AnsiString& line)
     {
-        const AnsiString line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(line, key, value))
-        {
-            continue;
-        }
         int number = 0;
         if (SameNoCase(key, "BaseIndicator"))
         {
@@ -181,12 +174,12 @@ bool ParseSetOfInstrumentsSection(const TStrings& lines, const AnsiString& setNa
             if (!ReadAngleFloat(kRiskRate, value, rate))
             {
                 ReportSetRow(setName, line, kRiskRate);
-                continue;
+                return;
             }
             if (!ReadAngleInt(kTrend, value, trend) || (trend != 1 && trend != -1))
             {
                 ReportSetRow(setName, line, kTrend);
-                continue;
+                return;
             }
             auto row = std::make_unique<TSetsOfInstrumentsSettings>();
             row->instrument = key;
@@ -194,7 +187,8 @@ bool ParseSetOfInstrumentsSection(const TStrings& lines, const AnsiString& setNa
             row->dependencyTrend = trend == -1;
             set->rows.push_back(std::move(row));
         }
-    }
+    };
+    ForEachKeyValue(lines, readLine);
     SortSetRows(set->rows);
     sets.push_back(std::move(set));
     return true;
@@ -696,18 +690,9 @@ AnsiString HoursMinutesText(TDateTime time)
 
 void ReadRestrictSecurity(const AnsiString& section, TOwnedList<TAllowedSecurity>& list, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& value, const AnsiString& line)
     {
-        const AnsiString line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        if (!LineKeyValue(line, key, value))
-        {
-            continue;
-        }
         const AnsiString upper = UpperCase(key);
         const std::size_t time = upper.find("_TIME_");
         const std::size_t accounts = upper.find("_TRDACC_");
@@ -723,13 +708,13 @@ void ReadRestrictSecurity(const AnsiString& section, TOwnedList<TAllowedSecurity
             const std::size_t comma = part.find(',');
             if (comma == AnsiString::npos)
             {
-                continue;
+                return;
             }
             const AnsiString to = part.substr(comma + 1, part.find('_', comma + 1) - comma - 1);
             if (!ReadHoursMinutes(part.substr(0, comma), record->timeFrom) || !ReadHoursMinutes(to, record->timeTo))
             {
                 report.Report(line);
-                continue;
+                return;
             }
         }
         if (accounts != AnsiString::npos)
@@ -738,7 +723,8 @@ void ReadRestrictSecurity(const AnsiString& section, TOwnedList<TAllowedSecurity
         }
         record->list = value;
         list.push_back(std::move(record));
-    }
+    };
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped, readLine);
 }
 
 void WriteRestrictSecurity(const AnsiString& section, const TOwnedList<TAllowedSecurity>& list, TMemIniFile& ini)
@@ -760,15 +746,18 @@ void WriteRestrictSecurity(const AnsiString& section, const TOwnedList<TAllowedS
 
 void ReadSecLotBoard(const AnsiString& section, TOwnedList<TSecLotBoardItem>& list, TMemIniFile& ini)
 {
-    ForEachKeyValue(ini, section, TKeylessLine::Skipped, [&](const AnsiString& key, const AnsiString& value)
-                    { list.push_back(std::make_unique<TSecLotBoardItem>(TSecLotBoardItem{UpperCase(key), value})); });
+    ForEachKeyValue(ini, section, TKeylessLine::Skipped,
+                    [&](const AnsiString& key, const AnsiString& value) {
+                        list.push_back(std::make_unique<TSecLotBoardItem>(TSecLotBoardItem{UpperCase(key), value}));
+                    });
 }
 
 void ReadDerivativesBaseAssets(TMemIniFile& ini, TOwnedList<TTwoStringsItem>& list)
 {
     ForEachKeyValue(ini, "DerivativesBaseAssets", TKeylessLine::Reported,
-                    [&](const AnsiString& key, const AnsiString& value)
-                    { list.push_back(std::make_unique<TTwoStringsItem>(TTwoStringsItem{key, value})); });
+                    [&](const AnsiString& key, const AnsiString& value) {
+                        list.push_back(std::make_unique<TTwoStringsItem>(TTwoStringsItem{key, value}));
+                    });
 }
 
 void WriteDerivativesBaseAssets(TMemIniFile& ini, const TOwnedList<TTwoStringsItem>& list)

@@ -3,6 +3,7 @@
 #include "model/ClientIndex.h"
 #include "model/LimitLines.h"
 #include "model/RestrictionLines.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/SecuritySections.h"
 #include "model/TextUtils.h"
@@ -58,16 +59,8 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
                              {"SOFT_PROHIBITREPOBYFIRSTPARTSIDEANDTERM_", {}}};
     TStringList maxSettleDates;
 
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& value, const AnsiString& line)
     {
-        const AnsiString& line = lines.Strings(i);
-        AnsiString key;
-        AnsiString value;
-        if (!SplitKeyValue(line, key, value))
-        {
-            ReportSectionError(section, line);
-            continue;
-        }
         const AnsiString upperKey = UpperCase(key);
         bool taken = upperKey == "CLIENTS";
         for (const char* prefix : kFamilyPrefixes)
@@ -76,27 +69,27 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
         }
         if (taken)
         {
-            continue;
+            return;
         }
         if (upperKey == "QUALIFIEDINVESTORS")
         {
             restriction->QualifiedInvestors = value == "1";
-            continue;
+            return;
         }
         if (upperKey == "ACCESSTOCOMPLEXINSTRUMENTS")
         {
             restriction->AccessToComplexInstruments = value;
-            continue;
+            return;
         }
         if (upperKey == "ALLOWEDISINPREFIX")
         {
             restriction->AllowedISINPrefix = NormalizeSortedList(value, true);
-            continue;
+            return;
         }
         if (upperKey == "ALLOWPOSCLOSINGFORINVALIDISINPREFIX")
         {
             restriction->AllowPosClosingForInvalidISINPrefix = value == "1";
-            continue;
+            return;
         }
         for (TFamily& family : counterparties)
         {
@@ -119,7 +112,8 @@ void ReadRestrictionTemplateSection(TOwnedList<TDEClientRestriction>& list, cons
         {
             maxSettleDates.Add(line);
         }
-    }
+    };
+    ForEachKeyValue(lines, section, TKeylessLine::Reported, readLine);
 
     // Allowed securities by security, in the "security_" form.
     TStringList allowed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "model/MemIniFile.h"
 #include "model/SectionRules.h"
@@ -27,6 +28,43 @@ enum class TKeylessLine
     Reported,
 };
 
+// Every line of the list that has a key (LineKeyValue), in stored order, to
+// each(key, value), or each(key, value, line) where the walk needs the
+// whole line; a line without a key to keyless(line).
+template <typename Each, typename Keyless>
+void ForEachKeyValue(const vcl::TStrings& lines, Each each, Keyless keyless)
+{
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const AnsiString& line = lines.Strings(i);
+        AnsiString key;
+        AnsiString value;
+        if (!LineKeyValue(line, key, value))
+            keyless(line);
+        else if constexpr (std::is_invocable_v<Each&, const AnsiString&, const AnsiString&, const AnsiString&>)
+            each(key, value, line);
+        else
+            each(key, value);
+    }
+}
+// The same, the lines without a key passed over.
+template <typename Each>
+void ForEachKeyValue(const vcl::TStrings& lines, Each each)
+{
+    ForEachKeyValue(lines, each, [](const AnsiString&) {});
+}
+// The same over the lines of a section, a line without a key passed over or
+// told as the section's error.
+template <typename Each>
+void ForEachKeyValue(const vcl::TStrings& lines, const AnsiString& section, TKeylessLine keyless, Each each)
+{
+    ForEachKeyValue(lines, each,
+                    [&](const AnsiString& line)
+                    {
+                        if (keyless == TKeylessLine::Reported)
+                            ReportSectionError(section, line);
+                    });
+}
 // Every line of the section that has a key (LineKeyValue), in stored order,
 // to each(key, value); the other lines as keyless says.
 template <typename Each>
@@ -34,15 +72,37 @@ void ForEachKeyValue(TMemIniFile& ini, const AnsiString& section, TKeylessLine k
 {
     vcl::TStringList lines;
     SectionLines(ini, section, lines);
+    ForEachKeyValue(lines, section, keyless, each);
+}
+// Every line of the list with "=" at its second character or later, in
+// stored order, to each(key, rest, line): the texts before and after the
+// first "=" as they stand; a line without one to keyless(line).
+template <typename Each, typename Keyless>
+void ForEachRawKeyValue(const vcl::TStrings& lines, Each each, Keyless keyless)
+{
     for (int i = 0; i < lines.Count(); ++i)
     {
-        AnsiString key;
-        AnsiString value;
-        if (LineKeyValue(lines.Strings(i), key, value))
-            each(key, value);
-        else if (keyless == TKeylessLine::Reported)
-            ReportSectionError(section, lines.Strings(i));
+        const AnsiString& line = lines.Strings(i);
+        const std::size_t at = line.find('=');
+        if (at == AnsiString::npos || at == 0)
+            keyless(line);
+        else
+            each(line.substr(0, at), line.substr(at + 1), line);
     }
+}
+// The same, a line without "=" passed over.
+template <typename Each>
+void ForEachRawKeyValue(const vcl::TStrings& lines, Each each)
+{
+    ForEachRawKeyValue(lines, each, [](const AnsiString&) {});
+}
+// The same over the lines of a section.
+template <typename Each>
+void ForEachRawKeyValue(TMemIniFile& ini, const AnsiString& section, Each each)
+{
+    vcl::TStringList lines;
+    SectionLines(ini, section, lines);
+    ForEachRawKeyValue(lines, each);
 }
 // The trimmed text as a number with "." (false when it is none).
 bool ReadNumber(const AnsiString& text, double& value);

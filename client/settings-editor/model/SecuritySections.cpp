@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/DealerEditorDefs.h"
 #include "model/ListOrderings.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 #include "utils/DealerEditorUtils.h"
@@ -20,26 +21,6 @@ void FillSortedItems(TStringList& list, const AnsiString& value)
 {
     list.Clear();
     SplitToStringList(list, StringReplace(value, " ", "", rfReplaceAll), ",", true);
-}
-
-// Each line of the section split at its "=" (see SplitKeyValue); a line
-// that does not split is reported and skipped.
-template <typename Use>
-void ForEachKeyValue(TMemIniFile& ini, const AnsiString& section, Use use)
-{
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        AnsiString key;
-        AnsiString value;
-        if (!SplitKeyValue(lines.Strings(i), key, value))
-        {
-            ReportSectionError(section, lines.Strings(i));
-            continue;
-        }
-        use(key, value);
-    }
 }
 
 } // namespace
@@ -75,22 +56,14 @@ void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<
                               const AnsiString& section)
 {
     TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
     {
-        const AnsiString& line = lines.Strings(i);
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-        {
-            report.Report(line);
-            continue;
-        }
-        const AnsiString key = line.substr(0, at);
         const AnsiString upperKey = UpperCase(key);
         int known = 0;
         if (KnownSingleKeys().Find(upperKey, known) || upperKey.starts_with("ALLOWEDPARTNERSANDSETTLECODES_") ||
             upperKey.starts_with("PROHIBITEDPARTNERSANDSETTLECODES_"))
         {
-            continue;
+            return;
         }
         auto record = std::make_unique<TAllowedSecurity>();
         TOwnedList<TAllowedSecurity>* target = nullptr;
@@ -130,22 +103,23 @@ void ReadAllowedSecurityLines(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<
             classes = classes.substr(0, 20);
             if (validateClasses && !KeepKnownClasses(line, classes))
             {
-                continue;
+                return;
             }
             record->classCode = classes;
             target = byClass;
         }
         else
         {
-            continue;
+            return;
         }
-        record->list = NormalizeList(line.substr(at + 1), true);
+        record->list = NormalizeList(rest, true);
         if (allWhenEmpty && record->list.empty())
         {
             record->list = "<ALL>";
         }
         AddRecord(*target, std::move(record));
-    }
+    };
+    ForEachRawKeyValue(lines, readLine, [&](const AnsiString& line) { report.Report(line); });
 }
 
 void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedList<TAllowedSecurity>* bySecurity,
@@ -156,8 +130,8 @@ void ReadAllowedSecuritySection(TOwnedList<TAllowedSecurity>* byClass, TOwnedLis
     ReadAllowedSecurityLines(byClass, bySecurity, lines, false, false, validateClasses, section);
 }
 
-void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section,
-                                    bool emptyMeansAll, TMemIniFile& ini)
+void ReadSecurityRestrictionSection(TOwnedList<TAllowedSecurity>& list, const AnsiString& section, bool emptyMeansAll,
+                                    TMemIniFile& ini)
 {
     TStringList lines;
     ini.ReadSectionValues(section, lines);
@@ -251,12 +225,14 @@ void ReadPartnersAndSettleCodes(TOwnedList<TPartnersAndSettleCodes>& list, const
 void ReadCounterpartyLimits(TMemIniFile& ini, const AnsiString& section, TOwnedList<TThreeStringsStruct>& list)
 {
     list.clear();
-    ForEachKeyValue(ini, section, [&](const AnsiString& key, const AnsiString& value)
-    {
-        const std::size_t comma = value.find(',');
-        AddRecord(list, new TThreeStringsStruct{key, Trim(value.substr(0, comma)),
-                                                comma == AnsiString::npos ? AnsiString() : value.substr(comma + 1)});
-    });
+    ForEachKeyValue(ini, section, TKeylessLine::Reported,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        const std::size_t comma = value.find(',');
+                        AddRecord(list, new TThreeStringsStruct{key, Trim(value.substr(0, comma)),
+                                                                comma == AnsiString::npos ? AnsiString()
+                                                                                          : value.substr(comma + 1)});
+                    });
     SortThreeStrings(list);
 }
 
@@ -279,18 +255,19 @@ void ReadNonCompBidShares(TMemIniFile& ini, const AnsiString& section, TOwnedLis
 {
     list.clear();
     excludedAccounts.clear();
-    ForEachKeyValue(ini, section, [&](const AnsiString& key, const AnsiString& value)
-    {
-        if (UpperCase(key) == "EXCLUDEDTRDACCS")
-        {
-            excludedAccounts = NormalizeSortedList(value, true);
-            return;
-        }
-        const std::size_t comma = key.find(',');
-        const AnsiString rest = comma == AnsiString::npos ? AnsiString() : key.substr(comma + 1);
-        AddRecord(list, new TThreeStringsStruct{AnsiUpperCase(Trim(key.substr(0, comma))),
-                                                NormalizeSortedListCase(rest, false, true), value});
-    });
+    ForEachKeyValue(ini, section, TKeylessLine::Reported,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        if (UpperCase(key) == "EXCLUDEDTRDACCS")
+                        {
+                            excludedAccounts = NormalizeSortedList(value, true);
+                            return;
+                        }
+                        const std::size_t comma = key.find(',');
+                        const AnsiString rest = comma == AnsiString::npos ? AnsiString() : key.substr(comma + 1);
+                        AddRecord(list, new TThreeStringsStruct{AnsiUpperCase(Trim(key.substr(0, comma))),
+                                                                NormalizeSortedListCase(rest, false, true), value});
+                    });
     SortThreeStrings(list);
 }
 
@@ -316,13 +293,14 @@ void ReadSettleCodesWithoutLimiting(TMemIniFile& ini, const AnsiString& section,
                                     TOwnedList<TDEStringToStringList>& list)
 {
     list.clear();
-    ForEachKeyValue(ini, section, [&](const AnsiString& key, const AnsiString& value)
-    {
-        auto* record = AddRecord(list, new TDEStringToStringList());
-        record->key = key;
-        SetupStrings(record->values, TStringsRule::Sorted);
-        FillSortedItems(record->values, value);
-    });
+    ForEachKeyValue(ini, section, TKeylessLine::Reported,
+                    [&](const AnsiString& key, const AnsiString& value)
+                    {
+                        auto* record = AddRecord(list, new TDEStringToStringList());
+                        record->key = key;
+                        SetupStrings(record->values, TStringsRule::Sorted);
+                        FillSortedItems(record->values, value);
+                    });
     SortStringToStringList(list);
 }
 
@@ -338,20 +316,13 @@ void WriteSettleCodesWithoutLimiting(const AnsiString& section, const TOwnedList
 void ReadSecurityTrdAccSection(const AnsiString& section, TOwnedList<TSecurityTrdAcc>& list, TMemIniFile& ini)
 {
     list.clear();
-    TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString& line = lines.Strings(i);
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-        {
-            continue;
-        }
-        auto* record = AddRecord(list, new TSecurityTrdAcc());
-        record->code = Trim(line.substr(0, at));
-        SplitByCharToStringList(StringReplace(line.substr(at + 1), " ", "", rfReplaceAll), record->accounts, ',');
-    }
+    ForEachRawKeyValue(ini, section,
+                       [&](const AnsiString& key, const AnsiString& rest, const AnsiString&)
+                       {
+                           auto* record = AddRecord(list, new TSecurityTrdAcc());
+                           record->code = Trim(key);
+                           SplitByCharToStringList(StringReplace(rest, " ", "", rfReplaceAll), record->accounts, ',');
+                       });
 }
 
 } // namespace scrivel

@@ -6,6 +6,7 @@
 #include "model/SectionRules.h"
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -15,8 +16,6 @@ namespace
 {
 
 constexpr char kCopy = 3;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 constexpr char kPaste = 22;
 constexpr char kCut = 24;
 

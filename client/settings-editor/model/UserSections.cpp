@@ -6,6 +6,7 @@
 #include "model/CodeLists.h"
 #include "model/InstrumentSets.h"
 #include "model/LimitLines.h"
+#include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
 
@@ -100,19 +101,12 @@ void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& l
 {
     (void)section;
     const AnsiString tail = "_" + marker;
-    for (int i = 0; i < lines.Count(); ++i)
+    const auto readLine = [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
     {
-        const AnsiString& line = lines.Strings(i);
-        const std::size_t at = line.find('=');
-        if (at == AnsiString::npos || at == 0)
-        {
-            continue;
-        }
-        const AnsiString key = line.substr(0, at);
         std::size_t found = FindNoCase(key, tail);
         if (found == AnsiString::npos)
         {
-            continue;
+            return;
         }
         AnsiString classes;
         AnsiString account;
@@ -137,13 +131,14 @@ void ReadUserSecurityLines(TOwnedList<TAllowedSecurity>& list, const TStrings& l
         classes = classes.substr(0, 20);
         if (validateClasses && !KeepKnownClasses(line, classes))
         {
-            continue;
+            return;
         }
         auto* record = AddRecord(list, new TAllowedSecurity());
         record->classCode = classes;
         record->trdAcc = account.substr(0, 20);
-        record->list = NormalizeList(line.substr(at + 1), true);
-    }
+        record->list = NormalizeList(rest, true);
+    };
+    ForEachRawKeyValue(lines, readLine);
 }
 
 void ReadUserSection(std::vector<TUserDE>& users, const AnsiString& section, TMemIniFile& ini)

@@ -2,12 +2,10 @@
 // code edits and grids let through.
 #pragma once
 
+#include "utils/KeyChars.h"
+
 namespace scrivel
 {
-
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 // The control keys a code edit or grid always lets through: copy (3),
 // Backspace, Enter, paste (22) and cut (24).

@@ -12,6 +12,7 @@
 #include "shell/HostServices.h"
 #include "utils/FilteredKey.h"
 #include "utils/DealerEditorUtils.h"
+#include "utils/KeyChars.h"
 #include "vcl/Clipbrd.h"
 #include "windows.h"
 
@@ -21,10 +22,6 @@ namespace scrivel
 {
 namespace
 {
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 
 int NextRow(const TStringGrid& grid)
 {

@@ -13,6 +13,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -20,8 +21,6 @@ namespace scrivel
 {
 namespace
 {
-
-const char kAll[] = "<ALL>";
 
 AnsiString WithArgument(TextId id, const AnsiString& argument)
 {

@@ -8,6 +8,7 @@
 #include "shell/EditorWindow.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -15,11 +16,6 @@ namespace scrivel
 {
 namespace
 {
-
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-const char kAll[] = "<ALL>";
 
 TPartnersAndSettleCodes* CurrentRecord(TfrmPartnersAndSettleCodes& frame, TPartnersList& list)
 {

@@ -16,6 +16,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -38,9 +39,6 @@ const FormRow kTwoValuesRows[] = {
 #include "frames/classes/TableClassTwoValuesAndClass.def"
 };
 
-const char* const kAll = "<ALL>";
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr char kTab = 9;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr int kShownRepeats = 10;

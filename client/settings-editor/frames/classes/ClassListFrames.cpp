@@ -4,6 +4,7 @@
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -18,8 +19,6 @@ const FormRow kDifferentCurrenciesRows[] = {
 const FormRow kClassListWithAllRows[] = {
 #include "frames/classes/ClassListWithAll.def"
 };
-
-const char kAll[] = "<ALL>";
 
 // The exchange's classes the button adds.
 const char kMoexClasses[] =
@@ -117,21 +116,11 @@ void TClassListFrame::bBtnClassDelClick(TObject*)
 // ------------------------------------------- classes in different currencies
 
 VCL_PUBLISH_BEGIN(TFrameClassesWithDifferentCurrencies)
-VCL_FIELD(Label1)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(RB_ByList)
-VCL_FIELD(RB_ALL)
-VCL_FIELD(bBtnAddMOEXClasses)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(RB_ByListClick)
-VCL_HANDLER(RB_ALLClick)
-VCL_HANDLER(FrameEnter)
-VCL_HANDLER(bBtnAddMOEXClassesClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassesWithDifferentCurrencies.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassesWithDifferentCurrencies.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TFrameClassesWithDifferentCurrencies::TFrameClassesWithDifferentCurrencies(TComponent* owner)
@@ -230,16 +219,11 @@ void TFrameClassesWithDifferentCurrencies::bBtnAddMOEXClassesClick(TObject*)
 // ----------------------------------------------- class list with a radio group
 
 VCL_PUBLISH_BEGIN(TFrameClassesTableWithAllRadioButton)
-VCL_FIELD(LabelFrameCaption)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(rgrAll)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(bBtnClassAddClick)
-VCL_HANDLER(bBtnClassDelClick)
-VCL_HANDLER(rgrAllClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassListWithAll.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassListWithAll.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TFrameClassesTableWithAllRadioButton::TFrameClassesTableWithAllRadioButton(TComponent* owner)

@@ -5,6 +5,7 @@
 #include "resources/Texts.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;
@@ -20,9 +21,6 @@ const FormRow kClassAndValueRows[] = {
 const FormRow kClassValueAndCurrRows[] = {
 #include "frames/classes/TableClassValueAndCurr.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 void SetEditorText(TStringGrid& grid, int col, const AnsiString& text)
 {

@@ -50,14 +50,11 @@ void TClassesMemoFrame::SetInstanceRadioTexts(const AnsiString& texts)
 }
 
 VCL_PUBLISH_BEGIN(TfrmClassesWithAllSecurs)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(memSecurs)
-VCL_FIELD(rGrpSecType)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassesWithAllSecurs.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassesWithAllSecurs.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmClassesWithAllSecurs::TfrmClassesWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
@@ -67,17 +64,11 @@ TfrmClassesWithAllSecurs::TfrmClassesWithAllSecurs(TComponent* owner) : TClasses
 }
 
 VCL_PUBLISH_BEGIN(TfrmClassesSideTermWithAllSecurs)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(memSecurs)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(rGrpSide)
-VCL_FIELD(lblTermTitle)
-VCL_FIELD(edtTerm)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassesSideTermWithAllSecurs.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassesSideTermWithAllSecurs.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmClassesSideTermWithAllSecurs::TfrmClassesSideTermWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
@@ -87,13 +78,11 @@ TfrmClassesSideTermWithAllSecurs::TfrmClassesSideTermWithAllSecurs(TComponent* o
 }
 
 VCL_PUBLISH_BEGIN(TfrmClassesWithSecurs)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(memSecurs)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassesWithSecurs.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassesWithSecurs.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmClassesWithSecurs::TfrmClassesWithSecurs(TComponent* owner) : TClassesMemoFrame(owner)

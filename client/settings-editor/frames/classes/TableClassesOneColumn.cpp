@@ -56,16 +56,11 @@ constexpr int OneColumnTitleClassesGroups = static_cast<int>(TextId::OneColumnTi
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmTableClassesOneColumn)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassesAdd)
-VCL_FIELD(bBtnClassesDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(bBtnClassesAddClick)
-VCL_HANDLER(bBtnClassesDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/TableClassesOneColumn.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/TableClassesOneColumn.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTableClassesOneColumn::TfrmTableClassesOneColumn(TComponent* owner) : TGridFrame(owner)

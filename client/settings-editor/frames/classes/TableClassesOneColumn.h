@@ -27,9 +27,9 @@ public:
     // the frame fits a place lower than its design.
     void SetBounds(int left, int top, int width, int height) override;
 
-    vcl::TStringGrid* strGrdClasses = nullptr;
-    vcl::TBitBtn* bBtnClassesAdd = nullptr;
-    vcl::TBitBtn* bBtnClassesDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/TableClassesOneColumn.def"
+#include "frames/RowsEnd.h"
 
     // Keeps both references (either may be null: no groups, or a
     // host-bound grid); an empty title is "Классы" / "Classes". The title

@@ -63,25 +63,11 @@ AnsiString DuplicatePairs(const AnsiString& main, const AnsiString& code, const 
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmAddMultiCurrency)
-VCL_FIELD(LabelAddMultiCurrency)
-VCL_FIELD(strGrdCurrencyMain)
-VCL_FIELD(bBtnCurrencyMainAdd)
-VCL_FIELD(bBtnCurrencyMainDel)
-VCL_FIELD(strGrdCurrencyDisconts)
-VCL_FIELD(bBtnCurrencyDiscontAdd)
-VCL_FIELD(bBtnCurrencyDiscontDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdCurrencyEnter)
-VCL_HANDLER(strGrdCurrencyKeyDown)
-VCL_HANDLER(strGrdCurrencyKeyPress)
-VCL_HANDLER(strGrdCurrencyDiscontsKeyPress)
-VCL_HANDLER(strGrdCurrencyMainSelectCell)
-VCL_HANDLER(strGrdCurrencyDiscontsSetEditText)
-VCL_HANDLER(bBtnCurrencyMainAddClick)
-VCL_HANDLER(bBtnCurrencyMainDelClick)
-VCL_HANDLER(bBtnCurrencyDiscontAddClick)
-VCL_HANDLER(bBtnCurrencyDiscontDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/commission/AddMultiCurrencyFrame.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/commission/AddMultiCurrencyFrame.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmAddMultiCurrency::TfrmAddMultiCurrency(TComponent* owner) : TGridFrame(owner)

@@ -22,13 +22,9 @@ public:
     explicit TfrmAddMultiCurrency(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* LabelAddMultiCurrency = nullptr;
-    vcl::TStringGrid* strGrdCurrencyMain = nullptr;
-    vcl::TBitBtn* bBtnCurrencyMainAdd = nullptr;
-    vcl::TBitBtn* bBtnCurrencyMainDel = nullptr;
-    vcl::TStringGrid* strGrdCurrencyDisconts = nullptr;
-    vcl::TBitBtn* bBtnCurrencyDiscontAdd = nullptr;
-    vcl::TBitBtn* bBtnCurrencyDiscontDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/commission/AddMultiCurrencyFrame.def"
+#include "frames/RowsEnd.h"
 
     // The bound list, set by the main window before FillCurrencyDiscontsMain
     // (null while no owner is selected).

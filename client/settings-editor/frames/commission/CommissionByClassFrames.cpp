@@ -14,6 +14,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -30,8 +31,6 @@ const FormRow kComisTypeOnClassRows[] = {
 #include "frames/classes/ComisTypeOnClass.def"
 };
 
-constexpr char kEnter = 13;
-
 int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 {
     if (const int byCode = CompareStr(a->code, b->code))
@@ -44,25 +43,11 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 // ------------------------------------------------------- board commissions
 
 VCL_PUBLISH_BEGIN(TFrameClassGroupSideValue)
-VCL_FIELD(lblCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(CBoxSide)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesMouseDown)
-VCL_HANDLER(strGrdClassesMouseWheelDown)
-VCL_HANDLER(strGrdClassesMouseWheelUp)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdClassesSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(CBoxSideChange)
-VCL_HANDLER(CBoxSideExit)
-VCL_HANDLER(CBoxSideKeyDown)
-VCL_HANDLER(CBoxSideKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassGroupSideValue.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassGroupSideValue.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
@@ -398,14 +383,11 @@ void TFrameClassGroupSideValue::FrameExit(TObject*)
 // ------------------------------------------------ commission types by class
 
 VCL_PUBLISH_BEGIN(TfrmComisTypeOnClass)
-VCL_FIELD(lblCaption)
-VCL_FIELD(strGrdComisTypeOnClasses)
-VCL_FIELD(cBoxComisTypeOnClass)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGrdComisTypeOnClassesKeyPress)
-VCL_HANDLER(strGrdComisTypeOnClassesSelectCell)
-VCL_HANDLER(cBoxComisTypeOnClassChange)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ComisTypeOnClass.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ComisTypeOnClass.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmComisTypeOnClass::TfrmComisTypeOnClass(TComponent* owner) : TGridFrame(owner)

@@ -21,11 +21,9 @@ public:
     explicit TFrameClassGroupSideValue(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCaption = nullptr;
-    vcl::TStringGrid* strGrdClasses = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TComboBox* CBoxSide = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ClassGroupSideValue.def"
+#include "frames/RowsEnd.h"
 
     // The bound list (kept sorted by code, then side) and the groups of
     // instruments Add may offer; refilled unless the skip-refill flag was
@@ -67,9 +65,9 @@ public:
     explicit TfrmComisTypeOnClass(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCaption = nullptr;
-    vcl::TStringGrid* strGrdComisTypeOnClasses = nullptr;
-    vcl::TComboBox* cBoxComisTypeOnClass = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ComisTypeOnClass.def"
+#include "frames/RowsEnd.h"
 
     // The caption, and the commission types of the instance of this name
     // (rows of ComisTypeOnClassItems.def).

@@ -12,6 +12,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -27,8 +28,6 @@ const FormRow kCommissionCurrencyRows[] = {
 const FormRow kWriteOffRows[] = {
 #include "frames/commission/CommissionWriteOffCurrency.def"
 };
-
-const char kAll[] = "<ALL>";
 
 AnsiString Arg(TextId id, const AnsiString& first, const AnsiString& second = "")
 {
@@ -68,18 +67,11 @@ AnsiString UnknownEntryMessage(const AnsiString& entry, bool groupsAllowed)
 // ------------------------------------------------------ commission currency
 
 VCL_PUBLISH_BEGIN(TfrmCommissionCurrency)
-VCL_FIELD(strGrdCommissionCurrency)
-VCL_FIELD(bBtnCommissionCurrencyAdd)
-VCL_FIELD(bBtnCommissionCurrencyDel)
-VCL_FIELD(lblCommissionCurrencyCaption)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGrdCommissionCurrencyKeyPress)
-VCL_HANDLER(strGrdCommissionCurrencySelectCell)
-VCL_HANDLER(bBtnCommissionCurrencyAddClick)
-VCL_HANDLER(bBtnCommissionCurrencyDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/commission/CommissionCurrency.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/commission/CommissionCurrency.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmCommissionCurrency::TfrmCommissionCurrency(TComponent* owner) : TGridFrame(owner)
@@ -229,32 +221,11 @@ void TfrmCommissionCurrency::FrameExit(TObject*)
 // ------------------------------------------------------ write-off currency
 
 VCL_PUBLISH_BEGIN(TfrmCommissionWriteOffCurrency)
-VCL_FIELD(lblTitle)
-VCL_FIELD(cBoxWithinAvailableCurrencyBalance)
-VCL_FIELD(cBoxAllowPositionClosing)
-VCL_FIELD(strGrid)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(cBoxDoNotCheckForDiffSettlCurr)
-VCL_FIELD(CBoxCommType)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(FrameExit)
-VCL_HANDLER(CBoxCommTypeChange)
-VCL_HANDLER(CBoxCommTypeExit)
-VCL_HANDLER(CBoxCommTypeKeyDown)
-VCL_HANDLER(CBoxCommTypeKeyPress)
-VCL_HANDLER(strGridMouseDown)
-VCL_HANDLER(strGridMouseWheel)
-VCL_HANDLER(strGridSetEditText)
-VCL_HANDLER(cBoxDoNotCheckForDiffSettlCurrClick)
-VCL_HANDLER(cBoxWithinAvailableCurrencyBalanceClick)
-VCL_HANDLER(cBoxAllowPositionClosingClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/commission/CommissionWriteOffCurrency.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/commission/CommissionWriteOffCurrency.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmCommissionWriteOffCurrency::TfrmCommissionWriteOffCurrency(TComponent* owner) : TGridFrame(owner)

@@ -18,10 +18,9 @@ public:
     explicit TfrmCommissionCurrency(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strGrdCommissionCurrency = nullptr;
-    vcl::TBitBtn* bBtnCommissionCurrencyAdd = nullptr;
-    vcl::TBitBtn* bBtnCommissionCurrencyDel = nullptr;
-    vcl::TLabel* lblCommissionCurrencyCaption = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/commission/CommissionCurrency.def"
+#include "frames/RowsEnd.h"
 
     // The model's list (the frame replaces what it holds), the variants and
     // the page's node.
@@ -49,14 +48,9 @@ public:
     explicit TfrmCommissionWriteOffCurrency(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblTitle = nullptr;
-    vcl::TCheckBox* cBoxWithinAvailableCurrencyBalance = nullptr;
-    vcl::TCheckBox* cBoxAllowPositionClosing = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TCheckBox* cBoxDoNotCheckForDiffSettlCurr = nullptr;
-    vcl::TComboBox* CBoxCommType = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/commission/CommissionWriteOffCurrency.def"
+#include "frames/RowsEnd.h"
 
     // The grid takes the height the frame is given, the buttons stay under
     // it: a sheet lower than the design still shows them.

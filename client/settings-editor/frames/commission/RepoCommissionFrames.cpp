@@ -12,6 +12,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -29,26 +30,9 @@ const FormRow kRepoScaleRows[] = {
 #include "frames/commission/RepoCommissionScaleByClasses.def"
 };
 
-constexpr char kEnter = 13;
-const char* const kAll = "<ALL>";
-
 // Below this a stored percent or amount counts as negative rather than
 // merely not set.
 constexpr double kNegativeBound = -5.787037037037037e-9;
-
-// The comma-separated entries of a cell, trimmed, empty ones left out.
-void SplitClasses(TStringList& classes, const AnsiString& text)
-{
-    classes.Clear();
-    TStringList parts;
-    SplitToStringList(parts, text, ",", true);
-    for (int i = 0; i < parts.Count(); ++i)
-    {
-        const AnsiString entry = Trim(parts.Strings(i));
-        if (!entry.empty())
-            classes.Add(entry);
-    }
-}
 
 // The class list check both frames share: "" when it passes, else its
 // message.
@@ -443,7 +427,7 @@ int TfrmRepoPerDayCommission::CheckRateRow(int row)
 
 void TfrmRepoPerDayCommission::StoreKeyCell(int row, const AnsiString& value)
 {
-    SplitClasses((*list_)[static_cast<std::size_t>(row - 1)]->classes, value);
+    SplitCommaEntries((*list_)[static_cast<std::size_t>(row - 1)]->classes, value);
     MarkChanged();
 }
 
@@ -797,7 +781,7 @@ void TfrmRepoCommissionScaleByClasses::strGrdGroupsSetEditText(TObject*, int, in
 {
     if (ReadOnly || list_ == nullptr || row < 1 || row > RecordCount(*list_))
         return;
-    SplitClasses((*list_)[static_cast<std::size_t>(row - 1)]->classes, value);
+    SplitCommaEntries((*list_)[static_cast<std::size_t>(row - 1)]->classes, value);
     MarkChanged();
 }
 

@@ -13,6 +13,7 @@
 #include "utils/DealerEditorUtils.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -26,7 +27,6 @@ const FormRow kVolumeBasedCommissionRows[] = {
 #include "frames/commission/VolumeBasedCommission.def"
 };
 
-constexpr char kEnter = 13;
 constexpr int kColVolume = 0;
 constexpr int kColSide = 1;
 constexpr int kColType = 2;
@@ -55,39 +55,11 @@ void MakeClassList(TStringList& list)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmVolumeBasedCommission)
-VCL_FIELD(frmVolumeCommlblCaption)
-VCL_FIELD(PanelCommClasses)
-VCL_FIELD(bBtnClassesAdd)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnClassesDel)
-VCL_FIELD(PanelCommRates)
-VCL_FIELD(strGrdCommissionRates)
-VCL_FIELD(bBtnRatesAdd)
-VCL_FIELD(bBtnRatesDel)
-VCL_FIELD(CBoxType)
-VCL_FIELD(CBoxSide)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesClick)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(strGrdMouseWheel)
-VCL_HANDLER(bBtnClassesAddClick)
-VCL_HANDLER(bBtnClassesDelClick)
-VCL_HANDLER(PanelCommClassesExit)
-VCL_HANDLER(strGrdCommissionRatesClick)
-VCL_HANDLER(strGrdCommissionRatesDrawCell)
-VCL_HANDLER(strGrdCommissionRatesKeyPress)
-VCL_HANDLER(strGrdCommissionRatesMouseDown)
-VCL_HANDLER(strGrdCommissionRatesSelectCell)
-VCL_HANDLER(strGrdCommissionRatesSetEditText)
-VCL_HANDLER(bBtnRatesAddClick)
-VCL_HANDLER(bBtnRatesDelClick)
-VCL_HANDLER(CBoxChange)
-VCL_HANDLER(CBoxExit)
-VCL_HANDLER(CBoxKeyDown)
-VCL_HANDLER(CBoxKeyPress)
-VCL_HANDLER(PanelCommRatesExit)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/commission/VolumeBasedCommission.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/commission/VolumeBasedCommission.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridFrame(owner)

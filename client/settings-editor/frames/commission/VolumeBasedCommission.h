@@ -26,17 +26,9 @@ public:
     explicit TfrmVolumeBasedCommission(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* frmVolumeCommlblCaption = nullptr;
-    vcl::TPanel* PanelCommClasses = nullptr;
-    vcl::TBitBtn* bBtnClassesAdd = nullptr;
-    vcl::TStringGrid* strGrdClasses = nullptr;
-    vcl::TBitBtn* bBtnClassesDel = nullptr;
-    vcl::TPanel* PanelCommRates = nullptr;
-    vcl::TStringGrid* strGrdCommissionRates = nullptr;
-    vcl::TBitBtn* bBtnRatesAdd = nullptr;
-    vcl::TBitBtn* bBtnRatesDel = nullptr;
-    vcl::TComboBox* CBoxType = nullptr;
-    vcl::TComboBox* CBoxSide = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/commission/VolumeBasedCommission.def"
+#include "frames/RowsEnd.h"
 
     void SetDataAndRefill(TVolumeCommissionList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;

@@ -44,22 +44,11 @@ int CompareCodeThenAccount(const TObject* a, const TObject* b)
 // ------------------------------------------------------ the client-code map
 
 VCL_PUBLISH_BEGIN(TfrmTableFutClientCodes)
-VCL_FIELD(Image1)
-VCL_FIELD(edtCCFilter)
-VCL_FIELD(strGrdClientCodes)
-VCL_FIELD(lblMaxTableSizeText)
-VCL_FIELD(bBtnClientCodeAdd)
-VCL_FIELD(bBtnClientCodeDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(edtCCFilterChange)
-VCL_HANDLER(edtCCFilterEnter)
-VCL_HANDLER(edtCCFilterKeyPress)
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGrdClientCodesSelectCell)
-VCL_HANDLER(strGrdClientCodesSetEditText)
-VCL_HANDLER(bBtnClientCodeAddClick)
-VCL_HANDLER(bBtnClientCodeDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TableFutClientCodes.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TableFutClientCodes.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTableFutClientCodes::TfrmTableFutClientCodes(TComponent* owner) : TGridFrame(owner)
@@ -393,16 +382,11 @@ void TfrmTableFutClientCodes::FrameExit(TObject*)
 // ---------------------------------------------------------- client texts
 
 VCL_PUBLISH_BEGIN(TfrmClientToSomeText)
-VCL_FIELD(lblCaption)
-VCL_FIELD(strGrdClients)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClientsKeyPress)
-VCL_HANDLER(strGrdClientsSetEditText)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/ClientToSomeText.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/ClientToSomeText.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmClientToSomeText::TfrmClientToSomeText(TComponent* owner) : TGridFrame(owner)

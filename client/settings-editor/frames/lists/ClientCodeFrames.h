@@ -29,12 +29,9 @@ public:
 
     static constexpr int kWindowRows = 50;
 
-    vcl::TLabel* Image1 = nullptr;
-    vcl::TEdit* edtCCFilter = nullptr;
-    vcl::TStringGrid* strGrdClientCodes = nullptr;
-    vcl::TLabel* lblMaxTableSizeText = nullptr;
-    vcl::TBitBtn* bBtnClientCodeAdd = nullptr;
-    vcl::TBitBtn* bBtnClientCodeDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TableFutClientCodes.def"
+#include "frames/RowsEnd.h"
 
     void SetDataAndRefill(TFastDEClientFutTrdAcc* list, vcl::TTreeNode* node, bool* changed);
     void ClearForm(bool enabled) override;
@@ -78,10 +75,9 @@ public:
     explicit TfrmClientToSomeText(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCaption = nullptr;
-    vcl::TStringGrid* strGrdClients = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/ClientToSomeText.def"
+#include "frames/RowsEnd.h"
 
     void SetDataAndRefill(TClientToStringList* list, const AnsiString& title);
     void ClearForm(bool enabled) override;

@@ -12,6 +12,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -25,9 +26,7 @@ const FormRow kGroupsOfInstrimentsRows[] = {
 #include "frames/lists/GroupsOfInstriments.def"
 };
 
-constexpr char kEscape = 27;
 constexpr int kGroupCodeLength = 12;
-const char* const kAll = "<ALL>";
 
 // A part of a group's filter as entries: "<ALL>" alone, or the list.
 std::vector<AnsiString> Entries(bool all, const TStringList& list)
@@ -51,28 +50,11 @@ bool Takes(bool all, const TStringList& list, const AnsiString& entry)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmGroupsOfInstriments)
-VCL_FIELD(strGrdGroups)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(rGrpClasses)
-VCL_FIELD(memClasses)
-VCL_FIELD(rGrpInstruments)
-VCL_FIELD(memInstruments)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdGroupsClick)
-VCL_HANDLER(strGrdGroupsExit)
-VCL_HANDLER(strGrdGroupsKeyDown)
-VCL_HANDLER(strGrdGroupsKeyPress)
-VCL_HANDLER(strGrdGroupsSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(rGrpClassesClick)
-VCL_HANDLER(rGrpInstrumentsClick)
-VCL_HANDLER(memClassesExit)
-VCL_HANDLER(memClassesKeyPress)
-VCL_HANDLER(memInstrumentsExit)
-VCL_HANDLER(memInstrumentsKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/GroupsOfInstriments.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/GroupsOfInstriments.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmGroupsOfInstriments::TfrmGroupsOfInstriments(TComponent* owner) : TGridFrame(owner)
@@ -519,15 +501,7 @@ void TfrmGroupsOfInstriments::StoreMemo(TMemo& memo, bool classes)
     memo.SetText(normalised);
     TStringList& list = classes ? group->classes : group->instruments;
     const AnsiString before = JoinStrings(list, true);
-    list.Clear();
-    TStringList parts;
-    SplitToStringList(parts, normalised, ",", true);
-    for (int i = 0; i < parts.Count(); ++i)
-    {
-        const AnsiString entry = Trim(parts.Strings(i));
-        if (!entry.empty())
-            list.Add(entry);
-    }
+    SplitCommaEntries(list, normalised);
     if (JoinStrings(list, true) != before)
         MarkChanged();
 }

@@ -22,13 +22,9 @@ public:
     explicit TfrmGroupsOfInstriments(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strGrdGroups = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TRadioGroup* rGrpClasses = nullptr;
-    vcl::TMemo* memClasses = nullptr;
-    vcl::TRadioGroup* rGrpInstruments = nullptr;
-    vcl::TMemo* memInstruments = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/GroupsOfInstriments.def"
+#include "frames/RowsEnd.h"
 
     // The name column's title, the groups (none: the frame disabled), the
     // read-only flag and the owner's check (may be empty).

@@ -13,6 +13,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
 
@@ -32,10 +33,6 @@ const FormRow kExchangeClassesRows[] = {
 const FormRow kPositionPriceRows[] = {
 #include "frames/commission/PositionPriceCurrency.def"
 };
-
-const char kAll[] = "<ALL>";
-constexpr char kBackspace = '\b';
-constexpr char kEnter = '\r';
 
 AnsiString Arg(TextId id, const AnsiString& argument)
 {
@@ -168,18 +165,11 @@ void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& dupl
 // ------------------------------------------------------ market-risk rates
 
 VCL_PUBLISH_BEGIN(TFrameDiscountsTypeByClasses)
-VCL_FIELD(lblRiskRateCaption)
-VCL_FIELD(strGrdCommissionCurrency)
-VCL_FIELD(bBtnCommissionCurrencyAdd)
-VCL_FIELD(bBtnCommissionCurrencyDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGrdCommissionCurrencyKeyPress)
-VCL_HANDLER(strGrdCommissionCurrencySelectCell)
-VCL_HANDLER(bBtnCommissionCurrencyAddClick)
-VCL_HANDLER(bBtnCommissionCurrencyDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/DiscountsTypeByClasses.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/DiscountsTypeByClasses.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TFrameDiscountsTypeByClasses::TFrameDiscountsTypeByClasses(TComponent* owner) : TKeyToClassesFrame(owner)
@@ -299,17 +289,11 @@ void TFrameDiscountsTypeByClasses::FrameExit(TObject*)
 // ---------------------------------------------- exchange commission classes
 
 VCL_PUBLISH_BEGIN(TfrmMOEXCommissionClasses)
-VCL_FIELD(lblCaption)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(strGrdClassesKeyPress)
-VCL_HANDLER(strGrdClassesSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/MOEXCommissionClasses.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/MOEXCommissionClasses.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmMOEXCommissionClasses::TfrmMOEXCommissionClasses(TComponent* owner) : TKeyToClassesFrame(owner)
@@ -404,21 +388,11 @@ void TfrmMOEXCommissionClasses::FrameExit(TObject*)
 // ------------------------------------------------ position price currency
 
 VCL_PUBLISH_BEGIN(TFrmPositionPriceCurrency)
-VCL_FIELD(GroupBoxInstruments)
-VCL_FIELD(strGrdInstruments)
-VCL_FIELD(bBtnInstrumentsAdd)
-VCL_FIELD(bBtnInstrumentsDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(GroupBoxInstrumentsClick)
-VCL_HANDLER(FrameClick)
-VCL_HANDLER(strGrdInstrumentsClick)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGrdInstrumentsKeyPress)
-VCL_HANDLER(strGrdInstrumentsSelectCell)
-VCL_HANDLER(strGrdInstrumentsSetEditText)
-VCL_HANDLER(bBtnInstrumentsAddClick)
-VCL_HANDLER(bBtnInstrumentsDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/commission/PositionPriceCurrency.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/commission/PositionPriceCurrency.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TFrmPositionPriceCurrency::TFrmPositionPriceCurrency(TComponent* owner) : TGridFrame(owner)

@@ -56,10 +56,9 @@ public:
     explicit TFrameDiscountsTypeByClasses(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblRiskRateCaption = nullptr;
-    vcl::TStringGrid* strGrdCommissionCurrency = nullptr;
-    vcl::TBitBtn* bBtnCommissionCurrencyAdd = nullptr;
-    vcl::TBitBtn* bBtnCommissionCurrencyDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/DiscountsTypeByClasses.def"
+#include "frames/RowsEnd.h"
 
     // The caption is set; with no list the grid stays as it is.
     void SetDataAndRefill(TOwnedList<TBoardTag>* list, vcl::TTreeNode* node, bool allMarker);
@@ -82,10 +81,9 @@ public:
     explicit TfrmMOEXCommissionClasses(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCaption = nullptr;
-    vcl::TStringGrid* strGrdClasses = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/MOEXCommissionClasses.def"
+#include "frames/RowsEnd.h"
 
     bool ApplyGrid() override;
 
@@ -109,10 +107,9 @@ public:
     explicit TFrmPositionPriceCurrency(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TGroupBox* GroupBoxInstruments = nullptr;
-    vcl::TStringGrid* strGrdInstruments = nullptr;
-    vcl::TBitBtn* bBtnInstrumentsAdd = nullptr;
-    vcl::TBitBtn* bBtnInstrumentsDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/commission/PositionPriceCurrency.def"
+#include "frames/RowsEnd.h"
 
     // Keeps the list and node; refills unless the selecting flag is set
     // (the frame's own selection caused the rebinding), which is cleared.

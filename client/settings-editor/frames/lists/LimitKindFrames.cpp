@@ -7,6 +7,7 @@
 #include "shell/HostServices.h"
 #include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/RowAdders.h"
 
 using namespace vcl;
@@ -22,9 +23,6 @@ const FormRow kLimitKindRows[] = {
 const FormRow kLimitKindSettleRows[] = {
 #include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
 };
-
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 
 } // namespace
 
@@ -112,17 +110,11 @@ void TLimitKindFrame::bBtnDelClick(TObject*)
 }
 
 VCL_PUBLISH_BEGIN(TfrmLimitKindAndClasses)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(strGrid)
-VCL_FIELD(lblCaption)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/LimitKindAndClasses.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/LimitKindAndClasses.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmLimitKindAndClasses::TfrmLimitKindAndClasses(TComponent* owner) : TLimitKindFrame(owner)
@@ -142,17 +134,11 @@ bool TfrmLimitKindAndClasses::AddRow()
 }
 
 VCL_PUBLISH_BEGIN(TfrmLimitKindAndClassesAndSettleCodes)
-VCL_FIELD(strGrid)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(lblCaption)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strGridKeyPress)
-VCL_HANDLER(strGridSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmLimitKindAndClassesAndSettleCodes::TfrmLimitKindAndClassesAndSettleCodes(TComponent* owner)

@@ -3,6 +3,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -14,8 +15,6 @@ namespace
 const FormRow kPartnersRows[] = {
 #include "frames/lists/PartnersAndSettleCodes.def"
 };
-
-constexpr char kBackspace = 8;
 
 bool HaveCommonItem(const TStringList& a, const TStringList& b)
 {
@@ -29,20 +28,11 @@ bool HaveCommonItem(const TStringList& a, const TStringList& b)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmPartnersAndSettleCodes)
-VCL_FIELD(bBtnClassDel)
-VCL_FIELD(bBtnClassAdd)
-VCL_FIELD(strGrdClasses)
-VCL_FIELD(memSecurs)
-VCL_FIELD(editMaxRepoTerm)
-VCL_FIELD(LabelRepoTerm)
-VCL_FIELD(cmbSide)
-VCL_FIELD(lblCaptionPartnersAndSettleCodes)
-VCL_FIELD(LabelRepoSide)
-VCL_FIELD(rGrpSecType)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdClassesEnter)
-VCL_HANDLER(strGrdClassesKeyDown)
-VCL_HANDLER(editMaxRepoTermKeyPress)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/PartnersAndSettleCodes.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/PartnersAndSettleCodes.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmPartnersAndSettleCodes::TfrmPartnersAndSettleCodes(TComponent* owner) : TGridFrame(owner)

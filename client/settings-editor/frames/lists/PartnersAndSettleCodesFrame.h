@@ -21,16 +21,9 @@ public:
     explicit TfrmPartnersAndSettleCodes(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TBitBtn* bBtnClassDel = nullptr;
-    vcl::TBitBtn* bBtnClassAdd = nullptr;
-    vcl::TStringGrid* strGrdClasses = nullptr;
-    vcl::TMemo* memSecurs = nullptr;
-    vcl::TEdit* editMaxRepoTerm = nullptr;
-    vcl::TLabel* LabelRepoTerm = nullptr;
-    vcl::TComboBox* cmbSide = nullptr;
-    vcl::TLabel* lblCaptionPartnersAndSettleCodes = nullptr;
-    vcl::TLabel* LabelRepoSide = nullptr;
-    vcl::TRadioGroup* rGrpSecType = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/PartnersAndSettleCodes.def"
+#include "frames/RowsEnd.h"
 
     // Keeps the list (may be absent) and shows it: the titles in row 0
     // always, one row per record; the side, term and radio group enabled

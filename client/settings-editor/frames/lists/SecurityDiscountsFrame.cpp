@@ -57,36 +57,11 @@ AnsiString BadRowMessage(const AnsiString& code, const AnsiString& error, LANGID
 } // namespace
 
 VCL_PUBLISH_BEGIN(TTFrameSecurityDiscounts)
-VCL_FIELD(lblFrameSecurityDisc)
-VCL_FIELD(lblBaseDiscCoeff)
-VCL_FIELD(lblKLong)
-VCL_FIELD(edtKLong)
-VCL_FIELD(lblKShort)
-VCL_FIELD(edtKShort)
-VCL_FIELD(lblKRel)
-VCL_FIELD(edtKRel)
-VCL_FIELD(strGrdSecurityDiscounts)
-VCL_FIELD(bBtnSecurityDiscountsAdd)
-VCL_FIELD(bBtnSecurityDiscountsDel)
-VCL_FIELD(CBoxShortPos)
-VCL_FIELD(cBoxCollateral)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdSecurityDiscountsDrawCell)
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGrdSecurityDiscountsKeyDown)
-VCL_HANDLER(strGrdSecurityDiscountsKeyPress)
-VCL_HANDLER(strGrdSecurityDiscountsMouseDown)
-VCL_HANDLER(strGrdSecurityDiscountsSelectCell)
-VCL_HANDLER(strGrdSecurityDiscountsSetEditText)
-VCL_HANDLER(bBtnSecurityDiscountsAddClick)
-VCL_HANDLER(bBtnSecurityDiscountsDelClick)
-VCL_HANDLER(CBoxShortPosChange)
-VCL_HANDLER(CBoxShortPosExit)
-VCL_HANDLER(CBoxShortPosKeyDown)
-VCL_HANDLER(CBoxShortPosKeyPress)
-VCL_HANDLER(edtKoeffExit)
-VCL_HANDLER(edtKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/SecurityDiscountsFrame.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/SecurityDiscountsFrame.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TTFrameSecurityDiscounts::TTFrameSecurityDiscounts(TComponent* owner) : TGridFrame(owner)

@@ -21,19 +21,9 @@ public:
     explicit TTFrameSecurityDiscounts(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblFrameSecurityDisc = nullptr;
-    vcl::TLabel* lblBaseDiscCoeff = nullptr;
-    vcl::TLabel* lblKLong = nullptr;
-    vcl::TEdit* edtKLong = nullptr;
-    vcl::TLabel* lblKShort = nullptr;
-    vcl::TEdit* edtKShort = nullptr;
-    vcl::TLabel* lblKRel = nullptr;
-    vcl::TEdit* edtKRel = nullptr;
-    vcl::TStringGrid* strGrdSecurityDiscounts = nullptr;
-    vcl::TBitBtn* bBtnSecurityDiscountsAdd = nullptr;
-    vcl::TBitBtn* bBtnSecurityDiscountsDel = nullptr;
-    vcl::TComboBox* CBoxShortPos = nullptr;
-    vcl::TComboBox* cBoxCollateral = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/SecurityDiscountsFrame.def"
+#include "frames/RowsEnd.h"
 
     // Any of the coefficients may be absent (null): its edit stays empty.
     void SetDataAndRefill(TSecurityDiscountList* list, double* kLong, vcl::TTreeNode* node, double* kRel,

@@ -9,6 +9,7 @@
 #include "resources/Texts.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 #include "utils/OptionControls.h"
 
 using namespace vcl;
@@ -22,8 +23,6 @@ const FormRow kSetsOfInstrumentsRows[] = {
 #include "frames/lists/SetsOfInstruments.def"
 };
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 constexpr int kNameLength = 255;
 constexpr int kCodeLength = 12;
 constexpr int kRateDecimals = 8;
@@ -65,60 +64,11 @@ AnsiString EditorText(const TStringGrid& grid)
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmSetsOfInstruments)
-VCL_FIELD(frmSetsOfInstrumentsCaption)
-VCL_FIELD(PanelSets)
-VCL_FIELD(strGrdSets)
-VCL_FIELD(bBtnSetsAdd)
-VCL_FIELD(bBtnSetsDel)
-VCL_FIELD(CBoxNettingType)
-VCL_FIELD(PanelInstruments)
-VCL_FIELD(LblInstrumentsCaption)
-VCL_FIELD(strGrdInstruments)
-VCL_FIELD(bBtnInstrumentsAdd)
-VCL_FIELD(bBtnInstrumentsDel)
-VCL_FIELD(CBoxDependency)
-VCL_FIELD(cBoxDerivativesAutoInclusion)
-VCL_FIELD(lblThresMarginCoeff)
-VCL_FIELD(edtThresMarginCoeff)
-VCL_FIELD(gBoxVolatilityChangeScenarios)
-VCL_FIELD(lblVolUpScenarios)
-VCL_FIELD(edtVolUpScenarios)
-VCL_FIELD(lblVolDownScenarios)
-VCL_FIELD(edtVolDownScenarios)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdSetsClick)
-VCL_HANDLER(strGrdSetsKeyPress)
-VCL_HANDLER(strGrdSetsSelectCell)
-VCL_HANDLER(strGrdSetsSetEditText)
-VCL_HANDLER(bBtnSetsAddClick)
-VCL_HANDLER(bBtnSetsDelClick)
-VCL_HANDLER(CBoxNettingTypeChange)
-VCL_HANDLER(CBoxNettingTypeExit)
-VCL_HANDLER(CBoxNettingTypeKeyDown)
-VCL_HANDLER(CBoxNettingTypeKeyPress)
-VCL_HANDLER(PanelSetsExit)
-VCL_HANDLER(strGrdInstrumentsClick)
-VCL_HANDLER(strGrdInstrumentsKeyPress)
-VCL_HANDLER(strGrdInstrumentsMouseDown)
-VCL_HANDLER(strGrdSetsMouseWheel)
-VCL_HANDLER(strGrdInstrumentsMouseWheel)
-VCL_HANDLER(strGrdInstrumentsSelectCell)
-VCL_HANDLER(strGrdInstrumentsSetEditText)
-VCL_HANDLER(bBtnInstrumentsAddClick)
-VCL_HANDLER(bBtnInstrumentsDelClick)
-VCL_HANDLER(CBoxDependencyChange)
-VCL_HANDLER(CBoxDependencyExit)
-VCL_HANDLER(CBoxDependencyKeyDown)
-VCL_HANDLER(CBoxDependencyKeyPress)
-VCL_HANDLER(PanelInstrumentsExit)
-VCL_HANDLER(cBoxDerivativesAutoInclusionClick)
-VCL_HANDLER(edtThresMarginCoeffExit)
-VCL_HANDLER(edtThresMarginCoeffKeyPress)
-VCL_HANDLER(edtVolUpScenariosExit)
-VCL_HANDLER(edtVolUpScenariosKeyPress)
-VCL_HANDLER(edtVolDownScenariosExit)
-VCL_HANDLER(edtVolDownScenariosKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/SetsOfInstruments.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/SetsOfInstruments.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(owner)

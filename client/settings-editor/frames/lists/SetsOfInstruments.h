@@ -22,26 +22,9 @@ public:
     explicit TfrmSetsOfInstruments(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* frmSetsOfInstrumentsCaption = nullptr;
-    vcl::TPanel* PanelSets = nullptr;
-    vcl::TStringGrid* strGrdSets = nullptr;
-    vcl::TBitBtn* bBtnSetsAdd = nullptr;
-    vcl::TBitBtn* bBtnSetsDel = nullptr;
-    vcl::TComboBox* CBoxNettingType = nullptr;
-    vcl::TPanel* PanelInstruments = nullptr;
-    vcl::TLabel* LblInstrumentsCaption = nullptr;
-    vcl::TStringGrid* strGrdInstruments = nullptr;
-    vcl::TBitBtn* bBtnInstrumentsAdd = nullptr;
-    vcl::TBitBtn* bBtnInstrumentsDel = nullptr;
-    vcl::TComboBox* CBoxDependency = nullptr;
-    vcl::TCheckBox* cBoxDerivativesAutoInclusion = nullptr;
-    vcl::TLabel* lblThresMarginCoeff = nullptr;
-    vcl::TEdit* edtThresMarginCoeff = nullptr;
-    vcl::TGroupBox* gBoxVolatilityChangeScenarios = nullptr;
-    vcl::TLabel* lblVolUpScenarios = nullptr;
-    vcl::TEdit* edtVolUpScenarios = nullptr;
-    vcl::TLabel* lblVolDownScenarios = nullptr;
-    vcl::TEdit* edtVolDownScenarios = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/SetsOfInstruments.def"
+#include "frames/RowsEnd.h"
 
     void SetDataAndRefill(TSetsOfInstrumentsList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;

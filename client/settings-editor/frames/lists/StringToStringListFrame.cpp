@@ -27,19 +27,11 @@ const FormRow kStringToStringListRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TframeStringToStringList)
-VCL_FIELD(lblMainCaption)
-VCL_FIELD(lblCaptionTable)
-VCL_FIELD(lblCaptionMemo)
-VCL_FIELD(sGrid)
-VCL_FIELD(memText)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(sGridSelectCell)
-VCL_HANDLER(memTextExit)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/StringToStringListFrame.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/StringToStringListFrame.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TframeStringToStringList::TframeStringToStringList(TComponent* owner) : TGridFrame(owner)

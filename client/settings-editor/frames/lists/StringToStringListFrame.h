@@ -20,13 +20,9 @@ public:
     explicit TframeStringToStringList(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblMainCaption = nullptr;
-    vcl::TLabel* lblCaptionTable = nullptr;
-    vcl::TLabel* lblCaptionMemo = nullptr;
-    vcl::TStringGrid* sGrid = nullptr;
-    vcl::TMemo* memText = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/StringToStringListFrame.def"
+#include "frames/RowsEnd.h"
 
     void SetDataAndRefill(TStringToStringLists* list, const TOwnedList<TDEGroupsOfInstrumentsItem>* groups);
     void Refill() override;

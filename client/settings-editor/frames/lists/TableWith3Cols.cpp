@@ -21,16 +21,11 @@ const FormRow kTableWith3ColsRows[] = {
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmTableWith3Cols)
-VCL_FIELD(lblCaption)
-VCL_FIELD(sGrid)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(sGridSelectCell)
-VCL_HANDLER(sGridSetEditText)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TableWith3Cols.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TableWith3Cols.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTableWith3Cols::TfrmTableWith3Cols(TComponent* owner) : TGridFrame(owner)

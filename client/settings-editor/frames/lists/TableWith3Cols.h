@@ -22,10 +22,9 @@ public:
     explicit TfrmTableWith3Cols(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblCaption = nullptr;
-    vcl::TStringGrid* sGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TableWith3Cols.def"
+#include "frames/RowsEnd.h"
 
     // The list (owned by the data model, may be null), the three column
     // titles (copied) and the owner's check (may be empty).

@@ -72,13 +72,11 @@ void TTagListFrame::Bind()
 }
 
 VCL_PUBLISH_BEGIN(TfrmTagWithMemo)
-VCL_FIELD(strGrdTagBoards)
-VCL_FIELD(bBtnTagBoardsAdd)
-VCL_FIELD(bBtnTagBoardsDel)
-VCL_FIELD(memParam)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TagWithMemo.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TagWithMemo.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTagWithMemo::TfrmTagWithMemo(TComponent* owner) : TTagListFrame(owner)
@@ -88,13 +86,11 @@ TfrmTagWithMemo::TfrmTagWithMemo(TComponent* owner) : TTagListFrame(owner)
 }
 
 VCL_PUBLISH_BEGIN(TfrmTagWithEdit)
-VCL_FIELD(bBtnTagBoardsDel)
-VCL_FIELD(bBtnTagBoardsAdd)
-VCL_FIELD(strGrdTagBoards)
-VCL_FIELD(edtParam)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGridEnter)
-VCL_HANDLER(strGridKeyDown)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TagWithEdit.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TagWithEdit.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTagWithEdit::TfrmTagWithEdit(TComponent* owner) : TTagListFrame(owner)
@@ -106,13 +102,11 @@ TfrmTagWithEdit::TfrmTagWithEdit(TComponent* owner) : TTagListFrame(owner)
 // ----------------------------------------------------------- board lists
 
 VCL_PUBLISH_BEGIN(TfrmUserBoardList)
-VCL_FIELD(bBtnBoardListDel)
-VCL_FIELD(bBtnBoardListAdd)
-VCL_FIELD(strGrdBoardList)
-VCL_FIELD(memBoardList)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdBoardListEnter)
-VCL_HANDLER(strGridKeyDown)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/UserBoardList.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/UserBoardList.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmUserBoardList::TfrmUserBoardList(TComponent* owner) : TGridFrame(owner)
@@ -130,11 +124,11 @@ void TfrmUserBoardList::strGrdBoardListEnter(TObject*)
 // ----------------------------------------------------- black/white list
 
 VCL_PUBLISH_BEGIN(TfrmClientBWList)
-VCL_FIELD(memClientList)
-VCL_FIELD(rBtnBlack)
-VCL_FIELD(rBtnWhite)
-VCL_FIELD(TableTitle)
-VCL_HANDLER_LIST
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/ClientBWList.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/ClientBWList.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmClientBWList::TfrmClientBWList(TComponent* owner) : TGridFrame(owner)
@@ -151,10 +145,11 @@ void TfrmClientBWList::SetInstanceCaption(const AnsiString& caption)
 // ------------------------------------------------ variation-margin memo
 
 VCL_PUBLISH_BEGIN(TfrmClassesWithVarMarginCalc)
-VCL_FIELD(lbClassesWithVarMarginCalc)
-VCL_FIELD(mmClassesWithVarMarginCalc)
-VCL_HANDLER_LIST
-VCL_HANDLER(mmClassesWithVarMarginCalcKeyPress)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/classes/ClassesWithVarMarginCalc.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/classes/ClassesWithVarMarginCalc.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : TGridFrame(owner)
@@ -176,14 +171,11 @@ void TfrmClassesWithVarMarginCalc::SetInstanceCaption(const AnsiString& caption)
 // ------------------------------------------------------------ code pairs
 
 VCL_PUBLISH_BEGIN(TfrmTableTwoClientCodes)
-VCL_FIELD(strClientCodes)
-VCL_FIELD(bBtnClientCodeAdd)
-VCL_FIELD(bBtnClientCodeDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strClientCodesEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strClientCodesKeyPress)
-VCL_HANDLER(strClientCodesSelectCell)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TableTwoClientCodes.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TableTwoClientCodes.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTableTwoClientCodes::TfrmTableTwoClientCodes(TComponent* owner) : TGridFrame(owner)
@@ -214,16 +206,11 @@ void TfrmTableTwoClientCodes::strClientCodesSelectCell(TObject*, int col, int ro
 // ------------------------------------------------------- common tickers
 
 VCL_PUBLISH_BEGIN(TfrmTicketJoin)
-VCL_FIELD(strTickets)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-VCL_HANDLER(strTicketsEnter)
-VCL_HANDLER(strGridKeyDown)
-VCL_HANDLER(strTicketsKeyPress)
-VCL_HANDLER(strTicketsSelectCell)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/lists/TicketJoin.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/lists/TicketJoin.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmTicketJoin::TfrmTicketJoin(TComponent* owner) : TGridFrame(owner)

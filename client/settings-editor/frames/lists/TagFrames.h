@@ -47,10 +47,9 @@ public:
     explicit TfrmUserBoardList(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TBitBtn* bBtnBoardListDel = nullptr;
-    vcl::TBitBtn* bBtnBoardListAdd = nullptr;
-    vcl::TStringGrid* strGrdBoardList = nullptr;
-    vcl::TMemo* memBoardList = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/UserBoardList.def"
+#include "frames/RowsEnd.h"
 
     // Editing on outside column 0 only: the board is chosen through Add.
     void strGrdBoardListEnter(vcl::TObject* sender);
@@ -63,10 +62,9 @@ public:
     explicit TfrmClientBWList(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TMemo* memClientList = nullptr;
-    vcl::TRadioButton* rBtnBlack = nullptr;
-    vcl::TRadioButton* rBtnWhite = nullptr;
-    vcl::TLabel* TableTitle = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/ClientBWList.def"
+#include "frames/RowsEnd.h"
 
     void SetInstanceCaption(const AnsiString& caption) override;
 };
@@ -77,8 +75,9 @@ public:
     explicit TfrmClassesWithVarMarginCalc(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lbClassesWithVarMarginCalc = nullptr;
-    vcl::TMemo* mmClassesWithVarMarginCalc = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ClassesWithVarMarginCalc.def"
+#include "frames/RowsEnd.h"
 
     // The code-list keys: digits, Latin letters made upper case, '_', '-',
     // '<', '>', blank, Backspace and Enter; ',' and '.' become ','.
@@ -93,9 +92,9 @@ public:
     explicit TfrmTableTwoClientCodes(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strClientCodes = nullptr;
-    vcl::TBitBtn* bBtnClientCodeAdd = nullptr;
-    vcl::TBitBtn* bBtnClientCodeDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TableTwoClientCodes.def"
+#include "frames/RowsEnd.h"
 
     void strClientCodesEnter(vcl::TObject* sender);
     void strClientCodesKeyPress(vcl::TObject* sender, char& key);
@@ -111,9 +110,9 @@ public:
     explicit TfrmTicketJoin(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strTickets = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TicketJoin.def"
+#include "frames/RowsEnd.h"
 
     void strTicketsEnter(vcl::TObject* sender);
     void strTicketsKeyPress(vcl::TObject* sender, char& key);

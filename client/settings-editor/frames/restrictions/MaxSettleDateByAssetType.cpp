@@ -8,6 +8,7 @@
 #include "shell/HostServices.h"
 #include "utils/DealerEditorUtils.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -20,33 +21,14 @@ const FormRow kMaxSettleDateRows[] = {
 #include "frames/restrictions/MaxSettleDateByAssetType.def"
 };
 
-constexpr char kEnter = 13;
-const char* const kAll = "<ALL>";
-
 } // namespace
 
 VCL_PUBLISH_BEGIN(TfrmMaxSettleDateByAssetType)
-VCL_FIELD(lblFrameCaption)
-VCL_FIELD(strGrdData)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(cBoxInstrType)
-VCL_FIELD(cBoxSide)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdDataClick)
-VCL_HANDLER(strGrdDataKeyPress)
-VCL_HANDLER(strGrdDataSelectCell)
-VCL_HANDLER(strGrdDataSetEditText)
-VCL_HANDLER(strGrdDataMouseDown)
-VCL_HANDLER(strGrdDataMouseWheel)
-VCL_HANDLER(strGrdDataTopLeftChanged)
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_HANDLER(cBoxChange)
-VCL_HANDLER(cBoxExit)
-VCL_HANDLER(cBoxKeyDown)
-VCL_HANDLER(cBoxKeyPress)
-VCL_HANDLER(FrameExit)
+#include "frames/FrameRowsAsPublished.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.def"
+#include "frames/FrameHandlersAsPublished.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.def"
+#include "frames/RowsEnd.h"
 VCL_PUBLISH_END()
 
 TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : TGridFrame(owner)

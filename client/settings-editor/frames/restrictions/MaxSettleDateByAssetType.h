@@ -20,12 +20,9 @@ public:
     explicit TfrmMaxSettleDateByAssetType(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblFrameCaption = nullptr;
-    vcl::TStringGrid* strGrdData = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TComboBox* cBoxInstrType = nullptr;
-    vcl::TComboBox* cBoxSide = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/MaxSettleDateByAssetType.def"
+#include "frames/RowsEnd.h"
 
     void SetDataAndRefill(TMaxSettleDateList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;

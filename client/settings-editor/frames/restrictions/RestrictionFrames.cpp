@@ -8,6 +8,7 @@
 #include "model/TextUtils.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/KeyChars.h"
 
 using namespace vcl;
 
@@ -26,9 +27,6 @@ const FormRow kMaxValueRows[] = {
 #include "frames/restrictions/RestrictMaximumOrderValueForSettlementCurrency.def"
 };
 
-const char* const kAll = "<ALL>";
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
 constexpr int kCodeLength = 12;
 
 std::vector<TRestrictionField> Fields(const char* list)
