@@ -308,7 +308,7 @@ TEST_F(PluginPeer, ASynchronousTableReplyIsReadWhereItCameAndOutlivesAReconnectW
         }
         CAlert body;
         body << std::string("MARKETS") << 0 << kRows << 0 << rows;
-        return ReplyBytes(target, "GetTable", number, 0, body);
+        return Reply(target, "GetTable", number, 0, body);
     };
     Connect({{"GetTable", getTable}});
     LibraryPlugin plugin;
