@@ -8,18 +8,10 @@
 // Giving a block back looks it up first: a pointer given back twice, or one
 // the library never gave away, changes nothing.
 //
-// Threads: any thread keeps and gives back; the blocks are kept in shards
-// by address, each with a lock of its own held only for the lookup, and a
-// block is freed after its lock is let go.
+// Threads: any thread keeps and gives back (see AlertsByAddress).
 #pragma once
 
-#include "Alert.h"
-
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <map>
-#include <mutex>
+#include "AlertsByAddress.h"
 
 namespace parlink
 {
@@ -41,18 +33,6 @@ public:
     KeptBlocks& operator=(const KeptBlocks&) = delete;
 
 private:
-    struct alignas(64) Shard
-    {
-        std::mutex lock;
-        std::map<const char*, CAlert> blocks;
-    };
-    static constexpr std::size_t kShards = 16;
-    Shard& ShardOf(const void* block)
-    {
-        // The allocator's low bits are alike for blocks of one size.
-        const auto address = reinterpret_cast<std::uintptr_t>(block);
-        return m_shards[(address >> 4 ^ address >> 12) % kShards];
-    }
-    std::array<Shard, kShards> m_shards;
+    AlertsByAddress m_blocks;
 };
 } // namespace parlink

@@ -83,11 +83,7 @@ thread_local CAlert* t_delivering = nullptr;
 
 _TcpClient::~_TcpClient()
 {
-    for (BufferShard& shard : m_bufferShards)
-    {
-        std::lock_guard<std::mutex> lock(shard.lock);
-        shard.buffers.clear();
-    }
+    m_buffers.Clear();
     for (WaiterShard& shard : m_shards)
     {
         std::lock_guard<std::mutex> lock(shard.lock);
@@ -416,15 +412,7 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     // A caller that gave no place for the buffer gets none: nobody could
     // give it back.
     if (reply != nullptr)
-    {
-        const char* buffer = stored.get_data();
-        {
-            BufferShard& shard = BufferShardOf(buffer);
-            std::lock_guard<std::mutex> lock(shard.lock);
-            shard.buffers.emplace(buffer, std::move(stored));
-        }
-        *reply = const_cast<char*>(buffer);
-    }
+        *reply = const_cast<char*>(m_buffers.Put(std::move(stored)));
     if (replySize != nullptr)
         *replySize = static_cast<std::int32_t>(length);
     return 1;
@@ -432,32 +420,16 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
 
 int _TcpClient::FreeRdata(void* reply)
 {
-    const char* buffer = static_cast<const char*>(reply);
-    // Freed after the lock is let go.
-    decltype(BufferShard::buffers)::node_type given;
-    {
-        BufferShard& shard = BufferShardOf(buffer);
-        std::lock_guard<std::mutex> lock(shard.lock);
-        auto found = shard.buffers.find(buffer);
-        if (found == shard.buffers.end())
-            return 0;
-        given = shard.buffers.extract(found);
-    }
+    // Freed here, after the lookup's lock is let go.
+    m_buffers.Take(reply);
     return 0;
 }
 
 bool _TcpClient::KeepRdata(void* reply)
 {
-    const char* buffer = static_cast<const char*>(reply);
-    decltype(BufferShard::buffers)::node_type given;
-    {
-        BufferShard& shard = BufferShardOf(buffer);
-        std::lock_guard<std::mutex> lock(shard.lock);
-        auto found = shard.buffers.find(buffer);
-        if (found == shard.buffers.end())
-            return false;
-        given = shard.buffers.extract(found);
-    }
-    parlink::KeptBlocks::Instance().Keep(std::move(given.mapped()));
+    std::optional<CAlert> taken = m_buffers.Take(reply);
+    if (!taken)
+        return false;
+    parlink::KeptBlocks::Instance().Keep(std::move(*taken));
     return true;
 }

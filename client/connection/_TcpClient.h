@@ -29,6 +29,7 @@
 // locks at once.
 #pragma once
 
+#include "AlertsByAddress.h"
 #include "TcpClient.h"
 #include "parlink/parlink.h"
 
@@ -127,20 +128,7 @@ private:
     // The buffers handed out and not given back yet, in shards by address
     // with a lock each: giving one back never waits for the waiters'
     // lookups, and callers handing theirs in and back at once seldom meet.
-    struct alignas(64) BufferShard
-    {
-        std::mutex lock;
-        // By the address handed out: the alert that holds the bytes.
-        std::map<const char*, CAlert> buffers;
-    };
-    static constexpr std::size_t kBufferShards = 16;
-    BufferShard& BufferShardOf(const char* buffer)
-    {
-        // The allocator's low bits are alike for blocks of one size.
-        const auto address = reinterpret_cast<std::uintptr_t>(buffer);
-        return m_bufferShards[(address >> 4 ^ address >> 12) % kBufferShards];
-    }
-    std::array<BufferShard, kBufferShards> m_bufferShards;
+    parlink::AlertsByAddress m_buffers;
 };
 
 // The process-wide wait callback of MA_SendRecv and its argument.
