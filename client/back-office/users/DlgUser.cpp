@@ -247,8 +247,8 @@ void CDlgUser::MarkLoaded(int type, int uid)
     m_refresh[type].SetRefreshByUid(uid);
 }
 
-template <class Part>
-void CDlgUser::KeepIfEdited(Part& saved, const Part& read, int type, int uid)
+template <class Kept>
+void CDlgUser::KeepIfEdited(Kept& saved, const Kept& read, int type, int uid)
 {
     if (uid != EditedId())
         return;
@@ -1239,7 +1239,7 @@ const NamedShape& ShapeOf(const char* name)
 // first, then the common request.
 #define CARD_SHAPE(operation) ShapeOf(#operation).shape
 
-bool CDlgUser::ReadPart(const QueryShape& shape, int userId, bool needsRecord, int ready, bool rolesHold)
+bool CDlgUser::ReadSubTable(const QueryShape& shape, int userId, bool needsRecord, int ready, bool rolesHold)
 {
     if (needsRecord && !m_hasRecord)
         return true;
@@ -1256,7 +1256,7 @@ bool CDlgUser::ReadPart(const QueryShape& shape, int userId, bool needsRecord, i
 #define CARD_READ(operation, ready, needsRecord, rolesHold)                                                            \
     bool CDlgUser::operation(int userId)                                                                               \
     {                                                                                                                  \
-        return ReadPart(CARD_SHAPE(operation), userId, needsRecord, ready, rolesHold);                                 \
+        return ReadSubTable(CARD_SHAPE(operation), userId, needsRecord, ready, rolesHold);                             \
     }
 #define CARD_READ_ANY(operation, ready) CARD_READ(operation, ready, false, false)
 #define CARD_READ_RECORD(operation, ready) CARD_READ(operation, ready, true, false)

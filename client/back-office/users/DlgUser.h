@@ -323,7 +323,7 @@ public:
 private:
     bool Query(const QueryShape& shape, int userId);
     // A read of a row of UserCardTables.def, with its row's guards.
-    bool ReadPart(const QueryShape& shape, int userId, bool needsRecord, int ready, bool rolesHold);
+    bool ReadSubTable(const QueryShape& shape, int userId, bool needsRecord, int ready, bool rolesHold);
     // A class-rights sub-table read in: the working set with the edited
     // user's identifier, its ready flag, for the edited user the saved copy
     // too; then the rights rebuilt once all of them are in.
@@ -336,8 +336,8 @@ private:
     void MarkLoaded(int type, int uid);
     // A part read for the edited user is its saved copy too, and is marked
     // loaded; a part read for another user (a trade role's) is not.
-    template <class Part>
-    void KeepIfEdited(Part& saved, const Part& read, int type, int uid);
+    template <class Kept>
+    void KeepIfEdited(Kept& saved, const Kept& read, int type, int uid);
     void CreatePages();
     void DetachPages();
     void FillHeader(const Mivo::CInfoUser* user);

@@ -12,32 +12,32 @@
 #include "velcore/RecordShape.h"
 
 // Record() = default.
-#define VEL_RECORD_PART_CONSTRUCTOR(Record, LIST) Record::Record() = default;
+#define VEL_RECORD_DEFINE_CONSTRUCTOR(Record, LIST) Record::Record() = default;
 // Record(const Record&) = default.
-#define VEL_RECORD_PART_COPY(Record, LIST) Record::Record(const Record& other) = default;
+#define VEL_RECORD_DEFINE_COPY(Record, LIST) Record::Record(const Record& other) = default;
 // ~Record() = default.
-#define VEL_RECORD_PART_DESTRUCTOR(Record, LIST) Record::~Record() = default;
+#define VEL_RECORD_DEFINE_DESTRUCTOR(Record, LIST) Record::~Record() = default;
 // Record& operator=(const Record&) = default.
-#define VEL_RECORD_PART_ASSIGN(Record, LIST) Record& Record::operator=(const Record& other) = default;
+#define VEL_RECORD_DEFINE_ASSIGN(Record, LIST) Record& Record::operator=(const Record& other) = default;
 // The move constructor and move assignment, both noexcept and defaulted.
-#define VEL_RECORD_PART_MOVES(Record, LIST)                                                                            \
+#define VEL_RECORD_DEFINE_MOVES(Record, LIST)                                                                            \
     Record::Record(Record&& other) noexcept = default;                                                                 \
     Record& Record::operator=(Record&& other) noexcept = default;
 // Assignment that copies nothing when the source is equal already.
-#define VEL_RECORD_PART_COMPARE_FIRST(Record, LIST) VEL_RECORD_COMPARE_FIRST(Record, LIST)
+#define VEL_RECORD_DEFINE_COMPARE_FIRST(Record, LIST) VEL_RECORD_COMPARE_FIRST(Record, LIST)
 // Equality over the fields marked EQ and TIME, and its negation.
-#define VEL_RECORD_PART_EQUALITY(Record, LIST) VEL_RECORD_EQUALITY(Record, LIST)
+#define VEL_RECORD_DEFINE_EQUALITY(Record, LIST) VEL_RECORD_EQUALITY(Record, LIST)
 // Inequality only, where the record writes its own equality.
-#define VEL_RECORD_PART_INEQUALITY(Record, LIST) VEL_RECORD_INEQUALITY(Record)
+#define VEL_RECORD_DEFINE_INEQUALITY(Record, LIST) VEL_RECORD_INEQUALITY(Record)
 // A copy of *other; a null pointer leaves a default record.
-#define VEL_RECORD_PART_FROM_POINTER(Record, LIST)                                                                     \
+#define VEL_RECORD_DEFINE_FROM_POINTER(Record, LIST)                                                                     \
     Record::Record(const Record* other)                                                                                \
     {                                                                                                                  \
         if (other)                                                                                                     \
             *this = *other;                                                                                            \
     }
 // Assignment from a pointer: a null or equal source changes nothing.
-#define VEL_RECORD_PART_ASSIGN_FROM_POINTER(Record, LIST)                                                              \
+#define VEL_RECORD_DEFINE_ASSIGN_FROM_POINTER(Record, LIST)                                                              \
     Record& Record::operator=(const Record* other)                                                                     \
     {                                                                                                                  \
         if (other && !(*this == *other))                                                                               \
@@ -45,14 +45,14 @@
         return *this;                                                                                                  \
     }
 // Clear() makes the record a fresh one, by assignment.
-#define VEL_RECORD_PART_CLEAR(Record, LIST)                                                                            \
+#define VEL_RECORD_DEFINE_CLEAR(Record, LIST)                                                                            \
     void Record::Clear()                                                                                               \
     {                                                                                                                  \
         *this = Record();                                                                                              \
     }
 
-// VEL_RECORD_MEMBERS(Record, LIST, PART...) defines each named part in turn;
-// LIST is the record's field list, NO_FIELDS for a record whose parts read
+// VEL_RECORD_MEMBERS(Record, LIST, KIND...) defines each named kind in turn;
+// LIST is the record's field list, NO_FIELDS for a record whose kinds read
 // none.
-#define VEL_RECORD_MEMBERS(Record, LIST, ...) VEL_RECORD_FOR_PARTS(VEL_RECORD_MEMBER, Record, LIST, __VA_ARGS__)
-#define VEL_RECORD_MEMBER(Record, LIST, part) VEL_RECORD_PART_##part(Record, LIST)
+#define VEL_RECORD_MEMBERS(Record, LIST, ...) VEL_RECORD_FOR_KINDS(VEL_RECORD_MEMBER, Record, LIST, __VA_ARGS__)
+#define VEL_RECORD_MEMBER(Record, LIST, kind) VEL_RECORD_DEFINE_##kind(Record, LIST)

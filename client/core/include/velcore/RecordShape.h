@@ -66,22 +66,22 @@ inline constexpr char HIDDEN_PASSWORD_MARKER[] = "\x01\x01\x01\x01\x01\x01\x01\x
         return *this;                                                                                                  \
     }
 
-// Applies EACH(Record, LIST, part) to every part named after LIST, for the
-// record macros that take a list of parts.
-#define VEL_RECORD_FOR_PARTS(EACH, Record, LIST, ...)                                                                  \
-    __VA_OPT__(VEL_RECORD_EXPAND(VEL_RECORD_PARTS(EACH, Record, LIST, __VA_ARGS__)))
-#define VEL_RECORD_PARTS(EACH, Record, LIST, part, ...)                                                                \
-    EACH(Record, LIST, part) __VA_OPT__(VEL_RECORD_PARTS_AGAIN VEL_RECORD_PARENS(EACH, Record, LIST, __VA_ARGS__))
-#define VEL_RECORD_PARTS_AGAIN() VEL_RECORD_PARTS
+// Applies EACH(Record, LIST, kind) to every kind named after LIST, for the
+// record macros that take a list of kinds.
+#define VEL_RECORD_FOR_KINDS(EACH, Record, LIST, ...)                                                                  \
+    __VA_OPT__(VEL_RECORD_EXPAND(VEL_RECORD_KINDS(EACH, Record, LIST, __VA_ARGS__)))
+#define VEL_RECORD_KINDS(EACH, Record, LIST, kind, ...)                                                                \
+    EACH(Record, LIST, kind) __VA_OPT__(VEL_RECORD_KINDS_AGAIN VEL_RECORD_PARENS(EACH, Record, LIST, __VA_ARGS__))
+#define VEL_RECORD_KINDS_AGAIN() VEL_RECORD_KINDS
 #define VEL_RECORD_PARENS ()
-// Rescans enough times for the longest list of parts.
+// Rescans enough times for the longest list of kinds.
 #define VEL_RECORD_EXPAND(...) VEL_RECORD_EXPAND3(VEL_RECORD_EXPAND3(VEL_RECORD_EXPAND3(__VA_ARGS__)))
 #define VEL_RECORD_EXPAND3(...) VEL_RECORD_EXPAND2(VEL_RECORD_EXPAND2(VEL_RECORD_EXPAND2(__VA_ARGS__)))
 #define VEL_RECORD_EXPAND2(...) VEL_RECORD_EXPAND1(VEL_RECORD_EXPAND1(VEL_RECORD_EXPAND1(__VA_ARGS__)))
 #define VEL_RECORD_EXPAND1(...) __VA_ARGS__
 
 // The usual members of a record's class, declared by name in its public
-// part (RecordMembers.h defines them in the library):
+// section (RecordMembers.h defines them in the library):
 //     VEL_RECORD_DECLARE(CInfoWebSYSPAR, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 // CONSTRUCTOR Record(), COPY Record(const Record&), FROM_POINTER
 // Record(const Record*), MOVES the noexcept move constructor and move
@@ -89,8 +89,8 @@ inline constexpr char HIDDEN_PASSWORD_MARKER[] = "\x01\x01\x01\x01\x01\x01\x01\x
 // ASSIGN_FROM_POINTER Record& operator=(const Record*), EQUALITY operator==
 // and operator!=, CLEAR void Clear(). A member with a comment of its own, or
 // of another form, is declared as it is.
-#define VEL_RECORD_DECLARE(Record, ...) VEL_RECORD_FOR_PARTS(VEL_RECORD_DECLARE_PART, Record, , __VA_ARGS__)
-#define VEL_RECORD_DECLARE_PART(Record, LIST, part) VEL_RECORD_DECLARE_##part(Record)
+#define VEL_RECORD_DECLARE(Record, ...) VEL_RECORD_FOR_KINDS(VEL_RECORD_DECLARE_KIND, Record, , __VA_ARGS__)
+#define VEL_RECORD_DECLARE_KIND(Record, LIST, kind) VEL_RECORD_DECLARE_##kind(Record)
 #define VEL_RECORD_DECLARE_CONSTRUCTOR(Record) Record();
 #define VEL_RECORD_DECLARE_COPY(Record) Record(const Record& other);
 #define VEL_RECORD_DECLARE_FROM_POINTER(Record) Record(const Record* other);
