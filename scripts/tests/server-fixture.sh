@@ -135,6 +135,37 @@ fixture_cleanup() {
     rm -rf "$WORK"
 }
 
+# An Xvfb of the test's own: on the first display from FIRST to LAST that no
+# other X server holds (its lock file and socket absent) and that is ours
+# once it answers (another test starting at the same moment may take the
+# number first: its lock file then names another process). Sets
+# XVFB_DISPLAY (":N") and XVFB_PID, and answers 1 when no display could be
+# started. The caller stops it by its process id.
+start_own_xvfb() { # <first> <last> <screen geometry, e.g. 1600x1000x24> <log file>
+    local n pid
+    XVFB_DISPLAY=""
+    XVFB_PID=""
+    for n in $(seq "$1" "$2"); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 "$3" -nolisten tcp >"$4" 2>&1 &
+        pid=$!
+        for _ in $(seq 1 100); do
+            if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
+                [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]] && XVFB_PID=$pid
+                break
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [[ -n $XVFB_PID ]]; then
+            XVFB_DISPLAY=":$n"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    return 1
+}
+
 fixture_begin() {
     local name=$1
     [[ -n ${HESTOR_PG_INFO:-} && -f $HESTOR_PG_INFO ]] || { echo "FAIL: no cluster facts (HESTOR_PG_INFO)"; exit 1; }

@@ -80,11 +80,6 @@ fi
 # then File > Exit ends the process with 0. The program is a copy in a
 # folder of its own (it reads Tarvel.ini beside itself), in English.
 xvfb_check() {
-    local display="" n
-    for n in 40 41 42 43 44 45 46 47 48 49; do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { display=$n; break; }
-    done
-    [[ -n $display ]] || { echo "no free X display among :40-:49; the X server check is skipped"; return 0; }
     local xclient=$WORK/xclient shots
     shots=$(dirname "$TESTS")/../client/host/screenshots
     mkdir -p "$xclient" "$shots" "$WORK/xdg"
@@ -93,14 +88,12 @@ xvfb_check() {
         ln -s "$lib" "$xclient/$(basename "$lib")"
     done
     sed 's/^\[General\]$/[General]\nLanguage=1033/' "$RUN/Tarvel.ini" >"$xclient/Tarvel.ini"
-    Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    local xvfb=$!
-    export DISPLAY=":$display"
-    local round
-    for round in $(seq 1 50); do
-        xdotool getmouselocation >/dev/null 2>&1 && break
-        sleep 0.2
-    done
+    if ! start_own_xvfb 40 59 1600x1000x24 "$WORK/xvfb.log"; then
+        fail "the X server check: no X display could be started among :40-:59"
+        return
+    fi
+    local xvfb=$XVFB_PID
+    export DISPLAY=$XVFB_DISPLAY
     # In the sanitized build: what the X and font libraries keep to the end
     # is theirs.
     printf 'leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libXext.so\nleak:libX11.so\nleak:libxcb\n' \

@@ -64,28 +64,11 @@ stop_xvfb() {
 }
 trap 'stop_xvfb; fixture_cleanup' EXIT
 displays=()
-for n in $(seq 60 99); do
-    ((${#displays[@]} == 2)) && break
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
-    pid=$!
-    up=""
-    for _ in $(seq 1 50); do
-        # The display answers, and it is ours: another walk starting at the
-        # same moment may have taken the number first.
-        if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]] && up=1
-            break
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [[ -n $up ]]; then
-        XVFB_PIDS+=("$pid")
-        displays+=("$n")
-    else
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    fi
+first=60
+while ((${#displays[@]} < 2)) && start_own_xvfb "$first" 99 1600x1000x24 "$WORK/xvfb-${#displays[@]}.log"; do
+    XVFB_PIDS+=("$XVFB_PID")
+    displays+=("${XVFB_DISPLAY#:}")
+    first=$((${XVFB_DISPLAY#:} + 1))
 done
 ((${#displays[@]} == 2)) || { echo "FAIL: no two X displays could be started among :60-:99"; exit 1; }
 export DISPLAY=":${displays[0]}"

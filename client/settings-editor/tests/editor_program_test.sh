@@ -43,23 +43,7 @@ stop_xvfb() {
     XVFB_PID=""
 }
 trap 'stop_xvfb; fixture_cleanup' EXIT
-for n in $(seq 60 99); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 50); do
-        # The display answers, and it is ours: another test starting at the
-        # same moment may have taken the number first.
-        if DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1; then
-            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]] && XVFB_PID=$pid
-            break
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [[ -n $XVFB_PID ]] && { export DISPLAY=":$n"; break; }
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-done
+start_own_xvfb 60 99 1920x1080x24 "$WORK/xvfb.log" && export DISPLAY=$XVFB_DISPLAY
 [[ -n $XVFB_PID ]] || { echo "FAIL: no X display could be started among :60-:99"; exit 1; }
 mkdir -p "$SHOTS"
 # In the sanitized build the program's memory is checked as it runs; its
