@@ -40,12 +40,6 @@ CCatalogCryptoKeys* NewCryptoKeysCatalog(CGlobalInfo* globalInfo, int providerTy
 
 namespace
 {
-using korrin::keycats::AssignmentCell;
-using korrin::keycats::NumberCell;
-using korrin::keycats::TextCell;
-using korrin::keycats::TimeCell;
-using korrin::keycats::TimePart;
-
 struct ProviderRow
 {
     int type;
@@ -67,38 +61,18 @@ const ProviderRow* FindProvider(int type)
     return nullptr;
 }
 
-enum Column : int
-{
-    COL_USER_ID = 1,
-    COL_USER,
-    COL_SUBJECT,
-    COL_NUMBER,
-    COL_ISSUER,
-    COL_BEGIN,
-    COL_END,
-    COL_REVOKED,
-    COL_ORG_CODE,
-    COL_ORG_NAME,
-    COL_ASSIGN_DATE,
-    COL_ASSIGN_TIME,
-    COL_REVOKE_DATE,
-    COL_REVOKE_TIME,
-};
-
-_COLUMN_PARAM g_certificateColumns[] = {
-    {0, 0, 30, LDT_INT32},        {1, 25111, 50, LDT_INT32},    {2, 25110, 150, LDT_TEXT3},
-    {3, 50016, 150, LDT_TEXT3},   {4, 50017, 100, LDT_TEXT3},   {5, 50018, 150, LDT_TEXT3},
-    {6, 50014, 70, LDT_INT64_B},  {7, 50015, 70, LDT_INT64_B},  {8, 24532, 50, LDT_TEXT3},
-    {9, 24507, 50, LDT_INT32},    {10, 24506, 150, LDT_TEXT3},  {11, 25508, 70, LDT_INT64_B},
-    {12, 25509, 70, LDT_INT64_A}, {13, 25510, 70, LDT_INT64_B}, {14, 25511, 70, LDT_INT64_A}};
-// The KA keys carry a serial number, a device and a region where the others
-// carry certificate fields, and their validity as date and time.
-_COLUMN_PARAM g_kaColumns[] = {
-    {0, 0, 30, LDT_INT32},        {1, 25111, 50, LDT_INT32},    {2, 25110, 150, LDT_TEXT3},
-    {3, 25391, 150, LDT_TEXT3},   {4, 25392, 100, LDT_TEXT3},   {5, 25393, 150, LDT_TEXT3},
-    {6, 50014, 70, LDT_INT64_C},  {7, 50015, 70, LDT_INT64_C},  {8, 24532, 50, LDT_TEXT3},
-    {9, 24507, 50, LDT_INT32},    {10, 24506, 150, LDT_TEXT3},  {11, 25508, 70, LDT_INT64_B},
-    {12, 25509, 70, LDT_INT64_A}, {13, 25510, 70, LDT_INT64_B}, {14, 25511, 70, LDT_INT64_A}};
+constinit korrin::keycats::ColumnCells g_certificateColumns{{
+#define KORRIN_CRYPTO_COLUMN(id, title, kaTitle, width, type, kaType, cell)                                            \
+    KORRIN_KEY_COLUMN_ROW(CInfoCryptoKey, id, title, width, type, cell),
+#include "keys/CryptoKeyColumns.def"
+#undef KORRIN_CRYPTO_COLUMN
+}};
+constinit korrin::keycats::ColumnCells g_kaColumns{{
+#define KORRIN_CRYPTO_COLUMN(id, title, kaTitle, width, type, kaType, cell)                                            \
+    KORRIN_KEY_COLUMN_ROW(CInfoCryptoKey, id, kaTitle, width, kaType, cell),
+#include "keys/CryptoKeyColumns.def"
+#undef KORRIN_CRYPTO_COLUMN
+}};
 
 // The KA serial number travels as two upper-case hex digits per byte.
 std::string ToHex(const std::string& text)
@@ -158,33 +132,15 @@ TKeyCatalog<20>::Shape ShapeOf(int providerType)
 {
     const ProviderRow* provider = FindProvider(providerType);
     return {provider != nullptr ? provider->dialog : korrin::keycats::DIALOG_COMMON_CRYPTO_KEY,
-            providerType == CRYPTO_TYPE_KA ? std::span<_COLUMN_PARAM>(g_kaColumns)
-                                           : std::span<_COLUMN_PARAM>(g_certificateColumns),
+            providerType == CRYPTO_TYPE_KA ? g_kaColumns.Params() : g_certificateColumns.Params(),
             provider != nullptr ? provider->permId : 0, 0};
-}
-
-// The keys in set order as the list's rows.
-std::map<std::size_t, const CInfoCryptoKey*> RowsOf(const CCatalogCryptoKeys::Keys& keys)
-{
-    std::map<std::size_t, const CInfoCryptoKey*> rows;
-    for (const CInfoCryptoKey& key : keys)
-        rows.emplace(rows.size(), &key);
-    return rows;
 }
 } // namespace
 
 CCatalogCryptoKeys::CCatalogCryptoKeys(CGlobalInfo* globalInfo, int providerType, bool queryNow)
-    : TDatedKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, MakeKeyFilter(providerType),
-                       ShapeOf(providerType)),
+    : TKeyRows(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, MakeKeyFilter(providerType), ShapeOf(providerType)),
       m_providerType(providerType)
 {
-}
-
-CCatalogCryptoKeys::~CCatalogCryptoKeys()
-{
-    // The list must not point into the set once it is gone.
-    ClearListRows();
-    m_keys.clear();
 }
 
 std::string CCatalogCryptoKeys::ProviderWord(int providerType)
@@ -201,11 +157,6 @@ const _CATALOG_FILTER* CCatalogCryptoKeys::MakeKeyFilter(int providerType)
     filter.params = CAlert();
     filter.params << Pair("CRYPTO_TYPE", ProviderWord(providerType));
     return &filter;
-}
-
-const CInfoCryptoKey& CCatalogCryptoKeys::EmptyRecord()
-{
-    return korrin::keycats::PlaceholderRow<CInfoCryptoKey>();
 }
 
 const CInfoCryptoKey* CCatalogCryptoKeys::FindByHashSum(int, const std::string& hash) const
@@ -306,11 +257,6 @@ void CCatalogCryptoKeys::OnModifyReply(const IRequestInfo* reply)
     }
 }
 
-void CCatalogCryptoKeys::Fill()
-{
-    FillList(RowsOf(m_keys), true, false);
-}
-
 void CCatalogCryptoKeys::SendDelete(const CInfoCryptoKey& key)
 {
     korrin::keycats::SendKeyDelete(m_globalInfo, m_request, Sender(), &key, TABLE_NAME,
@@ -387,11 +333,6 @@ void CCatalogCryptoKeys::OnRowAdd()
         SetFocus(window);
 }
 
-void CCatalogCryptoKeys::OnRowEdit(bool focus)
-{
-    EditSelected<CInfoCryptoKey>(focus, true);
-}
-
 int CCatalogCryptoKeys::CompareRows(long first, long second, int, _SORTFIELD*)
 {
     // By user; keys of one user keep one fixed order, their addresses'.
@@ -399,47 +340,10 @@ int CCatalogCryptoKeys::CompareRows(long first, long second, int, _SORTFIELD*)
                                           { return std::pair(key.m_userId, reinterpret_cast<std::uintptr_t>(&key)); });
 }
 
-bool CCatalogCryptoKeys::Filter(const char* text, INT_PTR parameter)
-{
-    return FilterList(text, parameter, RowsOf(m_keys));
-}
-
 double CCatalogCryptoKeys::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
 {
-    korrin::catalog::ClearCell(buffer, size);
-    const auto* key = static_cast<const CInfoCryptoKey*>(row);
-    if (key == nullptr || IsPlaceholder(*key))
-        return 0;
-    switch (columnId)
-    {
-    case COL_USER_ID:
-        return NumberCell(key->m_userId, buffer, size);
-    case COL_USER:
-        return TextCell(key->m_owner.GetFullName(), buffer, size);
-    case COL_SUBJECT:
-        return TextCell(key->m_subject, buffer, size);
-    case COL_NUMBER:
-        return TextCell(key->m_number, buffer, size);
-    case COL_ISSUER:
-        return TextCell(key->m_issuer, buffer, size);
-    case COL_BEGIN:
-        return TimeCell(key->m_beginDate, TimePart::DATE, true, buffer, size);
-    case COL_END:
-        return TimeCell(key->m_endDate, TimePart::DATE, true, buffer, size);
-    case COL_REVOKED:
-        return TextCell(korrin::refcat::YesNoText(key->m_disabled == "y"), buffer, size);
-    case COL_ORG_CODE:
-        return NumberCell(key->m_orgCode, buffer, size);
-    case COL_ORG_NAME:
-        return TextCell(key->m_orgName, buffer, size);
-    case COL_ASSIGN_DATE:
-    case COL_ASSIGN_TIME:
-    case COL_REVOKE_DATE:
-    case COL_REVOKE_TIME:
-        return AssignmentCell(columnId - COL_ASSIGN_DATE, key->m_assignDate, key->m_revokeDate, buffer, size);
-    default:
-        return 0;
-    }
+    // Both column sets fill their cells alike.
+    return g_certificateColumns.Cell(static_cast<const CInfoCryptoKey*>(row), IsPlaceholder, columnId, buffer, size);
 }
 
 std::string CCatalogCryptoKeys::GetCatalogTitle()

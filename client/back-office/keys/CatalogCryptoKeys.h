@@ -45,27 +45,24 @@ inline constexpr unsigned TEXT_REMOVE_KEY = 25361; // "Do You really want remove
 inline constexpr unsigned TEXT_ATTENTION = 50125;  // "Attention!"
 } // namespace korrin::keycats
 
-class CCatalogCryptoKeys : public TDatedKeyCatalog<20, CInfoCryptoKey>, public korrin::keys::IKeyCatalog
+// The keys ordered by CInfoCryptoKey::operator<; a node set, so row
+// addresses hold while their key stays.
+class CCatalogCryptoKeys
+    : public TKeyRows<TDatedKeyCatalog<20, CInfoCryptoKey>, CInfoCryptoKey, std::set<CInfoCryptoKey>>,
+      public korrin::keys::IKeyCatalog
 {
 public:
     // The key panel's duplicate test: this user already holds a key of
     // that hash (hashes compare without case, as the server's do).
     bool FindKey(int userId, const std::string& hashSum) const override;
     static constexpr const char* TABLE_NAME = "CRYPTO_KEY";
-    // Ordered by CInfoCryptoKey::operator<; a node set, so row addresses
-    // hold while their key stays.
-    using Keys = std::set<CInfoCryptoKey>;
-
     CCatalogCryptoKeys(CGlobalInfo* globalInfo, int providerType, bool queryNow);
-    ~CCatalogCryptoKeys() override;
 
     // The process-wide filter "USERNTYPE" with {"CRYPTO_TYPE", the type's
     // text}; each call rebuilds it, so use it before the next one.
     static const _CATALOG_FILTER* MakeKeyFilter(int providerType);
     // The provider's key word ("cryptopro", "KA", ...), empty for none.
     static std::string ProviderWord(int providerType);
-    // The empty-row key: user EMPTY_ROW_ID, the rest default.
-    static const CInfoCryptoKey& EmptyRecord();
 
     // The first key, in set order, whose non-empty hash sum equals hash
     // exactly; the user is not compared. Null when none.
@@ -87,7 +84,6 @@ public:
     void QueryCatalog(bool wait) override;
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void OnModifyReply(const IRequestInfo* reply) override;
-    void Fill() override;
     using TKeyCatalog<20>::OnRowDelete;
     void OnRowDelete(int row) override;
     void SendAlert(const void* row) override;
@@ -95,10 +91,7 @@ public:
 
     // ICatalogWindow
     void OnRowAdd() override;
-    void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    using TKeyCatalog<20>::Filter;
-    bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     // "<provider name> keys".
     std::string GetCatalogTitle() override;
@@ -106,7 +99,6 @@ public:
     virtual int GetProviderType() const { return m_providerType; }
 
 protected:
-    void DropRows() override { m_keys.clear(); }
     // A key of this provider.
     bool IsCatalogKey(const CInfoCryptoKey& key) const override { return key.m_cryptoType == GetProviderType(); }
     // From the key's end date by the certificate rule (never for KA keys).
@@ -116,7 +108,6 @@ private:
     void SendDelete(const CInfoCryptoKey& key);
 
     int m_providerType;
-    Keys m_keys;
 };
 
 // One subclass per provider: (global info, query now).

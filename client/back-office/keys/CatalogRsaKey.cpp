@@ -14,36 +14,15 @@
 
 #include <stdexcept>
 
-using korrin::keycats::AssignmentCell;
-using korrin::keycats::NumberCell;
-using korrin::keycats::TextCell;
-using korrin::keycats::TimeCell;
-using korrin::keycats::TimePart;
 using korrin::refcat::Pair;
 
 namespace
 {
-enum Column : int
-{
-    COL_USER_ID = 1,
-    COL_USER,
-    COL_ORG_CODE,
-    COL_ORG_NAME,
-    COL_KEY_ID,
-    COL_CREATION_DATE,
-    COL_CREATION_TIME,
-    COL_DISABLED,
-    COL_ASSIGN_DATE,
-    COL_ASSIGN_TIME,
-    COL_REVOKE_DATE,
-    COL_REVOKE_TIME,
-};
-
-_COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32},       {1, 25111, 50, LDT_INT32},    {2, 25110, 220, LDT_TEXT3},
-                             {3, 24507, 50, LDT_INT32},   {4, 24506, 150, LDT_TEXT3},   {5, 24521, 120, LDT_TEXT3},
-                             {6, 24522, 70, LDT_INT64_B}, {7, 24523, 70, LDT_INT64_A},  {8, 24525, 70, LDT_TEXT3},
-                             {9, 25508, 70, LDT_INT64_B}, {10, 25509, 70, LDT_INT64_A}, {11, 25510, 70, LDT_INT64_B},
-                             {12, 25511, 70, LDT_INT64_A}};
+constinit korrin::keycats::ColumnCells g_columns{{
+#define KORRIN_KEY_COLUMN(...) KORRIN_KEY_COLUMN_ROW(CInfoRsaKey, __VA_ARGS__),
+#include "keys/RsaKeyColumns.def"
+#undef KORRIN_KEY_COLUMN
+}};
 
 bool IsPlaceholder(const CInfoRsaKey& key)
 {
@@ -57,21 +36,9 @@ std::string OneChar(char c)
 } // namespace
 
 CCatalogRsaKey::CCatalogRsaKey(CGlobalInfo* globalInfo, bool queryNow)
-    : TDatedKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
-                       {korrin::keycats::DIALOG_RSA_KEY, g_columns, PERM_ID, TITLE_TEXT})
+    : TKeyRows(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
+               {korrin::keycats::DIALOG_RSA_KEY, g_columns.Params(), PERM_ID, TITLE_TEXT})
 {
-}
-
-CCatalogRsaKey::~CCatalogRsaKey()
-{
-    // The list must not point into the map once it is gone.
-    ClearListRows();
-    m_keys.clear();
-}
-
-const CInfoRsaKey& CCatalogRsaKey::EmptyRecord()
-{
-    return korrin::keycats::PlaceholderRow<CInfoRsaKey>();
 }
 
 const _CATALOG_FILTER* CCatalogRsaKey::MakePersonKeyFilter(int person)
@@ -233,11 +200,6 @@ void CCatalogRsaKey::MoveToPersonsUser(CInfoRsaKey& stored, int personId)
         m_wndTable->SetSelectedObject(&stored, 1);
 }
 
-void CCatalogRsaKey::Fill()
-{
-    FillList(m_keys, true, false);
-}
-
 void CCatalogRsaKey::OnRowDelete(int row)
 {
     if (!m_wndTable || !m_request)
@@ -267,11 +229,6 @@ void CCatalogRsaKey::OnRowAdd()
     AddThroughPanel(CInfoRsaKey(korrin::EMPTY_ROW_ID));
 }
 
-void CCatalogRsaKey::OnRowEdit(bool focus)
-{
-    EditSelected<CInfoRsaKey>(focus, true);
-}
-
 int CCatalogRsaKey::CompareRows(long first, long second, int, _SORTFIELD*)
 {
     const auto* a = reinterpret_cast<const CInfoRsaKey*>(first);
@@ -289,46 +246,9 @@ int CCatalogRsaKey::CompareRows(long first, long second, int, _SORTFIELD*)
     return a->m_keyId < b->m_keyId ? -1 : (b->m_keyId < a->m_keyId ? 1 : 0);
 }
 
-bool CCatalogRsaKey::Filter(const char* text, INT_PTR parameter)
-{
-    return FilterList(text, parameter, m_keys);
-}
-
 double CCatalogRsaKey::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
 {
-    korrin::catalog::ClearCell(buffer, size);
-    const auto* key = static_cast<const CInfoRsaKey*>(row);
-    if (key == nullptr || IsPlaceholder(*key))
-        return 0;
-    switch (columnId)
-    {
-    case COL_USER_ID:
-        // A person without an active user has no user to show.
-        if (key->m_userId >= 0)
-            return NumberCell(key->m_userId, buffer, size);
-        return key->m_userId;
-    case COL_USER:
-        return TextCell(key->m_person.GetFullName(), buffer, size);
-    case COL_ORG_CODE:
-        return NumberCell(key->m_orgCode, buffer, size);
-    case COL_ORG_NAME:
-        return TextCell(key->m_orgName, buffer, size);
-    case COL_KEY_ID:
-        return TextCell(key->m_rsaKeyId, buffer, size);
-    case COL_CREATION_DATE:
-        return TimeCell(key->m_keyTime, TimePart::DATE, false, buffer, size);
-    case COL_CREATION_TIME:
-        return TimeCell(key->m_keyTime, TimePart::TIME_OF_DAY, false, buffer, size);
-    case COL_DISABLED:
-        return TextCell(korrin::refcat::YesNoText(key->m_keyDisabled == "y"), buffer, size);
-    case COL_ASSIGN_DATE:
-    case COL_ASSIGN_TIME:
-    case COL_REVOKE_DATE:
-    case COL_REVOKE_TIME:
-        return AssignmentCell(columnId - COL_ASSIGN_DATE, key->m_assignDate, key->m_revokeDate, buffer, size);
-    default:
-        return 0;
-    }
+    return g_columns.Cell(static_cast<const CInfoRsaKey*>(row), IsPlaceholder, columnId, buffer, size);
 }
 
 void CCatalogRsaKey::ExtendAuthority(const CInfoRsaKey& key)

@@ -14,7 +14,10 @@
 #include <map>
 #include <string>
 
-class CCatalogRsaKey : public TDatedKeyCatalog<19, CInfoRsaKey>, public korrin::keys::IRsaKeyCatalog
+// The keys by key identifier text, compared byte by byte.
+class CCatalogRsaKey
+    : public TKeyRows<TDatedKeyCatalog<19, CInfoRsaKey>, CInfoRsaKey, std::map<std::string, CInfoRsaKey>>,
+      public korrin::keys::IRsaKeyCatalog
 {
 public:
     // The product key panel's duplicate test: a key of that identifier is
@@ -24,12 +27,8 @@ public:
     static constexpr int PERM_ID = 104;
     static constexpr unsigned TITLE_TEXT = 25404;      // "MIVO keys"
     static constexpr unsigned REMOVE_QUESTION = 25483; // "Do You really want remove MIVO key of user \"%s\"?"
-    // By key identifier text, compared byte by byte.
-    using Keys = std::map<std::string, CInfoRsaKey>;
-
     // With queryNow every key is asked for at once, without waiting.
     CCatalogRsaKey(CGlobalInfo* globalInfo, bool queryNow);
-    ~CCatalogRsaKey() override;
 
     // One modify request on "RSA_KEY" for the record with the function
     // (insert, update or delete; another function sends TABLENAME only),
@@ -40,8 +39,6 @@ public:
     // key) for a negative person. Valid until the next call.
     static const _CATALOG_FILTER* MakePersonKeyFilter(int person);
     const _CATALOG_FILTER* PersonFilter(int person) { return MakePersonKeyFilter(person); }
-    // The placeholder: key number EMPTY_ROW_ID.
-    static const CInfoRsaKey& EmptyRecord();
 
     // Replaces target's content with a copy of the keys; nothing for null or
     // the catalog's own map.
@@ -50,28 +47,22 @@ public:
     const CInfoRsaKey* FindByKeyText(const std::string& text) const;
     // The stored key with that identifier text, or null.
     const CInfoRsaKey* FindByKeyId(const std::string& keyId) const;
-    const Keys& GetRecords() const { return m_keys; }
     // The keys by key number, as the card's lookups take them.
     std::map<int, CInfoRsaKey> GetKeys() const;
 
     // ICatalog
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void OnModifyReply(const IRequestInfo* reply) override;
-    void Fill() override;
     using TKeyCatalog<19>::OnRowDelete;
     void OnRowDelete(int row) override;
     void SendAlert(const void* row) override;
 
     // ICatalogWindow
     void OnRowAdd() override;
-    void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    using TKeyCatalog<19>::Filter;
-    bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
 
 protected:
-    void DropRows() override { m_keys.clear(); }
     // From the key's creation time by the product-key rule.
     void ExtendAuthority(const CInfoRsaKey& key) override;
 
@@ -80,6 +71,4 @@ private:
     // catalog knows one; otherwise it keeps its user.
     void MoveToPersonsUser(CInfoRsaKey& stored, int personId);
     CInfoRsaKey* FindStored(const std::string& keyId);
-
-    Keys m_keys;
 };

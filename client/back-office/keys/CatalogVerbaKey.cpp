@@ -7,26 +7,15 @@
 
 #include <cstring>
 
-using korrin::keycats::NumberCell;
-using korrin::keycats::TextCell;
 using korrin::refcat::Pair;
 
 namespace
 {
-enum Column : int
-{
-    COL_USER_ID = 1,
-    COL_USER = 2,
-    COL_ORG_CODE = 5,
-    COL_ORG_NAME = 6,
-    COL_VERBA_KEY_ID = 7,
-    COL_REVOKED = 8,
-};
-
-// The leading column has a caption here; 3 and 4 are not used.
-_COLUMN_PARAM g_columns[] = {{0, 25131, 30, LDT_INT32}, {1, 25111, 50, LDT_INT32},  {2, 25110, 150, LDT_TEXT3},
-                             {5, 24507, 50, LDT_INT32}, {6, 24506, 150, LDT_TEXT3}, {7, 2035, 150, LDT_TEXT3},
-                             {8, 24532, 50, LDT_TEXT3}};
+constinit korrin::keycats::ColumnCells g_columns{{
+#define KORRIN_KEY_COLUMN(...) KORRIN_KEY_COLUMN_ROW(CInfoVerbaKey, __VA_ARGS__),
+#include "keys/VerbaKeyColumns.def"
+#undef KORRIN_KEY_COLUMN
+}};
 
 bool IsPlaceholder(const CInfoVerbaKey& key)
 {
@@ -40,21 +29,9 @@ CCatalogVerbaKey::KeyPair PairOf(const CInfoVerbaKey& key)
 } // namespace
 
 CCatalogVerbaKey::CCatalogVerbaKey(CGlobalInfo* globalInfo, bool queryNow)
-    : TKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
-                  {korrin::keycats::DIALOG_VERBA_KEY, g_columns, PERM_ID, TITLE_TEXT})
+    : TKeyRows(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
+               {korrin::keycats::DIALOG_VERBA_KEY, g_columns.Params(), PERM_ID, TITLE_TEXT})
 {
-}
-
-CCatalogVerbaKey::~CCatalogVerbaKey()
-{
-    // The list must not point into the map once it is gone.
-    ClearListRows();
-    m_keys.clear();
-}
-
-const CInfoVerbaKey& CCatalogVerbaKey::EmptyRecord()
-{
-    return korrin::keycats::PlaceholderRow<CInfoVerbaKey>();
 }
 
 const CInfoVerbaKey* CCatalogVerbaKey::FindByKeyText(int userId, const std::string& verbaKeyId) const
@@ -194,44 +171,13 @@ void CCatalogVerbaKey::OnRowAdd()
     AddThroughPanel(record);
 }
 
-void CCatalogVerbaKey::OnRowEdit(bool focus)
-{
-    EditSelected<CInfoVerbaKey>(focus, true);
-}
-
 int CCatalogVerbaKey::CompareRows(long first, long second, int, _SORTFIELD*)
 {
     // By user, then by Verba key identifier.
     return CompareRowKeys<CInfoVerbaKey>(first, second, PairOf);
 }
 
-bool CCatalogVerbaKey::Filter(const char* text, INT_PTR parameter)
-{
-    return FilterList(text, parameter, m_keys);
-}
-
 double CCatalogVerbaKey::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
 {
-    korrin::catalog::ClearCell(buffer, size);
-    const auto* key = static_cast<const CInfoVerbaKey*>(row);
-    if (key == nullptr || IsPlaceholder(*key))
-        return 0;
-    switch (columnId)
-    {
-    case COL_USER_ID:
-        return NumberCell(key->m_userId, buffer, size);
-    case COL_USER:
-        return TextCell(key->m_owner.GetFullName(), buffer, size);
-    case COL_ORG_CODE:
-        return NumberCell(key->m_orgCode, buffer, size);
-    case COL_ORG_NAME:
-        return TextCell(key->m_orgName, buffer, size);
-    case COL_VERBA_KEY_ID:
-        return TextCell(key->m_verbaKeyId, buffer, size);
-    case COL_REVOKED:
-        // Only a revoked key says so; the others stay empty.
-        return TextCell(key->m_disabled == "y" ? korrin::refcat::YesNoText(true) : std::string(), buffer, size);
-    default:
-        return 0;
-    }
+    return g_columns.Cell(static_cast<const CInfoVerbaKey*>(row), IsPlaceholder, columnId, buffer, size);
 }

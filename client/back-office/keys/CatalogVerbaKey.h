@@ -15,22 +15,20 @@
 #include <string>
 #include <utility>
 
-class CCatalogVerbaKey : public TKeyCatalog<18>
+// The keys by user and Verba key identifier.
+class CCatalogVerbaKey
+    : public TKeyRows<TKeyCatalog<18>, CInfoVerbaKey, std::map<std::pair<int, std::string>, CInfoVerbaKey>>
 {
 public:
     static constexpr const char* TABLE_NAME = "VERBA_KEY";
     static constexpr int PERM_ID = 105;
     static constexpr unsigned TITLE_TEXT = 2033; // "VerbaOW Keys"
     using KeyPair = std::pair<int, std::string>;
-    using Keys = std::map<KeyPair, CInfoVerbaKey>;
 
     CCatalogVerbaKey(CGlobalInfo* globalInfo, bool queryNow);
-    ~CCatalogVerbaKey() override;
 
-    static const CInfoVerbaKey& EmptyRecord();
     // The stored key of that user with that Verba key identifier, or null.
     const CInfoVerbaKey* FindByKeyText(int userId, const std::string& verbaKeyId) const;
-    const Keys& GetRecords() const { return m_keys; }
 
     // ICatalog
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
@@ -42,18 +40,11 @@ public:
 
     // ICatalogWindow
     void OnRowAdd() override;
-    void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    using TKeyCatalog<18>::Filter;
-    bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-
-protected:
-    void DropRows() override { m_keys.clear(); }
 
 private:
     CInfoVerbaKey* FindStored(const KeyPair& key);
 
-    Keys m_keys;
     int m_savedRow = -1;
 };

@@ -150,6 +150,13 @@ double NumberCell(int number, char* buffer, unsigned size)
     return number;
 }
 
+double UserNumberCell(int number, char* buffer, unsigned size)
+{
+    if (number >= 0)
+        return NumberCell(number, buffer, size);
+    return number;
+}
+
 double AssignmentCell(int part, const FILETIME& assignDate, const FILETIME& revokeDate, char* buffer, unsigned size)
 {
     if (part < 0 || part > 3)

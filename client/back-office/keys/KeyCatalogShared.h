@@ -18,8 +18,12 @@
 #include "kit/Vocabulary.h"
 #include "common/RoutedCatalogs.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -54,6 +58,56 @@ double NumberCell(int number, char* buffer, unsigned size);
 // assignment date, 1 its time of day, 2 and 3 the same of the revocation;
 // empty for the server's "no time". Another part is an empty cell, value 0.
 double AssignmentCell(int part, const FILETIME& assignDate, const FILETIME& revokeDate, char* buffer, unsigned size);
+
+// A user number cell: the number as NumberCell gives it, but a negative
+// number (a person without an active user) shows no text and keeps its value.
+double UserNumberCell(int number, char* buffer, unsigned size);
+
+// A column of a key catalog: its list parameters and how a record fills it.
+template <class Record>
+struct ColumnCell
+{
+    _COLUMN_PARAM param;
+    double (*cell)(const Record& key, char* buffer, unsigned size);
+};
+
+// The columns of a key catalog, in list order, as its rows in a .def file
+// name them (KORRIN_KEY_COLUMN_ROW below). Made at compile time and never
+// torn down, so a list may ask for them to the very end.
+template <class Record, std::size_t N>
+class ColumnCells
+{
+public:
+    constexpr explicit ColumnCells(const ColumnCell<Record> (&columns)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+        {
+            m_params[i] = columns[i].param;
+            m_cells[i] = columns[i].cell;
+        }
+    }
+
+    // What the list shows of the columns.
+    std::span<_COLUMN_PARAM> Params() { return m_params; }
+
+    // The cell of the column of that id for a list row; empty, value 0, for
+    // no row, the placeholder row or a column without one.
+    double Cell(const Record* key, bool (*isPlaceholder)(const Record&), int columnId, char* buffer,
+                unsigned size) const
+    {
+        catalog::ClearCell(buffer, size);
+        if (key == nullptr || isPlaceholder(*key))
+            return 0;
+        for (std::size_t i = 0; i < N; ++i)
+            if (m_params[i].id == columnId)
+                return m_cells[i](*key, buffer, size);
+        return 0;
+    }
+
+private:
+    std::array<_COLUMN_PARAM, N> m_params{};
+    std::array<double (*)(const Record&, char*, unsigned), N> m_cells{};
+};
 
 // The two time texts after the result fields of a key reply ({{name, assign
 // time}, {name, revoke time}}) into the record's dates; an empty text gives
@@ -100,6 +154,21 @@ void SendKeyDelete(CGlobalInfo* globalInfo, IRequestInfo* request, const void* s
 // sender. Throws the save-failed text when it was not sent.
 void SendRowModify(CGlobalInfo* globalInfo, IRequestInfo& request, const void* sender, const CAlert& data,
                    const void* record);
+// A key catalog's keys as the list takes them: a map as it is; a set as
+// its keys' addresses in set order.
+template <class Key, class Record>
+const std::map<Key, Record>& ListRows(const std::map<Key, Record>& keys)
+{
+    return keys;
+}
+template <class Record>
+std::map<std::size_t, const Record*> ListRows(const std::set<Record>& keys)
+{
+    std::map<std::size_t, const Record*> rows;
+    for (const Record& key : keys)
+        rows.emplace(rows.size(), &key);
+    return rows;
+}
 } // namespace korrin::keycats
 
 template <int N>
@@ -229,3 +298,71 @@ protected:
     // Moves the owner's power of attorney for a key the server took.
     virtual void ExtendAuthority(const Record& key) = 0;
 };
+
+// A key catalog that keeps its keys itself, in Keys (a map of Record by
+// its key, or a set of Record), the list rows pointing into them; Base is
+// the TKeyCatalog<N> or TDatedKeyCatalog<N, Record> it stands on.
+template <class Base, class Record, class KeysOf>
+class TKeyRows : public Base
+{
+public:
+    using Keys = KeysOf;
+
+    ~TKeyRows() override
+    {
+        // The list must not point into the keys once they are gone.
+        this->ClearListRows();
+        m_keys.clear();
+    }
+
+    // The placeholder: the record of number EMPTY_ROW_ID.
+    static const Record& EmptyRecord() { return korrin::keycats::PlaceholderRow<Record>(); }
+    const Keys& GetRecords() const { return m_keys; }
+
+    // ICatalog
+    void Fill() override { this->FillList(korrin::keycats::ListRows(m_keys), true, false); }
+
+    // ICatalogWindow
+    void OnRowEdit(bool focus) override { this->template EditSelected<Record>(focus, true); }
+    using Base::Filter;
+    bool Filter(const char* text, INT_PTR parameter) override
+    {
+        return this->FilterList(text, parameter, korrin::keycats::ListRows(m_keys));
+    }
+
+protected:
+    using Base::Base;
+
+    void DropRows() override { m_keys.clear(); }
+
+    Keys m_keys;
+};
+
+// One column row of a key catalog's .def file: (record, id, caption text,
+// width, list type, cell), the cell one of the kinds below over the
+// record's fields (the yes and no texts are kit/ReferenceCatalog.h's).
+#define KORRIN_KEY_COLUMN_ROW(Record, id, title, width, type, cell)                                                    \
+    korrin::keycats::ColumnCell<Record>                                                                                \
+    {                                                                                                                  \
+        {id, title, width, type},                                                                                      \
+            []([[maybe_unused]] const Record& key, [[maybe_unused]] char* buffer,                                      \
+               [[maybe_unused]] unsigned size) -> double { return KORRIN_KEY_CELL_##cell; }                            \
+    }
+// No cell (the narrow leading column).
+#define KORRIN_KEY_CELL_NONE 0
+#define KORRIN_KEY_CELL_NUMBER(field) korrin::keycats::NumberCell(key.field, buffer, size)
+#define KORRIN_KEY_CELL_USER_NUMBER(field) korrin::keycats::UserNumberCell(key.field, buffer, size)
+#define KORRIN_KEY_CELL_TEXT(field) korrin::keycats::TextCell(key.field, buffer, size)
+// A mark "y" as the yes text, another as the no text.
+#define KORRIN_KEY_CELL_YES_NO(field)                                                                                  \
+    korrin::keycats::TextCell(korrin::refcat::YesNoText(key.field == "y"), buffer, size)
+// A mark "y" as the yes text; another shows nothing.
+#define KORRIN_KEY_CELL_YES_ONLY(field)                                                                                \
+    korrin::keycats::TextCell(key.field == "y" ? korrin::refcat::YesNoText(true) : std::string(), buffer, size)
+#define KORRIN_KEY_CELL_DATE(field, emptyAtMidnight)                                                                   \
+    korrin::keycats::TimeCell(key.field, korrin::keycats::TimePart::DATE, emptyAtMidnight, buffer, size)
+#define KORRIN_KEY_CELL_TIME_OF_DAY(field, emptyAtMidnight)                                                            \
+    korrin::keycats::TimeCell(key.field, korrin::keycats::TimePart::TIME_OF_DAY, emptyAtMidnight, buffer, size)
+// The assignment and revocation cells by part (see AssignmentCell).
+#define KORRIN_KEY_CELL_ASSIGNMENT(part)                                                                               \
+    korrin::keycats::AssignmentCell(part, key.m_assignDate, key.m_revokeDate, buffer, size)
