@@ -164,6 +164,14 @@ FinalReply ReadFinalReply(CAlert& reply)
     data >> read.hasData >> read.xml >> read.workbook;
     return read;
 }
+
+void PartSubscription::Drop()
+{
+    if (m_handle == nullptr)
+        return;
+    Subscriber<const ChangeNotification>::Instance().Unsubscribe(m_name, m_handle);
+    m_handle = nullptr;
+}
 } // namespace korrin::reports
 
 using namespace korrin::reports;
@@ -278,15 +286,7 @@ CZntReportPartialReceiving::~CZntReportPartialReceiving()
     m_workbook.Close();
     if (m_discardFile)
         m_workbook.Remove();
-    Unsubscribe();
-}
-
-void CZntReportPartialReceiving::Unsubscribe()
-{
-    if (m_subscription == nullptr)
-        return;
-    Subscriber<const ChangeNotification>::Instance().Unsubscribe(m_subscribedName, m_subscription);
-    m_subscription = nullptr;
+    m_parts.Drop();
 }
 
 bool CZntReportPartialReceiving::PrepareParams(CAlert* parameters, CZntReportData* holder)
@@ -297,13 +297,8 @@ bool CZntReportPartialReceiving::PrepareParams(CAlert* parameters, CZntReportDat
     if (!asked)
         return false;
     m_discardFile = true;
-    if (m_subscription == nullptr)
-    {
-        // The positions report knows its name only after its dialog.
-        m_subscribedName = m_info.m_reportName;
-        m_subscription = Subscriber<const ChangeNotification>::Instance().Subscribe(
-            m_subscribedName, this, &CZntReportPartialReceiving::OnReportPart);
-    }
+    // The positions report knows its name only after its dialog.
+    m_parts.Take(m_info.m_reportName, this, &CZntReportPartialReceiving::OnReportPart);
     if (parameters != nullptr)
         *parameters << "REPORTPARAMS" << pairs;
     return true;
@@ -332,7 +327,7 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
         return false;
     const FinalReply read = ReadFinalReply(*reply);
     m_discardFile = false;
-    Unsubscribe();
+    m_parts.Drop();
     if (read.hasData == 0)
     {
         ShowNoData();

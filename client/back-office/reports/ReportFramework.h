@@ -50,6 +50,35 @@ bool OpenWithShell(const std::string& path);
 // the file cannot be opened (nothing shown).
 bool WriteTextWithCrLf(const std::string& path, const std::string& text, bool append);
 
+// A report's subscription to the parts of its reply, under the report's
+// name as it was when it subscribed.
+class PartSubscription
+{
+public:
+    // Subscribes the report's handler; nothing while subscribed.
+    template <class Report>
+    void Take(const std::string& reportName, Report* report, void (Report::*handler)(const ChangeNotification*))
+    {
+        if (m_handle != nullptr)
+            return;
+        m_name = reportName;
+        m_handle = Subscriber<const ChangeNotification>::Instance().Subscribe(m_name, report, handler);
+    }
+    // Unsubscribes; nothing when not subscribed.
+    void Drop();
+    bool IsOn() const { return m_handle != nullptr; }
+
+    // One report's own: never copied; its end unsubscribes.
+    PartSubscription() = default;
+    PartSubscription(const PartSubscription&) = delete;
+    PartSubscription& operator=(const PartSubscription&) = delete;
+    ~PartSubscription() { Drop(); }
+
+private:
+    SubscriptionHandle* m_handle = nullptr;
+    std::string m_name;
+};
+
 // A file appended to piece by piece: the path is fixed by the first piece
 // (the first free number then), and a piece that cannot be written closes
 // the file for good, so that later pieces cannot make a broken workbook
@@ -146,15 +175,12 @@ public:
     void AppendPart(const std::vector<unsigned char>& bytes);
 
     const std::string& WorkbookPath() const { return m_workbook.Path(); }
-    bool IsSubscribed() const { return m_subscription != nullptr; }
+    bool IsSubscribed() const { return m_parts.IsOn(); }
 
 protected:
-    void Unsubscribe();
-
     bool m_discardFile = false;
     korrin::reports::PartFile m_workbook{korrin::reports::XLSX_FOLDER, "xlsx", false};
-    SubscriptionHandle* m_subscription = nullptr;
-    std::string m_subscribedName;
+    korrin::reports::PartSubscription m_parts;
 };
 
 namespace korrin::reports

@@ -9,6 +9,8 @@
 
 #include "windows.h"
 
+#include <type_traits>
+
 using korrin::reportparams::AppendParams;
 using korrin::reportparams::CommonRightsRequest;
 using korrin::reportparams::MessagesRequest;
@@ -47,10 +49,22 @@ bool AskParams(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
     return true;
 }
 
-// The reports whose dialog edits their holder itself (none: no report);
-// the request is made of the holder.
-template <class Holder, class Dialog, auto request>
-bool AskHolder(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+// The request of a report whose dialog edits its holder: made of the
+// holder, of the dialog, or of the dialog and the holder's user.
+template <auto request, class Dialog, class Holder>
+ParamList HolderRequest(const Dialog& dialog, const Holder& holder)
+{
+    if constexpr (std::is_invocable_v<decltype(request), const Holder&>)
+        return request(holder);
+    else if constexpr (std::is_invocable_v<decltype(request), const Dialog&>)
+        return request(dialog);
+    else
+        return request(dialog, holder.user);
+}
+
+// The reports whose dialog edits their holder itself (none: no report).
+template <class Holder, class Dialog, auto request, class Report = CZntReportKind>
+bool AskHolder(Report& report, CAlert& pairs, CZntReportData* data)
 {
     auto* holder = As<Holder>(data);
     if (holder == nullptr)
@@ -58,7 +72,7 @@ bool AskHolder(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
     Dialog dialog(report.GetGlobalInfo(), holder);
     if (dialog.DoModal(report.Owner()) != IDOK)
         return false;
-    AppendParams(pairs, request(*holder));
+    AppendParams(pairs, HolderRequest<request>(dialog, *holder));
     return true;
 }
 
@@ -92,30 +106,6 @@ bool AskProfiles(CZntReportKind& report, CAlert& pairs, CZntReportData*)
     if (dialog.DoModal(report.Owner()) != IDOK)
         return false;
     AppendParams(pairs, korrin::reportparams::ProfilesRequest(ProfilesReportStore()));
-    return true;
-}
-
-bool AskUser2Auth(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
-{
-    auto* holder = As<CZntReportUser2AuthData>(data);
-    if (holder == nullptr)
-        return false;
-    CDlgReportSelectUser2Auth dialog(report.GetGlobalInfo(), holder);
-    if (dialog.DoModal(report.Owner()) != IDOK)
-        return false;
-    AppendParams(pairs, User2AuthRequest(dialog, holder->user));
-    return true;
-}
-
-bool AskStopOrders(CZntReportPartialKind& report, CAlert& pairs, CZntReportData* data)
-{
-    auto* holder = As<CZntReportStopOrdersData>(data);
-    if (holder == nullptr)
-        return false;
-    CDlgReportStopOrderSelectPeriod dialog(report.GetGlobalInfo(), holder);
-    if (dialog.DoModal(report.Owner()) != IDOK)
-        return false;
-    AppendParams(pairs, StopOrdersRequest(dialog));
     return true;
 }
 
@@ -189,12 +179,14 @@ constexpr KindRow KINDS[] = {
     {40038, 4, "USER_RIGHTS", &MakeKind<CZntReportUserRightsData, &AskUserRights>},
     {40044, 5, "M2A_USERS", &MakeHolderKind<CZntReportM2AUsersData, CDlgReportSelectM2AUsers, &M2AUsersRequest>},
     {40040, 6, "USER_ACTIVITY", &MakeKind<CZntReportUserActivityData, &AskUserActivity>},
-    {40041, 7, "STOP_ORDERS", &MakePartial<CZntReportStopOrdersData, &AskStopOrders>},
+    {40041, 7, "STOP_ORDERS",
+     &MakePartial<CZntReportStopOrdersData, &AskHolder<CZntReportStopOrdersData, CDlgReportStopOrderSelectPeriod,
+                                                       &StopOrdersRequest, CZntReportPartialKind>>},
     {40042, 8, "TRANS", &MakeTrans},
     {40043, 9, "STAT_TRANS",
      &MakeParamsKind<CZntReportStatTransData, CDlgSelectTransStatReportParam, &TransStatRequest>},
     {40060, 11, "EXPIRED_USERS", &MakeExpiry},
-    {40079, 12, "USER_2AUTH", &MakeKind<CZntReportUser2AuthData, &AskUser2Auth>},
+    {40079, 12, "USER_2AUTH", &MakeHolderKind<CZntReportUser2AuthData, CDlgReportSelectUser2Auth, &User2AuthRequest>},
     {40207, 15, "INACTIVE_USERS",
      &MakeHolderKind<CZntReportInactiveUsersData, CDlgReportParamsInactiveUsers, &InactiveUsersRequest>},
     {40431, 22, "CLIENT_SETTINGS_PROFILES_LOADED", &MakeKindWithoutHolder<&AskProfiles>},

@@ -173,6 +173,25 @@ bool PickUser(CGlobalInfo* info, HWND dialog, int32_t& user)
     return true;
 }
 
+// The user group's buttons: the pick button chooses the user, the all and
+// one buttons switch the group. False for another control or notice.
+bool UserGroupCommand(CDlg& dialog, CGlobalInfo* info, HWND window, int32_t& user, unsigned id, unsigned code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    if (id == rd::kUserButton)
+    {
+        PickUser(info, window, user);
+        return true;
+    }
+    if (id == rd::kAllUsers || id == rd::kOneUser)
+    {
+        dialog.EnableControls();
+        return true;
+    }
+    return false;
+}
+
 constexpr std::array<int, 4> kKindButtons = {CDlgSelectLoadLimit::IDC_KIND1, CDlgSelectLoadLimit::IDC_KIND2,
                                              CDlgSelectLoadLimit::IDC_KIND3, CDlgSelectLoadLimit::IDC_KIND4};
 
@@ -204,11 +223,6 @@ SYSTEMTIME FromSeconds(long long seconds)
 
 // ---------------------------------------------------------- positions
 
-CDlgSelectLoadLimit::CDlgSelectLoadLimit(CGlobalInfo* globalInfo, LoadLimitReportParams* stored)
-    : CDlg(IDD, globalInfo), m_stored(stored)
-{
-}
-
 int CDlgSelectLoadLimit::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     const int answer = CDlg::OnInitDialog(wparam, lparam);
@@ -239,11 +253,8 @@ int CDlgSelectLoadLimit::OnInitDialog(WPARAM wparam, LPARAM lparam)
 
 int CDlgSelectLoadLimit::OnCommand(unsigned id, HWND control, unsigned code)
 {
-    if (code == BN_CLICKED && id == rd::kUserButton)
-        PickUser(m_globalInfo, m_hWnd, m_params.user);
-    else if (code == BN_CLICKED && (id == rd::kAllUsers || id == rd::kOneUser))
-        EnableControls();
-    else if (code == EN_CHANGE && (id == IDC_FIRM || id == IDC_CLIENT))
+    if (!UserGroupCommand(*this, m_globalInfo, m_hWnd, m_params.user, id, code) && code == EN_CHANGE &&
+        (id == IDC_FIRM || id == IDC_CLIENT))
         CheckCodeInput(m_hWnd, static_cast<int>(id), code);
     return CDlg::OnCommand(id, control, code);
 }
@@ -273,17 +284,11 @@ int CDlgSelectLoadLimit::OnOK()
             m_params.kind = static_cast<int32_t>(i) + 1;
             break;
         }
-    if (m_stored != nullptr)
-        *m_stored = m_params;
+    KeepParams();
     return CDlg::OnOK();
 }
 
 // ----------------------------------------------------------- messages
-
-CDlgSelectMessageType::CDlgSelectMessageType(CGlobalInfo* globalInfo, MessagesReportParams* stored)
-    : CDlg(IDD, globalInfo), m_stored(stored)
-{
-}
 
 void CDlgSelectMessageType::ReadRadios()
 {
@@ -327,12 +332,8 @@ int CDlgSelectMessageType::OnInitDialog(WPARAM wparam, LPARAM lparam)
 
 int CDlgSelectMessageType::OnCommand(unsigned id, HWND control, unsigned code)
 {
-    if (code == BN_CLICKED && id == rd::kUserButton)
-        PickUser(m_globalInfo, m_hWnd, m_params.user);
-    else if (code == BN_CLICKED && (id == rd::kAllUsers || id == rd::kOneUser))
-        EnableControls();
-    else if (code == BN_CLICKED &&
-             (id == IDC_RECEIVED || id == IDC_SENT || id == IDC_BY_USERS || id == IDC_BY_MESSAGES))
+    if (!UserGroupCommand(*this, m_globalInfo, m_hWnd, m_params.user, id, code) && code == BN_CLICKED &&
+        (id == IDC_RECEIVED || id == IDC_SENT || id == IDC_BY_USERS || id == IDC_BY_MESSAGES))
         ReadRadios();
     return CDlg::OnCommand(id, control, code);
 }
@@ -363,8 +364,7 @@ int CDlgSelectMessageType::OnOK()
     m_params.lastDay = DayNumber(m_params.period.m_end);
     // Stored before the period check, so a refused period stays stored
     // (the report keeps what was last entered).
-    if (m_stored != nullptr)
-        *m_stored = m_params;
+    KeepParams();
     if (!CheckReportPeriod(m_hWnd, m_params.firstDay, m_params.lastDay))
         return 1;
     return CDlg::OnOK();
@@ -483,11 +483,6 @@ int CDlgSelectClientSettingsProfilesLoaded::OnOK()
 
 // ------------------------------------------------------- common rights
 
-CDlgSelectCommonRights::CDlgSelectCommonRights(CGlobalInfo* globalInfo, CommonRightsReportParams* stored)
-    : CDlg(IDD, globalInfo), m_stored(stored)
-{
-}
-
 std::string CDlgSelectCommonRights::TrimClientCode(const std::string& text)
 {
     // Spaces, quotation marks of every kind, percent and angle brackets
@@ -564,8 +559,7 @@ int CDlgSelectCommonRights::OnOK()
     };
     m_params.firmClient = flag(IDC_FIRM_CLIENT);
     m_params.subadministrator = flag(IDC_SUBADMIN);
-    if (m_stored != nullptr)
-        *m_stored = m_params;
+    KeepParams();
     return CDlg::OnOK();
 }
 
@@ -609,11 +603,6 @@ int CDlgSelectDatePeriod::OnOK()
 
 // ------------------------------------------------- transaction statistics
 
-CDlgSelectTransStatReportParam::CDlgSelectTransStatReportParam(CGlobalInfo* globalInfo, TransStatReportParams* stored)
-    : CDlg(IDD, globalInfo), m_stored(stored)
-{
-}
-
 int CDlgSelectTransStatReportParam::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     const int answer = CDlg::OnInitDialog(wparam, lparam);
@@ -652,7 +641,6 @@ int CDlgSelectTransStatReportParam::OnOK()
     m_params.period.m_end = FromSeconds(endSeconds);
     m_params.flags = (Checked(m_hWnd, IDC_LICENSED) ? TransStatReportParams::OnlyLicensed : 0) |
                      (Checked(m_hWnd, IDC_GROUP_BY_USERS) ? TransStatReportParams::GroupByUsers : 0);
-    if (m_stored != nullptr)
-        *m_stored = m_params;
+    KeepParams();
     return CDlg::OnOK();
 }

@@ -58,13 +58,34 @@ void SetPickerTime(HWND dialog, int id, const SYSTEMTIME& time);
 SYSTEMTIME Today();
 } // namespace korrin::reportdlg
 
-// The positions report (dialog 112 "Report on positions").
-class CDlgSelectLoadLimit : public CDlg, public DlgSelectLoadLimitIds
+// A report's parameter dialog on the template of Ids: it edits a working
+// copy of the report's Record, first the stored record's (as a dialog's
+// OnInitDialog restores it), and OnOK puts the copy back with KeepParams.
+template <class Record, class Ids>
+class TReportParamsDialog : public CDlg, public Ids
 {
 public:
-    CDlgSelectLoadLimit(CGlobalInfo* globalInfo, LoadLimitReportParams* stored);
+    TReportParamsDialog(CGlobalInfo* globalInfo, Record* stored) : CDlg(Ids::IDD, globalInfo), m_stored(stored) {}
 
-    const LoadLimitReportParams& Params() const { return m_params; }
+    const Record& Params() const { return m_params; }
+
+protected:
+    // The working copy into the stored record, where there is one.
+    void KeepParams()
+    {
+        if (m_stored != nullptr)
+            *m_stored = m_params;
+    }
+
+    Record m_params;
+    Record* m_stored;
+};
+
+// The positions report (dialog 112 "Report on positions").
+class CDlgSelectLoadLimit : public TReportParamsDialog<LoadLimitReportParams, DlgSelectLoadLimitIds>
+{
+public:
+    using TReportParamsDialog::TReportParamsDialog;
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
@@ -72,17 +93,13 @@ public:
     void EnableControls() override;
 
 private:
-    LoadLimitReportParams m_params;
-    LoadLimitReportParams* m_stored;
 };
 
 // The messages report (dialog 111 "Report on messages").
-class CDlgSelectMessageType : public CDlg, public DlgSelectMessageTypeIds
+class CDlgSelectMessageType : public TReportParamsDialog<MessagesReportParams, DlgSelectMessageTypeIds>
 {
 public:
-    CDlgSelectMessageType(CGlobalInfo* globalInfo, MessagesReportParams* stored);
-
-    const MessagesReportParams& Params() const { return m_params; }
+    using TReportParamsDialog::TReportParamsDialog;
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
@@ -92,9 +109,6 @@ public:
 
 private:
     void ReadRadios();
-
-    MessagesReportParams m_params;
-    MessagesReportParams* m_stored;
 };
 
 // The client-settings profiles report (dialog 3646); its parameters live in
@@ -111,12 +125,10 @@ public:
 };
 
 // The common user rights report (dialog 254 "Report on common user rights").
-class CDlgSelectCommonRights : public CDlg, public DlgSelectCommonRightsIds
+class CDlgSelectCommonRights : public TReportParamsDialog<CommonRightsReportParams, DlgSelectCommonRightsIds>
 {
 public:
-    CDlgSelectCommonRights(CGlobalInfo* globalInfo, CommonRightsReportParams* stored);
-
-    const CommonRightsReportParams& Params() const { return m_params; }
+    using TReportParamsDialog::TReportParamsDialog;
 
     // The client code without the leading and trailing quotation marks,
     // spaces and angle brackets the input takes off.
@@ -127,8 +139,6 @@ public:
     int OnOK() override;
 
 private:
-    CommonRightsReportParams m_params;
-    CommonRightsReportParams* m_stored;
 };
 
 // A period (dialog 50011 "Select period"), e.g. for the user activity
@@ -155,17 +165,13 @@ private:
 };
 
 // The transaction statistics report (dialog 195 "Transaction statistics").
-class CDlgSelectTransStatReportParam : public CDlg, public DlgSelectTransStatIds
+class CDlgSelectTransStatReportParam : public TReportParamsDialog<TransStatReportParams, DlgSelectTransStatIds>
 {
 public:
-    CDlgSelectTransStatReportParam(CGlobalInfo* globalInfo, TransStatReportParams* stored);
-
-    const TransStatReportParams& Params() const { return m_params; }
+    using TReportParamsDialog::TReportParamsDialog;
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;
 
 private:
-    TransStatReportParams m_params;
-    TransStatReportParams* m_stored;
 };

@@ -249,15 +249,7 @@ CZntReportTrans::~CZntReportTrans()
         m_xml.Remove();
         m_workbook.Remove();
     }
-    Unsubscribe();
-}
-
-void CZntReportTrans::Unsubscribe()
-{
-    if (m_subscription == nullptr)
-        return;
-    Subscriber<const ChangeNotification>::Instance().Unsubscribe(m_subscribedName, m_subscription);
-    m_subscription = nullptr;
+    m_parts.Drop();
 }
 
 bool CZntReportTrans::AskParams(CAlert& pairs, CZntReportData* holder)
@@ -288,12 +280,7 @@ void CZntReportTrans::TakeDialogAnswer(CAlert& pairs, const korrin::reportparams
     }
     korrin::reportparams::AppendParams(pairs, korrin::reportparams::TransRequest(sent));
     m_discardFiles = true;
-    if (m_subscription == nullptr)
-    {
-        m_subscribedName = m_info.m_reportName;
-        m_subscription = Subscriber<const ChangeNotification>::Instance().Subscribe(m_subscribedName, this,
-                                                                                    &CZntReportTrans::OnTransPart);
-    }
+    m_parts.Take(m_info.m_reportName, this, &CZntReportTrans::OnTransPart);
     ShowStatus(Text(TEXT_COUNTING));
 }
 
@@ -369,7 +356,7 @@ bool CZntReportTrans::OnReportReply(CAlert* reply)
         return false;
     const FinalReply read = ReadFinalReply(*reply);
     m_discardFiles = false;
-    Unsubscribe();
+    m_parts.Drop();
     if (read.hasData == 0)
     {
         ShowNoData();

@@ -80,13 +80,10 @@ public:
     const std::string& XmlPartPath() const { return m_xml.Path(); }
     const std::string& WorkbookPartPath() const { return m_workbook.Path(); }
     const std::string& OutputFormat() const { return m_format; }
-    bool IsSubscribed() const { return m_subscription != nullptr; }
+    bool IsSubscribed() const { return m_parts.IsOn(); }
 
 private:
-    void Unsubscribe();
-
-    SubscriptionHandle* m_subscription = nullptr;
-    std::string m_subscribedName;
+    korrin::reports::PartSubscription m_parts;
     int m_total = 0;
     std::string m_outputPath;
     std::string m_format;
