@@ -23,7 +23,8 @@ _COLUMN_PARAM g_columns[] = {
 };
 
 constexpr const char* SEND_NULL_ROLE = "Invalid argument in CCatalogUsersRoles::SendAlert.";
-constexpr const char* BAD_TABLE = "Invalid tableName parameter value in CCatalogUsersRoles::SendAdditionalAlert.";
+constexpr const char* BAD_TABLE = "Invalid tableName parameter value in "
+                                  "CCatalogUsersRoles::SendAdditionalAlert.";
 
 // The open roles catalogs, which follow the modules other plug-ins register.
 std::set<CCatalogUsersRoles*>& OpenCatalogs()
@@ -33,6 +34,25 @@ std::set<CCatalogUsersRoles*>& OpenCatalogs()
 }
 
 using korrin::refcat::Pair;
+
+// The count rows of a reply that link a role to something else (a role,
+// then its holder or class): take(role, linked) for each row of a known
+// role; a row of another role is passed over.
+template <class Roles, class Take>
+void ForEachRoleLink(CAlert& rows, int count, Roles& roles, Take take)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        int roleId = 0;
+        int linked = 0;
+        row >> roleId >> linked;
+        const auto role = roles.find(roleId);
+        if (role != roles.end())
+            take(role->second, linked);
+    }
+}
 
 CAlert KeyRow(int roleId)
 {
@@ -169,19 +189,12 @@ bool CCatalogUsersRoles::OnGetTableReply(const IRequestInfo* request, CAlert& ro
         if (users == nullptr || !users->IsDataLoaded())
             return stop();
         std::set<int> holders;
-        for (int i = 0; i < count; ++i)
-        {
-            CAlert row;
-            rows >> row;
-            int roleId = 0;
-            int userId = 0;
-            row >> roleId >> userId;
-            const auto role = m_roles.find(roleId);
-            if (role == m_roles.end())
-                continue;
-            role->second.m_users.insert(userId);
-            holders.insert(userId);
-        }
+        ForEachRoleLink(rows, count, m_roles,
+                        [&](CInfoUsersRole& role, int userId)
+                        {
+                            role.m_users.insert(userId);
+                            holders.insert(userId);
+                        });
         if (!users->RequestMissingUsers(std::vector<int>(holders.begin(), holders.end())))
             return stop();
         // Holders the server did not return stay in their roles (a save
@@ -193,27 +206,20 @@ bool CCatalogUsersRoles::OnGetTableReply(const IRequestInfo* request, CAlert& ro
     }
     if (table == TABLE_ROLE_CLASSES)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            CAlert row;
-            rows >> row;
-            int roleId = 0;
-            int classId = 0;
-            row >> roleId >> classId;
-            const auto role = m_roles.find(roleId);
-            if (role == m_roles.end())
-                continue;
-            if (classId == -2 || classId == -1)
-            {
-                role->second.m_classes.clear();
-                role->second.m_classScope = classId;
-            }
-            else
-            {
-                role->second.m_classScope = 0;
-                role->second.m_classes.insert(classId);
-            }
-        }
+        ForEachRoleLink(rows, count, m_roles,
+                        [](CInfoUsersRole& role, int classId)
+                        {
+                            if (classId == -2 || classId == -1)
+                            {
+                                role.m_classes.clear();
+                                role.m_classScope = classId;
+                            }
+                            else
+                            {
+                                role.m_classScope = 0;
+                                role.m_classes.insert(classId);
+                            }
+                        });
         QueryNext(TABLE_ROLE_PERMS);
         return true;
     }

@@ -88,10 +88,21 @@ private:
 // ------------------------------------------------------------ the import
 
 CDlgImportUserPerms::CDlgImportUserPerms(CGlobalInfo* globalInfo, ImportKind kind, const char* commandName,
-                                         int catalogType)
-    : CDlg(DIALOG_ID, globalInfo), m_kind(kind), m_commandName(commandName), m_catalogType(catalogType)
+                                         int catalogType, unsigned titleText, unsigned cancelledText)
+    : CDlg(DIALOG_ID, globalInfo), m_kind(kind), m_commandName(commandName), m_titleText(titleText),
+      m_cancelledText(cancelledText), m_catalogType(catalogType)
 {
     m_richEditModule = LoadLibraryA("Riched20.dll");
+}
+
+std::string CDlgImportUserPerms::GetTitle()
+{
+    return korrin::Text(m_titleText);
+}
+
+std::string CDlgImportUserPerms::GetCancelledText() const
+{
+    return korrin::Text(m_cancelledText);
 }
 
 CDlgImportUserPerms::~CDlgImportUserPerms()
@@ -369,33 +380,15 @@ void CDlgImportUserPerms::SetProgress(int position)
 // ------------------------------------------------------------ the kinds
 
 CDlgImportUserClientCodesPerms::CDlgImportUserClientCodesPerms(CGlobalInfo* globalInfo)
-    : CDlgImportUserPerms(globalInfo, ImportKind::ClientCodes, COMMAND_CLIENT_CODES, CLIENT_CODES_CATALOG)
+    : CDlgImportUserPerms(globalInfo, ImportKind::ClientCodes, COMMAND_CLIENT_CODES, CLIENT_CODES_CATALOG,
+                          TEXT_TITLE_CODES, TEXT_CODES_CANCELLED)
 {
-}
-
-std::string CDlgImportUserClientCodesPerms::GetTitle()
-{
-    return korrin::Text(TEXT_TITLE_CODES);
-}
-
-std::string CDlgImportUserClientCodesPerms::GetCancelledText()
-{
-    return korrin::Text(TEXT_CODES_CANCELLED);
 }
 
 CDlgImportUserNewsPerms::CDlgImportUserNewsPerms(CGlobalInfo* globalInfo)
-    : CDlgImportUserPerms(globalInfo, ImportKind::NewsAgencies, COMMAND_NEWS_AGENCIES, NEWS_CATALOG)
+    : CDlgImportUserPerms(globalInfo, ImportKind::NewsAgencies, COMMAND_NEWS_AGENCIES, NEWS_CATALOG, TEXT_TITLE_NEWS,
+                          TEXT_NEWS_CANCELLED)
 {
-}
-
-std::string CDlgImportUserNewsPerms::GetTitle()
-{
-    return korrin::Text(TEXT_TITLE_NEWS);
-}
-
-std::string CDlgImportUserNewsPerms::GetCancelledText()
-{
-    return korrin::Text(TEXT_NEWS_CANCELLED);
 }
 
 void CDlgImportUserNewsPerms::AfterRead()

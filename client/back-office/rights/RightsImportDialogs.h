@@ -59,6 +59,7 @@ public:
 
     // ------------------------------------------------------------ IDlgTool
     int GetPermId() override { return korrin::rightsimport::PERM_ID; }
+    std::string GetTitle() override;
 
     // ------------------------------------------------------------- dialog
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
@@ -84,11 +85,12 @@ public:
     const korrin::rightsimport::ImportData& GetData() const { return m_data; }
 
 protected:
+    // A kind's import: what it asks the server for (command, catalog type)
+    // and what it says (the caption, the results text of a cancelled run).
     CDlgImportUserPerms(CGlobalInfo* globalInfo, korrin::rightsimport::ImportKind kind, const char* commandName,
-                        int catalogType);
+                        int catalogType, unsigned titleText, unsigned cancelledText);
 
-    // What the two kinds say differently.
-    virtual std::string GetCancelledText() = 0;
+    std::string GetCancelledText() const;
     // After the common reading; the news import reads its option here.
     virtual void AfterRead() {}
     virtual int AutoAddViewNews() const { return 0; }
@@ -109,6 +111,8 @@ private:
 
     korrin::rightsimport::ImportKind m_kind;
     std::string m_commandName;
+    unsigned m_titleText;
+    unsigned m_cancelledText;
     HMODULE m_richEditModule = nullptr;
     int m_catalogType;
     bool m_importing = false;
@@ -122,23 +126,17 @@ class CDlgImportUserClientCodesPerms : public CDlgImportUserPerms
 {
 public:
     explicit CDlgImportUserClientCodesPerms(CGlobalInfo* globalInfo);
-    std::string GetTitle() override;
-
-protected:
-    std::string GetCancelledText() override;
 };
 
 class CDlgImportUserNewsPerms : public CDlgImportUserPerms
 {
 public:
     explicit CDlgImportUserNewsPerms(CGlobalInfo* globalInfo);
-    std::string GetTitle() override;
     // The tool's own identifier; the template is 203 all the same.
     unsigned long GetID() override { return korrin::rightsimport::NEWS_TOOL_ID; }
     int GetAutoAddViewNews() const { return m_autoAddViewNews; }
 
 protected:
-    std::string GetCancelledText() override;
     void AfterRead() override;
     int AutoAddViewNews() const override { return m_autoAddViewNews; }
 

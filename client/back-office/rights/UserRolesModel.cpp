@@ -19,7 +19,8 @@ constexpr MarkRow MARKS[] = {
     {101, 3}, {151, 4}, {201, 5}, {250, 6}, {301, 7}, {350, 8}, {401, 10}, {451, 11},
 };
 
-constexpr const char* RANGE_ERROR = "Invalid argument value for UserRolesModel::GetPermsForRole function. The value of "
+constexpr const char* RANGE_ERROR = "Invalid argument value for UserRolesModel::GetPermsForRole function. The "
+                                    "value of "
                                     "the first argument must be less than the second.";
 
 int NextRight(int right)
@@ -231,22 +232,23 @@ void UserRolesModel::SetPermLevels(int right, bool access, bool modification)
     m_rights[m_currentRole].insert_or_assign(right, perm);
 }
 
-void UserRolesModel::AllowAll()
+void UserRolesModel::ChangeEveryModule(int level, bool grant)
 {
     for (int right = FIRST_MODULE; right <= LAST_MODULE; ++right)
-        ChangePermEx(right, PERMISSION_LEVEL_MODIFY, true, false);
+        ChangePermEx(right, level, grant, false);
     for (const auto& entry : Registered())
-        ChangePermEx(entry.first, PERMISSION_LEVEL_MODIFY, true, false);
+        ChangePermEx(entry.first, level, grant, false);
     NotifyReloaded();
+}
+
+void UserRolesModel::AllowAll()
+{
+    ChangeEveryModule(PERMISSION_LEVEL_MODIFY, true);
 }
 
 void UserRolesModel::DenyAll()
 {
-    for (int right = FIRST_MODULE; right <= LAST_MODULE; ++right)
-        ChangePermEx(right, PERMISSION_LEVEL_READ, false, false);
-    for (const auto& entry : Registered())
-        ChangePermEx(entry.first, PERMISSION_LEVEL_READ, false, false);
-    NotifyReloaded();
+    ChangeEveryModule(PERMISSION_LEVEL_READ, false);
 }
 
 void UserRolesModel::ApplyLevels(int module, bool access, bool modification)

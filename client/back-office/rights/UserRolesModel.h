@@ -97,6 +97,9 @@ private:
     const std::map<int, std::set<int>>& Registered() const;
     UserPerm Entry(int right) const;
     void ApplyLevels(int module, bool access, bool modification);
+    // Every module right and every registered module changed at the level,
+    // then the reload notice.
+    void ChangeEveryModule(int level, bool grant);
     void NotifyReloaded();
     void NotifyChanged(UserPerm* perm);
     // The module a mark makes available, 0 for none.
