@@ -155,12 +155,6 @@ using namespace korrin::reports;
 
 // ------------------------------------------------------------- inactivity
 
-CDlgReportParamsInactiveUsers::CDlgReportParamsInactiveUsers(CGlobalInfo* globalInfo,
-                                                             CZntReportInactiveUsersData* holder)
-    : CDlg(IDD, globalInfo), m_holder(holder)
-{
-}
-
 int CDlgReportParamsInactiveUsers::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     const int result = CDlg::OnInitDialog(wparam, lparam);
@@ -192,12 +186,6 @@ int CDlgReportParamsInactiveUsers::OnOK()
 }
 
 // ------------------------------------------------------------- stop orders
-
-CDlgReportStopOrderSelectPeriod::CDlgReportStopOrderSelectPeriod(CGlobalInfo* globalInfo,
-                                                                 CZntReportStopOrdersData* holder)
-    : CDlg(IDD, globalInfo), m_holder(holder)
-{
-}
 
 int CDlgReportStopOrderSelectPeriod::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
@@ -307,11 +295,6 @@ void CDlgReportUserGroup::EnableControls()
 
 // --------------------------------------------------------------- codewords
 
-CDlgReportSelectM2AUsers::CDlgReportSelectM2AUsers(CGlobalInfo* globalInfo, CZntReportM2AUsersData* holder)
-    : CDlgReportUserGroup(IDD, globalInfo), m_holder(holder)
-{
-}
-
 int CDlgReportSelectM2AUsers::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     const int result = CDlg::OnInitDialog(wparam, lparam);
@@ -328,11 +311,6 @@ int CDlgReportSelectM2AUsers::OnOK()
 }
 
 // -------------------------------------------------------------- two-factor
-
-CDlgReportSelectUser2Auth::CDlgReportSelectUser2Auth(CGlobalInfo* globalInfo, CZntReportUser2AuthData* holder)
-    : CDlgReportUserGroup(IDD, globalInfo), m_holder(holder)
-{
-}
 
 int CDlgReportSelectUser2Auth::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {

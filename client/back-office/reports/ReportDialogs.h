@@ -76,22 +76,31 @@ void SetDlgItemCount(HWND dialog, int control, unsigned number);
 bool ChooseUser(CGlobalInfo* globalInfo, HWND owner, int& user, std::string& fullName);
 } // namespace korrin::reports
 
-class CDlgReportParamsInactiveUsers : public CDlg, public DlgReportInactiveUsersIds
+// A report dialog on the template of Ids that edits the report's holder
+// (not owned; it outlives the dialog), on the dialog base Base.
+template <class Holder, class Ids, class Base = CDlg>
+class TReportHolderDialog : public Base, public Ids
 {
 public:
-    CDlgReportParamsInactiveUsers(CGlobalInfo* globalInfo, CZntReportInactiveUsersData* holder);
+    TReportHolderDialog(CGlobalInfo* globalInfo, Holder* holder) : Base(Ids::IDD, globalInfo), m_holder(holder) {}
+
+protected:
+    Holder* m_holder;
+};
+
+class CDlgReportParamsInactiveUsers : public TReportHolderDialog<CZntReportInactiveUsersData, DlgReportInactiveUsersIds>
+{
+public:
+    using TReportHolderDialog::TReportHolderDialog;
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;
     void EnableControls() override;
-
-private:
-    CZntReportInactiveUsersData* m_holder;
 };
 
-class CDlgReportStopOrderSelectPeriod : public CDlg, public DlgReportStopOrdersIds
+class CDlgReportStopOrderSelectPeriod : public TReportHolderDialog<CZntReportStopOrdersData, DlgReportStopOrdersIds>
 {
 public:
-    CDlgReportStopOrderSelectPeriod(CGlobalInfo* globalInfo, CZntReportStopOrdersData* holder);
+    using TReportHolderDialog::TReportHolderDialog;
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnOK() override;
@@ -101,9 +110,6 @@ public:
     int m_user = -1;
     std::string m_clientCode;
     int m_view = 7;
-
-private:
-    CZntReportStopOrdersData* m_holder;
 };
 
 // The user group's behaviour for templates 242 and 248.
@@ -120,21 +126,20 @@ protected:
     void InitUserGroup(int holderUser);
 };
 
-class CDlgReportSelectM2AUsers : public CDlgReportUserGroup, public DlgReportCodewordsIds
+class CDlgReportSelectM2AUsers
+    : public TReportHolderDialog<CZntReportM2AUsersData, DlgReportCodewordsIds, CDlgReportUserGroup>
 {
 public:
-    CDlgReportSelectM2AUsers(CGlobalInfo* globalInfo, CZntReportM2AUsersData* holder);
+    using TReportHolderDialog::TReportHolderDialog;
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;
-
-private:
-    CZntReportM2AUsersData* m_holder;
 };
 
-class CDlgReportSelectUser2Auth : public CDlgReportUserGroup, public DlgReportTwoFactorIds
+class CDlgReportSelectUser2Auth
+    : public TReportHolderDialog<CZntReportUser2AuthData, DlgReportTwoFactorIds, CDlgReportUserGroup>
 {
 public:
-    CDlgReportSelectUser2Auth(CGlobalInfo* globalInfo, CZntReportUser2AuthData* holder);
+    using TReportHolderDialog::TReportHolderDialog;
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnOK() override;
 
@@ -142,7 +147,4 @@ public:
     int m_lastDay = -1;
     int m_firstTime = -1;
     int m_lastTime = -1;
-
-private:
-    CZntReportUser2AuthData* m_holder;
 };

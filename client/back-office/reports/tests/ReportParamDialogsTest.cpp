@@ -3,6 +3,7 @@
 // choice and the reopening with the last values; and the request lists of
 // the records.
 #include "reports/ReportParamDialogs.h"
+#include "reports/tests/ReportDialogSteps.h"
 #include "tests/DialogStepsSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
@@ -25,12 +26,7 @@ using korrin_test::dialog_steps::Look;
 using korrin_test::dialog_steps::Text;
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
+using namespace report_steps;
 
 namespace
 {

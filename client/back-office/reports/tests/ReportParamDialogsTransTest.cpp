@@ -9,6 +9,7 @@
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 #include "reports/ReportParamDialogs.h"
+#include "reports/tests/ReportDialogSteps.h"
 
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
@@ -33,14 +34,9 @@ using korrin_test::dialog_steps::Text;
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
 using korrin_test::dialog_steps::ToggleRow;
+using namespace report_steps;
 using win32ui::testing::AdvanceClock;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
 using win32ui::testing::ExpectFileDialog;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
 
 namespace
 {

@@ -3,37 +3,20 @@
 #include "kit/DlgEditBase.h"
 #include "reports/AuthorityReport.h"
 #include "reports/NewAdminsReport.h"
+#include "reports/tests/ReportDialogSteps.h"
 #include "tests/ReportsTestSupport.h"
 
 #include "Domain/AlertVisitors.h"
 
 using namespace reports_test;
+using namespace report_steps;
 using korrin::edit::WindowText;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
 
 namespace
 {
 bool Visible(HWND modal, int id)
 {
     return IsWindowVisible(GetDlgItem(modal, id)) != FALSE;
-}
-
-std::string ClipboardText()
-{
-    if (!OpenClipboard(nullptr))
-        return "<no clipboard>";
-    std::string text;
-    if (HANDLE data = GetClipboardData(CF_TEXT))
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
-        {
-            text = bytes;
-            GlobalUnlock(data);
-        }
-    CloseClipboard();
-    return text;
 }
 
 CAlert ExpiryReply(int hasData, const Mivo::CInfoExpiredUsers& record)

@@ -3,18 +3,14 @@
 // holders keep for the next run.
 #include "kit/DlgEditBase.h"
 #include "reports/ReportKinds.h"
+#include "reports/tests/ReportDialogSteps.h"
 #include "tests/ReportsTestSupport.h"
 
 #include "commctrl.h"
 
 using namespace reports_test;
+using namespace report_steps;
 using korrin::edit::WindowText;
-using win32ui::testing::ClickControl;
-using win32ui::testing::EndWith;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
-using win32ui::testing::TypeInto;
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "tests/presenter/OfflinePluginSupport.h"
 #include "reports/ReportDialogs.h"
+#include "reports/tests/ReportDialogSteps.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -19,21 +20,7 @@
 namespace
 {
 using korrin_presenter::ModelText;
-
-std::string ClipboardText()
-{
-    if (!OpenClipboard(nullptr))
-        return "<no clipboard>";
-    std::string text;
-    if (HANDLE data = GetClipboardData(CF_TEXT))
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
-        {
-            text = bytes;
-            GlobalUnlock(data);
-        }
-    CloseClipboard();
-    return text;
-}
+using report_steps::ClipboardText;
 
 using ReportsPresenter = korrin_presenter::OfflinePluginPresenter<>;
 
