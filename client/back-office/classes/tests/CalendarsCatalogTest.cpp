@@ -4,10 +4,10 @@
 // class-groups catalog loaded with the bindings the cases need.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "classes/tests/ClassGroupRows.h"
-#include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgCalendars.h"
 #include "classes/DlgFilterCalendars.h"
+#include "classes/tests/ClassRows.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -52,12 +52,7 @@ Mivo::CInfoGroupClasses Group(int id, std::set<int> members, std::vector<int> bo
     return group;
 }
 
-class Calendars : public CCatalogCalendars
-{
-public:
-    using CCatalogCalendars::CCatalogCalendars;
-    using CCatalogCalendars::ListWindow;
-};
+using Calendars = classes_test::Listed<CCatalogCalendars>;
 
 class CalendarsCatalogModel : public template_test::HostedPluginTest
 {

@@ -3,14 +3,14 @@
 // classes catalog loaded with four classes in use and a disabled one, the
 // groups catalog with the groups the cases need.
 #include "classes/CatalogGroupClasses.h"
-#include "classes/tests/ClassGroupRows.h"
-#include "common/catalogs/CatalogMivoClass.h"
-#include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgGroupClasses.h"
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "kit/RowvaneControl.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
-#include "kit/RowvaneControl.h"
 
 #include "Domain/AlertVisitors.h"
 
@@ -46,11 +46,7 @@ CInfoSecClassInternal Class(int id, const std::string& code, const std::string& 
     return secClass;
 }
 
-void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
-{
-    rows.Row(c.m_id, c.m_code, c.m_info, c.m_curTag, c.m_marketId, c.m_marketName, c.m_flags, c.m_disabled, c.m_infoEng,
-             c.m_type, c.m_subType, c.m_behavior, c.m_specialBehavior);
-}
+using classes_test::ClassRow;
 
 using classes_test::Group;
 
@@ -67,13 +63,7 @@ std::string Text(HWND window)
     return korrin::edit::WindowText(window);
 }
 
-// The catalog with its list window in reach of the tests.
-class Groups : public CCatalogGroupClasses
-{
-public:
-    using CCatalogGroupClasses::CCatalogGroupClasses;
-    using CCatalogGroupClasses::ListWindow;
-};
+using Groups = classes_test::Listed<CCatalogGroupClasses>;
 
 class ClassGroupsModel : public template_test::HostedPluginTest
 {
@@ -443,6 +433,14 @@ TEST_F(ClassGroupsModel, TheCatalogsQueries)
 
 TEST_F(ClassGroupsModel, CellsAndOrder)
 {
+    // The key and the group's name; no table without a place to put it.
+    _COLUMN_PARAM* columns = nullptr;
+    EXPECT_EQ(m_groups->GetColumnParams(nullptr), 0);
+    ASSERT_EQ(m_groups->GetColumnParams(&columns), 2);
+    EXPECT_EQ(columns[0].textId, 0);
+    EXPECT_EQ(columns[1].textId, 30102);
+    EXPECT_EQ(columns[1].width, 200);
+
     const Mivo::CInfoGroupClasses named = Group(2, "Bonds", {13});
     const Mivo::CInfoGroupClasses all = Group(5, "", {});
     const Mivo::CInfoGroupClasses fresh = Group(-1, "New", {10});
@@ -526,12 +524,7 @@ TEST_F(ClassGroupsModel, AReplyMergesTheBindingListsIntoTheFirst)
 
 TEST_F(ClassGroupsModel, TheClassesCatalogEditsThroughTheClassPanel)
 {
-    class Shown : public CCatalogMivoClass
-    {
-    public:
-        using CCatalogMivoClass::CCatalogMivoClass;
-        using CCatalogMivoClass::ListWindow;
-    };
+    using Shown = classes_test::Listed<CCatalogMivoClass>;
     auto classes = std::make_unique<Shown>(m_info, false);
     plugin.AddCatalog(classes.get());
     EXPECT_EQ(classes->GetDlgEdit(), nullptr) << "no window, no panel";

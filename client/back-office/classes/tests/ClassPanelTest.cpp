@@ -3,6 +3,7 @@
 // changed type, what the panel reads back into a record, the change rule
 // through the features part and the position code check.
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -88,12 +89,7 @@ protected:
 
     static CInfoSecClassInternal Class(int type, int subtype = 0)
     {
-        CInfoSecClassInternal record;
-        record.m_id = 17;
-        record.m_code = "TQBR";
-        record.m_type = type;
-        record.m_subType = subtype;
-        return record;
+        return classes_test::TypedClass(17, type, subtype);
     }
 
     korrin_test::TestMivo plugin;

@@ -22,6 +22,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -53,6 +55,19 @@ void AddGroup(CAlert& rows, int id, const std::string& name)
     rows << row;
 }
 
+// A table reply handed to the catalog: a row made by add of each
+// identifier and text, in their order.
+template <class Catalog>
+bool Reply(Catalog& catalog, void (*add)(CAlert&, int, const std::string&),
+           const std::vector<std::pair<int, std::string>>& rows)
+{
+    CAlert alert;
+    for (const auto& [id, text] : rows)
+        add(alert, id, text);
+    CAlert reply(alert.get_data(), alert.get_size());
+    return catalog.OnGetTableReply(catalog.GetCatalogReqInfo(), reply, static_cast<int>(rows.size()));
+}
+
 class FilterPanelsPresenter : public qtpresenter::testing::PresenterTest
 {
 protected:
@@ -77,21 +92,11 @@ protected:
 
         classes_ = std::make_unique<CCatalogMivoClass>(info_, false);
         plugin_->AddCatalog(classes_.get());
-        CAlert classRows;
-        AddClass(classRows, 12, "SBR");
-        AddClass(classRows, 14, "FUT");
-        AddClass(classRows, 20, "OTC");
-        CAlert classReply(classRows.get_data(), classRows.get_size());
-        ASSERT_TRUE(classes_->OnGetTableReply(classes_->GetCatalogReqInfo(), classReply, 3));
+        ASSERT_TRUE(Reply(*classes_, AddClass, {{12, "SBR"}, {14, "FUT"}, {20, "OTC"}}));
 
         groups_ = std::make_unique<CCatalogGroupClasses>(info_, false);
         plugin_->AddCatalog(groups_.get());
-        CAlert groupRows;
-        AddGroup(groupRows, 2, "Bonds");
-        AddGroup(groupRows, 5, "");
-        AddGroup(groupRows, 7, "Shares");
-        CAlert groupReply(groupRows.get_data(), groupRows.get_size());
-        ASSERT_TRUE(groups_->OnGetTableReply(groups_->GetCatalogReqInfo(), groupReply, 3));
+        ASSERT_TRUE(Reply(*groups_, AddGroup, {{2, "Bonds"}, {5, ""}, {7, "Shares"}}));
         calendars_ = std::make_unique<CCatalogCalendars>(info_, false);
     }
 
