@@ -6,6 +6,7 @@
 #include "classes/DlgGroupClasses.h"
 #include "classes/DlgMivoClass.h"
 #include "classes/tests/ClassRows.h"
+#include "classes/tests/ClassesModel.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "kit/RowvaneControl.h"
 #include "tests/CatalogTemplateTestSupport.h"
@@ -65,35 +66,23 @@ std::string Text(HWND window)
 
 using Groups = classes_test::Listed<CCatalogGroupClasses>;
 
-class ClassGroupsModel : public template_test::HostedPluginTest
+class ClassGroupsModel : public classes_test::ClassesModel
 {
 protected:
-    ClassGroupsModel() : HostedPluginTest(900) {}
-
     void SetUp() override
     {
-        HostedPluginTest::SetUp();
-        m_info = plugin.GetPluginGlobalInfo();
-        SetThePlugin(&plugin);
-
-        m_classes = std::make_unique<CCatalogMivoClass>(m_info, false);
-        plugin.AddCatalog(m_classes.get());
+        ClassesModel::SetUp();
+        m_classes = &Make<CCatalogMivoClass>();
         LoadClasses({Class(10, "SBR", "Shares", "Exchange"), Class(11, "FUT", "Futures", "Derivatives"),
                      Class(12, "OTC", "Over the counter", "Exchange"), Class(13, "BND", "Bonds", "Debt"),
                      Class(20, "OLD", "Old", "Exchange", "y")});
-        m_groups = std::make_unique<Groups>(m_info, false);
-        plugin.AddCatalog(m_groups.get());
+        m_groups = &Make<Groups>();
     }
 
     void TearDown() override
     {
         m_panel.reset();
-        plugin.RemoveCatalog(m_groups.get());
-        plugin.RemoveCatalog(m_classes.get());
-        m_groups.reset();
-        m_classes.reset();
-        SetThePlugin(nullptr);
-        HostedPluginTest::TearDown();
+        ClassesModel::TearDown();
     }
 
     void LoadClasses(const std::vector<CInfoSecClassInternal>& classes)
@@ -112,7 +101,7 @@ protected:
     CDlgGroupClasses& Panel()
     {
         korrin::wnd::ResourceHandleScope scope;
-        m_panel = std::make_unique<CDlgGroupClasses>(m_groups.get(), m_groups->GetCatalogReqInfo(), m_info);
+        m_panel = std::make_unique<CDlgGroupClasses>(m_groups, m_groups->GetCatalogReqInfo(), m_info);
         EXPECT_NE(m_panel->CreateDlg(host, SW_SHOW), nullptr);
         return *m_panel;
     }
@@ -173,9 +162,8 @@ protected:
         return m_panel->IsChanged(static_cast<const IDomain*>(&scratch), shown);
     }
 
-    CGlobalInfo* m_info = nullptr;
-    std::unique_ptr<CCatalogMivoClass> m_classes;
-    std::unique_ptr<Groups> m_groups;
+    CCatalogMivoClass* m_classes = nullptr;
+    Groups* m_groups = nullptr;
     std::unique_ptr<CDlgGroupClasses> m_panel;
 };
 } // namespace
@@ -505,7 +493,7 @@ TEST_F(ClassGroupsModel, AReplyMergesTheBindingListsIntoTheFirst)
         group.GroupLinks.ToInsert = {LinkTo(3, 13)};
         group.GroupLinks.ToDelete = {LinkTo(4, 14)};
         CDomainRequestInfo reply(70, "MIVO", function, CCatalogGroupClasses::TABLE_NAME,
-                                 static_cast<const ICatalog*>(m_groups.get()));
+                                 static_cast<const ICatalog*>(m_groups));
         reply.SetNewRowID(7);
         reply.SetData(static_cast<const IDomain*>(&group));
         m_groups->OnModifyReply(&reply);

@@ -6,6 +6,7 @@
 #include "classes/DlgFilterCalendars.h"
 #include "classes/DlgFilterMivoClass.h"
 #include "classes/tests/ClassRows.h"
+#include "classes/tests/ClassesModel.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "tables/CatalogRows.h"
@@ -91,29 +92,9 @@ public:
 
 // The plug-in started without the server exchange, a host for the catalog
 // windows and panels, and the shared catalogs the panels read, loaded.
-class FiltersModel : public template_test::HostedPluginTest
+class FiltersModel : public classes_test::ClassesModel
 {
 protected:
-    FiltersModel() : HostedPluginTest(900) {}
-
-    void SetUp() override
-    {
-        HostedPluginTest::SetUp();
-        m_info = plugin.GetPluginGlobalInfo();
-    }
-
-    void TearDown() override
-    {
-        m_catalogs.Clear(plugin);
-        HostedPluginTest::TearDown();
-    }
-
-    template <class Catalog>
-    Catalog& Make()
-    {
-        return m_catalogs.Make<Catalog>(plugin, false);
-    }
-
     // The classes 12 "SBR" and 14 "FUT" of market 3, 20 "OTC" of market
     // 5, 31 "NOMKT" without market and the disabled 40 "OLD".
     CCatalogMivoClass& Classes()
@@ -147,9 +128,6 @@ protected:
                                                    .Row(5, std::string("Over the counter"), std::string("F5"))
                                                    .Row(3, std::string("Exchange"), std::string("F3"))));
     }
-
-    CGlobalInfo* m_info = nullptr;
-    template_test::PluginCatalogs m_catalogs;
 };
 
 // ------------------------------------------------------------- helpers
