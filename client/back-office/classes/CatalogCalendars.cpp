@@ -8,13 +8,9 @@
 #include "kit/Services.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
 namespace
 {
-_COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32}, {1, CCatalogCalendars::TEXT_NAME, 200, LDT_TEXT3}};
-
 // The services of the catalog's plug-in, else the registered ones.
 korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 {
@@ -35,8 +31,7 @@ void AppendAll(Mivo::DateList& to, Mivo::DateList& from)
 }
 } // namespace
 
-CCatalogCalendars::CCatalogCalendars(CGlobalInfo* globalInfo, bool queryNow)
-    : TCatalogBase(globalInfo, CATALOG_TYPE, nullptr, queryNow, false)
+CCatalogCalendars::CCatalogCalendars(CGlobalInfo* globalInfo, bool queryNow) : TNamedRowsCatalog(globalInfo, queryNow)
 {
 }
 
@@ -50,19 +45,9 @@ bool CCatalogCalendars::IsCatalogType(int type)
     return type == CLASSES_CATALOG_TYPE || type == GROUPS_CATALOG_TYPE;
 }
 
-void CCatalogCalendars::UpdateDlgEditData(int type)
+CDlgCatalog* CCatalogCalendars::NewPanel()
 {
-    if (m_dlgEdit)
-        m_dlgEdit->UpdateData(type);
-}
-
-CDlgCatalog* CCatalogCalendars::GetDlgEdit()
-{
-    if (!ListWindow())
-        return nullptr;
-    if (!m_dlgEdit)
-        m_dlgEdit = new CDlgCalendars(this, m_request, m_globalInfo);
-    return CCatalog::GetDlgEdit();
+    return new CDlgCalendars(this, m_request, m_globalInfo);
 }
 
 CDlgFilters* CCatalogCalendars::GetDlgFilters()
@@ -108,10 +93,8 @@ std::string CCatalogCalendars::InUseMessage(const Mivo::CInfoCalendar& calendar,
 
 void CCatalogCalendars::OnRowDelete(int row)
 {
-    if (!m_wndTable)
-        return;
-    const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(m_wndTable->GetObjectA(row));
-    if (calendar == nullptr || IsEmptyRow(calendar))
+    const Mivo::CInfoCalendar* calendar = RecordAt(row);
+    if (calendar == nullptr)
         return;
     const std::vector<std::string> tables = TablesUsing(*calendar);
     if (tables.empty())
@@ -196,53 +179,9 @@ bool CCatalogCalendars::Filter(const char* text, INT_PTR parameter)
 
 // ------------------------------------------------------------------- saves
 
-void CCatalogCalendars::AfterUpdateInfo(const IRequestInfo* request, const void* row)
+void CCatalogCalendars::MergePending(Mivo::CInfoCalendar& stored)
 {
-    if (request != nullptr && row != nullptr)
-    {
-        const std::string function = request->GetFunction();
-        if (function == korrin::catalog::FUNCTION_INSERT || function == korrin::catalog::FUNCTION_UPDATE)
-        {
-            // The stored copy is the map's own entry: merged in place, so
-            // the map holds the calendar as the server now has it.
-            const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(row);
-            auto found = m_objects.find(calendar->GetUniqueKey());
-            if (found != m_objects.end() && &found->second == calendar)
-            {
-                Mivo::CInfoCalendar& stored = found->second;
-                AppendAll(stored.Dates, stored.DatesToUpdate);
-                AppendAll(stored.Dates, stored.DatesToInsert);
-                stored.DatesToDelete.clear();
-            }
-        }
-    }
-    CCatalog::AfterUpdateInfo(request, row);
-}
-
-// -------------------------------------------------------------------- list
-
-int CCatalogCalendars::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns == nullptr)
-        return 0;
-    *columns = g_columns;
-    return static_cast<int>(std::size(g_columns));
-}
-
-int CCatalogCalendars::CompareRows(long first, long second, int, _SORTFIELD*)
-{
-    return korrin::catalog::CompareByUniqueKey<Mivo::CInfoCalendar>(first, second);
-}
-
-double CCatalogCalendars::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
-{
-    korrin::catalog::ClearCell(buffer, size);
-    const auto* calendar = static_cast<const Mivo::CInfoCalendar*>(row);
-    if (calendar != nullptr && calendar->IsPermanent() && columnId == 1 && buffer != nullptr && size > 0)
-    {
-        const std::size_t length = std::min<std::size_t>(calendar->CalendarName.size(), size - 1);
-        std::memcpy(buffer, calendar->CalendarName.data(), length);
-        buffer[length] = '\0';
-    }
-    return 0;
+    AppendAll(stored.Dates, stored.DatesToUpdate);
+    AppendAll(stored.Dates, stored.DatesToInsert);
+    stored.DatesToDelete.clear();
 }

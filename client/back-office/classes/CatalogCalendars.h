@@ -7,19 +7,19 @@
 // server.
 #pragma once
 
-#include "kit/CatalogTemplate.h"
+#include "classes/NamedRowsCatalog.h"
 
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"
 
-class CCatalogCalendars : public TCatalogBase<Mivo::CInfoCalendar, 71, 30050>
+class CCatalogCalendars : public TNamedRowsCatalog<Mivo::CInfoCalendar, 71, 30050, 25433 /* "Name" */>
 {
 public:
     static constexpr const char* TABLE_NAME = Mivo::CInfoCalendar::TABLE_NAME;
     static constexpr int PERM_ID = 220;
     static constexpr int CLASSES_CATALOG_TYPE = 1;
     static constexpr int GROUPS_CATALOG_TYPE = 70;
-    static constexpr unsigned TEXT_NAME = 25433;          // "Name"
+    static constexpr unsigned TEXT_NAME = NAME_COLUMN_TEXT;
     static constexpr unsigned TEXT_GROUPS_TABLE = 30100;  // "Class groups"
     static constexpr unsigned TEXT_CLASSES_TABLE = 2321;  // "Security classes"
     static constexpr unsigned TEXT_IN_USE = 30090;        // "The element cannot be deleted. It is used in tables: %s"
@@ -35,10 +35,7 @@ public:
     // True for the security classes and the class groups (not for this
     // catalog's own type): their changes reach the edit panel.
     bool IsCatalogType(int type) override;
-    void UpdateDlgEditData(int type) override;
-    // The calendar panel and the calendar filter panel, each made once
-    // while there is a table window.
-    CDlgCatalog* GetDlgEdit() override;
+    // The calendar filter panel, made once while there is a table window.
     using TCatalogBase::GetDlgFilters;
     CDlgFilters* GetDlgFilters() override;
     // A calendar in use is refused with the tables that use it; otherwise
@@ -48,15 +45,9 @@ public:
     // The information is a CalendarFilterInfo (rights/DlgFilterCalendars.h);
     // without one only the text filters.
     bool IsObjectInFilter(const void* row, const char* text, const void* information) override;
-    // After an insert or update reply the stored calendar's pending dates
-    // join its dates.
-    void AfterUpdateInfo(const IRequestInfo* request, const void* row) override;
     // Both refills read the class links of a class filter once.
     void Fill() override;
     bool Filter(const char* text, INT_PTR parameter) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     int GetCatalogPermId() override { return PERM_ID; }
 
     // The tables (their texts, in message order) that use the calendar: the
@@ -70,6 +61,12 @@ public:
     int ClassLinkReads() const { return m_linkReads; }
 
 protected:
+    CDlgCatalog* NewPanel() override;
+    std::string NameOf(const Mivo::CInfoCalendar& calendar) const override { return calendar.CalendarName; }
+    // After an insert or update reply the stored calendar's pending dates
+    // join its dates.
+    void MergePending(Mivo::CInfoCalendar& stored) override;
+
     // The calendar filter: kind 1 a security class, 2 a class group.
     bool PassesCalendarFilter(const Mivo::CInfoCalendar& calendar, int kind, int id);
     // The class's links, read once per refill; a failed read holds none.

@@ -8,21 +8,21 @@
 // Window thread only; the sends are synchronous.
 #pragma once
 
-#include "kit/CatalogTemplate.h"
+#include "classes/NamedRowsCatalog.h"
 
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"
 
 #include <vector>
 
-class CCatalogGroupClasses : public TCatalogBase<Mivo::CInfoGroupClasses, 70, 30100>
+class CCatalogGroupClasses : public TNamedRowsCatalog<Mivo::CInfoGroupClasses, 70, 30100, 30102 /* "Group name" */>
 {
 public:
     static constexpr const char* TABLE_NAME = Mivo::CInfoGroupClasses::TABLE_NAME;
     static constexpr int PERM_ID = 221;
     // The security classes: their changes concern the group panel.
     static constexpr int CLASSES_CATALOG_TYPE = 1;
-    static constexpr unsigned TEXT_GROUP_NAME = 30102;  // "Group name"
+    static constexpr unsigned TEXT_GROUP_NAME = NAME_COLUMN_TEXT;
     static constexpr unsigned TEXT_ALL_CLASSES = 30111; // "All MIVO classes"
 
     // With queryNow the first GetTable goes out at once, without waiting.
@@ -37,19 +37,9 @@ public:
 
     // True for the security classes only (this catalog's own type excluded).
     bool IsCatalogType(int type) override;
-    // A catalog-type update reaches the edit panel's UpdateData.
-    void UpdateDlgEditData(int type) override;
-    // The group panel, made once while there is a table window.
-    CDlgCatalog* GetDlgEdit() override;
     // Asks with the group's display text, then the waiting delete.
     using TCatalogBase::OnRowDelete;
     void OnRowDelete(int row) override;
-    // After an insert or update reply the group's binding lists are merged
-    // into its first one before the client core's bookkeeping.
-    void AfterUpdateInfo(const IRequestInfo* request, const void* row) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     int GetCatalogPermId() override { return PERM_ID; }
 
     // The groups whose members include the class, in identifier order; the
@@ -67,4 +57,12 @@ public:
     bool IsCalendarBound(int calendarId) const;
     // The first group in identifier order without member classes, or null.
     const Mivo::CInfoGroupClasses* FindAllClassesGroup() const;
+
+protected:
+    CDlgCatalog* NewPanel() override;
+    // The display text.
+    std::string NameOf(const Mivo::CInfoGroupClasses& group) const override { return DisplayText(group); }
+    // After an insert or update reply the group's binding lists are merged
+    // into its first one before the client core's bookkeeping.
+    void MergePending(Mivo::CInfoGroupClasses& stored) override { stored.GroupLinks.SpliceIntoSaved(); }
 };

@@ -44,10 +44,11 @@ constexpr const char* DISABLED_MARK = "y";
 constexpr unsigned DISABLED_PART = 1;
 constexpr unsigned EXTENDED_PART = 5;
 
-_COLUMN_PARAM g_columns[] = {{0, 0, 30, LDT_INT32},      {1, 50170, 100, LDT_TEXT3}, {2, 50171, 200, LDT_TEXT3},
-                             {3, 24502, 150, LDT_TEXT3}, {4, 25512, 140, LDT_TEXT3}, {5, 25369, 70, LDT_TEXT3},
-                             {6, 25370, 70, LDT_TEXT3},  {7, 25372, 70, LDT_TEXT3},  {8, 25373, 70, LDT_TEXT3},
-                             {9, 25376, 70, LDT_TEXT3},  {10, 25507, 70, LDT_TEXT3}};
+_COLUMN_PARAM g_columns[] = {
+    {0, 0, 30, LDT_INT32},
+#define CLASS_COLUMN(id, textId, width) {id, textId, width, LDT_TEXT3},
+#include "classes/ClassColumns.def"
+};
 
 const korrin::refcat::MemberShape SHAPE{CCatalogMivoClass::TABLE_NAME, "SECURITY_CLASS_ID", 128, 2321, 0, true};
 

@@ -1,5 +1,5 @@
 #include "classes/DlgCalendarLinks.h"
-#include "classes/DlgCalendarsIds.h"
+#include "classes/DeleteCross.h"
 
 #include "kit/DlgEditBase.h"
 #include "classes/DlgLink.h"
@@ -23,8 +23,6 @@ constexpr unsigned TEXT_EDIT = 30066;
 constexpr unsigned TEXT_ASK_CAPTION = 30089;
 constexpr unsigned TEXT_ASK_REMOVE = 50190;
 constexpr unsigned TEXT_BINDING = 30108;
-constexpr int BITMAP_DELETE = DlgCalendarsIds::BITMAP_DELETE;
-constexpr int BITMAP_DELETE_HOVER = DlgCalendarsIds::BITMAP_DELETE_HOVER;
 constexpr std::size_t CELL_TEXT_LIMIT = 65535;
 
 const _COLUMN_PARAM kLinkColumns[] = {
@@ -122,16 +120,12 @@ void CDlgCalendarLinks::InitList()
     if (!m_list.Init(m_listWindow, &ListText, kLinkColumns, kLinkColumnCount, &CompareLinks, {-1}, &m_fonts, false,
                      reinterpret_cast<long>(this)))
         return;
-    m_list.AddColumnImages(1, {BITMAP_DELETE, BITMAP_DELETE_HOVER});
-    CellAction remove;
-    remove.plainImage = BITMAP_DELETE;
-    remove.hoverImage = BITMAP_DELETE_HOVER;
-    remove.onClick = [this](LONG_PTR data, int)
-    {
-        if (data != ROWVANE_CELL_NO_DATA && data != ROWVANE_NO_DATA)
-            DeleteLink(reinterpret_cast<Mivo::Link*>(data));
-    };
-    m_list.SetCellAction(0, RowvaneControl::ACTION_DATA, remove);
+    korrin::calendars::AddDeleteCross(m_list, 0,
+                                      [this](LONG_PTR data, int)
+                                      {
+                                          if (data != ROWVANE_CELL_NO_DATA && data != ROWVANE_NO_DATA)
+                                              DeleteLink(reinterpret_cast<Mivo::Link*>(data));
+                                      });
     m_list.AddHotKey(VK_DELETE, [this]() { DeleteLink(SelectedLink()); });
     DelLines(m_listWindow, m_list.GetHeaderRow(), -1);
 }

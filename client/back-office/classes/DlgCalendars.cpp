@@ -1,7 +1,9 @@
 #include "classes/DlgCalendars.h"
 
 #include "classes/CatalogCalendars.h"
+#include "classes/DeleteCross.h"
 #include "classes/DlgFilterCalendars.h"
+#include "classes/NameText.h"
 #include "kit/Services.h"
 #include "kit/Vocabulary.h"
 
@@ -142,19 +144,8 @@ constexpr int kTypeColumn = 3;
 constexpr DWORD kCellStyle = 0x8000;
 constexpr int kDeleteKey = VK_DELETE;
 
-std::string Lower(std::string text)
-{
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-// The text of a name as it is stored: without the blanks and control
-// characters around it.
-std::string TrimmedName(const std::string& text)
-{
-    return korrin::edit::TrimControlChars(text, true, true);
-}
+using korrin::classes::Lower;
+using korrin::classes::TrimmedName;
 } // namespace
 
 CDlgCalendars::CDlgCalendars(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
@@ -209,12 +200,7 @@ void CDlgCalendars::InitDatesList()
     SetStyle(m_datesWindow, -1, -1, kCellStyle, kCellStyle);
 
     // The cross of every row and the plus of the add row.
-    m_dates.AddColumnImages(kButtonColumn + 1, {BITMAP_DELETE, BITMAP_DELETE_HOVER});
-    CellAction remove;
-    remove.plainImage = BITMAP_DELETE;
-    remove.hoverImage = BITMAP_DELETE_HOVER;
-    remove.onClick = [this](LONG_PTR, int) { DeleteSelectedDates(); };
-    m_dates.SetCellAction(kButtonColumn, RowvaneControl::ACTION_DATA, remove);
+    korrin::calendars::AddDeleteCross(m_dates, kButtonColumn, [this](LONG_PTR, int) { DeleteSelectedDates(); });
 
     if (CellEditor* add = m_dates.AddColumnEditor(kButtonColumn + 1, CellEditor::StaticKind, true))
     {

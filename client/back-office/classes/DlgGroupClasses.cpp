@@ -1,6 +1,7 @@
 #include "classes/DlgGroupClasses.h"
 
 #include "classes/CatalogGroupClasses.h"
+#include "classes/NameText.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "kit/Services.h"
 #include "kit/Text.h"
@@ -59,17 +60,8 @@ constexpr LabelRow LABELS[] = {
     {CDlgGroupClasses::IDC_CALENDARS_LABEL, CDlgGroupClasses::TEXT_CALENDARS},
 };
 
-std::string Lower(std::string text)
-{
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    return korrin::edit::TrimControlChars(text, true, true);
-}
+using korrin::classes::Lower;
+using korrin::classes::TrimmedName;
 
 // The plug-in's text in a language of its own choosing, whatever the
 // thread's language is.
@@ -101,20 +93,8 @@ korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 
 // ------------------------------------------------------------------ footer
 
-CDlgFooter::CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo) : CDlg(IDD, globalInfo), m_owner(owner)
+CDlgFooter::CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo) : CPanelPart(owner, IDD, globalInfo, true)
 {
-}
-
-INT_PTR CDlgFooter::WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam)
-{
-    // Commands and colours are the panel's; the footer's own life (its
-    // creation and destruction) stays the footer's, or the panel would open
-    // and close a second time with it.
-    if (m_owner != nullptr && m_owner->GetHwnd() != nullptr &&
-        (message == WM_COMMAND || message == WM_NOTIFY || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT ||
-         message == WM_CTLCOLORBTN))
-        return m_owner->WinProcDlg(m_owner->GetHwnd(), message, wparam, lparam);
-    return CDlg::WinProcDlg(window, message, wparam, lparam);
 }
 
 // ------------------------------------------------------------ class codes
@@ -164,7 +144,7 @@ HWND CDlgGroupClasses::ItemHandle(int id)
 
 bool CDlgGroupClasses::IsAllClassesName(const std::string& text)
 {
-    const std::string name = Lower(Trimmed(text));
+    const std::string name = Lower(TrimmedName(text));
     if (name.empty())
         return false;
     for (unsigned language : {RUSSIAN, ENGLISH})
@@ -431,7 +411,7 @@ void CDlgGroupClasses::DataToControls()
 void CDlgGroupClasses::ControlsToData()
 {
     if (IsSelectedMode())
-        m_record.GroupClassesName = Trimmed(ItemText(IDC_NAME));
+        m_record.GroupClassesName = TrimmedName(ItemText(IDC_NAME));
     else
     {
         m_record.Members.clear();
@@ -491,7 +471,7 @@ int CDlgGroupClasses::CheckInputFields(int show)
     if (!IsSelectedMode())
         return CDlgCatalog::CheckInputFields(show);
     ClearInvalidFields();
-    const std::string name = Trimmed(ItemText(IDC_NAME));
+    const std::string name = TrimmedName(ItemText(IDC_NAME));
     if (name.empty())
     {
         RequireText(IDC_NAME, IDC_NAME, true);

@@ -19,6 +19,7 @@
 #include "classes/DlgGroupClassesFooterIds.h"
 
 #include "classes/DlgCalendarLinks.h"
+#include "classes/PanelPart.h"
 #include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
@@ -33,16 +34,12 @@
 class CCatalogGroupClasses;
 class CDlgGroupClasses;
 
-// The footer under the group panel: it hands its commands and colour
-// questions to the panel, so that Save and Cancel act as the panel's.
-class CDlgFooter : public CDlg, public DlgGroupClassesFooterIds
+// The footer under the group panel: its controls, buttons' colours too,
+// are the panel's (CPanelPart), so that Save and Cancel act as the panel's.
+class CDlgFooter : public CPanelPart, public DlgGroupClassesFooterIds
 {
 public:
     CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo);
-    INT_PTR WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam) override;
-
-private:
-    CDlgGroupClasses* m_owner;
 };
 
 // The codes of a group's classes, read-only, in a modal dialog.

@@ -347,23 +347,8 @@ int Height(const RECT& rect)
 
 // ------------------------------------------------------------------- parts
 
-CDlgMivoClassPart::CDlgMivoClassPart(CDlgMivoClass* panel, unsigned long templateId, CGlobalInfo* globalInfo)
-    : CDlg(templateId, globalInfo), m_panel(panel)
-{
-}
-
-INT_PTR CDlgMivoClassPart::WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam)
-{
-    // Commands and notifications are the panel's; the part's own life
-    // (creation, destruction) stays with the part.
-    if (m_panel != nullptr && m_panel->GetHwnd() != nullptr &&
-        (message == WM_COMMAND || message == WM_NOTIFY || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT))
-        return m_panel->WinProcDlg(m_panel->GetHwnd(), message, wparam, lparam);
-    return CDlg::WinProcDlg(window, message, wparam, lparam);
-}
-
 CDlgMivoClassFeatures::CDlgMivoClassFeatures(CDlgMivoClass* panel, CGlobalInfo* globalInfo)
-    : CDlgMivoClassPart(panel, IDD, globalInfo)
+    : CPanelPart(panel, IDD, globalInfo, false)
 {
 }
 
@@ -398,7 +383,7 @@ void CDlgMivoClassFeatures::Read(CInfoSecClassInternal& record) const
 }
 
 CDlgMivoClassFooter::CDlgMivoClassFooter(CDlgMivoClass* panel, CGlobalInfo* globalInfo)
-    : CDlgMivoClassPart(panel, IDD, globalInfo)
+    : CPanelPart(panel, IDD, globalInfo, false)
 {
 }
 

@@ -17,6 +17,7 @@
 
 #include "classes/DlgMivoClassFeaturesIds.h"
 
+#include "classes/PanelPart.h"
 #include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
@@ -112,20 +113,9 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 
 class CDlgMivoClass;
 
-// A part of the class panel (features, footer): it sets its own labels and
-// hands the commands and notifications of its controls to the panel, which
-// handles them as its own.
-class CDlgMivoClassPart : public CDlg
-{
-public:
-    CDlgMivoClassPart(CDlgMivoClass* panel, unsigned long templateId, CGlobalInfo* globalInfo);
-    INT_PTR WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam) override;
-
-protected:
-    CDlgMivoClass* m_panel;
-};
-
-class CDlgMivoClassFeatures : public CDlgMivoClassPart, public DlgMivoClassFeaturesIds
+// The parts of the class panel (features, footer) set their own labels;
+// their controls are the panel's (CPanelPart).
+class CDlgMivoClassFeatures : public CPanelPart, public DlgMivoClassFeaturesIds
 {
 public:
     static constexpr unsigned TEXT_SPECIAL_GROUP = 30029; // "Special class features:"
@@ -139,7 +129,7 @@ public:
     void Read(CInfoSecClassInternal& record) const;
 };
 
-class CDlgMivoClassFooter : public CDlgMivoClassPart, public DlgMivoClassFooterIds
+class CDlgMivoClassFooter : public CPanelPart, public DlgMivoClassFooterIds
 {
 public:
     CDlgMivoClassFooter(CDlgMivoClass* panel, CGlobalInfo* globalInfo);

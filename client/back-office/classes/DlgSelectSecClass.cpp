@@ -7,6 +7,7 @@
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
+#include "velcore/ListHelpers.h"
 #include "velcore/WndTable.h"
 
 #include <afx.h>
@@ -21,21 +22,12 @@ using namespace korrin::pickers;
 
 // Identifier, caption, width, kind: column 0 is the list's row header and
 // always comes first.
-constexpr std::array<_COLUMN_PARAM, 13> CLASS_COLUMNS = {{
-    {0, 0, 30, 1},
-    {1, 50170, 100, 6},
-    {2, 50171, 200, 6},
-    {3, 24502, 150, 6},
-    {4, 25512, 140, 6},
-    {5, 25369, 70, 6},
-    {6, 25370, 70, 6},
-    {7, 25372, 70, 6},
-    {8, 25373, 70, 6},
-    {9, 25376, 70, 6},
-    {10, 25507, 70, 6},
-    {11, 25513, 100, 6},
-    {12, 25514, 200, 6},
-}};
+constexpr auto CLASS_COLUMNS = std::to_array<_COLUMN_PARAM>({
+    {0, 0, 30, LDT_INT32},
+#define CLASS_COLUMN(id, textId, width) {id, textId, width, LDT_TEXT3},
+#define PICKER_CLASS_COLUMN(id, textId, width) {id, textId, width, LDT_TEXT3},
+#include "classes/ClassColumns.def"
+});
 constexpr int DEFAULT_COLUMNS[] = {1, 2, 3};
 
 // The catalog's cells read its own record class: the same class with the

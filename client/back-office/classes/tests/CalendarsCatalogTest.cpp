@@ -4,10 +4,11 @@
 // class-groups catalog loaded with the bindings the cases need.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "classes/tests/ClassGroupRows.h"
-#include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgCalendars.h"
 #include "classes/DlgFilterCalendars.h"
+#include "classes/tests/ClassRows.h"
+#include "classes/tests/ClassesModel.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -52,44 +53,23 @@ Mivo::CInfoGroupClasses Group(int id, std::set<int> members, std::vector<int> bo
     return group;
 }
 
-class Calendars : public CCatalogCalendars
-{
-public:
-    using CCatalogCalendars::CCatalogCalendars;
-    using CCatalogCalendars::ListWindow;
-};
+using Calendars = classes_test::Listed<CCatalogCalendars>;
 
-class CalendarsCatalogModel : public template_test::HostedPluginTest
+class CalendarsCatalogModel : public classes_test::ClassesModel
 {
 protected:
-    CalendarsCatalogModel() : HostedPluginTest(900) {}
-
     void SetUp() override
     {
-        HostedPluginTest::SetUp();
-        m_info = plugin.GetPluginGlobalInfo();
-        SetThePlugin(&plugin);
-        m_groups = std::make_unique<CCatalogGroupClasses>(m_info, false);
-        plugin.AddCatalog(m_groups.get());
+        ClassesModel::SetUp();
+        m_groups = &Make<CCatalogGroupClasses>();
         // Group 7 of class 10 binds calendar 1, group 8 of class 11 binds
         // calendar 2, the all-classes group 5 binds calendar 3; calendar 4
         // is bound by no group.
         ASSERT_TRUE(refcat_test::Load(
             *m_groups, classes_test::GroupRows({Group(7, {10}, {1}), Group(8, {11}, {2}), Group(5, {}, {3})})));
-        m_calendars = std::make_unique<Calendars>(m_info, false);
-        plugin.AddCatalog(m_calendars.get());
+        m_calendars = &Make<Calendars>();
         for (int id = 1; id <= 4; ++id)
             m_calendars->GetObjectsMap()[id] = Calendar(id, "C" + std::to_string(id));
-    }
-
-    void TearDown() override
-    {
-        plugin.RemoveCatalog(m_calendars.get());
-        plugin.RemoveCatalog(m_groups.get());
-        m_calendars.reset();
-        m_groups.reset();
-        SetThePlugin(nullptr);
-        HostedPluginTest::TearDown();
     }
 
     std::vector<int> Passing(int kind, int id)
@@ -104,9 +84,8 @@ protected:
         return passing;
     }
 
-    CGlobalInfo* m_info = nullptr;
-    std::unique_ptr<CCatalogGroupClasses> m_groups;
-    std::unique_ptr<Calendars> m_calendars;
+    CCatalogGroupClasses* m_groups = nullptr;
+    Calendars* m_calendars = nullptr;
 };
 } // namespace
 
@@ -200,7 +179,7 @@ TEST_F(CalendarsCatalogModel, ASaveReplyMergesThePendingDates)
         calendar.DatesToInsert = {Mivo::Date(20240103, false)};
         calendar.DatesToDelete = {Mivo::Date(20231231, false)};
         CDomainRequestInfo reply(71, "MIVO", c.function, CCatalogCalendars::TABLE_NAME,
-                                 static_cast<const ICatalog*>(m_calendars.get()));
+                                 static_cast<const ICatalog*>(m_calendars));
         reply.SetNewRowID(9);
         reply.SetData(static_cast<const IDomain*>(&calendar));
         m_calendars->OnModifyReply(&reply);

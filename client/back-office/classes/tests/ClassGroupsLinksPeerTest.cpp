@@ -3,8 +3,9 @@
 // and answers the links save in its modify form, which carries no count of
 // new link identifiers, so the panel meets a reply whose count differs
 // from the links it added.
-#include "common/catalogs/CatalogMivoClass.h"
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "tests/RefCatTestSupport.h"
 
 #include <win32ui/Presenter.h>
@@ -21,12 +22,7 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-class ShownClasses : public CCatalogMivoClass
-{
-public:
-    using CCatalogMivoClass::CCatalogMivoClass;
-    using CCatalogMivoClass::ListWindow;
-};
+using ShownClasses = classes_test::Listed<CCatalogMivoClass>;
 
 class ClassGroupsLinksPeer : public refcat_test::RefCatPeer
 {

@@ -3,14 +3,15 @@
 // classes catalog loaded with four classes in use and a disabled one, the
 // groups catalog with the groups the cases need.
 #include "classes/CatalogGroupClasses.h"
-#include "classes/tests/ClassGroupRows.h"
-#include "common/catalogs/CatalogMivoClass.h"
-#include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgGroupClasses.h"
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
+#include "classes/tests/ClassesModel.h"
+#include "common/catalogs/CatalogMivoClass.h"
+#include "kit/RowvaneControl.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
-#include "kit/RowvaneControl.h"
 
 #include "Domain/AlertVisitors.h"
 
@@ -46,11 +47,7 @@ CInfoSecClassInternal Class(int id, const std::string& code, const std::string& 
     return secClass;
 }
 
-void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
-{
-    rows.Row(c.m_id, c.m_code, c.m_info, c.m_curTag, c.m_marketId, c.m_marketName, c.m_flags, c.m_disabled, c.m_infoEng,
-             c.m_type, c.m_subType, c.m_behavior, c.m_specialBehavior);
-}
+using classes_test::ClassRow;
 
 using classes_test::Group;
 
@@ -67,43 +64,25 @@ std::string Text(HWND window)
     return korrin::edit::WindowText(window);
 }
 
-// The catalog with its list window in reach of the tests.
-class Groups : public CCatalogGroupClasses
-{
-public:
-    using CCatalogGroupClasses::CCatalogGroupClasses;
-    using CCatalogGroupClasses::ListWindow;
-};
+using Groups = classes_test::Listed<CCatalogGroupClasses>;
 
-class ClassGroupsModel : public template_test::HostedPluginTest
+class ClassGroupsModel : public classes_test::ClassesModel
 {
 protected:
-    ClassGroupsModel() : HostedPluginTest(900) {}
-
     void SetUp() override
     {
-        HostedPluginTest::SetUp();
-        m_info = plugin.GetPluginGlobalInfo();
-        SetThePlugin(&plugin);
-
-        m_classes = std::make_unique<CCatalogMivoClass>(m_info, false);
-        plugin.AddCatalog(m_classes.get());
+        ClassesModel::SetUp();
+        m_classes = &Make<CCatalogMivoClass>();
         LoadClasses({Class(10, "SBR", "Shares", "Exchange"), Class(11, "FUT", "Futures", "Derivatives"),
                      Class(12, "OTC", "Over the counter", "Exchange"), Class(13, "BND", "Bonds", "Debt"),
                      Class(20, "OLD", "Old", "Exchange", "y")});
-        m_groups = std::make_unique<Groups>(m_info, false);
-        plugin.AddCatalog(m_groups.get());
+        m_groups = &Make<Groups>();
     }
 
     void TearDown() override
     {
         m_panel.reset();
-        plugin.RemoveCatalog(m_groups.get());
-        plugin.RemoveCatalog(m_classes.get());
-        m_groups.reset();
-        m_classes.reset();
-        SetThePlugin(nullptr);
-        HostedPluginTest::TearDown();
+        ClassesModel::TearDown();
     }
 
     void LoadClasses(const std::vector<CInfoSecClassInternal>& classes)
@@ -122,7 +101,7 @@ protected:
     CDlgGroupClasses& Panel()
     {
         korrin::wnd::ResourceHandleScope scope;
-        m_panel = std::make_unique<CDlgGroupClasses>(m_groups.get(), m_groups->GetCatalogReqInfo(), m_info);
+        m_panel = std::make_unique<CDlgGroupClasses>(m_groups, m_groups->GetCatalogReqInfo(), m_info);
         EXPECT_NE(m_panel->CreateDlg(host, SW_SHOW), nullptr);
         return *m_panel;
     }
@@ -183,9 +162,8 @@ protected:
         return m_panel->IsChanged(static_cast<const IDomain*>(&scratch), shown);
     }
 
-    CGlobalInfo* m_info = nullptr;
-    std::unique_ptr<CCatalogMivoClass> m_classes;
-    std::unique_ptr<Groups> m_groups;
+    CCatalogMivoClass* m_classes = nullptr;
+    Groups* m_groups = nullptr;
     std::unique_ptr<CDlgGroupClasses> m_panel;
 };
 } // namespace
@@ -443,6 +421,14 @@ TEST_F(ClassGroupsModel, TheCatalogsQueries)
 
 TEST_F(ClassGroupsModel, CellsAndOrder)
 {
+    // The key and the group's name; no table without a place to put it.
+    _COLUMN_PARAM* columns = nullptr;
+    EXPECT_EQ(m_groups->GetColumnParams(nullptr), 0);
+    ASSERT_EQ(m_groups->GetColumnParams(&columns), 2);
+    EXPECT_EQ(columns[0].textId, 0);
+    EXPECT_EQ(columns[1].textId, 30102);
+    EXPECT_EQ(columns[1].width, 200);
+
     const Mivo::CInfoGroupClasses named = Group(2, "Bonds", {13});
     const Mivo::CInfoGroupClasses all = Group(5, "", {});
     const Mivo::CInfoGroupClasses fresh = Group(-1, "New", {10});
@@ -507,7 +493,7 @@ TEST_F(ClassGroupsModel, AReplyMergesTheBindingListsIntoTheFirst)
         group.GroupLinks.ToInsert = {LinkTo(3, 13)};
         group.GroupLinks.ToDelete = {LinkTo(4, 14)};
         CDomainRequestInfo reply(70, "MIVO", function, CCatalogGroupClasses::TABLE_NAME,
-                                 static_cast<const ICatalog*>(m_groups.get()));
+                                 static_cast<const ICatalog*>(m_groups));
         reply.SetNewRowID(7);
         reply.SetData(static_cast<const IDomain*>(&group));
         m_groups->OnModifyReply(&reply);
@@ -526,12 +512,7 @@ TEST_F(ClassGroupsModel, AReplyMergesTheBindingListsIntoTheFirst)
 
 TEST_F(ClassGroupsModel, TheClassesCatalogEditsThroughTheClassPanel)
 {
-    class Shown : public CCatalogMivoClass
-    {
-    public:
-        using CCatalogMivoClass::CCatalogMivoClass;
-        using CCatalogMivoClass::ListWindow;
-    };
+    using Shown = classes_test::Listed<CCatalogMivoClass>;
     auto classes = std::make_unique<Shown>(m_info, false);
     plugin.AddCatalog(classes.get());
     EXPECT_EQ(classes->GetDlgEdit(), nullptr) << "no window, no panel";

@@ -15,10 +15,11 @@
 
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "common/catalogs/CatalogMivoClass.h"
 #include "classes/DlgFilterCalendars.h"
 #include "classes/DlgGroupClasses.h"
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
+#include "common/catalogs/CatalogMivoClass.h"
 
 #include <rowvane.h>
 #include <win32ui/Presenter.h>
@@ -37,26 +38,9 @@ using win32ui::testing::PumpMessages;
 
 namespace
 {
-class Groups : public CCatalogGroupClasses
-{
-public:
-    using CCatalogGroupClasses::CCatalogGroupClasses;
-    using CCatalogGroupClasses::ListWindow;
-};
-
-class Calendars : public CCatalogCalendars
-{
-public:
-    using CCatalogCalendars::CCatalogCalendars;
-    using CCatalogCalendars::ListWindow;
-};
-
-class Classes : public CCatalogMivoClass
-{
-public:
-    using CCatalogMivoClass::CCatalogMivoClass;
-    using CCatalogMivoClass::ListWindow;
-};
+using Groups = classes_test::Listed<CCatalogGroupClasses>;
+using Calendars = classes_test::Listed<CCatalogCalendars>;
+using Classes = classes_test::Listed<CCatalogMivoClass>;
 
 class ClassGroupsServer : public PanelServerTest
 {

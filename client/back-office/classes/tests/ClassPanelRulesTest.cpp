@@ -3,6 +3,7 @@
 // entries, what a save writes as subtype, the change rule over the bits the
 // features part carries, the position code cleaning and the market filter.
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
 
 #include "velcore/VlkClasses.h"
 
@@ -25,12 +26,7 @@ std::vector<int> Codes(const std::vector<Entry>& entries)
 
 CInfoSecClassInternal Class(int type, int subtype = 0)
 {
-    CInfoSecClassInternal c;
-    c.m_id = 5;
-    c.m_code = "TQBR";
-    c.m_type = type;
-    c.m_subType = subtype;
-    return c;
+    return classes_test::TypedClass(5, type, subtype);
 }
 
 TEST(ClassPanelTypes, ListOrderPerLanguage)

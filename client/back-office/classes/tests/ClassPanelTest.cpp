@@ -3,6 +3,8 @@
 // changed type, what the panel reads back into a record, the change rule
 // through the features part and the position code check.
 #include "classes/DlgMivoClass.h"
+#include "classes/tests/ClassRows.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 
@@ -24,31 +26,22 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-class ClassPanel : public korrin_test::KorrinModelTest
+class ClassPanel : public template_test::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        main = CreateWindowExA(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr,
-                               korrin_test::TestModule(), nullptr);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = main;
-        plugin.StartAs(launch);
-    }
+    ClassPanel() : HostedPluginTest(900) {}
 
     void TearDown() override
     {
         panel.reset();
-        DestroyWindow(main);
-        KorrinModelTest::TearDown();
+        HostedPluginTest::TearDown();
     }
 
     CDlgMivoClass& Open(LCID locale)
     {
         SetThreadLocale(locale);
         panel = std::make_unique<CDlgMivoClass>(nullptr, &request, plugin.GetPluginGlobalInfo());
-        EXPECT_NE(panel->CreateDlg(main, 1), nullptr);
+        EXPECT_NE(panel->CreateDlg(host, 1), nullptr);
         return *panel;
     }
 
@@ -88,16 +81,9 @@ protected:
 
     static CInfoSecClassInternal Class(int type, int subtype = 0)
     {
-        CInfoSecClassInternal record;
-        record.m_id = 17;
-        record.m_code = "TQBR";
-        record.m_type = type;
-        record.m_subType = subtype;
-        return record;
+        return classes_test::TypedClass(17, type, subtype);
     }
 
-    korrin_test::TestMivo plugin;
-    HWND main = nullptr;
     CRequestInfo request{1, "MIVO", "GetTable", "SECCLASSES", nullptr};
     CInfoSecClassInternal shown;
     std::unique_ptr<CDlgMivoClass> panel;

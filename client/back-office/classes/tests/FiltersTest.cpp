@@ -3,9 +3,10 @@
 // names a saved user filter with its scripted message boxes.
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "classes/tests/ClassGroupRows.h"
 #include "classes/DlgFilterCalendars.h"
 #include "classes/DlgFilterMivoClass.h"
+#include "classes/tests/ClassRows.h"
+#include "classes/tests/ClassesModel.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "tables/CatalogRows.h"
@@ -55,11 +56,7 @@ CInfoSecClassInternal Class(int id, const std::string& code, int marketId)
     return secClass;
 }
 
-void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
-{
-    rows.Row(c.m_id, c.m_code, c.m_info, c.m_curTag, c.m_marketId, c.m_marketName, c.m_flags, c.m_disabled, c.m_infoEng,
-             c.m_type, c.m_subType, c.m_behavior, c.m_specialBehavior);
-}
+using classes_test::ClassRow;
 
 // What a catalog window was asked to show: the text and the panel's record
 // as the calendars catalog reads it (kind -1 for none).
@@ -95,29 +92,9 @@ public:
 
 // The plug-in started without the server exchange, a host for the catalog
 // windows and panels, and the shared catalogs the panels read, loaded.
-class FiltersModel : public template_test::HostedPluginTest
+class FiltersModel : public classes_test::ClassesModel
 {
 protected:
-    FiltersModel() : HostedPluginTest(900) {}
-
-    void SetUp() override
-    {
-        HostedPluginTest::SetUp();
-        m_info = plugin.GetPluginGlobalInfo();
-    }
-
-    void TearDown() override
-    {
-        m_catalogs.Clear(plugin);
-        HostedPluginTest::TearDown();
-    }
-
-    template <class Catalog>
-    Catalog& Make()
-    {
-        return m_catalogs.Make<Catalog>(plugin, false);
-    }
-
     // The classes 12 "SBR" and 14 "FUT" of market 3, 20 "OTC" of market
     // 5, 31 "NOMKT" without market and the disabled 40 "OLD".
     CCatalogMivoClass& Classes()
@@ -141,8 +118,7 @@ protected:
         auto& groups = Make<CCatalogGroupClasses>();
         const Rows rows = classes_test::GroupRows({classes_test::Group(7, "Shares", {}),
                                                    classes_test::Group(2, "Bonds", {}), classes_test::Group(5, "", {})});
-        CAlert alert = rows.Take();
-        ASSERT_TRUE(groups.OnGetTableReply(groups.GetCatalogReqInfo(), alert, rows.Count()));
+        ASSERT_TRUE(refcat_test::Load(groups, rows));
     }
 
     void Markets()
@@ -152,9 +128,6 @@ protected:
                                                    .Row(5, std::string("Over the counter"), std::string("F5"))
                                                    .Row(3, std::string("Exchange"), std::string("F3"))));
     }
-
-    CGlobalInfo* m_info = nullptr;
-    template_test::PluginCatalogs m_catalogs;
 };
 
 // ------------------------------------------------------------- helpers
@@ -345,8 +318,7 @@ TEST_F(FiltersModel, CalendarsPanelFollowsOnlyTheCatalogItShows)
     Rows rows;
     ClassRow(rows, Class(20, "OTC", 5));
     ClassRow(rows, Class(16, "NEW", 3));
-    CAlert alert = rows.Take();
-    ASSERT_TRUE(classes.OnGetTableReply(classes.GetCatalogReqInfo(), alert, rows.Count()));
+    ASSERT_TRUE(refcat_test::Load(classes, rows));
     open.panel.UpdateData(kGroupsCatalogType);
     EXPECT_TRUE(calendars.applied.empty()) << "groups are not shown";
     EXPECT_EQ(Entries(open.Item(kChoiceList)).size(), 4u);

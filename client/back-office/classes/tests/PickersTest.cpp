@@ -127,19 +127,26 @@ protected:
         m_plugin.StartOffline();
         m_info = m_plugin.GetPluginGlobalInfo();
 
-        auto* classes = new CCatalogMivoClass(m_info, false);
         Rows rows;
         ClassRow(rows, 20, "OBL", BONDS_NAME, 2, 0, "n");
         ClassRow(rows, 12, "SBR", "Shares of the first level", 1, 0, "n");
         ClassRow(rows, 27, "OLD", "Retired bonds", 2, 0, "y");
         ClassRow(rows, 14, "FUT", "Futures", 3, 0, "n");
-        ASSERT_TRUE(Load(*classes, rows));
-        m_plugin.AddCatalog(classes);
+        AddLoaded<CCatalogMivoClass>(rows);
     }
     void TearDown() override
     {
         delete m_app;
         KorrinModelTest::TearDown();
+    }
+
+    // A catalog of the plug-in's, loaded with the rows.
+    template <class Catalog>
+    void AddLoaded(const Rows& rows)
+    {
+        auto* catalog = new Catalog(m_info, false);
+        ASSERT_TRUE(Load(*catalog, rows));
+        m_plugin.AddCatalog(catalog);
     }
 
     // Runs the class picker with the steps, ended by the last step.
@@ -447,12 +454,10 @@ protected:
     void SetUp() override
     {
         Pickers::SetUp();
-        auto* organizations = new CCatalogMivoOrganization(m_info, false);
-        ASSERT_TRUE(Load(*organizations, Rows()
-                                             .Row(9, 5, std::string("Late Corp"), std::string(), std::string())
-                                             .Row(4, 40, std::string("Bank"), std::string(), std::string())
-                                             .Row(3, 7, std::string("Early"), std::string(), std::string())));
-        m_plugin.AddCatalog(organizations);
+        AddLoaded<CCatalogMivoOrganization>(Rows()
+                                                .Row(9, 5, std::string("Late Corp"), std::string(), std::string())
+                                                .Row(4, 40, std::string("Bank"), std::string(), std::string())
+                                                .Row(3, 7, std::string("Early"), std::string(), std::string()));
     }
 };
 
@@ -503,13 +508,11 @@ protected:
     void SetUp() override
     {
         Pickers::SetUp();
-        auto* news = new CCatalogMivoNews(m_info, false);
-        ASSERT_TRUE(Load(*news, Rows()
-                                    .Row(std::string("REU"), std::string("Reuters"))
-                                    .Row(std::string("ab"), std::string("lower"))
-                                    .Row(std::string("int"), std::string("Interfax"))
-                                    .Row(std::string("AB"), std::string("upper"))));
-        m_plugin.AddCatalog(news);
+        AddLoaded<CCatalogMivoNews>(Rows()
+                                        .Row(std::string("REU"), std::string("Reuters"))
+                                        .Row(std::string("ab"), std::string("lower"))
+                                        .Row(std::string("int"), std::string("Interfax"))
+                                        .Row(std::string("AB"), std::string("upper")));
     }
 
     static constexpr int LIST = CDlgSelectNewsAgencies::IDC_LIST;

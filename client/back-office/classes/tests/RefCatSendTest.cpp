@@ -7,10 +7,10 @@
 #include "tests/RefCatTestSupport.h"
 
 #include "classes/CatalogGroupClasses.h"
-#include "classes/tests/ClassGroupRows.h"
+#include "classes/tests/ClassRows.h"
 #include "common/catalogs/CatalogMivoClass.h"
-#include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogVENDLE.h"
+#include "tables/CatalogRows.h"
 
 #include "Domain/AlertVisitors.h"
 #include "velcore/PluginDescriptors.h"
@@ -60,12 +60,7 @@ CInfoSecClassInternal Class(int id, const std::string& code, const std::string& 
     return secClass;
 }
 
-// The class row of a table reply with every part.
-void ClassRow(Rows& rows, const CInfoSecClassInternal& c)
-{
-    rows.Row(c.m_id, c.m_code, c.m_info, c.m_curTag, c.m_marketId, c.m_marketName, c.m_flags, c.m_disabled, c.m_infoEng,
-             c.m_type, c.m_subType, c.m_behavior, c.m_specialBehavior);
-}
+using classes_test::ClassRow;
 
 const char* CLASS_NEWROW = "{NEWROW:{{SECURITY_CLASS_CODE:\"NEW\"},{MARKET_ID:3},{INFO:\"info\"},{CURTAG:\"\"},"
                            "{FLAGS:0},{DISABLED:\"n\"},{INFO_ENG:\"\"},{TYPE:1},{SUBTYPE:0},{BEHAVIOR:0L},"

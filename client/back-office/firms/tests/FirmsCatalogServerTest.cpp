@@ -70,13 +70,7 @@ protected:
         StartOnServer("FIRMSCAT_SERVER_PHASE", "firmscat_server_test.sh");
         if (Stopped())
             return;
-        catalog = new CCatalogFirms(plugin.GetPluginGlobalInfo(), false);
-        plugin.AddCatalog(catalog);
-        ASSERT_TRUE(template_test::ShowInHost(*catalog, host));
-        ASSERT_TRUE(catalog->Requery(catalog->GetObjectsMap()));
-        catalog->Fill();
-        list = catalog->GetTable()->GetListWnd();
-        ASSERT_NE(list, nullptr);
+        ASSERT_NO_FATAL_FAILURE(firms_test::OpenFirms(plugin, host, catalog, list));
     }
 
     void TearDown() override

@@ -4,15 +4,16 @@
 // panel is taller than the screen: two shots, its top and its bottom); a click
 // on a check-mark cell's peer reaches the model and joins the class to the
 // group; and a screenshot of the panel for people to look at.
+#include "PresenterFixture.h"
 #include "classes/CatalogCalendars.h"
 #include "classes/CatalogGroupClasses.h"
-#include "common/catalogs/CatalogMivoClass.h"
-#include "tests/CatalogTemplateTestSupport.h"
 #include "classes/DlgGroupClasses.h"
-#include "tests/KorrinTestSupport.h"
-#include "PresenterFixture.h"
-#include "velcore/CatalogLayout.h"
+#include "common/catalogs/CatalogMivoClass.h"
 #include "kit/RowvaneControl.h"
+#include "tests/CatalogTemplateTestSupport.h"
+#include "tests/KorrinTestSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
+#include "velcore/CatalogLayout.h"
 
 #include <rowvane.h>
 
@@ -30,11 +31,6 @@ namespace
 {
 constexpr const char* FRAME_CLASS = "AfxKorrinClassGroupFrame";
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 void AddClass(CAlert& rows, int id, const std::string& code, const std::string& name, const std::string& market)
 {
     CAlert row;
@@ -43,23 +39,16 @@ void AddClass(CAlert& rows, int id, const std::string& code, const std::string& 
     rows << row;
 }
 
-class ClassGroupsPresenter : public qtpresenter::testing::PresenterTest
+class ClassGroupsPresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "Class group", WS_OVERLAPPEDWINDOW, 20, 20, 640, 900, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        StartInFrame(FRAME_CLASS, "Class group", 640, 900);
+        if (HasFatalFailure())
+            return;
 
         classes_ = std::make_unique<CCatalogMivoClass>(plugin_->GetPluginGlobalInfo(), false);
         plugin_->AddCatalog(classes_.get());
@@ -98,22 +87,15 @@ protected:
     void TearDown() override
     {
         panel_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
         if (groups_)
             plugin_->RemoveCatalog(groups_.get());
         if (classes_)
             plugin_->RemoveCatalog(classes_.get());
         groups_.reset();
         classes_.reset();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
+        PluginFramePresenter::TearDown();
     }
 
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     std::unique_ptr<CCatalogMivoClass> classes_;
     std::unique_ptr<CCatalogGroupClasses> groups_;
     Mivo::CInfoGroupClasses group_;

@@ -9,6 +9,7 @@
 #include "users/catalog/DlgEditFilterName.h"
 #include "classes/DlgFilterCalendars.h"
 #include "tests/KorrinTestSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/presenter/PeerTextSupport.h"
 #include "PresenterFixture.h"
 
@@ -22,17 +23,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 using korrin_presenter::ModelText;
 
 constexpr const char* FRAME_CLASS = "AfxKorrinFiltersFrame";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
 
 void AddClass(CAlert& rows, int id, const std::string& code)
 {
@@ -53,75 +51,65 @@ void AddGroup(CAlert& rows, int id, const std::string& name)
     rows << row;
 }
 
-class FilterPanelsPresenter : public qtpresenter::testing::PresenterTest
+// A table reply handed to the catalog: a row made by add of each
+// identifier and text, in their order.
+template <class Catalog>
+bool Reply(Catalog& catalog, void (*add)(CAlert&, int, const std::string&),
+           const std::vector<std::pair<int, std::string>>& rows)
+{
+    CAlert alert;
+    for (const auto& [id, text] : rows)
+        add(alert, id, text);
+    CAlert reply(alert.get_data(), alert.get_size());
+    return catalog.OnGetTableReply(catalog.GetCatalogReqInfo(), reply, static_cast<int>(rows.size()));
+}
+
+// The calendars catalog (the fixture's catalog, whose window is not shown)
+// over the loaded classes and groups the filter panel lists.
+class FilterPanelsPresenter
+    : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, CCatalogCalendars>
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "Calendars", WS_OVERLAPPEDWINDOW, 40, 40, 500, 200, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = frame_;
-        module.secondWindow = frame_;
-        plugin_->Init(&out, &program, &module, nullptr, true);
-        plugin_->OnConnect();
+        ASSERT_NE(MakeFrame(FRAME_CLASS, "Calendars", 500, 200), nullptr);
+        ConnectPlugin();
         info_ = plugin_->GetPluginGlobalInfo();
 
         classes_ = std::make_unique<CCatalogMivoClass>(info_, false);
         plugin_->AddCatalog(classes_.get());
-        CAlert classRows;
-        AddClass(classRows, 12, "SBR");
-        AddClass(classRows, 14, "FUT");
-        AddClass(classRows, 20, "OTC");
-        CAlert classReply(classRows.get_data(), classRows.get_size());
-        ASSERT_TRUE(classes_->OnGetTableReply(classes_->GetCatalogReqInfo(), classReply, 3));
+        ASSERT_TRUE(Reply(*classes_, AddClass, {{12, "SBR"}, {14, "FUT"}, {20, "OTC"}}));
 
         groups_ = std::make_unique<CCatalogGroupClasses>(info_, false);
         plugin_->AddCatalog(groups_.get());
-        CAlert groupRows;
-        AddGroup(groupRows, 2, "Bonds");
-        AddGroup(groupRows, 5, "");
-        AddGroup(groupRows, 7, "Shares");
-        CAlert groupReply(groupRows.get_data(), groupRows.get_size());
-        ASSERT_TRUE(groups_->OnGetTableReply(groups_->GetCatalogReqInfo(), groupReply, 3));
-        calendars_ = std::make_unique<CCatalogCalendars>(info_, false);
+        ASSERT_TRUE(Reply(*groups_, AddGroup, {{2, "Bonds"}, {5, ""}, {7, "Shares"}}));
+        catalog_ = std::make_unique<CCatalogCalendars>(info_, false);
     }
 
     void TearDown() override
     {
-        plugin_->RemoveCatalog(groups_.get());
-        plugin_->RemoveCatalog(classes_.get());
+        if (plugin_ != nullptr)
+        {
+            plugin_->RemoveCatalog(groups_.get());
+            plugin_->RemoveCatalog(classes_.get());
+        }
         groups_.reset();
         classes_.reset();
-        calendars_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        plugin_.reset();
-        PresenterTest::TearDown();
+        CatalogFramePresenter::TearDown();
     }
 
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     CGlobalInfo* info_ = nullptr;
     std::unique_ptr<CCatalogMivoClass> classes_;
     std::unique_ptr<CCatalogGroupClasses> groups_;
-    std::unique_ptr<CCatalogCalendars> calendars_;
 };
 
 using namespace korrin::calendarfilter;
 
 TEST_F(FilterPanelsPresenter, AClickOnTheGroupPeerShowsTheClassGroups)
 {
-    CDlgFilterCalendars panel(calendars_.get(), info_);
+    CDlgFilterCalendars panel(catalog_.get(), info_);
     HWND bar = panel.CreateDlg(frame_, 1);
     ASSERT_NE(bar, nullptr);
     ShowWindow(frame_, SW_SHOW);

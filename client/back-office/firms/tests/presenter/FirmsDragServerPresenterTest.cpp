@@ -49,13 +49,7 @@ protected:
             return;
         if (phase != "drag")
             GTEST_SKIP() << "only the drag phase runs under the presenter";
-        catalog = new CCatalogFirms(plugin.GetPluginGlobalInfo(), false);
-        plugin.AddCatalog(catalog);
-        ASSERT_TRUE(template_test::ShowInHost(*catalog, host));
-        ASSERT_TRUE(catalog->Requery(catalog->GetObjectsMap()));
-        catalog->Fill();
-        list = catalog->GetTable()->GetListWnd();
-        ASSERT_NE(list, nullptr);
+        ASSERT_NO_FATAL_FAILURE(firms_test::OpenFirms(plugin, host, catalog, list));
         g_heard = &heard;
         heard.next = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListenToList)));
