@@ -3,6 +3,7 @@
 // reply's flags and the administrator's right, a refusal shows its box, and
 // no answer of that module unloads the plug-in.
 #include "tests/KorrinTestSupport.h"
+#include "common/tests/OwnRoleReply.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/TarvelException.h"
@@ -80,14 +81,7 @@ protected:
             return Reply(target, "Init", number, 0, body);
         };
         script["GetTable"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert list;
-            for (const char* row : {"1=1", "2=1", "137=1"})
-                list << row;
-            CAlert body;
-            body << "MY_ROLE" << 0 << 3 << 0 << list;
-            return Reply(target, "GetTable", number, 0, body);
-        };
+        { return OwnRoleReply(target, number, {"1=1", "2=1", "137=1"}); };
         script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));

@@ -4,6 +4,7 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "plugin/SettingsEditor.h"
+#include "common/tests/AlertPairs.h"
 
 #include "PeerTestSupport.h"
 
@@ -43,24 +44,7 @@ std::vector<Sent> g_sent;
 
 Sent Record(const std::string& target, const std::string& function, CAlert& data)
 {
-    Sent sent{target, function, {}};
-    while (data.get_fields_count() > 0 && data.get_field_type() == CAlert::FT_ALERT)
-    {
-        CAlert pair;
-        data >> pair;
-        std::string key;
-        pair >> key;
-        std::string value;
-        if (pair.get_field_type() == CAlert::FT_INT)
-        {
-            int number = 0;
-            pair >> number;
-            value = std::to_string(number);
-        }
-        else
-            pair >> value;
-        sent.pairs.emplace_back(key, value);
-    }
+    Sent sent{target, function, ReadTextPairs(data)};
     std::lock_guard<std::mutex> lock(g_sentLock);
     g_sent.push_back(sent);
     return sent;

@@ -2,6 +2,7 @@
 // peer answering from a script: Init refusals, the options reply, the
 // sub-broker data and the user-rights commands.
 #include "tests/KorrinTestSupport.h"
+#include "common/tests/OwnRoleReply.h"
 
 #include "common/pickers/DlgPaginator.h"
 
@@ -48,12 +49,7 @@ parlink_test::ScriptedAnswer OwnRoleAnswer()
     return [](const std::string& target, std::int32_t number, CAlert&)
     {
         std::lock_guard<std::mutex> lock(g_ownRoleLock);
-        CAlert list;
-        for (const std::string& row : g_ownRole)
-            list << row;
-        CAlert body;
-        body << "MY_ROLE" << 0 << static_cast<int>(g_ownRole.size()) << 0 << list;
-        return Reply(target, "GetTable", number, 0, body);
+        return OwnRoleReply(target, number, g_ownRole);
     };
 }
 

@@ -3,6 +3,7 @@
 // checks: an administrator of the administration server clicks the
 // server-management panel's box and the list follows 750 ms later.
 #include "common/catalogs/CatalogVENDLE.h"
+#include "common/tests/OwnRoleReply.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
@@ -40,12 +41,7 @@ std::vector<std::string> g_rights;
 std::string AnswerRights(const std::string& target, std::int32_t number, CAlert&)
 {
     std::lock_guard<std::mutex> lock(g_lock);
-    CAlert rows;
-    for (const std::string& row : g_rights)
-        rows << row;
-    CAlert body;
-    body << "MY_ROLE" << 0 << static_cast<int>(g_rights.size()) << 0 << rows;
-    return korrin_test::Reply(target, "GetTable", number, 0, body);
+    return korrin_test::OwnRoleReply(target, number, g_rights);
 }
 
 class FiltersPeer : public korrin_test::KorrinModelTest

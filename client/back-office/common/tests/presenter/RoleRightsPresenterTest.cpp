@@ -7,6 +7,7 @@
 // are handed to the panel as the trade-roles catalog hands copied rights.
 #include "PresenterFixture.h"
 #include "tests/RoleRightsTestSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 
 #include <commctrl.h>
 #include <rowvane.h>
@@ -156,19 +157,7 @@ TEST_F(RoleRightsPresenter, TheClassesPageOfARoleAfterAClickOnItsTab)
 
     // The rights by classes: three rows, each cell's peer as the model's.
     HWND list = GetDlgItem(panel_->ClassesPage(), korrin::rights::IDC_CLASS_LIST);
-    auto* view = PeerAs<QTableView>(list);
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(list);
-    ASSERT_EQ(GetNRows(list) - fixed, 3);
-    ASSERT_EQ(view->model()->rowCount(), 3);
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[256] = {};
-            GetCellText(list, fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(PeerAs<QTableView>(list), list, 3));
     Shot(frame_, "trade-role-classes");
 
     // Back on "Common rights" for the second picture.
