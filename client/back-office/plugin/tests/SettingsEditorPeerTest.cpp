@@ -5,8 +5,7 @@
 
 #include "plugin/SettingsEditor.h"
 #include "common/tests/AlertPairs.h"
-
-#include "PeerTestSupport.h"
+#include "common/tests/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +62,6 @@ protected:
             g_sent.clear();
         }
         std::filesystem::create_directories(m_folder);
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
         SetThePlugin(&m_plugin);
         m_plugin.StartOffline();
         m_plugin.SetModulePaths(m_folder.string(), "");
@@ -72,15 +70,13 @@ protected:
     void TearDown() override
     {
         SetThePlugin(nullptr);
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
         KorrinFolderTest::TearDown();
     }
 
     void Connect(std::map<std::string, parlink_test::ScriptedAnswer> script)
     {
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect(std::move(script)));
     }
 
     static std::vector<Sent> TakeSent()
@@ -91,9 +87,7 @@ protected:
         return sent;
     }
 
-    crypto_test::TempDir m_dir{"korrin-editor-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
+    ScriptedPeer m_peer{"korrin-editor-peer"};
     TestMivo m_plugin;
 };
 
@@ -210,8 +204,7 @@ TEST_F(KorrinSettingsEditorPeer, SaveAnswersByTheResultCode)
                                      {"FIRM", "LIB"}, {"CANCEL", "0"}, {"DATA", bytes}}));
         EXPECT_EQ(sent[1].pairs,
                   (std::vector<std::pair<std::string, std::string>>{{"FIRM", "LIB"}, {"CANCEL", "1"}, {"DATA", ""}}));
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }
 
@@ -277,7 +270,7 @@ TEST_F(KorrinSettingsEditorPeer, WithoutAnAnswerTheListAndFileWarn)
         SCOPED_TRACE(c.function);
         win32ui::ClearMessageBoxLog();
         Connect({{c.function, drop}});
-        server = m_server.get();
+        server = m_peer.Server();
         if (c.warns)
             win32ui::testing::ExpectMessageBox(IDOK, "Attention!",
                                                "There is no answer from the server. Please, try again later.");
@@ -306,7 +299,6 @@ TEST_F(KorrinSettingsEditorPeer, WithoutAnAnswerTheListAndFileWarn)
         {
             EXPECT_NE(boxes[0].type & MB_ICONWARNING, 0u);
         }
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }
