@@ -6,6 +6,7 @@
 #include "plugin/SettingsEditor.h"
 #include "common/tests/AlertPairs.h"
 #include "common/tests/ScriptedPeer.h"
+#include "plugin/tests/PluginFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -49,29 +50,24 @@ Sent Record(const std::string& target, const std::string& function, CAlert& data
     return sent;
 }
 
-class KorrinSettingsEditorPeer : public KorrinFolderTest
+class KorrinSettingsEditorPeer : public PluginFolderTest
 {
 protected:
-    KorrinSettingsEditorPeer() : KorrinFolderTest("korrin_editor_peer") {}
+    KorrinSettingsEditorPeer() : PluginFolderTest("korrin_editor_peer") {}
 
     void SetUp() override
     {
-        KorrinFolderTest::SetUp();
         {
             std::lock_guard<std::mutex> lock(g_sentLock);
             g_sent.clear();
         }
-        std::filesystem::create_directories(m_folder);
-        SetThePlugin(&m_plugin);
-        m_plugin.StartOffline();
-        m_plugin.SetModulePaths(m_folder.string(), "");
+        PluginFolderTest::SetUp();
     }
 
     void TearDown() override
     {
-        SetThePlugin(nullptr);
         m_peer.Close();
-        KorrinFolderTest::TearDown();
+        PluginFolderTest::TearDown();
     }
 
     void Connect(std::map<std::string, parlink_test::ScriptedAnswer> script)
@@ -88,7 +84,6 @@ protected:
     }
 
     ScriptedPeer m_peer{"korrin-editor-peer"};
-    TestMivo m_plugin;
 };
 
 // "GetDLFile" answered with the flag and the text.
