@@ -5,6 +5,7 @@
 #include "kit/Subscriber.h"
 #include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
+#include "common/export/TableExport.h"
 #include "tables/CatalogRows.h"
 
 #include "Domain/ChangeNotification.h"
@@ -107,14 +108,7 @@ std::string QuoteCodes(const std::vector<std::string>& codes)
     {
         if (!out.empty())
             out += ',';
-        out += '\'';
-        for (char c : code)
-        {
-            if (c == '\'')
-                out += '\'';
-            out += c;
-        }
-        out += '\'';
+        out += korrin::exporting::Quoted(code, '\'');
     }
     return out;
 }
@@ -150,19 +144,7 @@ CAlert MakeStopParams()
 
 bool WriteTextFile(const std::string& path, const std::string& text)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text)
-    {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return korrin::exporting::WriteFileBytes(path, text, true);
 }
 
 bool ReadExportReply(CAlert& data, ExportReply& reply)

@@ -26,6 +26,7 @@
 #include "keys/DlgTransactions.h"
 #include "plugin/PluginMivo.h"
 #include "rights/RightsImportDialogs.h"
+#include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 
 #include "velcore/Catalog.h"
@@ -365,20 +366,6 @@ bool IsReportCommand(int command)
                                       40043, 40044, 40060, 40079, 40207, 40431};
     return std::find(std::begin(reports), std::end(reports), command) != std::end(reports);
 }
-
-// The framework's resource handle is the plug-in's while a command runs,
-// and the previous one again on every way out.
-class ResourceScope
-{
-public:
-    explicit ResourceScope(HINSTANCE plugin) : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(plugin); }
-    ~ResourceScope() { AfxSetResourceHandle(m_previous); }
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE m_previous;
-};
 } // namespace
 
 void CPluginMivo::FillCommandRights()
@@ -506,7 +493,7 @@ bool CPluginMivo::IsReportPending(int kind) const
 
 long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
 {
-    ResourceScope scope(m_instance);
+    korrin::wnd::ResourceHandleScope scope(m_instance);
     _SHOW_CATALOG_PARAMS params;
     params.parent = window;
     params.restored = 1;
@@ -579,7 +566,7 @@ long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
 {
     if (params == nullptr)
         return 0;
-    ResourceScope scope(m_instance);
+    korrin::wnd::ResourceHandleScope scope(m_instance);
     // The modules window keeps its kind before the rest of its state.
     if (type == MODULES_CATALOG_TYPE)
     {
@@ -682,7 +669,7 @@ long CPluginMivo::ShowUsersByIds(const std::set<int>& ids)
     _SHOW_CATALOG_PARAMS params;
     params.catalogType = korrin::users::CATALOG_TYPE;
     params.parent = m_module->firstWindow;
-    ResourceScope scope(m_instance);
+    korrin::wnd::ResourceHandleScope scope(m_instance);
     return OpenUsersCatalog(&params, false);
 }
 
@@ -808,7 +795,7 @@ long CPluginMivo::LoadTool(HWND window, _SHOW_TOOL_PARAMS* params)
 {
     if (params == nullptr)
         return 0;
-    ResourceScope scope(m_instance);
+    korrin::wnd::ResourceHandleScope scope(m_instance);
     params->parent = window;
     const korrin::ToolDialog* tool = korrin::FindToolByText(params->text);
     return tool != nullptr ? tool->open(*this, *tool, window) : 0;

@@ -51,28 +51,23 @@ CPluginMivo::SelectionDialog g_classDialog = [](CPluginMivo& plugin, HWND owner,
 CPluginMivo::SelectionDialog g_userDialog = [](CPluginMivo& plugin, HWND owner, int preselected, int& chosen)
 { return SelectUserDialog(plugin.GetPluginGlobalInfo(), owner, preselected, chosen); };
 
-// The registry of handed-out buffers, keyed by the address the editor gives
-// FreeMemory: pointer-sized, as the addresses are.
+// The registries of handed-out buffers, keyed by the address the editor gives
+// FreeMemory: pointer-sized, as the addresses are. One a kind of buffer: the
+// class records, the extended ones, the name lists and the name blocks the
+// lists point into.
 using Registry = std::map<std::uintptr_t, void*>;
-Registry& ClassMap()
+enum RegistryKind : int
 {
-    static Registry map;
-    return map;
-}
-Registry& ClassExMap()
+    CLASSES,
+    CLASSES_EX,
+    LISTS,
+    NAME_BLOCKS,
+    REGISTRY_KINDS
+};
+Registry& Handed(RegistryKind kind)
 {
-    static Registry map;
-    return map;
-}
-Registry& ListMap()
-{
-    static Registry map;
-    return map;
-}
-Registry& NameBlockMap()
-{
-    static Registry map;
-    return map;
+    static Registry registries[REGISTRY_KINDS];
+    return registries[kind];
 }
 
 std::uintptr_t KeyOf(const void* address)
@@ -505,21 +500,21 @@ void ReportCallbackError(const char* what) noexcept
 
 void RegisterClassBuffer(DL_CLASS_INFO** variable, void* buffer)
 {
-    Register(ClassMap(), KeyOf(variable), buffer);
+    Register(Handed(CLASSES), KeyOf(variable), buffer);
 }
 
 void RegisterClassBufferEx(DL_CLASS_INFO_EX** variable, void* buffer)
 {
-    Register(ClassExMap(), KeyOf(variable), buffer);
+    Register(Handed(CLASSES_EX), KeyOf(variable), buffer);
 }
 
 RegistrySizes GetRegistrySizes()
 {
     RegistrySizes sizes;
-    sizes.classes = ClassMap().size();
-    sizes.classesEx = ClassExMap().size();
-    sizes.lists = ListMap().size();
-    sizes.nameBlocks = NameBlockMap().size();
+    sizes.classes = Handed(CLASSES).size();
+    sizes.classesEx = Handed(CLASSES_EX).size();
+    sizes.lists = Handed(LISTS).size();
+    sizes.nameBlocks = Handed(NAME_BLOCKS).size();
     return sizes;
 }
 
@@ -552,15 +547,15 @@ static int GetDLListUnguarded(char*** list, int* count)
         CopyText(pointers[i], DL_NAME_CELL, names[i].c_str(), DL_NAME_CELL - 1);
     }
     // A list handed out before under the same variable goes with its block.
-    const auto earlier = ListMap().find(KeyOf(list));
-    if (earlier != ListMap().end())
+    const auto earlier = Handed(LISTS).find(KeyOf(list));
+    if (earlier != Handed(LISTS).end())
     {
-        Release(NameBlockMap(), KeyOf(earlier->second));
-        Release(ListMap(), earlier->first);
+        Release(Handed(NAME_BLOCKS), KeyOf(earlier->second));
+        Release(Handed(LISTS), earlier->first);
     }
     *list = pointers;
-    Register(ListMap(), KeyOf(list), pointers);
-    Register(NameBlockMap(), KeyOf(pointers), block);
+    Register(Handed(LISTS), KeyOf(list), pointers);
+    Register(Handed(NAME_BLOCKS), KeyOf(pointers), block);
     return 1;
 }
 
@@ -637,15 +632,15 @@ const char* GetMainFortsID()
 int FreeMemory(void* variable)
 {
     const std::uintptr_t key = KeyOf(variable);
-    if (Release(ClassMap(), key))
+    if (Release(Handed(CLASSES), key))
         return 1;
-    if (Release(ClassExMap(), key))
+    if (Release(Handed(CLASSES_EX), key))
         return 1;
-    const auto list = ListMap().find(key);
-    if (list == ListMap().end())
+    const auto list = Handed(LISTS).find(key);
+    if (list == Handed(LISTS).end())
         return 0;
-    Release(NameBlockMap(), KeyOf(list->second));
-    Release(ListMap(), key);
+    Release(Handed(NAME_BLOCKS), KeyOf(list->second));
+    Release(Handed(LISTS), key);
     return 1;
 }
 

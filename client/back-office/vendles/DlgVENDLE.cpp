@@ -3,6 +3,7 @@
 #include "common/catalogs/CatalogVENDLE.h"
 #include "common/pickers/PickerSearch.h"
 #include "kit/DlgEditBase.h"
+#include "kit/PanelList.h"
 #include "kit/Services.h"
 #include "common/UserFilterParams.h"
 #include "common/Vocabulary.h"
@@ -129,12 +130,7 @@ CDlgVENDLE::Services& CDlgVENDLE::Ask()
 
 void CDlgVENDLE::ReleaseList()
 {
-    if (m_list != nullptr && IsWindow(m_list))
-    {
-        DelLines(m_list, 1, -1);
-        DestroyRowvane(m_list);
-    }
-    m_list = nullptr;
+    korrin::wnd::ReleaseList(m_list);
 }
 
 const Mivo::CInfoVendle* CDlgVENDLE::ShownRecord() const

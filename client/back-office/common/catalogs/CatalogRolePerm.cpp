@@ -315,13 +315,7 @@ RolesPermsAnswer RequestRolesPermsInfo(CGlobalInfo* globalInfo, const std::set<i
         auto* plugin = dynamic_cast<CPluginZNT*>(globalInfo->GetPluginInfo());
         if (plugin == nullptr || plugin->CheckAllertForError(static_cast<char*>(reply), size))
         {
-            CAlert whole(reply, static_cast<unsigned>(size));
-            std::string database;
-            std::string function;
-            int number = 0;
-            int errorFlag = 0;
-            CAlert data;
-            whole >> database >> function >> number >> errorFlag >> data;
+            CAlert data = CPluginZNT::ReplyBody(static_cast<const char*>(reply), size);
             answer = ReadRolesPermsReply(data, out);
         }
     }

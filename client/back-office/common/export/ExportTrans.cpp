@@ -4,6 +4,7 @@
 
 #include "common/Vocabulary.h"
 #include "common/XmlNodes.h"
+#include "common/export/TableExport.h"
 
 #include "Alert.h"
 #include "Utils/StringUtils.h"
@@ -67,19 +68,6 @@ std::string HexBytes(const std::string& hex)
         bytes += static_cast<char>(high * 16 + low);
     }
     return bytes;
-}
-
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text)
-    {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 using korrin::refcat::Pair;
@@ -188,12 +176,7 @@ bool CExportTrans::Fail(unsigned text, const std::string& argument)
 
 bool CExportTrans::Write(const std::string& path, const std::string& bytes, bool text)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return Fail(TEXT_CANT_OPEN, path);
-    const std::string out = text ? WithCrLf(bytes) : bytes;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    if (std::fclose(file) != 0 || !written)
+    if (!korrin::exporting::WriteFileBytes(path, bytes, text))
         return Fail(TEXT_CANT_OPEN, path);
     return true;
 }
@@ -247,7 +230,7 @@ bool CExportTrans::TakeReply(CAlert* reply)
     if (m_kind != SAVE_SPLIT)
         return false;
     // The data file ends with one NUL after the text.
-    std::string data = WithCrLf(files.text);
+    std::string data = korrin::exporting::WithCrLf(files.text);
     data += '\0';
     if (!Write(m_path + ".data", data, false))
         return false;

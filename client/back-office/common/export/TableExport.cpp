@@ -18,19 +18,42 @@ using namespace korrin::exporting;
 
 namespace korrin::exporting
 {
-std::string QuoteCsv(const std::string& text)
+std::string Quoted(const std::string& text, char quote)
 {
     std::string out;
     out.reserve(text.size() + 2);
-    out += '"';
+    out += quote;
     for (char c : text)
     {
-        if (c == '"')
-            out += '"';
+        if (c == quote)
+            out += quote;
         out += c;
     }
-    out += '"';
+    out += quote;
     return out;
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes, bool text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const std::string out = text ? WithCrLf(bytes) : bytes;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
 }
 } // namespace korrin::exporting
 

@@ -101,8 +101,18 @@ public:
     virtual std::vector<ExportRow> ReadPage(unsigned page, const ExportJob& job) = 0;
 };
 
+// The text enclosed in the quote character, every inner one doubled.
+std::string Quoted(const std::string& text, char quote);
 // The CSV field of a text: enclosed in double quotes, every inner one doubled.
-std::string QuoteCsv(const std::string& text);
+inline std::string QuoteCsv(const std::string& text)
+{
+    return Quoted(text, '"');
+}
+// The text with every line feed as CR LF, as the exported text files are read.
+std::string WithCrLf(const std::string& text);
+// Writes the bytes to path (a new file), text ones with every line feed as
+// CR LF; false when the file cannot be opened or not all of it is written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes, bool text);
 } // namespace korrin::exporting
 
 struct ExportResult

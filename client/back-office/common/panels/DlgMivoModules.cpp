@@ -1,6 +1,7 @@
 #include "common/panels/DlgMivoModules.h"
 
 #include "kit/PanelList.h"
+#include "kit/RowvaneControl.h"
 #include "kit/Text.h"
 #include "common/Vocabulary.h"
 
@@ -28,20 +29,6 @@ constexpr int COLUMN_PERMISSION = 2;
 constexpr int CHECK_COLUMN = 1;
 const _COLUMN_PARAM PERMISSION_COLUMNS[] = {
     {0, 0, 30, LDT_INT32}, {1, 25423, 30, LDT_TEXT3}, {2, 25422, 360, LDT_TEXT3}};
-
-// The column captions load from the current resource module: the plug-in's
-// while the list is set up.
-class PluginResources
-{
-public:
-    PluginResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(korrin::PluginModule()); }
-    ~PluginResources() { AfxSetResourceHandle(m_saved); }
-    PluginResources(const PluginResources&) = delete;
-    PluginResources& operator=(const PluginResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
-};
 
 // The identifiers of the module's permissions, all or only the granted.
 std::vector<LONG_PTR> PermissionKeys(const CInfoMivoModule& module, bool grantedOnly)
@@ -95,7 +82,8 @@ int CDlgMivoModules::OnInitDialog(WPARAM wparam, LPARAM lparam)
     int made = 0;
     if (m_list != nullptr)
     {
-        korrin::modules::PluginResources resources;
+        // The column captions load from the current resource module.
+        korrin::wnd::ResourceHandleScope resources;
         made = InitRowvane(m_globalInfo, m_list, &CDlgMivoModules::PermissionText, korrin::modules::PERMISSION_COLUMNS,
                            static_cast<int>(std::size(korrin::modules::PERMISSION_COLUMNS)),
                            &CDlgMivoModules::ComparePermissions, korrin::modules::CHECK_COLUMN,

@@ -4,6 +4,7 @@
 // and 1002 (an old authority), runs these and then checks the rows in
 // PostgreSQL; elsewhere they are skipped.
 #include "tests/AuthorityTest.h"
+#include "common/tests/ServerPhaseTest.h"
 
 #include "ServerTestSupport.h"
 
@@ -56,27 +57,22 @@ private:
     CGlobalInfo* m_globalInfo;
 };
 
-class KorrinAuthorityServer : public KorrinModelTest
+class KorrinAuthorityServer : public ServerPhaseTest<KorrinModelTest>
 {
 protected:
-    void SetUp() override
+    KorrinAuthorityServer() : ServerPhaseTest("KORRIN_AUTHORITY_PHASE", "authority_server_test.sh") {}
+
+    void AfterLogOn() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("KORRIN_AUTHORITY_PHASE").empty())
-            GTEST_SKIP() << "runs under authority_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
         PushedAlerts::Install();
         plugin = std::make_unique<AuthorityMivo>();
         plugin->StartWithDatabase();
     }
 
-    void TearDown() override
+    void BeforeLogOff() override
     {
         PushedAlerts::Uninstall();
         plugin.reset();
-        if (!Env("KORRIN_AUTHORITY_PHASE").empty())
-            MA_Destroy();
-        KorrinModelTest::TearDown();
     }
 
     // Hands the pushed replies to the plug-in, as the program does, until

@@ -3,6 +3,7 @@
 // applied to a user through an updater that joins the plug-in. Reading and
 // writing on the server: AuthorityValidityServerTest.
 #include "common/tests/AuthorityValiditySupport.h"
+#include "common/tests/CalendarTime.h"
 #include "tests/AuthorityTest.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
@@ -19,15 +20,7 @@ namespace
 {
 FILETIME At(WORD year, WORD month, WORD day, WORD hour = 10, WORD minute = 30)
 {
-    SYSTEMTIME calendar{};
-    calendar.wYear = year;
-    calendar.wMonth = month;
-    calendar.wDay = day;
-    calendar.wHour = hour;
-    calendar.wMinute = minute;
-    FILETIME time{};
-    EXPECT_TRUE(SystemTimeToFileTime(&calendar, &time));
-    return time;
+    return FileTimeAt(year, month, day, hour, minute);
 }
 
 std::string Text(const FILETIME& time)

@@ -4,7 +4,7 @@
 // number, the confirmed removal and the synchronous re-read.
 #include "tests/CatalogTemplateTestSupport.h"
 
-#include "PeerTestSupport.h"
+#include "common/tests/ScriptedPeer.h"
 
 #include <win32ui/testing/TestKit.h>
 
@@ -102,20 +102,16 @@ protected:
     void SetUp() override
     {
         TemplateModelTest::SetUp();
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
-        m_server = peer_test::StartPeer(m_dir, *m_keys,
-                                        {{"InsertIntoTable", ModifyAnswer(m_seen, "InsertIntoTable", 42)},
-                                         {"UpdateTable", ModifyAnswer(m_seen, "UpdateTable", -1)},
-                                         {"DeleteFromTable", ModifyAnswer(m_seen, "DeleteFromTable", -1)},
-                                         {"GetTable", TableAnswer(m_seen)}});
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect({{"InsertIntoTable", ModifyAnswer(m_seen, "InsertIntoTable", 42)},
+                                    {"UpdateTable", ModifyAnswer(m_seen, "UpdateTable", -1)},
+                                    {"DeleteFromTable", ModifyAnswer(m_seen, "DeleteFromTable", -1)},
+                                    {"GetTable", TableAnswer(m_seen)}}));
     }
 
     void TearDown() override
     {
         TemplateModelTest::TearDown();
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 
     FirmCatalog* ShownWith(const std::vector<Mivo::CInfoFirm>& firms)
@@ -126,9 +122,7 @@ protected:
         return catalog;
     }
 
-    crypto_test::TempDir m_dir{"korrin-template"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
+    korrin_test::ScriptedPeer m_peer{"korrin-template"};
     Seen m_seen;
 };
 
@@ -143,7 +137,7 @@ TEST_F(CatalogTemplatePeer, ASaveWhileTheServerIsStoppedThrowsAndKeepsTheEmptyRo
 
     catalog->OnRowAdd();
     ASSERT_EQ(catalog->Shown(), (std::vector<std::string>{"<empty>", "A2"}));
-    m_server.reset();
+    m_peer.StopServer();
     const Mivo::CInfoFirm typed = Firm(-1, "NEWCO");
     try
     {
@@ -217,7 +211,7 @@ TEST_F(CatalogTemplatePeer, ARequeryReadsTheTableAgainAndCopiesItOut)
     EXPECT_EQ(catalog->GetObjectsMap().begin()->second.FirmName, "seven");
 
     // No server: false, not loaded, the copy untouched.
-    m_server.reset();
+    m_peer.StopServer();
     EXPECT_FALSE(catalog->Requery(copy));
     EXPECT_FALSE(catalog->IsDataLoaded());
     EXPECT_EQ(copy.size(), 2u);

@@ -5,6 +5,7 @@
 // ALPHA after the question; the script then reads the port's list.
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinServerSupport.h"
+#include "common/tests/ServerPhaseTest.h"
 
 #include "ServerTestSupport.h"
 #include "velcore/RequestCounter.h"
@@ -28,23 +29,21 @@ std::vector<std::string> Sorted(std::vector<std::string> names)
     return names;
 }
 
-class CatalogTemplateServer : public KorrinModelTest
+class CatalogTemplateServer : public ServerPhaseTest<KorrinModelTest>
 {
 protected:
-    void SetUp() override
+    CatalogTemplateServer() : ServerPhaseTest("TEMPLATE_SERVER_PHASE", "template_server_test.sh") {}
+
+    void AfterLogOn() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("TEMPLATE_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under template_server_test.sh";
         RegisterWindowClasses();
-        ASSERT_TRUE(server_test::ConnectToServer());
         host = CreateHost(800);
         ASSERT_NE(plugin.InitAs(ServerLaunch(51, host)), nullptr);
         plugin.OnConnect();
         win32ui::ClearMessageBoxLog();
     }
 
-    void TearDown() override
+    void BeforeLogOff() override
     {
         if (catalog)
         {
@@ -53,8 +52,6 @@ protected:
         }
         if (host)
             DestroyWindow(host);
-        MA_Destroy();
-        KorrinModelTest::TearDown();
     }
 
     ServerMivo plugin;

@@ -2,6 +2,7 @@
 // logins' texts and header records, the sparse index, and the lock that
 // lets the users loader fill the store while the window thread reads it.
 #include "common/catalogs/FileStorage.h"
+#include "common/tests/ThreadTexts.h"
 
 #include "Alert.h"
 
@@ -18,15 +19,10 @@
 
 using namespace korrin;
 
+using korrin_test::EnglishTexts;
+
 namespace
 {
-struct EnglishTexts
-{
-    EnglishTexts() : previous(GetThreadLocale()) { SetThreadLocale(1033); }
-    ~EnglishTexts() { SetThreadLocale(previous); }
-    LCID previous;
-};
-
 Mivo::CInfoUser User(int id)
 {
     Mivo::CInfoUser user(id);
@@ -670,10 +666,11 @@ TEST(FileStorage, TextLongerThanAChunkFailsWithTheSystemErrorText)
 
 TEST(FileStorage, SystemErrorTextInRussian)
 {
-    const LCID previous = GetThreadLocale();
-    SetThreadLocale(1049);
-    const FileStorageException e(ENOMEM);
-    SetThreadLocale(previous);
+    const FileStorageException e = []
+    {
+        const korrin_test::ThreadTexts russian(1049);
+        return FileStorageException(ENOMEM);
+    }();
     // The plug-in's texts are in code page 1251.
     const std::string head = IconvConvert("Произошла системная ошибка: (" + std::to_string(ENOMEM) + ") ", false);
     EXPECT_EQ(std::string(e.what()).rfind(head, 0), 0u) << IconvConvert(e.what(), true);

@@ -3,6 +3,7 @@
 // leave the caller's text alone.
 #include "common/panels/DlgTagEditor.h"
 #include "kit/DlgEditBase.h"
+#include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 
 #include <win32ui/Presenter.h>
@@ -21,29 +22,16 @@ namespace
 {
 constexpr const char* INITIAL = "SPBFUT;TQBR";
 
-class PanelsTagEditor : public korrin_test::KorrinModelTest
+// The plug-in over a host window of its own, the editor's owner.
+class PanelsTagEditor : public template_test::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        main = CreateWindowExA(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr,
-                               korrin_test::TestModule(), nullptr);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = main;
-        plugin.StartAs(launch);
-    }
-
-    void TearDown() override
-    {
-        DestroyWindow(main);
-        KorrinModelTest::TearDown();
-    }
+    PanelsTagEditor() : HostedPluginTest(900) {}
 
     // Runs the editor over INITIAL with the steps; answers DoModal's result.
     INT_PTR Run(CDlgTagEditor& editor, std::vector<Step> steps)
     {
-        return RunModal([&] { return editor.DoModal(main); }, std::move(steps));
+        return RunModal([&] { return editor.DoModal(host); }, std::move(steps));
     }
 
     // The field's text replaced at once, as a paste does.
@@ -51,9 +39,6 @@ protected:
     {
         return [text](HWND modal) { SetDlgItemTextA(modal, CDlgTagEditor::IDC_TEXT, text.c_str()); };
     }
-
-    korrin_test::TestMivo plugin;
-    HWND main = nullptr;
 };
 
 TEST_F(PanelsTagEditor, OpensWithTheCallersTextInAFieldWithoutAPracticalLimit)
@@ -115,7 +100,7 @@ TEST_F(PanelsTagEditor, OneCharacterOverTheLimitIsRefusedAndTheDialogKeepsTheTex
     const auto log = win32ui::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, "Have exceeded the maximum number of characters (count 2049 / 2048).");
-    EXPECT_EQ(log[0].owner, main) << "owned by the plug-in's main window";
+    EXPECT_EQ(log[0].owner, host) << "owned by the plug-in's main window";
     EXPECT_EQ(log[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 

@@ -5,6 +5,7 @@
 #include "common/SubbrokerCodeRules.h"
 #include "common/UserFilterParams.h"
 #include "common/Vocabulary.h"
+#include "common/tests/ThreadTexts.h"
 
 #include "windows.h"
 
@@ -17,17 +18,7 @@
 #include <unistd.h>
 
 using namespace korrin;
-
-namespace
-{
-// English texts for the duration of a test.
-struct EnglishTexts
-{
-    EnglishTexts() : previous(GetThreadLocale()) { SetThreadLocale(1033); }
-    ~EnglishTexts() { SetThreadLocale(previous); }
-    LCID previous;
-};
-} // namespace
+using korrin_test::EnglishTexts;
 
 TEST(KorrinUserFilter, DefaultSendsNoCriterion)
 {

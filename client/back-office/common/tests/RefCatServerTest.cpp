@@ -47,6 +47,18 @@ protected:
     {
         ASSERT_FALSE(PushedAlerts::DeliverTo(m_plugin, function).empty()) << "no reply of " << function;
     }
+
+    // The organisations shown and read, the one of that identifier selected
+    // in the list and handed to the panel.
+    void ShowSelected(refcat_test::PanelledOrganizations& orgs, int id)
+    {
+        ASSERT_TRUE(Show(orgs));
+        ASSERT_TRUE(m_info->QueryCatalog(orgs.GetCatalogReqInfo(), true, nullptr, 1));
+        orgs.Fill();
+        ASSERT_NE(orgs.FindById(id), nullptr);
+        orgs.GetTable()->SetSelectedObject(orgs.FindById(id), 1);
+        ASSERT_NE(orgs.Panel(), nullptr);
+    }
 };
 
 CInfoRestrictVENDLE Limit(int server, int maximum)
@@ -360,12 +372,7 @@ TEST_F(RefCatServer, OrganisationDeletedByAnotherClientEmptiesThePanel)
     if (!Phase("watch-elsewhere"))
         GTEST_SKIP() << "the watching client";
     auto& orgs = Make<refcat_test::PanelledOrganizations>();
-    ASSERT_TRUE(Show(orgs));
-    ASSERT_TRUE(m_info->QueryCatalog(orgs.GetCatalogReqInfo(), true, nullptr, 1));
-    orgs.Fill();
-    ASSERT_NE(orgs.FindById(SHOWN_ORGANIZATION), nullptr);
-    orgs.GetTable()->SetSelectedObject(orgs.FindById(SHOWN_ORGANIZATION), 1);
-    ASSERT_NE(orgs.Panel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowSelected(orgs, SHOWN_ORGANIZATION));
     orgs.Panel()->handed.clear();
     const std::size_t listed = ListedRows(orgs);
     ASSERT_GE(listed, 1u);
@@ -422,12 +429,7 @@ TEST_F(RefCatServer, TheSecondClientRenamesAndDeletes)
     EXPECT_EQ(markets.FindById(RENAMED_MARKET)->m_name, "Elsewhere market");
 
     auto& orgs = Make<refcat_test::PanelledOrganizations>();
-    ASSERT_TRUE(Show(orgs));
-    ASSERT_TRUE(m_info->QueryCatalog(orgs.GetCatalogReqInfo(), true, nullptr, 1));
-    orgs.Fill();
-    ASSERT_NE(orgs.FindById(SHOWN_ORGANIZATION), nullptr);
-    orgs.GetTable()->SetSelectedObject(orgs.FindById(SHOWN_ORGANIZATION), 1);
-    ASSERT_NE(orgs.Panel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowSelected(orgs, SHOWN_ORGANIZATION));
     win32ui::ClearMessageBoxLog();
     const std::string question = "Do you really want remove the organization \"Shown org\"?";
     ExpectMessageBox(IDYES, "Attention!", question);

@@ -7,7 +7,7 @@
 
 #include "common/panels/DlgRolePerm.h"
 
-#include "PeerTestSupport.h"
+#include "common/tests/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +69,10 @@ protected:
                 editor = made.get();
                 return made;
             });
-        keys = std::make_unique<peer_test::Keys>(dir);
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         script["GetTable"] = RecordingReads();
         script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
-        server = peer_test::StartPeer(dir, *keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(dir, *keys, *server));
+        ASSERT_TRUE(peer.Connect(std::move(script)));
         host = template_test::CreateHost(800);
         plugin = std::make_unique<TestMivo>();
         plugin->StartOffline();
@@ -97,15 +95,12 @@ protected:
             DestroyWindow(host);
         SetThePlugin(nullptr);
         plugin.reset();
-        MA_Destroy();
-        server.reset();
+        peer.Close();
         korrin::rights::SetPermsEditorFactory(previousFactory);
         KorrinModelTest::TearDown();
     }
 
-    crypto_test::TempDir dir;
-    std::unique_ptr<peer_test::Keys> keys;
-    std::unique_ptr<parlink_test::TestServer> server;
+    korrin_test::ScriptedPeer peer{"korrin-role-rights-peer"};
     korrin::rights::PermsEditorFactory previousFactory;
     RecordingEditor* editor = nullptr;
     std::unique_ptr<TestMivo> plugin;

@@ -1,6 +1,7 @@
 // The alert form of a user filter, condition by condition and in the order
 // the server reads them, and the reading of a user search's reply.
 #include "common/catalogs/UserFilterRequests.h"
+#include "common/tests/CalendarTime.h"
 
 #include "Alert.h"
 #include "Domain/CInfoRolePerm.h"
@@ -97,15 +98,7 @@ std::string Describe(const UserFilterParams& filter, const RoleLookup& roles = {
 
 std::int64_t Ticks(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    FILETIME ticks{};
-    SystemTimeToFileTime(&time, &ticks);
+    const FILETIME ticks = korrin_test::FileTimeAt(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(ticks.dwHighDateTime) << 32) | ticks.dwLowDateTime);
 }
 

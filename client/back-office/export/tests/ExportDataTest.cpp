@@ -6,6 +6,7 @@
 #include "tests/DialogStepsSupport.h"
 #include "tests/ExportTestSupport.h"
 #include "tests/RefCatTestSupport.h"
+#include "common/tests/AlertPairs.h"
 
 #include "tables/CatalogRows.h"
 
@@ -62,31 +63,7 @@ std::vector<std::pair<std::string, std::string>> ParamsOf(CAlert& written)
     CAlert list;
     params >> head >> list;
     EXPECT_EQ(head, "REPORTPARAMS");
-    std::vector<std::pair<std::string, std::string>> pairs;
-    while (list.get_field_type() == CAlert::FT_ALERT)
-    {
-        CAlert pair;
-        list >> pair;
-        std::string key;
-        pair >> key;
-        std::string value;
-        if (pair.get_field_type() == CAlert::FT_INT)
-        {
-            int number = 0;
-            pair >> number;
-            value = std::to_string(number);
-        }
-        else if (pair.get_field_type() == CAlert::FT_STRING)
-            pair >> value;
-        else
-        {
-            bool flag = false;
-            pair >> flag;
-            value = flag ? "true" : "false";
-        }
-        pairs.emplace_back(key, value);
-    }
-    return pairs;
+    return korrin_test::ReadTextPairs(list);
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;

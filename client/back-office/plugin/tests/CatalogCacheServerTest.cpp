@@ -8,6 +8,7 @@
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
+#include "common/tests/ServerPhaseTest.h"
 #include "tables/CatalogRows.h"
 
 #include "velcore/UserRecords.h"
@@ -67,27 +68,22 @@ int GetTablesAtServer(const std::string& table, int expected = 0)
     return count;
 }
 
-class KorrinCacheServer : public KorrinModelTest
+class KorrinCacheServer : public ServerPhaseTest<KorrinModelTest>
 {
 protected:
-    void SetUp() override
+    KorrinCacheServer() : ServerPhaseTest("KORRIN_CACHE_PHASE", "cache_server_test.sh") {}
+
+    void AfterLogOn() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("KORRIN_CACHE_PHASE").empty())
-            GTEST_SKIP() << "runs under cache_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
         plugin = std::make_unique<CacheServerMivo>();
         plugin->StartWithDatabase();
     }
 
-    void TearDown() override
+    void BeforeLogOff() override
     {
         if (plugin)
             plugin->DeleteCatalogs();
         plugin.reset();
-        if (!Env("KORRIN_CACHE_PHASE").empty())
-            MA_Destroy();
-        KorrinModelTest::TearDown();
     }
 
     std::unique_ptr<CacheServerMivo> plugin;

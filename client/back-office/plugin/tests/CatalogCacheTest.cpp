@@ -20,7 +20,7 @@
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoFirm.h"
 
-#include "PeerTestSupport.h"
+#include "common/tests/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -177,12 +177,10 @@ protected:
             g_tables.filters.clear();
             g_tables.commands = 0;
         }
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
         std::map<std::string, parlink_test::ScriptedAnswer> script{{"GetTable", TableAnswer()},
                                                                    {"CommandOnTable", CommandAnswer()}};
         script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect(std::move(script)));
         m_plugin = std::make_unique<CacheMivo>();
         m_plugin->StartOffline();
     }
@@ -196,14 +194,11 @@ protected:
             delete catalog;
         }
         m_plugin.reset();
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
         KorrinModelTest::TearDown();
     }
 
-    crypto_test::TempDir m_dir{"korrin-cache"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
+    ScriptedPeer m_peer{"korrin-cache"};
     std::unique_ptr<CacheMivo> m_plugin;
 };
 } // namespace

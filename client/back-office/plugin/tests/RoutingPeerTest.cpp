@@ -3,11 +3,11 @@
 // reply's flags and the administrator's right, a refusal shows its box, and
 // no answer of that module unloads the plug-in.
 #include "tests/KorrinTestSupport.h"
+#include "common/tests/OwnRoleReply.h"
+#include "common/tests/ScriptedPeer.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/TarvelException.h"
-
-#include "PeerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
         // The settings editor beside the plug-in: without it the editor
         // command stays denied whatever the module answers.
         std::filesystem::create_directories(m_folder);
@@ -46,8 +45,7 @@ protected:
 
     void TearDown() override
     {
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
         std::filesystem::remove_all(m_folder);
         KorrinModelTest::TearDown();
     }
@@ -80,22 +78,12 @@ protected:
             return Reply(target, "Init", number, 0, body);
         };
         script["GetTable"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert list;
-            for (const char* row : {"1=1", "2=1", "137=1"})
-                list << row;
-            CAlert body;
-            body << "MY_ROLE" << 0 << 3 << 0 << list;
-            return Reply(target, "GetTable", number, 0, body);
-        };
+        { return OwnRoleReply(target, number, {"1=1", "2=1", "137=1"}); };
         script["CheckBase"] = korrin_test::CheckBaseAnswer(1);
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect(std::move(script)));
     }
 
-    crypto_test::TempDir m_dir{"korrin-routing-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
+    ScriptedPeer m_peer{"korrin-routing-peer"};
     std::filesystem::path m_folder = TestFolder("korrin-routing-peer");
 };
 } // namespace
@@ -145,7 +133,6 @@ TEST_F(RoutingPeer, DealerLibraryInitReplies)
         {
             EXPECT_EQ(boxes[0].text, c.box) << label;
         }
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }

@@ -11,6 +11,7 @@
 //                                error box of each
 #include "tests/KorrinServerSupport.h"
 #include "tests/RoutingTestSupport.h"
+#include "common/tests/ServerPhaseTest.h"
 
 #include "Domain/CInfoFirm.h"
 
@@ -58,15 +59,13 @@ struct Outcome
     std::string databaseError;
 };
 
-class RoutingServer : public RoutingFixture<ServerMivo>
+class RoutingServer : public ServerPhaseTest<RoutingFixture<ServerMivo>>
 {
 protected:
-    void SetUp() override
+    RoutingServer() : ServerPhaseTest("ROUTING_SERVER_PHASE", "routing_server_test.sh") {}
+
+    void AfterLogOn() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("ROUTING_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under routing_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
         PushedAlerts::Install();
         ASSERT_NE(plugin.InitAs(ServerLaunch(41)), nullptr);
         plugin.OnConnect();
@@ -74,12 +73,10 @@ protected:
         win32ui::ClearMessageBoxLog();
     }
 
-    void TearDown() override
+    void BeforeLogOff() override
     {
         CloseAll();
         PushedAlerts::Uninstall();
-        MA_Destroy();
-        KorrinModelTest::TearDown();
     }
 
     // A modify request as the catalogs send it, waiting for the reply, which

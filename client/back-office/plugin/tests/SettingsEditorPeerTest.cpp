@@ -4,8 +4,9 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "plugin/SettingsEditor.h"
-
-#include "PeerTestSupport.h"
+#include "common/tests/AlertPairs.h"
+#include "common/tests/ScriptedPeer.h"
+#include "plugin/tests/PluginFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -43,60 +44,35 @@ std::vector<Sent> g_sent;
 
 Sent Record(const std::string& target, const std::string& function, CAlert& data)
 {
-    Sent sent{target, function, {}};
-    while (data.get_fields_count() > 0 && data.get_field_type() == CAlert::FT_ALERT)
-    {
-        CAlert pair;
-        data >> pair;
-        std::string key;
-        pair >> key;
-        std::string value;
-        if (pair.get_field_type() == CAlert::FT_INT)
-        {
-            int number = 0;
-            pair >> number;
-            value = std::to_string(number);
-        }
-        else
-            pair >> value;
-        sent.pairs.emplace_back(key, value);
-    }
+    Sent sent{target, function, ReadTextPairs(data)};
     std::lock_guard<std::mutex> lock(g_sentLock);
     g_sent.push_back(sent);
     return sent;
 }
 
-class KorrinSettingsEditorPeer : public KorrinFolderTest
+class KorrinSettingsEditorPeer : public PluginFolderTest
 {
 protected:
-    KorrinSettingsEditorPeer() : KorrinFolderTest("korrin_editor_peer") {}
+    KorrinSettingsEditorPeer() : PluginFolderTest("korrin_editor_peer") {}
 
     void SetUp() override
     {
-        KorrinFolderTest::SetUp();
         {
             std::lock_guard<std::mutex> lock(g_sentLock);
             g_sent.clear();
         }
-        std::filesystem::create_directories(m_folder);
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
-        SetThePlugin(&m_plugin);
-        m_plugin.StartOffline();
-        m_plugin.SetModulePaths(m_folder.string(), "");
+        PluginFolderTest::SetUp();
     }
 
     void TearDown() override
     {
-        SetThePlugin(nullptr);
-        MA_Destroy();
-        m_server.reset();
-        KorrinFolderTest::TearDown();
+        m_peer.Close();
+        PluginFolderTest::TearDown();
     }
 
     void Connect(std::map<std::string, parlink_test::ScriptedAnswer> script)
     {
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect(std::move(script)));
     }
 
     static std::vector<Sent> TakeSent()
@@ -107,10 +83,7 @@ protected:
         return sent;
     }
 
-    crypto_test::TempDir m_dir{"korrin-editor-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
-    TestMivo m_plugin;
+    ScriptedPeer m_peer{"korrin-editor-peer"};
 };
 
 // "GetDLFile" answered with the flag and the text.
@@ -226,8 +199,7 @@ TEST_F(KorrinSettingsEditorPeer, SaveAnswersByTheResultCode)
                                      {"FIRM", "LIB"}, {"CANCEL", "0"}, {"DATA", bytes}}));
         EXPECT_EQ(sent[1].pairs,
                   (std::vector<std::pair<std::string, std::string>>{{"FIRM", "LIB"}, {"CANCEL", "1"}, {"DATA", ""}}));
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }
 
@@ -293,7 +265,7 @@ TEST_F(KorrinSettingsEditorPeer, WithoutAnAnswerTheListAndFileWarn)
         SCOPED_TRACE(c.function);
         win32ui::ClearMessageBoxLog();
         Connect({{c.function, drop}});
-        server = m_server.get();
+        server = m_peer.Server();
         if (c.warns)
             win32ui::testing::ExpectMessageBox(IDOK, "Attention!",
                                                "There is no answer from the server. Please, try again later.");
@@ -322,7 +294,6 @@ TEST_F(KorrinSettingsEditorPeer, WithoutAnAnswerTheListAndFileWarn)
         {
             EXPECT_NE(boxes[0].type & MB_ICONWARNING, 0u);
         }
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }

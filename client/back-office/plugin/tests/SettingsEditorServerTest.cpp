@@ -8,6 +8,7 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "plugin/SettingsEditor.h"
+#include "common/tests/ServerPhaseTest.h"
 
 #include "ServerTestSupport.h"
 
@@ -47,25 +48,18 @@ bool LogHas(const std::string& text)
     return false;
 }
 
-class EditorServer : public KorrinModelTest
+class EditorServer : public ServerPhaseTest<KorrinModelTest>
 {
 protected:
-    void SetUp() override
+    EditorServer() : ServerPhaseTest("EDITOR_SERVER_PHASE", "editor_server_test.sh") {}
+
+    void AfterLogOn() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("EDITOR_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under editor_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
         SetThePlugin(&m_plugin);
         m_plugin.StartOffline();
     }
 
-    void TearDown() override
-    {
-        SetThePlugin(nullptr);
-        MA_Destroy();
-        KorrinModelTest::TearDown();
-    }
+    void BeforeLogOff() override { SetThePlugin(nullptr); }
 
     TestMivo m_plugin;
 };

@@ -5,6 +5,7 @@
 #include "tests/KorrinTestSupport.h"
 
 #include "plugin/SettingsEditor.h"
+#include "plugin/tests/PluginFolderTest.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/ReferenceRecords.h"
@@ -65,25 +66,10 @@ struct Guarded
 
 // The plug-in with the editor's stand-in beside it, under the name the
 // English string table gives.
-class KorrinSettingsEditor : public KorrinFolderTest
+class KorrinSettingsEditor : public PluginFolderTest
 {
 protected:
-    KorrinSettingsEditor() : KorrinFolderTest("korrin_settings_editor") {}
-
-    void SetUp() override
-    {
-        KorrinFolderTest::SetUp();
-        std::filesystem::create_directories(m_folder);
-        SetThePlugin(&m_plugin);
-        m_plugin.StartOffline();
-        m_plugin.SetModulePaths(m_folder.string(), "");
-    }
-
-    void TearDown() override
-    {
-        SetThePlugin(nullptr);
-        KorrinFolderTest::TearDown();
-    }
+    KorrinSettingsEditor() : PluginFolderTest("korrin_settings_editor") {}
 
     // Puts the library beside the plug-in as its editor.
     std::string PlaceEditor(const std::string& library)
@@ -104,8 +90,6 @@ protected:
         dlclose(library);
         return entry;
     }
-
-    TestMivo m_plugin;
 };
 } // namespace
 

@@ -2,13 +2,13 @@
 // peer answering from a script: Init refusals, the options reply, the
 // sub-broker data and the user-rights commands.
 #include "tests/KorrinTestSupport.h"
+#include "common/tests/OwnRoleReply.h"
+#include "common/tests/ScriptedPeer.h"
 
 #include "common/pickers/DlgPaginator.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/TarvelException.h"
-
-#include "PeerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,36 +48,23 @@ parlink_test::ScriptedAnswer OwnRoleAnswer()
     return [](const std::string& target, std::int32_t number, CAlert&)
     {
         std::lock_guard<std::mutex> lock(g_ownRoleLock);
-        CAlert list;
-        for (const std::string& row : g_ownRole)
-            list << row;
-        CAlert body;
-        body << "MY_ROLE" << 0 << static_cast<int>(g_ownRole.size()) << 0 << list;
-        return Reply(target, "GetTable", number, 0, body);
+        return OwnRoleReply(target, number, g_ownRole);
     };
 }
 
 class KorrinStartupPeer : public KorrinModelTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
-    }
-
     void TearDown() override
     {
         PushedAlerts::Uninstall();
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
         KorrinModelTest::TearDown();
     }
 
     void Connect(std::map<std::string, parlink_test::ScriptedAnswer> script)
     {
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect(std::move(script)));
         PushedAlerts::Install();
     }
 
@@ -115,9 +102,7 @@ protected:
         MyRolePerms::Instance().RequestServer();
     }
 
-    crypto_test::TempDir m_dir{"korrin-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
+    ScriptedPeer m_peer{"korrin-peer"};
 };
 
 struct InitCase
@@ -185,8 +170,7 @@ TEST_F(KorrinStartupPeer, InitRefusalsUnloadThePlugin)
         plugin.moduleVersion = "7.7.7";
         EXPECT_EQ(InitOutcome(plugin), c.expected);
         EXPECT_TRUE(WasNoticed(NOTIFY_UNLOAD)) << c.expected;
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }
 
@@ -263,8 +247,7 @@ TEST_F(KorrinStartupPeer, OptionsReply)
         EXPECT_EQ(plugin.WarnOnManagerTemplate(), c.warn);
         EXPECT_EQ(plugin.GetClientCodeDelimiter(), c.delimiter);
         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
     }
 }
 

@@ -5,6 +5,7 @@
 //   KORRIN_SERVER_PHASE=no117    his role rows lost right 117
 //   KORRIN_SERVER_PHASE=banned   his allowed addresses exclude 127.0.0.1
 #include "tests/KorrinTestSupport.h"
+#include "common/tests/ServerPhaseTest.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginDescriptors.h"
@@ -27,15 +28,13 @@ constexpr int NOTIFY_UNLOAD = 9;
 
 using InitEntry = void* (*)(_CLIENT2PL_FUNC*, const _PL2CLIENT_FUNC*, _MODULE*, CZntPluginNameInfo*);
 
-class KorrinServer : public KorrinModelTest
+class KorrinServer : public ServerPhaseTest<KorrinModelTest>
 {
 protected:
-    void SetUp() override
+    KorrinServer() : ServerPhaseTest("KORRIN_SERVER_PHASE", "startup_server_test.sh") {}
+
+    void AfterLogOn() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("KORRIN_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under startup_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
         PushedAlerts::Install();
         m_library = dlopen(KORRIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_library, nullptr) << dlerror();
@@ -43,13 +42,11 @@ protected:
         ASSERT_NE(m_init, nullptr);
     }
 
-    void TearDown() override
+    void BeforeLogOff() override
     {
         PushedAlerts::Uninstall();
         if (m_library != nullptr)
             dlclose(m_library);
-        MA_Destroy();
-        KorrinModelTest::TearDown();
     }
 
     // PLUGIN_Init of the library as the program calls it: the library sits

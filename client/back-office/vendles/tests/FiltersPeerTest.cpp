@@ -3,14 +3,14 @@
 // checks: an administrator of the administration server clicks the
 // server-management panel's box and the list follows 750 ms later.
 #include "common/catalogs/CatalogVENDLE.h"
+#include "common/tests/OwnRoleReply.h"
+#include "common/tests/ScriptedPeer.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/RefCatTestSupport.h"
 #include "tests/VendleListSupport.h"
 #include "users/catalog/UserCardHelpers.h"
 #include "vendles/DlgVendleFilters.h"
-
-#include "PeerTestSupport.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/WndTable.h"
@@ -40,12 +40,7 @@ std::vector<std::string> g_rights;
 std::string AnswerRights(const std::string& target, std::int32_t number, CAlert&)
 {
     std::lock_guard<std::mutex> lock(g_lock);
-    CAlert rows;
-    for (const std::string& row : g_rights)
-        rows << row;
-    CAlert body;
-    body << "MY_ROLE" << 0 << static_cast<int>(g_rights.size()) << 0 << rows;
-    return korrin_test::Reply(target, "GetTable", number, 0, body);
+    return korrin_test::OwnRoleReply(target, number, g_rights);
 }
 
 class FiltersPeer : public korrin_test::KorrinModelTest
@@ -54,13 +49,11 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         script["GetTable"] = &AnswerRights;
         // The plug-in checks the database when it starts.
         script["CheckBase"] = korrin_test::CheckBaseAnswer(0);
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        ASSERT_TRUE(m_peer.Connect(std::move(script)));
         m_host = template_test::CreateHost(900);
         korrin_test::TestMivo::Launch launch;
         launch.window = m_host;
@@ -73,8 +66,7 @@ protected:
         // The rights are the process's: the next test starts without any.
         Rights({});
         DestroyWindow(m_host);
-        MA_Destroy();
-        m_server.reset();
+        m_peer.Close();
         KorrinModelTest::TearDown();
     }
 
@@ -87,9 +79,7 @@ protected:
         MyRolePerms::Instance().RequestServer();
     }
 
-    crypto_test::TempDir m_dir{"filters-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
+    korrin_test::ScriptedPeer m_peer{"filters-peer"};
     korrin_test::TestMivo m_plugin;
     CGlobalInfo* m_info = nullptr;
     HWND m_host = nullptr;

@@ -5,6 +5,7 @@
 // screenshot for people to look at.
 #include "common/keys/DlgCryptoKey.h"
 #include "tests/KeyPanelsTestSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/presenter/PeerTextSupport.h"
 #include "tests/presenter/PluginFrameSupport.h"
 
@@ -92,19 +93,7 @@ TEST_F(KeyPanelPresenter, AStoredKeyWithAFilesCertificates)
     // The stored key first, then the file's certificates, the first of them
     // selected and shown.
     HWND list = GetDlgItem(window, IDC_KEY_LIST);
-    auto* view = PeerAs<QTableView>(list);
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(list);
-    ASSERT_EQ(GetNRows(list) - fixed, 3);
-    ASSERT_EQ(view->model()->rowCount(), 3);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[256] = {};
-            GetCellText(list, fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(PeerAs<QTableView>(list), list, 3));
     EXPECT_EQ(ModelText(GetDlgItem(window, IDC_KEY_NUMBER)), "7002");
     auto* number = PeerAs<QLineEdit>(GetDlgItem(window, IDC_KEY_NUMBER));
     ASSERT_NE(number, nullptr);

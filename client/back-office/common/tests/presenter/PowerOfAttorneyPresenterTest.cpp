@@ -3,6 +3,7 @@
 // showing the model's texts, a QTest click on "Remove all" reaching the
 // model as the same click, and a screenshot for people to look at.
 #include "common/panels/DlgDoverennost.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
 #include "tests/presenter/OfflinePluginSupport.h"
 
 #include "tables/CatalogRows.h"
@@ -66,19 +67,8 @@ TEST_F(PowerOfAttorneyPresenter, MarketAndClientCodePeriodsAndAClickOnRemoveAll)
                      {[&](HWND modal)
                       {
                           HWND list = GetDlgItem(modal, CDlgEditGeneralDoverennost::IDC_LIST);
-                          auto* view = PeerAs<QTableView>(list);
-                          ASSERT_NE(view, nullptr);
-                          ASSERT_EQ(view->model()->rowCount(), 3);
-                          const int fixed = GetNFixedRows(list);
-                          for (int row = 0; row < view->model()->rowCount(); ++row)
-                              for (int column = 0; column < view->model()->columnCount(); ++column)
-                              {
-                                  char text[256] = {};
-                                  GetCellText(list, fixed + row, column, text, sizeof text);
-                                  EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(),
-                                            QString::fromLocal8Bit(text))
-                                      << row << "/" << column;
-                              }
+                          ASSERT_NO_FATAL_FAILURE(
+                              korrin_presenter::ExpectPeerShowsList(PeerAs<QTableView>(list), list, 3));
                           Shot(modal, "powers-of-attorney");
                       },
                       [&](HWND modal)

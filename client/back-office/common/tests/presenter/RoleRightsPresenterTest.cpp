@@ -7,6 +7,8 @@
 // are handed to the panel as the trade-roles catalog hands copied rights.
 #include "PresenterFixture.h"
 #include "tests/RoleRightsTestSupport.h"
+#include "tests/presenter/CatalogPresenterSupport.h"
+#include "tests/presenter/PluginFrameSupport.h"
 
 #include <commctrl.h>
 #include <rowvane.h>
@@ -23,18 +25,12 @@ namespace
 constexpr const char* FRAME_CLASS = "AfxKorrinRoleRightsFrame";
 constexpr const char* FRAME_TITLE = "Trade roles";
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-class RoleRightsPresenter : public qtpresenter::testing::PresenterTest
+class RoleRightsPresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
         previousFactory_ = korrin::rights::SetPermsEditorFactory(
             [this](CGlobalInfo* globalInfo, int)
             {
@@ -42,16 +38,10 @@ protected:
                 editor_ = made.get();
                 return made;
             });
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, FRAME_TITLE, WS_OVERLAPPEDWINDOW, 40, 40, 740, 560, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        StartInFrame(FRAME_CLASS, FRAME_TITLE, 740, 560);
+        if (HasFatalFailure())
+            return;
         catalog_ = std::make_unique<korrin_test::RoleCatalogForTest>(plugin_->GetPluginGlobalInfo());
         plugin_->AddCatalog(catalog_.get());
         ASSERT_TRUE(template_test::ShowInHost(*catalog_, frame_));
@@ -75,13 +65,8 @@ protected:
         if (catalog_ != nullptr)
             plugin_->RemoveCatalog(catalog_.get());
         catalog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
+        PluginFramePresenter::TearDown();
         korrin::rights::SetPermsEditorFactory(previousFactory_);
-        PresenterTest::TearDown();
     }
 
     // Role 7 with three classes, two agencies and twelve users.
@@ -120,8 +105,6 @@ protected:
 
     korrin::rights::PermsEditorFactory previousFactory_;
     korrin_test::RecordingEditor* editor_ = nullptr;
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     std::unique_ptr<korrin_test::RoleCatalogForTest> catalog_;
     CDlgRolePerm* panel_ = nullptr;
 };
@@ -156,19 +139,7 @@ TEST_F(RoleRightsPresenter, TheClassesPageOfARoleAfterAClickOnItsTab)
 
     // The rights by classes: three rows, each cell's peer as the model's.
     HWND list = GetDlgItem(panel_->ClassesPage(), korrin::rights::IDC_CLASS_LIST);
-    auto* view = PeerAs<QTableView>(list);
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(list);
-    ASSERT_EQ(GetNRows(list) - fixed, 3);
-    ASSERT_EQ(view->model()->rowCount(), 3);
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[256] = {};
-            GetCellText(list, fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(PeerAs<QTableView>(list), list, 3));
     Shot(frame_, "trade-role-classes");
 
     // Back on "Common rights" for the second picture.
