@@ -93,7 +93,7 @@ korrin::Services* PluginOf(CGlobalInfo* globalInfo)
 
 // ------------------------------------------------------------------ footer
 
-CDlgFooter::CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo) : CPanelPart(owner, IDD, globalInfo, true)
+CDlgFooter::CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo) : CPanelSection(owner, IDD, globalInfo, true)
 {
 }
 

@@ -19,7 +19,7 @@
 #include "classes/DlgGroupClassesFooterIds.h"
 
 #include "classes/DlgCalendarLinks.h"
-#include "classes/PanelPart.h"
+#include "classes/PanelSection.h"
 #include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
@@ -35,8 +35,8 @@ class CCatalogGroupClasses;
 class CDlgGroupClasses;
 
 // The footer under the group panel: its controls, buttons' colours too,
-// are the panel's (CPanelPart), so that Save and Cancel act as the panel's.
-class CDlgFooter : public CPanelPart, public DlgGroupClassesFooterIds
+// are the panel's (CPanelSection), so that Save and Cancel act as the panel's.
+class CDlgFooter : public CPanelSection, public DlgGroupClassesFooterIds
 {
 public:
     CDlgFooter(CDlgGroupClasses* owner, CGlobalInfo* globalInfo);

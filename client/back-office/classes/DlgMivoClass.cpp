@@ -348,7 +348,7 @@ int Height(const RECT& rect)
 // ------------------------------------------------------------------- parts
 
 CDlgMivoClassFeatures::CDlgMivoClassFeatures(CDlgMivoClass* panel, CGlobalInfo* globalInfo)
-    : CPanelPart(panel, IDD, globalInfo, false)
+    : CPanelSection(panel, IDD, globalInfo, false)
 {
 }
 
@@ -383,7 +383,7 @@ void CDlgMivoClassFeatures::Read(CInfoSecClassInternal& record) const
 }
 
 CDlgMivoClassFooter::CDlgMivoClassFooter(CDlgMivoClass* panel, CGlobalInfo* globalInfo)
-    : CPanelPart(panel, IDD, globalInfo, false)
+    : CPanelSection(panel, IDD, globalInfo, false)
 {
 }
 

@@ -17,7 +17,7 @@
 
 #include "classes/DlgMivoClassFeaturesIds.h"
 
-#include "classes/PanelPart.h"
+#include "classes/PanelSection.h"
 #include "kit/DlgEditBase.h"
 
 #include "velcore/ReferenceRecords.h"
@@ -114,8 +114,8 @@ std::string PositionCodeMessage(const std::string& format, const std::string& la
 class CDlgMivoClass;
 
 // The parts of the class panel (features, footer) set their own labels;
-// their controls are the panel's (CPanelPart).
-class CDlgMivoClassFeatures : public CPanelPart, public DlgMivoClassFeaturesIds
+// their controls are the panel's (CPanelSection).
+class CDlgMivoClassFeatures : public CPanelSection, public DlgMivoClassFeaturesIds
 {
 public:
     static constexpr unsigned TEXT_SPECIAL_GROUP = 30029; // "Special class features:"
@@ -129,7 +129,7 @@ public:
     void Read(CInfoSecClassInternal& record) const;
 };
 
-class CDlgMivoClassFooter : public CPanelPart, public DlgMivoClassFooterIds
+class CDlgMivoClassFooter : public CPanelSection, public DlgMivoClassFooterIds
 {
 public:
     CDlgMivoClassFooter(CDlgMivoClass* panel, CGlobalInfo* globalInfo);

@@ -1,11 +1,11 @@
-#include "classes/PanelPart.h"
+#include "classes/PanelSection.h"
 
-CPanelPart::CPanelPart(CDlg* panel, unsigned long templateId, CGlobalInfo* globalInfo, bool buttonColours)
+CPanelSection::CPanelSection(CDlg* panel, unsigned long templateId, CGlobalInfo* globalInfo, bool buttonColours)
     : CDlg(templateId, globalInfo), m_panel(panel), m_buttonColours(buttonColours)
 {
 }
 
-INT_PTR CPanelPart::WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam)
+INT_PTR CPanelSection::WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam)
 {
     const bool panels = message == WM_COMMAND || message == WM_NOTIFY || message == WM_CTLCOLORSTATIC ||
                         message == WM_CTLCOLOREDIT || (m_buttonColours && message == WM_CTLCOLORBTN);
