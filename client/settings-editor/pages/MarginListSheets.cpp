@@ -58,6 +58,47 @@ struct TMarginListSheets::TTagMemoSheet
     bool changed = false;
 };
 
+void TMarginListSheets::BindListEvents()
+{
+    if (c_.boardTagPanel != nullptr)
+        c_.boardTagPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::BoardTagExit);
+    if (TStringGrid* grid = c_.boardTags)
+    {
+        grid->OnEnter = TNotifyEvent(this, &TMarginListSheets::BoardTagEnter);
+        grid->OnKeyDown = TKeyEvent(this, &TMarginListSheets::BoardTagKeyDown);
+        grid->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::BoardTagKeyPress);
+        grid->OnSelectCell = TSelectCellEvent(this, &TMarginListSheets::BoardTagSelectCell);
+    }
+    if (c_.boardTagAdd != nullptr)
+        c_.boardTagAdd->OnClick = TNotifyEvent(this, &TMarginListSheets::BoardTagAdd);
+    if (c_.boardTagDel != nullptr)
+        c_.boardTagDel->OnClick = TNotifyEvent(this, &TMarginListSheets::BoardTagDelete);
+    if (c_.correlationPanel != nullptr)
+        c_.correlationPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::CorrelationExit);
+    if (c_.weightPanel != nullptr)
+        c_.weightPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::WeightsExit);
+    if (TStringGrid* grid = c_.weights)
+    {
+        grid->OnEnter = TNotifyEvent(this, &TMarginListSheets::WeightsEnter);
+        grid->OnKeyDown = TKeyEvent(this, &TMarginListSheets::WeightsKeyDown);
+        grid->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::WeightsKeyPress);
+    }
+    if (c_.weightAdd != nullptr)
+        c_.weightAdd->OnClick = TNotifyEvent(this, &TMarginListSheets::WeightAdd);
+    if (c_.weightDel != nullptr)
+        c_.weightDel->OnClick = TNotifyEvent(this, &TMarginListSheets::WeightDelete);
+    if (c_.classToLimitKind != nullptr)
+        c_.classToLimitKind->OnExit = TNotifyEvent(this, &TMarginListSheets::ClassToLimitKindExit);
+    if (c_.securityToLimitKind != nullptr)
+        c_.securityToLimitKind->OnExit = TNotifyEvent(this, &TMarginListSheets::SecurityToLimitKindExit);
+    if (c_.settleCodeToLimitKind != nullptr)
+        c_.settleCodeToLimitKind->OnExit = TNotifyEvent(this, &TMarginListSheets::SettleCodeToLimitKindExit);
+    if (c_.t0Panel != nullptr)
+        c_.t0Panel->OnExit = TNotifyEvent(this, &TMarginListSheets::T0ClassesExit);
+    if (c_.negRepoPanel != nullptr)
+        c_.negRepoPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::NegRepoClassesExit);
+}
+
 TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMarginListsHost& host)
     : c_(controls), host_(host), tagSheets_(new TTagMemoSheet[2])
 {
@@ -86,6 +127,7 @@ TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMargi
             tags->memParam->OnExit = TNotifyEvent(this, &TMarginListSheets::TagMemoMemoExit);
             tags->memParam->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::TagMemoTextKeyPress);
         }
+    BindListEvents();
     if (TfrmClassesWithAllSecurs* f = c_.noCurrencyRisk)
     {
         const int height = f->Height();
@@ -157,7 +199,12 @@ void TMarginListSheets::FillBoardTags(TDEClientMargin* m)
     grid.OnSelectCell = saved;
 }
 
-bool TMarginListSheets::BoardTagExit()
+void TMarginListSheets::BoardTagExit(TObject*)
+{
+    StoreBoardTags();
+}
+
+bool TMarginListSheets::StoreBoardTags()
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || checkingTags_)
@@ -168,20 +215,20 @@ bool TMarginListSheets::BoardTagExit()
     return passed;
 }
 
-void TMarginListSheets::BoardTagEnter()
+void TMarginListSheets::BoardTagEnter(TObject*)
 {
     UpdateGridEditOption(*c_.boardTags);
 }
 
-void TMarginListSheets::BoardTagKeyDown(WORD& key)
+void TMarginListSheets::BoardTagKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *c_.boardTags;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(k); }))
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(sender, k); }))
         return;
     TakeInsertDeleteKey(grid, key, *c_.boardTagAdd, *c_.boardTagDel);
 }
 
-void TMarginListSheets::BoardTagKeyPress(char& key)
+void TMarginListSheets::BoardTagKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *c_.boardTags;
     if (TakeSettleTagKey(grid, key))
@@ -199,27 +246,27 @@ void TMarginListSheets::BoardTagKeyPress(char& key)
         MessageBeep(MB_OK);
 }
 
-void TMarginListSheets::BoardTagSelectCell(bool& canSelect)
+void TMarginListSheets::BoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
     // The check puts the selection on the bad cell itself.
     CheckSettleTagMove(*c_.boardTags, checkingTags_, canSelect);
 }
 
-void TMarginListSheets::BoardTagAdd()
+void TMarginListSheets::BoardTagAdd(TObject*)
 {
-    if (!BoardTagExit() || c_.boardTags->EditorMode())
+    if (!StoreBoardTags() || c_.boardTags->EditorMode())
         return;
     AskSettleTagRow(*c_.boardTags);
 }
 
-void TMarginListSheets::BoardTagDelete()
+void TMarginListSheets::BoardTagDelete(TObject*)
 {
     DeleteSettleTagRow(*c_.boardTags);
 }
 
 // ----------------------------------------------------------- correlation
 
-void TMarginListSheets::CorrelationExit()
+void TMarginListSheets::CorrelationExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || c_.correlation == nullptr)
@@ -245,15 +292,15 @@ void TMarginListSheets::CorrelationExit()
 
 // ------------------------------------------------------ security weights
 
-void TMarginListSheets::WeightsEnter()
+void TMarginListSheets::WeightsEnter(TObject*)
 {
     UpdateGridEditOption(*c_.weights);
 }
 
-void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
+void TMarginListSheets::WeightsKeyDown(TObject* sender, WORD& key, TShiftState shift)
 {
     TStringGrid& grid = *c_.weights;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { WeightsKeyPress(k); }))
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { WeightsKeyPress(sender, k); }))
         return;
     if (key == 'V' && (shift & ssCtrl) != 0)
     {
@@ -264,13 +311,13 @@ void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
         TakeInsertDeleteKey(grid, key, *c_.weightAdd, *c_.weightDel);
 }
 
-void TMarginListSheets::WeightsKeyPress(char& key)
+void TMarginListSheets::WeightsKeyPress(TObject*, char& key)
 {
     RefuseSemicolon(key);
     SecurityGridKeyPress(*c_.weights, key);
 }
 
-void TMarginListSheets::WeightAdd()
+void TMarginListSheets::WeightAdd(TObject*)
 {
     AnsiString code;
     InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
@@ -279,7 +326,7 @@ void TMarginListSheets::WeightAdd()
         AddSecurityDiscountRow(*c_.weights, code);
 }
 
-void TMarginListSheets::WeightDelete()
+void TMarginListSheets::WeightDelete(TObject*)
 {
     TStringGrid& grid = *c_.weights;
     if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
@@ -288,7 +335,7 @@ void TMarginListSheets::WeightDelete()
     DeleteGridRow(grid, grid.Row());
 }
 
-void TMarginListSheets::WeightsExit()
+void TMarginListSheets::WeightsExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr)
@@ -324,13 +371,13 @@ void TMarginListSheets::WeightsExit()
 
 // ------------------------------------------------- limit-kind bindings
 
-void TMarginListSheets::ClassToLimitKindExit()
+void TMarginListSheets::ClassToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.classToLimitKind != nullptr)
         LimitKindClassesFrameCheck(*c_.classToLimitKind, m->classToLimitKind, Tree(), host_.Node());
 }
 
-void TMarginListSheets::SecurityToLimitKindExit()
+void TMarginListSheets::SecurityToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.securityToLimitKind != nullptr)
         LimitKindInstrumentsFrameCheck(*c_.securityToLimitKind, m->securityToLimitKind, host_.InstrumentLimitKinds(*m),
@@ -338,7 +385,7 @@ void TMarginListSheets::SecurityToLimitKindExit()
                                        host_.Node());
 }
 
-void TMarginListSheets::SettleCodeToLimitKindExit()
+void TMarginListSheets::SettleCodeToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.settleCodeToLimitKind != nullptr)
         LimitKindClassesSettleCodesFrameCheck(*c_.settleCodeToLimitKind, m->settleCodeToLimitKind, Tree(),
@@ -458,7 +505,7 @@ bool TMarginListSheets::NoCurrencyRiskChanged() const
 
 // --------------------------------------------------- one-column class lists
 
-void TMarginListSheets::T0ClassesExit()
+void TMarginListSheets::T0ClassesExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || c_.t0Classes == nullptr)
@@ -481,7 +528,7 @@ void TMarginListSheets::T0ClassesExit()
         m->ClassesWithT0WritingOff.Add(classes.Strings(i));
 }
 
-void TMarginListSheets::NegRepoClassesExit()
+void TMarginListSheets::NegRepoClassesExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || c_.negRepoClasses == nullptr)

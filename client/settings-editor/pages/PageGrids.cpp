@@ -6,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "pages/PageKeys.h"
+#include "pages/SecuritiesFamily.h"
 #include "utils/GridEditing.h"
 #include "vcl/SysUtils.h"
 
@@ -110,6 +111,20 @@ void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TBut
     if (key == VK_DELETE && grid.EditorMode() && !vcl::Trim(EditedText(grid)).empty())
         return;
     ClickInsertDeleteKey(key, add, del);
+}
+
+void TakeEditedGridKeyDown(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del,
+                           const std::function<void(char&)>& keyPress)
+{
+    if (!RouteEditorKeyToKeyPress(grid, key, keyPress))
+        TakeInsertDeleteKey(grid, key, add, del);
+}
+
+void TakeEditedGridKeyDownWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del,
+                                      const std::function<void(char&)>& keyPress)
+{
+    if (!RouteEditorKeyToKeyPress(grid, key, keyPress))
+        TakeInsertDeleteKeyWhileTyping(grid, key, add, del);
 }
 
 bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question)

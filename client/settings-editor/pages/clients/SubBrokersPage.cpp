@@ -78,7 +78,7 @@ void Selecting(TGridFrame& frame, const std::function<void()>& f)
 
 } // namespace
 
-TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
+TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     PlacePageFrames(*this, kPageFramePlaces,
@@ -102,11 +102,6 @@ TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
         frmGlobalLimitTrdaccs->bBtnClientCodeDel->OnClick =
             TNotifyEvent(this, &TSubBrokersPage::GlobalLimitTrdaccsDelClick);
     }
-}
-
-void TSubBrokersPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 TSubBrokerData* TSubBrokersPage::Selected() const
@@ -261,10 +256,8 @@ void TSubBrokersPage::strGrdSubBrokersExit(TObject*)
 
 void TSubBrokersPage::strGrdSubBrokersKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdSubBrokers;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdSubBrokersKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnSubBrokerAdd, *bBtnSubBrokerDel);
+    TakeEditedGridKeyDownWhileTyping(*strGrdSubBrokers, key, *bBtnSubBrokerAdd, *bBtnSubBrokerDel,
+                                     [&](char& c) { strGrdSubBrokersKeyPress(sender, c); });
 }
 
 void TSubBrokersPage::strGrdSubBrokersKeyPress(TObject*, char& key)

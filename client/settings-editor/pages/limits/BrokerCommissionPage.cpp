@@ -114,7 +114,7 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
 
 } // namespace
 
-TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
+TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -43,7 +43,7 @@ void TakeClientList(const TfrmClientBWList& frame, TStringList& clients)
 
 } // namespace
 
-TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
+TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -114,7 +114,7 @@ void FillClassCodeGrid(TStringGrid& grid, const TAllowedSecurityList& list)
     grid.FocusCell(std::min(col, grid.ColCount() - 1), std::min(row, grid.RowCount() - 1));
 }
 
-TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
+TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The window made outside a dialog has not registered the frame
     // classes yet.
