@@ -60,43 +60,11 @@ struct TMarginListSheets::TTagMemoSheet
 
 void TMarginListSheets::BindListEvents()
 {
-    if (c_.boardTagPanel != nullptr)
-        c_.boardTagPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::BoardTagExit);
-    if (TStringGrid* grid = c_.boardTags)
-    {
-        grid->OnEnter = TNotifyEvent(this, &TMarginListSheets::BoardTagEnter);
-        grid->OnKeyDown = TKeyEvent(this, &TMarginListSheets::BoardTagKeyDown);
-        grid->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::BoardTagKeyPress);
-        grid->OnSelectCell = TSelectCellEvent(this, &TMarginListSheets::BoardTagSelectCell);
-    }
-    if (c_.boardTagAdd != nullptr)
-        c_.boardTagAdd->OnClick = TNotifyEvent(this, &TMarginListSheets::BoardTagAdd);
-    if (c_.boardTagDel != nullptr)
-        c_.boardTagDel->OnClick = TNotifyEvent(this, &TMarginListSheets::BoardTagDelete);
-    if (c_.correlationPanel != nullptr)
-        c_.correlationPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::CorrelationExit);
-    if (c_.weightPanel != nullptr)
-        c_.weightPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::WeightsExit);
-    if (TStringGrid* grid = c_.weights)
-    {
-        grid->OnEnter = TNotifyEvent(this, &TMarginListSheets::WeightsEnter);
-        grid->OnKeyDown = TKeyEvent(this, &TMarginListSheets::WeightsKeyDown);
-        grid->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::WeightsKeyPress);
-    }
-    if (c_.weightAdd != nullptr)
-        c_.weightAdd->OnClick = TNotifyEvent(this, &TMarginListSheets::WeightAdd);
-    if (c_.weightDel != nullptr)
-        c_.weightDel->OnClick = TNotifyEvent(this, &TMarginListSheets::WeightDelete);
-    if (c_.classToLimitKind != nullptr)
-        c_.classToLimitKind->OnExit = TNotifyEvent(this, &TMarginListSheets::ClassToLimitKindExit);
-    if (c_.securityToLimitKind != nullptr)
-        c_.securityToLimitKind->OnExit = TNotifyEvent(this, &TMarginListSheets::SecurityToLimitKindExit);
-    if (c_.settleCodeToLimitKind != nullptr)
-        c_.settleCodeToLimitKind->OnExit = TNotifyEvent(this, &TMarginListSheets::SettleCodeToLimitKindExit);
-    if (c_.t0Panel != nullptr)
-        c_.t0Panel->OnExit = TNotifyEvent(this, &TMarginListSheets::T0ClassesExit);
-    if (c_.negRepoPanel != nullptr)
-        c_.negRepoPanel->OnExit = TNotifyEvent(this, &TMarginListSheets::NegRepoClassesExit);
+#define MARGIN_LIST_EVENT(control, event, kind, handler)                                                               \
+    if (c_.control != nullptr)                                                                                         \
+        c_.control->event = decltype(c_.control->event)(this, &TMarginListSheets::handler);
+#include "pages/MarginListEvents.def"
+#undef MARGIN_LIST_EVENT
 }
 
 TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMarginListsHost& host)

@@ -136,33 +136,16 @@ public:
     void SelectNodeAgain() const;
 
 private:
-    // The events of the lists' own controls, bound by the constructor.
-    // Board tags; leaving their panel stores the rows.
-    void BoardTagEnter(vcl::TObject* sender);
-    void BoardTagKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void BoardTagKeyPress(vcl::TObject* sender, char& key);
-    void BoardTagSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void BoardTagAdd(vcl::TObject* sender);
-    void BoardTagDelete(vcl::TObject* sender);
-    void BoardTagExit(vcl::TObject* sender);
-    // The rows stored; false when a check refused them.
+    // The events of the lists' own controls, bound by the constructor: a
+    // board-tag panel left stores its rows (StoreBoardTags), the weights,
+    // correlations, limit-kind bindings and class lists theirs.
+#include "pages/PageHandlersAsMembers.h"
+#define MARGIN_LIST_EVENT(control, event, kind, handler) PAGE_HANDLER(kind, handler)
+#include "pages/MarginListEvents.def"
+#undef MARGIN_LIST_EVENT
+#include "pages/PageHandlersEnd.h"
+    // The board-tag rows stored; false when a check refused them.
     bool StoreBoardTags();
-    // Correlations, leaving their panel.
-    void CorrelationExit(vcl::TObject* sender);
-    // Security weights.
-    void WeightsEnter(vcl::TObject* sender);
-    void WeightsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void WeightsKeyPress(vcl::TObject* sender, char& key);
-    void WeightAdd(vcl::TObject* sender);
-    void WeightDelete(vcl::TObject* sender);
-    void WeightsExit(vcl::TObject* sender);
-    // The limit-kind bindings, each frame left.
-    void ClassToLimitKindExit(vcl::TObject* sender);
-    void SecurityToLimitKindExit(vcl::TObject* sender);
-    void SettleCodeToLimitKindExit(vcl::TObject* sender);
-    // The one-column class lists, each panel left.
-    void T0ClassesExit(vcl::TObject* sender);
-    void NegRepoClassesExit(vcl::TObject* sender);
     void BindListEvents();
     struct TTagMemoSheet;
     TTagMemoSheet* TagMemoSheetOf(vcl::TObject* sender);

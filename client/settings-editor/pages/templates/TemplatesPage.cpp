@@ -173,6 +173,31 @@ bool IsStorableCode(const AnsiString& code, char delimiter)
     return true;
 }
 
+TTypedTemplateCode TakeTypedTemplateCode(TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
+                                         AnsiString& code)
+{
+    grid.SetCells(0, row, old);
+    if (numericCodes && !grid.Cells(1, row).empty())
+    {
+        int number = 0;
+        if (TryStrToInt(code, number) && number > 0)
+            code = IntToStr(number);
+    }
+    if (code == old)
+        return TTypedTemplateCode::Same;
+    if (!IsStorableCode(code, QueryCharDelimiter()))
+    {
+        ShowMessage(Text(TextId::TplCodeDelimiter));
+        return TTypedTemplateCode::Refused;
+    }
+    if (FindGridRowText(&grid, 0, code) >= 1)
+    {
+        ShowMessage(Text(TextId::TplCodeUsed));
+        return TTypedTemplateCode::Refused;
+    }
+    return TTypedTemplateCode::Fresh;
+}
+
 bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description)
 {
     if (InputNewTemplate(numericCodes, code, description) != mrOk)
@@ -865,24 +890,11 @@ bool TTemplatesPage::CommitTemplateCode(TStringGrid& grid, const AnsiString& tex
     const int row = currentIndex_ + 1;
     AnsiString code = text.substr(0, 12);
     const AnsiString old = entry->code;
-    grid.SetCells(0, row, old);
-    if (model_->UseClientSettingsProfiles && !grid.Cells(1, row).empty())
-    {
-        int number = 0;
-        if (TryStrToInt(code, number) && number > 0)
-            code = IntToStr(number);
-    }
-    if (code == old)
+    const TTypedTemplateCode typed = TakeTypedTemplateCode(grid, row, old, model_->UseClientSettingsProfiles, code);
+    if (typed == TTypedTemplateCode::Same)
         return true;
-    if (!IsStorableCode(code, QueryCharDelimiter()))
+    if (typed == TTypedTemplateCode::Refused)
     {
-        ShowMessage(Text(TextId::TplCodeDelimiter));
-        grid.SetFocus();
-        return false;
-    }
-    if (FindGridRowText(&grid, 0, code) >= 1)
-    {
-        ShowMessage(Text(TextId::TplCodeUsed));
         grid.SetFocus();
         return false;
     }

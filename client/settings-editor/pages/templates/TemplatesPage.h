@@ -56,6 +56,19 @@ bool IsStorableCode(const AnsiString& code, char delimiter);
 // code could not be stored or the description holds a ";" (it goes into a
 // line of the saved file as it is).
 bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description);
+// What a code typed over a template's code (row of the grid, column 0)
+// comes to: the cell shows the old code again, and code, cut before, becomes
+// a plain number for a numbered template (numericCodes and a description in
+// column 1). Refused, after its message: a code the file cannot keep or one
+// the grid already holds.
+enum class TTypedTemplateCode
+{
+    Same,
+    Fresh,
+    Refused,
+};
+TTypedTemplateCode TakeTypedTemplateCode(vcl::TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
+                                         AnsiString& code);
 
 class TTemplatesPage : public TSettingsPage
 {
