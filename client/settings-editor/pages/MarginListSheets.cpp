@@ -287,9 +287,7 @@ void TMarginListSheets::WeightsKeyPress(TObject*, char& key)
 
 void TMarginListSheets::WeightAdd(TObject*)
 {
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::FramesNewSecurityPrompt));
     if (!code.empty())
         AddSecurityDiscountRow(*c_.weights, code);
 }

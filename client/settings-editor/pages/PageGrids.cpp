@@ -7,6 +7,7 @@
 #include "grids/GridUtils.h"
 #include "pages/PageKeys.h"
 #include "pages/SecuritiesFamily.h"
+#include "resources/Texts.h"
 #include "utils/GridEditing.h"
 #include "vcl/SysUtils.h"
 
@@ -134,6 +135,23 @@ bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& questi
     grid.SetEditorMode(false);
     DeleteGridRow(grid, grid.Row());
     return true;
+}
+
+void DeleteCurrentRowByButton(vcl::TStringGrid& grid, vcl::TWinControl& del, const vcl::AnsiString& question)
+{
+    if (!DataRowCurrent(grid) || !DeleteCurrentRowAsked(grid, question))
+        return;
+    if (del.CanFocus())
+        del.SetFocus();
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+vcl::AnsiString AskNewSecurityCode(const vcl::AnsiString& prompt)
+{
+    vcl::AnsiString code;
+    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), prompt, "", code);
+    return vcl::Trim(code);
 }
 
 void MoveToNextScaleCell(vcl::TStringGrid& grid)

@@ -58,6 +58,13 @@ void TakeEditedGridKeyDownWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TB
 // After the question, the grid's editor closed and its current row
 // deleted; false when the answer was not Yes (nothing changed).
 bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question);
+// The Delete button of a grid: its current data row deleted after the
+// question (DeleteCurrentRowAsked), the focus then through the button back
+// on the grid; nothing without a current data row or on another answer.
+void DeleteCurrentRowByButton(vcl::TStringGrid& grid, vcl::TWinControl& del, const vcl::AnsiString& question);
+// The code of a new class or security asked under the caption of a new
+// element, trimmed; blank when the user gave none.
+vcl::AnsiString AskNewSecurityCode(const vcl::AnsiString& prompt);
 // Enter in a grid of amounts (column 0) and their rates (column 1): the
 // editing ended, from the amount to its rate, from the rate to the next
 // row's amount (the last row stays).

@@ -773,9 +773,7 @@ void TCreditLagPage::strGrdSecurityWeightKeyPress(TObject*, char& key)
 
 void TCreditLagPage::bBtnSecurityWeightAddClick(TObject*)
 {
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::FramesNewSecurityPrompt));
     if (code.empty())
         return;
     strGrdSecurityWeight->SetEditorMode(false);

@@ -190,15 +190,7 @@ void TCvalInvestorsPage::bBtnClientsCvalAddClick(TObject*)
 
 void TCvalInvestorsPage::bBtnClientsCvalDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClientsCval;
-    if (!DataRowCurrent(grid))
-        return;
-    if (!DeleteCurrentRowAsked(grid, Text(TextId::RepoDeleteClientData)))
-        return;
-    if (bBtnClientsCvalDel->CanFocus())
-        bBtnClientsCvalDel->SetFocus();
-    if (grid.CanFocus())
-        grid.SetFocus();
+    DeleteCurrentRowByButton(*strGrdClientsCval, *bBtnClientsCvalDel, Text(TextId::RepoDeleteClientData));
 }
 
 void TCvalInvestorsPage::pnlClientsCvalExit(TObject*)

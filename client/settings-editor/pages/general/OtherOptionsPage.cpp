@@ -436,9 +436,7 @@ void TOtherOptionsPage::bBtnPriceOrderForSecursAddClick(TObject*)
 {
     if (priceClass_ < 0)
         return;
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::FramesNewSecurityPrompt));
     if (code.empty())
         return;
     TStringGrid& grid = *strGrdOrderPriceForSecurs;

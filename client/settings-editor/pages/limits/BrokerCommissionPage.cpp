@@ -613,15 +613,7 @@ void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)
 
 void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClassComisDetail;
-    if (!DataRowCurrent(grid))
-        return;
-    if (!DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow)))
-        return;
-    if (bBtnClassComisDetailDel->CanFocus())
-        bBtnClassComisDetailDel->SetFocus();
-    if (grid.CanFocus())
-        grid.SetFocus();
+    DeleteCurrentRowByButton(*strGrdClassComisDetail, *bBtnClassComisDetailDel, Text(TextId::PageDeleteScaleRow));
 }
 
 void TBrokerCommissionPage::DecimalEditKeyPress(TObject* sender, char& key)

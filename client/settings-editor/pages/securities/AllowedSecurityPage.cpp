@@ -713,9 +713,7 @@ void TAllowedSecurityPage::bBtnRestrictOptionOrdersAddClick(TObject*)
     TStringGrid& grid = *strGrdRestrictOptionOrders;
     if (HasDataRows(grid) && !CheckOptionOrderRestrictions(grid))
         return;
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::AllowedNewBaseAssetPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::AllowedNewBaseAssetPrompt));
     if (code.empty())
         return;
     if (HasDataRows(grid) && FindInGridColumn(grid, 0, code) >= 1)

@@ -493,9 +493,7 @@ void TDerivativesPage::BaseAssetAddClick(TObject*)
 {
     if (frmDerivativesBaseAssets == nullptr)
         return;
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::DerivNewBaseAssetPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::DerivNewBaseAssetPrompt));
     if (code.empty())
         return;
     TStringGrid& grid = *frmDerivativesBaseAssets->strGrid;
