@@ -76,6 +76,24 @@ void Selecting(TGridFrame& frame, const std::function<void()>& f)
     frame.Selecting = was;
 }
 
+// The two firm-wide lists of code pairs, each a frame on its own panel: the
+// informational global limits and the global limits on account prefixes.
+struct TCodeListRow
+{
+    TPanel* TSubBrokersPage::*panel;
+    TfrmTableTwoClientCodes* TSubBrokersPage::*frame;
+    TOwnedList<TTwoStringsItem> TOptDealer::*list;
+    TextId prompt;
+    TextId exists;
+};
+
+const TCodeListRow kCodeLists[] = {
+    {&TSubBrokersPage::pnlInfoGlobals, &TSubBrokersPage::frmInfoGlobals, &TOptDealer::InfoGlobals,
+     TextId::PeopleInfoGlobalPrompt, TextId::FrameSetClientExists},
+    {&TSubBrokersPage::pnlGlobalLimitTrdaccs, &TSubBrokersPage::frmGlobalLimitTrdaccs, &TOptDealer::GlobalLimitTrdaccs,
+     TextId::PeoplePrefixPrompt, TextId::PeoplePrefixExists},
+};
+
 } // namespace
 
 TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TSettingsPage(owner)
@@ -90,18 +108,12 @@ TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TSettingsPage(owner)
                         else if (name == "frmGlobalLimitTrdaccs")
                             frmGlobalLimitTrdaccs = codes;
                     });
-    if (frmInfoGlobals != nullptr)
-    {
-        frmInfoGlobals->bBtnClientCodeAdd->OnClick = TNotifyEvent(this, &TSubBrokersPage::InfoGlobalsAddClick);
-        frmInfoGlobals->bBtnClientCodeDel->OnClick = TNotifyEvent(this, &TSubBrokersPage::InfoGlobalsDelClick);
-    }
-    if (frmGlobalLimitTrdaccs != nullptr)
-    {
-        frmGlobalLimitTrdaccs->bBtnClientCodeAdd->OnClick =
-            TNotifyEvent(this, &TSubBrokersPage::GlobalLimitTrdaccsAddClick);
-        frmGlobalLimitTrdaccs->bBtnClientCodeDel->OnClick =
-            TNotifyEvent(this, &TSubBrokersPage::GlobalLimitTrdaccsDelClick);
-    }
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame)
+        {
+            f->bBtnClientCodeAdd->OnClick = TNotifyEvent(this, &TSubBrokersPage::CodeListAddClick);
+            f->bBtnClientCodeDel->OnClick = TNotifyEvent(this, &TSubBrokersPage::CodeListDelClick);
+        }
 }
 
 TSubBrokerData* TSubBrokersPage::Selected() const
@@ -471,40 +483,25 @@ bool TSubBrokersPage::TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoS
     return true;
 }
 
-void TSubBrokersPage::InfoGlobalsAddClick(TObject*)
+void TSubBrokersPage::CodeListAddClick(TObject* sender)
 {
-    if (frmInfoGlobals != nullptr)
-        AddCode(*frmInfoGlobals, Text(TextId::PeopleInfoGlobalPrompt), Text(TextId::FrameSetClientExists));
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame; f != nullptr && f->bBtnClientCodeAdd == sender)
+            AddCode(*f, Text(l.prompt), Text(l.exists));
 }
 
-void TSubBrokersPage::InfoGlobalsDelClick(TObject*)
+void TSubBrokersPage::CodeListDelClick(TObject* sender)
 {
-    if (frmInfoGlobals != nullptr)
-        DeleteCode(*frmInfoGlobals);
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame; f != nullptr && f->bBtnClientCodeDel == sender)
+            DeleteCode(*f);
 }
 
-void TSubBrokersPage::GlobalLimitTrdaccsAddClick(TObject*)
+void TSubBrokersPage::CodeListPanelExit(TObject* sender)
 {
-    if (frmGlobalLimitTrdaccs != nullptr)
-        AddCode(*frmGlobalLimitTrdaccs, Text(TextId::PeoplePrefixPrompt), Text(TextId::PeoplePrefixExists));
-}
-
-void TSubBrokersPage::GlobalLimitTrdaccsDelClick(TObject*)
-{
-    if (frmGlobalLimitTrdaccs != nullptr)
-        DeleteCode(*frmGlobalLimitTrdaccs);
-}
-
-void TSubBrokersPage::pnlInfoGlobalsExit(TObject*)
-{
-    if (model_ != nullptr && frmInfoGlobals != nullptr)
-        TakeCodes(*frmInfoGlobals, model_->InfoGlobals);
-}
-
-void TSubBrokersPage::pnlGlobalLimitTrdaccsExit(TObject*)
-{
-    if (model_ != nullptr && frmGlobalLimitTrdaccs != nullptr)
-        TakeCodes(*frmGlobalLimitTrdaccs, model_->GlobalLimitTrdaccs);
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame; model_ != nullptr && f != nullptr && this->*l.panel == sender)
+            TakeCodes(*f, model_->*l.list);
 }
 
 TSubBrokersPage* MountSubBrokersPage(TWinControl* sheet, TOptDealer& model)
