@@ -58,6 +58,15 @@ struct TMarginListSheets::TTagMemoSheet
     bool changed = false;
 };
 
+void TMarginListSheets::BindListEvents()
+{
+#define MARGIN_LIST_EVENT(control, event, kind, handler)                                                               \
+    if (c_.control != nullptr)                                                                                         \
+        c_.control->event = decltype(c_.control->event)(this, &TMarginListSheets::handler);
+#include "pages/MarginListEvents.def"
+#undef MARGIN_LIST_EVENT
+}
+
 TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMarginListsHost& host)
     : c_(controls), host_(host), tagSheets_(new TTagMemoSheet[2])
 {
@@ -86,6 +95,7 @@ TMarginListSheets::TMarginListSheets(const TMarginListControls& controls, TMargi
             tags->memParam->OnExit = TNotifyEvent(this, &TMarginListSheets::TagMemoMemoExit);
             tags->memParam->OnKeyPress = TKeyPressEvent(this, &TMarginListSheets::TagMemoTextKeyPress);
         }
+    BindListEvents();
     if (TfrmClassesWithAllSecurs* f = c_.noCurrencyRisk)
     {
         const int height = f->Height();
@@ -157,7 +167,12 @@ void TMarginListSheets::FillBoardTags(TDEClientMargin* m)
     grid.OnSelectCell = saved;
 }
 
-bool TMarginListSheets::BoardTagExit()
+void TMarginListSheets::BoardTagExit(TObject*)
+{
+    StoreBoardTags();
+}
+
+bool TMarginListSheets::StoreBoardTags()
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || checkingTags_)
@@ -168,20 +183,20 @@ bool TMarginListSheets::BoardTagExit()
     return passed;
 }
 
-void TMarginListSheets::BoardTagEnter()
+void TMarginListSheets::BoardTagEnter(TObject*)
 {
     UpdateGridEditOption(*c_.boardTags);
 }
 
-void TMarginListSheets::BoardTagKeyDown(WORD& key)
+void TMarginListSheets::BoardTagKeyDown(TObject* sender, WORD& key, TShiftState)
 {
     TStringGrid& grid = *c_.boardTags;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(k); }))
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { BoardTagKeyPress(sender, k); }))
         return;
     TakeInsertDeleteKey(grid, key, *c_.boardTagAdd, *c_.boardTagDel);
 }
 
-void TMarginListSheets::BoardTagKeyPress(char& key)
+void TMarginListSheets::BoardTagKeyPress(TObject*, char& key)
 {
     TStringGrid& grid = *c_.boardTags;
     if (TakeSettleTagKey(grid, key))
@@ -199,27 +214,27 @@ void TMarginListSheets::BoardTagKeyPress(char& key)
         MessageBeep(MB_OK);
 }
 
-void TMarginListSheets::BoardTagSelectCell(bool& canSelect)
+void TMarginListSheets::BoardTagSelectCell(TObject*, int, int, bool& canSelect)
 {
     // The check puts the selection on the bad cell itself.
     CheckSettleTagMove(*c_.boardTags, checkingTags_, canSelect);
 }
 
-void TMarginListSheets::BoardTagAdd()
+void TMarginListSheets::BoardTagAdd(TObject*)
 {
-    if (!BoardTagExit() || c_.boardTags->EditorMode())
+    if (!StoreBoardTags() || c_.boardTags->EditorMode())
         return;
     AskSettleTagRow(*c_.boardTags);
 }
 
-void TMarginListSheets::BoardTagDelete()
+void TMarginListSheets::BoardTagDelete(TObject*)
 {
     DeleteSettleTagRow(*c_.boardTags);
 }
 
 // ----------------------------------------------------------- correlation
 
-void TMarginListSheets::CorrelationExit()
+void TMarginListSheets::CorrelationExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || c_.correlation == nullptr)
@@ -245,15 +260,15 @@ void TMarginListSheets::CorrelationExit()
 
 // ------------------------------------------------------ security weights
 
-void TMarginListSheets::WeightsEnter()
+void TMarginListSheets::WeightsEnter(TObject*)
 {
     UpdateGridEditOption(*c_.weights);
 }
 
-void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
+void TMarginListSheets::WeightsKeyDown(TObject* sender, WORD& key, TShiftState shift)
 {
     TStringGrid& grid = *c_.weights;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { WeightsKeyPress(k); }))
+    if (RouteEditorKeyToKeyPress(grid, key, [&](char& k) { WeightsKeyPress(sender, k); }))
         return;
     if (key == 'V' && (shift & ssCtrl) != 0)
     {
@@ -264,22 +279,20 @@ void TMarginListSheets::WeightsKeyDown(WORD& key, TShiftState shift)
         TakeInsertDeleteKey(grid, key, *c_.weightAdd, *c_.weightDel);
 }
 
-void TMarginListSheets::WeightsKeyPress(char& key)
+void TMarginListSheets::WeightsKeyPress(TObject*, char& key)
 {
     RefuseSemicolon(key);
     SecurityGridKeyPress(*c_.weights, key);
 }
 
-void TMarginListSheets::WeightAdd()
+void TMarginListSheets::WeightAdd(TObject*)
 {
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::FramesNewSecurityPrompt));
     if (!code.empty())
         AddSecurityDiscountRow(*c_.weights, code);
 }
 
-void TMarginListSheets::WeightDelete()
+void TMarginListSheets::WeightDelete(TObject*)
 {
     TStringGrid& grid = *c_.weights;
     if (!DataRowCurrent(grid) || ConfirmYesNo(Text(TextId::OthersDeleteSecurity)) != IDYES)
@@ -288,7 +301,7 @@ void TMarginListSheets::WeightDelete()
     DeleteGridRow(grid, grid.Row());
 }
 
-void TMarginListSheets::WeightsExit()
+void TMarginListSheets::WeightsExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr)
@@ -324,13 +337,13 @@ void TMarginListSheets::WeightsExit()
 
 // ------------------------------------------------- limit-kind bindings
 
-void TMarginListSheets::ClassToLimitKindExit()
+void TMarginListSheets::ClassToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.classToLimitKind != nullptr)
         LimitKindClassesFrameCheck(*c_.classToLimitKind, m->classToLimitKind, Tree(), host_.Node());
 }
 
-void TMarginListSheets::SecurityToLimitKindExit()
+void TMarginListSheets::SecurityToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.securityToLimitKind != nullptr)
         LimitKindInstrumentsFrameCheck(*c_.securityToLimitKind, m->securityToLimitKind, host_.InstrumentLimitKinds(*m),
@@ -338,7 +351,7 @@ void TMarginListSheets::SecurityToLimitKindExit()
                                        host_.Node());
 }
 
-void TMarginListSheets::SettleCodeToLimitKindExit()
+void TMarginListSheets::SettleCodeToLimitKindExit(TObject*)
 {
     if (TDEClientMargin* m = host_.EditedMargin(); m != nullptr && c_.settleCodeToLimitKind != nullptr)
         LimitKindClassesSettleCodesFrameCheck(*c_.settleCodeToLimitKind, m->settleCodeToLimitKind, Tree(),
@@ -458,7 +471,7 @@ bool TMarginListSheets::NoCurrencyRiskChanged() const
 
 // --------------------------------------------------- one-column class lists
 
-void TMarginListSheets::T0ClassesExit()
+void TMarginListSheets::T0ClassesExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || c_.t0Classes == nullptr)
@@ -481,7 +494,7 @@ void TMarginListSheets::T0ClassesExit()
         m->ClassesWithT0WritingOff.Add(classes.Strings(i));
 }
 
-void TMarginListSheets::NegRepoClassesExit()
+void TMarginListSheets::NegRepoClassesExit(TObject*)
 {
     TDEClientMargin* m = host_.EditedMargin();
     if (m == nullptr || c_.negRepoClasses == nullptr)

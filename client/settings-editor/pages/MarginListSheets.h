@@ -3,9 +3,10 @@
 // modes, instruments by tag, correlations, accounts of one securities
 // position, security weights, the limit-kind bindings, the T0 writing-off,
 // REPO and debt-tag classes, the instruments without currency risk and the
-// two discount frames. A page names its controls in TMarginListControls,
-// answers the questions of TMarginListsHost and hands its handlers on;
-// each page keeps its own components, handler names and option-tree node.
+// two discount frames. A page names its controls in TMarginListControls
+// and answers the questions of TMarginListsHost; the sheets handle the
+// events of those controls themselves. Each page keeps its own components
+// and option-tree node.
 //
 // Threads: the window thread only.
 #pragma once
@@ -34,11 +35,13 @@ class TFrameDiscountsTypeByClasses;
 // The page's controls; a null one is a sheet the page does not have.
 struct TMarginListControls
 {
+    vcl::TWinControl* boardTagPanel = nullptr;
     vcl::TStringGrid* boardTags = nullptr;
     vcl::TBitBtn* boardTagAdd = nullptr;
     vcl::TBitBtn* boardTagDel = nullptr;
     vcl::TWinControl* correlationPanel = nullptr;
     TfrmAddCorrelation* correlation = nullptr;
+    vcl::TWinControl* weightPanel = nullptr;
     vcl::TStringGrid* weights = nullptr;
     vcl::TBitBtn* weightAdd = nullptr;
     vcl::TBitBtn* weightDel = nullptr;
@@ -47,7 +50,9 @@ struct TMarginListControls
     TfrmLimitKindAndClasses* classToLimitKind = nullptr;
     TfrmLimitKindAndClasses* securityToLimitKind = nullptr;
     TfrmLimitKindAndClassesAndSettleCodes* settleCodeToLimitKind = nullptr;
+    vcl::TWinControl* t0Panel = nullptr;
     TfrmTableClassesOneColumn* t0Classes = nullptr;
+    vcl::TWinControl* negRepoPanel = nullptr;
     TfrmTableClassesOneColumn* negRepoClasses = nullptr;
     TfrmTableClassesOneColumn* accDebtClasses = nullptr;
     vcl::TMemo* mainMarginClasses = nullptr;
@@ -104,9 +109,9 @@ struct TPageMarginListsHost final : TMarginListsHost
 class TMarginListSheets
 {
 public:
-    // Binds the events of the frames it owns the handling of (the two
-    // tag-with-memo frames); the sheets under a tab lower than a frame is
-    // drawn shrink its lists.
+    // Binds the events of the controls it is handed and of the frames it
+    // owns the handling of (the two tag-with-memo frames); the sheets under
+    // a tab lower than a frame is drawn shrink its lists.
     TMarginListSheets(const TMarginListControls& controls, TMarginListsHost& host);
     ~TMarginListSheets();
     TMarginListSheets(const TMarginListSheets&) = delete;
@@ -130,33 +135,18 @@ public:
     vcl::TTreeNode* PageNode() const;
     void SelectNodeAgain() const;
 
-    // Board tags.
-    void BoardTagEnter();
-    void BoardTagKeyDown(WORD& key);
-    void BoardTagKeyPress(char& key);
-    void BoardTagSelectCell(bool& canSelect);
-    void BoardTagAdd();
-    void BoardTagDelete();
-    // The rows stored when passing; false when a check refused them.
-    bool BoardTagExit();
-    // Correlations, leaving their panel.
-    void CorrelationExit();
-    // Security weights.
-    void WeightsEnter();
-    void WeightsKeyDown(WORD& key, vcl::TShiftState shift);
-    void WeightsKeyPress(char& key);
-    void WeightAdd();
-    void WeightDelete();
-    void WeightsExit();
-    // The limit-kind bindings, each frame left.
-    void ClassToLimitKindExit();
-    void SecurityToLimitKindExit();
-    void SettleCodeToLimitKindExit();
-    // The one-column class lists.
-    void T0ClassesExit();
-    void NegRepoClassesExit();
-
 private:
+    // The events of the lists' own controls, bound by the constructor: a
+    // board-tag panel left stores its rows (StoreBoardTags), the weights,
+    // correlations, limit-kind bindings and class lists theirs.
+#include "pages/PageHandlersAsMembers.h"
+#define MARGIN_LIST_EVENT(control, event, kind, handler) PAGE_HANDLER(kind, handler)
+#include "pages/MarginListEvents.def"
+#undef MARGIN_LIST_EVENT
+#include "pages/PageHandlersEnd.h"
+    // The board-tag rows stored; false when a check refused them.
+    bool StoreBoardTags();
+    void BindListEvents();
     struct TTagMemoSheet;
     TTagMemoSheet* TagMemoSheetOf(vcl::TObject* sender);
     void ShowTagMemoList(const TTagMemoSheet& sheet, int row);

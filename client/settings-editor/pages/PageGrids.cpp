@@ -6,6 +6,8 @@
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "pages/PageKeys.h"
+#include "pages/SecuritiesFamily.h"
+#include "resources/Texts.h"
 #include "utils/GridEditing.h"
 #include "vcl/SysUtils.h"
 
@@ -112,6 +114,20 @@ void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TBut
     ClickInsertDeleteKey(key, add, del);
 }
 
+void TakeEditedGridKeyDown(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del,
+                           const std::function<void(char&)>& keyPress)
+{
+    if (!RouteEditorKeyToKeyPress(grid, key, keyPress))
+        TakeInsertDeleteKey(grid, key, add, del);
+}
+
+void TakeEditedGridKeyDownWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del,
+                                      const std::function<void(char&)>& keyPress)
+{
+    if (!RouteEditorKeyToKeyPress(grid, key, keyPress))
+        TakeInsertDeleteKeyWhileTyping(grid, key, add, del);
+}
+
 bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question)
 {
     if (ConfirmYesNo(question) != IDYES)
@@ -119,6 +135,23 @@ bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& questi
     grid.SetEditorMode(false);
     DeleteGridRow(grid, grid.Row());
     return true;
+}
+
+void DeleteCurrentRowByButton(vcl::TStringGrid& grid, vcl::TWinControl& del, const vcl::AnsiString& question)
+{
+    if (!DataRowCurrent(grid) || !DeleteCurrentRowAsked(grid, question))
+        return;
+    if (del.CanFocus())
+        del.SetFocus();
+    if (grid.CanFocus())
+        grid.SetFocus();
+}
+
+vcl::AnsiString AskNewSecurityCode(const vcl::AnsiString& prompt)
+{
+    vcl::AnsiString code;
+    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), prompt, "", code);
+    return vcl::Trim(code);
 }
 
 void MoveToNextScaleCell(vcl::TStringGrid& grid)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -46,9 +47,24 @@ void TakeInsertDeleteKey(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, v
 // The same, but the text that keeps Delete is the open editor's (what the
 // user is typing in the current cell), whichever column it edits.
 void TakeInsertDeleteKeyWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del);
+// The key-down of a grid whose key-press handler edits its cells: an open
+// editor's Enter and Escape go to that handler (RouteEditorKeyToKeyPress),
+// then Insert and Delete as TakeInsertDeleteKey, or as
+// TakeInsertDeleteKeyWhileTyping.
+void TakeEditedGridKeyDown(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del,
+                           const std::function<void(char&)>& keyPress);
+void TakeEditedGridKeyDownWhileTyping(vcl::TStringGrid& grid, WORD& key, vcl::TButton& add, vcl::TButton& del,
+                                      const std::function<void(char&)>& keyPress);
 // After the question, the grid's editor closed and its current row
 // deleted; false when the answer was not Yes (nothing changed).
 bool DeleteCurrentRowAsked(vcl::TStringGrid& grid, const vcl::AnsiString& question);
+// The Delete button of a grid: its current data row deleted after the
+// question (DeleteCurrentRowAsked), the focus then through the button back
+// on the grid; nothing without a current data row or on another answer.
+void DeleteCurrentRowByButton(vcl::TStringGrid& grid, vcl::TWinControl& del, const vcl::AnsiString& question);
+// The code of a new class or security asked under the caption of a new
+// element, trimmed; blank when the user gave none.
+vcl::AnsiString AskNewSecurityCode(const vcl::AnsiString& prompt);
 // Enter in a grid of amounts (column 0) and their rates (column 1): the
 // editing ended, from the amount to its rate, from the rate to the next
 // row's amount (the last row stays).

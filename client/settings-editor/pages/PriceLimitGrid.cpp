@@ -16,6 +16,7 @@
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
 #include "utils/GridEditing.h"
+#include "utils/OptionControls.h"
 #include "window/DealerEditor.h"
 
 using namespace vcl;
@@ -197,6 +198,60 @@ void AddPriceLimitRow(TfrmMiddlePrice& frame, bool classRows, vcl::TObject* send
         return;
     frame.KeyToAdd = Trim(code);
     frame.bBtnAddClick(sender);
+}
+
+TPriceLimitList* RecordPriceLimitList(TDEClient* record, int kind)
+{
+    if (record == nullptr)
+        return nullptr;
+    switch (kind)
+    {
+    case 0:
+    case 4:
+        return record->GetPriceLimit(kind == 4 ? 1 : 0);
+    case 1:
+    case 5:
+        return record->GetSecPriceLimit(kind == 5 ? 1 : 0);
+    case 2:
+        return &record->CreditPriceLimit;
+    default:
+        return &record->CreditSecPriceLimit;
+    }
+}
+
+void FillMiddlePriceChoices(TComboBox& combo, bool classRows)
+{
+    for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
+                            TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose, TextId::ClientsMiddleTheoretical,
+                            TextId::ClientsMiddleBidOffer})
+        if (id != TextId::ClientsMiddleTheoretical || classRows)
+            combo.Items().Add(Text(id));
+}
+
+void ShowRecordMiddlePrice(TComboBox& combo, const TDEClient* record, int kind)
+{
+    if (record == nullptr)
+        combo.SetItemIndex(-1);
+    else if (kind == 0 || kind == 4)
+        combo.SetItemIndex(record->GetPriceLimit_MIDDLE(kind == 4 ? 1 : 0, 0));
+    else if (kind == 1 || kind == 5)
+        SetPriceTypeComboIndex(combo, record->GetSecPriceLimit_MIDDLE(kind == 5 ? 1 : 0, 0));
+    else if (kind == 2)
+        combo.SetItemIndex(record->CreditPriceLimit_MIDDLE);
+    else
+        SetPriceTypeComboIndex(combo, record->CreditSecPriceLimit_MIDDLE);
+}
+
+void StoreRecordMiddlePrice(TDEClient& record, int kind, int item)
+{
+    if (kind == 0 || kind == 4)
+        record.SetPriceLimit_MIDDLE(kind == 4 ? 1 : 0, item);
+    else if (kind == 1 || kind == 5)
+        record.SetSecPriceLimit_MIDDLE(kind == 5 ? 1 : 0, item);
+    else if (kind == 2)
+        record.CreditPriceLimit_MIDDLE = item;
+    else
+        record.CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
 }
 
 } // namespace scrivel

@@ -2,6 +2,8 @@
 // (code, deviation in percent, kind of the centre price) or two (without
 // the kind). The price-limit page, the client page and the template page
 // show their lists in them and take a grid back only when every row reads.
+// The client page and the template page show a record's lists on sheets of
+// the same kinds, each with its centre-price combo (TRecordPriceSheet).
 //
 // Threads: the window thread only.
 #pragma once
@@ -11,6 +13,7 @@
 #include "model/DealerEditorTypes.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
 
 namespace scrivel
 {
@@ -52,5 +55,44 @@ bool CollectPriceLimitGrid(vcl::TStringGrid& grid, vcl::TTabSheet* sheet, TPrice
 // security code, and a code that is not blank is added as the frame's new
 // row. A grid that does not read or a blank code adds nothing.
 void AddPriceLimitRow(TfrmMiddlePrice& frame, bool classRows, vcl::TObject* sender);
+
+// A client's or template's price-limit list of a kind: 0 by class, 1 by
+// instrument, 2 and 3 the same for clients using credit, 4 and 5 the soft
+// ones by class and by instrument (templates only); null without a record.
+TPriceLimitList* RecordPriceLimitList(TDEClient* record, int kind);
+// The centre-price choices of a kind's combo: the theoretical price only
+// for class rows.
+void FillMiddlePriceChoices(vcl::TComboBox& combo, bool classRows);
+// The combo shows the record's centre price of the kind; nothing selected
+// without a record.
+void ShowRecordMiddlePrice(vcl::TComboBox& combo, const TDEClient* record, int kind);
+// The combo's item stored as the record's centre price of the kind.
+void StoreRecordMiddlePrice(TDEClient& record, int kind, int item);
+
+// One of a page's price-limit sheets: the kind, its centre-price combo, its
+// frame (null until placed, taken by the row's instance name), the sheet it
+// stands on and whether its rows are classes.
+template <class Page>
+struct TRecordPriceSheet
+{
+    int kind;
+    vcl::TComboBox* Page::*combo;
+    TfrmMiddlePrice* Page::*frame;
+    vcl::TTabSheet* Page::*sheet;
+    bool classRows;
+    const char* instance;
+};
+
+// The sheet whose control, as pick finds it on the page (its combo, its
+// frame, a button of the frame), is sender; null for none.
+template <class Page, class Sheets, class Pick>
+const TRecordPriceSheet<Page>* PriceSheetOf(const Page& page, const Sheets& sheets, const vcl::TObject* sender,
+                                            Pick pick)
+{
+    for (const TRecordPriceSheet<Page>& s : sheets)
+        if (sender != nullptr && pick(page, s) == sender)
+            return &s;
+    return nullptr;
+}
 
 } // namespace scrivel

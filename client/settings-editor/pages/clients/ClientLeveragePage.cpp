@@ -107,8 +107,6 @@ bool IsGlobal(const TDEClientCompositeItem& entry)
     return entry.code == kGlobalCode;
 }
 
-
-
 } // namespace
 
 // ------------------------------------------------------ short-check group
@@ -190,7 +188,7 @@ void TPageMarginListsHost<TClientLeveragePage>::ReloadAfterList()
 
 // --------------------------------------------------------------- the page
 
-TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
+TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     // The weights' sheet is narrower than the two discount frames: their
@@ -214,11 +212,13 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
         d->bBtnSecurityDiscountsDel->SetTop(272);
     }
     TMarginListControls lists;
+    lists.boardTagPanel = pnlClientBoardTag;
     lists.boardTags = strGrdClientBoardTag;
     lists.boardTagAdd = bBtnClientBoardTagAdd;
     lists.boardTagDel = bBtnClientBoardTagDel;
     lists.correlationPanel = pnlClientAddCorrelation;
     lists.correlation = frmClientAddCorrelation;
+    lists.weightPanel = pnlClientSecurityWeight;
     lists.weights = strGrdClientSW;
     lists.weightAdd = bBtnClientSWAdd;
     lists.weightDel = bBtnClientSWDel;
@@ -227,7 +227,9 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
     lists.classToLimitKind = frmClientClassToLimitKind;
     lists.securityToLimitKind = frmClientSecurityToLimitKind;
     lists.settleCodeToLimitKind = frmClientSettleCodeToLimitKind;
+    lists.t0Panel = pnlClientClassesWithT0WritingOff;
     lists.t0Classes = frmClientClassesWithT0WritingOff;
+    lists.negRepoPanel = pnlNegRepoSecPartAccountClassesClient;
     lists.negRepoClasses = frmNegRepoSecPartAccountClassesClient;
     lists.accDebtClasses = frmClientClassesWithAccDebtTags;
     lists.mainMarginClasses = memMainMarginClassesClient;
@@ -236,14 +238,6 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TFrame(owner)
     lists.marketRisk = frmClientMarketRiskRate;
     listsHost_ = std::make_unique<TListsHost>(*this);
     lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
-    if (frmClientClassToLimitKind != nullptr)
-        frmClientClassToLimitKind->OnExit = TNotifyEvent(this, &TClientLeveragePage::frmClientClassToLimitKindExit);
-    if (frmClientSecurityToLimitKind != nullptr)
-        frmClientSecurityToLimitKind->OnExit =
-            TNotifyEvent(this, &TClientLeveragePage::frmClientSecurityToLimitKindExit);
-    if (frmClientSettleCodeToLimitKind != nullptr)
-        frmClientSettleCodeToLimitKind->OnExit =
-            TNotifyEvent(this, &TClientLeveragePage::frmClientSettleCodeToLimitKindExit);
     pcClientTags->SetActivePage(tsClientBoardTag);
     pcCWeight->SetActivePage(tsCWeights);
     for (const TMarginSwitch& s : kMarginSwitches)
@@ -1180,76 +1174,6 @@ bool TClientLeveragePage::NoCurrencyRiskChanged() const
     return lists_->NoCurrencyRiskChanged();
 }
 
-void TClientLeveragePage::pnlClientBoardTagExit(TObject*)
-{
-    lists_->BoardTagExit();
-}
-
-void TClientLeveragePage::strGrdClientBoardTagEnter(TObject*)
-{
-    lists_->BoardTagEnter();
-}
-
-void TClientLeveragePage::strGrdClientBoardTagKeyDown(TObject*, WORD& key, TShiftState)
-{
-    lists_->BoardTagKeyDown(key);
-}
-
-void TClientLeveragePage::strGrdClientBoardTagKeyPress(TObject*, char& key)
-{
-    lists_->BoardTagKeyPress(key);
-}
-
-void TClientLeveragePage::strGrdClientBoardTagSelectCell(TObject*, int, int, bool& canSelect)
-{
-    lists_->BoardTagSelectCell(canSelect);
-}
-
-void TClientLeveragePage::bBtnClientBoardTagAddClick(TObject*)
-{
-    lists_->BoardTagAdd();
-}
-
-void TClientLeveragePage::bBtnClientBoardTagDelClick(TObject*)
-{
-    lists_->BoardTagDelete();
-}
-
-void TClientLeveragePage::pnlClientAddCorrelationExit(TObject*)
-{
-    lists_->CorrelationExit();
-}
-
-void TClientLeveragePage::strGrdClientSWEnter(TObject*)
-{
-    lists_->WeightsEnter();
-}
-
-void TClientLeveragePage::strGrdClientSWKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    lists_->WeightsKeyDown(key, shift);
-}
-
-void TClientLeveragePage::strGrdClientSWKeyPress(TObject*, char& key)
-{
-    lists_->WeightsKeyPress(key);
-}
-
-void TClientLeveragePage::bBtnClientSWAddClick(TObject*)
-{
-    lists_->WeightAdd();
-}
-
-void TClientLeveragePage::bBtnClientSWDelClick(TObject*)
-{
-    lists_->WeightDelete();
-}
-
-void TClientLeveragePage::pnlClientSecurityWeightExit(TObject*)
-{
-    lists_->WeightsExit();
-}
-
 void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
 {
     TDEClientCompositeItem* entry = CurrentEntry();
@@ -1257,31 +1181,6 @@ void TClientLeveragePage::memMainMarginClassesClientExit(TObject*)
         return;
     entry->margin->MainMarginClasses =
         NormalizeList(StringReplace(memMainMarginClassesClient->Text(), ";", ",", rfReplaceAll), false);
-}
-
-void TClientLeveragePage::frmClientClassToLimitKindExit(TObject*)
-{
-    lists_->ClassToLimitKindExit();
-}
-
-void TClientLeveragePage::frmClientSecurityToLimitKindExit(TObject*)
-{
-    lists_->SecurityToLimitKindExit();
-}
-
-void TClientLeveragePage::frmClientSettleCodeToLimitKindExit(TObject*)
-{
-    lists_->SettleCodeToLimitKindExit();
-}
-
-void TClientLeveragePage::pnlClientClassesWithT0WritingOffExit(TObject*)
-{
-    lists_->T0ClassesExit();
-}
-
-void TClientLeveragePage::pnlNegRepoSecPartAccountClassesClientExit(TObject*)
-{
-    lists_->NegRepoClassesExit();
 }
 
 TClientLeveragePage* MountClientLeveragePage(TWinControl* sheet, TOptDealer& model)

@@ -18,6 +18,7 @@
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "pages/MarginListSheets.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -38,7 +39,7 @@ void EnableShortCheckGroup(vcl::TRadioGroup& group, TOptDealer& model);
 // The item of the flags; Restricted wins over (and clears) Volume.
 void ShowShortCheckMode(vcl::TRadioGroup& group, TOptDealer& model);
 
-class TClientLeveragePage : public vcl::TFrame
+class TClientLeveragePage : public TSettingsPage
 {
 public:
     // The option-tree node "Настройки плеча".
@@ -46,7 +47,6 @@ public:
 
     explicit TClientLeveragePage(vcl::TComponent* owner);
     ~TClientLeveragePage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: the list rebuilt keeping the selected client.
@@ -113,7 +113,6 @@ private:
     void SelectNodeAgain();
     void SyncKinds();
 
-    TOptDealer* model_ = nullptr;
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString selectedCode_;

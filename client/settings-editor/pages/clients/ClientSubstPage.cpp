@@ -73,14 +73,9 @@ AnsiString AskNewClientCode(const AnsiString& prompt)
     return {};
 }
 
-TClientSubstPage::TClientSubstPage(TComponent* owner) : TFrame(owner)
+TClientSubstPage::TClientSubstPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
-}
-
-void TClientSubstPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 bool TClientSubstPage::HasDataRows() const

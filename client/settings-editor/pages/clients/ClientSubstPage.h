@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -34,15 +35,13 @@ AnsiString CodeCharactersProblem(const AnsiString& code, char delimiter);
 // has then been shown.
 AnsiString AskNewClientCode(const AnsiString& prompt);
 
-class TClientSubstPage : public vcl::TFrame
+class TClientSubstPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 8;
 
     explicit TClientSubstPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader: shows the model.
     void FillClientSubstPage();
     // Every row's codes and accounts valid and no pair repeated; else the
@@ -62,7 +61,6 @@ private:
     // The cross-trade switch only means something while there are rows.
     void ApplyCrossTradeRule();
 
-    TOptDealer* model_ = nullptr;
     bool filling_ = false;
     bool sorting_ = false;
 };

@@ -40,6 +40,7 @@
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/PriceLimitGrid.h"
+#include "pages/RadioMemoLists.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/VolumePageKeys.h"
 #include "resources/Texts.h"
@@ -182,38 +183,21 @@ const TClientsPage::TSecurityList* SecurityLists()
 
 constexpr int kSecurityListCount = 4;
 
-// One of the four price-limit lists: kind 0 general by class, 1 general by
+// The four price-limit lists: kind 0 general by class, 1 general by
 // instrument, 2 and 3 the same for clients using credit.
-struct TPriceLimitPage
-{
-    int kind;
-    TComboBox* TClientsPage::*combo;
-    TfrmMiddlePrice* TClientsPage::*frame;
-    TTabSheet* TClientsPage::*sheet;
-    bool classRows;
-};
-
-const TPriceLimitPage kPriceLimitPages[] = {
+const TRecordPriceSheet<TClientsPage> kPriceLimitPages[] = {
     {0, &TClientsPage::rGrpClientMiddle, &TClientsPage::frmMiddlePriceClientPriceLimit,
-     &TClientsPage::tsClientPriceLimit, true},
+     &TClientsPage::tsClientPriceLimit, true, "frmMiddlePriceClientPriceLimit"},
     {1, &TClientsPage::rGrpClientSecMiddle, &TClientsPage::frmMiddlePriceClientSecPriceLimit,
-     &TClientsPage::tsClientSecPriceLimit, false},
+     &TClientsPage::tsClientSecPriceLimit, false, "frmMiddlePriceClientSecPriceLimit"},
     {2, &TClientsPage::rGrpClientCreditMiddle, &TClientsPage::frmMiddlePriceClientCreditPriceLimit,
-     &TClientsPage::tsClientCreditPriceLimit, true},
+     &TClientsPage::tsClientCreditPriceLimit, true, "frmMiddlePriceClientCreditPriceLimit"},
     {3, &TClientsPage::rGrpClientCreditSecMiddle, &TClientsPage::frmMiddlePriceClientCreditSecPriceLimit,
-     &TClientsPage::tsClientCreditSecPriceLimit, false},
+     &TClientsPage::tsClientCreditSecPriceLimit, false, "frmMiddlePriceClientCreditSecPriceLimit"},
 };
 
 // The REPO and negotiated-deal codes of a client: "<ALL>" or a list each.
-struct TRepoList
-{
-    TPanel* TClientsPage::*panel;
-    TRadioGroup* TClientsPage::*radio;
-    TMemo* TClientsPage::*memo;
-    AnsiString TDEClient::*field;
-};
-
-const TRepoList kRepoLists[] = {
+const TRadioMemoList<TClientsPage, TDEClient> kRepoLists[] = {
     {&TClientsPage::pnlClientAllowedSettleCodes, &TClientsPage::rGrpClientAllowedSettleCodes,
      &TClientsPage::memClientAllowedSettleCodes, &TDEClient::AllowedSettleCodes},
     {&TClientsPage::pnlClientProhibitedSettleCodes, &TClientsPage::rGrpClientProhibitedSettleCodes,
@@ -299,7 +283,7 @@ private:
     bool prohibited_;
 };
 
-TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
+TClientsPage::TClientsPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     odClientTemplateImport = new TOpenDialog(this);
@@ -310,17 +294,10 @@ TClientsPage::TClientsPage(TComponent* owner) : TFrame(owner)
     std::map<std::string, TGridFrame*> frames;
     PlacePageFrames(*this, kPageFramePlaces,
                     [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
-    const char* names[] = {"frmMiddlePriceClientPriceLimit", "frmMiddlePriceClientSecPriceLimit",
-                           "frmMiddlePriceClientCreditPriceLimit", "frmMiddlePriceClientCreditSecPriceLimit"};
-    for (const TPriceLimitPage& p : kPriceLimitPages)
+    for (const TRecordPriceSheet<TClientsPage>& p : kPriceLimitPages)
     {
-        TComboBox& combo = *(this->*p.combo);
-        for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
-                                TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose,
-                                TextId::ClientsMiddleTheoretical, TextId::ClientsMiddleBidOffer})
-            if (id != TextId::ClientsMiddleTheoretical || p.classRows)
-                combo.Items().Add(Text(id));
-        auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[names[p.kind]]);
+        FillMiddlePriceChoices(*(this->*p.combo), p.classRows);
+        auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[p.instance]);
         this->*p.frame = frame;
         if (frame != nullptr)
         {
@@ -1393,10 +1370,8 @@ void TClientsPage::strGrdClientComisScaleKeyPress(TObject*, char& key)
 
 void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdClientComisScale;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientComisScaleKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKey(grid, key, *bBtnClientComisScaleAdd, *bBtnClientComisScaleDel);
+    TakeEditedGridKeyDown(*strGrdClientComisScale, key, *bBtnClientComisScaleAdd, *bBtnClientComisScaleDel,
+                          [&](char& c) { strGrdClientComisScaleKeyPress(sender, c); });
 }
 
 void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -1662,42 +1637,15 @@ void TClientsPage::bBtnClientComisTypeOnClassDelClick(TObject*)
 
 // ------------------------------------------------------------ price limits
 
-TPriceLimitList* TClientsPage::PriceLimitList(TDEClient* client, int kind) const
-{
-    if (client == nullptr)
-        return nullptr;
-    switch (kind)
-    {
-    case 0:
-        return client->GetPriceLimit(0);
-    case 1:
-        return client->GetSecPriceLimit(0);
-    case 2:
-        return &client->CreditPriceLimit;
-    default:
-        return &client->CreditSecPriceLimit;
-    }
-}
-
 void TClientsPage::FillPriceLimits(TDEClientCompositeItem* entry, bool linked)
 {
     TDEClient* client = entry != nullptr ? entry->general : nullptr;
     const bool enabled = client != nullptr && !linked;
-    for (const TPriceLimitPage& p : kPriceLimitPages)
+    for (const TRecordPriceSheet<TClientsPage>& p : kPriceLimitPages)
     {
-        TComboBox& combo = *(this->*p.combo);
-        if (client == nullptr)
-            combo.SetItemIndex(-1);
-        else if (p.kind == 0)
-            combo.SetItemIndex(client->GetPriceLimit_MIDDLE(0, 0));
-        else if (p.kind == 1)
-            SetPriceTypeComboIndex(combo, client->GetSecPriceLimit_MIDDLE(0, 0));
-        else if (p.kind == 2)
-            combo.SetItemIndex(client->CreditPriceLimit_MIDDLE);
-        else
-            SetPriceTypeComboIndex(combo, client->CreditSecPriceLimit_MIDDLE);
+        ShowRecordMiddlePrice(*(this->*p.combo), client, p.kind);
         if (TfrmMiddlePrice* frame = this->*p.frame)
-            FillPriceLimitGrid(*frame->strGrid, PriceLimitList(client, p.kind), p.classRows);
+            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(client, p.kind), p.classRows);
     }
     SetControlEnabled(*pcClientPriceLimits, enabled, true);
     pcClientPriceLimits->SetEnabled(enabled);
@@ -1710,23 +1658,9 @@ void TClientsPage::MiddleComboChange(TObject* sender)
     TDEClientCompositeItem* entry = CurrentEntry();
     if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
         return;
-    TDEClient& client = *entry->general;
-    for (const TPriceLimitPage& p : kPriceLimitPages)
-    {
-        TComboBox& combo = *(this->*p.combo);
-        if (&combo != sender || combo.ItemIndex() < 0)
-            continue;
-        const int item = combo.ItemIndex();
-        if (p.kind == 0)
-            client.SetPriceLimit_MIDDLE(0, item);
-        else if (p.kind == 1)
-            client.SetSecPriceLimit_MIDDLE(0, item);
-        else if (p.kind == 2)
-            client.CreditPriceLimit_MIDDLE = item;
-        else
-            client.CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
-        return;
-    }
+    const auto* p = PriceSheetOf(*this, kPriceLimitPages, sender, [](auto& page, auto& s) { return page.*s.combo; });
+    if (p != nullptr && (this->*p->combo)->ItemIndex() >= 0)
+        StoreRecordMiddlePrice(*entry->general, p->kind, (this->*p->combo)->ItemIndex());
 }
 
 void TClientsPage::PriceFrameExit(TObject* sender)
@@ -1736,32 +1670,22 @@ void TClientsPage::PriceFrameExit(TObject* sender)
     TDEClientCompositeItem* entry = CurrentEntry();
     if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
         return;
-    for (const TPriceLimitPage& p : kPriceLimitPages)
+    const auto* p = PriceSheetOf(*this, kPriceLimitPages, sender, [](auto& page, auto& s) { return page.*s.frame; });
+    if (TPriceLimitList* list = p != nullptr ? RecordPriceLimitList(entry->general, p->kind) : nullptr)
     {
-        TfrmMiddlePrice* frame = this->*p.frame;
-        if (frame == nullptr || frame != sender)
-            continue;
-        TPriceLimitList* list = PriceLimitList(entry->general, p.kind);
-        if (list == nullptr)
-            return;
         TPriceLimitCollectHooks hooks;
         hooks.failureNode = kNode;
-        CollectPriceLimitGrid(*frame->strGrid, this->*p.sheet, *list, p.classRows, hooks);
-        return;
+        CollectPriceLimitGrid(*(this->*p->frame)->strGrid, this->*p->sheet, *list, p->classRows, hooks);
     }
 }
 
 void TClientsPage::PriceFrameAddClick(TObject* sender)
 {
-    for (const TPriceLimitPage& p : kPriceLimitPages)
-    {
-        TfrmMiddlePrice* frame = this->*p.frame;
-        if (frame == nullptr || frame->bBtnAdd != sender)
-            continue;
-        if (CurrentEntry() != nullptr)
-            AddPriceLimitRow(*frame, p.classRows, sender);
-        return;
-    }
+    const auto* p =
+        PriceSheetOf(*this, kPriceLimitPages, sender,
+                     [](auto& page, auto& s) { return page.*s.frame != nullptr ? (page.*s.frame)->bBtnAdd : nullptr; });
+    if (p != nullptr && CurrentEntry() != nullptr)
+        AddPriceLimitRow(*(this->*p->frame), p->classRows, sender);
 }
 
 // ------------------------------------ REPO codes and plain class lists
@@ -1778,7 +1702,7 @@ void TClientsPage::FillRepoAndClassLists(TDEClientCompositeItem* entry, bool lin
 {
     TDEClient* client = entry != nullptr ? entry->general : nullptr;
     const bool enabled = client != nullptr && !linked;
-    for (const TRepoList& r : kRepoLists)
+    for (const auto& r : kRepoLists)
     {
         TPanel& panel = *(this->*r.panel);
         SetControlEnabled(panel, enabled, true);
@@ -1842,19 +1766,12 @@ void TClientsPage::FillCommissionFrames(TDEClientCompositeItem* entry, bool link
 
 void TClientsPage::RepoRadioClick(TObject* sender)
 {
-    for (const TRepoList& r : kRepoLists)
-        if (this->*r.radio == sender)
-            RadioMemoEnable(*(this->*r.radio), *(this->*r.memo));
+    RadioMemoListClicked(*this, kRepoLists, sender);
 }
 
 void TClientsPage::RepoPanelExit(TObject* sender)
 {
-    TDEClient* client = EditableClient();
-    if (client == nullptr)
-        return;
-    for (const TRepoList& r : kRepoLists)
-        if (this->*r.panel == sender)
-            RadioMemoToList(client->*r.field, *(this->*r.radio), *(this->*r.memo));
+    RadioMemoListLeft(*this, kRepoLists, sender, EditableClient());
 }
 
 void TClientsPage::RepoMemoKeyPress(TObject*, char& key)

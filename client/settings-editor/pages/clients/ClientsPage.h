@@ -17,6 +17,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -33,21 +34,7 @@ namespace scrivel
 struct TClientCodeListKeys;
 
 class TGridFrame;
-class TfrmMiddlePrice;
-class TfrmComisTypeOnClass;
-class TfrmPartnersAndSettleCodes;
-class TfrmTableClassesOneColumn;
-class TfrmTableClassAndValue;
-class TfrmTableClassValueAndCurr;
-class TfrmAddMultiCurrency;
-class TfrmTagWithMemo;
-class TfrmVolumeBasedCommission;
 struct TVolumeCommissionGroup;
-class TFrameClassesTableWithAllRadioButton;
-class TfrmTableSecurityAndValue;
-class TfrmCommissionWriteOffCurrency;
-class TfrmRepoPerDayCommission;
-class TfrmRepoCommissionScaleByClasses;
 
 // Whether a code typed or imported may name a client: not empty, no
 // character at or below the blank, none of the host's delimiter and of
@@ -58,7 +45,7 @@ bool AcceptableClientCode(const AnsiString& code, char delimiter);
 // The index size of the client list (shared with the client-limits page).
 constexpr std::uint32_t kClientIndexBuckets = 300000;
 
-class TClientsPage : public vcl::TFrame
+class TClientsPage : public TSettingsPage
 {
 public:
     // The option-tree node "Комиссия брокера" the page returns to.
@@ -66,7 +53,6 @@ public:
 
     explicit TClientsPage(vcl::TComponent* owner);
     ~TClientsPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: rebuilds the list keeping the current client.
@@ -139,7 +125,6 @@ private:
     TDEClient* EditableClient() const;
     // The list of the price-limit kind (0 by class, 1 by instrument, 2 and
     // 3 the same for credit) of the client; null without one.
-    TPriceLimitList* PriceLimitList(TDEClient* client, int kind) const;
     // The entry of the selected row, completed with own objects it lacks.
     TDEClientCompositeItem* CompletedSelectedEntry();
     void RebuildSameRow();
@@ -151,7 +136,6 @@ private:
     char Delimiter() const;
     void EnsureIndexes();
 
-    TOptDealer* model_ = nullptr;
     std::shared_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString currentCode_;

@@ -24,6 +24,7 @@
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
 #include "utils/RowAdders.h"
@@ -79,14 +80,6 @@ void Refuse(char& key)
     key = 0;
 }
 
-void Filtered(char& key, char filtered)
-{
-    if (filtered == 0)
-        Refuse(key);
-    else
-        key = filtered;
-}
-
 void FillItems(TStrings& items, std::initializer_list<TextId> ids)
 {
     items.Clear();
@@ -132,7 +125,7 @@ T* FindChildOfClass(TWinControl& container)
 
 } // namespace
 
-TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
+TCreditLagPage::TCreditLagPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     if (frmCreditLagFutPrices != nullptr)
@@ -168,11 +161,6 @@ TCreditLagPage::TCreditLagPage(TComponent* owner) : TFrame(owner)
 }
 
 TCreditLagPage::~TCreditLagPage() = default;
-
-void TCreditLagPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
-}
 
 // ------------------------------------------------------------- the loader
 
@@ -393,13 +381,13 @@ void TCreditLagPage::CodeListKeyPress(TObject*, char& key)
 void TCreditLagPage::CurrencyKeyPress(TObject* sender, char& key)
 {
     const auto* edit = dynamic_cast<const TEdit*>(sender);
-    Filtered(key, FilterCode12Key(key, edit != nullptr ? edit->Text() : AnsiString()));
+    TakeFilteredKey(key, FilterCode12Key(key, edit != nullptr ? edit->Text() : AnsiString()));
 }
 
 void TCreditLagPage::FloatKeyPress(TObject* sender, char& key)
 {
     const auto* edit = dynamic_cast<const TEdit*>(sender);
-    Filtered(key, CheckFloatKey(key, edit != nullptr ? edit->Text() : AnsiString()));
+    TakeFilteredKey(key, CheckFloatKey(key, edit != nullptr ? edit->Text() : AnsiString()));
 }
 
 void TCreditLagPage::EdtBaseCurrencyExit(TObject*)
@@ -506,7 +494,7 @@ void TCreditLagPage::MinDiscRateExit(TObject* sender)
 void TCreditLagPage::edtMDPlusMinimumMarginCalculationRateKeyPress(TObject*, char& key)
 {
     TEdit& edit = *edtMDPlusMinimumMarginCalculationRate;
-    Filtered(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false));
+    TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false));
 }
 
 void TCreditLagPage::edtMDPlusMinimumMarginCalculationRateExit(TObject*)
@@ -551,7 +539,7 @@ void TCreditLagPage::RangedEditExit(TObject* sender)
 void TCreditLagPage::edtLossLimitValueKeyPress(TObject*, char& key)
 {
     TEdit& edit = *edtLossLimitValue;
-    Filtered(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false));
+    TakeFilteredKey(key, FilterEditNumberKey(key, edit.Text(), edit.SelStart(), edit.SelLength(), 2, false, false));
 }
 
 void TCreditLagPage::cBoxLossLimitStyleChange(TObject*)
@@ -624,12 +612,10 @@ void TCreditLagPage::strGrdClientLagEnter(TObject*)
 
 void TCreditLagPage::strGrdClientLagKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdClientLag;
     // The cell editor takes Enter and Escape as keys down: they go to the
     // grid's own rules.
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientLagKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKey(grid, key, *bBtnClientLagAdd, *bBtnClientLagDel);
+    TakeEditedGridKeyDown(*strGrdClientLag, key, *bBtnClientLagAdd, *bBtnClientLagDel,
+                          [&](char& c) { strGrdClientLagKeyPress(sender, c); });
 }
 
 void TCreditLagPage::strGrdClientLagKeyPress(TObject*, char& key)
@@ -787,9 +773,7 @@ void TCreditLagPage::strGrdSecurityWeightKeyPress(TObject*, char& key)
 
 void TCreditLagPage::bBtnSecurityWeightAddClick(TObject*)
 {
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::FramesNewSecurityPrompt));
     if (code.empty())
         return;
     strGrdSecurityWeight->SetEditorMode(false);
@@ -878,10 +862,11 @@ void TCreditLagPage::frmCreditLagFutPricesKeyPress(TObject* sender, char& key)
     TInplaceEdit* editor = grid.InplaceEditor();
     const AnsiString text = EditorText(grid);
     if (grid.Col() == 1)
-        Filtered(key, FilterNumberKey(key, text, editor != nullptr ? editor->SelStart() : static_cast<int>(text.size()),
-                                      editor != nullptr ? editor->SelLength() : 0, 4, false, false));
+        TakeFilteredKey(key, FilterNumberKey(key, text,
+                                             editor != nullptr ? editor->SelStart() : static_cast<int>(text.size()),
+                                             editor != nullptr ? editor->SelLength() : 0, 4, false, false));
     else if (key != '*')
-        Filtered(key, FilterInstrumentKey(key, true, true, false));
+        TakeFilteredKey(key, FilterInstrumentKey(key, true, true, false));
 }
 
 void TCreditLagPage::frmCreditLagFutPricesAddClick(TObject* sender)

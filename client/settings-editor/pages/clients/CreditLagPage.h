@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -24,11 +25,7 @@
 namespace scrivel
 {
 
-class TFrameDiscountsTypeByClasses;
-class TTFrameSecurityDiscounts;
-class TfrmTableSecurityAndValue;
-
-class TCreditLagPage : public vcl::TFrame
+class TCreditLagPage : public TSettingsPage
 {
 public:
     // The page's node of the option tree.
@@ -36,9 +33,7 @@ public:
 
     explicit TCreditLagPage(vcl::TComponent* owner);
     ~TCreditLagPage() override;
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader: every control from the model.
     void FillCreditLagPage();
     // Set by a change of the client lending types, cleared by the loader.
@@ -84,7 +79,6 @@ private:
     bool Correcting() const;
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 
-    TOptDealer* model_ = nullptr;
     bool filling_ = false;
     bool skipFill_ = false;
     bool comboShown_ = false;

@@ -40,7 +40,7 @@ constexpr int kQualifiedOnlyListed = 1;
 
 } // namespace
 
-TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
+TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
@@ -50,11 +50,6 @@ TCvalInvestorsPage::TCvalInvestorsPage(TComponent* owner) : TFrame(owner)
         frmComplexFIApprovedClientsGlobal->OnExit =
             TNotifyEvent(this, &TCvalInvestorsPage::frmComplexFIApprovedClientsGlobalExit);
     pControlCValInvestors->SetActivePage(tsCValInvestors);
-}
-
-void TCvalInvestorsPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 void TCvalInvestorsPage::ShowListTitle()
@@ -155,10 +150,8 @@ void TCvalInvestorsPage::strGrdClientsCvalEnter(TObject*)
 
 void TCvalInvestorsPage::strGrdClientsCvalKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdClientsCval;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdClientsCvalKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnClientsCvalAdd, *bBtnClientsCvalDel);
+    TakeEditedGridKeyDownWhileTyping(*strGrdClientsCval, key, *bBtnClientsCvalAdd, *bBtnClientsCvalDel,
+                                     [&](char& c) { strGrdClientsCvalKeyPress(sender, c); });
 }
 
 void TCvalInvestorsPage::strGrdClientsCvalKeyPress(TObject*, char& key)
@@ -197,15 +190,7 @@ void TCvalInvestorsPage::bBtnClientsCvalAddClick(TObject*)
 
 void TCvalInvestorsPage::bBtnClientsCvalDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClientsCval;
-    if (!DataRowCurrent(grid))
-        return;
-    if (!DeleteCurrentRowAsked(grid, Text(TextId::RepoDeleteClientData)))
-        return;
-    if (bBtnClientsCvalDel->CanFocus())
-        bBtnClientsCvalDel->SetFocus();
-    if (grid.CanFocus())
-        grid.SetFocus();
+    DeleteCurrentRowByButton(*strGrdClientsCval, *bBtnClientsCvalDel, Text(TextId::RepoDeleteClientData));
 }
 
 void TCvalInvestorsPage::pnlClientsCvalExit(TObject*)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "utils/LineRules.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -26,18 +27,13 @@
 namespace scrivel
 {
 
-class TfrmGroupsOfInstriments;
-class TfrmClientToSomeText;
-
-class TCvalInvestorsPage : public vcl::TFrame
+class TCvalInvestorsPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 23;
 
     explicit TCvalInvestorsPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader.
     void FillCvalInvestorsPage();
 
@@ -57,7 +53,6 @@ private:
     void FillClientsCvalGrid();
     void ShowListTitle();
 
-    TOptDealer* model_ = nullptr;
     bool filling_ = false;
     // The approved clients as the frame edits them, written back into the
     // model when the frame is left.

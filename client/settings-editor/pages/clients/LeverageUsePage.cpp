@@ -50,7 +50,6 @@ AnsiString SortedListOf(AnsiString text)
     return NormalizeSortedList(text, true);
 }
 
-
 // The display texts of the five trading periods, in the order the period
 // dialog offers them.
 void PeriodTexts(TStringList& texts)
@@ -71,7 +70,7 @@ const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists]
 #include "pages/clients/LeverageUseLists.def"
 };
 
-TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TFrame(owner)
+TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "utils/ListMemoHelpers.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -26,7 +27,7 @@ namespace scrivel
 
 class TfrmTableClassesOneColumn;
 
-class TLeverageUsePage : public vcl::TFrame
+class TLeverageUsePage : public TSettingsPage
 {
 public:
     // The option-tree node of the page.
@@ -35,9 +36,7 @@ public:
     static constexpr int kPairs = 3;
 
     explicit TLeverageUsePage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model) { model_ = &model; }
     // The page's loader.
     void FillLeverageUsePage();
     // Without a library-wide short-sale deviation the last-trade deviation
@@ -84,7 +83,6 @@ private:
     bool CollectGridCodes(vcl::TStringGrid& grid, vcl::TStringList& codes);
     void SelectNodeAgain();
 
-    TOptDealer* model_ = nullptr;
     bool marks_[kPairs] = {false, false, false};
     bool filling_ = false;
 };

@@ -76,9 +76,27 @@ void Selecting(TGridFrame& frame, const std::function<void()>& f)
     frame.Selecting = was;
 }
 
+// The two firm-wide lists of code pairs, each a frame on its own panel: the
+// informational global limits and the global limits on account prefixes.
+struct TCodeListRow
+{
+    TPanel* TSubBrokersPage::*panel;
+    TfrmTableTwoClientCodes* TSubBrokersPage::*frame;
+    TOwnedList<TTwoStringsItem> TOptDealer::*list;
+    TextId prompt;
+    TextId exists;
+};
+
+const TCodeListRow kCodeLists[] = {
+    {&TSubBrokersPage::pnlInfoGlobals, &TSubBrokersPage::frmInfoGlobals, &TOptDealer::InfoGlobals,
+     TextId::PeopleInfoGlobalPrompt, TextId::FrameSetClientExists},
+    {&TSubBrokersPage::pnlGlobalLimitTrdaccs, &TSubBrokersPage::frmGlobalLimitTrdaccs, &TOptDealer::GlobalLimitTrdaccs,
+     TextId::PeoplePrefixPrompt, TextId::PeoplePrefixExists},
+};
+
 } // namespace
 
-TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
+TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     PlacePageFrames(*this, kPageFramePlaces,
@@ -90,23 +108,12 @@ TSubBrokersPage::TSubBrokersPage(TComponent* owner) : TFrame(owner)
                         else if (name == "frmGlobalLimitTrdaccs")
                             frmGlobalLimitTrdaccs = codes;
                     });
-    if (frmInfoGlobals != nullptr)
-    {
-        frmInfoGlobals->bBtnClientCodeAdd->OnClick = TNotifyEvent(this, &TSubBrokersPage::InfoGlobalsAddClick);
-        frmInfoGlobals->bBtnClientCodeDel->OnClick = TNotifyEvent(this, &TSubBrokersPage::InfoGlobalsDelClick);
-    }
-    if (frmGlobalLimitTrdaccs != nullptr)
-    {
-        frmGlobalLimitTrdaccs->bBtnClientCodeAdd->OnClick =
-            TNotifyEvent(this, &TSubBrokersPage::GlobalLimitTrdaccsAddClick);
-        frmGlobalLimitTrdaccs->bBtnClientCodeDel->OnClick =
-            TNotifyEvent(this, &TSubBrokersPage::GlobalLimitTrdaccsDelClick);
-    }
-}
-
-void TSubBrokersPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame)
+        {
+            f->bBtnClientCodeAdd->OnClick = TNotifyEvent(this, &TSubBrokersPage::CodeListAddClick);
+            f->bBtnClientCodeDel->OnClick = TNotifyEvent(this, &TSubBrokersPage::CodeListDelClick);
+        }
 }
 
 TSubBrokerData* TSubBrokersPage::Selected() const
@@ -261,10 +268,8 @@ void TSubBrokersPage::strGrdSubBrokersExit(TObject*)
 
 void TSubBrokersPage::strGrdSubBrokersKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdSubBrokers;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdSubBrokersKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnSubBrokerAdd, *bBtnSubBrokerDel);
+    TakeEditedGridKeyDownWhileTyping(*strGrdSubBrokers, key, *bBtnSubBrokerAdd, *bBtnSubBrokerDel,
+                                     [&](char& c) { strGrdSubBrokersKeyPress(sender, c); });
 }
 
 void TSubBrokersPage::strGrdSubBrokersKeyPress(TObject*, char& key)
@@ -478,40 +483,25 @@ bool TSubBrokersPage::TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoS
     return true;
 }
 
-void TSubBrokersPage::InfoGlobalsAddClick(TObject*)
+void TSubBrokersPage::CodeListAddClick(TObject* sender)
 {
-    if (frmInfoGlobals != nullptr)
-        AddCode(*frmInfoGlobals, Text(TextId::PeopleInfoGlobalPrompt), Text(TextId::FrameSetClientExists));
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame; f != nullptr && f->bBtnClientCodeAdd == sender)
+            AddCode(*f, Text(l.prompt), Text(l.exists));
 }
 
-void TSubBrokersPage::InfoGlobalsDelClick(TObject*)
+void TSubBrokersPage::CodeListDelClick(TObject* sender)
 {
-    if (frmInfoGlobals != nullptr)
-        DeleteCode(*frmInfoGlobals);
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame; f != nullptr && f->bBtnClientCodeDel == sender)
+            DeleteCode(*f);
 }
 
-void TSubBrokersPage::GlobalLimitTrdaccsAddClick(TObject*)
+void TSubBrokersPage::CodeListPanelExit(TObject* sender)
 {
-    if (frmGlobalLimitTrdaccs != nullptr)
-        AddCode(*frmGlobalLimitTrdaccs, Text(TextId::PeoplePrefixPrompt), Text(TextId::PeoplePrefixExists));
-}
-
-void TSubBrokersPage::GlobalLimitTrdaccsDelClick(TObject*)
-{
-    if (frmGlobalLimitTrdaccs != nullptr)
-        DeleteCode(*frmGlobalLimitTrdaccs);
-}
-
-void TSubBrokersPage::pnlInfoGlobalsExit(TObject*)
-{
-    if (model_ != nullptr && frmInfoGlobals != nullptr)
-        TakeCodes(*frmInfoGlobals, model_->InfoGlobals);
-}
-
-void TSubBrokersPage::pnlGlobalLimitTrdaccsExit(TObject*)
-{
-    if (model_ != nullptr && frmGlobalLimitTrdaccs != nullptr)
-        TakeCodes(*frmGlobalLimitTrdaccs, model_->GlobalLimitTrdaccs);
+    for (const TCodeListRow& l : kCodeLists)
+        if (TfrmTableTwoClientCodes* f = this->*l.frame; model_ != nullptr && f != nullptr && this->*l.panel == sender)
+            TakeCodes(*f, model_->*l.list);
 }
 
 TSubBrokersPage* MountSubBrokersPage(TWinControl* sheet, TOptDealer& model)

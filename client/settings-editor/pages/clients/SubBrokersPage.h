@@ -14,6 +14,7 @@
 #include <string>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -25,15 +26,13 @@ namespace scrivel
 
 class TfrmTableTwoClientCodes;
 
-class TSubBrokersPage : public vcl::TFrame
+class TSubBrokersPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 9;
 
     explicit TSubBrokersPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader: shows the model.
     void FillSubBrokersPage();
 
@@ -55,7 +54,6 @@ private:
     void DeleteCode(TfrmTableTwoClientCodes& frame);
     bool TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoStringsItem>& list);
 
-    TOptDealer* model_ = nullptr;
     bool changed_ = false;
     bool filling_ = false;
 };

@@ -324,7 +324,7 @@ private:
 
 // ------------------------------------------------------------------ page
 
-TUsersPage::TUsersPage(TComponent* owner) : TFrame(owner)
+TUsersPage::TUsersPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     if (frmUBL != nullptr)

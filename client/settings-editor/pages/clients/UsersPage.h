@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "resources/Texts.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -26,23 +27,15 @@
 namespace scrivel
 {
 
-class TfrmUserBoardList;
-class TfrmPreTrade;
-class TfrmFloodControlOrders;
-class TfrmFloodControlOnClients;
-class TfrmClassSecListWithValue;
-class TFrameClassesTableWithAllRadioButton;
-class TfrmComisTypeOnClass;
 class TUserBoardBinding;
 
-class TUsersPage : public vcl::TFrame
+class TUsersPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 5;
 
     explicit TUsersPage(vcl::TComponent* owner);
     ~TUsersPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: shows the model.
@@ -77,7 +70,6 @@ private:
     TPretradeUserTags& PretradeTagsOf(int id);
     TPretradeUserFloodControls& FloodControlsOf(int id);
 
-    TOptDealer* model_ = nullptr;
     int currentIndex_ = -1;
     int currentId_ = -1;
     bool filling_ = false;

@@ -138,7 +138,7 @@ const TSwitchRow* FindSwitch(const TGeneralPage& page, const TObject* sender)
 
 } // namespace
 
-TGeneralPage::TGeneralPage(TComponent* owner) : TFrame(owner)
+TGeneralPage::TGeneralPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The components, and the embedded frames each from its instance row.
     LoadParts();

@@ -26,6 +26,7 @@
 #include "frames/lists/LimitKindFrames.h"
 #include "frames/classes/TableClassesOneColumn.h"
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "resources/Texts.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -75,12 +76,11 @@ enum class TSwitchRule
     PositionKeeping,
 };
 
-class TGeneralPage : public vcl::TFrame
+class TGeneralPage : public TSettingsPage
 {
 public:
     explicit TGeneralPage(vcl::TComponent* owner);
     ~TGeneralPage() override;
-    static const vcl::PublishedTable& Published();
 
     // The model the page shows and stores into, and the window's links.
     void Bind(TOptDealer& model, const TGeneralPageLinks& links);
@@ -111,7 +111,6 @@ private:
     void SetNodePicture(int node, bool on);
     bool ReadNumberEdit(vcl::TEdit& edit, double& value, TextId message);
 
-    TOptDealer* model_ = nullptr;
     TGeneralPageLinks links_;
     bool filling_ = false;
     bool skipRefill_ = false;

@@ -62,7 +62,7 @@ AnsiString JoinedItems(const TStrings& list)
 
 } // namespace
 
-TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TFrame(owner)
+TOtherOptionsPage::TOtherOptionsPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The components, and the embedded frames each from its instance row.
     LoadParts();
@@ -203,18 +203,10 @@ void TOtherOptionsPage::strGrdBoardTagKeyDown(TObject* sender, WORD& key, TShift
     TStringGrid& grid = *strGrdBoardTag;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdBoardTagKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnBoardTagAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && grid.Col() == 0 && !Trim(EditedText(grid)).empty())
-            return;
-        key = 0;
-        bBtnBoardTagDel->Click();
-    }
+    // Delete edits a code being typed.
+    if (key == VK_DELETE && grid.EditorMode() && grid.Col() == 0 && !Trim(EditedText(grid)).empty())
+        return;
+    ClickInsertDeleteKey(key, *bBtnBoardTagAdd, *bBtnBoardTagDel);
 }
 
 void TOtherOptionsPage::strGrdBoardTagKeyPress(TObject*, char& key)
@@ -412,19 +404,11 @@ void TOtherOptionsPage::strGrdOrderPriceForSecursKeyDown(TObject* sender, WORD& 
     TStringGrid& grid = *strGrdOrderPriceForSecurs;
     if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdOrderPriceForSecursKeyPress(sender, c); }))
         return;
-    if (key == VK_INSERT)
-    {
-        key = 0;
-        bBtnPriceOrderForSecursAdd->Click();
-    }
-    else if (key == VK_DELETE)
-    {
-        if (grid.EditorMode() && DataRowCurrent(grid) && !Trim(grid.Cells(0, grid.Row())).empty() &&
-            !Trim(grid.Cells(1, grid.Row())).empty())
-            return;
-        key = 0;
-        bBtnPriceOrderForSecursDel->Click();
-    }
+    // Delete edits the text of a row that holds both its cells.
+    if (key == VK_DELETE && grid.EditorMode() && DataRowCurrent(grid) && !Trim(grid.Cells(0, grid.Row())).empty() &&
+        !Trim(grid.Cells(1, grid.Row())).empty())
+        return;
+    ClickInsertDeleteKey(key, *bBtnPriceOrderForSecursAdd, *bBtnPriceOrderForSecursDel);
 }
 
 void TOtherOptionsPage::strGrdOrderPriceForSecursKeyPress(TObject*, char& key)
@@ -436,9 +420,7 @@ void TOtherOptionsPage::bBtnPriceOrderForSecursAddClick(TObject*)
 {
     if (priceClass_ < 0)
         return;
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::FramesNewSecurityPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::FramesNewSecurityPrompt));
     if (code.empty())
         return;
     TStringGrid& grid = *strGrdOrderPriceForSecurs;

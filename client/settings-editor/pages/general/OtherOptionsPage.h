@@ -16,6 +16,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -25,9 +26,7 @@
 namespace scrivel
 {
 
-class TGridFrame;
-
-class TOtherOptionsPage : public vcl::TFrame
+class TOtherOptionsPage : public TSettingsPage
 {
 public:
     // The page's node of the option tree.
@@ -35,7 +34,6 @@ public:
 
     explicit TOtherOptionsPage(vcl::TComponent* owner);
     ~TOtherOptionsPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: shows the model.
@@ -61,7 +59,6 @@ private:
     void FillOrderPriceClasses(int select);
     void ShowOrderPriceClass(int row);
 
-    TOptDealer* model_ = nullptr;
     std::unique_ptr<TSecuritiesFamilyBinding> crossTradeRetry_;
     // The OrderPriceFor entry the instrument grid shows, -1 for none.
     int priceClass_ = -1;

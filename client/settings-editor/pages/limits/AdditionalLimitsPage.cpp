@@ -109,7 +109,7 @@ AnsiString MarketMarginDebtFault(const AnsiString& text)
     return {};
 }
 
-TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TFrame(owner)
+TAdditionalLimitsPage::TAdditionalLimitsPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     // The window made outside a dialog has not registered the frame

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -48,16 +49,14 @@ enum class TAddLimitQuestion
 // else the reason it may not.
 AnsiString MarketMarginDebtFault(const AnsiString& text);
 
-class TAdditionalLimitsPage : public vcl::TFrame
+class TAdditionalLimitsPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 15;
 
     explicit TAdditionalLimitsPage(vcl::TComponent* owner);
     ~TAdditionalLimitsPage() override;
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model) { model_ = &model; }
     // The page's loader.
     void FillAdditionalLimitsPage();
     // The key grids refilled from their lists, the tickers too.
@@ -82,7 +81,6 @@ private:
     void MergePanel(KeyPanel& panel);
     void FillTickers();
 
-    TOptDealer* model_ = nullptr;
     std::vector<std::unique_ptr<KeyPanel>> panels_;
     // Set while the page moves a grid's selection itself.
     bool moving_ = false;

@@ -114,7 +114,7 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
 
 } // namespace
 
-TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TFrame(owner)
+TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
@@ -613,15 +613,7 @@ void TBrokerCommissionPage::bBtnClassComisDetailAddClick(TObject*)
 
 void TBrokerCommissionPage::bBtnClassComisDetailDelClick(TObject*)
 {
-    TStringGrid& grid = *strGrdClassComisDetail;
-    if (!DataRowCurrent(grid))
-        return;
-    if (!DeleteCurrentRowAsked(grid, Text(TextId::PageDeleteScaleRow)))
-        return;
-    if (bBtnClassComisDetailDel->CanFocus())
-        bBtnClassComisDetailDel->SetFocus();
-    if (grid.CanFocus())
-        grid.SetFocus();
+    DeleteCurrentRowByButton(*strGrdClassComisDetail, *bBtnClassComisDetailDel, Text(TextId::PageDeleteScaleRow));
 }
 
 void TBrokerCommissionPage::DecimalEditKeyPress(TObject* sender, char& key)

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -34,16 +35,7 @@
 namespace scrivel
 {
 
-class TfrmCommissionCurrency;
-class TfrmCommissionWriteOffCurrency;
-class TfrmComisTypeOnClass;
-class TfrmGroupsOfInstriments;
-class TfrmRepoCommissionScaleByClasses;
-class TfrmRepoPerDayCommission;
-class TfrmTagWithMemo;
-class TfrmVolumeBasedCommission;
-
-class TBrokerCommissionPage : public vcl::TFrame
+class TBrokerCommissionPage : public TSettingsPage
 {
 public:
     // The page's node of the option tree.
@@ -52,7 +44,6 @@ public:
     static constexpr int kMaxGroups = 29;
 
     explicit TBrokerCommissionPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: the plans (the default one selected), the bound
@@ -108,7 +99,6 @@ private:
     // report (the group keeps its steps).
     bool ReadScaleGrid(TOwnedList<TCommissionScaleRow>& steps);
 
-    TOptDealer* model_ = nullptr;
     TTariffPlan* currentPlan_ = nullptr;
     TOwnedList<TBoardCommissionGroup>* currentGroups_ = nullptr;
     TBoardCommissionGroup* currentGroup_ = nullptr;

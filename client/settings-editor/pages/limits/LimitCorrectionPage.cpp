@@ -12,7 +12,7 @@ using namespace vcl;
 namespace scrivel
 {
 
-TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TFrame(owner)
+TLimitCorrectionPage::TLimitCorrectionPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
 }

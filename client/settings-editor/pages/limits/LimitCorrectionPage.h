@@ -6,21 +6,20 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 namespace scrivel
 {
 
-class TLimitCorrectionPage : public vcl::TFrame
+class TLimitCorrectionPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 20;
 
     explicit TLimitCorrectionPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model) { model_ = &model; }
     // The page's loader: the boxes show the model.
     void FillLimitCorrectionPage();
 
@@ -32,7 +31,6 @@ public:
 #include "pages/PageHandlersEnd.h"
 
 private:
-    TOptDealer* model_ = nullptr;
     // Set while the loader sets the boxes: their clicks store nothing.
     bool filling_ = false;
 };

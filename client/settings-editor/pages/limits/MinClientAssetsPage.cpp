@@ -48,15 +48,10 @@ AnsiString WithCode(const AnsiString& pattern, const AnsiString& code)
 
 } // namespace
 
-TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TFrame(owner)
+TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     guards_.Guard(*strGrdMinClientAssets);
-}
-
-void TMinClientAssetsPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 void TMinClientAssetsPage::FillMinClientAssetsPage()

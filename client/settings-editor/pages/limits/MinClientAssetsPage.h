@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -20,15 +21,13 @@
 namespace scrivel
 {
 
-class TMinClientAssetsPage : public vcl::TFrame
+class TMinClientAssetsPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 26;
 
     explicit TMinClientAssetsPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader: shows the model.
     void FillMinClientAssetsPage();
 
@@ -43,7 +42,6 @@ private:
     // The page's node selected again, the grid left as the user has it.
     void SelectOwnNode();
 
-    TOptDealer* model_ = nullptr;
     TSemicolonGuards guards_;
     bool skipRefill_ = false;
 };

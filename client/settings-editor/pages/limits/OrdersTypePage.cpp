@@ -41,27 +41,37 @@ void TakeClientList(const TfrmClientBWList& frame, TStringList& clients)
     CommaItems(normalized, clients);
 }
 
+// The two client lists, each a black or a white list: its frame, its flag
+// (the listed clients allowed) and its clients.
+struct TClientListRow
+{
+    TfrmClientBWList* TOrdersTypePage::*frame;
+    bool TOptDealer::*listedAllowed;
+    TStringList TOptDealer::*clients;
+};
+
+const TClientListRow kClientLists[] = {
+    {&TOrdersTypePage::frmProhibitIcebergOrders, &TOptDealer::ProhibitIcebergOrdersMakeClientsAllowed,
+     &TOptDealer::ProhibitIcebergOrders},
+    {&TOrdersTypePage::frmProhibitAuctionOrders, &TOptDealer::ProhibitAuctionOrdersMakeClientsAllowed,
+     &TOptDealer::ProhibitAuctionOrders},
+};
+
 } // namespace
 
-TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TFrame(owner)
+TOrdersTypePage::TOrdersTypePage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
     LoadParts();
-    if (auto* f = frmProhibitIcebergOrders)
-    {
-        f->rBtnWhite->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnIcebergClick);
-        f->rBtnBlack->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnIcebergClick);
-        f->memClientList->OnExit = TNotifyEvent(this, &TOrdersTypePage::memIcebergExit);
-        guards_.Guard(*f->memClientList);
-    }
-    if (auto* f = frmProhibitAuctionOrders)
-    {
-        f->rBtnWhite->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnAuctionClick);
-        f->rBtnBlack->OnClick = TNotifyEvent(this, &TOrdersTypePage::rBtnAuctionClick);
-        f->memClientList->OnExit = TNotifyEvent(this, &TOrdersTypePage::memAuctionExit);
-        guards_.Guard(*f->memClientList);
-    }
+    for (const TClientListRow& l : kClientLists)
+        if (TfrmClientBWList* f = this->*l.frame)
+        {
+            f->rBtnWhite->OnClick = TNotifyEvent(this, &TOrdersTypePage::ClientListKindClick);
+            f->rBtnBlack->OnClick = TNotifyEvent(this, &TOrdersTypePage::ClientListKindClick);
+            f->memClientList->OnExit = TNotifyEvent(this, &TOrdersTypePage::ClientListMemoExit);
+            guards_.Guard(*f->memClientList);
+        }
     if (auto* f = frmClientBuyMarketOrderInstruments)
     {
         marketBuy_ = std::make_unique<TSecuritiesFamilyBinding>(*f, TextId::FrameSetDeleteItem, kNode);
@@ -83,38 +93,31 @@ void TOrdersTypePage::FillOrdersTypePage()
 {
     if (model_ == nullptr)
         return;
-    if (frmProhibitIcebergOrders != nullptr)
-        ShowClientList(*frmProhibitIcebergOrders, model_->ProhibitIcebergOrdersMakeClientsAllowed,
-                       model_->ProhibitIcebergOrders);
-    if (frmProhibitAuctionOrders != nullptr)
-        ShowClientList(*frmProhibitAuctionOrders, model_->ProhibitAuctionOrdersMakeClientsAllowed,
-                       model_->ProhibitAuctionOrders);
+    for (const TClientListRow& l : kClientLists)
+        if (TfrmClientBWList* f = this->*l.frame)
+            ShowClientList(*f, model_->*l.listedAllowed, model_->*l.clients);
     if (marketBuy_ != nullptr)
         marketBuy_->Fill();
 }
 
-void TOrdersTypePage::rBtnIcebergClick(TObject* sender)
+void TOrdersTypePage::ClientListKindClick(TObject* sender)
 {
-    if (model_ != nullptr && frmProhibitIcebergOrders != nullptr)
-        model_->ProhibitIcebergOrdersMakeClientsAllowed = sender == frmProhibitIcebergOrders->rBtnWhite;
+    for (const TClientListRow& l : kClientLists)
+    {
+        TfrmClientBWList* f = this->*l.frame;
+        if (model_ != nullptr && f != nullptr && (sender == f->rBtnWhite || sender == f->rBtnBlack))
+            model_->*l.listedAllowed = sender == f->rBtnWhite;
+    }
 }
 
-void TOrdersTypePage::memIcebergExit(TObject*)
+void TOrdersTypePage::ClientListMemoExit(TObject* sender)
 {
-    if (model_ != nullptr && frmProhibitIcebergOrders != nullptr)
-        TakeClientList(*frmProhibitIcebergOrders, model_->ProhibitIcebergOrders);
-}
-
-void TOrdersTypePage::rBtnAuctionClick(TObject* sender)
-{
-    if (model_ != nullptr && frmProhibitAuctionOrders != nullptr)
-        model_->ProhibitAuctionOrdersMakeClientsAllowed = sender == frmProhibitAuctionOrders->rBtnWhite;
-}
-
-void TOrdersTypePage::memAuctionExit(TObject*)
-{
-    if (model_ != nullptr && frmProhibitAuctionOrders != nullptr)
-        TakeClientList(*frmProhibitAuctionOrders, model_->ProhibitAuctionOrders);
+    for (const TClientListRow& l : kClientLists)
+    {
+        TfrmClientBWList* f = this->*l.frame;
+        if (model_ != nullptr && f != nullptr && sender == f->memClientList)
+            TakeClientList(*f, model_->*l.clients);
+    }
 }
 
 TOrdersTypePage* MountOrdersTypePage(TWinControl* sheet, TOptDealer& model)

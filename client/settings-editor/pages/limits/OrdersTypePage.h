@@ -15,6 +15,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -22,16 +23,13 @@
 namespace scrivel
 {
 
-class TfrmClientBWList;
-
-class TOrdersTypePage : public vcl::TFrame
+class TOrdersTypePage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 28;
 
     explicit TOrdersTypePage(vcl::TComponent* owner);
     ~TOrdersTypePage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: shows the model.
@@ -49,7 +47,6 @@ public:
     TSecuritiesFamilyBinding* ClientBuyMarketOrderInstruments() const { return marketBuy_.get(); }
 
 private:
-    TOptDealer* model_ = nullptr;
     std::unique_ptr<TSecuritiesFamilyBinding> marketBuy_;
     TSemicolonGuards guards_;
 };

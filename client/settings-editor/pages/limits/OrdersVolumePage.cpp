@@ -60,7 +60,7 @@ AnsiString ValueText(double value)
 
 } // namespace
 
-TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TFrame(owner)
+TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
@@ -251,19 +251,12 @@ void TOrdersVolumePage::edtOrderMaxValueExit(TObject*)
 {
     if (model_ == nullptr)
         return;
-    const AnsiString text = Trim(edtOrderMaxValue->Text());
-    if (text.empty())
-    {
-        model_->OrderMaxValue = -1.0;
-        return;
-    }
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-    {
+    // A blank edit sets no limit (-1).
+    double value = -1.0;
+    if (!EditNumber(*edtOrderMaxValue, -1.0, value))
         RefuseAt(*edtOrderMaxValue, Text(TextId::VolumeBadOrderMaxValue));
-        return;
-    }
-    model_->OrderMaxValue = value;
+    else
+        model_->OrderMaxValue = value;
 }
 
 void TOrdersVolumePage::edtOrderMaxValueCurrKeyPress(TObject*, char& key)

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -39,7 +40,7 @@ class TfrmRestrictMaximumOrderValueForSettlementCurrency;
 class TfrmMaxPositionLimit;
 class TfrmTableWith3Cols;
 
-class TOrdersVolumePage : public vcl::TFrame
+class TOrdersVolumePage : public TSettingsPage
 {
 public:
     // The page's nodes: the hard settings and their soft twins.
@@ -48,7 +49,6 @@ public:
 
     explicit TOrdersVolumePage(vcl::TComponent* owner);
     ~TOrdersVolumePage() override;
-    static const vcl::PublishedTable& Published();
 
     // softMode answers the window's soft mode (0 hard, 1 soft) when asked.
     void Bind(TOptDealer& model, std::function<int()> softMode);
@@ -78,7 +78,6 @@ private:
     void SelectModeNode();
     vcl::TTreeNode* ModeNode() const;
 
-    TOptDealer* model_ = nullptr;
     std::function<int()> softMode_;
     std::map<std::string, TGridFrame*> frames_;
     TSemicolonGuards guards_;

@@ -21,6 +21,7 @@
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
+#include "utils/FilteredKey.h"
 #include "utils/GridEditing.h"
 #include "utils/OptionControls.h"
 #include "window/DealerEditor.h"
@@ -84,7 +85,7 @@ AnsiString EditorText(const TStringGrid& grid)
 
 } // namespace
 
-TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
+TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     const TLimitGrid grids[] = {{frmMiddlePricePriceLimit, tsPriceLimit, true, false},
@@ -114,11 +115,6 @@ TPriceLimitPage::TPriceLimitPage(TComponent* owner) : TFrame(owner)
 }
 
 TPriceLimitPage::~TPriceLimitPage() = default;
-
-void TPriceLimitPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
-}
 
 int TPriceLimitPage::SoftMode() const
 {
@@ -355,63 +351,37 @@ void TPriceLimitPage::FillSecLotBoardGrid()
     }
 }
 
-void TPriceLimitPage::BoardEnter(TStringGrid& grid)
+TPriceLimitPage::TBoardGrid TPriceLimitPage::BoardOf(const TObject* sender) const
 {
-    SetGridEditable(grid, !HasDataRows(grid));
+    const bool secLot = sender == pnlSecLotBoard || sender == strGrdSecLotBoard || sender == bBtnSecLotBoardAdd ||
+                        sender == bBtnSecLotBoardDel;
+    if (secLot)
+        return {strGrdSecLotBoard, bBtnSecLotBoardAdd, bBtnSecLotBoardDel, true};
+    return {strGrdCheckPriceBoard, bBtnCheckPriceBoardAdd, bBtnCheckPriceBoardDel, false};
 }
 
-void TPriceLimitPage::BoardKeyDown(TStringGrid& grid, TButton& add, TButton& del, WORD& key)
-{
-    TakeInsertDeleteKey(grid, key, add, del);
-}
-
-void TPriceLimitPage::BoardKeyPress(TStringGrid& grid, char& key, bool secLot)
+void TPriceLimitPage::BoardGridKeyPress(TObject* sender, char& key)
 {
     if (key == '\t')
         return;
+    const TBoardGrid board = BoardOf(sender);
+    TStringGrid& grid = *board.grid;
     GridKeyPressCommon(grid, key, "", {});
     if (key == 0 || key == kEnter || key == kEscape || !grid.EditorMode())
         return;
     if (grid.Col() == 0)
     {
-        if (!secLot)
+        if (!board.secLot)
         {
             Refuse(key);
             return;
         }
         const char filtered = FilterUpperCodeKey(key, true);
-        if (filtered == 0 ||
-            (static_cast<unsigned char>(filtered) >= ' ' && EditorText(grid).size() >= kImporterLength))
-            Refuse(key);
-        else
-            key = filtered;
+        const bool full = static_cast<unsigned char>(filtered) >= ' ' && EditorText(grid).size() >= kImporterLength;
+        TakeFilteredKey(key, full ? '\0' : filtered);
         return;
     }
-    const char filtered = FilterCodeListKey(key, true);
-    if (filtered == 0)
-        Refuse(key);
-    else
-        key = filtered;
-}
-
-void TPriceLimitPage::BoardAdd(TStringGrid& grid, bool secLot)
-{
-    const AnsiString code = Trim(SelectClassCode());
-    if (code.empty())
-        return;
-    grid.SetEditorMode(false);
-    const int row = InsertGridRowSorted(grid, code, 0);
-    grid.SetCells(1, row, "");
-    SetBoardTitles(grid, secLot);
-    FocusGridCell(grid, 1, row);
-}
-
-void TPriceLimitPage::BoardDelete(TStringGrid& grid, TButton& del)
-{
-    if (!HasDataRows(grid) || grid.Row() < 1)
-        return;
-    if (ConfirmDeleteMatch())
-        DeleteSelectedGridRow(grid, &del, {}, {});
+    TakeFilteredKey(key, FilterCodeListKey(key, true));
 }
 
 bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
@@ -477,75 +447,52 @@ bool TPriceLimitPage::CollectBoards(TStringGrid& grid, bool secLot)
     return true;
 }
 
-void TPriceLimitPage::strGrdCheckPriceBoardEnter(TObject*)
+void TPriceLimitPage::BoardGridEnter(TObject* sender)
 {
-    BoardEnter(*strGrdCheckPriceBoard);
+    const TBoardGrid board = BoardOf(sender);
+    SetGridEditable(*board.grid, !HasDataRows(*board.grid));
 }
 
-void TPriceLimitPage::strGrdCheckPriceBoardKeyDown(TObject*, WORD& key, TShiftState)
+void TPriceLimitPage::BoardGridKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    BoardKeyDown(*strGrdCheckPriceBoard, *bBtnCheckPriceBoardAdd, *bBtnCheckPriceBoardDel, key);
+    const TBoardGrid board = BoardOf(sender);
+    TakeInsertDeleteKey(*board.grid, key, *board.add, *board.del);
 }
 
-void TPriceLimitPage::strGrdCheckPriceBoardKeyPress(TObject*, char& key)
+void TPriceLimitPage::BoardAddClick(TObject* sender)
 {
-    BoardKeyPress(*strGrdCheckPriceBoard, key, false);
+    const TBoardGrid board = BoardOf(sender);
+    const AnsiString code = Trim(SelectClassCode());
+    if (code.empty())
+        return;
+    TStringGrid& grid = *board.grid;
+    grid.SetEditorMode(false);
+    const int row = InsertGridRowSorted(grid, code, 0);
+    grid.SetCells(1, row, "");
+    SetBoardTitles(grid, board.secLot);
+    FocusGridCell(grid, 1, row);
 }
 
-void TPriceLimitPage::bBtnCheckPriceBoardAddClick(TObject*)
+void TPriceLimitPage::BoardDelClick(TObject* sender)
 {
-    BoardAdd(*strGrdCheckPriceBoard, false);
+    const TBoardGrid board = BoardOf(sender);
+    if (!HasDataRows(*board.grid) || board.grid->Row() < 1)
+        return;
+    if (ConfirmDeleteMatch())
+        DeleteSelectedGridRow(*board.grid, board.del, {}, {});
 }
 
-void TPriceLimitPage::bBtnCheckPriceBoardDelClick(TObject*)
+void TPriceLimitPage::BoardPanelExit(TObject* sender)
 {
-    BoardDelete(*strGrdCheckPriceBoard, *bBtnCheckPriceBoardDel);
-}
-
-void TPriceLimitPage::pnlCheckPriceBoardExit(TObject*)
-{
-    CollectBoards(*strGrdCheckPriceBoard, false);
-}
-
-void TPriceLimitPage::strGrdSecLotBoardEnter(TObject*)
-{
-    BoardEnter(*strGrdSecLotBoard);
-}
-
-void TPriceLimitPage::strGrdSecLotBoardKeyDown(TObject*, WORD& key, TShiftState)
-{
-    BoardKeyDown(*strGrdSecLotBoard, *bBtnSecLotBoardAdd, *bBtnSecLotBoardDel, key);
-}
-
-void TPriceLimitPage::strGrdSecLotBoardKeyPress(TObject*, char& key)
-{
-    BoardKeyPress(*strGrdSecLotBoard, key, true);
-}
-
-void TPriceLimitPage::bBtnSecLotBoardAddClick(TObject*)
-{
-    BoardAdd(*strGrdSecLotBoard, true);
-}
-
-void TPriceLimitPage::bBtnSecLotBoardDelClick(TObject*)
-{
-    BoardDelete(*strGrdSecLotBoard, *bBtnSecLotBoardDel);
-}
-
-void TPriceLimitPage::pnlSecLotBoardExit(TObject*)
-{
-    CollectBoards(*strGrdSecLotBoard, true);
+    const TBoardGrid board = BoardOf(sender);
+    CollectBoards(*board.grid, board.secLot);
 }
 
 // ------------------------------------------------- stop orders and flags
 
 void TPriceLimitPage::edtMaxStopPriceLimitKeyPress(TObject*, char& key)
 {
-    const char filtered = CheckFloatKey(key, edtMaxStopPriceLimit->Text());
-    if (filtered == 0)
-        Refuse(key);
-    else
-        key = filtered;
+    TakeFilteredKey(key, CheckFloatKey(key, edtMaxStopPriceLimit->Text()));
 }
 
 void TPriceLimitPage::edtMaxStopPriceLimitExit(TObject*)

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -30,10 +31,8 @@ namespace scrivel
 {
 
 class TfrmMiddlePrice;
-class TfrmPriceLimitByTime;
-class TfrmReferencePrice;
 
-class TPriceLimitPage : public vcl::TFrame
+class TPriceLimitPage : public TSettingsPage
 {
 public:
     // The page's nodes of the option tree: hard and soft variant.
@@ -42,9 +41,7 @@ public:
 
     explicit TPriceLimitPage(vcl::TComponent* owner);
     ~TPriceLimitPage() override;
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The variant being edited, 0 hard or 1 soft: the window's by default.
     std::function<int()> SoftModeSource;
     int SoftMode() const;
@@ -80,12 +77,16 @@ private:
     };
     const TLimitGrid* LimitGridOf(const vcl::TObject* sender) const;
     TPriceLimitList* ListOf(const TLimitGrid& grid) const;
-    // One of the two correspondence grids.
-    void BoardEnter(vcl::TStringGrid& grid);
-    void BoardKeyDown(vcl::TStringGrid& grid, vcl::TButton& add, vcl::TButton& del, WORD& key);
-    void BoardKeyPress(vcl::TStringGrid& grid, char& key, bool secLot);
-    void BoardAdd(vcl::TStringGrid& grid, bool secLot);
-    void BoardDelete(vcl::TStringGrid& grid, vcl::TButton& del);
+    // One of the two correspondence grids (the main trading modes' when
+    // secLot), found by its panel, grid or buttons.
+    struct TBoardGrid
+    {
+        vcl::TStringGrid* grid;
+        vcl::TBitBtn* add;
+        vcl::TBitBtn* del;
+        bool secLot;
+    };
+    TBoardGrid BoardOf(const vcl::TObject* sender) const;
     bool CollectBoards(vcl::TStringGrid& grid, bool secLot);
     void FillCheckPriceBoardGrid();
     void FillSecLotBoardGrid();
@@ -97,7 +98,6 @@ private:
     static void BackToCell(vcl::TStringGrid& grid, int col, int row);
     void ShowMaxStopPriceLimit();
 
-    TOptDealer* model_ = nullptr;
     std::vector<TLimitGrid> limitGrids_;
     bool filling_ = false;
     bool skipFill_ = false;

@@ -103,7 +103,7 @@ private:
     bool prohibited_;
 };
 
-TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TFrame(owner)
+TAllowedRPCPage::TAllowedRPCPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     // The frame classes are made by name: the window may be the first to
@@ -164,11 +164,6 @@ void TAllowedRPCPage::RememberDesignPlaces()
         allowedPartnersLeft_ = frmAllowedPartnersAndSettleCodes->Left();
     if (frmProhibitedPartnersAndSettleCodes != nullptr)
         prohibitedPartnersLeft_ = frmProhibitedPartnersAndSettleCodes->Left();
-}
-
-void TAllowedRPCPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 TOwnedList<TSecuritySideTermAndClassCodes>* TAllowedRPCPage::ProhibitREPOList() const

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -29,13 +30,8 @@ namespace scrivel
 {
 
 class TGridFrame;
-class TfrmPartnersAndSettleCodes;
-class TfrmClassesSideTermWithAllSecurs;
-class TfrmTableClassesOneColumn;
-class TfrmRestrictionsBySettlementCurrency;
-class TfrmRestrictREPOOperationsBasedOnTerm;
 
-class TAllowedRPCPage : public vcl::TFrame
+class TAllowedRPCPage : public TSettingsPage
 {
 public:
     static constexpr int kHardNode = 29;
@@ -43,9 +39,7 @@ public:
 
     explicit TAllowedRPCPage(vcl::TComponent* owner);
     ~TAllowedRPCPage() override;
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader for the mode (0 the settings, 1 their "Soft_"
     // twins).
     void FillAllowedRPCPage(int softMode);
@@ -76,7 +70,6 @@ private:
     TSecuritySideTermAndClassCodes* ChangedProhibitREPORecord();
     void RememberDesignPlaces();
 
-    TOptDealer* model_ = nullptr;
     int mode_ = 0;
     std::unique_ptr<TPartnersBinding> allowedPartners_;
     std::unique_ptr<TPartnersBinding> prohibitedPartners_;

@@ -114,7 +114,7 @@ void FillClassCodeGrid(TStringGrid& grid, const TAllowedSecurityList& list)
     grid.FocusCell(std::min(col, grid.ColCount() - 1), std::min(row, grid.RowCount() - 1));
 }
 
-TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TFrame(owner)
+TAllowedSecurityPage::TAllowedSecurityPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The window made outside a dialog has not registered the frame
     // classes yet.
@@ -713,9 +713,7 @@ void TAllowedSecurityPage::bBtnRestrictOptionOrdersAddClick(TObject*)
     TStringGrid& grid = *strGrdRestrictOptionOrders;
     if (HasDataRows(grid) && !CheckOptionOrderRestrictions(grid))
         return;
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::AllowedNewBaseAssetPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::AllowedNewBaseAssetPrompt));
     if (code.empty())
         return;
     if (HasDataRows(grid) && FindInGridColumn(grid, 0, code) >= 1)

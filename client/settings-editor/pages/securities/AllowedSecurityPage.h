@@ -16,6 +16,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "utils/ListMemoHelpers.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -27,18 +28,14 @@
 namespace scrivel
 {
 
-class TfrmMaxSettleDateByAssetType;
-
-class TAllowedSecurityPage : public vcl::TFrame
+class TAllowedSecurityPage : public TSettingsPage
 {
 public:
     static constexpr int kHardNode = 24;
     static constexpr int kSoftNode = 32;
 
     explicit TAllowedSecurityPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model) { model_ = &model; }
     // The page's loader; softMode 0 shows the hard settings, 1 the soft.
     void FillAllowedSecurityPage(int softMode);
     int SoftMode() const { return softMode_; }
@@ -81,7 +78,6 @@ private:
     TSideTermList* SecurityRestricted() const;
     int Node() const { return softMode_ == 0 ? kHardNode : kSoftNode; }
 
-    TOptDealer* model_ = nullptr;
     int softMode_ = 0;
     ClassPanel panels_[kPanels];
     bool securityRestrictedChanged_ = false;

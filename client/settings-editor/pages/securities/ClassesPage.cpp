@@ -160,7 +160,7 @@ bool TakeClassGrid(TStringGrid& grid, TStringList& list, TClassGridRule rule)
     return true;
 }
 
-TClassesPage::TClassesPage(TComponent* owner) : TFrame(owner)
+TClassesPage::TClassesPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     // The embedded frames, each from its instance row.
@@ -381,10 +381,9 @@ void TClassesPage::strGrdProhibitMarketSellBoardEnter(TObject*)
 
 void TClassesPage::strGrdProhibitMarketSellBoardKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdProhibitMarketSellBoard;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdProhibitMarketSellBoardKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnProhibitMarketSellBoardAdd, *bBtnProhibitMarketSellBoardDel);
+    TakeEditedGridKeyDownWhileTyping(*strGrdProhibitMarketSellBoard, key, *bBtnProhibitMarketSellBoardAdd,
+                                     *bBtnProhibitMarketSellBoardDel,
+                                     [&](char& c) { strGrdProhibitMarketSellBoardKeyPress(sender, c); });
 }
 
 void TClassesPage::strGrdProhibitMarketSellBoardKeyPress(TObject*, char& key)

@@ -17,6 +17,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -46,14 +47,13 @@ enum class TClassGridRule
 // repeat refused it, the list then as it was.
 bool TakeClassGrid(vcl::TStringGrid& grid, vcl::TStringList& list, TClassGridRule rule);
 
-class TClassesPage : public vcl::TFrame
+class TClassesPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 3;
 
     explicit TClassesPage(vcl::TComponent* owner);
     ~TClassesPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: shows the model.
@@ -81,7 +81,6 @@ private:
     vcl::TStringGrid* GridOf(const char* frame) const;
     void FillMemos();
 
-    TOptDealer* model_ = nullptr;
     std::map<std::string, TGridFrame*> frames_;
     std::map<std::string, std::unique_ptr<TSecuritiesFamilyBinding>> families_;
 };

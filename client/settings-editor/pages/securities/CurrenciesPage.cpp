@@ -26,7 +26,7 @@ using namespace vcl;
 namespace scrivel
 {
 
-TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
+TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();
@@ -47,11 +47,6 @@ TCurrenciesPage::TCurrenciesPage(TComponent* owner) : TFrame(owner)
     }
     if (frmClassesWithTradeCurrency != nullptr)
         guards_.Guard(*frmClassesWithTradeCurrency->strGrdClasses);
-}
-
-void TCurrenciesPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 void TCurrenciesPage::EnablePanels(bool enabled)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "pages/VolumePageKeys.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -21,18 +22,13 @@
 namespace scrivel
 {
 
-class TfrmAddMultiCurrency;
-class TfrmTableClassesOneColumn;
-
-class TCurrenciesPage : public vcl::TFrame
+class TCurrenciesPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 17;
 
     explicit TCurrenciesPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     void FillCurrenciesPage();
 
 #include "pages/PageRowsAsFields.h"
@@ -47,7 +43,6 @@ public:
 private:
     void EnablePanels(bool enabled);
 
-    TOptDealer* model_ = nullptr;
     TSemicolonGuards guards_;
 };
 

@@ -91,7 +91,7 @@ VCL_HANDLER_LIST
 #include "pages/PageHandlersEnd.h"
 VCL_PUBLISH_END()
 
-TDerivativesPage::TDerivativesPage(TComponent* owner) : TFrame(owner)
+TDerivativesPage::TDerivativesPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();
@@ -361,10 +361,8 @@ void TDerivativesPage::strRTSFirmCodesEnter(TObject*)
 
 void TDerivativesPage::strRTSFirmCodesKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strRTSFirmCodes;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strRTSFirmCodesKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKeyWhileTyping(grid, key, *bBtnRTSFirmCodeAdd, *bBtnRTSFirmCodeDel);
+    TakeEditedGridKeyDownWhileTyping(*strRTSFirmCodes, key, *bBtnRTSFirmCodeAdd, *bBtnRTSFirmCodeDel,
+                                     [&](char& c) { strRTSFirmCodesKeyPress(sender, c); });
 }
 
 void TDerivativesPage::strRTSFirmCodesKeyPress(TObject*, char& key)
@@ -495,9 +493,7 @@ void TDerivativesPage::BaseAssetAddClick(TObject*)
 {
     if (frmDerivativesBaseAssets == nullptr)
         return;
-    AnsiString code;
-    InputClassOrSecurityCode(Text(TextId::FramesAddingNewElement), Text(TextId::DerivNewBaseAssetPrompt), "", code);
-    code = Trim(code);
+    const AnsiString code = AskNewSecurityCode(Text(TextId::DerivNewBaseAssetPrompt));
     if (code.empty())
         return;
     TStringGrid& grid = *frmDerivativesBaseAssets->strGrid;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -25,20 +26,16 @@ namespace scrivel
 {
 
 class TGridFrame;
-class TfrmClassesWithVarMarginCalc;
-class TfrmTableFutClientCodes;
-class TfrmTableSecurityAndValue;
 struct TFutFirmEntry;
 class TFastDEClientFutTrdAcc;
 
-class TDerivativesPage : public vcl::TFrame
+class TDerivativesPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 16;
 
     explicit TDerivativesPage(vcl::TComponent* owner);
     ~TDerivativesPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: shows the model; the firm's row is selected, with
@@ -69,7 +66,6 @@ private:
     void FillBaseAssets();
     TFutFirmEntry* FirmOfRow(int row) const;
 
-    TOptDealer* model_ = nullptr;
     // Kept apart from the firm records: their own flag says which firm the
     // main section names, and an edit must not change that.
     std::map<const TFutFirmEntry*, bool> changed_;

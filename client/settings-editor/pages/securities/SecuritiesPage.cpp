@@ -45,8 +45,6 @@ namespace scrivel
 namespace
 {
 
-
-
 // A whole number of the text: decimal digits only (the library's own
 // conversion would take hexadecimal forms such as "x1").
 bool ReadInteger(const AnsiString& text, int& value)
@@ -104,7 +102,7 @@ constexpr int kKeyValueGrids = 2;
 
 } // namespace
 
-TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TFrame(owner)
+TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();

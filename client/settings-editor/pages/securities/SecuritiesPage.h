@@ -20,6 +20,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SecuritiesFamily.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -30,24 +31,13 @@
 namespace scrivel
 {
 
-class TfrmAddCorrelation;
-class TfrmLimitKindAndClasses;
-class TfrmClassSecListWithValue;
-class TfrmMarketToLimitOrderPricePercent;
-class TfrmTranoutTag;
-class TfrmSetsOfInstruments;
-class TfrmClassesWithAllSecurs;
-class TFrmPositionPriceCurrency;
-class TfrmGroupsOfInstriments;
-
-class TSecuritiesPage : public vcl::TFrame
+class TSecuritiesPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 4;
 
     explicit TSecuritiesPage(vcl::TComponent* owner);
     ~TSecuritiesPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // The page's loader: shows the model.
@@ -88,7 +78,6 @@ private:
     const KeyValueGrid* KeyValueOf(vcl::TObject* control) const;
     void Failed(vcl::TStringGrid& grid, int col, int row, vcl::TTabSheet* sheet);
 
-    TOptDealer* model_ = nullptr;
     std::unique_ptr<TSecuritiesFamilyBinding> withoutCurrencyRisk_;
     // The rows are being sorted: the selection moves without a check.
     bool sorting_ = false;

@@ -59,14 +59,9 @@ void FillTrdAccGrid(TStringGrid& grid, const TOwnedList<TSecurityTrdAcc>& list)
     grid.FocusCell(col, count > 0 ? std::max(row, 1) : 0);
 }
 
-TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TFrame(owner)
+TSecurityOnTrdAccPage::TSecurityOnTrdAccPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
-}
-
-void TSecurityOnTrdAccPage::Bind(TOptDealer& model)
-{
-    model_ = &model;
 }
 
 TSecurityOnTrdAccPage::THalf TSecurityOnTrdAccPage::HalfOf(TObject* sender)

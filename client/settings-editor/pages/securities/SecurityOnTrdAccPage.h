@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/DealerEditorTypes.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -20,15 +21,13 @@
 namespace scrivel
 {
 
-class TSecurityOnTrdAccPage : public vcl::TFrame
+class TSecurityOnTrdAccPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 25;
 
     explicit TSecurityOnTrdAccPage(vcl::TComponent* owner);
-    static const vcl::PublishedTable& Published();
 
-    void Bind(TOptDealer& model);
     // The page's loader: both lists sorted and shown, both changed flags
     // cleared.
     void FillSecurityOnTrdAccPage();
@@ -61,8 +60,6 @@ private:
     // The memo shows the row's securities (sorted, each once), or is
     // emptied and disabled for the title row.
     static void ShowRow(const THalf& half, int row);
-
-    TOptDealer* model_ = nullptr;
 };
 
 // The grid of trading accounts: one account a row under a fixed title, or

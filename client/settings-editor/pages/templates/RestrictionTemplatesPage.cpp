@@ -499,7 +499,7 @@ private:
 
 // -------------------------------------------------------------- page
 
-TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TFrame(owner)
+TRestrictionTemplatesPage::TRestrictionTemplatesPage(TComponent* owner) : TSettingsPage(owner)
 {
     // The frame classes are made by name: the window may be the first to
     // need them, before any dialog has registered them.
@@ -876,26 +876,10 @@ bool TRestrictionTemplatesPage::CommitTemplateCode(const AnsiString& text)
     TDEClientCompositeItem& entry = *index_->Items(currentIndex_);
     const int row = currentIndex_ + 1;
     AnsiString code = Trim(text).substr(0, 12);
-    const AnsiString old = entry.code;
-    grid.SetCells(0, row, old);
-    if (model_->UseClientSettingsProfiles && !grid.Cells(1, row).empty())
-    {
-        int number = 0;
-        if (TryStrToInt(code, number) && number > 0)
-            code = IntToStr(number);
-    }
-    if (code == old)
-        return true;
-    if (!IsStorableCode(code, QueryCharDelimiter()))
-    {
-        ShowMessage(Text(TextId::TplCodeDelimiter));
-        return false;
-    }
-    if (FindGridRowText(&grid, 0, code) >= 1)
-    {
-        ShowMessage(Text(TextId::TplCodeUsed));
-        return false;
-    }
+    const TTypedTemplateCode typed =
+        TakeTypedTemplateCode(grid, row, entry.code, model_->UseClientSettingsProfiles, code);
+    if (typed != TTypedTemplateCode::Fresh)
+        return typed == TTypedTemplateCode::Same;
     TRenameTargets targets;
     targets.restrictionTemplates = &model_->RestrictionTemplates;
     RenameClientOrTemplate(entry, code, cgRestriction, targets);

@@ -21,6 +21,7 @@
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
 #include "pages/LeverageListEditor.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -43,14 +44,13 @@ class TfrmRestrictREPOOperationsBasedOnTerm;
 class TfrmRestrictMaximumOrderValueForSettlementCurrency;
 class TfrmMaxSettleDateByAssetType;
 
-class TRestrictionTemplatesPage : public vcl::TFrame
+class TRestrictionTemplatesPage : public TSettingsPage
 {
 public:
     static constexpr int kNode = 14;
 
     explicit TRestrictionTemplatesPage(vcl::TComponent* owner);
     ~TRestrictionTemplatesPage() override;
-    static const vcl::PublishedTable& Published();
 
     void Bind(TOptDealer& model);
     // Rebuilds the list and selects the template (empty: the one selected).
@@ -104,7 +104,6 @@ private:
     void BindFrames(TDEClientRestriction* restriction);
     bool CommitTemplateCode(const AnsiString& text);
 
-    TOptDealer* model_ = nullptr;
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString currentCode_;

@@ -135,11 +135,13 @@ TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
         s->OnExit = TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSetsOfInstrumentsExit);
     }
     TMarginListControls lists;
+    lists.boardTagPanel = pnlTemplateBoardTag;
     lists.boardTags = strGrdTemplateBoardTag;
     lists.boardTagAdd = bBtnTemplateBoardTagAdd;
     lists.boardTagDel = bBtnTemplateBoardTagDel;
     lists.correlationPanel = pnlTemplateAddCorrelation;
     lists.correlation = frmTemplateAddCorrelation;
+    lists.weightPanel = pnlTemplateSecurityWeight;
     lists.weights = strGrdTemplateSW;
     lists.weightAdd = bBtnTemplateSWAdd;
     lists.weightDel = bBtnTemplateSWDel;
@@ -148,7 +150,9 @@ TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
     lists.classToLimitKind = frmTemplateClassToLimitKind;
     lists.securityToLimitKind = frmTemplateSecurityToLimitKind;
     lists.settleCodeToLimitKind = frmTemplateSettleCodeToLimitKind;
+    lists.t0Panel = pnlTemplateClassesWithT0WritingOff;
     lists.t0Classes = frmTemplateClassesWithT0WritingOff;
+    lists.negRepoPanel = pnlNegRepoSecPartAccountClassesTemplate;
     lists.negRepoClasses = frmNegRepoSecPartAccountClassesTemplate;
     lists.accDebtClasses = frmTemplateClassesWithAccDebtTags;
     lists.mainMarginClasses = memMainMarginClassesTemplate;
@@ -158,14 +162,6 @@ TTemplatesOtherPage::TTemplatesOtherPage(TComponent* owner) : TFrame(owner)
     lists.greyBaseOnlyLists = true;
     listsHost_ = std::make_unique<TListsHost>(*this);
     lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
-    if (frmTemplateClassToLimitKind != nullptr)
-        frmTemplateClassToLimitKind->OnExit = TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateClassToLimitKindExit);
-    if (frmTemplateSecurityToLimitKind != nullptr)
-        frmTemplateSecurityToLimitKind->OnExit =
-            TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSecurityToLimitKindExit);
-    if (frmTemplateSettleCodeToLimitKind != nullptr)
-        frmTemplateSettleCodeToLimitKind->OnExit =
-            TNotifyEvent(this, &TTemplatesOtherPage::frmTemplateSettleCodeToLimitKindExit);
     pcTemplateOther->SetActivePage(tsTemplateSW);
 }
 
@@ -248,101 +244,6 @@ void TTemplatesOtherPage::WriteSetsBack()
 }
 
 // ------------------------------------------------------------ handlers
-
-void TTemplatesOtherPage::pnlTemplateSecurityWeightExit(TObject*)
-{
-    lists_->WeightsExit();
-}
-
-void TTemplatesOtherPage::strGrdTemplateSWEnter(TObject*)
-{
-    lists_->WeightsEnter();
-}
-
-void TTemplatesOtherPage::strGrdTemplateSWKeyDown(TObject*, WORD& key, TShiftState shift)
-{
-    lists_->WeightsKeyDown(key, shift);
-}
-
-void TTemplatesOtherPage::strGrdTemplateSWKeyPress(TObject*, char& key)
-{
-    lists_->WeightsKeyPress(key);
-}
-
-void TTemplatesOtherPage::bBtnTemplateSWAddClick(TObject*)
-{
-    lists_->WeightAdd();
-}
-
-void TTemplatesOtherPage::bBtnTemplateSWDelClick(TObject*)
-{
-    lists_->WeightDelete();
-}
-
-void TTemplatesOtherPage::pnlTemplateBoardTagExit(TObject*)
-{
-    lists_->BoardTagExit();
-}
-
-void TTemplatesOtherPage::strGrdTemplateBoardTagEnter(TObject*)
-{
-    lists_->BoardTagEnter();
-}
-
-void TTemplatesOtherPage::strGrdTemplateBoardTagKeyDown(TObject*, WORD& key, TShiftState)
-{
-    lists_->BoardTagKeyDown(key);
-}
-
-void TTemplatesOtherPage::strGrdTemplateBoardTagKeyPress(TObject*, char& key)
-{
-    lists_->BoardTagKeyPress(key);
-}
-
-void TTemplatesOtherPage::strGrdTemplateBoardTagSelectCell(TObject*, int, int, bool& canSelect)
-{
-    lists_->BoardTagSelectCell(canSelect);
-}
-
-void TTemplatesOtherPage::bBtnTemplateBoardTagAddClick(TObject*)
-{
-    lists_->BoardTagAdd();
-}
-
-void TTemplatesOtherPage::bBtnTemplateBoardTagDelClick(TObject*)
-{
-    lists_->BoardTagDelete();
-}
-
-void TTemplatesOtherPage::pnlTemplateAddCorrelationExit(TObject*)
-{
-    lists_->CorrelationExit();
-}
-
-void TTemplatesOtherPage::frmTemplateClassToLimitKindExit(TObject*)
-{
-    lists_->ClassToLimitKindExit();
-}
-
-void TTemplatesOtherPage::frmTemplateSecurityToLimitKindExit(TObject*)
-{
-    lists_->SecurityToLimitKindExit();
-}
-
-void TTemplatesOtherPage::frmTemplateSettleCodeToLimitKindExit(TObject*)
-{
-    lists_->SettleCodeToLimitKindExit();
-}
-
-void TTemplatesOtherPage::pnlTemplateClassesWithT0WritingOffExit(TObject*)
-{
-    lists_->T0ClassesExit();
-}
-
-void TTemplatesOtherPage::pnlNegRepoSecPartAccountClassesTemplateExit(TObject*)
-{
-    lists_->NegRepoClassesExit();
-}
 
 void TTemplatesOtherPage::memMainMarginClassesTemplateExit(TObject*)
 {

@@ -26,7 +26,6 @@ namespace scrivel
 {
 
 class TTemplatesPage;
-class TfrmSetsOfInstruments;
 struct TSetsOfInstruments;
 
 class TTemplatesOtherPage : public vcl::TFrame
@@ -34,7 +33,6 @@ class TTemplatesOtherPage : public vcl::TFrame
 public:
     explicit TTemplatesOtherPage(vcl::TComponent* owner);
     ~TTemplatesOtherPage() override;
-    static const vcl::PublishedTable& Published();
 
     // The templates page whose selected template the sheets edit.
     void Bind(TTemplatesPage& page);

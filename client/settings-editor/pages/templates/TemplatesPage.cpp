@@ -40,6 +40,7 @@
 #include "pages/PageMount.h"
 #include "pages/PartnersBinding.h"
 #include "pages/PriceLimitGrid.h"
+#include "pages/RadioMemoLists.h"
 #include "pages/SecuritiesFamily.h"
 #include "pages/VolumePageKeys.h"
 #include "pages/securities/ClassesPage.h"
@@ -172,6 +173,31 @@ bool IsStorableCode(const AnsiString& code, char delimiter)
     return true;
 }
 
+TTypedTemplateCode TakeTypedTemplateCode(TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
+                                         AnsiString& code)
+{
+    grid.SetCells(0, row, old);
+    if (numericCodes && !grid.Cells(1, row).empty())
+    {
+        int number = 0;
+        if (TryStrToInt(code, number) && number > 0)
+            code = IntToStr(number);
+    }
+    if (code == old)
+        return TTypedTemplateCode::Same;
+    if (!IsStorableCode(code, QueryCharDelimiter()))
+    {
+        ShowMessage(Text(TextId::TplCodeDelimiter));
+        return TTypedTemplateCode::Refused;
+    }
+    if (FindGridRowText(&grid, 0, code) >= 1)
+    {
+        ShowMessage(Text(TextId::TplCodeUsed));
+        return TTypedTemplateCode::Refused;
+    }
+    return TTypedTemplateCode::Fresh;
+}
+
 bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description)
 {
     if (InputNewTemplate(numericCodes, code, description) != mrOk)
@@ -253,20 +279,10 @@ void DeletePersonalSettings(TOptDealer& model, const AnsiString& client, int kin
 namespace
 {
 
-// One of the template's price-limit lists: 0 by class, 1 by instrument, 2
-// and 3 the same for clients using credit, 4 and 5 the soft ones by class
-// and by instrument.
-struct TTemplatePriceLimitPage
-{
-    int kind;
-    TComboBox* TTemplatesPage::*combo;
-    TfrmMiddlePrice* TTemplatesPage::*frame;
-    TTabSheet* TTemplatesPage::*sheet;
-    bool classRows;
-    const char* instance;
-};
-
-const TTemplatePriceLimitPage kTemplatePriceLimitPages[] = {
+// The template's price-limit lists: 0 by class, 1 by instrument, 2 and 3
+// the same for clients using credit, 4 and 5 the soft ones by class and by
+// instrument.
+const TRecordPriceSheet<TTemplatesPage> kTemplatePriceLimitPages[] = {
     {0, &TTemplatesPage::rGrpTemplateMiddle, &TTemplatesPage::frmMiddlePriceTemplatePriceLimit,
      &TTemplatesPage::tsTemplatePriceLimit, true, "frmMiddlePriceTemplatePriceLimit"},
     {1, &TTemplatesPage::rGrpTemplateSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateSecPriceLimit,
@@ -280,23 +296,6 @@ const TTemplatePriceLimitPage kTemplatePriceLimitPages[] = {
     {5, &TTemplatesPage::rGrpTemplateAddSecMiddle, &TTemplatesPage::frmMiddlePriceTemplateAddSecPriceLimit,
      &TTemplatesPage::tsTemplateAddSecPriceLimit, false, "frmMiddlePriceTemplateAddSecPriceLimit"},
 };
-
-TPriceLimitList* TemplatePriceLimitList(TDEClient& general, int kind)
-{
-    switch (kind)
-    {
-    case 0:
-    case 4:
-        return general.GetPriceLimit(kind == 4 ? 1 : 0);
-    case 1:
-    case 5:
-        return general.GetSecPriceLimit(kind == 5 ? 1 : 0);
-    case 2:
-        return &general.CreditPriceLimit;
-    default:
-        return &general.CreditSecPriceLimit;
-    }
-}
 
 struct TTemplateClassList
 {
@@ -320,15 +319,7 @@ const TSecurityListRow<TTemplatesPage> kTemplateSecurityLists[] = {
 #include "pages/templates/TemplatesPageSecurityLists.def"
 };
 
-struct TTemplateRadioList
-{
-    TPanel* TTemplatesPage::*panel;
-    TRadioGroup* TTemplatesPage::*radio;
-    TMemo* TTemplatesPage::*memo;
-    AnsiString TDEClient::*field;
-};
-
-const TTemplateRadioList kTemplateRadioLists[] = {
+const TRadioMemoList<TTemplatesPage, TDEClient> kTemplateRadioLists[] = {
 #define TEMPLATE_RADIO_LIST(panel, radio, memo, field, left, russian, english, allRussian, allEnglish)                \
     {&TTemplatesPage::panel, &TTemplatesPage::radio, &TTemplatesPage::memo, &TDEClient::field},
 #include "pages/templates/TemplatesPageRadioLists.def"
@@ -370,7 +361,7 @@ private:
     int index_;
 };
 
-TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
+TTemplatesPage::TTemplatesPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
     // The leverage template's list sheets, under its values.
@@ -412,14 +403,9 @@ TTemplatesPage::TTemplatesPage(TComponent* owner) : TFrame(owner)
     std::map<std::string, TGridFrame*> frames;
     PlacePageFrames(*this, kPageFramePlaces,
                     [&frames](const AnsiString& name, TGridFrame* frame) { frames[name] = frame; });
-    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    for (const TRecordPriceSheet<TTemplatesPage>& p : kTemplatePriceLimitPages)
     {
-        TComboBox& combo = *(this->*p.combo);
-        for (const TextId id : {TextId::ClientsMiddleWeighted, TextId::ClientsMiddleLast, TextId::ClientsMiddleOpen,
-                                TextId::ClientsMiddleMarket, TextId::ClientsMiddleClose,
-                                TextId::ClientsMiddleTheoretical, TextId::ClientsMiddleBidOffer})
-            if (id != TextId::ClientsMiddleTheoretical || p.classRows)
-                combo.Items().Add(Text(id));
+        FillMiddlePriceChoices(*(this->*p.combo), p.classRows);
         auto* frame = dynamic_cast<TfrmMiddlePrice*>(frames[p.instance]);
         this->*p.frame = frame;
         if (frame != nullptr)
@@ -904,24 +890,11 @@ bool TTemplatesPage::CommitTemplateCode(TStringGrid& grid, const AnsiString& tex
     const int row = currentIndex_ + 1;
     AnsiString code = text.substr(0, 12);
     const AnsiString old = entry->code;
-    grid.SetCells(0, row, old);
-    if (model_->UseClientSettingsProfiles && !grid.Cells(1, row).empty())
-    {
-        int number = 0;
-        if (TryStrToInt(code, number) && number > 0)
-            code = IntToStr(number);
-    }
-    if (code == old)
+    const TTypedTemplateCode typed = TakeTypedTemplateCode(grid, row, old, model_->UseClientSettingsProfiles, code);
+    if (typed == TTypedTemplateCode::Same)
         return true;
-    if (!IsStorableCode(code, QueryCharDelimiter()))
+    if (typed == TTypedTemplateCode::Refused)
     {
-        ShowMessage(Text(TextId::TplCodeDelimiter));
-        grid.SetFocus();
-        return false;
-    }
-    if (FindGridRowText(&grid, 0, code) >= 1)
-    {
-        ShowMessage(Text(TextId::TplCodeUsed));
         grid.SetFocus();
         return false;
     }
@@ -1145,10 +1118,7 @@ void TTemplatesPage::TemplateNumberEditKeyPress(TObject* sender, char& key)
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (edit == nullptr)
         return;
-    const char filtered = CheckFloatKey(key, edit->Text());
-    if (filtered == 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, CheckFloatKey(key, edit->Text()));
 }
 
 void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
@@ -1188,10 +1158,7 @@ void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
 
 void TTemplatesPage::edtTemplateOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterCode12Key(key, edtTemplateOrderMaxValueOrderCurr->Text());
-    if (filtered == 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, FilterCode12Key(key, edtTemplateOrderMaxValueOrderCurr->Text()));
 }
 
 void TTemplatesPage::edtTemplateOrderMaxValueOrderCurrExit(TObject*)
@@ -1369,10 +1336,8 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyPress(TObject*, char& key)
 
 void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key, TShiftState)
 {
-    TStringGrid& grid = *strGrdTemplateComisScale;
-    if (RouteEditorKeyToKeyPress(grid, key, [&](char& c) { strGrdTemplateComisScaleKeyPress(sender, c); }))
-        return;
-    TakeInsertDeleteKey(grid, key, *bBtnTemplateComisScaleAdd, *bBtnTemplateComisScaleDel);
+    TakeEditedGridKeyDown(*strGrdTemplateComisScale, key, *bBtnTemplateComisScaleAdd, *bBtnTemplateComisScaleDel,
+                          [&](char& c) { strGrdTemplateComisScaleKeyPress(sender, c); });
 }
 
 void TTemplatesPage::strGrdTemplateComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -1795,10 +1760,7 @@ void TTemplatesPage::cBoxTemplateLossLimitStyleChange(TObject*)
 
 void TTemplatesPage::edtTemplateLossLimitCurrencyKeyPress(TObject*, char& key)
 {
-    const char filtered = FilterCode12Key(key, edtTemplateLossLimitCurrency->Text());
-    if (filtered == 0)
-        MessageBeep(0);
-    key = filtered;
+    TakeFilteredKey(key, FilterCode12Key(key, edtTemplateLossLimitCurrency->Text()));
 }
 
 void TTemplatesPage::pnlTemplateLossLimitExit(TObject*)
@@ -2051,22 +2013,11 @@ void TTemplatesPage::pnlTemplateCTAExit(TObject*)
 
 void TTemplatesPage::FillPriceLimits(TDEClient* general)
 {
-    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
+    for (const TRecordPriceSheet<TTemplatesPage>& p : kTemplatePriceLimitPages)
     {
-        TComboBox& combo = *(this->*p.combo);
-        if (general == nullptr)
-            combo.SetItemIndex(-1);
-        else if (p.kind == 0 || p.kind == 4)
-            combo.SetItemIndex(general->GetPriceLimit_MIDDLE(p.kind == 4 ? 1 : 0, 0));
-        else if (p.kind == 1 || p.kind == 5)
-            SetPriceTypeComboIndex(combo, general->GetSecPriceLimit_MIDDLE(p.kind == 5 ? 1 : 0, 0));
-        else if (p.kind == 2)
-            combo.SetItemIndex(general->CreditPriceLimit_MIDDLE);
-        else
-            SetPriceTypeComboIndex(combo, general->CreditSecPriceLimit_MIDDLE);
+        ShowRecordMiddlePrice(*(this->*p.combo), general, p.kind);
         if (TfrmMiddlePrice* frame = this->*p.frame)
-            FillPriceLimitGrid(*frame->strGrid, general != nullptr ? TemplatePriceLimitList(*general, p.kind) : nullptr,
-                               p.classRows);
+            FillPriceLimitGrid(*frame->strGrid, RecordPriceLimitList(general, p.kind), p.classRows);
     }
 }
 
@@ -2075,22 +2026,10 @@ void TTemplatesPage::TemplateMiddleComboChange(TObject* sender)
     TDEClient* g = General();
     if (g == nullptr || filling_)
         return;
-    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
-    {
-        TComboBox& combo = *(this->*p.combo);
-        if (&combo != sender || combo.ItemIndex() < 0)
-            continue;
-        const int item = combo.ItemIndex();
-        if (p.kind == 0 || p.kind == 4)
-            g->SetPriceLimit_MIDDLE(p.kind == 4 ? 1 : 0, item);
-        else if (p.kind == 1 || p.kind == 5)
-            g->SetSecPriceLimit_MIDDLE(p.kind == 5 ? 1 : 0, item);
-        else if (p.kind == 2)
-            g->CreditPriceLimit_MIDDLE = item;
-        else
-            g->CreditSecPriceLimit_MIDDLE = ComboIndexToPriceType(item);
-        return;
-    }
+    const auto* p =
+        PriceSheetOf(*this, kTemplatePriceLimitPages, sender, [](auto& page, auto& s) { return page.*s.combo; });
+    if (p != nullptr && (this->*p->combo)->ItemIndex() >= 0)
+        StoreRecordMiddlePrice(*g, p->kind, (this->*p->combo)->ItemIndex());
 }
 
 void TTemplatesPage::TemplatePriceFrameExit(TObject* sender)
@@ -2098,43 +2037,33 @@ void TTemplatesPage::TemplatePriceFrameExit(TObject* sender)
     TDEClient* g = General();
     if (g == nullptr || filling_)
         return;
-    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
-    {
-        TfrmMiddlePrice* frame = this->*p.frame;
-        if (frame == nullptr || frame != sender)
-            continue;
-        if (TPriceLimitList* list = TemplatePriceLimitList(*g, p.kind))
-            CollectPriceLimitGrid(*frame->strGrid, this->*p.sheet, *list, p.classRows);
-        return;
-    }
+    const auto* p =
+        PriceSheetOf(*this, kTemplatePriceLimitPages, sender, [](auto& page, auto& s) { return page.*s.frame; });
+    if (TPriceLimitList* list = p != nullptr ? RecordPriceLimitList(g, p->kind) : nullptr)
+        CollectPriceLimitGrid(*(this->*p->frame)->strGrid, this->*p->sheet, *list, p->classRows);
 }
 
 void TTemplatesPage::TemplatePriceFrameAddClick(TObject* sender)
 {
-    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
-    {
-        TfrmMiddlePrice* frame = this->*p.frame;
-        if (frame == nullptr || frame->bBtnAdd != sender)
-            continue;
-        if (General() != nullptr)
-            AddPriceLimitRow(*frame, p.classRows, sender);
-        return;
-    }
+    const auto* p =
+        PriceSheetOf(*this, kTemplatePriceLimitPages, sender,
+                     [](auto& page, auto& s) { return page.*s.frame != nullptr ? (page.*s.frame)->bBtnAdd : nullptr; });
+    if (p != nullptr && General() != nullptr)
+        AddPriceLimitRow(*(this->*p->frame), p->classRows, sender);
 }
 
 void TTemplatesPage::TemplatePriceFrameDelClick(TObject* sender)
 {
-    for (const TTemplatePriceLimitPage& p : kTemplatePriceLimitPages)
-    {
-        TfrmMiddlePrice* frame = this->*p.frame;
-        if (frame == nullptr || frame->bBtnDel != sender)
-            continue;
-        if (General() == nullptr || !scrivel::HasDataRows(*frame->strGrid) || frame->strGrid->Row() < 1)
-            return;
-        if (ConfirmYesNo(Text(p.classRows ? TextId::PriceDeleteClass : TextId::PriceDeleteSecurity)) == IDYES)
-            frame->bBtnDelClick(sender);
+    const auto* p =
+        PriceSheetOf(*this, kTemplatePriceLimitPages, sender,
+                     [](auto& page, auto& s) { return page.*s.frame != nullptr ? (page.*s.frame)->bBtnDel : nullptr; });
+    if (p == nullptr)
         return;
-    }
+    TfrmMiddlePrice& frame = *(this->*p->frame);
+    if (General() == nullptr || !scrivel::HasDataRows(*frame.strGrid) || frame.strGrid->Row() < 1)
+        return;
+    if (ConfirmYesNo(Text(p->classRows ? TextId::PriceDeleteClass : TextId::PriceDeleteSecurity)) == IDYES)
+        frame.bBtnDelClick(sender);
 }
 
 // ------------------------------------------------------------ class lists
@@ -2168,7 +2097,7 @@ void TTemplatesPage::TemplateClassListExit(TObject* sender)
 
 void TTemplatesPage::FillRadioLists(const TDEClient* general)
 {
-    for (const TTemplateRadioList& l : kTemplateRadioLists)
+    for (const auto& l : kTemplateRadioLists)
         ShowAllOrListInMemo(general != nullptr ? general->*l.field : AnsiString(), *(this->*l.radio),
                             *(this->*l.memo));
     EnableRadioLists(general != nullptr && !general->UserTemplate);
@@ -2176,7 +2105,7 @@ void TTemplatesPage::FillRadioLists(const TDEClient* general)
 
 void TTemplatesPage::EnableRadioLists(bool enabled)
 {
-    for (const TTemplateRadioList& l : kTemplateRadioLists)
+    for (const auto& l : kTemplateRadioLists)
     {
         SetControlEnabled(*(this->*l.panel), enabled, true);
         if (enabled)
@@ -2186,19 +2115,12 @@ void TTemplatesPage::EnableRadioLists(bool enabled)
 
 void TTemplatesPage::TemplateRadioListClick(TObject* sender)
 {
-    for (const TTemplateRadioList& l : kTemplateRadioLists)
-        if (this->*l.radio == sender)
-            RadioMemoEnable(*(this->*l.radio), *(this->*l.memo));
+    RadioMemoListClicked(*this, kTemplateRadioLists, sender);
 }
 
 void TTemplatesPage::TemplateRadioListExit(TObject* sender)
 {
-    TDEClient* g = General();
-    if (g == nullptr || filling_)
-        return;
-    for (const TTemplateRadioList& l : kTemplateRadioLists)
-        if (this->*l.panel == sender)
-            RadioMemoToList(g->*l.field, *(this->*l.radio), *(this->*l.memo));
+    RadioMemoListLeft(*this, kTemplateRadioLists, sender, filling_ ? nullptr : General());
 }
 
 void TTemplatesPage::TemplateRadioListMemoKeyPress(TObject*, char& key)

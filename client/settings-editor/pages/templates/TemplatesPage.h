@@ -20,6 +20,7 @@
 #include "model/Indexes.h"
 #include "pages/CommissionFrameBindings.h"
 #include "pages/LeverageListEditor.h"
+#include "pages/SettingsPage.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -31,21 +32,8 @@
 namespace scrivel
 {
 
-class TfrmMiddlePrice;
-class TfrmComisTypeOnClass;
 class TfrmTableClassesOneColumn;
 class TTemplatesOtherPage;
-class TfrmTableClassAndValue;
-class TfrmTableClassValueAndCurr;
-class TfrmAddMultiCurrency;
-class TfrmTagWithMemo;
-class TfrmTableSecurityAndValue;
-class TfrmPartnersAndSettleCodes;
-class TfrmCommissionWriteOffCurrency;
-class TfrmRepoPerDayCommission;
-class TfrmRepoCommissionScaleByClasses;
-class TFrameClassesTableWithAllRadioButton;
-class TfrmVolumeBasedCommission;
 class TVolumeCommissionBinding;
 
 // ------------------------------------------- routines later pages share
@@ -68,8 +56,21 @@ bool IsStorableCode(const AnsiString& code, char delimiter);
 // code could not be stored or the description holds a ";" (it goes into a
 // line of the saved file as it is).
 bool InputStorableTemplate(bool numericCodes, AnsiString& code, AnsiString& description);
+// What a code typed over a template's code (row of the grid, column 0)
+// comes to: the cell shows the old code again, and code, cut before, becomes
+// a plain number for a numbered template (numericCodes and a description in
+// column 1). Refused, after its message: a code the file cannot keep or one
+// the grid already holds.
+enum class TTypedTemplateCode
+{
+    Same,
+    Fresh,
+    Refused,
+};
+TTypedTemplateCode TakeTypedTemplateCode(vcl::TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
+                                         AnsiString& code);
 
-class TTemplatesPage : public vcl::TFrame
+class TTemplatesPage : public TSettingsPage
 {
 public:
     static constexpr int kCommissionNode = 12;
@@ -77,7 +78,6 @@ public:
 
     explicit TTemplatesPage(vcl::TComponent* owner);
     ~TTemplatesPage() override;
-    static const vcl::PublishedTable& Published();
 
     // kind: 0 commission templates, 1 leverage templates.
     void Bind(TOptDealer& model, int kind);
@@ -186,7 +186,6 @@ private:
     // The option-tree node of the page, null without the tree.
     vcl::TTreeNode* TemplateTreeNode() const;
 
-    TOptDealer* model_ = nullptr;
     int kind_ = 0;
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
