@@ -30,15 +30,25 @@ protected:
     }
 };
 
-// A list's lines joined by "|".
-inline std::string Lines(const vcl::TStrings& list)
+// A list's lines joined by the separator.
+inline std::string JoinedWith(const vcl::TStrings& list, const char* separator)
 {
     std::string joined;
     for (int i = 0; i < list.Count(); ++i)
     {
-        joined += (i ? "|" : "") + list.Strings(i);
+        joined += (i ? separator : "") + list.Strings(i);
     }
     return joined;
+}
+// A list's lines joined by "|".
+inline std::string Lines(const vcl::TStrings& list)
+{
+    return JoinedWith(list, "|");
+}
+// A list's lines joined by ",".
+inline std::string Joined(const vcl::TStrings& list)
+{
+    return JoinedWith(list, ",");
 }
 
 } // namespace scrivel::testing

@@ -20,8 +20,6 @@
 namespace scrivel::testing
 {
 
-using win32ui::testing::Step;
-
 class TCheckedDealerEditor : public TformDealerEditor
 {
 public:

@@ -8,9 +8,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 class LibraryChange : public EditorWindowTest
 {
 };

@@ -7,9 +7,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 class EditorSession : public EditorWindowTest
 {
 };
