@@ -3,6 +3,8 @@
 // Russian build language unless a case chooses the other.
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "VclFixture.h"
@@ -29,6 +31,13 @@ protected:
         vcl::testing::VclTest::TearDown();
     }
 };
+
+// The file's bytes as they are (none when it cannot be read).
+inline std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A list's lines joined by the separator.
 inline std::string JoinedWith(const vcl::TStrings& list, const char* separator)
