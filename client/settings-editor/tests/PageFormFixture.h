@@ -70,6 +70,37 @@ protected:
     }
     static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
 
+    // A page's restricted-opening grid and restricted grid, each holding
+    // a class the host does not know (XXXX, on row 2 of the restricted one),
+    // left in turn: the opening grid passes every class and stays on row 1,
+    // the restricted one tells the class, stays on its row and has the
+    // window select the page's node again.
+    void ExpectUnknownClassToldOnlyWhenRestricted(vcl::TStringGrid& opening, vcl::TStringGrid& restricted, int node)
+    {
+        struct Left
+        {
+            const char* name;
+            vcl::TStringGrid& grid;
+            const char* message; // empty: passes
+            int row;
+        };
+        for (const Left& g : {Left{"restricted opening: all classes pass", opening, "", 1},
+                              Left{"restricted: an unknown class", restricted, "Класса XXXX не существует", 2}})
+        {
+            SCOPED_TRACE(g.name);
+            SelectedNodes().clear();
+            if (*g.message != 0)
+                win32ui::testing::ExpectMessageBox(IDOK, "", vcl::testing::Cp1251(g.message));
+            Leave(g.grid);
+            EXPECT_EQ(g.grid.Row(), g.row);
+            if (*g.message != 0)
+            {
+                ASSERT_FALSE(SelectedNodes().empty());
+                EXPECT_EQ(SelectedNodes().back(), node);
+            }
+        }
+    }
+
     std::unique_ptr<RecordingHost> host;
     std::unique_ptr<TOptDealer> model;
     std::unique_ptr<Form> form;

@@ -5,10 +5,6 @@
 #include "dialogs/ClassDialogs.h"
 
 using namespace vcl;
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-using win32ui::testing::Step;
 
 namespace scrivel::testing
 {

@@ -16,7 +16,11 @@
 namespace scrivel::testing
 {
 
+// The kit's steps and checks every window case takes, named once here.
+using vcl::testing::Click;
 using vcl::testing::Cp1251;
+using vcl::testing::TypeInto;
+using win32ui::testing::ExpectMessageBox;
 using win32ui::testing::RunModal;
 using win32ui::testing::Step;
 
@@ -54,6 +58,28 @@ Step Inspect(F f)
         ASSERT_NE(form, nullptr) << win32ui::testing::WindowTree(modal);
         f(*form);
     };
+}
+
+// The message box of the refusal a case expects (none when the text is
+// empty), answered OK.
+inline void ExpectRefusal(const char* utf8)
+{
+    if (*utf8 != 0)
+        ExpectMessageBox(IDOK, "", Cp1251(utf8));
+}
+
+// The value prompt the call opens answered as a person would: the text
+// typed into its edit, then OK.
+template <class Open>
+void AnswerPrompt(Open open, const std::string& typed)
+{
+    RunModal(
+        [&]
+        {
+            open();
+            return INT_PTR(0);
+        },
+        {vcl::testing::TypeInto("edtValue", typed), vcl::testing::Click("btnOk")});
 }
 
 // Closes the modal form by its border icon.

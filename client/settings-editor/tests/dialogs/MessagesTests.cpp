@@ -6,7 +6,6 @@
 #include "vcl/Clipbrd.h"
 
 using namespace vcl;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

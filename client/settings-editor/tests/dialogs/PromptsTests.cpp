@@ -5,9 +5,6 @@
 #include "vcl/Clipbrd.h"
 
 using namespace vcl;
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

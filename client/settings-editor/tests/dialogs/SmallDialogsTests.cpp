@@ -6,9 +6,6 @@
 #include "dialogs/SmallDialogs.h"
 
 using namespace vcl;
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

@@ -3,8 +3,6 @@
 
 #include "FrameFixture.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

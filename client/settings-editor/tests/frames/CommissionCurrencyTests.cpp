@@ -5,10 +5,6 @@
 #include "FrameFixture.h"
 #include "RecordLists.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -38,13 +34,7 @@ protected:
     }
     void AddWriteOff(const char* code)
     {
-        RunModal(
-            [&]
-            {
-                writeOff->bBtnAddClick(writeOff->bBtnAdd);
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", code), Click("btnOk")});
+        AnswerPrompt([&] { writeOff->bBtnAddClick(writeOff->bBtnAdd); }, code);
     }
 
     TfrmCommissionCurrency* currency = nullptr;
@@ -58,13 +48,7 @@ TEST_F(CommissionCurrencyTest, AListedCurrencyIsToldAndNotAddedAgain)
     Tag("USD", "C1");
     currency->SetDataAndRefill(&tags, true, true, Node(1));
     ExpectMessageBox(IDOK, "", Cp1251("Дублирование валюты: USD"));
-    RunModal(
-        [&]
-        {
-            currency->bBtnCommissionCurrencyAddClick(currency->bBtnCommissionCurrencyAdd);
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "usd"), Click("btnOk")});
+    AnswerPrompt([&] { currency->bBtnCommissionCurrencyAddClick(currency->bBtnCommissionCurrencyAdd); }, "usd");
     EXPECT_EQ(currency->strGrdCommissionCurrency->RowCount(), 2);
     EXPECT_EQ(Tags(tags), "USD=C1");
 }

@@ -9,8 +9,6 @@
 #include "model/ListOrderings.h"
 #include "vcl/ExtCtrls.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -79,13 +79,7 @@ TEST_F(EnumeratedColumnTest, TheFloodControlRowAndRecord)
 {
     auto* clients = Make<TfrmFloodControlOnClients>("frmUserFloodControlOnClients");
     vcl::TStringGrid& grid = *clients->strGrid;
-    RunModal(
-        [&]
-        {
-            clients->bBtnAddClick(clients->bBtnAdd);
-            return INT_PTR(0);
-        },
-        {vcl::testing::TypeInto("edtValue", "CL7"), vcl::testing::Click("btnOk")});
+    AnswerPrompt([&] { clients->bBtnAddClick(clients->bBtnAdd); }, "CL7");
     EXPECT_EQ(Rows(grid)[1], Cp1251("CL7|0|0|0|Контролировать"));
     EXPECT_EQ(CellInteger(grid, 4, 1), 1);
 

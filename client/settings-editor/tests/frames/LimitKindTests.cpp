@@ -6,10 +6,6 @@
 #include "utils/FrameChecks.h"
 #include "utils/RowAdders.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

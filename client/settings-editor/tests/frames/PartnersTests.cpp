@@ -6,8 +6,6 @@
 #include "FrameFixture.h"
 #include "utils/PartnersHelpers.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

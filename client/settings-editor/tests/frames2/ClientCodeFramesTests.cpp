@@ -8,10 +8,6 @@
 #include "dialogs/EditIQ.h"
 #include "vcl/testing/FormKit.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

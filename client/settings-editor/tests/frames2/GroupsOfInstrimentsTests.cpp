@@ -10,10 +10,6 @@
 #include "model/TextUtils.h"
 #include "vcl/testing/FormKit.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

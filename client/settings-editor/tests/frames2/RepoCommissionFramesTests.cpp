@@ -11,8 +11,6 @@
 #include "utils/DealerEditorUtils.h"
 #include "vcl/GridView.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

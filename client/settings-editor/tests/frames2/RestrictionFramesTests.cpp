@@ -7,8 +7,6 @@
 #include "FrameSetFixture.h"
 #include "model/TextUtils.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -7,8 +7,6 @@
 #include "FrameSetFixture.h"
 #include "model/RecordList.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -68,12 +68,4 @@ void ClassFramesTest::Show(TClassInstrumentFrame& frame)
     win32ui::testing::PumpMessages();
 }
 
-std::string ClassFramesTest::Joined(const vcl::TStrings& list)
-{
-    std::string text;
-    for (int i = 0; i < list.Count(); ++i)
-        text += (i ? "," : "") + list.Strings(i);
-    return text;
-}
-
 } // namespace scrivel::testing

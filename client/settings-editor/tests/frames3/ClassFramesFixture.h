@@ -38,7 +38,6 @@ protected:
     // As the main window binds a restriction frame: the grid filled and
     // its OnSelectCell called for the first data row.
     static void Show(TClassInstrumentFrame& frame);
-    static std::string Joined(const vcl::TStrings& list);
 
     TOwnedList<TDEGroupsOfInstrumentsItem> groups;
 };

@@ -9,8 +9,6 @@
 #include "ClassFramesFixture.h"
 #include "model/TextUtils.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -7,9 +7,6 @@
 #include "dialogs/EditIQ.h"
 #include "grids/ListHelpers.h"
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

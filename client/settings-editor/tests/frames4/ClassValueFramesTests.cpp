@@ -7,8 +7,6 @@
 #include "RecordLists.h"
 #include "utils/FrameChecks.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

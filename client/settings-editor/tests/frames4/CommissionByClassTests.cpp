@@ -8,9 +8,6 @@
 #include "RecordLists.h"
 #include "frames/Instances.h"
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

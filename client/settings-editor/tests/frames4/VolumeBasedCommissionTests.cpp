@@ -8,8 +8,6 @@
 #include "model/ListOrderings.h"
 #include "vcl/GridView.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -171,8 +169,7 @@ TEST_F(VolumeCommissionTest, ATypedClassListIsRewrittenSortedOrItsUnknownNameRep
     {
         SCOPED_TRACE(c.typed);
         Put(*classes, 0, 1, c.typed);
-        if (*c.message != '\0')
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Select(*classes, 0, 2);
         if (*c.message != '\0')
         {

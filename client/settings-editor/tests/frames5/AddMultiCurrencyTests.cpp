@@ -7,8 +7,6 @@
 #include "RecordLists.h"
 #include "model/SectionIo.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

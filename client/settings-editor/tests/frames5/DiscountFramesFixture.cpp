@@ -20,13 +20,7 @@ void DiscountFramesTest::BeforeForm()
 
 void DiscountFramesTest::AddThroughPrompt(vcl::TButton& button, const std::string& code)
 {
-    RunModal(
-        [&]
-        {
-            button.Click();
-            return INT_PTR(0);
-        },
-        {vcl::testing::TypeInto("edtValue", code), vcl::testing::Click("btnOk")});
+    AnswerPrompt([&] { button.Click(); }, code);
 }
 
 } // namespace scrivel::testing

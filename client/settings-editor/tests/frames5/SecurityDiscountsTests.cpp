@@ -9,8 +9,6 @@
 #include "vcl/Clipbrd.h"
 #include "vcl/Graphics.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -288,13 +286,7 @@ TEST_F(SecurityDiscountsTest, TheKeysPasteANumberAddAndDeleteOnlyBesideAClosedEd
     grid->SetEditorMode(false);
     ExpectMessageBox(IDNO, "", Cp1251("Вы действительно хотите удалить данный элемент? (S1)"));
     Press(*grid, VK_DELETE);
-    RunModal(
-        [&]
-        {
-            Press(*grid, VK_INSERT);
-            return INT_PTR(0);
-        },
-        {vcl::testing::TypeInto("edtValue", "S0"), vcl::testing::Click("btnOk")});
+    AnswerPrompt([&] { Press(*grid, VK_INSERT); }, "S0");
     ASSERT_EQ(list.size(), 2u);
     // The row left for the new one was stored first.
     EXPECT_EQ(list[0]->DShort, 0.5);

@@ -10,9 +10,6 @@
 #include "model/DealerEditorDefs.h"
 #include "utils/DealerEditorUtils.h"
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -10,10 +10,6 @@
 #include "model/ListOrderings.h"
 #include "win32ui/Input.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -163,15 +159,7 @@ TEST_F(KeyToListTest, AddingALevelAsksForItAndATakenLevelIsOnlySelected)
     EXPECT_EQ(rates->lblRiskRateCaption->Caption(), Cp1251("Уровень ставки рыночного риска по классам"));
     vcl::TStringGrid& grid = *rates->strGrdCommissionCurrency;
     auto add = [&](const char* typed)
-    {
-        RunModal(
-            [&]
-            {
-                rates->bBtnCommissionCurrencyAddClick(rates->bBtnCommissionCurrencyAdd);
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", typed), Click("btnOk")});
-    };
+    { AnswerPrompt([&] { rates->bBtnCommissionCurrencyAddClick(rates->bBtnCommissionCurrencyAdd); }, typed); };
     ExpectMessageBox(IDOK, "", Cp1251("Дублирование ставки риска: 7"));
     add("007");
     EXPECT_EQ(grid.RowCount(), 2);
@@ -358,15 +346,7 @@ TEST_F(PositionPriceTest, EditsAreStoredAtOnceAndAddAndDeleteKeepTheListSorted)
     prices->SetDataAndRefill(&list, Node(3));
     vcl::TStringGrid& grid = *prices->strGrdInstruments;
     auto add = [&](const char* typed)
-    {
-        RunModal(
-            [&]
-            {
-                prices->bBtnInstrumentsAddClick(prices->bBtnInstrumentsAdd);
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", typed), Click("btnOk")});
-    };
+    { AnswerPrompt([&] { prices->bBtnInstrumentsAddClick(prices->bBtnInstrumentsAdd); }, typed); };
     ExpectMessageBox(IDOK, "", Cp1251("Дублирование валюты: USD"));
     add("usd");
     EXPECT_EQ(list.size(), 1u);

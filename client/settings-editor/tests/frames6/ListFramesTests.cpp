@@ -6,10 +6,6 @@
 #include "frames/EnumeratedColumnFrames.h"
 #include "frames/lists/TagFrames.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -110,16 +106,7 @@ TEST_F(ListFramesTest, TicketAddInsertsTheCodeInItsPlaceAndOpensTheAccountCell)
     frame.Show();
     vcl::TStringGrid& grid = *frame.strTickets;
     FillRows(grid, {{"GAZP", "A1", "T1"}, {"SBER", "A2", "T2"}});
-    auto add = [&](const char* typed)
-    {
-        RunModal(
-            [&]
-            {
-                frame.bBtnAddClick(frame.bBtnAdd);
-                return INT_PTR(0);
-            },
-            {TypeInto("edtValue", typed), Click("btnOk")});
-    };
+    auto add = [&](const char* typed) { AnswerPrompt([&] { frame.bBtnAddClick(frame.bBtnAdd); }, typed); };
     add("  ");
     EXPECT_EQ(grid.RowCount(), 3);
     add("lkoh");

@@ -10,8 +10,6 @@
 #include "utils/OptionControls.h"
 #include "win32ui/Presenter.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -11,8 +11,6 @@
 #include "win32ui/Input.h"
 #include "writer/WriteOptDealer.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -518,8 +516,7 @@ TEST_F(GeneralPageTest, DuplicateTransactionsTakePositiveCountsOnly)
         page->edtFloodControlOnDuplicateTransactionsInterval->SetText(c.interval);
         Enter(*page->edtFloodControlOnDuplicateTransactionsInterval);
         Enter(*page->edtFloodControlOnDuplicateTransactionsQty);
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave();
         EXPECT_EQ(model->FloodControlOnDuplicateTransactions, c.storedQuantity);
         EXPECT_EQ(model->FloodControlOnDuplicateTransactionsInterval, c.storedInterval);
@@ -641,8 +638,7 @@ TEST_F(ScaleTest, LeavingTheDefaultScaleStoresItsRowsSortedOrRefusesThem)
         SetRows(*page->strGrdComisScale, c.rows);
         page->edtComisScaleMinComis->SetText(c.minimum);
         Enter(*page->edtComisScaleMaxComis);
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave();
         EXPECT_EQ(Scale(model->CommissionScale), c.stored);
         if (*c.message != 0)

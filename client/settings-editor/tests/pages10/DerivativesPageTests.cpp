@@ -13,10 +13,6 @@
 #include "shell/EditorWindow.h"
 #include "vcl/testing/FormKit.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

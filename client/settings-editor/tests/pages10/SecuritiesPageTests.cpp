@@ -14,10 +14,6 @@
 #include "shell/HostServices.h"
 #include "vcl/testing/FormKit.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -22,10 +22,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 class ClientLeveragePageTest : public VolumePagesTest
 {
 protected:
@@ -65,6 +61,16 @@ protected:
             },
             accept);
     }
+    // A window of its own for the case: the library of these lines, the
+    // refusal the case expects (none when empty), then one session on C1.
+    bool FreshSessionOnC1(const std::vector<std::string>& lines, const char* refusal,
+                          std::function<void(TformDealerEditor&, TClientLeveragePage&)> look, bool accept = true)
+    {
+        DropWindow();
+        Library(lines);
+        ExpectRefusal(refusal);
+        return SessionOnC1(std::move(look), accept);
+    }
     // The grid's single data row of these cells, as a filled grid would hold it.
     static void PutRow(vcl::TStringGrid& grid, const std::vector<std::string>& cells)
     {
@@ -86,12 +92,6 @@ protected:
         grid.SetEditorMode(false);
         grid.SetCells(col, row, text);
         Away(w);
-    }
-    // The message box of a refusal, when the case has one (not empty).
-    static void ExpectRefusal(const char* message)
-    {
-        if (*message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(message));
     }
     static void SelectRow(TClientLeveragePage& page, const std::string& text)
     {
@@ -182,31 +182,28 @@ TEST_F(ClientLeveragePageTest, AClientsLimitKindListIsCheckedNormalisedAndOffers
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        DropWindow();
-        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=5"});
-        if (c.stored == nullptr)
-            ExpectMessageBox(IDOK, "", Cp1251("Введено недопустимое значение"));
-        ASSERT_TRUE(SessionOnC1(
-            [&](TformDealerEditor& w, TClientLeveragePage& page)
-            {
-                EXPECT_EQ(page.cBoxClientLimitKinds->ItemIndex(), 0);
-                page.cBoxClientLimitKinds->SetItemIndex(1);
-                page.cBoxClientLimitKinds->OnChange(page.cBoxClientLimitKinds);
-                win32ui::testing::PumpMessages();
-                PutAndLeave(w, *page.edtClientLimitKinds, c.typed);
-                if (c.stored == nullptr)
-                {
-                    EXPECT_EQ(w.ActiveControl(), page.edtClientLimitKinds);
-                    EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->LimitKinds, "0");
-                    page.edtClientLimitKinds->SetText("");
-                    return;
-                }
-                EXPECT_EQ(page.edtClientLimitKinds->Text(), c.shown);
-                std::vector<std::string> kinds;
-                for (int i = 0; i < page.cBoxClientLimitKindType->Items().Count(); ++i)
-                    kinds.push_back(page.cBoxClientLimitKindType->Items().Strings(i));
-                EXPECT_EQ(kinds, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
-            }));
+        ASSERT_TRUE(FreshSessionOnC1({"[GENERAL]", "[clC1_margin]", "MinMargin=5"},
+                                     c.stored == nullptr ? "Введено недопустимое значение" : "",
+                                     [&](TformDealerEditor& w, TClientLeveragePage& page)
+                                     {
+                                         EXPECT_EQ(page.cBoxClientLimitKinds->ItemIndex(), 0);
+                                         page.cBoxClientLimitKinds->SetItemIndex(1);
+                                         page.cBoxClientLimitKinds->OnChange(page.cBoxClientLimitKinds);
+                                         win32ui::testing::PumpMessages();
+                                         PutAndLeave(w, *page.edtClientLimitKinds, c.typed);
+                                         if (c.stored == nullptr)
+                                         {
+                                             EXPECT_EQ(w.ActiveControl(), page.edtClientLimitKinds);
+                                             EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->LimitKinds, "0");
+                                             page.edtClientLimitKinds->SetText("");
+                                             return;
+                                         }
+                                         EXPECT_EQ(page.edtClientLimitKinds->Text(), c.shown);
+                                         std::vector<std::string> kinds;
+                                         for (int i = 0; i < page.cBoxClientLimitKindType->Items().Count(); ++i)
+                                             kinds.push_back(page.cBoxClientLimitKindType->Items().Strings(i));
+                                         EXPECT_EQ(kinds, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
+                                     }));
         if (c.stored != nullptr)
         {
             EXPECT_EQ(MarginOf(*ReadBack(), "C1")->LimitKinds, c.stored);
@@ -345,26 +342,26 @@ TEST_F(ClientLeveragePageTest, TheNumberEditsStoreTheirValuesOrRefuseWithTheirMe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DropWindow();
-        Library({"[GENERAL]", "[ShortCheck]", "PrevPricePercent=5", "LastPricePercent=5", "[clC1_margin]",
-                 "MinMargin=5", "PrevPricePercent=10", "LastPricePercent=10", "MinDiscRateLong=0.5"});
-        ExpectRefusal(c.message);
-        EXPECT_EQ(*c.message == 0, SessionOnC1(
-                                       [&](TformDealerEditor& w, TClientLeveragePage& page)
-                                       {
-                                           vcl::TEdit& edit = *(page.*c.edit);
-                                           EXPECT_TRUE(edit.Enabled());
-                                           PutAndLeave(w, edit, c.typed);
-                                           EXPECT_EQ(edit.Text(), Cp1251(c.shown));
-                                           EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->*c.field, c.stored);
-                                           if (*c.message != 0)
-                                           {
-                                               EXPECT_EQ(w.ActiveControl(), &edit);
-                                               edit.SetText("1");
-                                               w.bBtnCancel->SetFocus();
-                                           }
-                                       },
-                                       *c.message == 0));
+        EXPECT_EQ(*c.message == 0,
+                  FreshSessionOnC1(
+                      {"[GENERAL]", "[ShortCheck]", "PrevPricePercent=5", "LastPricePercent=5", "[clC1_margin]",
+                       "MinMargin=5", "PrevPricePercent=10", "LastPricePercent=10", "MinDiscRateLong=0.5"},
+                      c.message,
+                      [&](TformDealerEditor& w, TClientLeveragePage& page)
+                      {
+                          vcl::TEdit& edit = *(page.*c.edit);
+                          EXPECT_TRUE(edit.Enabled());
+                          PutAndLeave(w, edit, c.typed);
+                          EXPECT_EQ(edit.Text(), Cp1251(c.shown));
+                          EXPECT_EQ(MarginOf(*w.OptDealer(), "C1")->*c.field, c.stored);
+                          if (*c.message != 0)
+                          {
+                              EXPECT_EQ(w.ActiveControl(), &edit);
+                              edit.SetText("1");
+                              w.bBtnCancel->SetFocus();
+                          }
+                      },
+                      *c.message == 0));
         // A stored -1 is the not-set of these fields but LastPricePercent's
         // (-500): the file keeps what the writer writes for it.
         if (*c.message == 0 && c.stored != -1)
@@ -530,28 +527,25 @@ TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.classes);
-        DropWindow();
-        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
-        ExpectRefusal(c.message);
-        ASSERT_TRUE(SessionOnC1(
-            [&](TformDealerEditor& w, TClientLeveragePage& page)
-            {
-                page.pcClientTags->SetActivePage(page.tsClientBoardTag);
-                vcl::TStringGrid& grid = *page.strGrdClientBoardTag;
-                EnterRow(w, grid, {"TG", c.classes});
-                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-                if (*c.message != 0)
-                {
-                    EXPECT_TRUE(m->tags.empty());
-                    // Back on the bad cell with its editor open.
-                    EXPECT_TRUE(grid.EditorMode());
-                    EXPECT_EQ(grid.Col(), 1);
-                    MendCell(w, grid, 1, 1, "TQBR");
-                }
-                ASSERT_EQ(m->tags.size(), 1u);
-                EXPECT_EQ(m->tags[0]->key, "TG");
-                EXPECT_EQ(m->tags[0]->value, *c.message != 0 ? "TQBR" : c.classes);
-            }));
+        ASSERT_TRUE(FreshSessionOnC1({"[GENERAL]", "[clC1_margin]", "MinMargin=1"}, c.message,
+                                     [&](TformDealerEditor& w, TClientLeveragePage& page)
+                                     {
+                                         page.pcClientTags->SetActivePage(page.tsClientBoardTag);
+                                         vcl::TStringGrid& grid = *page.strGrdClientBoardTag;
+                                         EnterRow(w, grid, {"TG", c.classes});
+                                         const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                                         if (*c.message != 0)
+                                         {
+                                             EXPECT_TRUE(m->tags.empty());
+                                             // Back on the bad cell with its editor open.
+                                             EXPECT_TRUE(grid.EditorMode());
+                                             EXPECT_EQ(grid.Col(), 1);
+                                             MendCell(w, grid, 1, 1, "TQBR");
+                                         }
+                                         ASSERT_EQ(m->tags.size(), 1u);
+                                         EXPECT_EQ(m->tags[0]->key, "TG");
+                                         EXPECT_EQ(m->tags[0]->value, *c.message != 0 ? "TQBR" : c.classes);
+                                     }));
     }
 }
 
@@ -593,25 +587,22 @@ TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviatio
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.deviation);
-        DropWindow();
-        Library({"[GENERAL]", "[clC1_margin]", "MinMargin=1"});
-        ExpectRefusal(c.message);
-        ASSERT_TRUE(SessionOnC1(
-            [&](TformDealerEditor& w, TClientLeveragePage& page)
-            {
-                vcl::TStringGrid& grid = *page.strGrdClientSW;
-                EnterRow(w, grid, {"SBER", "0.5", "2", "", "", c.deviation});
-                const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-                if (*c.message != 0)
-                {
-                    EXPECT_TRUE(m->weights.empty());
-                    EXPECT_EQ(grid.Col(), 1);
-                    MendCell(w, grid, 5, 1, "");
-                }
-                ASSERT_EQ(m->weights.size(), 1u);
-                EXPECT_EQ(m->weights[0]->longWeight, 0.5);
-                EXPECT_EQ(m->weights[0]->longVolume, -1);
-            }));
+        ASSERT_TRUE(FreshSessionOnC1({"[GENERAL]", "[clC1_margin]", "MinMargin=1"}, c.message,
+                                     [&](TformDealerEditor& w, TClientLeveragePage& page)
+                                     {
+                                         vcl::TStringGrid& grid = *page.strGrdClientSW;
+                                         EnterRow(w, grid, {"SBER", "0.5", "2", "", "", c.deviation});
+                                         const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                                         if (*c.message != 0)
+                                         {
+                                             EXPECT_TRUE(m->weights.empty());
+                                             EXPECT_EQ(grid.Col(), 1);
+                                             MendCell(w, grid, 5, 1, "");
+                                         }
+                                         ASSERT_EQ(m->weights.size(), 1u);
+                                         EXPECT_EQ(m->weights[0]->longWeight, 0.5);
+                                         EXPECT_EQ(m->weights[0]->longVolume, -1);
+                                     }));
     }
 }
 
@@ -664,9 +655,8 @@ TEST_F(ClientLeveragePageTest, AfterATagMemoEditTheFirstClickOnAnotherTagOnlyRef
     for (const TagMemoCase& c : kTagMemoCases)
     {
         SCOPED_TRACE(c.name);
-        DropWindow();
-        Library(kTagMemoLibrary);
-        ASSERT_TRUE(SessionOnC1(
+        ASSERT_TRUE(FreshSessionOnC1(
+            kTagMemoLibrary, "",
             [&](TformDealerEditor& w, TClientLeveragePage& page)
             {
                 page.pcClientTags->SetActivePage(page.*c.sheet);

@@ -18,11 +18,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-
 class RestrictionTemplatesTest : public VolumePagesTest
 {
 protected:
@@ -198,8 +193,7 @@ TEST_F(RestrictionTemplatesTest, TheComplexInstrumentGroupsAreUpperCasedSortedAn
             [&](TformDealerEditor& w)
             {
                 auto& page = ShowPage(w);
-                if (*c.message != 0)
-                    ExpectMessageBox(IDOK, "", Cp1251(c.message));
+                ExpectRefusal(c.message);
                 PutAndLeave(w, *page.edtAccessToComplexInstrumentsTemplate, c.typed);
                 EXPECT_EQ(page.CurrentTemplate()->AccessToComplexInstruments, c.stored);
                 if (*c.message != 0)
@@ -345,8 +339,7 @@ TEST_F(RestrictionTemplatesTest, ATermOutsideZeroTo32767IsReportedAndTheRowKeeps
                 page.pcTemplateRestrictSomeSecurities->SetActivePage(page.tsTRSecurityRestricted);
                 auto& frame =
                     static_cast<TfrmClassesSideTermWithAllSecurs&>(*page.frmTRProhibitREPOByFirstPartSideAndTerm);
-                if (*c.message != 0)
-                    ExpectMessageBox(IDOK, "", Cp1251(c.message));
+                ExpectRefusal(c.message);
                 PutAndLeave(w, *frame.edtTerm, c.typed);
                 const auto& rows = *page.CurrentTemplate()->ProhibitREPOByFirstPartSideAndTerm_.Ref(0, nullptr);
                 EXPECT_EQ(rows[0]->term, c.term);

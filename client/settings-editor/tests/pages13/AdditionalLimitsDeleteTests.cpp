@@ -10,8 +10,6 @@ namespace scrivel::testing
 namespace
 {
 
-using win32ui::testing::ExpectMessageBox;
-
 class AdditionalLimitsDelete : public VolumePagesTest
 {
 protected:

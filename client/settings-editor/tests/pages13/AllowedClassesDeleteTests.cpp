@@ -10,8 +10,6 @@ namespace scrivel::testing
 namespace
 {
 
-using win32ui::testing::ExpectMessageBox;
-
 class AllowedClassesDelete : public VolumePagesTest
 {
 protected:

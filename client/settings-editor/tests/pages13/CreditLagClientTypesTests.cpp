@@ -9,7 +9,6 @@
 #include "win32ui/Input.h"
 
 using vcl::TStringGrid;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

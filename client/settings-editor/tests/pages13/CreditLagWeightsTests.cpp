@@ -15,7 +15,6 @@
 #include "win32ui/Input.h"
 
 using vcl::TStringGrid;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {
@@ -116,8 +115,7 @@ TEST_F(CreditLagWeightsTest, WeightRowsAreTakenOnlyWhenEveryRowReads)
         Enter(Grid());
         SetRows(Grid(), c.rows);
         SelectedNodes().clear();
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         FocusOther();
         EXPECT_EQ(StoredCodes(), c.stored);
         if (!*c.message)
@@ -163,13 +161,7 @@ TEST_F(CreditLagWeightsTest, TheKeysAddPasteAndDeleteRows)
     Mount();
     Enter(Grid());
     // Insert asks for a code; the row goes to its sorted place with 1 and 1.
-    RunModal(
-        [&]
-        {
-            Press(VK_INSERT);
-            return INT_PTR(0);
-        },
-        {vcl::testing::TypeInto("edtValue", "GAZP"), vcl::testing::Click("btnOk")});
+    AnswerPrompt([&] { Press(VK_INSERT); }, "GAZP");
     EXPECT_EQ(Rows(Grid())[1], "GAZP|1|1|||");
     EXPECT_EQ(Grid().Row(), 1);
     // A pasted number takes the point whatever the clipboard had.

@@ -9,8 +9,6 @@ namespace scrivel::testing
 namespace
 {
 
-using win32ui::testing::ExpectMessageBox;
-
 class OptionOrdersDelete : public VolumePagesTest
 {
 protected:

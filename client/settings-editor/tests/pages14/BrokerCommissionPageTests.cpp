@@ -22,10 +22,6 @@
 #include "win32ui/Input.h"
 #include "writer/WriteOptDealer.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

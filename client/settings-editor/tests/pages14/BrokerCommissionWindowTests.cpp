@@ -7,8 +7,6 @@
 #include "model/CommissionScales.h"
 #include "pages/limits/BrokerCommissionPage.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

@@ -14,8 +14,6 @@
 #include "model/CommissionScales.h"
 #include "model/SectionIo.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -24,7 +22,6 @@ namespace
 class ClientsCommissionFramesTest : public ClientsPageTest
 {
 protected:
-    TDEClient& Client(const char* code = "ABC") { return *model->FastClientGeneral->FindByCode(code); }
     static void AddTag(TDEClient& client, const char* tag, std::initializer_list<const char*> classes)
     {
         auto record = std::make_unique<TCodeList>();
@@ -32,13 +29,6 @@ protected:
         for (const char* c : classes)
             record->list.Add(c);
         client.AddMultiCurrency.push_back(std::move(record));
-    }
-    static std::string Joined(const vcl::TStrings& list)
-    {
-        std::string text;
-        for (int i = 0; i < list.Count(); ++i)
-            text += (i ? "," : "") + list.Strings(i);
-        return text;
     }
 };
 
@@ -70,8 +60,7 @@ TEST_F(ClientsCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSorte
         grid.SetFocus();
         SetRows(grid, c.rows);
         SelectedNodes().clear();
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(grid);
         EXPECT_EQ(ListedText(
                       Client().FuturesComission,

@@ -13,8 +13,6 @@
 #include "vcl/testing/FormKit.h"
 #include "win32ui/testing/TestKit.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -23,14 +21,6 @@ namespace
 class ClientsListsTest : public ClientsPageTest
 {
 protected:
-    TDEClient& Client(const char* code = "ABC") { return *model->FastClientGeneral->FindByCode(code); }
-    static std::string Joined(const vcl::TStrings& list)
-    {
-        std::string text;
-        for (int i = 0; i < list.Count(); ++i)
-            text += (i ? "," : "") + list.Strings(i);
-        return text;
-    }
     // The grid as the frame shows codes: a title row over them, or the
     // lone placeholder row for none.
     static void SetColumn(vcl::TStringGrid& grid, std::initializer_list<const char*> codes)
@@ -150,8 +140,7 @@ TEST_F(ClientsListsTest, APlainClassListRefusesARepeatedClassAndKeepsTheStoredOn
         grid.SetFocus();
         SetColumn(grid, c.rows);
         SelectedNodes().clear();
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(grid);
         EXPECT_EQ(Joined(Client().*c.field), c.stored);
         if (*c.message != 0)
@@ -207,8 +196,7 @@ TEST_F(ClientsListsTest, TheLeastOrderQuantityAndVolumeAreCheckedAndStoredByClas
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             for (std::size_t col = 0; col < c.rows[r].size(); ++col)
                 grid.SetCells(static_cast<int>(col), static_cast<int>(r) + 1, c.rows[r][col]);
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(grid);
         if (*c.message != 0)
         {

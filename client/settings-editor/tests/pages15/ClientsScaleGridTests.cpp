@@ -4,8 +4,6 @@
 
 #include "../pages3/ClientsFixture.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

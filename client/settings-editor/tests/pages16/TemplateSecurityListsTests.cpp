@@ -13,8 +13,6 @@
 #include "pages/PageGrids.h"
 #include "shell/EditorWindow.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -89,31 +87,8 @@ TEST_F(TemplateSecurityListsTest, AnUnknownClassIsShownInItsOwnGridWhileAllClass
         nodes.Add(nullptr, "node " + std::to_string(nodes.Count()));
     page->pcTemplateSomeSecurities->SetActivePage(page->tsTemplateCRS);
     win32ui::testing::PumpMessages();
-    struct Case
-    {
-        const char* name;
-        vcl::TStringGrid* TTemplatesPage::*grid;
-        const char* message; // empty: passes
-        int row;
-    };
-    const Case cases[] = {
-        {"restricted opening: all classes pass", &TTemplatesPage::strGrdTemplateCROS, "", 1},
-        {"restricted: an unknown class", &TTemplatesPage::strGrdTemplateCRS, "Класса XXXX не существует", 2},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        TRecordingEditorWindow::SelectedNodes().clear();
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave(*(page->*c.grid));
-        EXPECT_EQ((page->*c.grid)->Row(), c.row);
-        if (*c.message != 0)
-        {
-            ASSERT_FALSE(TRecordingEditorWindow::SelectedNodes().empty());
-            EXPECT_EQ(TRecordingEditorWindow::SelectedNodes().back(), TTemplatesPage::kCommissionNode);
-        }
-    }
+    ExpectUnknownClassToldOnlyWhenRestricted(*page->strGrdTemplateCROS, *page->strGrdTemplateCRS,
+                                             TTemplatesPage::kCommissionNode);
 }
 
 TEST_F(TemplateSecurityListsTest, OpeningRestrictionsOfferAllClassesAndARepeatOnlySelectsItsRow)

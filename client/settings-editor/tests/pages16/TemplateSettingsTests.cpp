@@ -11,8 +11,6 @@
 #include "vcl/Graphics.h"
 #include "vcl/testing/FormKit.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -83,8 +81,7 @@ TEST_F(TemplateSettingsTest, ScaleRowsAreSortedWhenThePanelIsLeftAndBadOnesStore
             grid.SetCells(1, static_cast<int>(i) + 1, c.rows[i].second);
         }
         grid.SetTag(0);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         page->pnlTemplateComisScaleExit(page->pnlTemplateComisScale);
         std::vector<std::string> stored = Thresholds(ScaleOf("T1"));
         if (stored.size() == 2 && stored[0].substr(0, 4) == stored[1].substr(0, 4))
@@ -202,8 +199,7 @@ TEST_F(TemplateSettingsTest, LeverageValueEditsFollowTheirRules)
         Load(kLeverage, 1);
         auto* edit = vcl::testing::ComponentOf<vcl::TEdit>(*page, c.edit);
         ASSERT_NE(edit, nullptr);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         TypeAndLeave(*edit, c.typed);
         const std::string section = Section("clM1_Margin_Template");
         if (*c.key)

@@ -12,8 +12,6 @@
 #include "pages/PageGrids.h"
 #include "vcl/testing/FormKit.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -100,8 +98,7 @@ TEST_F(TemplateSubPagesTest, APriceLimitFrameIsStoredOnlyWhenEveryRowReads)
         Load(kTemplates, 0);
         TfrmMiddlePrice& frame = *(page->*c.frame);
         SetRows(*frame.strGrid, c.rows);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         page->TemplatePriceFrameExit(&frame);
         const std::string section = Section("clT1_Client_Template");
         if (*c.line)
@@ -156,8 +153,7 @@ TEST_F(TemplateSubPagesTest, CommissionTypesByClassAreStoredWhenThePanelIsLeft)
         grid.SetCells(0, 1, c.code);
         grid.SetObjects(1, 1, nullptr);
         grid.SetCells(2, 1, "0.3");
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         page->pnlTemplateComisTypeOnClassExit(page->pnlTemplateComisTypeOnClass);
         ASSERT_EQ(General("T1").ClassCommissions.size(), c.stored);
         EXPECT_EQ(General("T1").ClassCommissions[0]->classCode, "TQBR");
@@ -208,8 +204,7 @@ TEST_F(TemplateSubPagesTest, AClassListIsTakenOverUnlessAClassRepeats)
         SCOPED_TRACE(c.name);
         vcl::TStringGrid& grid = *(page->*c.frame)->strGrdClasses;
         SetRows(grid, c.rows);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         page->TemplateClassListExit(page->*c.panel);
         EXPECT_EQ((General("T1").*c.field).CommaText(), c.stored);
     }

@@ -9,10 +9,6 @@
 #include "pages/PageGrids.h"
 #include "vcl/testing/FormKit.h"
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-
 namespace scrivel::testing
 {
 namespace
@@ -84,8 +80,7 @@ TEST_F(UsersVoiceCommissionTest, LeavingThePanelStoresTheRowsOrNothing)
             AddClass("TQBR");
         Grid().SetCells(0, 1, c.code);
         Grid().SetCells(2, 1, c.rate);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         users->pnlVoiceCommByClassesExit(users->pnlVoiceCommByClasses);
         ASSERT_EQ(model->Users[0].CommissionByClassInstr.size(), c.stored);
         EXPECT_EQ(model->Users[0].CommissionByClassInstr[0]->classCode, "TQBR");

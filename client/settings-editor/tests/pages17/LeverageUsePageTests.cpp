@@ -19,10 +19,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 constexpr int kNode = TLeverageUsePage::kNode;
 
 TLeverageUsePage* PageOf(TformDealerEditor& w)

@@ -7,8 +7,6 @@
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "frames/lists/LimitKindFrames.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

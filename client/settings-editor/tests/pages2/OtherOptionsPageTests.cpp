@@ -8,10 +8,6 @@
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 #include "win32ui/Input.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -144,8 +140,7 @@ TEST_F(OtherOptionsPageTest, BoardTagsAreCheckedWhenThePanelIsLeft)
         SelectedNodes().clear();
         others->strGrdBoardTag->SetFocus();
         SetRows(*others->strGrdBoardTag, c.rows);
-        if (*c.message != '\0')
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         form->edtOther->SetFocus();
         win32ui::testing::PumpMessages();
         EXPECT_EQ(Tags(model->BoardTag), c.stored);
@@ -272,8 +267,7 @@ TEST_F(OtherOptionsPageTest, OrderPricesOfAClassAreCheckedAndSortedWhenLeft)
         vcl::TStringGrid& grid = *others->strGrdOrderPriceForSecurs;
         grid.SetFocus();
         SetRows(grid, c.rows);
-        if (*c.message != '\0')
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         form->edtOther->SetFocus();
         win32ui::testing::PumpMessages();
         EXPECT_EQ(ListedText(

@@ -27,11 +27,6 @@
 #include "vcl/testing/FormKit.h"
 #include "writer/WriteOptDealer.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-
 namespace scrivel::testing
 {
 namespace
@@ -95,13 +90,6 @@ protected:
             from = at + 1;
         }
         return out;
-    }
-    static std::string Joined(const vcl::TStrings& list)
-    {
-        std::string text;
-        for (int i = 0; i < list.Count(); ++i)
-            text += (i ? "," : "") + list.Strings(i);
-        return text;
     }
     static std::string ValueLines(const TOwnedList<TClassValueLine>& list)
     {
@@ -227,8 +215,7 @@ TEST_F(TemplateCommissionFramesTest, LeastOrderQuantityAndVolumeAreCheckedAndSto
         grid.SetFocus();
         SetRows(grid, c.rows);
         vcl::TTreeView& tree = Tree();
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(grid);
         ASSERT_NE(tree.Selected(), nullptr);
         EXPECT_EQ(tree.Selected()->AbsoluteIndex(), *c.message != 0 ? TTemplatesPage::kCommissionNode : 0);
@@ -298,8 +285,7 @@ TEST_F(TemplateCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSort
         grid.SetFocus();
         SetRows(grid, c.rows);
         SelectedNodes().clear();
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(*page->frmTemplateFutComisOnBase);
         EXPECT_EQ(SelectedNodes(),
                   *c.message != 0 ? std::vector<int>{TTemplatesPage::kCommissionNode} : std::vector<int>{});
@@ -352,13 +338,7 @@ TEST_F(TemplateCommissionFramesTest, ATagAddedOrDeletedChangesOnlyTheSelectedTem
     TfrmTagWithMemo& tags = MultiCurrencyTagsOfT1();
     vcl::TStringGrid& grid = *tags.strGrdTagBoards;
     // The new tag is asked, put in code order and selected, its memo open.
-    RunModal(
-        [&]
-        {
-            tags.bBtnTagBoardsAdd->OnClick(tags.bBtnTagBoardsAdd);
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "ab1"), Click("btnOk")});
+    AnswerPrompt([&] { tags.bBtnTagBoardsAdd->OnClick(tags.bBtnTagBoardsAdd); }, "ab1");
     EXPECT_EQ(FirstRow(grid), "AB1");
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_TRUE(tags.memParam->Enabled());

@@ -29,8 +29,6 @@
 #include "win32ui/SystemState.h"
 #include "writer/WriteOptDealer.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -78,6 +76,21 @@ protected:
     {
         Sheets().pcTemplateOther->SetActivePage(sheet);
         win32ui::testing::PumpMessages();
+    }
+    // The library loaded afresh, the template selected, the nodes selected
+    // so far forgotten and the sheet opened.
+    void OpenFresh(const char* code, vcl::TTabSheet* TTemplatesOtherPage::*sheet)
+    {
+        Load(kLibrary, 1);
+        Select(code);
+        TRecordingEditorWindow::SelectedNodes().clear();
+        Open(Sheets().*sheet);
+    }
+    // The grid left, the refusal its check tells expected (none when empty).
+    void LeaveRefusing(vcl::TStringGrid& grid, const char* message)
+    {
+        ExpectRefusal(message);
+        Leave(grid);
     }
     // The grid's data rows as these cells, as a filled grid holds them.
     static void PutRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
@@ -137,15 +150,10 @@ TEST_F(TemplateSheetsTest, SecurityWeightsAreCheckedRowByRowThenForRepeats)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Load(kLibrary, 1);
-        Select("M1");
-        TRecordingEditorWindow::SelectedNodes().clear();
-        Open(Sheets().tsTemplateSW);
+        OpenFresh("M1", &TTemplatesOtherPage::tsTemplateSW);
         vcl::TStringGrid& grid = *Sheets().strGrdTemplateSW;
         PutRows(grid, c.rows);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave(grid);
+        LeaveRefusing(grid, c.message);
         const TDEClientMargin& m = *Record("M1");
         if (*c.message)
         {
@@ -186,15 +194,10 @@ TEST_F(TemplateSheetsTest, BoardTagsNeedKnownClassesAndOneRowPerTag)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.message);
-        Load(kLibrary, 1);
-        Select("M2");
-        TRecordingEditorWindow::SelectedNodes().clear();
-        Open(Sheets().tsTemplateBoardTag);
+        OpenFresh("M2", &TTemplatesOtherPage::tsTemplateBoardTag);
         vcl::TStringGrid& grid = *Sheets().strGrdTemplateBoardTag;
         PutRows(grid, c.rows);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave(grid);
+        LeaveRefusing(grid, c.message);
         if (*c.message)
         {
             EXPECT_TRUE(Record("M2")->tags.empty());
@@ -241,10 +244,7 @@ TEST_F(TemplateSheetsTest, ACorrelationNamesEachInstrumentOnce)
     {
         SCOPED_TRACE(std::string(c.message) + (c.build == kEnglish ? " (1033)" : ""));
         SetBuildLanguage(c.build);
-        Load(kLibrary, 1);
-        Select("M1");
-        TRecordingEditorWindow::SelectedNodes().clear();
-        Open(Sheets().tsTemplateAddCorrelation);
+        OpenFresh("M1", &TTemplatesOtherPage::tsTemplateAddCorrelation);
         ASSERT_NE(Sheets().frmTemplateAddCorrelation, nullptr);
         vcl::TStringGrid& grid = *Sheets().frmTemplateAddCorrelation->strGrdAddCorrelation;
         PutRows(grid, c.rows);
@@ -252,9 +252,7 @@ TEST_F(TemplateSheetsTest, ACorrelationNamesEachInstrumentOnce)
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             grid.SetObjects(2, static_cast<int>(r) + 1,
                             reinterpret_cast<vcl::TObject*>(static_cast<std::intptr_t>(c.rows[r][2] == "OPEN")));
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave(grid);
+        LeaveRefusing(grid, c.message);
         if (*c.message)
         {
             EXPECT_TRUE(Record("M1")->correlations.empty());

@@ -10,8 +10,6 @@
 #include "model/ClientIndex.h"
 #include "model/SectionRecords.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -26,7 +24,6 @@ protected:
         AddClient("ABC");
         AddClient("B");
     }
-    TDEClient& Client() { return *model->FastClientGeneral->FindByCode("ABC"); }
     void Type(vcl::TEdit& edit, const std::string& text)
     {
         edit.SetFocus();
@@ -69,8 +66,7 @@ TEST_F(ClientsCommissionTest, ValueEditsStoreNotSetForEmptyAndRefuseWhatIsNoNumb
         Client().CommissionType = c.edit == &TClientsPage::edtClientBrokerComisOnTrade ? 3 : 1;
         Select("B");
         Select("ABC");
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Type(edit, c.typed);
         const double& stored = c.edit == &TClientsPage::edtClientRepoBroker ? Client().RepoBroker
                                : c.edit == &TClientsPage::edtClientBrokerComisOnTrade ? Client().TradeCommission
@@ -206,7 +202,6 @@ TEST_F(ClientsCommissionTest, ABadScaleValueKeepsTheScaleAsItWas)
 } // namespace
 } // namespace scrivel::testing
 
-
 namespace scrivel::testing
 {
 namespace
@@ -264,8 +259,7 @@ TEST_F(ClientsCommissionTest, CommissionTypesByClassAreStoredOnlyWhenEveryRowRea
             grid.SetCells(2, r, c.rows[i].value);
             grid.SetCells(3, r, c.rows[i].value2);
         }
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         EXPECT_EQ(StoreComisTypeGrid(grid, page->tsClientComisOnClass, list, c.kind), *c.message == 0);
         std::string stored;
         for (const auto& rate : list)
@@ -304,13 +298,7 @@ TEST_F(ClientsCommissionTest, SettleTagsAreAddedInOrderAndDeletedAfterTheQuestio
     bool changed = false;
     for (const char* tag : {"ZZ", "abcde", "AA"})
     {
-        RunModal(
-            [&]
-            {
-                AddSettleTag(list, grid, true, 4, changed, memo);
-                return INT_PTR(0);
-            },
-            {vcl::testing::TypeInto("edtValue", tag), vcl::testing::Click("btnOk")});
+        AnswerPrompt([&] { AddSettleTag(list, grid, true, 4, changed, memo); }, tag);
     }
     std::string tags;
     for (const auto& t : list)

@@ -34,6 +34,8 @@ protected:
     // A client of its own settings, and a commission template with clients.
     TDEClient& AddClient(const std::string& code);
     TDEClient& AddTemplate(const std::string& code, std::initializer_list<const char*> clients = {});
+    // A client added before, by its code (ABC, the one most cases add).
+    TDEClient& Client(const char* code = "ABC") { return *model->FastClientGeneral->FindByCode(code); }
     // The row of the code selected, as a click would.
     void Select(const std::string& code);
     // A key pressed where it lands: the open cell editor, else the grid.

@@ -11,10 +11,7 @@
 #include "model/Indexes.h"
 #include "win32ui/Input.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
 using win32ui::testing::ExpectFileDialog;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {
@@ -51,8 +48,7 @@ TEST_F(ClientsListTest, AddRefusesACodeShownAlreadyAndTakesAnotherCase)
     {
         SCOPED_TRACE(c.name);
         UseLanguage(c.language);
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         AddThroughButton(c.code);
     }
     UseLanguage(kRussian);

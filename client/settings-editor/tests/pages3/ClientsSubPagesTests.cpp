@@ -6,8 +6,6 @@
 #include "frames/EnumeratedColumnFrames.h"
 #include "model/SectionRecords.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -16,7 +14,6 @@ namespace
 class ClientsSubPagesTest : public ClientsPageTest
 {
 protected:
-    TDEClient& Client() { return *model->FastClientGeneral->FindByCode("ABC"); }
     static void AddRow(TOwnedList<TAllowedSecurity>& list, const char* classCode, const char* instruments = "")
     {
         auto row = std::make_unique<TAllowedSecurity>();
@@ -60,31 +57,8 @@ TEST_F(ClientsSubPagesTest, LeavingAPanelWithAnUnknownClassShowsItAndKeepsThePag
     Select("ABC");
     page->pcClientSomeSecurities->SetActivePage(page->tsClientRestSec);
     win32ui::testing::PumpMessages();
-    struct Case
-    {
-        const char* name;
-        vcl::TStringGrid* TClientsPage::*grid;
-        const char* message; // empty: passes
-        int row;
-    };
-    const Case cases[] = {
-        {"restricted opening: all classes pass", &TClientsPage::strGrdClientsRestrictOpenSec, "", 1},
-        {"restricted: an unknown class", &TClientsPage::strGrdClientsRestSec, "Класса XXXX не существует", 2},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SelectedNodes().clear();
-        if (*c.message != 0)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
-        Leave(*(page->*c.grid));
-        EXPECT_EQ((page->*c.grid)->Row(), c.row);
-        if (*c.message != 0)
-        {
-            ASSERT_FALSE(SelectedNodes().empty());
-            EXPECT_EQ(SelectedNodes().back(), TClientsPage::kNode);
-        }
-    }
+    ExpectUnknownClassToldOnlyWhenRestricted(*page->strGrdClientsRestrictOpenSec, *page->strGrdClientsRestSec,
+                                             TClientsPage::kNode);
 }
 
 TEST_F(ClientsSubPagesTest, DeletingARowSelectsTheRowAboveOrTheFirst)

@@ -5,8 +5,6 @@
 
 #include "PeopleFixture.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace

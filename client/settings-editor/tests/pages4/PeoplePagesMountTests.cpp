@@ -10,8 +10,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-
 class PeoplePagesOnTheWindow : public EditorWindowTest
 {
 };

@@ -8,10 +8,6 @@
 #include "vcl/testing/FormKit.h"
 #include "win32ui/Input.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -102,8 +98,7 @@ TEST_F(SubBrokersPageTest, AddRefusesACodeTakenInAnyLetterCase)
     {
         SCOPED_TRACE(c.code);
         const auto before = model->SubBrokers.size();
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         AddThroughPrompt(c.code);
         EXPECT_EQ(model->SubBrokers.size(), before + (*c.message ? 0 : 1));
     }

@@ -10,8 +10,6 @@
 #include "model/CodeLists.h"
 #include "win32ui/Input.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -131,8 +129,7 @@ TEST_F(UsersPageTest, NumberEditsStoreMinusOneWhenEmptiedAndRefuseWhatIsNoNumber
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         TypeAndLeave(*(users->*c.edit), c.typed);
         EXPECT_EQ(model->Users[0].*c.field, c.stored);
         // The refused text stays in its edit, which keeps the focus.
@@ -202,8 +199,7 @@ TEST_F(UsersPageTest, FloodControlByClientRowsMustBeWholeNumbers)
     {
         SCOPED_TRACE(c.message);
         SetRows(grid, {c.row});
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(grid);
         const std::string saved = Saved("PreTrade_5");
         if (*c.message)

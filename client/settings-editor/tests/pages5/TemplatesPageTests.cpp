@@ -8,11 +8,6 @@
 #include "win32ui/Input.h"
 #include "win32ui/SystemState.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::RunModal;
-
 namespace scrivel::testing
 {
 namespace
@@ -133,8 +128,7 @@ TEST_F(TemplatesPageTest, RenamingTakesACleanNewCodeOnly)
     {
         SCOPED_TRACE(c.typed);
         Load(kLibrary, 0);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         EXPECT_EQ(page->CommitTemplateCode(*page->strGrdTemplates, c.typed), !*c.message);
         EXPECT_EQ(Cell(0, 1), c.code);
         if (!*c.message && std::string(c.typed) == "T9")
@@ -299,8 +293,7 @@ TEST_F(TemplatesPageTest, CommissionValuesAreStoredWhenTheirEditIsLeft)
         ASSERT_NE(edit, nullptr);
         // The fields a type shows are enabled by it; every type stores.
         edit->SetEnabled(true);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         TypeAndLeave(*edit, c.typed);
         TDEClient* t2 = model->FastTemplateGeneral->FindByCode("T2");
         ASSERT_NE(t2, nullptr);
@@ -389,8 +382,7 @@ TEST_F(TemplatesPageTest, LeverageValuesFollowTheirRules)
         Select("M2");
         auto* edit = vcl::testing::ComponentOf<vcl::TEdit>(*page, c.edit);
         ASSERT_NE(edit, nullptr);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         TypeAndLeave(*edit, c.typed);
         TDEClientMargin& m = *model->TemplateMargins[1];
         ASSERT_EQ(m.Code.str(), "M2");
@@ -436,8 +428,7 @@ TEST_F(TemplatesPageTest, TheLossLimitIsStoredWhenItsPanelIsLeft)
         EXPECT_EQ(page->edtTemplateLossLimitCurrency->Enabled(), c.style == 1);
         page->edtTemplateLossLimitValue->SetText(c.value);
         page->edtTemplateLossLimitCurrency->SetText(c.currency);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         Leave(*page->edtTemplateLossLimitValue);
         TDEClientMargin& m = *model->TemplateMargins[1];
         EXPECT_DOUBLE_EQ(m.LossLimit, c.limit);

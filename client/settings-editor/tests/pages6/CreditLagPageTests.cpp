@@ -16,7 +16,6 @@
 using vcl::TCheckBox;
 using vcl::TEdit;
 using vcl::TStringGrid;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {
@@ -178,8 +177,7 @@ TEST_F(CreditLagPageTest, AValueEditStoresOnlyAValueThatPassesItsCheck)
         model.get()->*c.field = c.initial;
         Mount();
         TEdit& edit = *(page->*c.edit);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         LeaveWithText(edit, c.text);
         EXPECT_DOUBLE_EQ(model.get()->*c.field, c.stored);
         if (*c.message)
@@ -257,8 +255,7 @@ TEST_F(CreditLagPageTest, TheDailyLossLimitIsStoredWhenItsPanelIsLeft)
         page->edtLossLimitValue->SetText(c.value);
         page->cBoxLossLimitStyle->SetItemIndex(c.style);
         page->edtLossLimitCurrency->SetText(c.currency);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         FocusOther();
         EXPECT_DOUBLE_EQ(model->LossLimit, c.stored);
         EXPECT_EQ(model->LossLimitUnit, c.unit);
@@ -363,8 +360,7 @@ TEST_F(CreditLagPageTest, FuturesLimitingPricesAreTakenOnlyWhenEveryRowReads)
         Enter(grid);
         SetRows(grid, c.rows);
         SelectedNodes().clear();
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         FocusOther();
         std::vector<std::string> stored;
         for (const auto& row : model->FutRiskLimitingPrice)

@@ -7,8 +7,6 @@
 #include "frames/GridFrame.h"
 #include "pages/PriceLimitGrid.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -121,8 +119,7 @@ TEST_F(PriceLimitGridTest, ACollectionTakesTheRowsOrRefusesWithTheFirstFault)
         int reloads = 0;
         TPriceLimitCollectHooks hooks;
         hooks.reload = [&] { ++reloads; };
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         const bool taken = CollectPriceLimitGrid(grid, form->tsPrices, list, c.classRows, hooks);
         if (*c.message)
         {

@@ -16,7 +16,6 @@
 
 using vcl::TComboBox;
 using vcl::TStringGrid;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {
@@ -261,8 +260,7 @@ TEST_F(PriceLimitPageTest, ACorrespondencePanelTakesItsRowsOnlyWhenEveryClassIsK
         TStringGrid& grid = c.secLot ? *page->strGrdSecLotBoard : *page->strGrdCheckPriceBoard;
         Enter(grid);
         SetRows(grid, c.rows);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         FocusOther();
         std::string stored;
         if (c.secLot)
@@ -346,8 +344,7 @@ TEST_F(PriceLimitPageTest, TheStopOrderDeviationIsStoredWhenLeftAndABlankOneIsNo
         EXPECT_EQ(page->edtMaxStopPriceLimit->Text(), "7");
         Enter(*page->edtMaxStopPriceLimit);
         page->edtMaxStopPriceLimit->SetText(c.text);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         FocusOther();
         EXPECT_DOUBLE_EQ(model->MaxStopPriceLimit, c.stored);
         const std::string general = SectionOf(*model, "GENERAL");
@@ -417,8 +414,7 @@ TEST_F(PriceLimitPageTest, ReferencePricesAreTakenOnlyWhenEveryRowReads)
         SelectedNodes().clear();
         TStringGrid& grid = *page->frmReferencePrice->strGrid;
         SetRows(grid, c.rows);
-        if (*c.message)
-            ExpectMessageBox(IDOK, "", Cp1251(c.message));
+        ExpectRefusal(c.message);
         EXPECT_EQ(page->CollectReferencePrices(), !*c.message);
         std::vector<std::string> stored;
         for (const auto& price : model->ReferencePrice)

@@ -22,10 +22,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 // The new-class dialog on "all classes".
 win32ui::testing::Step ChooseAll()
 {

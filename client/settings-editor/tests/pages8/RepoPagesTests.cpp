@@ -13,10 +13,6 @@
 #include "win32ui/Input.h"
 #include "win32ui/SystemState.h"
 
-using vcl::testing::Click;
-using vcl::testing::TypeInto;
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 namespace
@@ -78,13 +74,7 @@ TEST_F(RpcPageTest, TheSoftNodeAddsAProhibitionToTheSoftListOnly)
     EXPECT_EQ(rpc->frmProhibitedPartnersAndSettleCodes->Left(), rpc->frmAllowedPartnersAndSettleCodes->Left());
     EXPECT_EQ(Rows(*Prohibitions().strGrdClasses).size(), 1u);
 
-    RunModal(
-        [&]
-        {
-            Prohibitions().bBtnClassAdd->Click();
-            return INT_PTR(0);
-        },
-        {TypeInto("edtValue", "SBER"), Click("btnOk")});
+    AnswerPrompt([&] { Prohibitions().bBtnClassAdd->Click(); }, "SBER");
     TypeAndLeave(*Prohibitions().memSecurs, "TQBR EQBR");
     EXPECT_EQ(Securities(*model->ProhibitREPOByFirstPartSideAndTerm.Ref(1, nullptr)), "SBER=EQBR, TQBR/-1");
     EXPECT_EQ(Securities(*model->ProhibitREPOByFirstPartSideAndTerm.Ref(0, nullptr)), "GAZP=<ALL>/-1");

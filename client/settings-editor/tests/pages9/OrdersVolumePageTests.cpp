@@ -13,8 +13,6 @@ namespace scrivel::testing
 namespace
 {
 
-using win32ui::testing::ExpectMessageBox;
-
 class OrdersVolumePage : public VolumePagesTest
 {
 protected:

@@ -17,8 +17,6 @@ namespace scrivel::testing
 namespace
 {
 
-using win32ui::testing::ExpectMessageBox;
-
 class SmallPages : public VolumePagesTest
 {
 };

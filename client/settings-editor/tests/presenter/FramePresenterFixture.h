@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "PresenterFixture.h"
 #include "VclFixture.h"
@@ -38,6 +39,20 @@ protected:
     {
         SetBuildLanguage(language);
         vcl::SetTextLanguage(language);
+    }
+    // The body run in each build, Russian first, with the build and the
+    // texts in its language and the name of its picture: the name given
+    // and "-ru" or "-en".
+    template <class Body>
+    static void InEachBuild(const std::string& picture, Body body)
+    {
+        for (const auto& [build, suffix] : {std::pair{kRussian, "-ru"}, std::pair{kEnglish, "-en"}})
+        {
+            const std::string name = picture + suffix;
+            SCOPED_TRACE(name);
+            UseLanguage(build);
+            body(build, name);
+        }
     }
     // The form at the screen's corner, its outer and client sizes given.
     static void SizeForm(vcl::TForm& form, int width, int height, int clientWidth, int clientHeight)

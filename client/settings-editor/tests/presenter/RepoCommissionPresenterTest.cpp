@@ -79,41 +79,40 @@ void AddScale(scrivel::TRepoScaleGroupList& groups)
 
 TEST_F(RepoCommissionPresenterTest, TheSetsAndTheRepoScaleWithShadedCells)
 {
-    for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "repo-commission-and-sets-ru"},
-                                         std::pair{scrivel::kEnglish, "repo-commission-and-sets-en"}})
-    {
-        SCOPED_TRACE(picture);
-        UseLanguage(build);
-        scrivel::TSetsOfInstrumentsList sets;
-        AddSets(sets);
-        scrivel::TRepoScaleGroupList groups;
-        AddScale(groups);
+    InEachBuild("repo-commission-and-sets",
+                [&](LANGID, const std::string& picture)
+                {
+                    scrivel::TSetsOfInstrumentsList sets;
+                    AddSets(sets);
+                    scrivel::TRepoScaleGroupList groups;
+                    AddScale(groups);
 
-        auto form = std::make_unique<vcl::TForm>(vcl::Application);
-        form->SetCaption(scrivel::Text(scrivel::TextId::FrameSetSetsCaption));
-        SizeForm(*form, 800, 640, 786, 624);
-        auto* setsFrame = Place<scrivel::TfrmSetsOfInstruments>(*form, 8, 8, 770, 340);
-        auto* scale = Place<scrivel::TfrmRepoCommissionScaleByClasses>(*form, 8, 356, 668, 260);
-        setsFrame->SetDataAndRefill(&sets, false, nullptr);
-        scale->SetDataAndRefill(&groups, false, nullptr);
-        form->Show();
-        Pump();
+                    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+                    form->SetCaption(scrivel::Text(scrivel::TextId::FrameSetSetsCaption));
+                    SizeForm(*form, 800, 640, 786, 624);
+                    auto* setsFrame = Place<scrivel::TfrmSetsOfInstruments>(*form, 8, 8, 770, 340);
+                    auto* scale = Place<scrivel::TfrmRepoCommissionScaleByClasses>(*form, 8, 356, 668, 260);
+                    setsFrame->SetDataAndRefill(&sets, false, nullptr);
+                    scale->SetDataAndRefill(&groups, false, nullptr);
+                    form->Show();
+                    Pump();
 
-        vcl::GridReader rates(scale->strGrdRates->Handle());
-        ASSERT_EQ(rates.RowCount(), 5);
-        // Term 1 (a percent rate) shades its amount, term 7 (per trade) its
-        // percent: the drawing ends with the button face one pixel in.
-        for (const auto& [col, row] : {std::pair{3, 1}, std::pair{2, 2}})
-        {
-            const std::vector<vcl::TDrawStep> steps = rates.CellSteps(col, row);
-            ASSERT_FALSE(steps.empty());
-            EXPECT_EQ(steps.back().brush, GetSysColor(COLOR_BTNFACE));
-            const vcl::TRect cell = rates.CellRect(col, row);
-            EXPECT_EQ(steps.back().rect, vcl::TRect(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1));
-        }
-        EXPECT_EQ(rates.CellSteps(2, 3).back().kind, vcl::TDrawStep::Kind::TextRect);
-        Shot(form->Handle(), picture);
-    }
+                    vcl::GridReader rates(scale->strGrdRates->Handle());
+                    ASSERT_EQ(rates.RowCount(), 5);
+                    // Term 1 (a percent rate) shades its amount, term 7 (per trade) its
+                    // percent: the drawing ends with the button face one pixel in.
+                    for (const auto& [col, row] : {std::pair{3, 1}, std::pair{2, 2}})
+                    {
+                        const std::vector<vcl::TDrawStep> steps = rates.CellSteps(col, row);
+                        ASSERT_FALSE(steps.empty());
+                        EXPECT_EQ(steps.back().brush, GetSysColor(COLOR_BTNFACE));
+                        const vcl::TRect cell = rates.CellRect(col, row);
+                        EXPECT_EQ(steps.back().rect,
+                                  vcl::TRect(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1));
+                    }
+                    EXPECT_EQ(rates.CellSteps(2, 3).back().kind, vcl::TDrawStep::Kind::TextRect);
+                    Shot(form->Handle(), picture);
+                });
 }
 
 } // namespace

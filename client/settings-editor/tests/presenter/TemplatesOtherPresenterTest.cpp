@@ -75,53 +75,52 @@ void FillTemplate(scrivel::TOptDealer& model)
 
 TEST_F(TemplatesOtherPresenterTest, TheLeverageTemplatesListSheets)
 {
-    for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-leverage-template-sheets-ru"},
-                                         std::pair{scrivel::kEnglish, "scrivel-leverage-template-sheets-en"}})
-    {
-        UseLanguage(build);
-        scrivel::TOptDealer model;
-        FillTemplate(model);
-        std::unique_ptr<vcl::TForm> form;
-        scrivel::TTemplatesPage* page =
-            ShowOnPageForm(form, build, "Шаблоны по плечу", "Leverage templates",
-                           [&](vcl::TPanel* sheet) { return scrivel::MountTemplatesPage(sheet, model, 1); });
+    InEachBuild("scrivel-leverage-template-sheets",
+                [&](LANGID build, const std::string& picture)
+                {
+                    scrivel::TOptDealer model;
+                    FillTemplate(model);
+                    std::unique_ptr<vcl::TForm> form;
+                    scrivel::TTemplatesPage* page = ShowOnPageForm(
+                        form, build, "Шаблоны по плечу", "Leverage templates",
+                        [&](vcl::TPanel* sheet) { return scrivel::MountTemplatesPage(sheet, model, 1); });
 
-        ASSERT_EQ(page->CurrentTemplateCode(), "M1");
-        scrivel::TTemplatesOtherPage& other = *page->TemplateOther;
-        EXPECT_TRUE(other.Visible());
-        EXPECT_EQ(other.strGrdTemplateSW->Cells(0, 1), "SBER");
-        EXPECT_EQ(other.strGrdTemplateBoardTag->Cells(0, 1), "EQTV");
-        EXPECT_TRUE(other.pnlTemplateAddCorrelation->Enabled());
-        Shot(form->Handle(), picture);
-        const std::pair<vcl::TTabSheet*, const char*> sheets[] = {
-            {other.tsTemplateSecurityDiscounts, "-discounts"},
-            {other.tsTemplateMarketRiskRate, "-market-risk"},
-            {other.tsTemplateBoardTag, "-board-tags"},
-            {other.tsTemplateSecToBoard, "-tags-by-code"},
-            {other.tsTemplateAddCorrelation, "-correlation"},
-            {other.tsTemplateAddCommonTrdAcc, "-common-accounts"},
-            {other.tsTemplateClassToLimitKind, "-classes-to-kinds"},
-            {other.tsTemplateSecurityToLimitKind, "-securities-to-kinds"},
-            {other.tsTemplateSettleCodeToLimitKind, "-settle-codes-to-kinds"},
-            {other.tsTemplateClassesWithT0WritingOff, "-t0"},
-            {other.tsTemplateSetsOfInstruments, "-sets"},
-            {other.tsTemplateInstrumentsWithoutCurrencyRisk, "-no-currency-risk"},
-            {other.tsNegRepoSecPartAccountClassesTemplate, "-repo"},
-            {other.tabMainMarginClassesTemplate, "-valuation"},
-            {other.tabTemplateClassesWithAccDebtTags, "-debt-tags"},
-        };
-        for (const auto& [tab, suffix] : sheets)
-        {
-            // The English build's pictures of the sheets whose texts differ most.
-            if (build == scrivel::kEnglish && tab != other.tsTemplateAddCorrelation &&
-                tab != other.tsTemplateSetsOfInstruments)
-                continue;
-            other.pcTemplateOther->SetActivePage(tab);
-            Pump();
-            Shot(form->Handle(), std::string(picture) + suffix);
-        }
-        form.reset();
-    }
+                    ASSERT_EQ(page->CurrentTemplateCode(), "M1");
+                    scrivel::TTemplatesOtherPage& other = *page->TemplateOther;
+                    EXPECT_TRUE(other.Visible());
+                    EXPECT_EQ(other.strGrdTemplateSW->Cells(0, 1), "SBER");
+                    EXPECT_EQ(other.strGrdTemplateBoardTag->Cells(0, 1), "EQTV");
+                    EXPECT_TRUE(other.pnlTemplateAddCorrelation->Enabled());
+                    Shot(form->Handle(), picture);
+                    const std::pair<vcl::TTabSheet*, const char*> sheets[] = {
+                        {other.tsTemplateSecurityDiscounts, "-discounts"},
+                        {other.tsTemplateMarketRiskRate, "-market-risk"},
+                        {other.tsTemplateBoardTag, "-board-tags"},
+                        {other.tsTemplateSecToBoard, "-tags-by-code"},
+                        {other.tsTemplateAddCorrelation, "-correlation"},
+                        {other.tsTemplateAddCommonTrdAcc, "-common-accounts"},
+                        {other.tsTemplateClassToLimitKind, "-classes-to-kinds"},
+                        {other.tsTemplateSecurityToLimitKind, "-securities-to-kinds"},
+                        {other.tsTemplateSettleCodeToLimitKind, "-settle-codes-to-kinds"},
+                        {other.tsTemplateClassesWithT0WritingOff, "-t0"},
+                        {other.tsTemplateSetsOfInstruments, "-sets"},
+                        {other.tsTemplateInstrumentsWithoutCurrencyRisk, "-no-currency-risk"},
+                        {other.tsNegRepoSecPartAccountClassesTemplate, "-repo"},
+                        {other.tabMainMarginClassesTemplate, "-valuation"},
+                        {other.tabTemplateClassesWithAccDebtTags, "-debt-tags"},
+                    };
+                    for (const auto& [tab, suffix] : sheets)
+                    {
+                        // The English build's pictures of the sheets whose texts differ most.
+                        if (build == scrivel::kEnglish && tab != other.tsTemplateAddCorrelation &&
+                            tab != other.tsTemplateSetsOfInstruments)
+                            continue;
+                        other.pcTemplateOther->SetActivePage(tab);
+                        Pump();
+                        Shot(form->Handle(), std::string(picture) + suffix);
+                    }
+                    form.reset();
+                });
 }
 
 } // namespace

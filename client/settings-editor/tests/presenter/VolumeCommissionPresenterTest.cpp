@@ -38,37 +38,37 @@ void AddRate(scrivel::TVolumeCommissionGroup& entry, double volume, int side, in
 
 TEST_F(VolumeCommissionPresenterTest, TheRateTableWithGreyedFeeCells)
 {
-    for (const auto& [build, picture] : {std::pair{scrivel::kRussian, "scrivel-volume-commission-ru"},
-                                         std::pair{scrivel::kEnglish, "scrivel-volume-commission-en"}})
-    {
-        UseLanguage(build);
-        scrivel::TVolumeCommissionList list;
-        auto shares = Entry({"TQBR", "TQTF", "BONDS"});
-        AddRate(*shares, 0, 0, 0, 0.05, 0);
-        AddRate(*shares, 1000000, 1, 1, 0.04, 25);
-        AddRate(*shares, 1000000, 2, 2, 0.035, 10);
-        AddRate(*shares, 5000000, 0, 0, 0.025, 0);
-        scrivel::AddRecord(list, std::move(shares));
-        auto futures = Entry({"SPBFUT"});
-        AddRate(*futures, 0, 0, 1, 0.01, 1.5);
-        scrivel::AddRecord(list, std::move(futures));
+    InEachBuild("scrivel-volume-commission",
+                [&](LANGID build, const std::string& picture)
+                {
+                    scrivel::TVolumeCommissionList list;
+                    auto shares = Entry({"TQBR", "TQTF", "BONDS"});
+                    AddRate(*shares, 0, 0, 0, 0.05, 0);
+                    AddRate(*shares, 1000000, 1, 1, 0.04, 25);
+                    AddRate(*shares, 1000000, 2, 2, 0.035, 10);
+                    AddRate(*shares, 5000000, 0, 0, 0.025, 0);
+                    scrivel::AddRecord(list, std::move(shares));
+                    auto futures = Entry({"SPBFUT"});
+                    AddRate(*futures, 0, 0, 1, 0.01, 1.5);
+                    scrivel::AddRecord(list, std::move(futures));
 
-        auto form = std::make_unique<vcl::TForm>(vcl::Application);
-        form->SetCaption(build == scrivel::kRussian ? Cp1251("Комиссия от объема") : "Volume-based commission");
-        SizeForm(*form, 776, 276, 776, 276);
-        auto* frame = Place<scrivel::TfrmVolumeBasedCommission>(*form, 8, 8, 760, 260);
-        frame->SetDataAndRefill(&list, false, nullptr);
-        form->Show();
-        Pump();
+                    auto form = std::make_unique<vcl::TForm>(vcl::Application);
+                    form->SetCaption(build == scrivel::kRussian ? Cp1251("Комиссия от объема")
+                                                                : "Volume-based commission");
+                    SizeForm(*form, 776, 276, 776, 276);
+                    auto* frame = Place<scrivel::TfrmVolumeBasedCommission>(*form, 8, 8, 760, 260);
+                    frame->SetDataAndRefill(&list, false, nullptr);
+                    form->Show();
+                    Pump();
 
-        vcl::TStringGrid& rates = *frame->strGrdCommissionRates;
-        ASSERT_EQ(rates.RowCount(), 5);
-        vcl::GridReader view(rates.Handle());
-        EXPECT_EQ(view.CellSteps(4, 1).back().brush, GetSysColor(COLOR_BTNFACE));
-        EXPECT_EQ(view.CellText(4, 2), "25.00");
-        Shot(form->Handle(), picture);
-        form.reset();
-    }
+                    vcl::TStringGrid& rates = *frame->strGrdCommissionRates;
+                    ASSERT_EQ(rates.RowCount(), 5);
+                    vcl::GridReader view(rates.Handle());
+                    EXPECT_EQ(view.CellSteps(4, 1).back().brush, GetSysColor(COLOR_BTNFACE));
+                    EXPECT_EQ(view.CellText(4, 2), "25.00");
+                    Shot(form->Handle(), picture);
+                    form.reset();
+                });
 }
 
 } // namespace

@@ -10,12 +10,6 @@ namespace scrivel::testing
 namespace
 {
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class GoldenDumpTest : public ReaderTest
 {
 };
@@ -33,7 +27,7 @@ TEST_F(GoldenDumpTest, FixtureLibrariesReadToTheirGoldenDumps)
         {
             rows.push_back(row.text);
         }
-        const std::string golden = FileBytes(base + ".dump");
+        const std::string golden = ReadWhole(base + ".dump");
         ASSERT_FALSE(golden.empty()) << base;
         EXPECT_EQ(DumpModel(dealer, LimitKinds()) + DumpRows(rows), golden) << name;
     }

@@ -15,9 +15,6 @@ namespace scrivel::testing
 namespace
 {
 
-using win32ui::testing::ExpectMessageBox;
-using win32ui::testing::Step;
-
 class DealerLibsTest : public HostTest
 {
 protected:

@@ -9,8 +9,6 @@
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"
 
-using vcl::testing::Click;
-
 namespace scrivel::testing
 {
 namespace

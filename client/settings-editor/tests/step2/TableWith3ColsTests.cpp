@@ -9,8 +9,6 @@
 #include "model/RecordList.h"
 #include "win32ui/Input.h"
 
-using win32ui::testing::ExpectMessageBox;
-
 namespace scrivel::testing
 {
 

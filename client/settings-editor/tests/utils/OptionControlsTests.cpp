@@ -5,7 +5,6 @@
 #include "utils/OptionControls.h"
 
 using namespace vcl;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

@@ -5,7 +5,6 @@
 #include "vcl/Grids.h"
 
 using namespace vcl;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

@@ -6,7 +6,6 @@
 #include "utils/GridEditing.h"
 
 using namespace vcl;
-using win32ui::testing::ExpectMessageBox;
 
 namespace scrivel::testing
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "ScrivelFixture.h"
 #include "dialogs/ErrorsOnLoading.h"
 #include "shell/EditorWindow.h"
 #include "shell/HostServices.h"
@@ -19,8 +20,6 @@
 
 namespace scrivel::testing
 {
-
-using win32ui::testing::Step;
 
 class TCheckedDealerEditor : public TformDealerEditor
 {
@@ -43,12 +42,6 @@ public:
     }
 };
 
-inline std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 inline constexpr char kW1File[] = "[GENERAL]\r\nCheckUser=1\r\n";
 inline constexpr char kW2File[] = "[GENERAL]\r\nCheckClient=1\r\n";
 
@@ -58,12 +51,19 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        ASSERT_TRUE(ResolveHost());
+        ASSERT_TRUE(ResolveWithTwoLibraries());
         RegisterEditorWindowClass<TCheckedDealerEditor>();
         TCheckedDealerEditor::Checks() = 0;
         TCheckedDealerEditor::Passes() = true;
+    }
+    // The host's callbacks resolved (afresh), its libraries W1 and W2 with
+    // their files.
+    bool ResolveWithTwoLibraries()
+    {
+        const bool resolved = ResolveHost();
         host->libraries = {"W1", "W2"};
         host->libraryFiles = {{"W1", kW1File}, {"W2", kW2File}};
+        return resolved;
     }
     void TearDown() override
     {

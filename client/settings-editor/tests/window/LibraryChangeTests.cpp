@@ -8,9 +8,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 class LibraryChange : public EditorWindowTest
 {
 };
@@ -67,9 +64,7 @@ TEST_F(LibraryChange, EachAnswerSavesReleasesOrKeepsTheCurrentLibrary)
     for (const ChangeCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ResolveHost());
-        host->libraries = {"W1", "W2"};
-        host->libraryFiles = {{"W1", kW1File}, {"W2", kW2File}};
+        ASSERT_TRUE(ResolveWithTwoLibraries());
         host->saveAnswer = c.saveAnswer;
         if (c.w2 == W2Is::HeldByOther)
         {

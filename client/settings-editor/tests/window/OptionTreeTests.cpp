@@ -12,11 +12,9 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
 using vcl::testing::PressKey;
 using vcl::testing::SelectNode;
 using win32ui::testing::AdvanceClock;
-using win32ui::testing::ExpectMessageBox;
 
 class OptionTree : public EditorWindowTest
 {

@@ -7,9 +7,6 @@ namespace scrivel::testing
 namespace
 {
 
-using vcl::testing::Click;
-using win32ui::testing::ExpectMessageBox;
-
 class EditorSession : public EditorWindowTest
 {
 };
@@ -70,9 +67,7 @@ TEST_F(EditorSession, EachEndHandsOverOrGivesBackAsTheHoldAllows)
     for (const SessionCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ResolveHost());
-        host->libraries = {"W1", "W2"};
-        host->libraryFiles = {{"W1", kW1File}, {"W2", kW2File}};
+        ASSERT_TRUE(ResolveWithTwoLibraries());
         host->saveAnswer = c.saveAnswer;
         if (c.heldByOther)
         {

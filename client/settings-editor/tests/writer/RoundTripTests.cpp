@@ -14,12 +14,6 @@ namespace scrivel::testing
 namespace
 {
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class RoundTripTest : public ReaderTest
 {
 protected:
@@ -69,7 +63,7 @@ TEST_F(RoundTripTest, FixtureLibrariesWriteTheSameFileAgainAndReadToTheSameModel
         for (const char* separator : {",", "."})
         {
             win32ui::SetRegionalSetting("sDecimal", separator);
-            const std::string original = FileBytes(std::string(SCRIVEL_FIXTURES) + "/" + name + ".ini");
+            const std::string original = ReadWhole(std::string(SCRIVEL_FIXTURES) + "/" + name + ".ini");
             const TReadBack first = ReadText(original);
             const std::string written = WrittenText(*first.dealer);
             const TReadBack second = ReadText(written);
