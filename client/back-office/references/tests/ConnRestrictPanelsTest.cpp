@@ -2,6 +2,7 @@
 // windows over table replies: the checks of a new access-server limit and
 // of an organisation limit with their messages and focus, the code look-up
 // as it is typed, a renamed organisation, and what counts as a change.
+#include "tests/CatalogPanelSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "references/DlgConnRestrictPanels.h"
 #include "tests/KorrinTestSupport.h"
@@ -40,17 +41,7 @@ protected:
     }
 };
 
-class ServerLimits : public CCatalogConnRestrictVENDLE
-{
-public:
-    using CCatalogConnRestrictVENDLE::CCatalogConnRestrictVENDLE;
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new ScriptedServerPanel(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-};
+using ServerLimits = template_test::CatalogWithPanel<CCatalogConnRestrictVENDLE, ScriptedServerPanel>;
 
 // The organisations' catalog makes its own panel.
 using OrgLimits = CCatalogConnRestrictOrg;
