@@ -1,14 +1,9 @@
 #include "references/CatalogDataSources.h"
 
-#include "kit/ReferenceCatalog.h"
-#include "references/DlgDataSource.h"
-#include "kit/Text.h"
-
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace
@@ -48,22 +43,9 @@ void CopyFields(const CInfoDataSource& from, CInfoDataSource& to)
 }
 } // namespace
 
-const CInfoDataSource& CCatalogDataSources::EmptySource()
-{
-    // Never freed: the lists of catalogs that outlive static destruction
-    // may still show it.
-    static const CInfoDataSource* const empty = new CInfoDataSource(NEW_SOURCE);
-    return *empty;
-}
-
 CCatalogDataSources::CCatalogDataSources(CGlobalInfo* globalInfo, bool queryNow)
-    : CCatalogPlugin<56>(globalInfo, &EmptySource(), TABLE_NAME, queryNow, nullptr)
+    : TRecordMapCatalog(globalInfo, TABLE_NAME, TEXT_TITLE, queryNow)
 {
-}
-
-CCatalogDataSources::~CCatalogDataSources()
-{
-    ClearListRows();
 }
 
 bool CCatalogDataSources::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count)
@@ -71,7 +53,7 @@ bool CCatalogDataSources::OnGetTableReply(const IRequestInfo* request, CAlert& r
     if (request == nullptr || request->GetFrom() != Sender())
         return false;
     // Read aside first: a reply that breaks off leaves the map as it was.
-    SourceMap read;
+    RecordMap read;
     for (int i = 0; i < count; ++i)
     {
         CAlert row;
@@ -81,38 +63,14 @@ bool CCatalogDataSources::OnGetTableReply(const IRequestInfo* request, CAlert& r
         read.insert_or_assign(source.m_baseId, std::move(source));
     }
     ClearListRows();
-    m_sources.swap(read);
+    m_records.swap(read);
     SetDataLoaded(true);
     return true;
 }
 
-bool CCatalogDataSources::IsOwnRequest(const IRequestInfo* request)
-{
-    return request != nullptr && request->GetTableName() == TABLE_NAME;
-}
-
 void CCatalogDataSources::Fill()
 {
-    FillList(m_sources, true, false);
-}
-
-bool CCatalogDataSources::Filter(const char* text, INT_PTR parameter)
-{
-    return FilterList(text, parameter, m_sources);
-}
-
-void CCatalogDataSources::Clear()
-{
-    CCatalog::Clear();
-    ClearListRows();
-    m_sources.clear();
-}
-
-CDlgCatalog* CCatalogDataSources::GetDlgEdit()
-{
-    if (!m_dlgEdit && ListWindow())
-        m_dlgEdit = new CDlgDataSource(this, m_request, m_globalInfo);
-    return CCatalog::GetDlgEdit();
+    FillList(m_records, true, false);
 }
 
 CAlert CCatalogDataSources::SourceRow(const CInfoDataSource& source)
@@ -128,23 +86,15 @@ CAlert CCatalogDataSources::SourceRow(const CInfoDataSource& source)
     return row;
 }
 
-void CCatalogDataSources::SendAlert(const void* row)
+CAlert CCatalogDataSources::SaveAlert(const CInfoDataSource& source)
 {
-    const auto* source = static_cast<const CInfoDataSource*>(row);
-    if (source == nullptr || !m_globalInfo || !m_request)
-        return;
-    m_request->SetFrom(Sender());
-    m_request->SetRequestID(GetUniqueRequestNumber());
     const std::string function = m_request->GetFunction();
     CAlert key;
     const bool update = function == korrin::catalog::FUNCTION_UPDATE;
     if (update)
-        key << Pair("BASE_ID", source->m_baseId);
-    const CAlert alert =
-        korrin::catalog::BuildModifyAlert(m_request->GetDatabaseName(), function, m_request->GetRequestID(),
-                                          m_request->GetTableName(), SourceRow(*source), update ? &key : nullptr);
-    m_request->SetData(source);
-    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+        key << Pair("BASE_ID", source.m_baseId);
+    return korrin::catalog::BuildModifyAlert(m_request->GetDatabaseName(), function, m_request->GetRequestID(),
+                                             m_request->GetTableName(), SourceRow(source), update ? &key : nullptr);
 }
 
 void CCatalogDataSources::OnModifyReply(const IRequestInfo* reply)
@@ -157,8 +107,8 @@ void CCatalogDataSources::OnModifyReply(const IRequestInfo* reply)
     const std::string function = reply->GetFunction();
     if (function == korrin::catalog::FUNCTION_UPDATE)
     {
-        auto found = m_sources.find(record->m_baseId);
-        if (found == m_sources.end())
+        auto found = m_records.find(record->m_baseId);
+        if (found == m_records.end())
             return;
         CopyFields(*record, found->second);
         AfterUpdateInfo(reply, &found->second);
@@ -168,12 +118,12 @@ void CCatalogDataSources::OnModifyReply(const IRequestInfo* reply)
         CInfoDataSource copy(*record);
         copy.m_password.clear();
         copy.m_baseId = reply->GetNewRowID();
-        const auto inserted = m_sources.emplace(copy.m_baseId, copy);
+        const auto inserted = m_records.emplace(copy.m_baseId, copy);
         if (inserted.second)
             AfterUpdateInfo(reply, &inserted.first->second);
     }
     else if (function == korrin::catalog::FUNCTION_DELETE)
-        EraseStored(m_sources, record->m_baseId, reply);
+        EraseStored(m_records, record->m_baseId, reply);
 }
 
 void CCatalogDataSources::OnRowAdd()
@@ -184,16 +134,9 @@ void CCatalogDataSources::OnRowAdd()
     AddThroughPanel(CInfoDataSource(NEW_SOURCE));
 }
 
-void CCatalogDataSources::OnRowEdit(bool focus)
-{
-    EditSelected<CInfoDataSource>(focus, true);
-}
-
 std::string CCatalogDataSources::DeleteQuestion(const CInfoDataSource& source)
 {
-    char question[QUESTION_LIMIT] = {};
-    std::snprintf(question, sizeof question, korrin::Text(TEXT_CONFIRM_DELETE).c_str(), source.m_dataType.c_str());
-    return question;
+    return korrin::refcat::FormatQuestion(TEXT_CONFIRM_DELETE, source.m_dataType);
 }
 
 void CCatalogDataSources::OnRowDelete(int row)
@@ -206,8 +149,7 @@ void CCatalogDataSources::OnRowDelete(int row)
     // The menu's rule also for the Delete key of a list that asks none.
     if (!MyRolePerms::Instance().CanDelete(GetCatalogPermId()))
         return;
-    if (MessageBoxA(HWnd(), DeleteQuestion(*source).c_str(), korrin::Text(korrin::catalog::TEXT_ATTENTION).c_str(),
-                    MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (!Confirmed(DeleteQuestion(*source)))
         return;
     // The row's own source for both the key and the reply's record: the
     // selection may be another row.
@@ -248,9 +190,4 @@ double CCatalogDataSources::GetCellData(const void* row, int columnId, char* buf
     else if (columnId == 2)
         CopyCell(korrin::Text(source->m_enabled != 0 ? TEXT_YES : TEXT_NO), buffer, size);
     return 0;
-}
-
-std::string CCatalogDataSources::GetCatalogTitle()
-{
-    return korrin::Text(TEXT_TITLE);
 }

@@ -2,11 +2,8 @@
 
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/CatalogCommands.h"
-#include "kit/ReferenceCatalog.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
-#include "kit/Text.h"
-#include "references/DlgSendingMessages.h"
 #include "tables/CatalogRows.h"
 
 #include "velcore/MyRolePerms.h"
@@ -16,7 +13,6 @@
 
 #include "ThreadCompress.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -79,33 +75,15 @@ private:
 };
 } // namespace
 
-const CInfoSendMsg& CCatalogSendingMessages::EmptyRecord()
-{
-    // Never freed: the lists of catalogs that outlive static destruction
-    // may still show it.
-    static const CInfoSendMsg* const empty = new CInfoSendMsg(NEW_USER);
-    return *empty;
-}
-
 CCatalogSendingMessages::CCatalogSendingMessages(CGlobalInfo* globalInfo, bool queryNow)
-    : CCatalogPlugin<34>(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr)
+    : TRecordMapCatalog(globalInfo, TABLE_NAME, TEXT_TITLE, queryNow)
 {
-}
-
-CCatalogSendingMessages::~CCatalogSendingMessages()
-{
-    ClearListRows();
 }
 
 void CCatalogSendingMessages::QueryCatalog(bool wait)
 {
     if (m_globalInfo)
         m_globalInfo->QueryCatalog(m_request, wait, nullptr, 1);
-}
-
-bool CCatalogSendingMessages::IsOwnRequest(const IRequestInfo* request)
-{
-    return request != nullptr && request->GetTableName() == TABLE_NAME;
 }
 
 bool CCatalogSendingMessages::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int)
@@ -180,39 +158,15 @@ void CCatalogSendingMessages::Fill()
     m_savedRow = -1;
 }
 
-bool CCatalogSendingMessages::Filter(const char* text, INT_PTR parameter)
+CAlert CCatalogSendingMessages::SaveAlert(const CInfoSendMsg& record)
 {
-    return FilterList(text, parameter, m_records);
-}
-
-void CCatalogSendingMessages::Clear()
-{
-    CCatalog::Clear();
-    ClearListRows();
-    m_records.clear();
-}
-
-CDlgCatalog* CCatalogSendingMessages::GetDlgEdit()
-{
-    if (!m_dlgEdit && ListWindow())
-        m_dlgEdit = new CDlgSendingMessages(this, m_request, m_globalInfo);
-    return CCatalog::GetDlgEdit();
-}
-
-void CCatalogSendingMessages::SendAlert(const void* row)
-{
-    const auto* record = static_cast<const CInfoSendMsg*>(row);
-    if (record == nullptr || !m_globalInfo || !m_request)
-        return;
-    m_request->SetFrom(Sender());
-    m_request->SetRequestID(GetUniqueRequestNumber());
     m_request->SetFunction(FUNCTION_REPLACE);
     CAlert key;
-    key << Pair("CLIENT", record->m_client);
+    key << Pair("CLIENT", record.m_client);
     CAlert options;
-    options << Pair("BACK_RIGHTS", static_cast<int>(record->m_backRights));
+    options << Pair("BACK_RIGHTS", static_cast<int>(record.m_backRights));
     CAlert organizations;
-    for (int organization : record->m_traderOrgs)
+    for (int organization : record.m_traderOrgs)
         organizations << Pair("TRADER_ORG", organization);
     CAlert parameters;
     parameters << Pair(korrin::catalog::PARAM_KEYROW, key) << Pair("OPTIONS", options)
@@ -220,8 +174,7 @@ void CCatalogSendingMessages::SendAlert(const void* row)
                << Pair(korrin::catalog::PARAM_NEWROW, organizations);
     CAlert alert;
     alert << m_request->GetDatabaseName() << std::string(FUNCTION_REPLACE) << m_request->GetRequestID() << parameters;
-    m_request->SetData(record);
-    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+    return alert;
 }
 
 void CCatalogSendingMessages::OnModifyReply(const IRequestInfo* reply)
@@ -266,17 +219,9 @@ void CCatalogSendingMessages::OnRowAdd()
     AddThroughPanel(CInfoSendMsg(NEW_USER));
 }
 
-void CCatalogSendingMessages::OnRowEdit(bool focus)
-{
-    EditSelected<CInfoSendMsg>(focus, true);
-}
-
 std::string CCatalogSendingMessages::RemoveQuestion(const CInfoSendMsg& record)
 {
-    char question[QUESTION_LIMIT] = {};
-    std::snprintf(question, sizeof question, korrin::Text(TEXT_CONFIRM_REMOVE).c_str(),
-                  UserName(record.m_client).c_str());
-    return question;
+    return korrin::refcat::FormatQuestion(TEXT_CONFIRM_REMOVE, UserName(record.m_client));
 }
 
 void CCatalogSendingMessages::OnRowDelete(int row)
@@ -286,8 +231,7 @@ void CCatalogSendingMessages::OnRowDelete(int row)
     const auto* record = static_cast<const CInfoSendMsg*>(m_wndTable->GetObjectA(row));
     if (record == nullptr || IsEmptyRow(record))
         return;
-    if (MessageBoxA(HWnd(), RemoveQuestion(*record).c_str(), korrin::Text(korrin::catalog::TEXT_ATTENTION).c_str(),
-                    MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (!Confirmed(RemoveQuestion(*record)))
         return;
     CInfoSendMsg emptied(*record);
     emptied.m_traderOrgs.clear();
@@ -379,9 +323,4 @@ double CCatalogSendingMessages::GetCellData(const void* row, int columnId, char*
     default:
         return 0;
     }
-}
-
-std::string CCatalogSendingMessages::GetCatalogTitle()
-{
-    return korrin::Text(TEXT_TITLE);
 }

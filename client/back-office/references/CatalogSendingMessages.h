@@ -3,7 +3,8 @@
 // are pairs of a user and an organization, read from compressed parts; the
 // catalog groups them into one record per user. A save replaces all of one
 // user's rows; "Exchange among all users" asks the server to let every user
-// exchange messages with all others and then reads the table again.
+// exchange messages with all others and then reads the table again; every
+// reply on the table is the catalog's, as the bulk command has no sender.
 //
 // The list rows point into the records map. Users' names come from the
 // users store: the users the rows name are fetched once when the rows
@@ -12,15 +13,15 @@
 // own, read one after the other.
 #pragma once
 
-#include "kit/CatalogTemplate.h"
+#include "references/DlgSendingMessages.h"
+#include "references/RecordMapCatalog.h"
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/ReferenceRecords.h"
 
-#include <map>
 #include <string>
 
-class CCatalogSendingMessages : public CCatalogPlugin<34>
+class CCatalogSendingMessages : public TRecordMapCatalog<34, CInfoSendMsg, CDlgSendingMessages>
 {
 public:
     static constexpr const char* TABLE_NAME = "CLIENTS_OF";
@@ -29,7 +30,7 @@ public:
     static constexpr const char* COMMAND_EXCHANGE_ALL = "EXCHANGE_ALL";
     static constexpr int PERM_ID = 102;
     // The identifier unsaved records carry.
-    static constexpr int NEW_USER = 0x7FFFFC17;
+    static constexpr int NEW_USER = NEW_KEY;
     static constexpr int COMMAND_EXCHANGE = 2031;
     static constexpr unsigned TEXT_TITLE = 25441;
     static constexpr unsigned TEXT_USER_ID = 25111;
@@ -42,62 +43,42 @@ public:
     static constexpr unsigned TEXT_ADD = 50127;
     static constexpr unsigned TEXT_EDIT = 50143;
     static constexpr unsigned TEXT_REMOVE = 50128;
-    // The removal question is cut to this many bytes, the zero included.
-    static constexpr std::size_t QUESTION_LIMIT = 512;
-
-    using RecordMap = std::map<int, CInfoSendMsg>;
 
     // With queryNow the first GetTable goes out at once, without waiting.
     CCatalogSendingMessages(CGlobalInfo* globalInfo, bool queryNow);
-    // The list must not point into the map once it is gone.
-    ~CCatalogSendingMessages() override;
 
     // ICatalog
     void QueryCatalog(bool wait) override;
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void OnModifyReply(const IRequestInfo* reply) override;
     void Fill() override;
-    void Clear() override;
-    // Every reply on "CLIENTS_OF", whoever sent it: the bulk command has no
-    // sender.
-    bool IsOwnRequest(const IRequestInfo* request) override;
-    CDlgCatalog* GetDlgEdit() override;
     void OnListContextMenu(int row, int column, int code) override;
     using CCatalogPlugin<34>::OnRowDelete;
     // Asks, then replaces the user's rows by none.
     void OnRowDelete(int row) override;
-    // Replaces all rows of the record's user (nothing for null).
-    void SendAlert(const void* row) override;
     int ShowContextMenu(const void* row) override;
     int GetColumnParams(_COLUMN_PARAM** columns) override;
 
     // ICatalogWindow
     void OnRowAdd() override;
-    void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     int GetCatalogPermId() override { return PERM_ID; }
-    std::string GetCatalogTitle() override;
 
     // "Exchange among all users": enabled while connected, with the edit
     // right (the server asks it too) and a list holding a record.
     bool CanExchangeAll();
     // Asks, then sends "EXCHANGE_ALL" without waiting.
     void ExchangeAll();
-    // The removal question for the record's user (cut to QUESTION_LIMIT).
+    // The removal question for the record's user (cut to 511 bytes).
     std::string RemoveQuestion(const CInfoSendMsg& record);
 
-    const RecordMap& Records() const { return m_records; }
-
-    // The process-wide empty row: a record of the unsaved user.
-    static const CInfoSendMsg& EmptyRecord();
-
 protected:
+    // Replaces all rows of the record's user.
+    CAlert SaveAlert(const CInfoSendMsg& record) override;
     std::string UserName(int userId);
     // The users the records name, fetched once into the users store.
     void FetchMissingUsers();
 
-    RecordMap m_records;
     int m_savedRow = -1;
 };

@@ -69,54 +69,50 @@ bool Live(CGlobalInfo* info)
 {
     return info != nullptr && info->Connected();
 }
+} // namespace
 
-// A limit row is new while its key (the server's or the organisation's)
-// is the empty row's.
-template <class Record, auto Key>
-bool IsNewLimit(const void* row)
+namespace korrin::connlimit
 {
-    const auto* record = korrin::edit::Typed<Record>(row);
-    return record != nullptr && record->*Key == korrin::connlimit::kNewKey;
+template <class Ids, class Record, auto Key>
+TLimitPanel<Ids, Record, Key>::TLimitPanel(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
+    : CDlgCatalog(catalog, request, Ids::IDD, globalInfo)
+{
 }
 
-// Only the limit itself is edited.
-template <class Record>
-bool LimitChanged(const void* first, const void* second)
+template <class Ids, class Record, auto Key>
+int TLimitPanel<Ids, Record, Key>::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    SendDlgItemMessageA(Ids::IDC_LIMIT, EM_LIMITTEXT, kLimitLength, 0);
+    SetButtonTexts(*this);
+    return CDlgCatalog::OnInitDialog(wparam, lparam);
+}
+
+template <class Ids, class Record, auto Key>
+bool TLimitPanel<Ids, Record, Key>::SetInfo(const void* row, bool ask)
+{
+    return SwitchEditedRecord<Record>(*this, korrin::edit::Typed<Record>(row), ask, false);
+}
+
+template <class Ids, class Record, auto Key>
+bool TLimitPanel<Ids, Record, Key>::IsInsertMode(const void* row)
+{
+    const auto* record = korrin::edit::Typed<Record>(row);
+    return record != nullptr && record->*Key == kNewKey;
+}
+
+template <class Ids, class Record, auto Key>
+bool TLimitPanel<Ids, Record, Key>::IsChanged(const void* first, const void* second)
 {
     const auto* a = korrin::edit::Typed<Record>(first);
     const auto* b = korrin::edit::Typed<Record>(second);
     return a != nullptr && b != nullptr && a->m_maxConnection != b->m_maxConnection;
 }
-} // namespace
+
+template class TLimitPanel<DlgConnRestrictVendleIds, CInfoRestrictVENDLE, &CInfoRestrictVENDLE::m_userId>;
+template class TLimitPanel<DlgConnRestrictOrganizationIds, CInfoRestrictOrg, &CInfoRestrictOrg::m_orgId>;
+} // namespace korrin::connlimit
 
 // ------------------------------------------------------- access servers
-
-CDlgConnRestrictVENDLE::CDlgConnRestrictVENDLE(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : CDlgCatalog(catalog, request, IDD, globalInfo)
-{
-}
-
-int CDlgConnRestrictVENDLE::OnInitDialog(WPARAM wparam, LPARAM lparam)
-{
-    SendDlgItemMessageA(IDC_LIMIT, EM_LIMITTEXT, kLimitLength, 0);
-    SetButtonTexts(*this);
-    return CDlgCatalog::OnInitDialog(wparam, lparam);
-}
-
-bool CDlgConnRestrictVENDLE::SetInfo(const void* row, bool ask)
-{
-    return SwitchEditedRecord<CInfoRestrictVENDLE>(*this, korrin::edit::Typed<CInfoRestrictVENDLE>(row), ask, false);
-}
-
-bool CDlgConnRestrictVENDLE::IsInsertMode(const void* row)
-{
-    return IsNewLimit<CInfoRestrictVENDLE, &CInfoRestrictVENDLE::m_userId>(row);
-}
-
-bool CDlgConnRestrictVENDLE::IsChanged(const void* first, const void* second)
-{
-    return LimitChanged<CInfoRestrictVENDLE>(first, second);
-}
 
 int CDlgConnRestrictVENDLE::ChosenServer()
 {
@@ -205,33 +201,10 @@ int CDlgConnRestrictVENDLE::CheckInputFields(int show)
 
 // --------------------------------------------------------- organisations
 
-CDlgConnRestrictOrganization::CDlgConnRestrictOrganization(CCatalog* catalog, IRequestInfo* request,
-                                                           CGlobalInfo* globalInfo)
-    : CDlgCatalog(catalog, request, IDD, globalInfo)
-{
-}
-
 int CDlgConnRestrictOrganization::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    SendDlgItemMessageA(IDC_LIMIT, EM_LIMITTEXT, kLimitLength, 0);
     SendDlgItemMessageA(IDC_CODE, EM_LIMITTEXT, kCodeLength, 0);
-    SetButtonTexts(*this);
-    return CDlgCatalog::OnInitDialog(wparam, lparam);
-}
-
-bool CDlgConnRestrictOrganization::SetInfo(const void* row, bool ask)
-{
-    return SwitchEditedRecord<CInfoRestrictOrg>(*this, korrin::edit::Typed<CInfoRestrictOrg>(row), ask, false);
-}
-
-bool CDlgConnRestrictOrganization::IsInsertMode(const void* row)
-{
-    return IsNewLimit<CInfoRestrictOrg, &CInfoRestrictOrg::m_orgId>(row);
-}
-
-bool CDlgConnRestrictOrganization::IsChanged(const void* first, const void* second)
-{
-    return LimitChanged<CInfoRestrictOrg>(first, second);
+    return TLimitPanel::OnInitDialog(wparam, lparam);
 }
 
 void CDlgConnRestrictOrganization::FillFieldsByInfo(const void* row)

@@ -22,20 +22,33 @@ constexpr int kNewKey = 0x7ffffc17;
 // The decimal number at the start of a text (after blanks, with a sign);
 // 0 when there is none.
 int LeadingNumber(const std::string& text);
-} // namespace korrin::connlimit
 
-class CDlgConnRestrictVENDLE : public CDlgCatalog, public DlgConnRestrictVendleIds
+// What both panels do alike, over the panel's ids (Ids), its record and the
+// record's key member: the limit field takes ten characters, the buttons
+// carry their texts, a record is new while its key is the empty row's, and
+// only the limit counts as a change.
+template <class Ids, class Record, auto Key>
+class TLimitPanel : public CDlgCatalog, public Ids
 {
 public:
-    static constexpr const char* USER_PROP = "USERID_PROP";
-    static constexpr unsigned TEXT_SERVER_HAS_LIMIT = 25336;
-
-    CDlgConnRestrictVENDLE(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+    TLimitPanel(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     bool SetInfo(const void* row, bool ask) override;
     bool IsInsertMode(const void* row) override;
     bool IsChanged(const void* first, const void* second) override;
+};
+} // namespace korrin::connlimit
+
+class CDlgConnRestrictVENDLE : public korrin::connlimit::TLimitPanel<DlgConnRestrictVendleIds, CInfoRestrictVENDLE,
+                                                                     &CInfoRestrictVENDLE::m_userId>
+{
+public:
+    static constexpr const char* USER_PROP = "USERID_PROP";
+    static constexpr unsigned TEXT_SERVER_HAS_LIMIT = 25336;
+
+    using TLimitPanel::TLimitPanel;
+
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
     void EnableControls(const void* row) override;
@@ -50,19 +63,18 @@ protected:
     virtual bool PickServer(int current, int& picked);
 };
 
-class CDlgConnRestrictOrganization : public CDlgCatalog, public DlgConnRestrictOrganizationIds
+class CDlgConnRestrictOrganization : public korrin::connlimit::TLimitPanel<DlgConnRestrictOrganizationIds,
+                                                                           CInfoRestrictOrg, &CInfoRestrictOrg::m_orgId>
 {
 public:
     static constexpr unsigned TEXT_ORG_HAS_LIMIT = 25329;
     static constexpr unsigned TEXT_NO_LIMIT = 25330;
     static constexpr unsigned TEXT_NO_ORG = 25331;
 
-    CDlgConnRestrictOrganization(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+    using TLimitPanel::TLimitPanel;
 
+    // The code field takes ten characters too.
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
-    bool SetInfo(const void* row, bool ask) override;
-    bool IsInsertMode(const void* row) override;
-    bool IsChanged(const void* first, const void* second) override;
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
     void EnableControls(const void* row) override;

@@ -1,6 +1,7 @@
 // A catalog of the test's class whose window opens the panel of the test's
 // class, made as the catalog window makes its plain one: for the tests that
-// open a panel from its catalog's window.
+// open a panel from its catalog's window. It is made as the catalog is, or
+// with the global info alone (the first read not sent at once).
 #pragma once
 
 #include "velcore/Catalog.h"
@@ -12,6 +13,7 @@ class CatalogWithPanel : public Catalog
 {
 public:
     explicit CatalogWithPanel(CGlobalInfo* info) : Catalog(info, false) {}
+    using Catalog::Catalog;
 
     CDlgCatalog* GetDlgEdit() override
     {

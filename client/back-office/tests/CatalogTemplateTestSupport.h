@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kit/CatalogTemplate.h"
+#include "FirmsOnTemplate.h"
 #include "KorrinTestSupport.h"
 
 #include "Domain/CInfoFirm.h"
@@ -18,9 +19,8 @@
 
 namespace template_test
 {
-inline constexpr int FIRMS_TYPE = 69;
-// The title: any text of the plug-in's table will do.
-inline constexpr unsigned FIRMS_TITLE = 50151;
+using korrin_test::FIRMS_TITLE;
+using korrin_test::FIRMS_TYPE;
 inline constexpr const char* HOST_TITLE = "Firms #1";
 
 inline Mivo::CInfoFirm Firm(int id, const std::string& name)
@@ -61,30 +61,10 @@ public:
     bool accept = true;
 };
 
-class FirmCatalog : public TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>
+class FirmCatalog : public korrin_test::FirmsOnTemplate
 {
 public:
-    using Base = TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>;
-
-    explicit FirmCatalog(CGlobalInfo* globalInfo, bool queryNow = false)
-        : Base(globalInfo, FIRMS_TYPE, nullptr, queryNow, false)
-    {
-    }
-
-    int GetColumnParams(_COLUMN_PARAM** columns) override
-    {
-        // The first element is the table's header, no column.
-        static _COLUMN_PARAM table[] = {{0, 0, 0, 0}, {1, 0, 120, LDT_TEXT}};
-        *columns = table;
-        return 2;
-    }
-
-    double GetCellData(const void* row, int, char* buffer, unsigned size) override
-    {
-        const auto* firm = static_cast<const Mivo::CInfoFirm*>(row);
-        std::snprintf(buffer, size, "%s", firm ? firm->FirmName.c_str() : "");
-        return 0;
-    }
+    using FirmsOnTemplate::FirmsOnTemplate;
 
     // The catalog class's own panel, made the way the template makes its
     // plain one.
@@ -96,7 +76,6 @@ public:
     }
 
     RecordingPanel* Panel() { return dynamic_cast<RecordingPanel*>(m_dlgEdit); }
-    HWND List() const { return ListWindow(); }
     int SavedRow() const { return m_savedRow; }
     bool LastSendResult() const { return m_lastSendResult; }
     void SetLastSendResult(bool value) { m_lastSendResult = value; }
@@ -265,6 +244,40 @@ protected:
 
 private:
     int m_hostWidth;
+};
+
+// The hosted plug-in standing as the process's plug-in (the panels reach
+// it, as in the program), with the catalogs the test makes on it: they go
+// before the plug-in does, which then gives the place back.
+class ProcessPluginTest : public HostedPluginTest
+{
+protected:
+    using HostedPluginTest::HostedPluginTest;
+
+    void SetUp() override
+    {
+        HostedPluginTest::SetUp();
+        m_previousPlugin = ThePlugin();
+        SetThePlugin(&plugin);
+    }
+    void TearDown() override
+    {
+        m_catalogs.Clear(plugin);
+        SetThePlugin(m_previousPlugin);
+        HostedPluginTest::TearDown();
+    }
+
+    // A catalog made on the plug-in (not read yet), shown in the host.
+    template <class Catalog>
+    Catalog& Open()
+    {
+        Catalog& made = m_catalogs.Make<Catalog>(plugin, false);
+        EXPECT_TRUE(ShowInHost(made, host));
+        return made;
+    }
+
+    CPluginMivo* m_previousPlugin = nullptr;
+    PluginCatalogs m_catalogs;
 };
 
 // One catalog of the test's class on a fixture with a plug-in and a host

@@ -89,15 +89,8 @@ protected:
         AskedRequests().clear();
         StampedDates() = {"2026-03-01T10:20:30", ""};
     }
-    std::map<std::string, parlink_test::ScriptedAnswer> Script() override
-    {
-        std::map<std::string, parlink_test::ScriptedAnswer> script;
-        for (const char* function :
-             {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable", "CommandOnTable"})
-            script[function] = KeyWriterAnswer(function);
-        script["GetTable"] = &AskedTableAnswer;
-        return script;
-    }
+    parlink_test::ScriptedAnswer ModifyAnswer(const char* function) override { return KeyWriterAnswer(function); }
+    parlink_test::ScriptedAnswer ReadAnswer() override { return &AskedTableAnswer; }
 
     // The modify requests among what the peer was sent (the settings read
     // of the power-of-attorney rules is a command).

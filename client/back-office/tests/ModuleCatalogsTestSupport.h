@@ -171,10 +171,13 @@ protected:
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         for (const char* function :
              {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable", "CommandOnTable"})
-            script[function] = StoredAnswer(function);
-        script["GetTable"] = &TableAnswer;
+            script[function] = ModifyAnswer(function);
+        script["GetTable"] = ReadAnswer();
         return script;
     }
+    // The peer's answer to each modify function and to GetTable.
+    virtual parlink_test::ScriptedAnswer ModifyAnswer(const char* function) { return StoredAnswer(function); }
+    virtual parlink_test::ScriptedAnswer ReadAnswer() { return &TableAnswer; }
 
     // The rights the peer gives, taken by the plug-in at once.
     void GiveRights(const std::vector<std::string>& rights)

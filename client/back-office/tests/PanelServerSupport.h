@@ -8,12 +8,15 @@
 #include "KorrinServerSupport.h"
 #include "ServerTestSupport.h"
 
+#include "velcore/RequestCounter.h"
+
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korrin_test
 {
@@ -77,6 +80,15 @@ template <class Catalog, class Panel>
 class CatalogPanelServerTest : public PanelServerTest
 {
 protected:
+    // StartOnServer, then OpenPanel; whether the test goes on.
+    bool StartedWithPanel(const char* phaseVariable, const char* script, int requestType)
+    {
+        if (!Started(phaseVariable, script))
+            return false;
+        OpenPanel(requestType);
+        return !Stopped();
+    }
+
     void OpenPanel(int requestType)
     {
         catalog = new Catalog(plugin.GetPluginGlobalInfo());
@@ -103,6 +115,44 @@ protected:
     Catalog* catalog = nullptr;
     std::unique_ptr<IRequestInfo> request;
     std::unique_ptr<Panel> panel;
+};
+
+// A catalog of the template standing in for the catalog of a panel the test
+// drives against the server: each record the panel saves goes out as one
+// request of type RequestType, of the stand-in's function with the
+// parameters it builds from the record, from a sender no catalog answers
+// to (the reply is this save's alone), waiting for the server's answer.
+// The saved records and the answers are kept in order.
+template <class Record, int RequestType>
+class StandInCatalog : public template_test::FirmCatalog
+{
+public:
+    using FirmCatalog::FirmCatalog;
+
+    void DlgOnSave(const void* row, bool) override
+    {
+        const auto* record = static_cast<const Record*>(row);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<IRequestInfo> request(m_globalInfo->CreateRequest(RequestType));
+        request->SetFrom("SrvPanelsStandIn");
+        request->SetRequestID(GetUniqueRequestNumber());
+        request->SetFunction(Function());
+        CAlert alert;
+        alert << m_globalInfo->GetDataBaseName() << std::string(Function()) << request->GetRequestID()
+              << Parameters(*record);
+        bool stored = false;
+        request->SetData(record);
+        ASSERT_TRUE(korrin::catalog::SendModifyRequest(m_globalInfo, *request, alert, true, &stored));
+        saved.push_back(*record);
+        answers.push_back(stored);
+    }
+
+    std::vector<Record> saved;
+    std::vector<bool> answers;
+
+protected:
+    virtual const char* Function() const = 0;
+    virtual CAlert Parameters(const Record& record) const = 0;
 };
 
 } // namespace korrin_test

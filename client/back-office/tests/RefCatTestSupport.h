@@ -315,6 +315,18 @@ protected:
 
     bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
 
+    // A catalog made as Make makes it, shown in the host, read from the
+    // peer (the request waits for the reply) and filled.
+    template <class Catalog, class... Args>
+    Catalog& MakeRead(Args&&... args)
+    {
+        auto& catalog = Make<Catalog>(std::forward<Args>(args)...);
+        EXPECT_TRUE(Show(catalog));
+        catalog.QueryCatalog(true);
+        catalog.Fill();
+        return catalog;
+    }
+
     void TearDown() override
     {
         korrin_test::PushedAlerts::Uninstall();

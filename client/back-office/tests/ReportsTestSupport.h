@@ -146,6 +146,13 @@ inline std::vector<ReadPair> ReadPairs(CAlert& written)
         pairs >> pair;
         ReadPair entry;
         pair >> entry.key;
+        // A number of the type of zero, read and kept as its text.
+        const auto number = [&pair, &entry](auto zero)
+        {
+            auto value = zero;
+            pair >> value;
+            entry.value = std::to_string(value);
+        };
         while (pair.get_field_type() != 0)
         {
             switch (pair.get_field_type())
@@ -154,12 +161,8 @@ inline std::vector<ReadPair> ReadPairs(CAlert& written)
                 pair >> entry.value;
                 break;
             case CAlert::FT_INT:
-            {
-                int value = 0;
-                pair >> value;
-                entry.value = std::to_string(value);
+                number(0);
                 break;
-            }
             case CAlert::FT_SHORT:
             {
                 short value = 0;
@@ -168,19 +171,11 @@ inline std::vector<ReadPair> ReadPairs(CAlert& written)
                 break;
             }
             case CAlert::FT_INT64:
-            {
-                long long value = 0;
-                pair >> value;
-                entry.value = std::to_string(value);
+                number(0LL);
                 break;
-            }
             case CAlert::FT_DOUBLE:
-            {
-                double value = 0;
-                pair >> value;
-                entry.value = std::to_string(value);
+                number(0.0);
                 break;
-            }
             default:
                 pair.ignore(1);
             }

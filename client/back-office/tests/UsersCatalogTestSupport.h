@@ -59,11 +59,23 @@ inline std::vector<std::string> TakeUnder(std::mutex& lock, std::vector<std::str
     return taken;
 }
 
-// The peer's table and what it was asked, shared with its threads.
-struct Table
+// What a peer holds (State: its fields with their starting values) under
+// its lock, shared with the peer's threads; Reset gives every field its
+// starting value back.
+template <class State>
+struct LockedState : State
 {
     std::mutex lock;
-    std::condition_variable changed;
+
+    void Reset()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        static_cast<State&>(*this) = State{};
+    }
+};
+
+struct TableState
+{
     std::vector<Mivo::CInfoUser> users; // ascending identifiers
     std::vector<std::string> log;       // one line per selector or command
     std::vector<int> filtered;          // the list after a filter; empty: everyone
@@ -71,22 +83,17 @@ struct Table
     bool holdSearches = false; // searches with a text wait until released
     int heldSearches = 0;
     bool answerFilter = true;
+};
+
+// The peer's table and what it was asked, shared with its threads.
+struct Table : LockedState<TableState>
+{
+    std::condition_variable changed;
 
     static Table& Get()
     {
         static Table table;
         return table;
-    }
-    void Reset()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        users.clear();
-        log.clear();
-        filtered.clear();
-        useFiltered = false;
-        holdSearches = false;
-        heldSearches = 0;
-        answerFilter = true;
     }
     std::vector<std::string> TakeLog() { return TakeUnder(lock, log); }
     void Release()

@@ -2,6 +2,7 @@
 // windows over table replies: the checks of a new access-server limit and
 // of an organisation limit with their messages and focus, the code look-up
 // as it is typed, a renamed organisation, and what counts as a change.
+#include "tests/CatalogPanelSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "references/DlgConnRestrictPanels.h"
 #include "tests/KorrinTestSupport.h"
@@ -40,17 +41,7 @@ protected:
     }
 };
 
-class ServerLimits : public CCatalogConnRestrictVENDLE
-{
-public:
-    using CCatalogConnRestrictVENDLE::CCatalogConnRestrictVENDLE;
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new ScriptedServerPanel(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-};
+using ServerLimits = template_test::CatalogWithPanel<CCatalogConnRestrictVENDLE, ScriptedServerPanel>;
 
 // The organisations' catalog makes its own panel.
 using OrgLimits = CCatalogConnRestrictOrg;
@@ -66,16 +57,14 @@ void Type(CDlgCatalog& panel, int id, const std::string& text)
     win32ui::testing::PumpMessages();
 }
 
-class ConnRestrictPanels : public template_test::HostedPluginTest
+class ConnRestrictPanels : public template_test::ProcessPluginTest
 {
 protected:
-    ConnRestrictPanels() : HostedPluginTest(900) {}
+    ConnRestrictPanels() : ProcessPluginTest(900) {}
 
     void SetUp() override
     {
-        HostedPluginTest::SetUp();
-        m_previous = ThePlugin();
-        SetThePlugin(&plugin);
+        ProcessPluginTest::SetUp();
         m_info = plugin.GetPluginGlobalInfo();
         CCatalogMivoUsers* users = plugin.GetUsersCatalog(1);
         ASSERT_NE(users, nullptr);
@@ -93,32 +82,36 @@ protected:
         ASSERT_TRUE(refcat_test::Load(*organizations, rows));
         plugin.AddCatalog(organizations);
     }
-    void TearDown() override
-    {
-        m_catalogs.Clear(plugin);
-        SetThePlugin(m_previous);
-        HostedPluginTest::TearDown();
-    }
-    template <class Catalog>
-    Catalog& Open(const refcat_test::Rows& rows)
+    // The catalog over the rows, shown, and its edit panel as a Panel (null
+    // when it is none).
+    template <class Catalog, class Panel>
+    Catalog& Open(const refcat_test::Rows& rows, Panel*& panel)
     {
         Catalog& made = m_catalogs.Make<Catalog>(plugin, false);
         EXPECT_TRUE(refcat_test::Load(made, rows));
         EXPECT_TRUE(template_test::ShowInHost(made, host));
+        panel = dynamic_cast<Panel*>(made.GetDlgEdit());
         return made;
     }
+    // The stored server limit 500 (3 connections).
+    ServerLimits& OpenServerLimits(ScriptedServerPanel*& panel)
+    {
+        return Open<ServerLimits>(
+            refcat_test::Rows().Row(500, std::string(""), std::string(""), std::string("Gate500"), 3), panel);
+    }
+    // The stored limit of organisation 71 (code 6, 2 connections).
+    OrgLimits& OpenOrgLimits(CDlgConnRestrictOrganization*& panel)
+    {
+        return Open<OrgLimits>(refcat_test::Rows().Row(71, 6, std::string("Beta Bank"), 2), panel);
+    }
 
-    CPluginMivo* m_previous = nullptr;
     CGlobalInfo* m_info = nullptr;
-    template_test::PluginCatalogs m_catalogs;
 };
 
 TEST_F(ConnRestrictPanels, ANewServerLimitNeedsAServerWithoutALimitAndANumber)
 {
-    refcat_test::Rows rows;
-    rows.Row(500, std::string(""), std::string(""), std::string("Gate500"), 3);
-    auto& limits = Open<ServerLimits>(rows);
-    auto* panel = dynamic_cast<ScriptedServerPanel*>(limits.GetDlgEdit());
+    ScriptedServerPanel* panel = nullptr;
+    OpenServerLimits(panel);
     ASSERT_NE(panel, nullptr);
     CInfoRestrictVENDLE fresh;
     fresh.m_userId = kNewKey;
@@ -171,10 +164,8 @@ TEST_F(ConnRestrictPanels, ANewServerLimitNeedsAServerWithoutALimitAndANumber)
 
 TEST_F(ConnRestrictPanels, AStoredLimitChangesOnlyByItsNumber)
 {
-    refcat_test::Rows rows;
-    rows.Row(500, std::string(""), std::string(""), std::string("Gate500"), 3);
-    auto& limits = Open<ServerLimits>(rows);
-    auto* panel = dynamic_cast<ScriptedServerPanel*>(limits.GetDlgEdit());
+    ScriptedServerPanel* panel = nullptr;
+    auto& limits = OpenServerLimits(panel);
     ASSERT_NE(panel, nullptr);
     const CInfoRestrictVENDLE stored = *limits.FindById(500);
     ASSERT_TRUE(panel->SetInfo(&stored, false));
@@ -193,10 +184,8 @@ TEST_F(ConnRestrictPanels, AStoredLimitChangesOnlyByItsNumber)
 
 TEST_F(ConnRestrictPanels, TheOrganisationCodeFindsItsNameAndItsLimit)
 {
-    refcat_test::Rows rows;
-    rows.Row(71, 6, std::string("Beta Bank"), 2);
-    auto& limits = Open<OrgLimits>(rows);
-    auto* panel = dynamic_cast<CDlgConnRestrictOrganization*>(limits.GetDlgEdit());
+    CDlgConnRestrictOrganization* panel = nullptr;
+    OpenOrgLimits(panel);
     ASSERT_NE(panel, nullptr);
     CInfoRestrictOrg fresh;
     fresh.m_orgId = kNewKey;
@@ -238,10 +227,8 @@ TEST_F(ConnRestrictPanels, TheOrganisationCodeFindsItsNameAndItsLimit)
 
 TEST_F(ConnRestrictPanels, AStoredOrganisationLimitFollowsARenameAndKeepsItsCode)
 {
-    refcat_test::Rows rows;
-    rows.Row(71, 6, std::string("Beta Bank"), 2);
-    auto& limits = Open<OrgLimits>(rows);
-    auto* panel = dynamic_cast<CDlgConnRestrictOrganization*>(limits.GetDlgEdit());
+    CDlgConnRestrictOrganization* panel = nullptr;
+    auto& limits = OpenOrgLimits(panel);
     ASSERT_NE(panel, nullptr);
     CInfoRestrictOrg stored = *limits.FindById(71);
     ASSERT_TRUE(panel->SetInfo(&stored, false));

@@ -35,11 +35,7 @@ protected:
         SourceRow(rows, 9, 0, "webMIVO", "secret-two");
         SourceRow(rows, 5, 1, "second", "secret-three");
         SetTable("BASE_LINK", rows);
-        auto& catalog = Make<CCatalogDataSources>(false);
-        EXPECT_TRUE(Show(catalog));
-        catalog.QueryCatalog(true);
-        catalog.Fill();
-        return catalog;
+        return MakeRead<CCatalogDataSources>(false);
     }
 };
 } // namespace
@@ -48,8 +44,8 @@ TEST_F(DataSources, TheTableIsReadWithTheLaterOfTwoEqualIdentifiers)
 {
     auto& catalog = Loaded();
     EXPECT_TRUE(catalog.IsDataLoaded());
-    ASSERT_EQ(catalog.Sources().size(), 2u);
-    const CInfoDataSource& five = catalog.Sources().at(5);
+    ASSERT_EQ(catalog.Records().size(), 2u);
+    const CInfoDataSource& five = catalog.Records().at(5);
     EXPECT_EQ(five.m_dataType, "second");
     EXPECT_EQ(five.m_maxConn, 7);
     EXPECT_EQ(five.m_param4, "p4");
@@ -63,7 +59,7 @@ TEST_F(DataSources, TheTableIsReadWithTheLaterOfTwoEqualIdentifiers)
     // The row being added shows nothing.
     const CInfoDataSource fresh(CCatalogDataSources::NEW_SOURCE);
     EXPECT_EQ(Cell(catalog, &fresh, 1), "");
-    EXPECT_EQ(Cell(catalog, &catalog.EmptySource(), 2), "");
+    EXPECT_EQ(Cell(catalog, &catalog.EmptyRecord(), 2), "");
     EXPECT_EQ(catalog.GetColumnParams(nullptr), 0);
     _COLUMN_PARAM* columns = nullptr;
     EXPECT_EQ(catalog.GetColumnParams(&columns), 3);
@@ -74,7 +70,7 @@ TEST_F(DataSources, TheTableIsReadWithTheLaterOfTwoEqualIdentifiers)
     CAlert none;
     EXPECT_FALSE(catalog.OnGetTableReply(&foreign, none, 0));
     EXPECT_TRUE(catalog.IsOwnRequest(&foreign));
-    EXPECT_EQ(catalog.Sources().size(), 2u);
+    EXPECT_EQ(catalog.Records().size(), 2u);
 }
 
 TEST_F(DataSources, InsertAndUpdateCarryTheSeventeenFieldsAndOnlyTheUpdateAKey)
@@ -95,12 +91,12 @@ TEST_F(DataSources, InsertAndUpdateCarryTheSeventeenFieldsAndOnlyTheUpdateAKey)
                                "{PARAM4:\"\"}";
     EXPECT_EQ(Describe(sent[0].data), "{TABLENAME:\"BASE_LINK\"},{NEWROW:{" + fields + "}}");
     // The reply stores it under the server's number, once.
-    ASSERT_EQ(catalog.Sources().size(), 3u);
-    const int stored = catalog.Sources().rbegin()->first;
-    EXPECT_EQ(catalog.Sources().at(stored).m_dataType, "webMIVO");
-    EXPECT_EQ(catalog.Sources().at(stored).m_password, "");
+    ASSERT_EQ(catalog.Records().size(), 3u);
+    const int stored = catalog.Records().rbegin()->first;
+    EXPECT_EQ(catalog.Records().at(stored).m_dataType, "webMIVO");
+    EXPECT_EQ(catalog.Records().at(stored).m_password, "");
 
-    CInfoDataSource changed = catalog.Sources().at(9);
+    CInfoDataSource changed = catalog.Records().at(9);
     changed.m_param2 = "only a parameter";
     catalog.DlgOnSave(&changed, false);
     sent = Exchange(1);
@@ -110,7 +106,7 @@ TEST_F(DataSources, InsertAndUpdateCarryTheSeventeenFieldsAndOnlyTheUpdateAKey)
     EXPECT_NE(data.find("{KEYROW:{{BASE_ID:9}}}"), std::string::npos) << data;
     EXPECT_NE(data.find("{PARAM2:\"only a parameter\"}"), std::string::npos) << data;
     // A change of a parameter alone reaches the stored source.
-    EXPECT_EQ(catalog.Sources().at(9).m_param2, "only a parameter");
+    EXPECT_EQ(catalog.Records().at(9).m_param2, "only a parameter");
 }
 
 TEST_F(DataSources, DeleteAsksOnceWithTheTypeCutToTheBuffer)
@@ -140,8 +136,8 @@ TEST_F(DataSources, DeleteAsksOnceWithTheTypeCutToTheBuffer)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].function, "DeleteFromTable");
     EXPECT_EQ(Describe(sent[0].data), "{TABLENAME:\"BASE_LINK\"},{KEYROW:{{BASE_ID:5}}}");
-    EXPECT_EQ(catalog.Sources().count(5), 0u);
-    EXPECT_EQ(catalog.Sources().count(9), 1u);
+    EXPECT_EQ(catalog.Records().count(5), 0u);
+    EXPECT_EQ(catalog.Records().count(9), 1u);
     ASSERT_EQ(ListedRecords<CInfoDataSource>(catalog).size(), 1u);
 
     CInfoDataSource longType(3);

@@ -37,29 +37,26 @@ protected:
     void TearDown() override
     {
         PushedAlerts::Uninstall();
-        for (ICatalog* catalog : catalogs)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
-        catalogs.clear();
+        catalogs.Clear(plugin);
         PanelServerTest::TearDown();
     }
 
+    // The catalog made with the arguments, shown in the host, read from the
+    // server (the request waits for the reply) and filled.
     template <class Catalog, class... Args>
-    Catalog& Open(Args&&... args)
+    Catalog& OpenRead(Args&&... args)
     {
-        auto* catalog = new Catalog(plugin.GetPluginGlobalInfo(), std::forward<Args>(args)...);
-        plugin.AddCatalog(catalog);
-        catalogs.push_back(catalog);
-        EXPECT_TRUE(template_test::ShowInHost(*catalog, host));
-        return *catalog;
+        auto& catalog = catalogs.Make<Catalog>(plugin, std::forward<Args>(args)...);
+        EXPECT_TRUE(template_test::ShowInHost(catalog, host));
+        catalog.QueryCatalog(true);
+        catalog.Fill();
+        return catalog;
     }
     // The replies of requests sent without waiting, handed to the plug-in
     // as the program does, until one of that function came.
     void Deliver(const std::string& function) { PushedAlerts::DeliverTo(plugin, function); }
 
-    std::vector<ICatalog*> catalogs;
+    template_test::PluginCatalogs catalogs;
 };
 
 std::vector<int> Ids(const std::vector<const CInfoMivoModule*>& modules)
@@ -75,16 +72,12 @@ TEST_F(ModuleCatalogsServer, ModulesEnableAllWithASearchText)
 {
     if (phase != "all")
         GTEST_SKIP() << "phase " << phase;
-    auto& tech = Open<CCatalogTechMivoModules>(-1);
-    tech.QueryCatalog(true);
+    auto& tech = OpenRead<CCatalogTechMivoModules>(-1);
     ASSERT_TRUE(tech.IsDataLoaded());
-    tech.Fill();
     EXPECT_EQ(Ids(ListedRecords<CInfoMivoModule>(tech)), (std::vector<int>{9}));
 
-    auto& client = Open<CCatalogUserMivoModules>(-1);
-    client.QueryCatalog(true);
+    auto& client = OpenRead<CCatalogUserMivoModules>(-1);
     ASSERT_TRUE(client.IsDataLoaded());
-    client.Fill();
     const auto listed = ListedRecords<CInfoMivoModule>(client);
     ASSERT_EQ(Ids(listed), (std::vector<int>{7, 8, 1072}));
     EXPECT_EQ(modcat_test::Cell(client, listed[2], 3), "Yes") << "value 2";
@@ -134,9 +127,7 @@ TEST_F(ModuleCatalogsServer, SendingMessagesRowsRemovalAndExchange)
 {
     if (phase != "all")
         GTEST_SKIP() << "phase " << phase;
-    auto& catalog = Open<CCatalogSendingMessages>(false);
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = OpenRead<CCatalogSendingMessages>(false);
     const auto listed = ListedRecords<CInfoSendMsg>(catalog);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0]->m_client, 600);
@@ -164,10 +155,8 @@ TEST_F(ModuleCatalogsServer, DataSourcesInsertUpdateDelete)
 {
     if (phase != "all")
         GTEST_SKIP() << "phase " << phase;
-    auto& catalog = Open<CCatalogDataSources>(false);
-    catalog.QueryCatalog(true);
-    catalog.Fill();
-    const std::size_t before = catalog.Sources().size();
+    auto& catalog = OpenRead<CCatalogDataSources>(false);
+    const std::size_t before = catalog.Records().size();
 
     CInfoDataSource source(CCatalogDataSources::NEW_SOURCE);
     source.m_enabled = 1;
@@ -188,19 +177,19 @@ TEST_F(ModuleCatalogsServer, DataSourcesInsertUpdateDelete)
     source.m_param4 = "d";
     catalog.DlgOnSave(&source, true);
     Deliver("InsertIntoTable");
-    ASSERT_EQ(catalog.Sources().size(), before + 1);
+    ASSERT_EQ(catalog.Records().size(), before + 1);
     int inserted = -1;
-    for (const auto& [id, stored] : catalog.Sources())
+    for (const auto& [id, stored] : catalog.Records())
         if (stored.m_login == "modcat")
             inserted = id;
     ASSERT_GT(inserted, 0);
 
-    CInfoDataSource changed = catalog.Sources().at(inserted);
+    CInfoDataSource changed = catalog.Records().at(inserted);
     changed.m_param2 = "b2";
     changed.m_login = "modcat2";
     catalog.DlgOnSave(&changed, false);
     Deliver("UpdateTable");
-    EXPECT_EQ(catalog.Sources().at(inserted).m_login, "modcat2");
+    EXPECT_EQ(catalog.Records().at(inserted).m_login, "modcat2");
 
     // A second source to delete, asked with its type. The edit panel knows
     // only the web type: another one would be refused when the row shows.
@@ -219,6 +208,6 @@ TEST_F(ModuleCatalogsServer, DataSourcesInsertUpdateDelete)
     ExpectMessageBox(IDYES, "Attention!", "Do you really want remove the data source \"webMIVO\"?");
     catalog.OnRowDelete(row);
     Deliver("DeleteFromTable");
-    for (const auto& [id, stored] : catalog.Sources())
+    for (const auto& [id, stored] : catalog.Records())
         EXPECT_NE(stored.m_login, "doomed");
 }

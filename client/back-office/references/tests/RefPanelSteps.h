@@ -1,11 +1,16 @@
 // What a person does at a reference panel in its catalog's window, as the
 // reference panels' tests do it: a field typed in one go, a field's text, a
-// click on Save and what comes of it.
+// click on Save and what comes of it; and the row panels and their controls
+// by the names those tests use.
 #pragma once
 
 #include "tests/KorrinTestSupport.h"
 
 #include "kit/DlgEditBase.h"
+#include "kit/RowPanel.h"
+#include "tables/CatalogRows.h"
+#include "tables/NewsPanelIds.h"
+#include "tables/OrganizationsPanelIds.h"
 #include "velcore/Catalog.h"
 
 #include <win32ui/testing/TestKit.h>
@@ -16,6 +21,16 @@
 
 namespace refpanel_steps
 {
+// The row panels and their controls, by the names the tests use.
+using OrganisationPanel = TRowPanel<korrin::tables::Organizations>;
+using AgencyPanel = TRowPanel<korrin::tables::News>;
+inline constexpr int NEWS_CODE = NewsPanelIds::IDC_CODE;
+inline constexpr int NEWS_NAME = NewsPanelIds::IDC_NAME;
+inline constexpr int ORG_CODE = OrganizationsPanelIds::IDC_CODE;
+inline constexpr int ORG_NAME = OrganizationsPanelIds::IDC_NAME;
+inline constexpr int ORG_ADDRESS = OrganizationsPanelIds::IDC_ADDRESS;
+inline constexpr int ORG_EMAIL = OrganizationsPanelIds::IDC_MAIL;
+
 inline void Type(CDlgCatalog& panel, int id, const std::string& text)
 {
     SetWindowTextA(GetDlgItem(panel.GetHwnd(), id), text.c_str());

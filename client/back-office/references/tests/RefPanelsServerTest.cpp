@@ -14,6 +14,7 @@
 #include "references/tests/RefPanelSteps.h"
 #include "tables/CatalogRows.h"
 
+#include "tests/CatalogServerSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "ServerTestSupport.h"
 
@@ -33,43 +34,24 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-// The row panels' controls.
-constexpr int NEWS_CODE = 2305;
-constexpr int NEWS_NAME = 2306;
-constexpr int ORG_CODE = 2307;
-constexpr int ORG_NAME = 2308;
-constexpr int ORG_ADDRESS = 2310;
-constexpr int ORG_EMAIL = 2314;
-
-using OrganisationPanel = TRowPanel<korrin::tables::Organizations>;
-using AgencyPanel = TRowPanel<korrin::tables::News>;
-
 // Code page 1251: "Рынок" and the same word in capitals.
 const std::string MARKET_CYRILLIC = "\xD0\xFB\xED\xEE\xEA";
 const std::string MARKET_CYRILLIC_UPPER = "\xD0\xDB\xCD\xCE\xCA";
 
-class RefPanelsServer : public korrin_test::KorrinModelTest
+class RefPanelsServer : public korrin_test::CatalogServerTest
 {
 protected:
+    RefPanelsServer() : CatalogServerTest("REFPANELS_SERVER_PHASE", "refpanels_server_test.sh") {}
+
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("REFPANELS_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under refpanels_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
-        PushedAlerts::Install();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        m_names.SetInternalDBName("MIVO");
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        launch.names = &m_names;
-        m_plugin.StartAs(launch);
+        CatalogServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_plugin.OnConnect();
         // The panels reach the plug-in of the process, as in the program.
         m_previousPlugin = ThePlugin();
         SetThePlugin(&m_plugin);
-        m_info = m_plugin.GetPluginGlobalInfo();
         win32ui::ClearMessageBoxLog();
     }
 
@@ -77,14 +59,7 @@ protected:
     {
         m_catalogs.Clear(m_plugin);
         SetThePlugin(m_previousPlugin);
-        if (!Env("REFPANELS_SERVER_PHASE").empty())
-        {
-            PushedAlerts::Uninstall();
-            MA_Destroy();
-        }
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
+        CatalogServerTest::TearDown();
     }
 
     // The catalog in a window of the host, read from the server.
@@ -114,12 +89,7 @@ protected:
         return entries;
     }
 
-    korrin_test::TestMivo m_plugin;
     CPluginMivo* m_previousPlugin = nullptr;
-    CZntPluginNameInfo m_names;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    template_test::PluginCatalogs m_catalogs;
 };
 } // namespace
 

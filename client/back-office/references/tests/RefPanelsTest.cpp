@@ -28,42 +28,10 @@ using namespace refpanel_steps;
 
 namespace
 {
-// The row panels' controls.
-constexpr int NEWS_CODE = 2305;
-constexpr int NEWS_NAME = 2306;
-constexpr int ORG_CODE = 2307;
-constexpr int ORG_NAME = 2308;
-constexpr int ORG_ADDRESS = 2310;
-constexpr int ORG_EMAIL = 2314;
-
-class RefPanels : public template_test::HostedPluginTest
+class RefPanels : public template_test::ProcessPluginTest
 {
 protected:
-    RefPanels() : HostedPluginTest(900) {}
-
-    void SetUp() override
-    {
-        HostedPluginTest::SetUp();
-        // The panels reach the plug-in of the process, as in the program.
-        m_previousPlugin = ThePlugin();
-        SetThePlugin(&plugin);
-    }
-    void TearDown() override
-    {
-        m_catalogs.Clear(plugin);
-        SetThePlugin(m_previousPlugin);
-        HostedPluginTest::TearDown();
-    }
-    template <class Catalog>
-    Catalog& Open()
-    {
-        Catalog& made = m_catalogs.Make<Catalog>(plugin, false);
-        EXPECT_TRUE(template_test::ShowInHost(made, host));
-        return made;
-    }
-
-    CPluginMivo* m_previousPlugin = nullptr;
-    template_test::PluginCatalogs m_catalogs;
+    RefPanels() : ProcessPluginTest(900) {}
 };
 } // namespace
 
@@ -71,7 +39,7 @@ TEST_F(RefPanels, AgencyCodeKeepsTwelveCharactersAndNameSixtyFour)
 {
     auto& news = Open<CCatalogMivoNews>();
     news.OnRowAdd();
-    auto* panel = dynamic_cast<TRowPanel<korrin::tables::News>*>(news.GetDlgEdit());
+    auto* panel = dynamic_cast<AgencyPanel*>(news.GetDlgEdit());
     ASSERT_NE(panel, nullptr);
     // Typed key by key, as the administrator does.
     HWND code = GetDlgItem(panel->GetHwnd(), NEWS_CODE);
@@ -319,7 +287,7 @@ TEST_F(RefPanels, RowPanelsShowReadAndCompareTheirRecordsFields)
     auto& orgs = Open<CCatalogMivoOrganization>();
     ASSERT_TRUE(refcat_test::Load(orgs, refcat_test::Rows().Row(3, 77, S("Taken"), S("Here"), S("t@example"))));
     CDlgCatalog* panel = orgs.GetDlgEdit();
-    ASSERT_NE(dynamic_cast<TRowPanel<korrin::tables::Organizations>*>(panel), nullptr);
+    ASSERT_NE(dynamic_cast<OrganisationPanel*>(panel), nullptr);
     const Mivo::CInfoOrg stored = *orgs.FindById(3);
     ASSERT_TRUE(panel->SetInfo(&stored, false));
     EXPECT_EQ(TextOf(*panel, ORG_CODE), "77");
@@ -363,7 +331,7 @@ TEST_F(RefPanels, RowPanelsShowReadAndCompareTheirRecordsFields)
     auto& news = Open<CCatalogMivoNews>();
     ASSERT_TRUE(refcat_test::Load(news, refcat_test::Rows().Row(S("AP"), S("Press"))));
     CDlgCatalog* agency = news.GetDlgEdit();
-    ASSERT_NE(dynamic_cast<TRowPanel<korrin::tables::News>*>(agency), nullptr);
+    ASSERT_NE(dynamic_cast<AgencyPanel*>(agency), nullptr);
     const CInfoNews ap = *news.FindById("AP");
     ASSERT_TRUE(agency->SetInfo(&ap, false));
     EXPECT_EQ(TextOf(*agency, NEWS_CODE), "AP") << "a text key shows for a stored record";

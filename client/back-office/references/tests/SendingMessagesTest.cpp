@@ -48,11 +48,7 @@ protected:
         // Two parts; user 700 shares 61 with 600; organization 99 is not
         // held, so user 800 (only 99) is not listed.
         SetPartTable("CLIENTS_OF", {{{600, 61}, {600, 62}, {700, 61}}, {{700, 63}, {700, 62}, {800, 99}, {600, 99}}});
-        auto& catalog = Make<CCatalogSendingMessages>(false);
-        EXPECT_TRUE(Show(catalog));
-        catalog.QueryCatalog(true);
-        catalog.Fill();
-        return catalog;
+        return MakeRead<CCatalogSendingMessages>(false);
     }
 };
 } // namespace
@@ -90,10 +86,7 @@ TEST_F(SendingMessages, AReplyWithoutPairsShowsNothingAndExchangeIsOff)
     GiveRights({"1=1", "102=3"});
     SeedOrganizations({61});
     SetPartTable("CLIENTS_OF", {{}});
-    auto& catalog = Make<CCatalogSendingMessages>(false);
-    ASSERT_TRUE(Show(catalog));
-    catalog.QueryCatalog(true);
-    catalog.Fill();
+    auto& catalog = MakeRead<CCatalogSendingMessages>(false);
     EXPECT_TRUE(ListedRecords<CInfoSendMsg>(catalog).empty());
     EXPECT_FALSE(catalog.CanExchangeAll());
 }

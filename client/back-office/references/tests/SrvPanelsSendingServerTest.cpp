@@ -50,42 +50,28 @@ CAlert Pair(const char* name, const T& value)
 
 // The sending-messages catalog's stand-in: guarded by right 102, it sends
 // what the panel hands it and waits for the server's answer.
-class SendingCatalog : public template_test::FirmCatalog
+class SendingCatalog : public StandInCatalog<CInfoSendMsg, SENDING_TYPE>
 {
 public:
-    using FirmCatalog::FirmCatalog;
+    using StandInCatalog::StandInCatalog;
     int GetCatalogPermId() override { return 102; }
-    void DlgOnSave(const void* row, bool) override
+
+protected:
+    const char* Function() const override { return "ReplaceTable"; }
+    CAlert Parameters(const CInfoSendMsg& record) const override
     {
-        const auto* record = static_cast<const CInfoSendMsg*>(row);
-        ASSERT_NE(record, nullptr);
-        std::unique_ptr<IRequestInfo> request(m_globalInfo->CreateRequest(SENDING_TYPE));
-        // A sender no catalog answers to: the reply is this save's alone.
-        request->SetFrom("SrvPanelsStandIn");
-        request->SetRequestID(GetUniqueRequestNumber());
-        request->SetFunction("ReplaceTable");
         CAlert key;
-        key << Pair("CLIENT", record->m_client);
+        key << Pair("CLIENT", record.m_client);
         CAlert organizations;
-        for (int organization : record->m_traderOrgs)
+        for (int organization : record.m_traderOrgs)
             organizations << Pair("TRADER_ORG", organization);
         CAlert options;
-        options << Pair("BACK_RIGHTS", static_cast<int>(record->m_backRights));
+        options << Pair("BACK_RIGHTS", static_cast<int>(record.m_backRights));
         CAlert parameters;
         parameters << Pair("TABLENAME", std::string("CLIENTS_OF")) << Pair("KEYROW", key)
                    << Pair("NEWROW", organizations) << Pair("OPTIONS", options);
-        CAlert alert;
-        alert << m_globalInfo->GetDataBaseName() << std::string("ReplaceTable") << request->GetRequestID()
-              << parameters;
-        bool stored = false;
-        request->SetData(record);
-        ASSERT_TRUE(korrin::catalog::SendModifyRequest(m_globalInfo, *request, alert, true, &stored));
-        saved.push_back(*record);
-        answers.push_back(stored);
+        return parameters;
     }
-
-    std::vector<CInfoSendMsg> saved;
-    std::vector<bool> answers;
 };
 
 class NoPickers : public CDlgSendingMessages::Pickers
@@ -106,11 +92,7 @@ class SrvPanelsSendingServer : public CatalogPanelServerTest<SendingCatalog, CDl
 protected:
     void SetUp() override
     {
-        StartOnServer("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh");
-        if (Stopped())
-            return;
-        OpenPanel(SENDING_TYPE);
-        if (Stopped())
+        if (!StartedWithPanel("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh", SENDING_TYPE))
             return;
         panel->SetPickers(&pickers);
         win32ui::ClearMessageBoxLog();

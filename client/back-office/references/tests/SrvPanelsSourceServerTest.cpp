@@ -42,29 +42,25 @@ CAlert Pair(const char* name, const T& value)
 
 // The data sources catalog's stand-in: a full administrator's catalog
 // (right -1); it sends the update and waits for the server's answer.
-class SourcesCatalog : public template_test::FirmCatalog
+class SourcesCatalog : public StandInCatalog<CInfoDataSource, SOURCES_TYPE>
 {
 public:
-    using FirmCatalog::FirmCatalog;
+    using StandInCatalog::StandInCatalog;
     int GetCatalogPermId() override { return -1; }
-    void DlgOnSave(const void* row, bool) override
+
+protected:
+    const char* Function() const override { return "UpdateTable"; }
+    CAlert Parameters(const CInfoDataSource& source) const override
     {
-        const auto* source = static_cast<const CInfoDataSource*>(row);
-        ASSERT_NE(source, nullptr);
-        std::unique_ptr<IRequestInfo> request(m_globalInfo->CreateRequest(SOURCES_TYPE));
-        // A sender no catalog answers to: the reply is this save's alone.
-        request->SetFrom("SrvPanelsStandIn");
-        request->SetRequestID(GetUniqueRequestNumber());
-        request->SetFunction("UpdateTable");
         CAlert key;
-        key << Pair("BASE_ID", source->m_baseId);
+        key << Pair("BASE_ID", source.m_baseId);
         CAlert fields;
-        fields << Pair("ENABLED", source->m_enabled) << Pair("DATA_TYPE", source->m_dataType)
-               << Pair("BASE_TYPE", source->m_baseType) << Pair("CONN_TYPE", source->m_connType)
-               << Pair("MAX_CONN", source->m_maxConn) << Pair("AUTH_TYPE", source->m_authType)
-               << Pair("LOGIN", source->m_login) << Pair("PASSWORD", source->m_password)
-               << Pair("USECODING", source->m_useCoding) << Pair("SERVER_NAME", source->m_serverName)
-               << Pair("BASE_NAME", source->m_baseName) << Pair("FILE_PATH", source->m_filePath);
+        fields << Pair("ENABLED", source.m_enabled) << Pair("DATA_TYPE", source.m_dataType)
+               << Pair("BASE_TYPE", source.m_baseType) << Pair("CONN_TYPE", source.m_connType)
+               << Pair("MAX_CONN", source.m_maxConn) << Pair("AUTH_TYPE", source.m_authType)
+               << Pair("LOGIN", source.m_login) << Pair("PASSWORD", source.m_password)
+               << Pair("USECODING", source.m_useCoding) << Pair("SERVER_NAME", source.m_serverName)
+               << Pair("BASE_NAME", source.m_baseName) << Pair("FILE_PATH", source.m_filePath);
         CAlert parameters;
         parameters << Pair("TABLENAME", std::string("BASE_LINK"));
         CAlert keyPair;
@@ -72,17 +68,8 @@ public:
         CAlert rowPair;
         rowPair << std::string("NEWROW") << fields;
         parameters << rowPair << keyPair;
-        CAlert alert;
-        alert << m_globalInfo->GetDataBaseName() << std::string("UpdateTable") << request->GetRequestID() << parameters;
-        bool stored = false;
-        request->SetData(source);
-        ASSERT_TRUE(korrin::catalog::SendModifyRequest(m_globalInfo, *request, alert, true, &stored));
-        saved.push_back(*source);
-        answers.push_back(stored);
+        return parameters;
     }
-
-    std::vector<CInfoDataSource> saved;
-    std::vector<bool> answers;
 };
 
 class TypedPassword : public CDlgDataSource::PasswordEditor
@@ -121,11 +108,7 @@ class SrvPanelsSourceServer : public CatalogPanelServerTest<SourcesCatalog, CDlg
 protected:
     void SetUp() override
     {
-        StartOnServer("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh");
-        if (Stopped())
-            return;
-        OpenPanel(SOURCES_TYPE);
-        if (Stopped())
+        if (!StartedWithPanel("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh", SOURCES_TYPE))
             return;
         panel->SetPasswordEditor(&password);
         win32ui::ClearMessageBoxLog();

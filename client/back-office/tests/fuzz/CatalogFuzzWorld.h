@@ -6,6 +6,7 @@
 
 #include "kit/CatalogTemplate.h"
 #include "plugin/PluginMivo.h"
+#include "tests/FirmsOnTemplate.h"
 
 #include "velcore/PluginModule.h"
 
@@ -20,34 +21,12 @@
 
 namespace catalogfuzz
 {
-constexpr int FIRMS_TYPE = 69;
-constexpr unsigned FIRMS_TITLE = 50151;
-
 inline HINSTANCE Module()
 {
     return win32ui::ModuleOf(reinterpret_cast<const void*>(&Module));
 }
 
-class FirmCatalog : public TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>
-{
-public:
-    using Base = TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>;
-    explicit FirmCatalog(CGlobalInfo* globalInfo) : Base(globalInfo, FIRMS_TYPE, nullptr, false, false) {}
-
-    int GetColumnParams(_COLUMN_PARAM** columns) override
-    {
-        static _COLUMN_PARAM table[] = {{0, 0, 0, 0}, {1, 0, 120, LDT_TEXT}};
-        *columns = table;
-        return 2;
-    }
-    double GetCellData(const void* row, int, char* buffer, unsigned size) override
-    {
-        const auto* firm = static_cast<const Mivo::CInfoFirm*>(row);
-        std::snprintf(buffer, size, "%s", firm ? firm->FirmName.c_str() : "");
-        return 0;
-    }
-    HWND List() const { return ListWindow(); }
-};
+using FirmCatalog = korrin_test::FirmsOnTemplate;
 
 class FuzzMivo : public CPluginMivo
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PresenterFixture.h"
+#include "PluginFrameSupport.h"
 
 #include "plugin/PluginMivo.h"
 #include "tests/CatalogTemplateTestSupport.h"
@@ -177,25 +178,19 @@ private:
     QPoint m_click;
 };
 
-inline LRESULT CALLBACK PlainFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 // A catalog window in a frame of its own. The test makes the frame, the
 // plug-in and the catalog; the fixture lays the catalog's windows out and
 // takes everything down in the right order.
 template <class Plugin, class Catalog>
-class CatalogFramePresenter : public qtpresenter::testing::PresenterTest
+class CatalogFramePresenter : public FramePresenter<Plugin>
 {
 protected:
-    HWND MakeFrame(const char* windowClass, const char* title, int width, int height)
-    {
-        RegisterWindowClass(windowClass, &PlainFrameProc, FaceBrush());
-        frame_ = CreateWindowExA(0, windowClass, title, WS_OVERLAPPEDWINDOW, 40, 40, width, height, nullptr, nullptr,
-                                 nullptr, nullptr);
-        return frame_;
-    }
+    using Frame = FramePresenter<Plugin>;
+    using Frame::frame_;
+    using Frame::MakeFrame;
+    using Frame::plugin_;
+    using Frame::Pump;
+    using Frame::ShowFrame;
 
     // The frame in the program's language, after the table window's class
     // is registered as the program registers it.
@@ -283,28 +278,16 @@ protected:
         velcore::LayOutCatalog(frame_, windows);
     }
 
-    void ShowFrame()
-    {
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
-    }
-
     void TearDown() override
     {
         if (catalog_ != nullptr)
             plugin_->RemoveCatalog(catalog_.get());
         catalog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
+        Frame::TearDown();
     }
 
     HWND List() const { return catalog_->GetTable()->GetListWnd(); }
-    QTableView* ListPeer() const { return PeerAs<QTableView>(List()); }
+    QTableView* ListPeer() const { return qtpresenter::testing::PresenterTest::PeerAs<QTableView>(List()); }
     // A person's click on a cell of the list's peer (row and column of the
     // peer's model), its messages handled; false when the cell is not shown.
     bool ClickCellPeer(int row, int column)
@@ -320,8 +303,6 @@ protected:
         return true;
     }
 
-    HWND frame_ = nullptr;
-    std::unique_ptr<Plugin> plugin_;
     std::unique_ptr<Catalog> catalog_;
 };
 // A catalog window as a person first meets it: in either language, at the

@@ -1,17 +1,22 @@
 // The plug-in started over a frame of the test's own, under the presenter:
-// the test puts its panel or dialog in the frame, takes it down before
-// calling this fixture's TearDown, and the fixture takes down the frame and
-// then the plug-in.
+// the test puts its panel or dialog (or its catalog, CatalogPresenterSupport.h)
+// in the frame, takes it down before calling this fixture's TearDown, and
+// the fixture takes down the frame and then the plug-in.
 #pragma once
 
 #include "tests/KorrinTestSupport.h"
 #include "PresenterFixture.h"
 
 #include <memory>
+#include <string>
 
 namespace korrin_presenter
 {
-class PluginFramePresenter : public qtpresenter::testing::PresenterTest
+// A frame of the test's own under the presenter and the plug-in (of class
+// Plugin) the test starts over it: TearDown takes down the frame, then the
+// plug-in.
+template <class Plugin>
+class FramePresenter : public qtpresenter::testing::PresenterTest
 {
 protected:
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -19,33 +24,17 @@ protected:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 
-    // The start of SetUp, after PresenterTest::SetUp: the caller returns at
-    // once on a fatal failure.
-    void StartInFrame(const char* windowClass, const char* title, int width, int height)
+    // The frame, of a class of the face colour, not shown yet.
+    HWND MakeFrame(const char* windowClass, const char* title, int width, int height)
     {
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
         RegisterWindowClass(windowClass, &FrameProc, FaceBrush());
         frame_ = CreateWindowExA(0, windowClass, title, WS_OVERLAPPEDWINDOW, 40, 40, width, height, nullptr, nullptr,
                                  nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        return frame_;
     }
 
-    // The frame sized so its client area is the window's, then shown.
-    void FitFrameTo(HWND window)
+    void ShowFrame()
     {
-        RECT panel{};
-        GetWindowRect(window, &panel);
-        RECT frame{};
-        GetWindowRect(frame_, &frame);
-        RECT client{};
-        GetClientRect(frame_, &client);
-        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
-                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
         ShowWindow(frame_, SW_SHOW);
         UpdateWindow(frame_);
         Pump();
@@ -62,6 +51,39 @@ protected:
     }
 
     HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
+    std::unique_ptr<Plugin> plugin_;
+};
+
+class PluginFramePresenter : public FramePresenter<korrin_test::TestMivo>
+{
+protected:
+    // The start of SetUp, after PresenterTest::SetUp: the caller returns at
+    // once on a fatal failure. folder: the plug-in's folder (empty: the
+    // program's).
+    void StartInFrame(const char* windowClass, const char* title, int width, int height, const std::string& folder = {})
+    {
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        ASSERT_NE(MakeFrame(windowClass, title, width, height), nullptr);
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = frame_;
+        launch.folder = folder;
+        plugin_->StartAs(launch);
+        SetThePlugin(plugin_.get());
+    }
+
+    // The frame sized so its client area is the window's, then shown.
+    void FitFrameTo(HWND window)
+    {
+        RECT panel{};
+        GetWindowRect(window, &panel);
+        RECT frame{};
+        GetWindowRect(frame_, &frame);
+        RECT client{};
+        GetClientRect(frame_, &client);
+        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
+                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
+        ShowFrame();
+    }
 };
 } // namespace korrin_presenter

@@ -188,6 +188,10 @@ public:
     void UncheckAndRemove(int id, std::string& mode, char letter);
     void UncheckRemoveDisable(int id, std::string& mode, char letter);
     void CheckAndAdd(int id, std::string& mode, char letter);
+    // The same with the box's own letter (FormLetters.def).
+    void UncheckAndRemove(int id, std::string& mode) { UncheckAndRemove(id, mode, LetterOf(id)); }
+    void UncheckRemoveDisable(int id, std::string& mode) { UncheckRemoveDisable(id, mode, LetterOf(id)); }
+    void CheckAndAdd(int id, std::string& mode) { CheckAndAdd(id, mode, LetterOf(id)); }
     static char LetterOf(int id) { return korrin::forms::LetterOf(id); }
 
     void Check(int id, UINT state);

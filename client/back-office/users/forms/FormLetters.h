@@ -5,14 +5,25 @@
 #pragma once
 
 #include <initializer_list>
-#include <utility>
 
 class PERM_DESC;
 
 namespace korrin::forms
 {
-// Boxes with their letters: {control, letter}.
-using Boxes = std::initializer_list<std::pair<int, char>>;
+// The letter of a check box (FormLetters.def); 0 for an identifier without one.
+char LetterOf(int controlId);
+
+// A box and the letter it stands for, made from the control alone: the
+// letters are written once, in FormLetters.def.
+struct Box
+{
+    // Not explicit: a list of controls is a list of boxes.
+    Box(int control) : id(control), letter(LetterOf(control)) {}
+
+    int id;
+    char letter;
+};
+using Boxes = std::initializer_list<Box>;
 
 // Every letter of letters leaves the market row's partial-class modes (all
 // its copies); nothing for a row without market modes.

@@ -12,20 +12,18 @@ namespace korrin::forms
 namespace
 {
 const Boxes INSTRUCTION_BOXES = {
-    {IDC_SPECIAL_OPS, 'M'},    {IDC_ACTIVE_OPS, 'x'},      {IDC_BANK_DETAILS, '2'},   {IDC_DEPO_ACCOUNTS, '3'},
-    {IDC_ADVANCED, 'p'},       {IDC_QUOTES, 'b'},          {IDC_CASH_POSITIONS, 'P'}, {IDC_BY_SMS, 'D'},
-    {IDC_BY_PUSH, 'X'},        {IDC_TIME_AND_SALES, 'c'},  {IDC_COMMENTS, '1'},       {IDC_ALL_BROKERS, 'a'},
-    {IDC_CLIENT_ERRORS, 'f'},  {IDC_INSTR_POSITIONS, 'd'}, {IDC_GROUP2_DEPOSIT, 'T'}, {IDC_STOP_TRANSFER, 'G'},
-    {IDC_SET_POSITIONS, 'L'},  {IDC_VIEW_POSITIONS, 'E'},  {IDC_AGREEMENTS, 'H'},     {IDC_MARKET_BUY, 'B'},
-    {IDC_CONFIRM_ORDERS, 'F'}, {IDC_CASH_ONLY, 'U'},       {IDC_ENTERING_ACI, 'K'},   {IDC_EXTERNAL_DETAILS, 'Y'},
-    {IDC_DEPO_QUOTES, 'J'},    {IDC_SUBADMIN, 'S'},        {IDC_FIRMS_CLIENT, 'C'},   {IDC_REVERSE, '5'},
+    IDC_SPECIAL_OPS,    IDC_ACTIVE_OPS,     IDC_BANK_DETAILS,   IDC_DEPO_ACCOUNTS,    IDC_ADVANCED,
+    IDC_QUOTES,         IDC_CASH_POSITIONS, IDC_BY_SMS,         IDC_BY_PUSH,          IDC_TIME_AND_SALES,
+    IDC_COMMENTS,       IDC_ALL_BROKERS,    IDC_CLIENT_ERRORS,  IDC_INSTR_POSITIONS,  IDC_GROUP2_DEPOSIT,
+    IDC_STOP_TRANSFER,  IDC_SET_POSITIONS,  IDC_VIEW_POSITIONS, IDC_AGREEMENTS,       IDC_MARKET_BUY,
+    IDC_CONFIRM_ORDERS, IDC_CASH_ONLY,      IDC_ENTERING_ACI,   IDC_EXTERNAL_DETAILS, IDC_DEPO_QUOTES,
+    IDC_SUBADMIN,       IDC_FIRMS_CLIENT,   IDC_REVERSE,
 };
 
 // The dealing boxes of the customer-specific form that need "Active
-// operations", with their letters.
-const Boxes VLK_DEALING = {{IDC_SPECIAL_OPS, 'M'},    {IDC_STOP_TRANSFER, 'G'},    {IDC_SET_POSITIONS, 'L'},
-                           {IDC_CONFIRM_ORDERS, 'F'}, {IDC_IGNORE_POSITIONS, 'I'}, {IDC_MARKET_BUY, 'B'},
-                           {IDC_QUOTES, 'b'}};
+// operations".
+const Boxes VLK_DEALING = {IDC_SPECIAL_OPS,      IDC_STOP_TRANSFER, IDC_SET_POSITIONS, IDC_CONFIRM_ORDERS,
+                           IDC_IGNORE_POSITIONS, IDC_MARKET_BUY,    IDC_QUOTES};
 const std::initializer_list<int> VLK_MAIN_GROUP = {
     IDC_QUOTES,      IDC_ORDERS,        IDC_CASH_POSITIONS, IDC_STOP_TRANSFER,    IDC_ACTIVE_OPS,
     IDC_SPECIAL_OPS, IDC_SET_POSITIONS, IDC_CONFIRM_ORDERS, IDC_IGNORE_POSITIONS, IDC_MARKET_BUY,
@@ -69,9 +67,9 @@ void CInstructionForm::FirmsClientRule(PERM_DESC& row, int)
     if (state == BST_CHECKED)
     {
         ::AddPerm(mode, 'C');
-        UncheckRemoveDisable(IDC_SPECIAL_OPS, mode, 'M');
-        UncheckRemoveDisable(IDC_ALL_BROKERS, mode, 'a');
-        UncheckRemoveDisable(IDC_CLIENT_ERRORS, mode, 'f');
+        UncheckRemoveDisable(IDC_SPECIAL_OPS, mode);
+        UncheckRemoveDisable(IDC_ALL_BROKERS, mode);
+        UncheckRemoveDisable(IDC_CLIENT_ERRORS, mode);
         DropMixed(row, "CMaf");
     }
     else
@@ -94,7 +92,7 @@ void CInstructionForm::SubadminRule(PERM_DESC& row, int)
     if (state == BST_CHECKED)
     {
         ::AddPerm(mode, 'S');
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode, 'C');
+        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
         Enable(IDC_FIRMS_CLIENT, false);
         DropMixed(row, "SC");
         row.SetMode(mode);
@@ -256,7 +254,7 @@ void CVlkForm::ActiveNeeded(PERM_DESC& row)
         {
             std::string mode = row.GetMode();
             SetCheckStyle(IDC_ACTIVE_OPS, CLASS_ROW);
-            CheckAndAdd(IDC_ACTIVE_OPS, mode, 'x');
+            CheckAndAdd(IDC_ACTIVE_OPS, mode);
             row.SetMode(mode);
             return;
         }
@@ -291,8 +289,8 @@ void CVlkForm::DetailsRule(PERM_DESC& row)
     std::string mode = row.GetMode();
     SetCheckStyle(IDC_EXTERNAL_DETAILS, CLASS_ROW);
     SetCheckStyle(IDC_CUSTOMER_DETAILS, CLASS_ROW);
-    UncheckRemoveDisable(IDC_EXTERNAL_DETAILS, mode, 'Y');
-    UncheckRemoveDisable(IDC_CUSTOMER_DETAILS, mode, '7');
+    UncheckRemoveDisable(IDC_EXTERNAL_DETAILS, mode);
+    UncheckRemoveDisable(IDC_CUSTOMER_DETAILS, mode);
     row.SetMode(mode);
 }
 
@@ -379,23 +377,10 @@ void CVlkForm::Fill(PERM_DESC& row, int rowKind)
     {
         if (rowKind == CLASS_ROW)
             Check(IDC_CURRENCY_QUOTES, BST_UNCHECKED);
-        for (const auto& [id, letter] : Boxes{{IDC_QUOTES, 'b'},
-                                              {IDC_ORDERS, 'o'},
-                                              {IDC_CASH_POSITIONS, 'P'},
-                                              {IDC_STOP_TRANSFER, 'G'},
-                                              {IDC_ACTIVE_OPS, 'x'},
-                                              {IDC_SPECIAL_OPS, 'M'},
-                                              {IDC_SET_POSITIONS, 'L'},
-                                              {IDC_CONFIRM_ORDERS, 'F'},
-                                              {IDC_IGNORE_POSITIONS, 'I'},
-                                              {IDC_MARKET_BUY, 'B'},
-                                              {IDC_BY_SMS, 'D'},
-                                              {IDC_BY_PUSH, 'X'},
-                                              {IDC_AGREEMENTS, 'H'},
-                                              {IDC_ALL_BROKERS, 'a'},
-                                              {IDC_EXTERNAL_DETAILS, 'Y'},
-                                              {IDC_CUSTOMER_DETAILS, '7'},
-                                              {IDC_DETAILS, 'j'}})
+        for (const auto& [id, letter] :
+             Boxes{IDC_QUOTES, IDC_ORDERS, IDC_CASH_POSITIONS, IDC_STOP_TRANSFER, IDC_ACTIVE_OPS, IDC_SPECIAL_OPS,
+                   IDC_SET_POSITIONS, IDC_CONFIRM_ORDERS, IDC_IGNORE_POSITIONS, IDC_MARKET_BUY, IDC_BY_SMS, IDC_BY_PUSH,
+                   IDC_AGREEMENTS, IDC_ALL_BROKERS, IDC_EXTERNAL_DETAILS, IDC_CUSTOMER_DETAILS, IDC_DETAILS})
             show(id, letter);
         if (m_vlkType == 3)
             Check(IDC_INSTR_POSITIONS, BST_UNCHECKED);

@@ -12,30 +12,20 @@ namespace korrin::forms
 {
 namespace
 {
-// The boxes of dialog 237 with their letters that "No perms" clears for
-// every administrator, and the twelve a sub-broker keeps when locked.
+// The boxes of dialog 237 that "No perms" clears for every administrator,
+// and the twelve a sub-broker keeps when locked.
 const Boxes NO_PERMS_BOXES = {
-    {IDC_CLASS_AVAILABLE, 'v'}, {IDC_TIME_AND_SALES, 'c'},   {IDC_ADVANCED, 'p'},       {IDC_QUOTES, 'b'},
-    {IDC_TRADES, 't'},          {IDC_ORDERS, 'o'},           {IDC_STOP_ORDERS, 'T'},    {IDC_DICTIONARY, '8'},
-    {IDC_ACTIVE_OPS, 'x'},      {IDC_CONFIRM_ORDERS, 'F'},   {IDC_IGNORE_COMMENT, 'e'}, {IDC_SUBADMIN, 'S'},
-    {IDC_CASH_ONLY, 'U'},       {IDC_TRADING_SUBADMIN, 'O'}, {IDC_LEVERAGE, 'g'},       {IDC_FIRMS_CLIENT, 'C'},
-    {IDC_CODES_INVERSION, 'V'}, {IDC_CLASS_NAME, '*'},       {IDC_TWO_SIDED, '0'},      {IDC_ADVANCED_QUOTES, '9'},
-    {IDC_GROUP_ORDERS, '#'},    {IDC_BY_SMS, 'D'},           {IDC_BY_PUSH, 'X'},        {IDC_CHAT_USERS, '{'},
-    {IDC_CHAT_DESKS, '|'},      {IDC_CHAT_ORGS, '}'},
+    IDC_CLASS_AVAILABLE, IDC_TIME_AND_SALES,  IDC_ADVANCED,   IDC_QUOTES,           IDC_TRADES,
+    IDC_ORDERS,          IDC_STOP_ORDERS,     IDC_DICTIONARY, IDC_ACTIVE_OPS,       IDC_CONFIRM_ORDERS,
+    IDC_IGNORE_COMMENT,  IDC_SUBADMIN,        IDC_CASH_ONLY,  IDC_TRADING_SUBADMIN, IDC_LEVERAGE,
+    IDC_FIRMS_CLIENT,    IDC_CODES_INVERSION, IDC_CLASS_NAME, IDC_TWO_SIDED,        IDC_ADVANCED_QUOTES,
+    IDC_GROUP_ORDERS,    IDC_BY_SMS,          IDC_BY_PUSH,    IDC_CHAT_USERS,       IDC_CHAT_DESKS,
+    IDC_CHAT_ORGS,
 };
 const Boxes MANAGER_BOXES = {
-    {IDC_BROKER_FIRM, 'N'},
-    {IDC_CASH_POSITIONS, 'P'},
-    {IDC_INSTR_POSITIONS, 'd'},
-    {IDC_SPECIAL_OPS, 'M'},
-    {IDC_CLIENT_ERRORS, 'f'},
-    {IDC_ALL_BROKERS, 'a'},
-    {IDC_SET_POSITIONS, 'L'},
-    {IDC_IGNORE_POSITIONS, 'I'},
-    {IDC_VIEW_POSITIONS, 'E'},
-    {IDC_MARKET_BUY, 'B'},
-    {IDC_GTD, 'Z'},
-    {IDC_CONFIRM_REQUIRED, 'A'},
+    IDC_BROKER_FIRM, IDC_CASH_POSITIONS,   IDC_INSTR_POSITIONS,  IDC_SPECIAL_OPS,    IDC_CLIENT_ERRORS,
+    IDC_ALL_BROKERS, IDC_SET_POSITIONS,    IDC_IGNORE_POSITIONS, IDC_VIEW_POSITIONS, IDC_MARKET_BUY,
+    IDC_GTD,         IDC_CONFIRM_REQUIRED,
 };
 // The boxes a sub-broker may be refused.
 const std::initializer_list<int> LOCKABLE = {
@@ -94,7 +84,7 @@ void CSimpleForm::SubadminRule(PERM_DESC& row, int rowKind)
     {
         SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
         ::AddPerm(mode, 'S');
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode, 'C');
+        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
         Enable(IDC_FIRMS_CLIENT, false);
         for (int id : {IDC_CONFIRM_ORDERS, IDC_CASH_ONLY, IDC_TRADING_SUBADMIN, IDC_LEVERAGE})
             Enable(id, true);
@@ -107,15 +97,15 @@ void CSimpleForm::SubadminRule(PERM_DESC& row, int rowKind)
         for (int id : {IDC_CASH_ONLY, IDC_TRADING_SUBADMIN, IDC_LEVERAGE})
             SetCheckStyle(id, CLASS_ROW);
         ::DelPerm(mode, 'S');
-        UncheckRemoveDisable(IDC_CASH_ONLY, mode, 'U');
-        UncheckRemoveDisable(IDC_TRADING_SUBADMIN, mode, 'O');
-        UncheckRemoveDisable(IDC_LEVERAGE, mode, 'g');
+        UncheckRemoveDisable(IDC_CASH_ONLY, mode);
+        UncheckRemoveDisable(IDC_TRADING_SUBADMIN, mode);
+        UncheckRemoveDisable(IDC_LEVERAGE, mode);
         Enable(IDC_FIRMS_CLIENT, true);
         if (IsChecked(IDC_FIRMS_CLIENT))
         {
             SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
             SetCheckStyle(IDC_CONFIRM_ORDERS, CLASS_ROW);
-            UncheckRemoveDisable(IDC_CONFIRM_ORDERS, mode, 'F');
+            UncheckRemoveDisable(IDC_CONFIRM_ORDERS, mode);
             DropMixed(row, "F");
         }
         DropMixed(row, "SUOg");
@@ -156,7 +146,7 @@ void CSimpleForm::FirmsClientRule(PERM_DESC& row, int, bool filling)
         {
             SetCheckStyle(IDC_SUBADMIN, CLASS_ROW);
             SetCheckStyle(IDC_CONFIRM_ORDERS, CLASS_ROW);
-            UncheckRemoveDisable(IDC_CONFIRM_ORDERS, mode, 'F');
+            UncheckRemoveDisable(IDC_CONFIRM_ORDERS, mode);
             DropMixed(row, "F");
         }
         const bool ignore = starred(IDC_IGNORE_POSITIONS, mode, 'I', true);
@@ -198,7 +188,7 @@ void CSimpleForm::FirmsClientRule(PERM_DESC& row, int, bool filling)
         for (int id : {IDC_IGNORE_POSITIONS, IDC_VIEW_POSITIONS, IDC_CLIENT_ERRORS, IDC_ALL_BROKERS})
             IsLocked(id) ? Lock(id) : Enable(id, true);
         starred(IDC_CONFIRM_REQUIRED, mode, 'A', true);
-        UncheckRemoveDisable(IDC_IGNORE_COMMENT, mode, 'e');
+        UncheckRemoveDisable(IDC_IGNORE_COMMENT, mode);
         DropMixed(row, "CAe");
     }
     row.SetMode(mode);
@@ -277,7 +267,7 @@ void CSimpleForm::CrossRatesRule(PERM_DESC& row, int rowKind)
     {
         std::string mode = row.GetMode();
         SetCheckStyle(IDC_CROSS_RATES, CLASS_ROW);
-        UncheckRemoveDisable(IDC_CROSS_RATES, mode, '5');
+        UncheckRemoveDisable(IDC_CROSS_RATES, mode);
         row.SetMode(mode);
     }
     else if (state == BST_UNCHECKED)
@@ -295,7 +285,7 @@ void CSimpleForm::ListInversionRule(PERM_DESC& row, int rowKind, bool show)
     {
         std::string mode = row.GetMode();
         SetCheckStyle(IDC_CODES_INVERSION, CLASS_ROW);
-        UncheckRemoveDisable(IDC_CODES_INVERSION, mode, 'V');
+        UncheckRemoveDisable(IDC_CODES_INVERSION, mode);
         row.SetMode(mode);
     }
     else
@@ -318,8 +308,8 @@ void CSimpleForm::AlertsRule(PERM_DESC& row, int clicked)
         MessageBoxA(m_window, Text(TEXT_ALERTS_NEEDED).c_str(), Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
         return;
     }
-    CheckAndAdd(IDC_BY_SMS, mode, 'D');
-    CheckAndAdd(IDC_BY_PUSH, mode, 'X');
+    CheckAndAdd(IDC_BY_SMS, mode);
+    CheckAndAdd(IDC_BY_PUSH, mode);
     row.SetMode(mode);
 }
 
@@ -332,7 +322,7 @@ void CSimpleForm::ChatsRule(PERM_DESC& row)
     else
     {
         std::string mode = row.GetMode();
-        UncheckRemoveDisable(IDC_CHAT_ORGS, mode, '}');
+        UncheckRemoveDisable(IDC_CHAT_ORGS, mode);
         row.SetMode(mode);
     }
 }
@@ -369,8 +359,7 @@ void CSimpleForm::QuotesRule(PERM_DESC& row, int rowKind)
 
 void CSimpleForm::BasicView(std::string& mode, PERM_DESC& row)
 {
-    for (const auto& [id, letter] : Boxes{
-             {IDC_CLASS_AVAILABLE, 'v'}, {IDC_ADVANCED, 'p'}, {IDC_QUOTES, 'b'}, {IDC_TRADES, 't'}, {IDC_ORDERS, 'o'}})
+    for (const auto& [id, letter] : Boxes{IDC_CLASS_AVAILABLE, IDC_ADVANCED, IDC_QUOTES, IDC_TRADES, IDC_ORDERS})
     {
         SetCheckStyle(id, CLASS_ROW);
         CheckAndAdd(id, mode, letter);
@@ -380,13 +369,8 @@ void CSimpleForm::BasicView(std::string& mode, PERM_DESC& row)
 
 void CSimpleForm::ClearManagerLetters(std::string& mode, PERM_DESC& row)
 {
-    for (const auto& [id, letter] : Boxes{{IDC_CASH_POSITIONS, 'P'},
-                                          {IDC_INSTR_POSITIONS, 'd'},
-                                          {IDC_SET_POSITIONS, 'L'},
-                                          {IDC_CONFIRM_REQUIRED, 'A'},
-                                          {IDC_SPECIAL_OPS, 'M'},
-                                          {IDC_ALL_BROKERS, 'a'},
-                                          {IDC_CLIENT_ERRORS, 'f'}})
+    for (const auto& [id, letter] : Boxes{IDC_CASH_POSITIONS, IDC_INSTR_POSITIONS, IDC_SET_POSITIONS,
+                                          IDC_CONFIRM_REQUIRED, IDC_SPECIAL_OPS, IDC_ALL_BROKERS, IDC_CLIENT_ERRORS})
     {
         if (IsLocked(id))
         {
@@ -404,8 +388,8 @@ void CSimpleForm::AlertLetters(std::string& mode, const PERM_DESC& row)
 {
     if (row.GetType() != 17)
         return;
-    CheckAndAdd(IDC_BY_SMS, mode, 'D');
-    CheckAndAdd(IDC_BY_PUSH, mode, 'X');
+    CheckAndAdd(IDC_BY_SMS, mode);
+    CheckAndAdd(IDC_BY_PUSH, mode);
 }
 
 int CSimpleForm::OnCheckBox(int code, int id, HWND control, PERM_DESC& row, int rowKind)
@@ -541,31 +525,12 @@ void CSimpleForm::SetThreeState(int rowKind)
 void CSimpleForm::Fill(PERM_DESC& row, int rowKind)
 {
     FillKindControls(row, rowKind);
-    for (const auto& [id, letter] : Boxes{{IDC_ADVANCED, 'p'},
-                                          {IDC_QUOTES, 'b'},
-                                          {IDC_TRADES, 't'},
-                                          {IDC_ORDERS, 'o'},
-                                          {IDC_BROKER_FIRM, 'N'},
-                                          {IDC_CASH_POSITIONS, 'P'},
-                                          {IDC_INSTR_POSITIONS, 'd'},
-                                          {IDC_STOP_ORDERS, 'T'},
-                                          {IDC_DICTIONARY, '8'},
-                                          {IDC_ACTIVE_OPS, 'x'},
-                                          {IDC_SPECIAL_OPS, 'M'},
-                                          {IDC_CLIENT_ERRORS, 'f'},
-                                          {IDC_ALL_BROKERS, 'a'},
-                                          {IDC_SET_POSITIONS, 'L'},
-                                          {IDC_CONFIRM_ORDERS, 'F'},
-                                          {IDC_IGNORE_POSITIONS, 'I'},
-                                          {IDC_VIEW_POSITIONS, 'E'},
-                                          {IDC_MARKET_BUY, 'B'},
-                                          {IDC_GTD, 'Z'},
-                                          {IDC_IGNORE_COMMENT, 'e'},
-                                          {IDC_CASH_ONLY, 'U'},
-                                          {IDC_TRADING_SUBADMIN, 'O'},
-                                          {IDC_LEVERAGE, 'g'},
-                                          {IDC_FIRMS_CLIENT, 'C'},
-                                          {IDC_CONFIRM_REQUIRED, 'A'}})
+    for (const auto& [id, letter] :
+         Boxes{IDC_ADVANCED,         IDC_QUOTES,           IDC_TRADES,      IDC_ORDERS,        IDC_BROKER_FIRM,
+               IDC_CASH_POSITIONS,   IDC_INSTR_POSITIONS,  IDC_STOP_ORDERS, IDC_DICTIONARY,    IDC_ACTIVE_OPS,
+               IDC_SPECIAL_OPS,      IDC_CLIENT_ERRORS,    IDC_ALL_BROKERS, IDC_SET_POSITIONS, IDC_CONFIRM_ORDERS,
+               IDC_IGNORE_POSITIONS, IDC_VIEW_POSITIONS,   IDC_MARKET_BUY,  IDC_GTD,           IDC_IGNORE_COMMENT,
+               IDC_CASH_ONLY,        IDC_TRADING_SUBADMIN, IDC_LEVERAGE,    IDC_FIRMS_CLIENT,  IDC_CONFIRM_REQUIRED})
     {
         if (IsLocked(id))
         {
@@ -590,27 +555,27 @@ void CSimpleForm::Fill(PERM_DESC& row, int rowKind)
 // their own boxes.
 struct RoleTemplate
 {
-    std::vector<int> twoState;               // boxes that take two states again
-    std::vector<std::pair<int, char>> given; // checked, their letter added
-    bool timeAndSales;                       // "Time and Sales" checked: c taken; unchecked: c given
-    std::vector<std::pair<int, char>> taken; // unchecked, their letter removed
-    const char* settled;                     // letters no longer mixed on a market row
+    std::vector<int> twoState; // boxes that take two states again
+    std::vector<Box> given;    // checked, their letter added
+    bool timeAndSales;         // "Time and Sales" checked: c taken; unchecked: c given
+    std::vector<Box> taken;    // unchecked, their letter removed
+    const char* settled;       // letters no longer mixed on a market row
 };
 
 namespace
 {
 const RoleTemplate SUBADMIN_TEMPLATE{
     {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_SUBADMIN, IDC_TIME_AND_SALES, IDC_CONFIRM_ORDERS},
-    {{IDC_ACTIVE_OPS, 'x'}, {IDC_FIRMS_CLIENT, 'C'}, {IDC_SUBADMIN, 'S'}},
+    {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_SUBADMIN},
     true,
-    {{IDC_CONFIRM_ORDERS, 'F'}},
+    {IDC_CONFIRM_ORDERS},
     "xCScF",
 };
 const RoleTemplate CLIENT_TEMPLATE{
     {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_TIME_AND_SALES, IDC_SUBADMIN, IDC_IGNORE_COMMENT},
-    {{IDC_ACTIVE_OPS, 'x'}, {IDC_FIRMS_CLIENT, 'C'}},
+    {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT},
     false,
-    {{IDC_SUBADMIN, 'S'}, {IDC_IGNORE_COMMENT, 'e'}},
+    {IDC_SUBADMIN, IDC_IGNORE_COMMENT},
     "xCcSe",
 };
 } // namespace
@@ -658,13 +623,8 @@ void CSimpleForm::ApplyManagerTemplate(PERM_DESC& row, int rowKind)
          {IDC_ACTIVE_OPS, IDC_CONFIRM_ORDERS, IDC_TIME_AND_SALES, IDC_FIRMS_CLIENT, IDC_SUBADMIN, IDC_IGNORE_COMMENT})
         SetCheckStyle(id, CLASS_ROW);
     BasicView(mode, row);
-    for (const auto& [id, letter] : Boxes{{IDC_CASH_POSITIONS, 'P'},
-                                          {IDC_INSTR_POSITIONS, 'd'},
-                                          {IDC_ACTIVE_OPS, 'x'},
-                                          {IDC_CLIENT_ERRORS, 'f'},
-                                          {IDC_SET_POSITIONS, 'L'},
-                                          {IDC_CONFIRM_ORDERS, 'F'},
-                                          {IDC_IGNORE_POSITIONS, 'I'}})
+    for (const auto& [id, letter] : Boxes{IDC_CASH_POSITIONS, IDC_INSTR_POSITIONS, IDC_ACTIVE_OPS, IDC_CLIENT_ERRORS,
+                                          IDC_SET_POSITIONS, IDC_CONFIRM_ORDERS, IDC_IGNORE_POSITIONS})
         if (!IsLocked(id))
         {
             CheckAndAdd(id, mode, letter);
@@ -675,11 +635,8 @@ void CSimpleForm::ApplyManagerTemplate(PERM_DESC& row, int rowKind)
     ::DelPerm(mode, 'c');
     Check(IDC_TIME_AND_SALES, BST_CHECKED);
     Enable(IDC_TIME_AND_SALES, true);
-    for (const auto& [id, letter] : Boxes{{IDC_BROKER_FIRM, 'N'},
-                                          {IDC_FIRMS_CLIENT, 'C'},
-                                          {IDC_CONFIRM_REQUIRED, 'A'},
-                                          {IDC_SUBADMIN, 'S'},
-                                          {IDC_IGNORE_COMMENT, 'e'}})
+    for (const auto& [id, letter] :
+         Boxes{IDC_BROKER_FIRM, IDC_FIRMS_CLIENT, IDC_CONFIRM_REQUIRED, IDC_SUBADMIN, IDC_IGNORE_COMMENT})
         if (!IsLocked(id))
         {
             UncheckAndRemove(id, mode, letter);
@@ -784,7 +741,7 @@ void CReportForm::ReportSubadminRule(PERM_DESC& row, int)
     {
         SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
         ::AddPerm(mode, 'S');
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode, 'C');
+        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
         Enable(IDC_FIRMS_CLIENT, false);
         DropMixed(row, "SC");
         row.SetMode(mode);
@@ -811,7 +768,7 @@ void CReportForm::ReportFirmsClientRule(PERM_DESC& row, int)
         if (IsLocked(IDC_SPECIAL_OPS))
             Lock(IDC_SPECIAL_OPS);
         else
-            UncheckRemoveDisable(IDC_SPECIAL_OPS, mode, 'M');
+            UncheckRemoveDisable(IDC_SPECIAL_OPS, mode);
         DropMixed(row, "MC");
     }
     else if (state == BST_UNCHECKED)
@@ -896,7 +853,7 @@ void CReportForm::Fill(PERM_DESC& row, int rowKind)
     ShowCheck(IDC_CLASS_AVAILABLE, row, rowKind, "v");
     ShowCheck(IDC_ADVANCED, row, rowKind, "p");
     ShowCheck(IDC_ACTIVE_OPS, row, rowKind, "x");
-    for (const auto& [id, letter] : Boxes{{IDC_SPECIAL_OPS, 'M'}, {IDC_ALL_BROKERS, 'a'}})
+    for (const auto& [id, letter] : Boxes{IDC_SPECIAL_OPS, IDC_ALL_BROKERS})
     {
         if (IsLocked(id))
         {
@@ -924,11 +881,8 @@ void CReportForm::ApplySubadminTemplate(PERM_DESC& row, int rowKind)
     std::string mode = row.GetMode();
     for (int id : {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_SUBADMIN})
         SetCheckStyle(id, CLASS_ROW);
-    for (const auto& [id, letter] : Boxes{{IDC_ACTIVE_OPS, 'x'},
-                                          {IDC_FIRMS_CLIENT, 'C'},
-                                          {IDC_SUBADMIN, 'S'},
-                                          {IDC_CLASS_AVAILABLE, 'v'},
-                                          {IDC_ADVANCED, 'p'}})
+    for (const auto& [id, letter] :
+         Boxes{IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_SUBADMIN, IDC_CLASS_AVAILABLE, IDC_ADVANCED})
         CheckAndAdd(id, mode, letter);
     DropMixed(row, "xCS");
     row.SetMode(mode);
@@ -940,15 +894,15 @@ void CReportForm::ClientOrManager(PERM_DESC& row, int rowKind, bool client)
     std::string mode = row.GetMode();
     for (int id : {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_FILE_SIGNATURE, IDC_SUBADMIN})
         SetCheckStyle(id, CLASS_ROW);
-    CheckAndAdd(IDC_ACTIVE_OPS, mode, 'x');
+    CheckAndAdd(IDC_ACTIVE_OPS, mode);
     if (client)
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode, 'C');
+        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
     else
-        UncheckAndRemove(IDC_FIRMS_CLIENT, mode, 'C');
-    CheckAndAdd(IDC_CLASS_AVAILABLE, mode, 'v');
-    CheckAndAdd(IDC_ADVANCED, mode, 'p');
-    UncheckAndRemove(IDC_SUBADMIN, mode, 'S');
-    UncheckAndRemove(IDC_FILE_SIGNATURE, mode, 'c');
+        UncheckAndRemove(IDC_FIRMS_CLIENT, mode);
+    CheckAndAdd(IDC_CLASS_AVAILABLE, mode);
+    CheckAndAdd(IDC_ADVANCED, mode);
+    UncheckAndRemove(IDC_SUBADMIN, mode);
+    UncheckAndRemove(IDC_FILE_SIGNATURE, mode);
     DropMixed(row, "xCcS");
     row.SetMode(mode);
     ApplyDependencies(row, rowKind);
@@ -968,24 +922,10 @@ void CReportForm::ApplyNoPermsTemplate(PERM_DESC& row, int rowKind)
 {
     StartNoPerms(row);
     std::string mode = row.GetMode();
-    for (const auto& [id, letter] : Boxes{{IDC_CLASS_AVAILABLE, 'v'},
-                                          {IDC_ADVANCED, 'p'},
-                                          {IDC_QUOTES, 'b'},
-                                          {IDC_TRADES, 't'},
-                                          {IDC_ORDERS, 'o'},
-                                          {IDC_FILE_SIGNATURE, 'c'},
-                                          {IDC_STOP_ORDERS, 'T'},
-                                          {IDC_DICTIONARY, '8'},
-                                          {IDC_ACTIVE_OPS, 'x'},
-                                          {IDC_CONFIRM_ORDERS, 'F'},
-                                          {IDC_IGNORE_COMMENT, 'e'},
-                                          {IDC_SUBADMIN, 'S'},
-                                          {IDC_CASH_ONLY, 'U'},
-                                          {IDC_TRADING_SUBADMIN, 'O'},
-                                          {IDC_LEVERAGE, 'g'},
-                                          {IDC_FIRMS_CLIENT, 'C'},
-                                          {IDC_CODES_INVERSION, 'V'},
-                                          {IDC_CLASS_NAME, '*'}})
+    for (const auto& [id, letter] : Boxes{
+             IDC_CLASS_AVAILABLE, IDC_ADVANCED, IDC_QUOTES, IDC_TRADES, IDC_ORDERS, IDC_FILE_SIGNATURE, IDC_STOP_ORDERS,
+             IDC_DICTIONARY, IDC_ACTIVE_OPS, IDC_CONFIRM_ORDERS, IDC_IGNORE_COMMENT, IDC_SUBADMIN, IDC_CASH_ONLY,
+             IDC_TRADING_SUBADMIN, IDC_LEVERAGE, IDC_FIRMS_CLIENT, IDC_CODES_INVERSION, IDC_CLASS_NAME})
         UncheckAndRemove(id, mode, letter);
     NoPermsLetters(row, mode, nullptr);
     CClientCodeDealerCodeEdit::ApplyNoPermsTemplate(row, rowKind);

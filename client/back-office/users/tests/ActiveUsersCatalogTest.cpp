@@ -3,6 +3,7 @@
 // connecting, changing and leaving users, the search, the commands of an
 // administrator who is not a full one, the disconnect question and its
 // reply, and the rows going with the connection.
+#include "tests/CatalogPanelSupport.h"
 #include "tests/CatalogTemplateTestSupport.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/TradeRolesCatalogTestSupport.h"
@@ -90,18 +91,7 @@ public:
     int handed = 0;
 };
 
-class PanelCatalog : public StoreCatalog
-{
-public:
-    using StoreCatalog::StoreCatalog;
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new CountingPanel(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-    CountingPanel* Panel() { return dynamic_cast<CountingPanel*>(GetDlgEdit()); }
-};
+using PanelCatalog = template_test::CatalogWithPanel<StoreCatalog, CountingPanel>;
 
 class ActiveUsersCatalog : public KorrinModelTest
 {

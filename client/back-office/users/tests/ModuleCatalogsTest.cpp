@@ -63,11 +63,8 @@ protected:
     Catalog& Loaded(int user)
     {
         SeedChain(user);
-        auto& catalog = Make<Catalog>(user);
-        EXPECT_TRUE(Show(catalog));
-        catalog.QueryCatalog(true);
+        auto& catalog = MakeRead<Catalog>(user);
         EXPECT_TRUE(catalog.IsDataLoaded());
-        catalog.Fill();
         return catalog;
     }
 };

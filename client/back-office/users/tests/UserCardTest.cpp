@@ -227,10 +227,8 @@ TEST(UserCardRules, TheRowEnvelopeHasAKeyRowOnlyForAnUpdateAndANewNumber)
 
 // ------------------------------------------------------------ the peer
 
-// What the peer holds and was asked, shared with its threads.
-struct CardTables
+struct CardState
 {
-    std::mutex lock;
     std::vector<std::string> reads;    // "TABLE FILTER" per GetTable
     std::vector<std::string> modifies; // "FUNCTION TABLE params" per modify
     std::vector<std::string> rights{"1=1", "101=3", "151=3", "131=3", "132=3", "102=3", "104=3"};
@@ -239,23 +237,15 @@ struct CardTables
     bool badSecPerm = false;           // USER_SP answers a text for the class
     int newUserId = 77;                // 0: the insert is refused
     bool admin = false;
+};
 
+// What the peer holds and was asked, shared with its threads.
+struct CardTables : users_test::LockedState<CardState>
+{
     static CardTables& Get()
     {
         static CardTables tables;
         return tables;
-    }
-    void Reset()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        reads.clear();
-        modifies.clear();
-        rights = {"1=1", "101=3", "151=3", "131=3", "132=3", "102=3", "104=3"};
-        roles.clear();
-        addresses = "10.0.0.1,,10.0.0.2";
-        badSecPerm = false;
-        newUserId = 77;
-        admin = false;
     }
     std::vector<std::string> TakeReads() { return users_test::TakeUnder(lock, reads); }
     std::vector<std::string> TakeModifies() { return users_test::TakeUnder(lock, modifies); }

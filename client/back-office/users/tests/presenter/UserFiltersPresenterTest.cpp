@@ -6,7 +6,7 @@
 #include "users/DlgUserFilters.h"
 #include "tests/KorrinTestSupport.h"
 #include "tests/presenter/PeerTextSupport.h"
-#include "PresenterFixture.h"
+#include "tests/presenter/PluginFrameSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,14 +22,9 @@ using korrin_presenter::ModelText;
 
 constexpr const char* FRAME_CLASS = "AfxKorrinUserFiltersFrame";
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 using namespace korrin::userfilters;
 
-class UserFiltersPresenter : public qtpresenter::testing::PresenterTest
+class UserFiltersPresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
@@ -49,16 +44,9 @@ protected:
         ASSERT_TRUE(WritePresetsFile((folder_ / "filters" / "filters.dat").string(),
                                      {{"Blocked traders", blocked}, {"Web users", web}}, "Blocked traders"));
 
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "Users", WS_OVERLAPPEDWINDOW, 40, 40, 940, 290, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        launch.folder = folder_.string();
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        StartInFrame(FRAME_CLASS, "Users", 940, 290, folder_.string());
+        if (HasFatalFailure())
+            return;
         info_ = plugin_->GetPluginGlobalInfo();
         window_ = std::make_unique<CCatalogCalendars>(info_, false);
     }
@@ -66,18 +54,11 @@ protected:
     void TearDown() override
     {
         window_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
+        PluginFramePresenter::TearDown();
         std::filesystem::remove_all(folder_);
-        PresenterTest::TearDown();
     }
 
     std::filesystem::path folder_;
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     CGlobalInfo* info_ = nullptr;
     std::unique_ptr<CCatalogCalendars> window_;
 };
@@ -89,9 +70,7 @@ TEST_F(UserFiltersPresenter, AClickOnTheBlockedPeerChangesTheEditedFilter)
     panel.SetFilterHandler([&handed](const korrin::UserFilterParams&) { ++handed; });
     HWND bar = panel.CreateDlg(frame_, 1);
     ASSERT_NE(bar, nullptr);
-    ShowWindow(frame_, SW_SHOW);
-    UpdateWindow(frame_);
-    Pump();
+    ShowFrame();
     // The last preset in use is applied as the panel opens.
     EXPECT_EQ(handed, 1);
 
