@@ -4,6 +4,7 @@
 #include "kit/CatalogTemplate.h"
 
 #include "kit/CatalogCommands.h"
+#include "kit/KeyDelete.h"
 #include "kit/Link.h"
 #include "kit/Text.h"
 #include "kit/Vocabulary.h"
@@ -73,6 +74,19 @@ CAlert BuildKeyDeleteAlert(const std::string& database, int number, const std::s
     CAlert alert;
     alert << database << std::string(FUNCTION_DELETE) << number << parameters;
     return alert;
+}
+
+void SendKeyDelete(CGlobalInfo& globalInfo, IRequestInfo& request, const void* record, const std::string& table)
+{
+    request.SetRequestID(GetUniqueRequestNumber());
+    request.SetFunction(FUNCTION_DELETE);
+    request.SetData(record);
+    CAlert keys;
+    request.KeysToAlert(keys);
+    const CAlert alert = BuildKeyDeleteAlert(globalInfo.GetDataBaseName(), request.GetRequestID(), table, keys);
+    globalInfo.RegisterAlert(&request);
+    if (!korrin::link::SendAlert(alert))
+        globalInfo.UnRegisterAlert(static_cast<unsigned>(request.GetRequestID()));
 }
 
 std::string Text(unsigned id)
@@ -256,16 +270,7 @@ void CCatalogPluginBase::OnRowDelete(int)
     const void* selected = SelectedObject();
     if (!selected || !m_request || !m_globalInfo)
         return;
-    m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
-    m_request->SetData(selected);
-    CAlert keys;
-    m_request->KeysToAlert(keys);
-    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(
-        m_globalInfo->GetDataBaseName(), m_request->GetRequestID(), m_request->GetTableName(), keys);
-    m_globalInfo->RegisterAlert(m_request);
-    if (!korrin::link::SendAlert(alert))
-        m_globalInfo->UnRegisterAlert(static_cast<unsigned>(m_request->GetRequestID()));
+    korrin::catalog::SendKeyDelete(*m_globalInfo, *m_request, selected, m_request->GetTableName());
 }
 
 void CCatalogPluginBase::OnRowDelete()

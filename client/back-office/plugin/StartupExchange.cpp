@@ -10,6 +10,7 @@
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"
+#include "velcore/ReplyEnvelope.h"
 #include "velcore/TarvelException.h"
 
 #include "Alert.h"
@@ -448,16 +449,12 @@ int CPluginMivo::SendUserRightsCommand(const std::string& command, int userId)
     try
     {
         CAlert whole(static_cast<const char*>(reply), static_cast<unsigned>(replySize));
-        std::string target;
-        std::string function;
-        int number = 0;
-        int errorFlag = 0;
-        CAlert body;
-        whole >> target >> function >> number >> errorFlag >> body;
-        if (errorFlag != 0)
+        velcore::ReplyEnvelope envelope = velcore::ReadReply(whole);
+        if (envelope.errorFlag != 0)
             answer = -1;
         else
         {
+            CAlert& body = envelope.body;
             body.ignore(6);
             CAlert result;
             body >> result;

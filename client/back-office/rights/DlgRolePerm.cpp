@@ -11,6 +11,7 @@
 
 #include "velcore/Helpers.h"
 #include "velcore/PluginZNT.h"
+#include "velcore/ReplyEnvelope.h"
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
@@ -700,11 +701,7 @@ void CDlgRolePerm::SaveClassRights()
     try
     {
         CAlert answer(replyBytes.data(), static_cast<unsigned>(replyBytes.size()));
-        std::string database;
-        std::string function;
-        int number = 0;
-        int errorFlag = 0;
-        answer >> database >> function >> number >> errorFlag >> body;
+        body = velcore::ReadReply(answer).body;
         CPluginZNT::ExtractRequestData(body, &result);
     }
     catch (const CAlertException&)

@@ -11,6 +11,7 @@
 
 #include "Protocol/RequestVocabulary.h"
 #include "velcore/GlobalInfo.h"
+#include "velcore/ReplyEnvelope.h"
 #include "velcore/RequestInfo.h"
 
 #include <stdexcept>
@@ -187,10 +188,7 @@ bool ReadTemplatesReply(const char* reply, int size, std::map<std::string, CInfo
     try
     {
         CAlert whole(reply, static_cast<unsigned>(size));
-        std::string target, function;
-        int number = 0, errorFlag = 0;
-        CAlert body;
-        whole >> target >> function >> number >> errorFlag >> body;
+        CAlert body = velcore::ReadReply(whole).body;
         std::string table, text, detail;
         int success = 0, first = 0, second = 0;
         body >> table >> success >> text >> detail >> first >> second;

@@ -8,6 +8,7 @@
 #include "common/Vocabulary.h"
 
 #include "Protocol/RequestVocabulary.h"
+#include "velcore/ReplyEnvelope.h"
 #include "velcore/RequestCounter.h"
 
 #include <cstdio>
@@ -66,17 +67,12 @@ Uniqueness ReadUniquenessReply(const void* reply, int size)
     try
     {
         CAlert whole(reply, static_cast<unsigned>(size));
-        std::string target;
-        std::string function;
-        std::int32_t number = 0;
-        std::int32_t errorFlag = 0;
-        whole >> target >> function >> number >> errorFlag;
-        if (errorFlag != 0)
+        // An error reply, with or without a body, is no verdict.
+        velcore::ReplyEnvelope envelope = velcore::ReadReply(whole);
+        if (envelope.errorFlag != 0)
             return Uniqueness::Error;
-        CAlert data;
-        whole >> data;
         bool unique = false;
-        data >> unique;
+        envelope.body >> unique;
         return unique ? Uniqueness::Unique : Uniqueness::Duplicate;
     }
     catch (const std::exception&)

@@ -11,6 +11,7 @@
 #include "velcore/ExportToFile.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/PathParts.h"
 
 #include <windows.h>
 
@@ -47,17 +48,8 @@ bool IsZero(const FILETIME& time)
     return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
 }
 
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+using velcore::paths::FileNameOf;
+using velcore::paths::FolderOf;
 
 bool AskYesNo(HWND owner, const std::string& text)
 {

@@ -4,6 +4,7 @@
 
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
+#include "velcore/ReplyEnvelope.h"
 #include "velcore/RequestCounter.h"
 
 #include "../plugin/Connection.h"
@@ -126,15 +127,10 @@ std::vector<CInfoCryptoKey> CCrypto::ReadEnumeratedCertificates(CAlert& answer, 
     std::vector<CInfoCryptoKey> keys;
     try
     {
-        std::string target;
-        std::string function;
-        int number = 0;
-        int errorFlag = 0;
-        CAlert body;
-        answer >> target >> function >> number >> errorFlag >> body;
+        velcore::ReplyEnvelope envelope = velcore::ReadReply(answer);
         CAlert list;
-        body >> list;
-        if (errorFlag != 0)
+        envelope.body >> list;
+        if (envelope.errorFlag != 0)
         {
             list >> error;
             return keys;

@@ -3,6 +3,7 @@
 #include "common/Vocabulary.h"
 #include "common/panels/DlgRolePerm.h"
 #include "kit/CatalogCommands.h"
+#include "kit/KeyDelete.h"
 #include "kit/Link.h"
 #include "kit/ReferenceCatalog.h"
 #include "kit/Services.h"
@@ -579,18 +580,9 @@ void CCatalogRolePerm::DeleteRole(const Mivo::CInfoRolePerm& role)
         return;
     // The row's own role, for the keys and for the reply that removes it.
     m_request->SetFrom(Sender());
-    m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
-    m_request->SetData(&role);
     m_request->SetKey("USER_ID", role.PermId);
     m_request->SetKey("IS_TRADE_ROLE", 1);
-    CAlert keys;
-    m_request->KeysToAlert(keys);
-    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
-                                                              m_request->GetRequestID(), TABLE_NAME, keys);
-    m_globalInfo->RegisterAlert(m_request);
-    if (!korrin::link::SendAlert(alert))
-        m_globalInfo->UnRegisterAlert(static_cast<unsigned>(m_request->GetRequestID()));
+    korrin::catalog::SendKeyDelete(*m_globalInfo, *m_request, &role, TABLE_NAME);
 }
 
 void CCatalogRolePerm::FindRoles(std::set<int>& result, const std::string& text, bool caseSensitive, bool exact,

@@ -288,14 +288,7 @@ bool ReadFindUsersReply(CAlert& reply, int32_t& total, std::vector<int32_t>& ids
         const std::size_t limit = replyTotal >= 0 ? static_cast<std::size_t>(replyTotal) : ids.size() + count;
         if (static_cast<std::size_t>(start) + count > limit)
             return false;
-        std::vector<int> page;
-        page.reserve(count);
-        for (unsigned i = 0; i < count; ++i)
-        {
-            unsigned id = 0;
-            list >> id;
-            page.push_back(static_cast<int>(id));
-        }
+        std::vector<int> page = ReadPageIds(list, count);
         if (replyTotal >= 0)
             total = replyTotal;
         const std::size_t first = static_cast<std::size_t>(start);
@@ -345,4 +338,17 @@ void FindUsersByFilter(const std::string& databaseName, const std::string& text,
     korrin::Services* plugin = korrin::TheServices();
     if (auto* users = plugin != nullptr ? dynamic_cast<CCatalogMivoUsers*>(plugin->SharedUsersCatalog(1)) : nullptr)
         users->RequestMissingUsers(pageIds);
+}
+
+std::vector<int> ReadPageIds(CAlert& list, unsigned count)
+{
+    std::vector<int> page;
+    page.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        unsigned id = 0;
+        list >> id;
+        page.push_back(static_cast<int>(id));
+    }
+    return page;
 }

@@ -60,3 +60,7 @@ void FindUsersByFilter(const std::string& databaseName, const std::string& text,
 // index) and the page's identifiers in pageIds. A page that would land
 // beyond the total the reply gives is refused whole.
 bool ReadFindUsersReply(CAlert& reply, int32_t& total, std::vector<int32_t>& ids, std::vector<int>& pageIds);
+
+// The count user identifiers of a page reply's list, read from list as the
+// server writes them (unsigned); the caller has checked that list holds them.
+std::vector<int> ReadPageIds(CAlert& list, unsigned count);

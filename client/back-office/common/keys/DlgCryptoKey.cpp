@@ -11,6 +11,7 @@
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/PathParts.h"
 #include "velcore/UserRecords.h"
 
 #include <rowvane.h>
@@ -68,17 +69,8 @@ std::string ShortDate(const FILETIME& time)
     return text;
 }
 
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+using velcore::paths::FileNameOf;
+using velcore::paths::FolderOf;
 } // namespace
 
 std::string AssignDateText(const FILETIME& time)

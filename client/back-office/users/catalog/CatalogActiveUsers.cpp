@@ -3,6 +3,7 @@
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/ReferenceCatalog.h"
 #include "users/catalog/DlgActiveUsers.h"
+#include "kit/KeyDelete.h"
 #include "kit/Link.h"
 #include "kit/Services.h"
 #include "common/Vocabulary.h"
@@ -177,17 +178,8 @@ void CCatalogActiveUsers::OnRowDelete(int row)
                     MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     // The row's own record, for the key and for the reply that removes it.
-    m_request->SetRequestID(GetUniqueRequestNumber());
-    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
-    m_request->SetData(record);
     m_request->SetKey("USER_ID", record->UserId);
-    CAlert keys;
-    m_request->KeysToAlert(keys);
-    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
-                                                              m_request->GetRequestID(), TABLE_NAME, keys);
-    m_globalInfo->RegisterAlert(m_request);
-    if (!korrin::link::SendAlert(alert))
-        m_globalInfo->UnRegisterAlert(static_cast<unsigned>(m_request->GetRequestID()));
+    korrin::catalog::SendKeyDelete(*m_globalInfo, *m_request, record, TABLE_NAME);
 }
 
 void CCatalogActiveUsers::OnModifyReply(const IRequestInfo* reply)

@@ -358,14 +358,7 @@ void CCatalogMivoUsers::ReadPageResult(CAlert& rows)
     const std::size_t limit = total >= 0 ? static_cast<std::size_t>(total) : m_ids.size();
     if (first + count > std::max(limit, m_ids.size()))
         return;
-    std::vector<int> page;
-    page.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-    {
-        unsigned id = 0;
-        list >> id;
-        page.push_back(static_cast<int>(id));
-    }
+    std::vector<int> page = ReadPageIds(list, count);
     if (m_ids.size() < first + page.size())
         m_ids.resize(first + page.size(), 0);
     {

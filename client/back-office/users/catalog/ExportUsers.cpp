@@ -9,6 +9,7 @@
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/PathParts.h"
 #include "velcore/PluginZNT.h"
 
 #include "commctrl.h"
@@ -112,11 +113,7 @@ int FormatOfPath(const std::string& path)
     return 0;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+using velcore::paths::FolderOf;
 
 bool ReadUnsigned(const std::string& text, unsigned& value)
 {
