@@ -11,7 +11,7 @@
 #include "velcore/ExportToFile.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
-#include "velcore/PathParts.h"
+#include "velcore/PathNames.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
 #include "velcore/ListHelpers.h"
-#include "velcore/PathParts.h"
+#include "velcore/PathNames.h"
 #include "velcore/UserRecords.h"
 
 #include <rowvane.h>

@@ -9,7 +9,7 @@
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
 #include "velcore/ListHelpers.h"
-#include "velcore/PathParts.h"
+#include "velcore/PathNames.h"
 #include "velcore/PluginZNT.h"
 
 #include "commctrl.h"

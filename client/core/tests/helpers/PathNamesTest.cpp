@@ -1,5 +1,5 @@
 // The file name and the folder of a chosen path, with either slash.
-#include "velcore/PathParts.h"
+#include "velcore/PathNames.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ const PathCase PATH_CASES[] = {
     {"/home/dealer/", "", "/home/dealer"},
 };
 
-TEST(PathPartsTest, SplitsAtTheLastSlashOfEitherKind)
+TEST(PathNamesTest, SplitsAtTheLastSlashOfEitherKind)
 {
     for (const PathCase& row : PATH_CASES)
     {
