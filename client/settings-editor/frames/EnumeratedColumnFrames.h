@@ -56,11 +56,9 @@ public:
     explicit TfrmMiddlePrice(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TComboBox* cBoxPriceType = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TLabel* lblTitle = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/MiddlePrice.def"
+#include "frames/RowsEnd.h"
 
     // The key of the row Add inserts, set by the main window first.
     AnsiString KeyToAdd;
@@ -111,10 +109,9 @@ public:
     explicit TfrmFloodControlOnClients(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TComboBox* cBoxProgramType = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/FloodControlOnClients.def"
+#include "frames/RowsEnd.h"
 
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
@@ -129,11 +126,9 @@ public:
     explicit TfrmPreTrade(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblTitle = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TComboBox* cBoxPriceType = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/PreTrade.def"
+#include "frames/RowsEnd.h"
 
     void SetInstanceCaption(const AnsiString& caption) override;
 

@@ -250,6 +250,19 @@ void TGridFrame::WhileSelecting(const std::function<void()>& f)
     Selecting = was;
 }
 
+void TGridFrame::FillDataRows(TStringGrid& grid, int count, const std::function<void(int index, int row)>& fill)
+{
+    WhileSelecting(
+        [&]
+        {
+            grid.SetRowCount(count + 1);
+            if (count > 0)
+                grid.SetFixedRows(1);
+            for (int i = 0; i < count; ++i)
+                fill(i, i + 1);
+        });
+}
+
 void TGridFrame::CheckRowLeave(bool& canSelect, const std::function<bool()>& check)
 {
     if (!canSelect || Selecting)

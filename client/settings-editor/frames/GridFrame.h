@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+#include "utils/ClassRows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -128,9 +129,21 @@ public:
     bool ClassKeys = true;
 
 protected:
+    // The constructor's first step: the components of the class's rows
+    // (self names the class).
+    template <class F>
+    void LoadRows(F* /*self*/)
+    {
+        LoadFrame(ClassRows<F>(), F::Published());
+    }
     // The grid and buttons the shared mechanics use (either button may be
     // null), and the class's key rules.
     void BindControls(vcl::TStringGrid* grid, vcl::TButton* add, vcl::TButton* del);
+    void BindControls(vcl::TStringGrid* grid, vcl::TButton* add, vcl::TButton* del, const TFrameKeyRules& rules)
+    {
+        BindControls(grid, add, del);
+        SetKeyRules(rules);
+    }
     void SetKeyRules(const TFrameKeyRules& rules) { keys_ = rules; }
 
     // Self-bound binding: keeps the node and clears the selecting flag;
@@ -163,6 +176,10 @@ protected:
     void CheckRowLeave(bool& canSelect, const std::function<bool()>& check);
     // Runs f with the selecting flag set (restored after).
     void WhileSelecting(const std::function<void()>& f);
+    // The grid's rows for count records below its title row, row 0 fixed
+    // when there are any; fill writes a record's cells (its index, and its
+    // row: index + 1). Under the selecting flag.
+    void FillDataRows(vcl::TStringGrid& grid, int count, const std::function<void(int index, int row)>& fill);
     // The check's answer, run with the selecting flag set.
     bool PassesSelecting(const std::function<bool()>& check);
     // A failed check: the frame's node selected (the skip-refill flag set

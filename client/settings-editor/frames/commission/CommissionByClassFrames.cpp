@@ -24,13 +24,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kClassGroupSideValueRows[] = {
-#include "frames/classes/ClassGroupSideValue.def"
-};
-const FormRow kComisTypeOnClassRows[] = {
-#include "frames/classes/ComisTypeOnClass.def"
-};
-
 int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 {
     if (const int byCode = CompareStr(a->code, b->code))
@@ -42,17 +35,13 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 
 // ------------------------------------------------------- board commissions
 
-VCL_PUBLISH_BEGIN(TFrameClassGroupSideValue)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassGroupSideValue.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassGroupSideValue.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TFrameClassGroupSideValue
+#define FRAME_ROWS "frames/classes/ClassGroupSideValue.def"
+#include "frames/FrameParts.h"
 
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ClassGroupSideValue.def", kClassGroupSideValueRows), Published());
+    LoadRows(this);
     BindControls(strGrdClasses, bBtnAdd, bBtnDel);
     ClearForm(false);
 }
@@ -117,19 +106,14 @@ void TFrameClassGroupSideValue::Refill()
         grid.SetEnabled(false);
         return;
     }
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
-                grid.SetCells(0, i + 1, r.code);
-                grid.SetCells(1, i + 1, SideText(r.side));
-                grid.SetCells(2, i + 1, FloatToStrOrEmpty(r.value));
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
+                     grid.SetCells(0, row, r.code);
+                     grid.SetCells(1, row, SideText(r.side));
+                     grid.SetCells(2, row, FloatToStrOrEmpty(r.value));
+                 });
 }
 
 void TFrameClassGroupSideValue::strGrdClassesSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -382,17 +366,13 @@ void TFrameClassGroupSideValue::FrameExit(TObject*)
 
 // ------------------------------------------------ commission types by class
 
-VCL_PUBLISH_BEGIN(TfrmComisTypeOnClass)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ComisTypeOnClass.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ComisTypeOnClass.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmComisTypeOnClass
+#define FRAME_ROWS "frames/classes/ComisTypeOnClass.def"
+#include "frames/FrameParts.h"
 
 TfrmComisTypeOnClass::TfrmComisTypeOnClass(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ComisTypeOnClass.def", kComisTypeOnClassRows), Published());
+    LoadRows(this);
     BindControls(strGrdComisTypeOnClasses, nullptr, nullptr);
 }
 
