@@ -89,16 +89,11 @@ int PriceTypeValueOfItem(int item, int comboTag)
 TfrmMiddlePrice::TfrmMiddlePrice(TComponent* owner) : TComboColumnFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lblTitle);
     BindComboColumn(*strGrid, *cBoxPriceType, 2, ValueGridKeyPress);
     BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
     ClassKeys = true;
     FillPriceTypes();
-}
-
-void TfrmMiddlePrice::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblTitle->SetCaption(caption);
 }
 
 void TfrmMiddlePrice::SetInstanceTag(int tag)
@@ -331,14 +326,9 @@ void TfrmFloodControlOnClients::bBtnDelClick(TObject*)
 TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TComboColumnFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lblTitle);
     BindComboColumn(*strGrid, *cBoxPriceType, 4, PreTradeGridKeyPress);
     BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
-}
-
-void TfrmPreTrade::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblTitle->SetCaption(caption);
 }
 
 bool TfrmPreTrade::RowsPass()
@@ -356,13 +346,8 @@ bool TfrmPreTrade::RowsPass()
 TfrmFloodControlOrders::TfrmFloodControlOrders(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
+    BindCaption(grpFloodControl);
     cBoxEnabled->SetItemIndex(0);
-}
-
-void TfrmFloodControlOrders::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        grpFloodControl->SetCaption(caption);
 }
 
 void TfrmFloodControlOrders::SetData(const TFloodControl& record)

@@ -70,7 +70,6 @@ public:
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
 
-    void SetInstanceCaption(const AnsiString& caption) override;
     // The Tag goes to the price-type combo, whose items follow it.
     void SetInstanceTag(int tag) override;
 
@@ -130,8 +129,6 @@ public:
 #include "frames/restrictions/PreTrade.def"
 #include "frames/RowsEnd.h"
 
-    void SetInstanceCaption(const AnsiString& caption) override;
-
 protected:
     bool RowsPass() override;
 };
@@ -151,8 +148,6 @@ public:
     // flag off then).
     void GetData(TFloodControl& record) const;
     void edtCountKeyPress(vcl::TObject* sender, char& key);
-
-    void SetInstanceCaption(const AnsiString& caption) override;
 };
 
 } // namespace scrivel

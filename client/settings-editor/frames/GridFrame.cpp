@@ -67,8 +67,10 @@ void TGridFrame::ClearForm(bool enabled)
     EnableEditing(enabled);
 }
 
-void TGridFrame::SetInstanceCaption(const AnsiString&)
+void TGridFrame::SetInstanceCaption(const AnsiString& caption)
 {
+    if (caption_ != nullptr && !caption.empty())
+        caption_->SetCaption(caption);
 }
 
 void TGridFrame::SetInstanceRadioTexts(const AnsiString&)

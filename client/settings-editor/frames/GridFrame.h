@@ -98,8 +98,9 @@ public:
     virtual void Refill();
     // The grid's empty state; the grid, Add and Delete enabled or not.
     virtual void ClearForm(bool enabled);
-    // The frame's caption, where the class has one, and an instance's radio
-    // texts ("caption|item|item", empty: the class's own).
+    // The frame's caption, where the class has one (a text that is not
+    // empty goes to its caption control), and an instance's radio texts
+    // ("caption|item|item", empty: the class's own).
     virtual void SetInstanceCaption(const AnsiString& caption);
     virtual void SetInstanceRadioTexts(const AnsiString& texts);
     // An instance's Tag: the frame's own, unless the class gives it to a
@@ -145,6 +146,8 @@ protected:
         SetKeyRules(rules);
     }
     void SetKeyRules(const TFrameKeyRules& rules) { keys_ = rules; }
+    // The control that shows an instance's caption.
+    void BindCaption(vcl::TControl* caption) { caption_ = caption; }
 
     // Self-bound binding: keeps the node and clears the selecting flag;
     // false when the skip-refill flag was set (it is cleared): the grid
@@ -247,6 +250,7 @@ private:
     vcl::TStringGrid* grid_ = nullptr;
     vcl::TButton* add_ = nullptr;
     vcl::TButton* del_ = nullptr;
+    vcl::TControl* caption_ = nullptr;
     TFrameKeyRules keys_;
     bool swallowedChar_ = false;
     bool placingCombo_ = false;

@@ -93,6 +93,7 @@ TInstrumentValueFrame::TInstrumentValueFrame(TComponent* owner) : TGridFrame(own
 void TInstrumentValueFrame::Bind(const TFrameKeyRules& keys)
 {
     BindControls(strGrid, bBtnAdd, bBtnDel, keys);
+    BindCaption(lblTitle);
 }
 
 AnsiString TInstrumentValueFrame::Placeholder() const
@@ -103,12 +104,6 @@ AnsiString TInstrumentValueFrame::Placeholder() const
 AnsiString TInstrumentValueFrame::DeleteQuestion() const
 {
     return Text(TextId::FramesDeleteInstrument);
-}
-
-void TInstrumentValueFrame::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblTitle->SetCaption(caption);
 }
 
 void TInstrumentValueFrame::PrepareRows(int count)
@@ -426,13 +421,8 @@ void TfrmTranoutTag::AfterLastDeleted()
 TfrmTableSecurityAndValue::TfrmTableSecurityAndValue(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lblCaption);
     BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, "0"});
-}
-
-void TfrmTableSecurityAndValue::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
 }
 
 void TfrmTableSecurityAndValue::strGridKeyPress(TObject*, char& key)

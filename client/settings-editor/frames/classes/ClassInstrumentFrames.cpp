@@ -270,6 +270,7 @@ void TClassInstrumentFrame::Bind(TStringGrid* grid)
 {
     BindControls(grid, bBtnClassAdd, bBtnClassDel,
                  {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, member_.deleteCheckCol, ""});
+    BindCaption(lblFrameCaption);
     lastCol_ = static_cast<int>(member_.columns.size()) - 1;
     rGrpSecType->SetItemIndex(1);
     periodFlag_ = member_.period == TClassInstrumentMember::TPeriod::Always;
@@ -278,12 +279,6 @@ void TClassInstrumentFrame::Bind(TStringGrid* grid)
 bool TClassInstrumentFrame::HasPeriod() const
 {
     return periodFlag_ && edtFromTime != nullptr && edtToTime != nullptr;
-}
-
-void TClassInstrumentFrame::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblFrameCaption->SetCaption(caption);
 }
 
 void TClassInstrumentFrame::Refill()

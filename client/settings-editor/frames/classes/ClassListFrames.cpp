@@ -215,16 +215,11 @@ TFrameClassesTableWithAllRadioButton::TFrameClassesTableWithAllRadioButton(TComp
     : TClassListFrame(owner)
 {
     LoadRows(this);
+    BindCaption(LabelFrameCaption);
     BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel);
     user_ = false;
     rgrAll->SetItemIndex(kByList);
     user_ = true;
-}
-
-void TFrameClassesTableWithAllRadioButton::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        LabelFrameCaption->SetCaption(caption);
 }
 
 void TFrameClassesTableWithAllRadioButton::SetInstanceRadioTexts(const AnsiString& texts)

@@ -42,14 +42,9 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lblCaption);
     BindControls(strGrdClasses, bBtnAdd, bBtnDel);
     ClearForm(false);
-}
-
-void TFrameClassGroupSideValue::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
 }
 
 void TFrameClassGroupSideValue::SetDataAndRefill(TOwnedList<TBoardComisEx>* list,

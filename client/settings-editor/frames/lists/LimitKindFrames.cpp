@@ -21,12 +21,7 @@ TLimitKindFrame::TLimitKindFrame(TComponent* owner) : TGridFrame(owner)
 void TLimitKindFrame::Bind(TInsertKey insert)
 {
     BindControls(strGrid, bBtnAdd, bBtnDel, {insert, TDeleteKey::UnlessEditorHoldsText, -1, "T"});
-}
-
-void TLimitKindFrame::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
+    BindCaption(lblCaption);
 }
 
 void TLimitKindFrame::strGridKeyPress(TObject*, char& key)

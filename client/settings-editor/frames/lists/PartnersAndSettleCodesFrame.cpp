@@ -30,6 +30,7 @@ bool HaveCommonItem(const TStringList& a, const TStringList& b)
 TfrmPartnersAndSettleCodes::TfrmPartnersAndSettleCodes(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lblCaptionPartnersAndSettleCodes);
     BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel,
                  {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
     rGrpSecType->SetItemIndex(1);
@@ -125,12 +126,6 @@ void TfrmPartnersAndSettleCodes::editMaxRepoTermKeyPress(TObject*, char& key)
         return;
     key = '\0';
     MessageBeep(MB_OK);
-}
-
-void TfrmPartnersAndSettleCodes::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaptionPartnersAndSettleCodes->SetCaption(caption);
 }
 
 void TfrmPartnersAndSettleCodes::SetInstanceRadioTexts(const AnsiString& texts)

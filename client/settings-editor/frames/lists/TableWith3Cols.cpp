@@ -18,13 +18,8 @@ namespace scrivel
 TfrmTableWith3Cols::TfrmTableWith3Cols(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lblCaption);
     BindControls(sGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
-}
-
-void TfrmTableWith3Cols::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
 }
 
 void TfrmTableWith3Cols::OwnMove(const std::function<void()>& f)

@@ -96,12 +96,7 @@ void TfrmUserBoardList::strGrdBoardListEnter(TObject*)
 TfrmClientBWList::TfrmClientBWList(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
-}
-
-void TfrmClientBWList::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        TableTitle->SetCaption(caption);
+    BindCaption(TableTitle);
 }
 
 // ------------------------------------------------ variation-margin memo
@@ -113,17 +108,12 @@ void TfrmClientBWList::SetInstanceCaption(const AnsiString& caption)
 TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : TGridFrame(owner)
 {
     LoadRows(this);
+    BindCaption(lbClassesWithVarMarginCalc);
 }
 
 void TfrmClassesWithVarMarginCalc::mmClassesWithVarMarginCalcKeyPress(TObject*, char& key)
 {
     TakeFilteredKey(key, FilterCodeListKey(key, true));
-}
-
-void TfrmClassesWithVarMarginCalc::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lbClassesWithVarMarginCalc->SetCaption(caption);
 }
 
 // ------------------------------------------------------------ code pairs
