@@ -1,5 +1,6 @@
 #include "frames/GridFrame.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "dialogs/Dialogs.h"
@@ -352,6 +353,19 @@ bool TGridFrame::DeleteKeyRowAsked(const AnsiString& before, const AnsiString& a
     if (grid_ == nullptr || grid_->Row() < 1 || grid_->RowCount() < 2)
         return false;
     return DeleteRowAsked(before + grid_->Cells(0, grid_->Row()) + after);
+}
+
+void TGridFrame::RowRemoved(TStringGrid& grid, int row, int count, const std::function<void(int row)>& select)
+{
+    MarkChanged();
+    Refill();
+    if (count <= 0)
+        return;
+    const int next = std::min(row, count);
+    if (select)
+        select(next);
+    else
+        WhileSelecting([&] { SelectGridCell(grid, 0, next); });
 }
 
 bool TGridFrame::SelectListedKey(const AnsiString& key, const AnsiString& message)

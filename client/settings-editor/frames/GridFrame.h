@@ -208,6 +208,11 @@ protected:
     // The same for a keyed row: with data rows, the question names the
     // current row's key (column 0) between the two texts.
     bool DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after);
+    // After the record of a data row of the grid was taken out of a list
+    // now count long: the change marked, the grid refilled, and the row
+    // that took its place (or the new last one) selected by select (none:
+    // its first cell, under the selecting flag).
+    void RowRemoved(vcl::TStringGrid& grid, int row, int count, const std::function<void(int row)>& select = {});
     // Add of a key column 0 already lists: the message shown and that row
     // selected instead (true).
     bool SelectListedKey(const AnsiString& key, const AnsiString& message);

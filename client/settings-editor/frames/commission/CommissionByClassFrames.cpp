@@ -285,11 +285,7 @@ void TFrameClassGroupSideValue::bBtnDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::BoardComisDeleteClass) + r->code + ")") != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, row <= count ? row : count); });
+    RowRemoved(grid, row, RecordCount(*list_));
 }
 
 void TFrameClassGroupSideValue::CBoxSideChange(TObject*)

@@ -453,11 +453,7 @@ void TfrmRepoPerDayCommission::bBtnDelClick(TObject*)
     auto& slot = (*list_)[static_cast<std::size_t>(row - 1)];
     FreeRepoPerDayRate(slot);
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, std::min(row, count)); });
+    RowRemoved(grid, row, RecordCount(*list_));
 }
 
 void TfrmRepoPerDayCommission::FrameExit(TObject*)
@@ -814,12 +810,8 @@ void TfrmRepoCommissionScaleByClasses::bBtnGroupsDelClick(TObject*)
     auto& slot = (*list_)[static_cast<std::size_t>(row - 1)];
     FreeRepoScaleGroup(slot);
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
     RatesError = false;
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        SelectGroupRow(std::min(row, count));
+    RowRemoved(grid, row, RecordCount(*list_), [&](int next) { SelectGroupRow(next); });
 }
 
 void TfrmRepoCommissionScaleByClasses::bBtnRatesAddClick(TObject*)

@@ -421,11 +421,7 @@ void TfrmVolumeBasedCommission::bBtnClassesDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + grid.Cells(0, row) + ")") != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        SelectEntry(row <= count ? row : count);
+    RowRemoved(grid, row, RecordCount(*list_), [&](int next) { SelectEntry(next); });
 }
 
 void TfrmVolumeBasedCommission::PanelCommClassesExit(TObject*)

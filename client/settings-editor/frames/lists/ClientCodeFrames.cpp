@@ -486,11 +486,7 @@ void TfrmClientToSomeText::bBtnDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + grid.Cells(grid.Col(), row) + ")") != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = static_cast<int>(list_->size());
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, std::min(row, count)); });
+    RowRemoved(grid, row, static_cast<int>(list_->size()));
 }
 
 void TfrmClientToSomeText::FrameExit(TObject*)

@@ -301,11 +301,7 @@ void TfrmMaxSettleDateByAssetType::bBtnDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::FrameSetDeleteItem)) != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, std::min(row, count)); });
+    RowRemoved(grid, row, RecordCount(*list_));
 }
 
 void TfrmMaxSettleDateByAssetType::cBoxChange(TObject* sender)
