@@ -5,6 +5,7 @@
 
 #include "frames/Instances.h"
 #include "resources/Texts.h"
+#include "utils/ClassRows.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -13,13 +14,6 @@ namespace scrivel
 {
 namespace
 {
-
-const FormRow kAskChoiceRows[] = {
-#include "dialogs/AskChoice.def"
-};
-const FormRow kSelectGroupRows[] = {
-#include "dialogs/SelectGroup.def"
-};
 
 // The modal results of the answer buttons: clear of the standard ones.
 constexpr int kFirstAnswerResult = 100;
@@ -34,9 +28,13 @@ VCL_FIELD(lblText)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformAskChoice
+#define ROWS_FILE "dialogs/AskChoice.def"
+#include "utils/ClassRowsOf.h"
+
 TformAskChoice::TformAskChoice(TComponent* owner) : TForm(owner)
 {
-    LoadForm(Definition("AskChoice.def", kAskChoiceRows), Published());
+    LoadForm(ClassRows<TformAskChoice>(), Published());
 }
 
 void TformAskChoice::Arrange(const AnsiString& text, const AnsiString& buttons)
@@ -94,10 +92,14 @@ VCL_FIELD(bBtnCancel)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformInputClassOrGroup
+#define ROWS_FILE "dialogs/SelectGroup.def"
+#include "utils/ClassRowsOf.h"
+
 TformInputClassOrGroup::TformInputClassOrGroup(TComponent* owner) : TForm(owner)
 {
     RegisterFrameClasses();
-    LoadForm(Definition("SelectGroup.def", kSelectGroupRows), Published());
+    LoadForm(ClassRows<TformInputClassOrGroup>(), Published());
     if (const TFrameInstance* instance = FindFrameInstance("frmGroupsOfInstrimentsSelectGroup"))
         ApplyFrameInstance(*frmGroupsOfInstrimentsSelectGroup, *instance);
     strGrdGroups = frmGroupsOfInstrimentsSelectGroup->strGrdGroups;

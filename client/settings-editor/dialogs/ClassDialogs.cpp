@@ -6,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
 #include "shell/HostServices.h"
+#include "utils/ClassRows.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -14,13 +15,6 @@ namespace scrivel
 {
 namespace
 {
-
-const FormRow kClassTypeRows[] = {
-#include "dialogs/ClassTypeOrClassCode.def"
-};
-const FormRow kNewClassRows[] = {
-#include "dialogs/NewClassCodeOrAll.def"
-};
 
 const char* const kRepoMarkers[] = {"<ALL_REPO>", "<ALL_NDM>", "<ALL_REPO_CCP>", "<ALL_NDM_CCP>"};
 const char* const kAllMarkers[] = {"<ALL>"};
@@ -44,6 +38,15 @@ bool RunClassChoice(TformClassChoice& form, AnsiString& code)
 }
 
 } // namespace
+
+void TformClassChoice::SetChoices(const char* const* markers, int markerCount, AnsiString (*missing)(), int item)
+{
+    markers_ = markers;
+    markerCount_ = markerCount;
+    missing_ = missing;
+    rGrpClassType->SetItemIndex(item);
+    FitFormToControls(*this, 5, false);
+}
 
 void TformClassChoice::btnOkClick(TObject*)
 {
@@ -71,24 +74,24 @@ void TformClassChoice::btnOkClick(TObject*)
 SCRIVEL_CLASS_CHOICE_PUBLISHED(TformInputClassTypeOrClassCode)
 SCRIVEL_CLASS_CHOICE_PUBLISHED(TformInputNewClassCodeOrAll)
 
+#define ROWS_CLASS TformInputClassTypeOrClassCode
+#define ROWS_FILE "dialogs/ClassTypeOrClassCode.def"
+#include "utils/ClassRowsOf.h"
+
 TformInputClassTypeOrClassCode::TformInputClassTypeOrClassCode(TComponent* owner) : TformClassChoice(owner)
 {
-    LoadForm(Definition("ClassTypeOrClassCode.def", kClassTypeRows), Published());
-    markers_ = kRepoMarkers;
-    markerCount_ = static_cast<int>(std::size(kRepoMarkers));
-    missing_ = &ClassTypeNeeded;
-    rGrpClassType->SetItemIndex(-1);
-    FitFormToControls(*this, 5, false);
+    LoadForm(ClassRows<TformInputClassTypeOrClassCode>(), Published());
+    SetChoices(kRepoMarkers, static_cast<int>(std::size(kRepoMarkers)), &ClassTypeNeeded, -1);
 }
+
+#define ROWS_CLASS TformInputNewClassCodeOrAll
+#define ROWS_FILE "dialogs/NewClassCodeOrAll.def"
+#include "utils/ClassRowsOf.h"
 
 TformInputNewClassCodeOrAll::TformInputNewClassCodeOrAll(TComponent* owner) : TformClassChoice(owner)
 {
-    LoadForm(Definition("NewClassCodeOrAll.def", kNewClassRows), Published());
-    markers_ = kAllMarkers;
-    markerCount_ = static_cast<int>(std::size(kAllMarkers));
-    missing_ = &ClassChoiceNeeded;
-    rGrpClassType->SetItemIndex(1);
-    FitFormToControls(*this, 5, false);
+    LoadForm(ClassRows<TformInputNewClassCodeOrAll>(), Published());
+    SetChoices(kAllMarkers, static_cast<int>(std::size(kAllMarkers)), &ClassChoiceNeeded, 1);
 }
 
 bool InputClassTypeOrClassCode(AnsiString& code)

@@ -26,6 +26,11 @@ public:
     vcl::AnsiString answer;
 
 protected:
+    // The constructor's last step: the markers of the items before the
+    // picker's, the message when nothing is chosen and the item chosen at
+    // first (-1 none); the form fitted to its controls.
+    void SetChoices(const char* const* markers, int markerCount, vcl::AnsiString (*missing)(), int item);
+
     // The markers of the items before the picker's, and the message when
     // nothing is chosen.
     const char* const* markers_ = nullptr;

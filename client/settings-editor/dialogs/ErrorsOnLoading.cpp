@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "resources/Texts.h"
+#include "utils/ClassRows.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -12,10 +13,6 @@ namespace scrivel
 {
 namespace
 {
-
-const FormRow kErrorsOnLoadingRows[] = {
-#include "dialogs/ErrorsOnLoading.def"
-};
 
 TformErrorsOnLoading* window = nullptr;
 
@@ -69,9 +66,13 @@ VCL_HANDLER(StringGridErrorsMouseWheelUp)
 VCL_HANDLER(bBtnCopyToCPBClick)
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformErrorsOnLoading
+#define ROWS_FILE "dialogs/ErrorsOnLoading.def"
+#include "utils/ClassRowsOf.h"
+
 TformErrorsOnLoading::TformErrorsOnLoading(TComponent* owner) : TForm(owner)
 {
-    LoadForm(Definition("ErrorsOnLoading.def", kErrorsOnLoadingRows), Published());
+    LoadForm(ClassRows<TformErrorsOnLoading>(), Published());
     window = this;
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "dialogs/EditIQ.h"
+#include "utils/ClassRows.h"
 #include "vcl/Clipbrd.h"
 #include "windows.h"
 
@@ -10,18 +11,6 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-const FormRow kInputQueryRows[] = {
-#include "dialogs/InputQuery.def"
-};
-const FormRow kRadioChoiceRows[] = {
-#include "dialogs/RadioChoice.def"
-};
-
-} // namespace
-
 bool TEditIQ::DoKeyPress(char& key)
 {
     if (KeyFilter)
@@ -92,10 +81,14 @@ VCL_FIELD(btnCancel)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformInputQuery
+#define ROWS_FILE "dialogs/InputQuery.def"
+#include "utils/ClassRowsOf.h"
+
 TformInputQuery::TformInputQuery(TComponent* owner) : TForm(owner)
 {
     RegisterEditorDialogClasses();
-    LoadForm(Definition("InputQuery.def", kInputQueryRows), Published());
+    LoadForm(ClassRows<TformInputQuery>(), Published());
 }
 
 void TformInputQuery::Arrange(const AnsiString& prompt)
@@ -121,9 +114,13 @@ VCL_FIELD(btnCancel)
 VCL_HANDLER_LIST
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformRadioChoice
+#define ROWS_FILE "dialogs/RadioChoice.def"
+#include "utils/ClassRowsOf.h"
+
 TformRadioChoice::TformRadioChoice(TComponent* owner) : TForm(owner)
 {
-    LoadForm(Definition("RadioChoice.def", kRadioChoiceRows), Published());
+    LoadForm(ClassRows<TformRadioChoice>(), Published());
 }
 
 void TformRadioChoice::Arrange(const AnsiString& groupCaption, const AnsiString& items)

@@ -8,6 +8,7 @@
 #include "model/RecordList.h"
 #include "model/SectionRules.h"
 #include "resources/Texts.h"
+#include "utils/ClassRows.h"
 #include "utils/ListMemoHelpers.h"
 #include "windows.h"
 
@@ -17,10 +18,6 @@ namespace scrivel
 {
 namespace
 {
-
-const FormRow kMarginSecurityRows[] = {
-#include "dialogs/MarginSecurity.def"
-};
 
 // Posted when the code row, the limit kind or the tab changed: the lists are
 // shown once the change has settled.
@@ -131,11 +128,15 @@ VCL_HANDLER(tcSecTypeChange)
 VCL_HANDLER(tcSecTypeChanging)
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformDealerEditMarginSecurity
+#define ROWS_FILE "dialogs/MarginSecurity.def"
+#include "utils/ClassRowsOf.h"
+
 TformDealerEditMarginSecurity::TformDealerEditMarginSecurity(TComponent* owner)
     : TForm(owner), working_(std::make_unique<TFastDEClientMarginLimitKind>(kWorkingBuckets))
 {
     RegisterFrameClasses();
-    LoadForm(Definition("MarginSecurity.def", kMarginSecurityRows), Published());
+    LoadForm(ClassRows<TformDealerEditMarginSecurity>(), Published());
     bBtnOK->SetHint(Text(TextId::Step2SaveHint));
     bBtnCancel->SetHint(Text(TextId::Step2CancelHint));
     frmClasses->SetInstanceRadioTexts(AnsiString("|") + Text(TextId::Step2AllOfClass) + "|" +

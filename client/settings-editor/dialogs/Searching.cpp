@@ -2,6 +2,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "resources/Texts.h"
+#include "utils/ClassRows.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -10,10 +11,6 @@ namespace scrivel
 {
 namespace
 {
-
-const FormRow kSearchingRows[] = {
-#include "dialogs/Searching.def"
-};
 
 TformSearching* instance = nullptr;
 
@@ -42,9 +39,13 @@ VCL_HANDLER(FormCreate)
 VCL_HANDLER(FormShow)
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformSearching
+#define ROWS_FILE "dialogs/Searching.def"
+#include "utils/ClassRowsOf.h"
+
 TformSearching::TformSearching(TComponent* owner) : TForm(owner)
 {
-    LoadForm(Definition("Searching.def", kSearchingRows), Published());
+    LoadForm(ClassRows<TformSearching>(), Published());
     instance = this;
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 #include "grids/GridUtils.h"
 #include "resources/Texts.h"
+#include "utils/ClassRows.h"
 #include "utils/GridEditing.h"
 
 using namespace vcl;
@@ -13,16 +14,6 @@ namespace scrivel
 {
 namespace
 {
-
-const FormRow kClientCodeWithGlobalRows[] = {
-#include "dialogs/ClientCodeWithGlobal.def"
-};
-const FormRow kSessionPeriodRows[] = {
-#include "dialogs/SessionPeriod.def"
-};
-const FormRow kAddingTemplateRows[] = {
-#include "dialogs/AddingTemplate.def"
-};
 
 constexpr int kTemplateCodeLength = 12;
 constexpr int kTemplateDescriptionLength = 50;
@@ -54,10 +45,14 @@ VCL_HANDLER(rGrpGlobalClick)
 VCL_HANDLER(rGrpClientCodeClick)
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformInputClientCodeWithGlobalOption
+#define ROWS_FILE "dialogs/ClientCodeWithGlobal.def"
+#include "utils/ClassRowsOf.h"
+
 TformInputClientCodeWithGlobalOption::TformInputClientCodeWithGlobalOption(TComponent* owner) : TForm(owner)
 {
     RegisterEditorDialogClasses();
-    LoadForm(Definition("ClientCodeWithGlobal.def", kClientCodeWithGlobalRows), Published());
+    LoadForm(ClassRows<TformInputClientCodeWithGlobalOption>(), Published());
     edtClientCode->KeyFilter = [this](char& key) { FilterCodeKeyWithDelimiter(key, delimiter); };
     FitFormToControls(*this, 5, false);
 }
@@ -100,9 +95,13 @@ VCL_HANDLER_LIST
 VCL_HANDLER(btnOkClick)
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TformInputSessionPeriod
+#define ROWS_FILE "dialogs/SessionPeriod.def"
+#include "utils/ClassRowsOf.h"
+
 TformInputSessionPeriod::TformInputSessionPeriod(TComponent* owner) : TForm(owner)
 {
-    LoadForm(Definition("SessionPeriod.def", kSessionPeriodRows), Published());
+    LoadForm(ClassRows<TformInputSessionPeriod>(), Published());
     FitFormToControls(*this, 5, false);
 }
 
@@ -143,10 +142,14 @@ VCL_HANDLER(edtCodeChange)
 VCL_HANDLER(bAddClick)
 VCL_PUBLISH_END()
 
+#define ROWS_CLASS TFormAddingTemplate
+#define ROWS_FILE "dialogs/AddingTemplate.def"
+#include "utils/ClassRowsOf.h"
+
 TFormAddingTemplate::TFormAddingTemplate(TComponent* owner) : TForm(owner)
 {
     RegisterEditorDialogClasses();
-    LoadForm(Definition("AddingTemplate.def", kAddingTemplateRows), Published());
+    LoadForm(ClassRows<TFormAddingTemplate>(), Published());
     edtCode->KeyFilter = &FilterDelimitedCodeKey;
 }
 

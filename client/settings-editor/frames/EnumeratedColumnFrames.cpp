@@ -16,22 +16,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kMiddlePriceRows[] = {
-#include "frames/restrictions/MiddlePrice.def"
-};
-const FormRow kAddCorrelationRows[] = {
-#include "frames/lists/AddCorrelation.def"
-};
-const FormRow kFloodControlOnClientsRows[] = {
-#include "frames/restrictions/FloodControlOnClients.def"
-};
-const FormRow kPreTradeRows[] = {
-#include "frames/restrictions/PreTrade.def"
-};
-const FormRow kFloodControlOrdersRows[] = {
-#include "frames/restrictions/FloodControlOrders.def"
-};
-
 bool LeavesRow(const TStringGrid& grid, int row)
 {
     return row != grid.Row();
@@ -86,16 +70,6 @@ void TComboColumnFrame::ColumnComboChange(TObject*)
         ComboChosen(*combo_, ValueOfItem(combo_->ItemIndex()));
 }
 
-// The handlers every combo-column frame publishes, of TGridFrame and
-// TComboColumnFrame.
-#define COMBO_COLUMN_HANDLERS                                                                                          \
-    VCL_HANDLER(strGridEnter)                                                                                          \
-    VCL_HANDLER(strGridKeyDown)                                                                                        \
-    VCL_HANDLER(strGridKeyPress)                                                                                       \
-    VCL_HANDLER(strGridSelectCell)                                                                                     \
-    VCL_HANDLER(strGridClick)                                                                                          \
-    VCL_HANDLER(ColumnComboChange)
-
 // ------------------------------------------------------------ price limits
 
 int PriceTypeItemOfValue(int value, int comboTag)
@@ -108,32 +82,18 @@ int PriceTypeValueOfItem(int item, int comboTag)
     return comboTag == 1 && item >= 6 ? item + 1 : item;
 }
 
-VCL_PUBLISH_BEGIN(TfrmMiddlePrice)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(cBoxPriceType)
-VCL_FIELD(strGrid)
-VCL_FIELD(lblTitle)
-VCL_HANDLER_LIST
-COMBO_COLUMN_HANDLERS
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmMiddlePrice
+#define FRAME_ROWS "frames/restrictions/MiddlePrice.def"
+#include "frames/FrameParts.h"
 
 TfrmMiddlePrice::TfrmMiddlePrice(TComponent* owner) : TComboColumnFrame(owner)
 {
-    LoadFrame(Definition("MiddlePrice.def", kMiddlePriceRows), Published());
+    LoadRows(this);
+    BindCaption(lblTitle);
     BindComboColumn(*strGrid, *cBoxPriceType, 2, ValueGridKeyPress);
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
+    BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
     ClassKeys = true;
     FillPriceTypes();
-}
-
-void TfrmMiddlePrice::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblTitle->SetCaption(caption);
 }
 
 void TfrmMiddlePrice::SetInstanceTag(int tag)
@@ -192,17 +152,13 @@ void TfrmMiddlePrice::bBtnDelClick(TObject*)
 
 // ------------------------------------------------------------ correlations
 
-VCL_PUBLISH_BEGIN(TfrmAddCorrelation)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/AddCorrelation.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/AddCorrelation.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmAddCorrelation
+#define FRAME_ROWS "frames/lists/AddCorrelation.def"
+#include "frames/FrameParts.h"
 
 TfrmAddCorrelation::TfrmAddCorrelation(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("AddCorrelation.def", kAddCorrelationRows), Published());
+    LoadRows(this);
     BindControls(strGrdAddCorrelation, bBtnAddCorrelationAdd, bBtnAddCorrelationDel);
 }
 
@@ -316,23 +272,15 @@ void TfrmAddCorrelation::bBtnAddCorrelationDelClick(TObject*)
 
 // --------------------------------------------------- flood control by client
 
-VCL_PUBLISH_BEGIN(TfrmFloodControlOnClients)
-VCL_FIELD(strGrid)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(cBoxProgramType)
-VCL_HANDLER_LIST
-COMBO_COLUMN_HANDLERS
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmFloodControlOnClients
+#define FRAME_ROWS "frames/restrictions/FloodControlOnClients.def"
+#include "frames/FrameParts.h"
 
 TfrmFloodControlOnClients::TfrmFloodControlOnClients(TComponent* owner) : TComboColumnFrame(owner)
 {
-    LoadFrame(Definition("FloodControlOnClients.def", kFloodControlOnClientsRows), Published());
+    LoadRows(this);
     BindComboColumn(*strGrid, *cBoxProgramType, 4, IntegerColumnsGridKeyPress);
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
     cBoxProgramType->Items().Clear();
     cBoxProgramType->Items().Add(Text(TextId::FramesNotControl));
     cBoxProgramType->Items().Add(Text(TextId::FramesControl));
@@ -371,28 +319,16 @@ void TfrmFloodControlOnClients::bBtnDelClick(TObject*)
 
 // --------------------------------------------------------------- pre-trade
 
-VCL_PUBLISH_BEGIN(TfrmPreTrade)
-VCL_FIELD(lblTitle)
-VCL_FIELD(strGrid)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(cBoxPriceType)
-VCL_HANDLER_LIST
-COMBO_COLUMN_HANDLERS
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmPreTrade
+#define FRAME_ROWS "frames/restrictions/PreTrade.def"
+#include "frames/FrameParts.h"
 
 TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TComboColumnFrame(owner)
 {
-    LoadFrame(Definition("PreTrade.def", kPreTradeRows), Published());
+    LoadRows(this);
+    BindCaption(lblTitle);
     BindComboColumn(*strGrid, *cBoxPriceType, 4, PreTradeGridKeyPress);
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
-}
-
-void TfrmPreTrade::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblTitle->SetCaption(caption);
+    BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
 }
 
 bool TfrmPreTrade::RowsPass()
@@ -403,24 +339,15 @@ bool TfrmPreTrade::RowsPass()
 
 // ---------------------------------------------------- flood-control record
 
-VCL_PUBLISH_BEGIN(TfrmFloodControlOrders)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/restrictions/FloodControlOrders.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/restrictions/FloodControlOrders.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmFloodControlOrders
+#define FRAME_ROWS "frames/restrictions/FloodControlOrders.def"
+#include "frames/FrameParts.h"
 
 TfrmFloodControlOrders::TfrmFloodControlOrders(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("FloodControlOrders.def", kFloodControlOrdersRows), Published());
+    LoadRows(this);
+    BindCaption(grpFloodControl);
     cBoxEnabled->SetItemIndex(0);
-}
-
-void TfrmFloodControlOrders::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        grpFloodControl->SetCaption(caption);
 }
 
 void TfrmFloodControlOrders::SetData(const TFloodControl& record)

@@ -56,11 +56,9 @@ public:
     explicit TfrmMiddlePrice(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TComboBox* cBoxPriceType = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TLabel* lblTitle = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/MiddlePrice.def"
+#include "frames/RowsEnd.h"
 
     // The key of the row Add inserts, set by the main window first.
     AnsiString KeyToAdd;
@@ -72,7 +70,6 @@ public:
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
 
-    void SetInstanceCaption(const AnsiString& caption) override;
     // The Tag goes to the price-type combo, whose items follow it.
     void SetInstanceTag(int tag) override;
 
@@ -111,10 +108,9 @@ public:
     explicit TfrmFloodControlOnClients(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TComboBox* cBoxProgramType = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/FloodControlOnClients.def"
+#include "frames/RowsEnd.h"
 
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
@@ -129,13 +125,9 @@ public:
     explicit TfrmPreTrade(vcl::TComponent* owner);
     static const vcl::PublishedTable& Published();
 
-    vcl::TLabel* lblTitle = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TComboBox* cBoxPriceType = nullptr;
-
-    void SetInstanceCaption(const AnsiString& caption) override;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/restrictions/PreTrade.def"
+#include "frames/RowsEnd.h"
 
 protected:
     bool RowsPass() override;
@@ -156,8 +148,6 @@ public:
     // flag off then).
     void GetData(TFloodControl& record) const;
     void edtCountKeyPress(vcl::TObject* sender, char& key);
-
-    void SetInstanceCaption(const AnsiString& caption) override;
 };
 
 } // namespace scrivel

@@ -1,5 +1,6 @@
 #include "frames/GridFrame.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "dialogs/Dialogs.h"
@@ -67,8 +68,10 @@ void TGridFrame::ClearForm(bool enabled)
     EnableEditing(enabled);
 }
 
-void TGridFrame::SetInstanceCaption(const AnsiString&)
+void TGridFrame::SetInstanceCaption(const AnsiString& caption)
 {
+    if (caption_ != nullptr && !caption.empty())
+        caption_->SetCaption(caption);
 }
 
 void TGridFrame::SetInstanceRadioTexts(const AnsiString&)
@@ -250,6 +253,19 @@ void TGridFrame::WhileSelecting(const std::function<void()>& f)
     Selecting = was;
 }
 
+void TGridFrame::FillDataRows(TStringGrid& grid, int count, const std::function<void(int index, int row)>& fill)
+{
+    WhileSelecting(
+        [&]
+        {
+            grid.SetRowCount(count + 1);
+            if (count > 0)
+                grid.SetFixedRows(1);
+            for (int i = 0; i < count; ++i)
+                fill(i, i + 1);
+        });
+}
+
 void TGridFrame::CheckRowLeave(bool& canSelect, const std::function<bool()>& check)
 {
     if (!canSelect || Selecting)
@@ -337,6 +353,19 @@ bool TGridFrame::DeleteKeyRowAsked(const AnsiString& before, const AnsiString& a
     if (grid_ == nullptr || grid_->Row() < 1 || grid_->RowCount() < 2)
         return false;
     return DeleteRowAsked(before + grid_->Cells(0, grid_->Row()) + after);
+}
+
+void TGridFrame::RowRemoved(TStringGrid& grid, int row, int count, const std::function<void(int row)>& select)
+{
+    MarkChanged();
+    Refill();
+    if (count <= 0)
+        return;
+    const int next = std::min(row, count);
+    if (select)
+        select(next);
+    else
+        WhileSelecting([&] { SelectGridCell(grid, 0, next); });
 }
 
 bool TGridFrame::SelectListedKey(const AnsiString& key, const AnsiString& message)

@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+#include "utils/ClassRows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -97,8 +98,9 @@ public:
     virtual void Refill();
     // The grid's empty state; the grid, Add and Delete enabled or not.
     virtual void ClearForm(bool enabled);
-    // The frame's caption, where the class has one, and an instance's radio
-    // texts ("caption|item|item", empty: the class's own).
+    // The frame's caption, where the class has one (a text that is not
+    // empty goes to its caption control), and an instance's radio texts
+    // ("caption|item|item", empty: the class's own).
     virtual void SetInstanceCaption(const AnsiString& caption);
     virtual void SetInstanceRadioTexts(const AnsiString& texts);
     // An instance's Tag: the frame's own, unless the class gives it to a
@@ -128,10 +130,24 @@ public:
     bool ClassKeys = true;
 
 protected:
+    // The constructor's first step: the components of the class's rows
+    // (self names the class).
+    template <class F>
+    void LoadRows(F* /*self*/)
+    {
+        LoadFrame(ClassRows<F>(), F::Published());
+    }
     // The grid and buttons the shared mechanics use (either button may be
     // null), and the class's key rules.
     void BindControls(vcl::TStringGrid* grid, vcl::TButton* add, vcl::TButton* del);
+    void BindControls(vcl::TStringGrid* grid, vcl::TButton* add, vcl::TButton* del, const TFrameKeyRules& rules)
+    {
+        BindControls(grid, add, del);
+        SetKeyRules(rules);
+    }
     void SetKeyRules(const TFrameKeyRules& rules) { keys_ = rules; }
+    // The control that shows an instance's caption.
+    void BindCaption(vcl::TControl* caption) { caption_ = caption; }
 
     // Self-bound binding: keeps the node and clears the selecting flag;
     // false when the skip-refill flag was set (it is cleared): the grid
@@ -163,6 +179,10 @@ protected:
     void CheckRowLeave(bool& canSelect, const std::function<bool()>& check);
     // Runs f with the selecting flag set (restored after).
     void WhileSelecting(const std::function<void()>& f);
+    // The grid's rows for count records below its title row, row 0 fixed
+    // when there are any; fill writes a record's cells (its index, and its
+    // row: index + 1). Under the selecting flag.
+    void FillDataRows(vcl::TStringGrid& grid, int count, const std::function<void(int index, int row)>& fill);
     // The check's answer, run with the selecting flag set.
     bool PassesSelecting(const std::function<bool()>& check);
     // A failed check: the frame's node selected (the skip-refill flag set
@@ -188,6 +208,11 @@ protected:
     // The same for a keyed row: with data rows, the question names the
     // current row's key (column 0) between the two texts.
     bool DeleteKeyRowAsked(const AnsiString& before, const AnsiString& after);
+    // After the record of a data row of the grid was taken out of a list
+    // now count long: the change marked, the grid refilled, and the row
+    // that took its place (or the new last one) selected by select (none:
+    // its first cell, under the selecting flag).
+    void RowRemoved(vcl::TStringGrid& grid, int row, int count, const std::function<void(int row)>& select = {});
     // Add of a key column 0 already lists: the message shown and that row
     // selected instead (true).
     bool SelectListedKey(const AnsiString& key, const AnsiString& message);
@@ -230,6 +255,7 @@ private:
     vcl::TStringGrid* grid_ = nullptr;
     vcl::TButton* add_ = nullptr;
     vcl::TButton* del_ = nullptr;
+    vcl::TControl* caption_ = nullptr;
     TFrameKeyRules keys_;
     bool swallowedChar_ = false;
     bool placingCombo_ = false;

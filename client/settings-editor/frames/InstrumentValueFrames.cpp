@@ -19,22 +19,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kReferencePriceRows[] = {
-#include "frames/restrictions/ReferencePrice.def"
-};
-const FormRow kMaxPositionLimitRows[] = {
-#include "frames/restrictions/MaxPositionLimit.def"
-};
-const FormRow kMarketToLimitRows[] = {
-#include "frames/restrictions/MarketToLimitOrderPricePercent.def"
-};
-const FormRow kTranoutTagRows[] = {
-#include "frames/lists/TranoutTag.def"
-};
-const FormRow kSecurityAndValueRows[] = {
-#include "frames/lists/TableSecurityAndValue.def"
-};
-
 // A value below -1e-13 is not set: an empty cell.
 AnsiString ValueText(double value, bool hideNegative)
 {
@@ -108,8 +92,8 @@ TInstrumentValueFrame::TInstrumentValueFrame(TComponent* owner) : TGridFrame(own
 
 void TInstrumentValueFrame::Bind(const TFrameKeyRules& keys)
 {
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules(keys);
+    BindControls(strGrid, bBtnAdd, bBtnDel, keys);
+    BindCaption(lblTitle);
 }
 
 AnsiString TInstrumentValueFrame::Placeholder() const
@@ -120,12 +104,6 @@ AnsiString TInstrumentValueFrame::Placeholder() const
 AnsiString TInstrumentValueFrame::DeleteQuestion() const
 {
     return Text(TextId::FramesDeleteInstrument);
-}
-
-void TInstrumentValueFrame::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblTitle->SetCaption(caption);
 }
 
 void TInstrumentValueFrame::PrepareRows(int count)
@@ -226,9 +204,14 @@ void TInstrumentValueFrame::bBtnDelClick(TObject*)
 
 INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmReferencePrice)
 
+#define FRAME_CLASS TfrmReferencePrice
+#define FRAME_ROWS "frames/restrictions/ReferencePrice.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmReferencePrice::TfrmReferencePrice(TComponent* owner) : TInstrumentValueFrame(owner)
 {
-    LoadFrame(Definition("ReferencePrice.def", kReferencePriceRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
     Fill(nullptr);
 }
@@ -277,9 +260,14 @@ void TfrmReferencePrice::FillNewRow(int row)
 
 INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMaxPositionLimit)
 
+#define FRAME_CLASS TfrmMaxPositionLimit
+#define FRAME_ROWS "frames/restrictions/MaxPositionLimit.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmMaxPositionLimit::TfrmMaxPositionLimit(TComponent* owner) : TInstrumentValueFrame(owner)
 {
-    LoadFrame(Definition("MaxPositionLimit.def", kMaxPositionLimitRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 1, "0"});
     Fill(nullptr);
 }
@@ -318,10 +306,15 @@ AnsiString TfrmMaxPositionLimit::DeleteQuestion() const
 
 INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMarketToLimitOrderPricePercent)
 
+#define FRAME_CLASS TfrmMarketToLimitOrderPricePercent
+#define FRAME_ROWS "frames/restrictions/MarketToLimitOrderPricePercent.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmMarketToLimitOrderPricePercent::TfrmMarketToLimitOrderPricePercent(TComponent* owner)
     : TInstrumentValueFrame(owner)
 {
-    LoadFrame(Definition("MarketToLimitOrderPricePercent.def", kMarketToLimitRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
     KeyTitle = Text(TextId::FramesTitleInstrument);
     PlaceholderText = Text(TextId::FramesNoInstruments);
@@ -363,9 +356,14 @@ char TfrmMarketToLimitOrderPricePercent::FilterKey(int col, char key, const Ansi
 
 INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmTranoutTag)
 
+#define FRAME_CLASS TfrmTranoutTag
+#define FRAME_ROWS "frames/lists/TranoutTag.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmTranoutTag::TfrmTranoutTag(TComponent* owner) : TInstrumentValueFrame(owner)
 {
-    LoadFrame(Definition("TranoutTag.def", kTranoutTagRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
     lblTitle->SetCaption(Text(TextId::FramesTranoutTitle));
     bBtnAdd->SetCaption(Text(TextId::FramesButtonAdd));
@@ -416,25 +414,15 @@ void TfrmTranoutTag::AfterLastDeleted()
 
 // --------------------------------------------------- security and value
 
-VCL_PUBLISH_BEGIN(TfrmTableSecurityAndValue)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TableSecurityAndValue.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TableSecurityAndValue.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTableSecurityAndValue
+#define FRAME_ROWS "frames/lists/TableSecurityAndValue.def"
+#include "frames/FrameParts.h"
 
 TfrmTableSecurityAndValue::TfrmTableSecurityAndValue(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("TableSecurityAndValue.def", kSecurityAndValueRows), Published());
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, "0"});
-}
-
-void TfrmTableSecurityAndValue::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
+    LoadRows(this);
+    BindCaption(lblCaption);
+    BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, "0"});
 }
 
 void TfrmTableSecurityAndValue::strGridKeyPress(TObject*, char& key)

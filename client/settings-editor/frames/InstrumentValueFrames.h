@@ -32,8 +32,6 @@ public:
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
 
-    void SetInstanceCaption(const AnsiString& caption) override;
-
 protected:
     explicit TInstrumentValueFrame(vcl::TComponent* owner);
     // After the rows are loaded: the shared controls and the key rules.
@@ -172,8 +170,6 @@ public:
     void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
-
-    void SetInstanceCaption(const AnsiString& caption) override;
 };
 
 } // namespace scrivel

@@ -168,49 +168,48 @@ void CleanCodeListLines(TStrings& strings)
 void ReadBoardTagSection(TOwnedList<TBoardTag>& list, const AnsiString& section, const AnsiString& affix,
                          bool normalize, bool affixIsPrefix, TMemIniFile& ini, const TClassCheck* check)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString line = lines.Strings(i);
-        const std::size_t equals = line.find('=');
-        if (equals == AnsiString::npos || equals == 0 || Trim(line.substr(0, equals)).empty())
+    ForEachRawKeyValue(
+        ini, section,
+        [&](const AnsiString& rawKey, const AnsiString& rest, const AnsiString& line)
         {
-            report.Report(line);
-            continue;
-        }
-        AnsiString key = Trim(line.substr(0, equals)).substr(0, 200);
-        if (SameNoCase(key, "WithinAvailableCurrencyBalance") || SameNoCase(key, "DoNotCheckForDiffSettlCurr") ||
-            SameNoCase(key, "AllowPositionClosing"))
-        {
-            continue;
-        }
-        if (!affix.empty())
-        {
-            if (affixIsPrefix ? !StartsNoCase(key, affix) : !EndsNoCase(key, affix))
+            if (Trim(rawKey).empty())
             {
-                continue;
+                report.Report(line);
+                return;
             }
-            key = affixIsPrefix ? key.substr(affix.size()) : key.substr(0, key.size() - affix.size());
-        }
-        auto tag = std::make_unique<TBoardTag>();
-        tag->key = key;
-        AnsiString value = NormalizeList(line.substr(equals + 1), normalize);
-        if (check && *check)
-        {
-            TStringList classes;
-            CommaItems(value, classes);
-            const AnsiString removed = RemoveUnknownClasses(classes, check);
-            if (!removed.empty())
+            AnsiString key = Trim(rawKey).substr(0, 200);
+            if (SameNoCase(key, "WithinAvailableCurrencyBalance") || SameNoCase(key, "DoNotCheckForDiffSettlCurr") ||
+                SameNoCase(key, "AllowPositionClosing"))
             {
-                ReportSectionError(section, line, Text(TextId::RemovedClasses) + removed);
-                value = JoinedList(classes, normalize ? ", " : ",");
+                return;
             }
-        }
-        tag->value = value;
-        list.push_back(std::move(tag));
-    }
+            if (!affix.empty())
+            {
+                if (affixIsPrefix ? !StartsNoCase(key, affix) : !EndsNoCase(key, affix))
+                {
+                    return;
+                }
+                key = affixIsPrefix ? key.substr(affix.size()) : key.substr(0, key.size() - affix.size());
+            }
+            auto tag = std::make_unique<TBoardTag>();
+            tag->key = key;
+            AnsiString value = NormalizeList(rest, normalize);
+            if (check && *check)
+            {
+                TStringList classes;
+                CommaItems(value, classes);
+                const AnsiString removed = RemoveUnknownClasses(classes, check);
+                if (!removed.empty())
+                {
+                    ReportSectionError(section, line, Text(TextId::RemovedClasses) + removed);
+                    value = JoinedList(classes, normalize ? ", " : ",");
+                }
+            }
+            tag->value = value;
+            list.push_back(std::move(tag));
+        },
+        [&](const AnsiString& line) { report.Report(line); });
     SortByFirstString(list);
 }
 
@@ -347,34 +346,26 @@ void WriteFutClientCodesIndex(TMemIniFile& ini, const AnsiString& section, const
 
 void ReadMinClientAssets(const AnsiString& section, TOwnedList<TMinClientAssets>& list, TMemIniFile& ini)
 {
-    TStringList lines;
-    SectionLines(ini, section, lines);
     TFirstErrorReport report(section);
-    for (int i = 0; i < lines.Count(); ++i)
-    {
-        const AnsiString line = lines.Strings(i);
-        const std::size_t equals = line.find('=');
-        auto record = std::make_unique<TMinClientAssets>();
-        bool bad = equals == AnsiString::npos || equals == 0;
-        if (!bad)
+    // A line that does not read still keeps its place, as an empty record.
+    ForEachRawKeyValue(
+        ini, section,
+        [&](const AnsiString& key, const AnsiString& rest, const AnsiString& line)
         {
-            record->code = Trim(line.substr(0, equals)).substr(0, 12);
+            auto record = std::make_unique<TMinClientAssets>();
+            record->code = Trim(key).substr(0, 12);
             double value = 0;
-            if (ReadNumber(Trim(line.substr(equals + 1)).substr(0, 200), value))
-            {
+            if (ReadNumber(Trim(rest).substr(0, 200), value))
                 record->value = value;
-            }
             else
-            {
-                bad = true;
-            }
-        }
-        if (bad)
+                report.Report(line);
+            list.push_back(std::move(record));
+        },
+        [&](const AnsiString& line)
         {
             report.Report(line);
-        }
-        list.push_back(std::move(record));
-    }
+            list.push_back(std::make_unique<TMinClientAssets>());
+        });
     SortMinClientAssets(list);
 }
 

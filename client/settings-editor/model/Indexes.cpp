@@ -75,18 +75,29 @@ auto& CodeOf(Record& record)
         return record.code;
 }
 
+std::string_view TextOf(const AnsiString& code)
+{
+    return code;
+}
+
+template <class Code>
+std::string_view TextOf(const Code& code)
+{
+    return code.view();
+}
+
 } // namespace
 
 template <class T>
 AnsiString TRecordCodeIndex<T>::KeyText(const TObject* item) const
 {
-    return CodeOf(*static_cast<const T*>(item)).str();
+    return AnsiString(TextOf(CodeOf(*static_cast<const T*>(item))));
 }
 
 template <class T>
 bool TRecordCodeIndex<T>::HasKey(const TObject* item, std::string_view text) const
 {
-    return CodeOf(*static_cast<const T*>(item)).view() == text;
+    return TextOf(CodeOf(*static_cast<const T*>(item))) == text;
 }
 
 template <class T>
@@ -110,6 +121,8 @@ void TRecordCodeIndex<T>::Rename(const AnsiString& oldCode, const AnsiString& ne
 
 template class TRecordCodeIndex<TDEClient>;
 template class TRecordCodeIndex<TClientCommissionScale>;
+template class TRecordCodeIndex<TDEClientCompositeItem>;
+template class TRecordCodeIndex<TCodeRowsEntry>;
 
 void TFastDEClientComisScale::AddSorted(TClientCommissionScale* scale)
 {
@@ -133,21 +146,6 @@ void TFastDEClientComisScale::AddSorted(TClientCommissionScale* scale)
 }
 
 // ------------------------------------------------------------- composite
-
-AnsiString TFastDEClientComposite::KeyText(const TObject* item) const
-{
-    return static_cast<const TDEClientCompositeItem*>(item)->code;
-}
-
-bool TFastDEClientComposite::HasKey(const TObject* item, std::string_view text) const
-{
-    return static_cast<const TDEClientCompositeItem*>(item)->code == text;
-}
-
-TDEClientCompositeItem* TFastDEClientComposite::FindByCode(const AnsiString& code) const
-{
-    return static_cast<TDEClientCompositeItem*>(FindKey(EntryCode(code)));
-}
 
 TDEClientCompositeItem* TFastDEClientComposite::FindOrAdd(const AnsiString& code)
 {
@@ -175,21 +173,6 @@ void TCodeRowsEntry::ClearRows()
         delete static_cast<TObject*>(rows.Items(i));
     }
     rows.Clear();
-}
-
-AnsiString TCodeRowsIndex::KeyText(const TObject* item) const
-{
-    return static_cast<const TCodeRowsEntry*>(item)->code;
-}
-
-bool TCodeRowsIndex::HasKey(const TObject* item, std::string_view text) const
-{
-    return static_cast<const TCodeRowsEntry*>(item)->code == text;
-}
-
-TCodeRowsEntry* TCodeRowsIndex::FindByCode(const AnsiString& code) const
-{
-    return static_cast<TCodeRowsEntry*>(FindKey(EntryCode(code)));
 }
 
 TCodeRowsEntry* TCodeRowsIndex::FindOrAdd(const AnsiString& code)

@@ -18,6 +18,8 @@ class TDEClient;
 class TClientCommissionScale;
 class TDEClientMargin;
 class TDEClientRestriction;
+class TDEClientCompositeItem;
+class TCodeRowsEntry;
 
 // The shape every index shares: an item's key text decides its hash (the
 // whole 32 bits; the base takes the bucket from it) and its equality. A
@@ -69,8 +71,9 @@ AnsiString EntryCode(const AnsiString& code);
 // "<GENERAL>" before every other code, the rest by byte order.
 int CompareEntryCodes(const AnsiString& a, const AnsiString& b);
 
-// An index of the model's records of type T (TDEClient or
-// TClientCommissionScale), owned, keyed by the record's code.
+// An index of the model's records or entries of type T (TDEClient,
+// TClientCommissionScale, TDEClientCompositeItem or TCodeRowsEntry),
+// owned, keyed by the record's code.
 template <class T>
 class TRecordCodeIndex : public TCodeIndex
 {
@@ -85,6 +88,8 @@ public:
 };
 extern template class TRecordCodeIndex<TDEClient>;
 extern template class TRecordCodeIndex<TClientCommissionScale>;
+extern template class TRecordCodeIndex<TDEClientCompositeItem>;
+extern template class TRecordCodeIndex<TCodeRowsEntry>;
 
 // Clients or templates.
 class TFastDEClientGeneral : public TRecordCodeIndex<TDEClient>
@@ -124,13 +129,10 @@ public:
 };
 
 // The grid rows by code; the index owns its entries, not what they link.
-class TFastDEClientComposite : public TCodeIndex
+class TFastDEClientComposite : public TRecordCodeIndex<TDEClientCompositeItem>
 {
 public:
-    using TCodeIndex::TCodeIndex;
-    AnsiString KeyText(const TObject* item) const override;
-    bool HasKey(const TObject* item, std::string_view text) const override;
-    TDEClientCompositeItem* FindByCode(const AnsiString& code) const;
+    using TRecordCodeIndex::TRecordCodeIndex;
     // The entry of the code, made with no links when missing.
     TDEClientCompositeItem* FindOrAdd(const AnsiString& code);
     // The same for a code of at most 12 characters whose hash is at hand.
@@ -152,13 +154,10 @@ public:
     vcl::TList rows;
 };
 
-class TCodeRowsIndex : public TCodeIndex
+class TCodeRowsIndex : public TRecordCodeIndex<TCodeRowsEntry>
 {
 public:
-    using TCodeIndex::TCodeIndex;
-    AnsiString KeyText(const TObject* item) const override;
-    bool HasKey(const TObject* item, std::string_view text) const override;
-    TCodeRowsEntry* FindByCode(const AnsiString& code) const;
+    using TRecordCodeIndex::TRecordCodeIndex;
     // The entry of the code, made with no rows when missing; the flat list
     // is then sorted by CompareEntryCodes (equal codes in insertion order).
     TCodeRowsEntry* FindOrAdd(const AnsiString& code);

@@ -97,12 +97,17 @@ void ForEachRawKeyValue(const vcl::TStrings& lines, Each each)
     ForEachRawKeyValue(lines, each, [](const AnsiString&) {});
 }
 // The same over the lines of a section.
-template <typename Each>
-void ForEachRawKeyValue(TMemIniFile& ini, const AnsiString& section, Each each)
+template <typename Each, typename Keyless>
+void ForEachRawKeyValue(TMemIniFile& ini, const AnsiString& section, Each each, Keyless keyless)
 {
     vcl::TStringList lines;
     SectionLines(ini, section, lines);
-    ForEachRawKeyValue(lines, each);
+    ForEachRawKeyValue(lines, each, keyless);
+}
+template <typename Each>
+void ForEachRawKeyValue(TMemIniFile& ini, const AnsiString& section, Each each)
+{
+    ForEachRawKeyValue(ini, section, each, [](const AnsiString&) {});
 }
 // The trimmed text as a number with "." (false when it is none).
 bool ReadNumber(const AnsiString& text, double& value);

@@ -114,18 +114,24 @@ TDEClassRecord FromPlain(const DL_CLASS_INFO& host)
     return record;
 }
 
-// Reads count records of the host's array; a null array with a count
-// reads as none.
-template <class Record, class Convert>
-void ReadClasses(ClassTables& tables, const Record* array, int count, Convert convert)
+// Reads the records of the array the host's list callback hands out (a
+// null array with a count reads as none) and hands the array back.
+template <class Record, class List, class Convert>
+void ReadClasses(ClassTables& tables, const THostCallbacks& host, List list, Convert convert)
 {
-    if (array == nullptr)
+    Record* array = nullptr;
+    int count = 0;
+    list(&array, &count);
+    if (array != nullptr)
     {
-        return;
+        for (int i = 0; i < count; ++i)
+        {
+            Append(tables, convert(array[i]));
+        }
     }
-    for (int i = 0; i < count; ++i)
+    if (host.FreeMemory != nullptr)
     {
-        Append(tables, convert(array[i]));
+        host.FreeMemory(&array);
     }
 }
 
@@ -142,25 +148,11 @@ void LoadClassList(std::vector<TDEClassRecord>& list)
     const THostCallbacks& host = HostCallbacks();
     if (host.GetClassesEx != nullptr)
     {
-        DL_CLASS_INFO_EX* array = nullptr;
-        int count = 0;
-        host.GetClassesEx(&array, &count);
-        ReadClasses(tables, array, count, FromExtended);
-        if (host.FreeMemory != nullptr)
-        {
-            host.FreeMemory(&array);
-        }
+        ReadClasses<DL_CLASS_INFO_EX>(tables, host, host.GetClassesEx, FromExtended);
     }
     else if (host.GetClasses != nullptr)
     {
-        DL_CLASS_INFO* array = nullptr;
-        int count = 0;
-        host.GetClasses(&array, &count);
-        ReadClasses(tables, array, count, FromPlain);
-        if (host.FreeMemory != nullptr)
-        {
-            host.FreeMemory(&array);
-        }
+        ReadClasses<DL_CLASS_INFO>(tables, host, host.GetClasses, FromPlain);
     }
     else
     {

@@ -26,19 +26,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kOrderMaxValueRows[] = {
-#include "frames/restrictions/OrderMaxValue.def"
-};
-const FormRow kClassSecListRows[] = {
-#include "frames/classes/ClassSecListWithValue.def"
-};
-const FormRow kPriceLimitByTimeRows[] = {
-#include "frames/restrictions/PriceLimitByTime.def"
-};
-const FormRow kTwoValuesRows[] = {
-#include "frames/classes/TableClassTwoValuesAndClass.def"
-};
-
 constexpr char kTab = 9;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr int kShownRepeats = 10;
@@ -281,8 +268,9 @@ TClassInstrumentFrame::TClassInstrumentFrame(TComponent* owner, const char* clas
 
 void TClassInstrumentFrame::Bind(TStringGrid* grid)
 {
-    BindControls(grid, bBtnClassAdd, bBtnClassDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, member_.deleteCheckCol, ""});
+    BindControls(grid, bBtnClassAdd, bBtnClassDel,
+                 {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, member_.deleteCheckCol, ""});
+    BindCaption(lblFrameCaption);
     lastCol_ = static_cast<int>(member_.columns.size()) - 1;
     rGrpSecType->SetItemIndex(1);
     periodFlag_ = member_.period == TClassInstrumentMember::TPeriod::Always;
@@ -291,12 +279,6 @@ void TClassInstrumentFrame::Bind(TStringGrid* grid)
 bool TClassInstrumentFrame::HasPeriod() const
 {
     return periodFlag_ && edtFromTime != nullptr && edtToTime != nullptr;
-}
-
-void TClassInstrumentFrame::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblFrameCaption->SetCaption(caption);
 }
 
 void TClassInstrumentFrame::Refill()
@@ -909,9 +891,14 @@ PERIOD_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmOrderMaxValue
+#define FRAME_ROWS "frames/restrictions/OrderMaxValue.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmOrderMaxValue::TfrmOrderMaxValue(TComponent* owner) : TClassInstrumentFrameOf(owner, "TfrmOrderMaxValue")
 {
-    LoadFrame(Definition("OrderMaxValue.def", kOrderMaxValueRows), Published());
+    LoadRows(this);
     Bind(strGrdClasses);
     SetData(nullptr, false);
     Refill();
@@ -966,10 +953,15 @@ CLASS_INSTRUMENT_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmClassSecListWithValue
+#define FRAME_ROWS "frames/classes/ClassSecListWithValue.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmClassSecListWithValue::TfrmClassSecListWithValue(TComponent* owner)
     : TClassInstrumentFrameOf(owner, "TfrmClassSecListWithValue")
 {
-    LoadFrame(Definition("ClassSecListWithValue.def", kClassSecListRows), Published());
+    LoadRows(this);
     Bind(strGrdClasses);
     SetData(nullptr, false);
     Refill();
@@ -1028,9 +1020,14 @@ VCL_HANDLER(cBoxPriceTypeChange)
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmPriceLimitByTime
+#define FRAME_ROWS "frames/restrictions/PriceLimitByTime.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner) : TClassInstrumentFrameOf(owner, "TfrmPriceLimitByTime")
 {
-    LoadFrame(Definition("PriceLimitByTime.def", kPriceLimitByTimeRows), Published());
+    LoadRows(this);
     Bind(strGrdClasses);
     ComboShown = false;
     cBoxPlbtMiddle->SetTag(0);
@@ -1128,10 +1125,15 @@ CLASS_INSTRUMENT_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmTableClassTwoValuesAndClass
+#define FRAME_ROWS "frames/classes/TableClassTwoValuesAndClass.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmTableClassTwoValuesAndClass::TfrmTableClassTwoValuesAndClass(TComponent* owner)
     : TClassInstrumentFrameOf(owner, "TfrmTableClassTwoValuesAndClass")
 {
-    LoadFrame(Definition("TableClassTwoValuesAndClass.def", kTwoValuesRows), Published());
+    LoadRows(this);
     Bind(strClasses);
     SetData(nullptr);
     Refill();

@@ -149,7 +149,6 @@ public:
     vcl::TEdit* edtFromTime = nullptr;
     vcl::TEdit* edtToTime = nullptr;
 
-    void SetInstanceCaption(const AnsiString& caption) override;
     void Refill() override;
 
     // Sorts the list and refills; the record (none: the record of the row,

@@ -13,13 +13,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kDifferentCurrenciesRows[] = {
-#include "frames/classes/ClassesWithDifferentCurrencies.def"
-};
-const FormRow kClassListWithAllRows[] = {
-#include "frames/classes/ClassListWithAll.def"
-};
-
 // The exchange's classes the button adds.
 const char kMoexClasses[] =
     "AUBB_BND,AUCT_BND,EQDB,EQDP_BND,EQEO,EQEU,EQGO,EQOB,EQQI,EQRD_BND,EQRE_BND,EQRP_BND,EQWD_BND,EQWE_BND,EQWP_BND,"
@@ -115,18 +108,14 @@ void TClassListFrame::bBtnClassDelClick(TObject*)
 
 // ------------------------------------------- classes in different currencies
 
-VCL_PUBLISH_BEGIN(TFrameClassesWithDifferentCurrencies)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassesWithDifferentCurrencies.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassesWithDifferentCurrencies.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TFrameClassesWithDifferentCurrencies
+#define FRAME_ROWS "frames/classes/ClassesWithDifferentCurrencies.def"
+#include "frames/FrameParts.h"
 
 TFrameClassesWithDifferentCurrencies::TFrameClassesWithDifferentCurrencies(TComponent* owner)
     : TClassListFrame(owner)
 {
-    LoadFrame(Definition("ClassesWithDifferentCurrencies.def", kDifferentCurrenciesRows), Published());
+    LoadRows(this);
     BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel);
 }
 
@@ -218,28 +207,19 @@ void TFrameClassesWithDifferentCurrencies::bBtnAddMOEXClassesClick(TObject*)
 
 // ----------------------------------------------- class list with a radio group
 
-VCL_PUBLISH_BEGIN(TFrameClassesTableWithAllRadioButton)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassListWithAll.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassListWithAll.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TFrameClassesTableWithAllRadioButton
+#define FRAME_ROWS "frames/classes/ClassListWithAll.def"
+#include "frames/FrameParts.h"
 
 TFrameClassesTableWithAllRadioButton::TFrameClassesTableWithAllRadioButton(TComponent* owner)
     : TClassListFrame(owner)
 {
-    LoadFrame(Definition("ClassListWithAll.def", kClassListWithAllRows), Published());
+    LoadRows(this);
+    BindCaption(LabelFrameCaption);
     BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel);
     user_ = false;
     rgrAll->SetItemIndex(kByList);
     user_ = true;
-}
-
-void TFrameClassesTableWithAllRadioButton::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        LabelFrameCaption->SetCaption(caption);
 }
 
 void TFrameClassesTableWithAllRadioButton::SetInstanceRadioTexts(const AnsiString& texts)

@@ -75,7 +75,6 @@ public:
     void rgrAllClick(vcl::TObject* sender);
     void bBtnClassAddClick(vcl::TObject* sender);
 
-    void SetInstanceCaption(const AnsiString& caption) override;
     void SetInstanceRadioTexts(const AnsiString& texts) override;
 
 private:

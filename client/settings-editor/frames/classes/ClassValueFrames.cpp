@@ -15,13 +15,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kClassAndValueRows[] = {
-#include "frames/classes/TableClassAndValue.def"
-};
-const FormRow kClassValueAndCurrRows[] = {
-#include "frames/classes/TableClassValueAndCurr.def"
-};
-
 void SetEditorText(TStringGrid& grid, int col, const AnsiString& text)
 {
     if (grid.Col() == col && grid.EditorMode() && grid.InplaceEditor() != nullptr)
@@ -222,9 +215,14 @@ VCL_PUBLISH_BEGIN(TfrmTableClassAndValue)
 CLASS_VALUE_PUBLISHED
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmTableClassAndValue
+#define FRAME_ROWS "frames/classes/TableClassAndValue.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmTableClassAndValue::TfrmTableClassAndValue(TComponent* owner) : TClassValueFrame(owner)
 {
-    LoadFrame(Definition("TableClassAndValue.def", kClassAndValueRows), Published());
+    LoadRows(this);
     Bind();
 }
 
@@ -256,9 +254,14 @@ CLASS_VALUE_PUBLISHED
 VCL_HANDLER(bBtnClassCodeAddEnter)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmTableClassValueAndCurr
+#define FRAME_ROWS "frames/classes/TableClassValueAndCurr.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmTableClassValueAndCurr::TfrmTableClassValueAndCurr(TComponent* owner) : TClassValueFrame(owner)
 {
-    LoadFrame(Definition("TableClassValueAndCurr.def", kClassValueAndCurrRows), Published());
+    LoadRows(this);
     Bind();
 }
 

@@ -1,33 +1,16 @@
 #include "frames/classes/ClassesWithSecuritiesFrames.h"
 
-
 using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-const FormRow kClassesWithAllSecursRows[] = {
-#include "frames/classes/ClassesWithAllSecurs.def"
-};
-const FormRow kClassesSideTermRows[] = {
-#include "frames/classes/ClassesSideTermWithAllSecurs.def"
-};
-const FormRow kClassesWithSecursRows[] = {
-#include "frames/classes/ClassesWithSecurs.def"
-};
-
-} // namespace
-
 TClassesMemoFrame::TClassesMemoFrame(TComponent* owner) : TGridFrame(owner)
 {
 }
 
 void TClassesMemoFrame::Bind(const TFrameKeyRules& keys)
 {
-    BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel);
-    SetKeyRules(keys);
+    BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel, keys);
     if (rGrpSecType != nullptr)
         rGrpSecType->SetItemIndex(1);
 }
@@ -49,45 +32,33 @@ void TClassesMemoFrame::SetInstanceRadioTexts(const AnsiString& texts)
         ApplyRadioTexts(*rGrpSecType, texts);
 }
 
-VCL_PUBLISH_BEGIN(TfrmClassesWithAllSecurs)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassesWithAllSecurs.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassesWithAllSecurs.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmClassesWithAllSecurs
+#define FRAME_ROWS "frames/classes/ClassesWithAllSecurs.def"
+#include "frames/FrameParts.h"
 
 TfrmClassesWithAllSecurs::TfrmClassesWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
 {
-    LoadFrame(Definition("ClassesWithAllSecurs.def", kClassesWithAllSecursRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
 }
 
-VCL_PUBLISH_BEGIN(TfrmClassesSideTermWithAllSecurs)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassesSideTermWithAllSecurs.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassesSideTermWithAllSecurs.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmClassesSideTermWithAllSecurs
+#define FRAME_ROWS "frames/classes/ClassesSideTermWithAllSecurs.def"
+#include "frames/FrameParts.h"
 
 TfrmClassesSideTermWithAllSecurs::TfrmClassesSideTermWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
 {
-    LoadFrame(Definition("ClassesSideTermWithAllSecurs.def", kClassesSideTermRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
 }
 
-VCL_PUBLISH_BEGIN(TfrmClassesWithSecurs)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassesWithSecurs.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassesWithSecurs.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmClassesWithSecurs
+#define FRAME_ROWS "frames/classes/ClassesWithSecurs.def"
+#include "frames/FrameParts.h"
 
 TfrmClassesWithSecurs::TfrmClassesWithSecurs(TComponent* owner) : TClassesMemoFrame(owner)
 {
-    LoadFrame(Definition("ClassesWithSecurs.def", kClassesWithSecursRows), Published());
+    LoadRows(this);
     Bind({TInsertKey::Always, TDeleteKey::AlwaysConsumed, -1, ""});
 }
 

@@ -22,10 +22,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kOneColumnRows[] = {
-#include "frames/classes/TableClassesOneColumn.def"
-};
-
 // The REPO class sets a mode-1 list may hold besides classes.
 const char* const kRepoSets[] = {"<ALL_REPO>", "<ALL_REPO_CCP>", "<ALL_NDM_REPO_CCP>"};
 
@@ -55,20 +51,16 @@ constexpr int OneColumnTitleClassesGroups = static_cast<int>(TextId::OneColumnTi
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TfrmTableClassesOneColumn)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/TableClassesOneColumn.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/TableClassesOneColumn.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTableClassesOneColumn
+#define FRAME_ROWS "frames/classes/TableClassesOneColumn.def"
+#include "frames/FrameParts.h"
 
 TfrmTableClassesOneColumn::TfrmTableClassesOneColumn(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("TableClassesOneColumn.def", kOneColumnRows), Published());
+    LoadRows(this);
     strGrdClasses->SetHint(Text(TextId::FrameSetClass));
-    BindControls(strGrdClasses, bBtnClassesAdd, bBtnClassesDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+    BindControls(strGrdClasses, bBtnClassesAdd, bBtnClassesDel,
+                 {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
 }
 
 void TfrmTableClassesOneColumn::SetBounds(int left, int top, int width, int height)

@@ -18,10 +18,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kAddMultiCurrencyRows[] = {
-#include "frames/commission/AddMultiCurrencyFrame.def"
-};
-
 bool Modified(TShiftState shift)
 {
     return (shift & (ssShift | ssAlt | ssCtrl)) != 0;
@@ -62,17 +58,13 @@ AnsiString DuplicatePairs(const AnsiString& main, const AnsiString& code, const 
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TfrmAddMultiCurrency)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/commission/AddMultiCurrencyFrame.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/commission/AddMultiCurrencyFrame.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmAddMultiCurrency
+#define FRAME_ROWS "frames/commission/AddMultiCurrencyFrame.def"
+#include "frames/FrameParts.h"
 
 TfrmAddMultiCurrency::TfrmAddMultiCurrency(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("AddMultiCurrencyFrame.def", kAddMultiCurrencyRows), Published());
+    LoadRows(this);
     BindControls(strGrdCurrencyMain, bBtnCurrencyMainAdd, bBtnCurrencyMainDel);
     FillCurrencyDiscontsMain();
 }

@@ -24,13 +24,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kClassGroupSideValueRows[] = {
-#include "frames/classes/ClassGroupSideValue.def"
-};
-const FormRow kComisTypeOnClassRows[] = {
-#include "frames/classes/ComisTypeOnClass.def"
-};
-
 int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 {
     if (const int byCode = CompareStr(a->code, b->code))
@@ -42,25 +35,16 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 
 // ------------------------------------------------------- board commissions
 
-VCL_PUBLISH_BEGIN(TFrameClassGroupSideValue)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassGroupSideValue.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassGroupSideValue.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TFrameClassGroupSideValue
+#define FRAME_ROWS "frames/classes/ClassGroupSideValue.def"
+#include "frames/FrameParts.h"
 
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ClassGroupSideValue.def", kClassGroupSideValueRows), Published());
+    LoadRows(this);
+    BindCaption(lblCaption);
     BindControls(strGrdClasses, bBtnAdd, bBtnDel);
     ClearForm(false);
-}
-
-void TFrameClassGroupSideValue::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
 }
 
 void TFrameClassGroupSideValue::SetDataAndRefill(TOwnedList<TBoardComisEx>* list,
@@ -117,19 +101,14 @@ void TFrameClassGroupSideValue::Refill()
         grid.SetEnabled(false);
         return;
     }
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
-                grid.SetCells(0, i + 1, r.code);
-                grid.SetCells(1, i + 1, SideText(r.side));
-                grid.SetCells(2, i + 1, FloatToStrOrEmpty(r.value));
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     const TBoardComisEx& r = *(*list_)[static_cast<std::size_t>(i)];
+                     grid.SetCells(0, row, r.code);
+                     grid.SetCells(1, row, SideText(r.side));
+                     grid.SetCells(2, row, FloatToStrOrEmpty(r.value));
+                 });
 }
 
 void TFrameClassGroupSideValue::strGrdClassesSelectCell(TObject*, int col, int row, bool& canSelect)
@@ -306,11 +285,7 @@ void TFrameClassGroupSideValue::bBtnDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::BoardComisDeleteClass) + r->code + ")") != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, row <= count ? row : count); });
+    RowRemoved(grid, row, RecordCount(*list_));
 }
 
 void TFrameClassGroupSideValue::CBoxSideChange(TObject*)
@@ -382,17 +357,13 @@ void TFrameClassGroupSideValue::FrameExit(TObject*)
 
 // ------------------------------------------------ commission types by class
 
-VCL_PUBLISH_BEGIN(TfrmComisTypeOnClass)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ComisTypeOnClass.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ComisTypeOnClass.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmComisTypeOnClass
+#define FRAME_ROWS "frames/classes/ComisTypeOnClass.def"
+#include "frames/FrameParts.h"
 
 TfrmComisTypeOnClass::TfrmComisTypeOnClass(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ComisTypeOnClass.def", kComisTypeOnClassRows), Published());
+    LoadRows(this);
     BindControls(strGrdComisTypeOnClasses, nullptr, nullptr);
 }
 

@@ -31,7 +31,6 @@ public:
     void SetDataAndRefill(TOwnedList<TBoardComisEx>* list, const TOwnedList<TDEGroupsOfInstrumentsItem>* groups);
     void Refill() override;
     void ClearForm(bool enabled) override;
-    void SetInstanceCaption(const AnsiString& caption) override;
     // The exit check: the 1-based row of the first failure (reported), 0
     // when every row passes.
     int CheckRows();

@@ -22,13 +22,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kCommissionCurrencyRows[] = {
-#include "frames/commission/CommissionCurrency.def"
-};
-const FormRow kWriteOffRows[] = {
-#include "frames/commission/CommissionWriteOffCurrency.def"
-};
-
 AnsiString Arg(TextId id, const AnsiString& first, const AnsiString& second = "")
 {
     return StringReplace(StringReplace(Text(id), "%1", first, rfReplaceAll), "%2", second, rfReplaceAll);
@@ -66,19 +59,15 @@ AnsiString UnknownEntryMessage(const AnsiString& entry, bool groupsAllowed)
 
 // ------------------------------------------------------ commission currency
 
-VCL_PUBLISH_BEGIN(TfrmCommissionCurrency)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/commission/CommissionCurrency.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/commission/CommissionCurrency.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmCommissionCurrency
+#define FRAME_ROWS "frames/commission/CommissionCurrency.def"
+#include "frames/FrameParts.h"
 
 TfrmCommissionCurrency::TfrmCommissionCurrency(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("CommissionCurrency.def", kCommissionCurrencyRows), Published());
-    BindControls(strGrdCommissionCurrency, bBtnCommissionCurrencyAdd, bBtnCommissionCurrencyDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    LoadRows(this);
+    BindControls(strGrdCommissionCurrency, bBtnCommissionCurrencyAdd, bBtnCommissionCurrencyDel,
+                 {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
     strGrdCommissionCurrency->SetColWidths(1, 300);
 }
 
@@ -220,19 +209,14 @@ void TfrmCommissionCurrency::FrameExit(TObject*)
 
 // ------------------------------------------------------ write-off currency
 
-VCL_PUBLISH_BEGIN(TfrmCommissionWriteOffCurrency)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/commission/CommissionWriteOffCurrency.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/commission/CommissionWriteOffCurrency.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmCommissionWriteOffCurrency
+#define FRAME_ROWS "frames/commission/CommissionWriteOffCurrency.def"
+#include "frames/FrameParts.h"
 
 TfrmCommissionWriteOffCurrency::TfrmCommissionWriteOffCurrency(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("CommissionWriteOffCurrency.def", kWriteOffRows), Published());
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    LoadRows(this);
+    BindControls(strGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
     lblTitle->SetCaption(Text(TextId::FramesWriteOffTitle));
     cBoxWithinAvailableCurrencyBalance->SetCaption(Text(TextId::FramesWithinBalance));
     cBoxAllowPositionClosing->SetCaption(Text(TextId::FramesAllowPositionClosing));

@@ -22,14 +22,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kRepoPerDayRows[] = {
-#include "frames/commission/RepoPerDayCommission.def"
-};
-
-const FormRow kRepoScaleRows[] = {
-#include "frames/commission/RepoCommissionScaleByClasses.def"
-};
-
 // Below this a stored percent or amount counts as negative rather than
 // merely not set.
 constexpr double kNegativeBound = -5.787037037037037e-9;
@@ -345,9 +337,14 @@ RATE_COMBO_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmRepoPerDayCommission
+#define FRAME_ROWS "frames/commission/RepoPerDayCommission.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmRepoPerDayCommission::TfrmRepoPerDayCommission(TComponent* owner) : TRepoRateFrame(owner)
 {
-    LoadFrame(Definition("RepoPerDayCommission.def", kRepoPerDayRows), Published());
+    LoadRows(this);
     BindControls(strGrdRates, bBtnAdd, bBtnDel);
     SizeRateColumns(200);
     ClearForm(false);
@@ -376,21 +373,13 @@ void TfrmRepoPerDayCommission::Refill()
         return;
     TStringGrid& grid = *strGrdRates;
     const int count = RecordCount(*list_);
-    WhileSelecting(
-        [&]
-        {
-            if (count > 0)
-            {
-                grid.SetRowCount(count + 1);
-                grid.SetFixedRows(1);
-            }
-            for (int i = 0; i < count; ++i)
-            {
-                const TRepoPerDayRate& rate = *(*list_)[static_cast<std::size_t>(i)];
-                grid.SetCells(0, i + 1, JoinStrings(rate.classes, true));
-                ShowRate(i + 1, rate.rate);
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     const TRepoPerDayRate& rate = *(*list_)[static_cast<std::size_t>(i)];
+                     grid.SetCells(0, row, JoinStrings(rate.classes, true));
+                     ShowRate(row, rate.rate);
+                 });
     UpdateGridEditOption(grid);
 }
 
@@ -464,11 +453,7 @@ void TfrmRepoPerDayCommission::bBtnDelClick(TObject*)
     auto& slot = (*list_)[static_cast<std::size_t>(row - 1)];
     FreeRepoPerDayRate(slot);
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, std::min(row, count)); });
+    RowRemoved(grid, row, RecordCount(*list_));
 }
 
 void TfrmRepoPerDayCommission::FrameExit(TObject*)
@@ -526,9 +511,14 @@ RATE_COMBO_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmRepoCommissionScaleByClasses
+#define FRAME_ROWS "frames/commission/RepoCommissionScaleByClasses.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmRepoCommissionScaleByClasses::TfrmRepoCommissionScaleByClasses(TComponent* owner) : TRepoRateFrame(owner)
 {
-    LoadFrame(Definition("RepoCommissionScaleByClasses.def", kRepoScaleRows), Published());
+    LoadRows(this);
     // The shared mechanics (the combo over a cell, the enabling of the
     // grid and its buttons) are the rates grid's; the groups grid is the
     // frame's own.
@@ -571,14 +561,9 @@ void TfrmRepoCommissionScaleByClasses::Refill()
         EnableEditing(false);
         return;
     }
-    WhileSelecting(
-        [&]
-        {
-            groups.SetRowCount(count + 1);
-            groups.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-                groups.SetCells(0, i + 1, JoinStrings((*list_)[static_cast<std::size_t>(i)]->classes, true));
-        });
+    FillDataRows(groups, count,
+                 [&](int i, int row)
+                 { groups.SetCells(0, row, JoinStrings((*list_)[static_cast<std::size_t>(i)]->classes, true)); });
     UpdateGridEditOption(groups);
     SelectGroupRow(1);
 }
@@ -600,18 +585,13 @@ void TfrmRepoCommissionScaleByClasses::ShowGroupRates(int row)
         SetGridOption(grid, goEditing, false);
         return;
     }
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                const TRepoScaleRate& rate = *group->rates[static_cast<std::size_t>(i)];
-                grid.SetCells(0, i + 1, rate.term >= 0 ? IntToStr(rate.term) : AnsiString());
-                ShowRate(i + 1, rate.rate);
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     const TRepoScaleRate& rate = *group->rates[static_cast<std::size_t>(i)];
+                     grid.SetCells(0, row, rate.term >= 0 ? IntToStr(rate.term) : AnsiString());
+                     ShowRate(row, rate.rate);
+                 });
     UpdateGridEditOption(grid);
 }
 
@@ -830,12 +810,8 @@ void TfrmRepoCommissionScaleByClasses::bBtnGroupsDelClick(TObject*)
     auto& slot = (*list_)[static_cast<std::size_t>(row - 1)];
     FreeRepoScaleGroup(slot);
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
     RatesError = false;
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        SelectGroupRow(std::min(row, count));
+    RowRemoved(grid, row, RecordCount(*list_), [&](int next) { SelectGroupRow(next); });
 }
 
 void TfrmRepoCommissionScaleByClasses::bBtnRatesAddClick(TObject*)

@@ -23,10 +23,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kVolumeBasedCommissionRows[] = {
-#include "frames/commission/VolumeBasedCommission.def"
-};
-
 constexpr int kColVolume = 0;
 constexpr int kColSide = 1;
 constexpr int kColType = 2;
@@ -54,17 +50,13 @@ void MakeClassList(TStringList& list)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TfrmVolumeBasedCommission)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/commission/VolumeBasedCommission.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/commission/VolumeBasedCommission.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmVolumeBasedCommission
+#define FRAME_ROWS "frames/commission/VolumeBasedCommission.def"
+#include "frames/FrameParts.h"
 
 TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("VolumeBasedCommission.def", kVolumeBasedCommissionRows), Published());
+    LoadRows(this);
     BindControls(strGrdClasses, bBtnClassesAdd, bBtnClassesDel);
     TStringGrid& rates = *strGrdCommissionRates;
     const int widths[] = {80, 100, 130, 100, 100};
@@ -139,15 +131,10 @@ void TfrmVolumeBasedCommission::Refill()
         return;
     }
     TStringGrid& grid = *strGrdClasses;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-                grid.SetCells(0, i + 1, JoinedList((*list_)[static_cast<std::size_t>(i)]->classes, ", "));
-            grid.FocusCell(0, 1);
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 { grid.SetCells(0, row, JoinedList((*list_)[static_cast<std::size_t>(i)]->classes, ", ")); });
+    WhileSelecting([&] { grid.FocusCell(0, 1); });
     FillRates(1);
 }
 
@@ -162,28 +149,25 @@ void TfrmVolumeBasedCommission::FillRates(int row)
         {
             grid.SetEditorMode(false);
             grid.SetFixedRows(0);
-            grid.SetRowCount(count + 1);
-            if (count > 0)
-                grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                const TVolumeCommissionRow& rate = *entry->rows[static_cast<std::size_t>(i)];
-                const int r = i + 1;
-                grid.SetCells(kColVolume, r, TwoDecimals(rate.threshold));
-                grid.SetCells(kColSide, r,
-                              rate.side < CBoxSide->Items().Count() ? CBoxSide->Items().Strings(rate.side)
-                                                                    : IntToStr(rate.side));
-                SetCellInteger(grid, kColSide, r, rate.side);
-                grid.SetCells(kColType, r,
-                              rate.type < CBoxType->Items().Count() ? CBoxType->Items().Strings(rate.type)
-                                                                    : IntToStr(rate.type));
-                SetCellInteger(grid, kColType, r, rate.type);
-                grid.SetCells(kColPercent, r, FloatToStr(rate.value));
-                grid.SetCells(kColFee, r, FeeText(rate));
-            }
-            if (count > 0)
-                grid.FocusCell(0, 1);
         });
+    FillDataRows(grid, count,
+                 [&](int i, int r)
+                 {
+                     const TVolumeCommissionRow& rate = *entry->rows[static_cast<std::size_t>(i)];
+                     grid.SetCells(kColVolume, r, TwoDecimals(rate.threshold));
+                     grid.SetCells(kColSide, r,
+                                   rate.side < CBoxSide->Items().Count() ? CBoxSide->Items().Strings(rate.side)
+                                                                         : IntToStr(rate.side));
+                     SetCellInteger(grid, kColSide, r, rate.side);
+                     grid.SetCells(kColType, r,
+                                   rate.type < CBoxType->Items().Count() ? CBoxType->Items().Strings(rate.type)
+                                                                         : IntToStr(rate.type));
+                     SetCellInteger(grid, kColType, r, rate.type);
+                     grid.SetCells(kColPercent, r, FloatToStr(rate.value));
+                     grid.SetCells(kColFee, r, FeeText(rate));
+                 });
+    if (count > 0)
+        WhileSelecting([&] { grid.FocusCell(0, 1); });
     grid.SetEnabled(count > 0);
 }
 
@@ -437,11 +421,7 @@ void TfrmVolumeBasedCommission::bBtnClassesDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + grid.Cells(0, row) + ")") != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        SelectEntry(row <= count ? row : count);
+    RowRemoved(grid, row, RecordCount(*list_), [&](int next) { SelectEntry(next); });
 }
 
 void TfrmVolumeBasedCommission::PanelCommClassesExit(TObject*)

@@ -20,13 +20,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kTableFutClientCodesRows[] = {
-#include "frames/lists/TableFutClientCodes.def"
-};
-const FormRow kClientToSomeTextRows[] = {
-#include "frames/lists/ClientToSomeText.def"
-};
-
 // min(50 x 100, 1000003) buckets for the rows on display.
 constexpr std::uint32_t kDisplayBuckets = 5000;
 constexpr int kCodeLength = 12;
@@ -43,17 +36,13 @@ int CompareCodeThenAccount(const TObject* a, const TObject* b)
 
 // ------------------------------------------------------ the client-code map
 
-VCL_PUBLISH_BEGIN(TfrmTableFutClientCodes)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TableFutClientCodes.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TableFutClientCodes.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTableFutClientCodes
+#define FRAME_ROWS "frames/lists/TableFutClientCodes.def"
+#include "frames/FrameParts.h"
 
 TfrmTableFutClientCodes::TfrmTableFutClientCodes(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("TableFutClientCodes.def", kTableFutClientCodesRows), Published());
+    LoadRows(this);
     BindControls(strGrdClientCodes, bBtnClientCodeAdd, bBtnClientCodeDel);
     ClearForm(false);
 }
@@ -125,19 +114,13 @@ void TfrmTableFutClientCodes::Refill(bool exact)
         lblMaxTableSizeText->SetVisible(limited);
         display_->Sort(&CompareCodeThenAccount);
         const int count = display_->GetCount();
-        WhileSelecting(
-            [&]
-            {
-                grid.SetRowCount(count + 1);
-                if (count > 0)
-                    grid.SetFixedRows(1);
-                for (int i = 0; i < count; ++i)
-                {
-                    const TRTSClientCode* record = RowRecord(i + 1);
-                    grid.SetCells(0, i + 1, record->code);
-                    grid.SetCells(1, i + 1, record->value);
-                }
-            });
+        FillDataRows(grid, count,
+                     [&](int, int row)
+                     {
+                         const TRTSClientCode* record = RowRecord(row);
+                         grid.SetCells(0, row, record->code);
+                         grid.SetCells(1, row, record->value);
+                     });
     }
     if (grid.RowCount() > 1)
     {
@@ -381,17 +364,13 @@ void TfrmTableFutClientCodes::FrameExit(TObject*)
 
 // ---------------------------------------------------------- client texts
 
-VCL_PUBLISH_BEGIN(TfrmClientToSomeText)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/ClientToSomeText.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/ClientToSomeText.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmClientToSomeText
+#define FRAME_ROWS "frames/lists/ClientToSomeText.def"
+#include "frames/FrameParts.h"
 
 TfrmClientToSomeText::TfrmClientToSomeText(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ClientToSomeText.def", kClientToSomeTextRows), Published());
+    LoadRows(this);
     BindControls(strGrdClients, bBtnAdd, bBtnDel);
     ClearForm(false);
 }
@@ -419,17 +398,12 @@ void TfrmClientToSomeText::Refill()
         return;
     TStringGrid& grid = *strGrdClients;
     const int count = static_cast<int>(list_->size());
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                grid.SetCells(0, i + 1, (*list_)[static_cast<std::size_t>(i)].code);
-                grid.SetCells(1, i + 1, (*list_)[static_cast<std::size_t>(i)].text);
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     grid.SetCells(0, row, (*list_)[static_cast<std::size_t>(i)].code);
+                     grid.SetCells(1, row, (*list_)[static_cast<std::size_t>(i)].text);
+                 });
 }
 
 void TfrmClientToSomeText::OpenCell(int col, int row)
@@ -512,11 +486,7 @@ void TfrmClientToSomeText::bBtnDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::FrameSetGroupDeleteQuestion) + grid.Cells(grid.Col(), row) + ")") != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = static_cast<int>(list_->size());
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, std::min(row, count)); });
+    RowRemoved(grid, row, static_cast<int>(list_->size()));
 }
 
 void TfrmClientToSomeText::FrameExit(TObject*)

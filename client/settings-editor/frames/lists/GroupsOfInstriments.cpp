@@ -22,10 +22,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kGroupsOfInstrimentsRows[] = {
-#include "frames/lists/GroupsOfInstriments.def"
-};
-
 constexpr int kGroupCodeLength = 12;
 
 // A part of a group's filter as entries: "<ALL>" alone, or the list.
@@ -49,19 +45,14 @@ bool Takes(bool all, const TStringList& list, const AnsiString& entry)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TfrmGroupsOfInstriments)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/GroupsOfInstriments.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/GroupsOfInstriments.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmGroupsOfInstriments
+#define FRAME_ROWS "frames/lists/GroupsOfInstriments.def"
+#include "frames/FrameParts.h"
 
 TfrmGroupsOfInstriments::TfrmGroupsOfInstriments(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("GroupsOfInstriments.def", kGroupsOfInstrimentsRows), Published());
-    BindControls(strGrdGroups, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
+    LoadRows(this);
+    BindControls(strGrdGroups, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::EditorClosed, -1, ""});
     ClearForm(false);
 }
 
@@ -125,15 +116,9 @@ void TfrmGroupsOfInstriments::Refill()
             control->SetEnabled(false);
         return;
     }
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-                grid.SetCells(0, i + 1, (*list_)[static_cast<std::size_t>(i)]->code);
-            grid.FocusCell(0, 1);
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row) { grid.SetCells(0, row, (*list_)[static_cast<std::size_t>(i)]->code); });
+    WhileSelecting([&] { grid.FocusCell(0, 1); });
     ShowGroupDetails(0);
 }
 

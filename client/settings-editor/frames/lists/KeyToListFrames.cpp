@@ -24,16 +24,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kDiscountsTypeRows[] = {
-#include "frames/classes/DiscountsTypeByClasses.def"
-};
-const FormRow kExchangeClassesRows[] = {
-#include "frames/classes/MOEXCommissionClasses.def"
-};
-const FormRow kPositionPriceRows[] = {
-#include "frames/commission/PositionPriceCurrency.def"
-};
-
 AnsiString Arg(TextId id, const AnsiString& argument)
 {
     return StringReplace(Text(id), "%1", argument, rfReplaceAll);
@@ -164,17 +154,13 @@ void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& dupl
 
 // ------------------------------------------------------ market-risk rates
 
-VCL_PUBLISH_BEGIN(TFrameDiscountsTypeByClasses)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/DiscountsTypeByClasses.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/DiscountsTypeByClasses.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TFrameDiscountsTypeByClasses
+#define FRAME_ROWS "frames/classes/DiscountsTypeByClasses.def"
+#include "frames/FrameParts.h"
 
 TFrameDiscountsTypeByClasses::TFrameDiscountsTypeByClasses(TComponent* owner) : TKeyToClassesFrame(owner)
 {
-    LoadFrame(Definition("DiscountsTypeByClasses.def", kDiscountsTypeRows), Published());
+    LoadRows(this);
     BindControls(strGrdCommissionCurrency, bBtnCommissionCurrencyAdd, bBtnCommissionCurrencyDel);
     // Delete stays in an open editor while the row's level is not empty.
     SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
@@ -288,19 +274,14 @@ void TFrameDiscountsTypeByClasses::FrameExit(TObject*)
 
 // ---------------------------------------------- exchange commission classes
 
-VCL_PUBLISH_BEGIN(TfrmMOEXCommissionClasses)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/MOEXCommissionClasses.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/MOEXCommissionClasses.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmMOEXCommissionClasses
+#define FRAME_ROWS "frames/classes/MOEXCommissionClasses.def"
+#include "frames/FrameParts.h"
 
 TfrmMOEXCommissionClasses::TfrmMOEXCommissionClasses(TComponent* owner) : TKeyToClassesFrame(owner)
 {
-    LoadFrame(Definition("MOEXCommissionClasses.def", kExchangeClassesRows), Published());
-    BindControls(strGrdClasses, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::EditorClosed, TDeleteKey::EditorClosed, -1, ""});
+    LoadRows(this);
+    BindControls(strGrdClasses, bBtnAdd, bBtnDel, {TInsertKey::EditorClosed, TDeleteKey::EditorClosed, -1, ""});
     strGrdClasses->SetColWidths(1, 300);
     Refill();
 }
@@ -387,19 +368,15 @@ void TfrmMOEXCommissionClasses::FrameExit(TObject*)
 
 // ------------------------------------------------ position price currency
 
-VCL_PUBLISH_BEGIN(TFrmPositionPriceCurrency)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/commission/PositionPriceCurrency.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/commission/PositionPriceCurrency.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TFrmPositionPriceCurrency
+#define FRAME_ROWS "frames/commission/PositionPriceCurrency.def"
+#include "frames/FrameParts.h"
 
 TFrmPositionPriceCurrency::TFrmPositionPriceCurrency(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("PositionPriceCurrency.def", kPositionPriceRows), Published());
-    BindControls(strGrdInstruments, bBtnInstrumentsAdd, bBtnInstrumentsDel);
-    SetKeyRules({TInsertKey::EditorClosed, TDeleteKey::EditorClosed, -1, ""});
+    LoadRows(this);
+    BindControls(strGrdInstruments, bBtnInstrumentsAdd, bBtnInstrumentsDel,
+                 {TInsertKey::EditorClosed, TDeleteKey::EditorClosed, -1, ""});
     strGrdInstruments->SetColWidths(1, 300);
     ClearForm(false);
 }
@@ -434,19 +411,13 @@ void TFrmPositionPriceCurrency::Refill()
         return;
     TStringGrid& grid = *strGrdInstruments;
     const int count = static_cast<int>(list_->size());
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            if (count > 0)
-                grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                const TDEPositionPriceCurrencyItem& item = *(*list_)[static_cast<std::size_t>(i)];
-                grid.SetCells(0, i + 1, item.currency);
-                grid.SetCells(1, i + 1, JoinStrings(item.instruments, true));
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     const TDEPositionPriceCurrencyItem& item = *(*list_)[static_cast<std::size_t>(i)];
+                     grid.SetCells(0, row, item.currency);
+                     grid.SetCells(1, row, JoinStrings(item.instruments, true));
+                 });
 }
 
 TDEPositionPriceCurrencyItem* TFrmPositionPriceCurrency::ItemOfRow(int row) const

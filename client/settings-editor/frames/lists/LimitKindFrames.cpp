@@ -14,32 +14,14 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-const FormRow kLimitKindRows[] = {
-#include "frames/lists/LimitKindAndClasses.def"
-};
-const FormRow kLimitKindSettleRows[] = {
-#include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
-};
-
-} // namespace
-
 TLimitKindFrame::TLimitKindFrame(TComponent* owner) : TGridFrame(owner)
 {
 }
 
 void TLimitKindFrame::Bind(TInsertKey insert)
 {
-    BindControls(strGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({insert, TDeleteKey::UnlessEditorHoldsText, -1, "T"});
-}
-
-void TLimitKindFrame::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
+    BindControls(strGrid, bBtnAdd, bBtnDel, {insert, TDeleteKey::UnlessEditorHoldsText, -1, "T"});
+    BindCaption(lblCaption);
 }
 
 void TLimitKindFrame::strGridKeyPress(TObject*, char& key)
@@ -109,17 +91,13 @@ void TLimitKindFrame::bBtnDelClick(TObject*)
     }
 }
 
-VCL_PUBLISH_BEGIN(TfrmLimitKindAndClasses)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/LimitKindAndClasses.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/LimitKindAndClasses.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmLimitKindAndClasses
+#define FRAME_ROWS "frames/lists/LimitKindAndClasses.def"
+#include "frames/FrameParts.h"
 
 TfrmLimitKindAndClasses::TfrmLimitKindAndClasses(TComponent* owner) : TLimitKindFrame(owner)
 {
-    LoadFrame(Definition("LimitKindAndClasses.def", kLimitKindRows), Published());
+    LoadRows(this);
     Bind(TInsertKey::EditorClosed);
 }
 
@@ -133,18 +111,14 @@ bool TfrmLimitKindAndClasses::AddRow()
     return AddLimitKindRow(*strGrid, Titles()[1], ClassKeys);
 }
 
-VCL_PUBLISH_BEGIN(TfrmLimitKindAndClassesAndSettleCodes)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/LimitKindAndClassesAndSettleCodes.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmLimitKindAndClassesAndSettleCodes
+#define FRAME_ROWS "frames/lists/LimitKindAndClassesAndSettleCodes.def"
+#include "frames/FrameParts.h"
 
 TfrmLimitKindAndClassesAndSettleCodes::TfrmLimitKindAndClassesAndSettleCodes(TComponent* owner)
     : TLimitKindFrame(owner)
 {
-    LoadFrame(Definition("LimitKindAndClassesAndSettleCodes.def", kLimitKindSettleRows), Published());
+    LoadRows(this);
     Bind(TInsertKey::Always);
 }
 

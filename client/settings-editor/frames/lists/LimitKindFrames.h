@@ -23,7 +23,6 @@ public:
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);
 
-    void SetInstanceCaption(const AnsiString& caption) override;
     // The titles of the grid's columns.
     virtual std::vector<AnsiString> Titles() const = 0;
 

@@ -12,10 +12,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kPartnersRows[] = {
-#include "frames/lists/PartnersAndSettleCodes.def"
-};
-
 bool HaveCommonItem(const TStringList& a, const TStringList& b)
 {
     for (int i = 0; i < a.Count(); ++i)
@@ -27,19 +23,16 @@ bool HaveCommonItem(const TStringList& a, const TStringList& b)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TfrmPartnersAndSettleCodes)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/PartnersAndSettleCodes.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/PartnersAndSettleCodes.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmPartnersAndSettleCodes
+#define FRAME_ROWS "frames/lists/PartnersAndSettleCodes.def"
+#include "frames/FrameParts.h"
 
 TfrmPartnersAndSettleCodes::TfrmPartnersAndSettleCodes(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("PartnersAndSettleCodes.def", kPartnersRows), Published());
-    BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+    LoadRows(this);
+    BindCaption(lblCaptionPartnersAndSettleCodes);
+    BindControls(strGrdClasses, bBtnClassAdd, bBtnClassDel,
+                 {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
     rGrpSecType->SetItemIndex(1);
     cmbSide->SetItemIndex(0);
     FillClassAndSettleCodes(nullptr);
@@ -133,12 +126,6 @@ void TfrmPartnersAndSettleCodes::editMaxRepoTermKeyPress(TObject*, char& key)
         return;
     key = '\0';
     MessageBeep(MB_OK);
-}
-
-void TfrmPartnersAndSettleCodes::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaptionPartnersAndSettleCodes->SetCaption(caption);
 }
 
 void TfrmPartnersAndSettleCodes::SetInstanceRadioTexts(const AnsiString& texts)

@@ -46,7 +46,6 @@ public:
     // Digits and control keys only: a term is never negative.
     void editMaxRepoTermKeyPress(vcl::TObject* sender, char& key);
 
-    void SetInstanceCaption(const AnsiString& caption) override;
     void SetInstanceRadioTexts(const AnsiString& texts) override;
 
 private:

@@ -24,10 +24,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kSecurityDiscountsRows[] = {
-#include "frames/lists/SecurityDiscountsFrame.def"
-};
-
 constexpr int kColumns = 10;
 // Wide enough for each column's title in either build, all ten within the
 // frame's width.
@@ -56,17 +52,13 @@ AnsiString BadRowMessage(const AnsiString& code, const AnsiString& error, LANGID
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TTFrameSecurityDiscounts)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/SecurityDiscountsFrame.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/SecurityDiscountsFrame.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TTFrameSecurityDiscounts
+#define FRAME_ROWS "frames/lists/SecurityDiscountsFrame.def"
+#include "frames/FrameParts.h"
 
 TTFrameSecurityDiscounts::TTFrameSecurityDiscounts(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("SecurityDiscountsFrame.def", kSecurityDiscountsRows), Published());
+    LoadRows(this);
     BindControls(strGrdSecurityDiscounts, bBtnSecurityDiscountsAdd, bBtnSecurityDiscountsDel);
     for (int col = 0; col < kColumns; ++col)
         strGrdSecurityDiscounts->SetColWidths(col, kColumnWidths[col]);
@@ -131,14 +123,7 @@ void TTFrameSecurityDiscounts::Refill()
         return;
     TStringGrid& grid = *strGrdSecurityDiscounts;
     const int count = RecordCount(*list_);
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-                WriteRow(i + 1, *(*list_)[static_cast<std::size_t>(i)]);
-        });
+    FillDataRows(grid, count, [&](int i, int row) { WriteRow(row, *(*list_)[static_cast<std::size_t>(i)]); });
 }
 
 TSecurityDiscounts* TTFrameSecurityDiscounts::RecordAt(int row) const

@@ -19,10 +19,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kSetsOfInstrumentsRows[] = {
-#include "frames/lists/SetsOfInstruments.def"
-};
-
 constexpr int kNameLength = 255;
 constexpr int kCodeLength = 12;
 constexpr int kRateDecimals = 8;
@@ -63,17 +59,13 @@ AnsiString EditorText(const TStringGrid& grid)
 
 } // namespace
 
-VCL_PUBLISH_BEGIN(TfrmSetsOfInstruments)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/SetsOfInstruments.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/SetsOfInstruments.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmSetsOfInstruments
+#define FRAME_ROWS "frames/lists/SetsOfInstruments.def"
+#include "frames/FrameParts.h"
 
 TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("SetsOfInstruments.def", kSetsOfInstrumentsRows), Published());
+    LoadRows(this);
     BindControls(strGrdSets, bBtnSetsAdd, bBtnSetsDel);
     // The rate's title is the longest.
     strGrdInstruments->SetColWidths(0, 96);

@@ -17,26 +17,13 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-const FormRow kStringToStringListRows[] = {
-#include "frames/lists/StringToStringListFrame.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TframeStringToStringList)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/StringToStringListFrame.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/StringToStringListFrame.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TframeStringToStringList
+#define FRAME_ROWS "frames/lists/StringToStringListFrame.def"
+#include "frames/FrameParts.h"
 
 TframeStringToStringList::TframeStringToStringList(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("StringToStringListFrame.def", kStringToStringListRows), Published());
+    LoadRows(this);
     BindControls(sGrid, bBtnAdd, bBtnDel);
     Refill(-1);
 }

@@ -11,34 +11,15 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-const FormRow kTableWith3ColsRows[] = {
-#include "frames/lists/TableWith3Cols.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TfrmTableWith3Cols)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TableWith3Cols.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TableWith3Cols.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTableWith3Cols
+#define FRAME_ROWS "frames/lists/TableWith3Cols.def"
+#include "frames/FrameParts.h"
 
 TfrmTableWith3Cols::TfrmTableWith3Cols(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("TableWith3Cols.def", kTableWith3ColsRows), Published());
-    BindControls(sGrid, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
-}
-
-void TfrmTableWith3Cols::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lblCaption->SetCaption(caption);
+    LoadRows(this);
+    BindCaption(lblCaption);
+    BindControls(sGrid, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
 }
 
 void TfrmTableWith3Cols::OwnMove(const std::function<void()>& f)

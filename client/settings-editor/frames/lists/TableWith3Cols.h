@@ -34,7 +34,6 @@ public:
     // A copy of the row into the sorted list, its row's second column
     // selected with the editor open.
     void AddItem(const TThreeStringsStruct& item);
-    void SetInstanceCaption(const AnsiString& caption) override;
 
     void bBtnAddClick(vcl::TObject* sender);
     void bBtnDelClick(vcl::TObject* sender);

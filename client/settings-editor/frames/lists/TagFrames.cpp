@@ -15,28 +15,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kTagWithMemoRows[] = {
-#include "frames/lists/TagWithMemo.def"
-};
-const FormRow kTagWithEditRows[] = {
-#include "frames/lists/TagWithEdit.def"
-};
-const FormRow kUserBoardListRows[] = {
-#include "frames/lists/UserBoardList.def"
-};
-const FormRow kClientBWListRows[] = {
-#include "frames/lists/ClientBWList.def"
-};
-const FormRow kVarMarginRows[] = {
-#include "frames/classes/ClassesWithVarMarginCalc.def"
-};
-const FormRow kTwoClientCodesRows[] = {
-#include "frames/lists/TableTwoClientCodes.def"
-};
-const FormRow kTicketJoinRows[] = {
-#include "frames/lists/TicketJoin.def"
-};
-
 void SetEditing(TStringGrid& grid, bool on)
 {
     grid.SetOptions(on ? grid.Options() | goEditing : grid.Options() & ~static_cast<TGridOptions>(goEditing));
@@ -67,53 +45,41 @@ TTagListFrame::TTagListFrame(TComponent* owner) : TGridFrame(owner)
 
 void TTagListFrame::Bind()
 {
-    BindControls(strGrdTagBoards, bBtnTagBoardsAdd, bBtnTagBoardsDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    BindControls(strGrdTagBoards, bBtnTagBoardsAdd, bBtnTagBoardsDel,
+                 {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
 }
 
-VCL_PUBLISH_BEGIN(TfrmTagWithMemo)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TagWithMemo.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TagWithMemo.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTagWithMemo
+#define FRAME_ROWS "frames/lists/TagWithMemo.def"
+#include "frames/FrameParts.h"
 
 TfrmTagWithMemo::TfrmTagWithMemo(TComponent* owner) : TTagListFrame(owner)
 {
-    LoadFrame(Definition("TagWithMemo.def", kTagWithMemoRows), Published());
+    LoadRows(this);
     Bind();
 }
 
-VCL_PUBLISH_BEGIN(TfrmTagWithEdit)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TagWithEdit.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TagWithEdit.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTagWithEdit
+#define FRAME_ROWS "frames/lists/TagWithEdit.def"
+#include "frames/FrameParts.h"
 
 TfrmTagWithEdit::TfrmTagWithEdit(TComponent* owner) : TTagListFrame(owner)
 {
-    LoadFrame(Definition("TagWithEdit.def", kTagWithEditRows), Published());
+    LoadRows(this);
     Bind();
 }
 
 // ----------------------------------------------------------- board lists
 
-VCL_PUBLISH_BEGIN(TfrmUserBoardList)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/UserBoardList.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/UserBoardList.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmUserBoardList
+#define FRAME_ROWS "frames/lists/UserBoardList.def"
+#include "frames/FrameParts.h"
 
 TfrmUserBoardList::TfrmUserBoardList(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("UserBoardList.def", kUserBoardListRows), Published());
-    BindControls(strGrdBoardList, bBtnBoardListAdd, bBtnBoardListDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
+    LoadRows(this);
+    BindControls(strGrdBoardList, bBtnBoardListAdd, bBtnBoardListDel,
+                 {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, 0, ""});
 }
 
 void TfrmUserBoardList::strGrdBoardListEnter(TObject*)
@@ -123,38 +89,26 @@ void TfrmUserBoardList::strGrdBoardListEnter(TObject*)
 
 // ----------------------------------------------------- black/white list
 
-VCL_PUBLISH_BEGIN(TfrmClientBWList)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/ClientBWList.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/ClientBWList.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmClientBWList
+#define FRAME_ROWS "frames/lists/ClientBWList.def"
+#include "frames/FrameParts.h"
 
 TfrmClientBWList::TfrmClientBWList(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ClientBWList.def", kClientBWListRows), Published());
-}
-
-void TfrmClientBWList::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        TableTitle->SetCaption(caption);
+    LoadRows(this);
+    BindCaption(TableTitle);
 }
 
 // ------------------------------------------------ variation-margin memo
 
-VCL_PUBLISH_BEGIN(TfrmClassesWithVarMarginCalc)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/classes/ClassesWithVarMarginCalc.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/classes/ClassesWithVarMarginCalc.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmClassesWithVarMarginCalc
+#define FRAME_ROWS "frames/classes/ClassesWithVarMarginCalc.def"
+#include "frames/FrameParts.h"
 
 TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("ClassesWithVarMarginCalc.def", kVarMarginRows), Published());
+    LoadRows(this);
+    BindCaption(lbClassesWithVarMarginCalc);
 }
 
 void TfrmClassesWithVarMarginCalc::mmClassesWithVarMarginCalcKeyPress(TObject*, char& key)
@@ -162,27 +116,17 @@ void TfrmClassesWithVarMarginCalc::mmClassesWithVarMarginCalcKeyPress(TObject*, 
     TakeFilteredKey(key, FilterCodeListKey(key, true));
 }
 
-void TfrmClassesWithVarMarginCalc::SetInstanceCaption(const AnsiString& caption)
-{
-    if (!caption.empty())
-        lbClassesWithVarMarginCalc->SetCaption(caption);
-}
-
 // ------------------------------------------------------------ code pairs
 
-VCL_PUBLISH_BEGIN(TfrmTableTwoClientCodes)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TableTwoClientCodes.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TableTwoClientCodes.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTableTwoClientCodes
+#define FRAME_ROWS "frames/lists/TableTwoClientCodes.def"
+#include "frames/FrameParts.h"
 
 TfrmTableTwoClientCodes::TfrmTableTwoClientCodes(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("TableTwoClientCodes.def", kTwoClientCodesRows), Published());
-    BindControls(strClientCodes, bBtnClientCodeAdd, bBtnClientCodeDel);
-    SetKeyRules({TInsertKey::NoModifierConsumed, TDeleteKey::NoModifierConsumed, -1, ""});
+    LoadRows(this);
+    BindControls(strClientCodes, bBtnClientCodeAdd, bBtnClientCodeDel,
+                 {TInsertKey::NoModifierConsumed, TDeleteKey::NoModifierConsumed, -1, ""});
 }
 
 void TfrmTableTwoClientCodes::strClientCodesEnter(TObject*)
@@ -205,19 +149,15 @@ void TfrmTableTwoClientCodes::strClientCodesSelectCell(TObject*, int col, int ro
 
 // ------------------------------------------------------- common tickers
 
-VCL_PUBLISH_BEGIN(TfrmTicketJoin)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/lists/TicketJoin.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/lists/TicketJoin.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmTicketJoin
+#define FRAME_ROWS "frames/lists/TicketJoin.def"
+#include "frames/FrameParts.h"
 
 TfrmTicketJoin::TfrmTicketJoin(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("TicketJoin.def", kTicketJoinRows), Published());
-    BindControls(strTickets, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::NoModifierConsumed, TDeleteKey::NoModifierUnlessEditorHoldsText, -1, ""});
+    LoadRows(this);
+    BindControls(strTickets, bBtnAdd, bBtnDel,
+                 {TInsertKey::NoModifierConsumed, TDeleteKey::NoModifierUnlessEditorHoldsText, -1, ""});
 }
 
 void TfrmTicketJoin::strTicketsEnter(TObject*)

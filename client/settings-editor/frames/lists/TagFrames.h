@@ -65,8 +65,6 @@ public:
 #include "frames/FrameRowsAsFields.h"
 #include "frames/lists/ClientBWList.def"
 #include "frames/RowsEnd.h"
-
-    void SetInstanceCaption(const AnsiString& caption) override;
 };
 
 class TfrmClassesWithVarMarginCalc : public TGridFrame
@@ -82,8 +80,6 @@ public:
     // The code-list keys: digits, Latin letters made upper case, '_', '-',
     // '<', '>', blank, Backspace and Enter; ',' and '.' become ','.
     void mmClassesWithVarMarginCalcKeyPress(vcl::TObject* sender, char& key);
-
-    void SetInstanceCaption(const AnsiString& caption) override;
 };
 
 class TfrmTableTwoClientCodes : public TGridFrame

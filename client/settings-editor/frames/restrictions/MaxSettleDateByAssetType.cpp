@@ -14,26 +14,13 @@ using namespace vcl;
 
 namespace scrivel
 {
-namespace
-{
-
-const FormRow kMaxSettleDateRows[] = {
-#include "frames/restrictions/MaxSettleDateByAssetType.def"
-};
-
-} // namespace
-
-VCL_PUBLISH_BEGIN(TfrmMaxSettleDateByAssetType)
-#include "frames/FrameRowsAsPublished.h"
-#include "frames/restrictions/MaxSettleDateByAssetType.def"
-#include "frames/FrameHandlersAsPublished.h"
-#include "frames/restrictions/MaxSettleDateByAssetType.def"
-#include "frames/RowsEnd.h"
-VCL_PUBLISH_END()
+#define FRAME_CLASS TfrmMaxSettleDateByAssetType
+#define FRAME_ROWS "frames/restrictions/MaxSettleDateByAssetType.def"
+#include "frames/FrameParts.h"
 
 TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : TGridFrame(owner)
 {
-    LoadFrame(Definition("MaxSettleDateByAssetType.def", kMaxSettleDateRows), Published());
+    LoadRows(this);
     BindControls(strGrdData, bBtnAdd, bBtnDel);
     ClearForm(false);
 }
@@ -82,20 +69,15 @@ void TfrmMaxSettleDateByAssetType::Refill()
         grid.SetEnabled(false);
         return;
     }
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-            {
-                const TMaxSettleDateByAssetType& record = *(*list_)[static_cast<std::size_t>(i)];
-                grid.SetCells(0, i + 1, ClassesText(record));
-                grid.SetCells(1, i + 1, ItemText(*cBoxInstrType, record.assetType));
-                grid.SetCells(2, i + 1, ItemText(*cBoxSide, record.side));
-                grid.SetCells(3, i + 1, record.days > 0 ? IntToStr(record.days) : AnsiString());
-            }
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     const TMaxSettleDateByAssetType& record = *(*list_)[static_cast<std::size_t>(i)];
+                     grid.SetCells(0, row, ClassesText(record));
+                     grid.SetCells(1, row, ItemText(*cBoxInstrType, record.assetType));
+                     grid.SetCells(2, row, ItemText(*cBoxSide, record.side));
+                     grid.SetCells(3, row, record.days > 0 ? IntToStr(record.days) : AnsiString());
+                 });
 }
 
 void TfrmMaxSettleDateByAssetType::ShowUserMessage(const AnsiString& text)
@@ -319,11 +301,7 @@ void TfrmMaxSettleDateByAssetType::bBtnDelClick(TObject*)
     if (ConfirmYesNo(Text(TextId::FrameSetDeleteItem)) != IDYES)
         return;
     list_->erase(list_->begin() + (row - 1));
-    MarkChanged();
-    Refill();
-    const int count = RecordCount(*list_);
-    if (count > 0)
-        WhileSelecting([&] { SelectGridCell(grid, 0, std::min(row, count)); });
+    RowRemoved(grid, row, RecordCount(*list_));
 }
 
 void TfrmMaxSettleDateByAssetType::cBoxChange(TObject* sender)

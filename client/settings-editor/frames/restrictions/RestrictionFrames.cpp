@@ -17,16 +17,6 @@ namespace scrivel
 namespace
 {
 
-const FormRow kSettlementCurrencyRows[] = {
-#include "frames/restrictions/RestrictionsBySettlementCurrency.def"
-};
-const FormRow kRepoTermRows[] = {
-#include "frames/restrictions/RestrictREPOOperationsBasedOnTerm.def"
-};
-const FormRow kMaxValueRows[] = {
-#include "frames/restrictions/RestrictMaximumOrderValueForSettlementCurrency.def"
-};
-
 constexpr int kCodeLength = 12;
 
 std::vector<TRestrictionField> Fields(const char* list)
@@ -236,8 +226,7 @@ TRestrictionFrame::TRestrictionFrame(TComponent* owner, const char* className)
 
 void TRestrictionFrame::Bind()
 {
-    BindControls(strGrdRestrictions, bBtnAdd, bBtnDel);
-    SetKeyRules({TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
+    BindControls(strGrdRestrictions, bBtnAdd, bBtnDel, {TInsertKey::Always, TDeleteKey::UnlessEditorHoldsText, -1, ""});
     ClearForm(false);
 }
 
@@ -290,16 +279,13 @@ void TRestrictionFrame::Refill()
     if (count == 0)
         return;
     TStringGrid& grid = *strGrdRestrictions;
-    WhileSelecting(
-        [&]
-        {
-            grid.SetRowCount(count + 1);
-            grid.SetFixedRows(1);
-            for (int i = 0; i < count; ++i)
-                for (int col = 0; col < grid.ColCount(); ++col)
-                    grid.SetCells(col, i + 1, CellText(i, col));
-            SelectGridCell(grid, 0, 1);
-        });
+    FillDataRows(grid, count,
+                 [&](int i, int row)
+                 {
+                     for (int col = 0; col < grid.ColCount(); ++col)
+                         grid.SetCells(col, row, CellText(i, col));
+                 });
+    WhileSelecting([&] { SelectGridCell(grid, 0, 1); });
     ShowRowDetails(1);
 }
 
@@ -621,10 +607,15 @@ VCL_HANDLER(memSecursExit)
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmRestrictionsBySettlementCurrency
+#define FRAME_ROWS "frames/restrictions/RestrictionsBySettlementCurrency.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmRestrictionsBySettlementCurrency::TfrmRestrictionsBySettlementCurrency(TComponent* owner)
     : TRestrictionFrameOf(owner, "TfrmRestrictionsBySettlementCurrency")
 {
-    LoadFrame(Definition("RestrictionsBySettlementCurrency.def", kSettlementCurrencyRows), Published());
+    LoadRows(this);
     Bind();
 }
 
@@ -711,10 +702,15 @@ RESTRICTION_GRID_HANDLERS
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmRestrictREPOOperationsBasedOnTerm
+#define FRAME_ROWS "frames/restrictions/RestrictREPOOperationsBasedOnTerm.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmRestrictREPOOperationsBasedOnTerm::TfrmRestrictREPOOperationsBasedOnTerm(TComponent* owner)
     : TRestrictionFrameOf(owner, "TfrmRestrictREPOOperationsBasedOnTerm")
 {
-    LoadFrame(Definition("RestrictREPOOperationsBasedOnTerm.def", kRepoTermRows), Published());
+    LoadRows(this);
     Bind();
 }
 
@@ -733,11 +729,16 @@ VCL_HANDLER(CBoxSideKeyPress)
 VCL_HANDLER(FrameExit)
 VCL_PUBLISH_END()
 
+#define FRAME_CLASS TfrmRestrictMaximumOrderValueForSettlementCurrency
+#define FRAME_ROWS "frames/restrictions/RestrictMaximumOrderValueForSettlementCurrency.def"
+#define FRAME_OWN_TABLE
+#include "frames/FrameParts.h"
+
 TfrmRestrictMaximumOrderValueForSettlementCurrency::TfrmRestrictMaximumOrderValueForSettlementCurrency(
     TComponent* owner)
     : TRestrictionFrameOf(owner, "TfrmRestrictMaximumOrderValueForSettlementCurrency")
 {
-    LoadFrame(Definition("RestrictMaximumOrderValueForSettlementCurrency.def", kMaxValueRows), Published());
+    LoadRows(this);
     sideCombo_ = CBoxSide;
     Bind();
 }
