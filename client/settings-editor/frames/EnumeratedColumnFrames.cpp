@@ -84,7 +84,7 @@ int PriceTypeValueOfItem(int item, int comboTag)
 
 #define FRAME_CLASS TfrmMiddlePrice
 #define FRAME_ROWS "frames/restrictions/MiddlePrice.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmMiddlePrice::TfrmMiddlePrice(TComponent* owner) : TComboColumnFrame(owner)
 {
@@ -154,7 +154,7 @@ void TfrmMiddlePrice::bBtnDelClick(TObject*)
 
 #define FRAME_CLASS TfrmAddCorrelation
 #define FRAME_ROWS "frames/lists/AddCorrelation.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmAddCorrelation::TfrmAddCorrelation(TComponent* owner) : TGridFrame(owner)
 {
@@ -274,7 +274,7 @@ void TfrmAddCorrelation::bBtnAddCorrelationDelClick(TObject*)
 
 #define FRAME_CLASS TfrmFloodControlOnClients
 #define FRAME_ROWS "frames/restrictions/FloodControlOnClients.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmFloodControlOnClients::TfrmFloodControlOnClients(TComponent* owner) : TComboColumnFrame(owner)
 {
@@ -321,7 +321,7 @@ void TfrmFloodControlOnClients::bBtnDelClick(TObject*)
 
 #define FRAME_CLASS TfrmPreTrade
 #define FRAME_ROWS "frames/restrictions/PreTrade.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmPreTrade::TfrmPreTrade(TComponent* owner) : TComboColumnFrame(owner)
 {
@@ -341,7 +341,7 @@ bool TfrmPreTrade::RowsPass()
 
 #define FRAME_CLASS TfrmFloodControlOrders
 #define FRAME_ROWS "frames/restrictions/FloodControlOrders.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmFloodControlOrders::TfrmFloodControlOrders(TComponent* owner) : TGridFrame(owner)
 {

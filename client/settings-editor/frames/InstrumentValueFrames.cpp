@@ -207,7 +207,7 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmReferencePrice)
 #define FRAME_CLASS TfrmReferencePrice
 #define FRAME_ROWS "frames/restrictions/ReferencePrice.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmReferencePrice::TfrmReferencePrice(TComponent* owner) : TInstrumentValueFrame(owner)
 {
@@ -263,7 +263,7 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMaxPositionLimit)
 #define FRAME_CLASS TfrmMaxPositionLimit
 #define FRAME_ROWS "frames/restrictions/MaxPositionLimit.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmMaxPositionLimit::TfrmMaxPositionLimit(TComponent* owner) : TInstrumentValueFrame(owner)
 {
@@ -309,7 +309,7 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmMarketToLimitOrderPricePercent)
 #define FRAME_CLASS TfrmMarketToLimitOrderPricePercent
 #define FRAME_ROWS "frames/restrictions/MarketToLimitOrderPricePercent.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmMarketToLimitOrderPricePercent::TfrmMarketToLimitOrderPricePercent(TComponent* owner)
     : TInstrumentValueFrame(owner)
@@ -359,7 +359,7 @@ INSTRUMENT_VALUE_FRAME_PUBLISHED(TfrmTranoutTag)
 #define FRAME_CLASS TfrmTranoutTag
 #define FRAME_ROWS "frames/lists/TranoutTag.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTranoutTag::TfrmTranoutTag(TComponent* owner) : TInstrumentValueFrame(owner)
 {
@@ -416,7 +416,7 @@ void TfrmTranoutTag::AfterLastDeleted()
 
 #define FRAME_CLASS TfrmTableSecurityAndValue
 #define FRAME_ROWS "frames/lists/TableSecurityAndValue.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableSecurityAndValue::TfrmTableSecurityAndValue(TComponent* owner) : TGridFrame(owner)
 {

@@ -894,7 +894,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmOrderMaxValue
 #define FRAME_ROWS "frames/restrictions/OrderMaxValue.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmOrderMaxValue::TfrmOrderMaxValue(TComponent* owner) : TClassInstrumentFrameOf(owner, "TfrmOrderMaxValue")
 {
@@ -956,7 +956,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmClassSecListWithValue
 #define FRAME_ROWS "frames/classes/ClassSecListWithValue.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClassSecListWithValue::TfrmClassSecListWithValue(TComponent* owner)
     : TClassInstrumentFrameOf(owner, "TfrmClassSecListWithValue")
@@ -1023,7 +1023,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmPriceLimitByTime
 #define FRAME_ROWS "frames/restrictions/PriceLimitByTime.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmPriceLimitByTime::TfrmPriceLimitByTime(TComponent* owner) : TClassInstrumentFrameOf(owner, "TfrmPriceLimitByTime")
 {
@@ -1128,7 +1128,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmTableClassTwoValuesAndClass
 #define FRAME_ROWS "frames/classes/TableClassTwoValuesAndClass.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableClassTwoValuesAndClass::TfrmTableClassTwoValuesAndClass(TComponent* owner)
     : TClassInstrumentFrameOf(owner, "TfrmTableClassTwoValuesAndClass")

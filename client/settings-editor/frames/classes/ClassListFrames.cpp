@@ -110,7 +110,7 @@ void TClassListFrame::bBtnClassDelClick(TObject*)
 
 #define FRAME_CLASS TFrameClassesWithDifferentCurrencies
 #define FRAME_ROWS "frames/classes/ClassesWithDifferentCurrencies.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TFrameClassesWithDifferentCurrencies::TFrameClassesWithDifferentCurrencies(TComponent* owner)
     : TClassListFrame(owner)
@@ -209,7 +209,7 @@ void TFrameClassesWithDifferentCurrencies::bBtnAddMOEXClassesClick(TObject*)
 
 #define FRAME_CLASS TFrameClassesTableWithAllRadioButton
 #define FRAME_ROWS "frames/classes/ClassListWithAll.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TFrameClassesTableWithAllRadioButton::TFrameClassesTableWithAllRadioButton(TComponent* owner)
     : TClassListFrame(owner)

@@ -218,7 +218,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmTableClassAndValue
 #define FRAME_ROWS "frames/classes/TableClassAndValue.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableClassAndValue::TfrmTableClassAndValue(TComponent* owner) : TClassValueFrame(owner)
 {
@@ -257,7 +257,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmTableClassValueAndCurr
 #define FRAME_ROWS "frames/classes/TableClassValueAndCurr.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableClassValueAndCurr::TfrmTableClassValueAndCurr(TComponent* owner) : TClassValueFrame(owner)
 {

@@ -34,7 +34,7 @@ void TClassesMemoFrame::SetInstanceRadioTexts(const AnsiString& texts)
 
 #define FRAME_CLASS TfrmClassesWithAllSecurs
 #define FRAME_ROWS "frames/classes/ClassesWithAllSecurs.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClassesWithAllSecurs::TfrmClassesWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
 {
@@ -44,7 +44,7 @@ TfrmClassesWithAllSecurs::TfrmClassesWithAllSecurs(TComponent* owner) : TClasses
 
 #define FRAME_CLASS TfrmClassesSideTermWithAllSecurs
 #define FRAME_ROWS "frames/classes/ClassesSideTermWithAllSecurs.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClassesSideTermWithAllSecurs::TfrmClassesSideTermWithAllSecurs(TComponent* owner) : TClassesMemoFrame(owner)
 {
@@ -54,7 +54,7 @@ TfrmClassesSideTermWithAllSecurs::TfrmClassesSideTermWithAllSecurs(TComponent* o
 
 #define FRAME_CLASS TfrmClassesWithSecurs
 #define FRAME_ROWS "frames/classes/ClassesWithSecurs.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClassesWithSecurs::TfrmClassesWithSecurs(TComponent* owner) : TClassesMemoFrame(owner)
 {

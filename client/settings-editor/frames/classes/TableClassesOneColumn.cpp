@@ -53,7 +53,7 @@ constexpr int OneColumnTitleClassesGroups = static_cast<int>(TextId::OneColumnTi
 
 #define FRAME_CLASS TfrmTableClassesOneColumn
 #define FRAME_ROWS "frames/classes/TableClassesOneColumn.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableClassesOneColumn::TfrmTableClassesOneColumn(TComponent* owner) : TGridFrame(owner)
 {

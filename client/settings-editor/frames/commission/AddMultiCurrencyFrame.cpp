@@ -60,7 +60,7 @@ AnsiString DuplicatePairs(const AnsiString& main, const AnsiString& code, const 
 
 #define FRAME_CLASS TfrmAddMultiCurrency
 #define FRAME_ROWS "frames/commission/AddMultiCurrencyFrame.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmAddMultiCurrency::TfrmAddMultiCurrency(TComponent* owner) : TGridFrame(owner)
 {

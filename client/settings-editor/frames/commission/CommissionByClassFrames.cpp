@@ -37,7 +37,7 @@ int CompareBoardComis(const TBoardComisEx* a, const TBoardComisEx* b)
 
 #define FRAME_CLASS TFrameClassGroupSideValue
 #define FRAME_ROWS "frames/classes/ClassGroupSideValue.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TFrameClassGroupSideValue::TFrameClassGroupSideValue(TComponent* owner) : TGridFrame(owner)
 {
@@ -359,7 +359,7 @@ void TFrameClassGroupSideValue::FrameExit(TObject*)
 
 #define FRAME_CLASS TfrmComisTypeOnClass
 #define FRAME_ROWS "frames/classes/ComisTypeOnClass.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmComisTypeOnClass::TfrmComisTypeOnClass(TComponent* owner) : TGridFrame(owner)
 {

@@ -61,7 +61,7 @@ AnsiString UnknownEntryMessage(const AnsiString& entry, bool groupsAllowed)
 
 #define FRAME_CLASS TfrmCommissionCurrency
 #define FRAME_ROWS "frames/commission/CommissionCurrency.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmCommissionCurrency::TfrmCommissionCurrency(TComponent* owner) : TGridFrame(owner)
 {
@@ -211,7 +211,7 @@ void TfrmCommissionCurrency::FrameExit(TObject*)
 
 #define FRAME_CLASS TfrmCommissionWriteOffCurrency
 #define FRAME_ROWS "frames/commission/CommissionWriteOffCurrency.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmCommissionWriteOffCurrency::TfrmCommissionWriteOffCurrency(TComponent* owner) : TGridFrame(owner)
 {

@@ -340,7 +340,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmRepoPerDayCommission
 #define FRAME_ROWS "frames/commission/RepoPerDayCommission.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmRepoPerDayCommission::TfrmRepoPerDayCommission(TComponent* owner) : TRepoRateFrame(owner)
 {
@@ -514,7 +514,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmRepoCommissionScaleByClasses
 #define FRAME_ROWS "frames/commission/RepoCommissionScaleByClasses.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmRepoCommissionScaleByClasses::TfrmRepoCommissionScaleByClasses(TComponent* owner) : TRepoRateFrame(owner)
 {

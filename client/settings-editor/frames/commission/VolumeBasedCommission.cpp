@@ -52,7 +52,7 @@ void MakeClassList(TStringList& list)
 
 #define FRAME_CLASS TfrmVolumeBasedCommission
 #define FRAME_ROWS "frames/commission/VolumeBasedCommission.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridFrame(owner)
 {

@@ -38,7 +38,7 @@ int CompareCodeThenAccount(const TObject* a, const TObject* b)
 
 #define FRAME_CLASS TfrmTableFutClientCodes
 #define FRAME_ROWS "frames/lists/TableFutClientCodes.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableFutClientCodes::TfrmTableFutClientCodes(TComponent* owner) : TGridFrame(owner)
 {
@@ -366,7 +366,7 @@ void TfrmTableFutClientCodes::FrameExit(TObject*)
 
 #define FRAME_CLASS TfrmClientToSomeText
 #define FRAME_ROWS "frames/lists/ClientToSomeText.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClientToSomeText::TfrmClientToSomeText(TComponent* owner) : TGridFrame(owner)
 {

@@ -47,7 +47,7 @@ bool Takes(bool all, const TStringList& list, const AnsiString& entry)
 
 #define FRAME_CLASS TfrmGroupsOfInstriments
 #define FRAME_ROWS "frames/lists/GroupsOfInstriments.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmGroupsOfInstriments::TfrmGroupsOfInstriments(TComponent* owner) : TGridFrame(owner)
 {

@@ -156,7 +156,7 @@ void TKeyToClassesFrame::AddKeyRow(const AnsiString& key, const AnsiString& dupl
 
 #define FRAME_CLASS TFrameDiscountsTypeByClasses
 #define FRAME_ROWS "frames/classes/DiscountsTypeByClasses.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TFrameDiscountsTypeByClasses::TFrameDiscountsTypeByClasses(TComponent* owner) : TKeyToClassesFrame(owner)
 {
@@ -276,7 +276,7 @@ void TFrameDiscountsTypeByClasses::FrameExit(TObject*)
 
 #define FRAME_CLASS TfrmMOEXCommissionClasses
 #define FRAME_ROWS "frames/classes/MOEXCommissionClasses.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmMOEXCommissionClasses::TfrmMOEXCommissionClasses(TComponent* owner) : TKeyToClassesFrame(owner)
 {
@@ -370,7 +370,7 @@ void TfrmMOEXCommissionClasses::FrameExit(TObject*)
 
 #define FRAME_CLASS TFrmPositionPriceCurrency
 #define FRAME_ROWS "frames/commission/PositionPriceCurrency.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TFrmPositionPriceCurrency::TFrmPositionPriceCurrency(TComponent* owner) : TGridFrame(owner)
 {

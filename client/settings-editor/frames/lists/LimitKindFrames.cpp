@@ -93,7 +93,7 @@ void TLimitKindFrame::bBtnDelClick(TObject*)
 
 #define FRAME_CLASS TfrmLimitKindAndClasses
 #define FRAME_ROWS "frames/lists/LimitKindAndClasses.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmLimitKindAndClasses::TfrmLimitKindAndClasses(TComponent* owner) : TLimitKindFrame(owner)
 {
@@ -113,7 +113,7 @@ bool TfrmLimitKindAndClasses::AddRow()
 
 #define FRAME_CLASS TfrmLimitKindAndClassesAndSettleCodes
 #define FRAME_ROWS "frames/lists/LimitKindAndClassesAndSettleCodes.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmLimitKindAndClassesAndSettleCodes::TfrmLimitKindAndClassesAndSettleCodes(TComponent* owner)
     : TLimitKindFrame(owner)

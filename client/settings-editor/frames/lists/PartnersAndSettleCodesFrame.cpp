@@ -25,7 +25,7 @@ bool HaveCommonItem(const TStringList& a, const TStringList& b)
 
 #define FRAME_CLASS TfrmPartnersAndSettleCodes
 #define FRAME_ROWS "frames/lists/PartnersAndSettleCodes.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmPartnersAndSettleCodes::TfrmPartnersAndSettleCodes(TComponent* owner) : TGridFrame(owner)
 {

@@ -54,7 +54,7 @@ AnsiString BadRowMessage(const AnsiString& code, const AnsiString& error, LANGID
 
 #define FRAME_CLASS TTFrameSecurityDiscounts
 #define FRAME_ROWS "frames/lists/SecurityDiscountsFrame.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TTFrameSecurityDiscounts::TTFrameSecurityDiscounts(TComponent* owner) : TGridFrame(owner)
 {

@@ -61,7 +61,7 @@ AnsiString EditorText(const TStringGrid& grid)
 
 #define FRAME_CLASS TfrmSetsOfInstruments
 #define FRAME_ROWS "frames/lists/SetsOfInstruments.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(owner)
 {

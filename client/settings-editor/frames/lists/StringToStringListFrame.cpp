@@ -19,7 +19,7 @@ namespace scrivel
 {
 #define FRAME_CLASS TframeStringToStringList
 #define FRAME_ROWS "frames/lists/StringToStringListFrame.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TframeStringToStringList::TframeStringToStringList(TComponent* owner) : TGridFrame(owner)
 {

@@ -13,7 +13,7 @@ namespace scrivel
 {
 #define FRAME_CLASS TfrmTableWith3Cols
 #define FRAME_ROWS "frames/lists/TableWith3Cols.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableWith3Cols::TfrmTableWith3Cols(TComponent* owner) : TGridFrame(owner)
 {

@@ -51,7 +51,7 @@ void TTagListFrame::Bind()
 
 #define FRAME_CLASS TfrmTagWithMemo
 #define FRAME_ROWS "frames/lists/TagWithMemo.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTagWithMemo::TfrmTagWithMemo(TComponent* owner) : TTagListFrame(owner)
 {
@@ -61,7 +61,7 @@ TfrmTagWithMemo::TfrmTagWithMemo(TComponent* owner) : TTagListFrame(owner)
 
 #define FRAME_CLASS TfrmTagWithEdit
 #define FRAME_ROWS "frames/lists/TagWithEdit.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTagWithEdit::TfrmTagWithEdit(TComponent* owner) : TTagListFrame(owner)
 {
@@ -73,7 +73,7 @@ TfrmTagWithEdit::TfrmTagWithEdit(TComponent* owner) : TTagListFrame(owner)
 
 #define FRAME_CLASS TfrmUserBoardList
 #define FRAME_ROWS "frames/lists/UserBoardList.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmUserBoardList::TfrmUserBoardList(TComponent* owner) : TGridFrame(owner)
 {
@@ -91,7 +91,7 @@ void TfrmUserBoardList::strGrdBoardListEnter(TObject*)
 
 #define FRAME_CLASS TfrmClientBWList
 #define FRAME_ROWS "frames/lists/ClientBWList.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClientBWList::TfrmClientBWList(TComponent* owner) : TGridFrame(owner)
 {
@@ -103,7 +103,7 @@ TfrmClientBWList::TfrmClientBWList(TComponent* owner) : TGridFrame(owner)
 
 #define FRAME_CLASS TfrmClassesWithVarMarginCalc
 #define FRAME_ROWS "frames/classes/ClassesWithVarMarginCalc.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmClassesWithVarMarginCalc::TfrmClassesWithVarMarginCalc(TComponent* owner) : TGridFrame(owner)
 {
@@ -120,7 +120,7 @@ void TfrmClassesWithVarMarginCalc::mmClassesWithVarMarginCalcKeyPress(TObject*, 
 
 #define FRAME_CLASS TfrmTableTwoClientCodes
 #define FRAME_ROWS "frames/lists/TableTwoClientCodes.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTableTwoClientCodes::TfrmTableTwoClientCodes(TComponent* owner) : TGridFrame(owner)
 {
@@ -151,7 +151,7 @@ void TfrmTableTwoClientCodes::strClientCodesSelectCell(TObject*, int col, int ro
 
 #define FRAME_CLASS TfrmTicketJoin
 #define FRAME_ROWS "frames/lists/TicketJoin.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmTicketJoin::TfrmTicketJoin(TComponent* owner) : TGridFrame(owner)
 {

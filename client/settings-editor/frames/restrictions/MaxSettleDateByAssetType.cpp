@@ -16,7 +16,7 @@ namespace scrivel
 {
 #define FRAME_CLASS TfrmMaxSettleDateByAssetType
 #define FRAME_ROWS "frames/restrictions/MaxSettleDateByAssetType.def"
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : TGridFrame(owner)
 {

@@ -610,7 +610,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmRestrictionsBySettlementCurrency
 #define FRAME_ROWS "frames/restrictions/RestrictionsBySettlementCurrency.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmRestrictionsBySettlementCurrency::TfrmRestrictionsBySettlementCurrency(TComponent* owner)
     : TRestrictionFrameOf(owner, "TfrmRestrictionsBySettlementCurrency")
@@ -705,7 +705,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmRestrictREPOOperationsBasedOnTerm
 #define FRAME_ROWS "frames/restrictions/RestrictREPOOperationsBasedOnTerm.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmRestrictREPOOperationsBasedOnTerm::TfrmRestrictREPOOperationsBasedOnTerm(TComponent* owner)
     : TRestrictionFrameOf(owner, "TfrmRestrictREPOOperationsBasedOnTerm")
@@ -732,7 +732,7 @@ VCL_PUBLISH_END()
 #define FRAME_CLASS TfrmRestrictMaximumOrderValueForSettlementCurrency
 #define FRAME_ROWS "frames/restrictions/RestrictMaximumOrderValueForSettlementCurrency.def"
 #define FRAME_OWN_TABLE
-#include "frames/FrameParts.h"
+#include "frames/FrameOutline.h"
 
 TfrmRestrictMaximumOrderValueForSettlementCurrency::TfrmRestrictMaximumOrderValueForSettlementCurrency(
     TComponent* owner)

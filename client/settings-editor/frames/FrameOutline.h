@@ -6,7 +6,7 @@
 //
 //   #define FRAME_CLASS TfrmTagWithMemo
 //   #define FRAME_ROWS "frames/lists/TagWithMemo.def"
-//   #include "frames/FrameParts.h"
+//   #include "frames/FrameOutline.h"
 //
 // FRAME_OWN_TABLE where the class writes its published table itself (its
 // fields and handlers by the groups its family shares). The macros are
