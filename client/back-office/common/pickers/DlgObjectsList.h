@@ -12,7 +12,7 @@
 
 #include "common/pickers/DlgObjectsListIds.h"
 
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/ListHelpers.h"

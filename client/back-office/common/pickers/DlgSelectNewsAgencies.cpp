@@ -3,8 +3,8 @@
 
 #include "common/pickers/CheckListCells.h"
 #include "tables/CatalogRows.h"
-#include "common/pickers/PickerSearch.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/PickerSearch.h"
+#include "kit/TableSettingsStore.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 

@@ -2,7 +2,7 @@
 #include "common/pickers/DlgSelectOrganization.h"
 
 #include "tables/CatalogRows.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"

@@ -2,9 +2,9 @@
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 
 #include "common/pickers/CheckListCells.h"
-#include "common/pickers/DlgSelectRefill.h"
+#include "kit/DlgSelectRefill.h"
 #include "common/catalogs/CatalogMivoClass.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 

@@ -6,8 +6,8 @@
 // kept when the dialog closes. The real server's side is SelectUsersServer.
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/pickers/TableSettingsStore.h"
-#include "common/tests/SettingsStoreSupport.h"
+#include "kit/TableSettingsStore.h"
+#include "kit/tests/SettingsStoreSupport.h"
 #include "tests/KorrinTestSupport.h"
 
 #include <afxsettingsstore.h>

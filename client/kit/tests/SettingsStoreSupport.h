@@ -4,11 +4,13 @@
 // program keeps them. All of it goes again with the object.
 #pragma once
 
-#include "tests/KorrinTestSupport.h"
-
 #include <afxwinappex.h>
 
 #include "win32ui/SystemSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +22,7 @@ namespace korrin_test
 class TestSettingsStore
 {
 public:
-    explicit TestSettingsStore(const std::string& stem) : m_folder(TestFolder(stem))
+    explicit TestSettingsStore(const std::string& stem) : m_folder(Folder(stem))
     {
         std::filesystem::create_directories(m_folder);
         win32ui::SetRegistryDirectory(m_folder.string());
@@ -39,6 +41,15 @@ public:
     TestSettingsStore& operator=(const TestSettingsStore&) = delete;
 
 private:
+    // One folder a test and a process, so that runs side by side never share one.
+    static std::filesystem::path Folder(const std::string& stem)
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::filesystem::temp_directory_path() /
+               (stem + "_" + (test != nullptr ? std::string(test->name()) : std::string()) + "_" +
+                std::to_string(getpid()));
+    }
+
     std::filesystem::path m_folder;
     CWinAppEx* m_app = nullptr;
 };

@@ -12,8 +12,8 @@
 // kind). Modal, user-interface thread only.
 #pragma once
 
-#include "common/pickers/PickerSearch.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/PickerSearch.h"
+#include "kit/TableSettingsStore.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/WndTable.h"

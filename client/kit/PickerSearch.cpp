@@ -1,0 +1,27 @@
+#include "kit/PickerSearch.h"
+
+#include "kit/RowvaneControl.h"
+
+#include <afx.h>
+
+namespace korrin::pickers
+{
+ResourceScope::ResourceScope(HINSTANCE resources) : m_previous(AfxGetResourceHandle())
+{
+    AfxSetResourceHandle(resources);
+}
+
+ResourceScope::~ResourceScope()
+{
+    AfxSetResourceHandle(m_previous);
+}
+
+void SelectAfterRefill(HWND list, LONG_PTR remembered)
+{
+    if (remembered != 0)
+        SetSelectionWithData(list, remembered, FALSE);
+    else if (GetNRows(list) > 1)
+        SetSelection(list, korrin::wnd::DefaultIndexByCurrentRow(1, list), FALSE);
+    SendMessageA(list, LIST_REFRESH, 0, 0);
+}
+} // namespace korrin::pickers
