@@ -1,21 +1,7 @@
 #include "kit/PickerSearch.h"
 
-#include "kit/RowvaneControl.h"
-
-#include <afx.h>
-
 namespace korrin::pickers
 {
-ResourceScope::ResourceScope(HINSTANCE resources) : m_previous(AfxGetResourceHandle())
-{
-    AfxSetResourceHandle(resources);
-}
-
-ResourceScope::~ResourceScope()
-{
-    AfxSetResourceHandle(m_previous);
-}
-
 void SelectAfterRefill(HWND list, LONG_PTR remembered)
 {
     if (remembered != 0)

@@ -44,8 +44,7 @@ bool CDlgSelectNewsAgencies::IsChanged() const
 int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer, int size,
                                               tagROWVANE_NUMBER*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
-    const Agency* agency = self != nullptr ? EntryOf(self->m_agencies, datum) : nullptr;
+    const Agency* agency = OwnedEntry(context, &CDlgSelectNewsAgencies::m_agencies, datum);
     if (agency == nullptr)
         return 0;
     // The check box is the whole of the "Selected" cell.
@@ -58,14 +57,8 @@ int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR da
 int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
                                                  const _SORTFIELD*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
-    if (self == nullptr)
-        return 0;
-    const Agency* a = EntryOf(self->m_agencies, first);
-    const Agency* b = EntryOf(self->m_agencies, second);
-    if (a == nullptr || b == nullptr)
-        return Order(a != nullptr, b != nullptr);
-    return a->upperCode.compare(b->upperCode);
+    return CompareEntries(context, &CDlgSelectNewsAgencies::m_agencies, first, second,
+                          [](const Agency& a, const Agency& b) { return a.upperCode.compare(b.upperCode); });
 }
 
 int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
