@@ -4,6 +4,9 @@
 // program keeps them. All of it goes again with the object.
 #pragma once
 
+#include "kit/TableSettingsStore.h"
+
+#include <afxsettingsstore.h>
 #include <afxwinappex.h>
 
 #include "win32ui/SystemSettings.h"
@@ -53,4 +56,28 @@ private:
     std::filesystem::path m_folder;
     CWinAppEx* m_app = nullptr;
 };
+
+// The settings the store keeps for the list of that kind and key, read back
+// as the store wrote them: a failure when the key, its kind or its blob is
+// missing, or the blob does not read whole.
+inline ::testing::AssertionResult StoredSettings(int kind, const std::string& key,
+                                                 TableSettingsStore::Settings& out)
+{
+    CSettingsStoreSP holder;
+    CSettingsStore& store = holder.Create(FALSE, TRUE);
+    if (!store.Open(TableSettingsStore::KeyPath(kind, key).c_str()))
+        return ::testing::AssertionFailure() << "no settings of kind " << kind << " under " << key;
+    int storedKind = -1;
+    if (!store.Read("PluginType", storedKind) || storedKind != kind)
+        return ::testing::AssertionFailure() << "the key holds kind " << storedKind << ", not " << kind;
+    BYTE* data = nullptr;
+    UINT length = 0;
+    if (!store.Read("Data", &data, &length))
+        return ::testing::AssertionFailure() << "the key holds no blob";
+    const bool read = TableSettingsStore::Unpack(data, length, out);
+    delete[] data;
+    if (!read)
+        return ::testing::AssertionFailure() << "the blob does not read whole";
+    return ::testing::AssertionSuccess();
+}
 } // namespace korrin_test

@@ -4,7 +4,6 @@
 #include "common/pickers/CheckListCells.h"
 #include "tables/CatalogRows.h"
 #include "kit/PickerSearch.h"
-#include "kit/TableSettingsStore.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
@@ -29,7 +28,7 @@ constexpr int CHECK_COLUMN = 1;
 } // namespace
 
 CDlgSelectNewsAgencies::CDlgSelectNewsAgencies(CGlobalInfo* globalInfo, Codes* codes, bool readOnly)
-    : CDlgSelect(IDD, globalInfo), m_codes(codes), m_original(codes != nullptr ? *codes : Codes()), m_readOnly(readOnly)
+    : TPickerList(IDD, globalInfo, IDC_LIST, SETTINGS_KIND), m_codes(codes), m_original(codes != nullptr ? *codes : Codes()), m_readOnly(readOnly)
 {
 }
 
@@ -63,24 +62,19 @@ int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR firs
 
 int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    m_list = GetDlgItem(IDC_LIST);
-    if (m_list == nullptr ||
-        !InitRowvane(m_globalInfo, m_list, &CellText, AGENCY_COLUMNS.data(), static_cast<int>(AGENCY_COLUMNS.size()),
-                     &CompareRows, CHECK_COLUMN, reinterpret_cast<long>(this), &m_fonts))
-    {
-        ::EndDialog(m_hWnd, IDCANCEL);
+    if (!OpenPickerList(&CellText, AGENCY_COLUMNS.data(), static_cast<int>(AGENCY_COLUMNS.size()), &CompareRows,
+                        CHECK_COLUMN))
         return 0;
-    }
-    m_listReady = true;
     m_agencies.clear();
+    std::string catalogName;
     if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoNews>(korrin::ServicesOf(m_globalInfo)))
     {
-        m_catalogName = catalog->GetCatalogTitle();
+        catalogName = catalog->GetCatalogTitle();
         m_agencies.reserve(catalog->GetRecords().size());
         for (const auto& [code, news] : catalog->GetRecords())
             m_agencies.push_back({news, UpperText(news.m_code)});
     }
-    TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
+    LoadListSettings(catalogName);
     ListAgencies(m_original);
     if (m_readOnly)
     {
@@ -88,7 +82,7 @@ int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
         EnableItem(IDC_SELECT_ALL, FALSE);
         EnableItem(IDC_CLEAR, FALSE);
     }
-    return CDlgSelect::OnInitDialog(wparam, lparam);
+    return TPickerList::OnInitDialog(wparam, lparam);
 }
 
 void CDlgSelectNewsAgencies::ListAgencies(const Codes& checked)
@@ -131,7 +125,7 @@ int CDlgSelectNewsAgencies::OnCommand(unsigned id, HWND control, unsigned code)
         EnableControls();
         return 1;
     }
-    return CDlgSelect::OnCommand(id, control, code);
+    return TPickerList::OnCommand(id, control, code);
 }
 
 void CDlgSelectNewsAgencies::EnableControls()
@@ -141,7 +135,7 @@ void CDlgSelectNewsAgencies::EnableControls()
     EnableItem(IDC_SELECT_ALL, !m_readOnly && checked < listed);
     EnableItem(IDC_CLEAR, !m_readOnly && checked > 0);
     EnableItem(IDOK, !m_readOnly);
-    CDlgSelect::EnableControls();
+    TPickerList::EnableControls();
 }
 
 void CDlgSelectNewsAgencies::OnListNeedRefill()
@@ -159,16 +153,5 @@ int CDlgSelectNewsAgencies::OnOK()
         return 1;
     if (m_codes != nullptr && m_listReady)
         *m_codes = CheckedCodes();
-    return CDlgSelect::OnOK();
-}
-
-void CDlgSelectNewsAgencies::OnDestroy()
-{
-    if (m_listReady)
-    {
-        TableSettingsStore::Save(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
-        DestroyRowvane(m_list);
-        m_listReady = false;
-    }
-    CDlgSelect::OnDestroy();
+    return TPickerList::OnOK();
 }
