@@ -1,6 +1,7 @@
 #include "kit/DlgEditComposite.h"
 
 #include "kit/PanelList.h"
+#include "kit/RowvaneControl.h"
 #include "kit/Vocabulary.h"
 
 #include "afx.h"
@@ -24,20 +25,6 @@ constexpr unsigned TEXT_NAME = 25433;
 const _COLUMN_PARAM VALUE_COLUMNS[] = {{0, 0, 30, LDT_INT32}, {1, 30119, 50, LDT_INT32}, {2, 30114, 350, LDT_TEXT3}};
 constexpr int VALUE_COLUMN_ID = 1;
 constexpr int VALUE_COLUMN_TEXT = 2;
-
-// The column captions load from the current resource module: the plug-in's
-// while the list is set up.
-class PluginResources
-{
-public:
-    PluginResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(korrin::PluginModule()); }
-    ~PluginResources() { AfxSetResourceHandle(m_saved); }
-    PluginResources(const PluginResources&) = delete;
-    PluginResources& operator=(const PluginResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
-};
 
 TCITEMA TabItem(UINT mask)
 {
@@ -126,7 +113,8 @@ int CDlgSecurityTags::OnInitDialog(WPARAM wparam, LPARAM lparam)
     m_values = ItemHandle(IDC_VALUES);
     if (m_values != nullptr)
     {
-        korrin::composite::PluginResources resources;
+        // The column captions load from the plug-in's module.
+        korrin::wnd::ResourceHandleScope resources;
         InitRowvane(m_values, &CDlgSecurityTags::ValueText, korrin::composite::VALUE_COLUMNS,
                     static_cast<int>(std::size(korrin::composite::VALUE_COLUMNS)), &CDlgSecurityTags::CompareValues, -1,
                     reinterpret_cast<long>(this), &m_fonts, 1);

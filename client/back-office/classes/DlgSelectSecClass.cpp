@@ -2,7 +2,7 @@
 #include "classes/DlgSelectSecClass.h"
 
 #include "common/catalogs/CatalogMivoClass.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
@@ -44,25 +44,6 @@ CInfoSecClassInternal AsCatalogRecord(const CInfoSecClass& secClass)
 
 namespace korrin::pickers
 {
-ResourceScope::ResourceScope(HINSTANCE resources) : m_previous(AfxGetResourceHandle())
-{
-    AfxSetResourceHandle(resources);
-}
-
-ResourceScope::~ResourceScope()
-{
-    AfxSetResourceHandle(m_previous);
-}
-
-void SelectAfterRefill(HWND list, LONG_PTR remembered)
-{
-    if (remembered != 0)
-        SetSelectionWithData(list, remembered, FALSE);
-    else if (GetNRows(list) > 1)
-        SetSelection(list, korrin::wnd::DefaultIndexByCurrentRow(1, list), FALSE);
-    SendMessageA(list, LIST_REFRESH, 0, 0);
-}
-
 const std::vector<_COLUMN_PARAM>& SecClassColumns()
 {
     static const std::vector<_COLUMN_PARAM> columns(CLASS_COLUMNS.begin(), CLASS_COLUMNS.end());

@@ -12,7 +12,7 @@
 #include "classes/DlgSelectSecClassIds.h"
 
 #include "common/catalogs/CatalogMivoClass.h"
-#include "common/pickers/SearchPicker.h"
+#include "kit/SearchPicker.h"
 
 #include "velcore/ReferenceRecords.h"
 #include "velcore/ResizableDlg.h"

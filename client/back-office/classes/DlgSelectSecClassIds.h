@@ -1,9 +1,9 @@
 // The ids of the security class picker: its template, on the search
-// pickers' shape (common/pickers/SearchPickerIds.h), named here once for the
+// pickers' shape (kit/SearchPickerIds.h), named here once for the
 // picker's code and its rows in common/pickers/resources/pickers.rc.def.
 #pragma once
 
-#include "common/pickers/SearchPickerIds.h"
+#include "kit/SearchPickerIds.h"
 
 struct DlgSelectSecClassIds : SearchPickerIds
 {

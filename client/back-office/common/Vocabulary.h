@@ -92,11 +92,6 @@ inline constexpr const char* LAYOUT_NEWS_AGENCIES = "CDlgNewsAgencies";
 inline constexpr const char* LAYOUT_SEL_ORG = "CDlgSelOrg";
 inline constexpr const char* LAYOUT_SEC_CLASSES = "CDlgSecClasses";
 inline constexpr const char* LAYOUT_SEL_USERS = "CDlgSelUsers";
-inline constexpr const char* SETTINGS_TABLE = "%sTableSettings";
-inline constexpr const char* SETTINGS_TABLE_DATA = "%s\\TableSettingsData_%d_%s";
-inline constexpr const char* SETTINGS_DATA = "Data";
-inline constexpr const char* SETTINGS_SZDATA = "szData";
-inline constexpr const char* SETTINGS_PLUGIN_TYPE = "PluginType";
 
 // One certificate provider.
 struct CryptoProviderInfo

@@ -3,7 +3,7 @@
 #include "kit/DlgEditBase.h"
 #include "common/pickers/DlgSelectOrganization.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "kit/DlgEditBase.h"
 #include "kit/Services.h"
 #include "common/Vocabulary.h"

@@ -3,8 +3,8 @@
 
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/pickers/CheckListCells.h"
-#include "common/pickers/DlgSelectRefill.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/DlgSelectRefill.h"
+#include "kit/PickerSearch.h"
 #include "reports/ReportParamDialogs.h"
 #include "kit/Services.h"
 #include "kit/Text.h"

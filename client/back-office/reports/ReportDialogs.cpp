@@ -1,7 +1,7 @@
 #include "reports/ReportDialogs.h"
 
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "kit/Services.h"
 #include "Domain/CInfoUser.h"
 #include "common/Vocabulary.h"

@@ -3,7 +3,7 @@
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "kit/Link.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
 #include "kit/Services.h"

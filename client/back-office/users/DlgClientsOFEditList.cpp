@@ -2,7 +2,7 @@
 
 #include "tables/CatalogRows.h"
 #include "common/pickers/DlgSelectOrganization.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/TableSettingsStore.h"
 #include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"

@@ -1,7 +1,7 @@
 #include "vendles/DlgVENDLE.h"
 
 #include "common/catalogs/CatalogVENDLE.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "kit/DlgEditBase.h"
 #include "kit/PanelList.h"
 #include "kit/Services.h"

@@ -180,6 +180,14 @@ protected:
         PostMessageA(list, message, keys, MAKELPARAM(client.x, client.y));
         kit::PumpMessages();
     }
+    // A person presses on the row's first cell and moves the mouse a little,
+    // as a drag of the row starts.
+    void StartDrag(int displayRow)
+    {
+        const POINT from = CellPoint(displayRow, 0);
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{from.x + 4, from.y});
+    }
     std::vector<int> Selected() const
     {
         std::vector<int> rows(static_cast<std::size_t>(GetSelectedCount(list)));
@@ -774,13 +782,11 @@ TEST_F(WrapperTest, ADragDropsOnlyWhereItIsAllowed)
         if (c.refusedDrop)
             control.SetDropTest([c](int row) { return row != c.refusedDrop; });
         const HCURSOR before = GetCursor();
-        const POINT from = CellPoint(c.source, 0);
         POINT to = c.target >= 0 ? CellPoint(c.target, 0) : CellPoint(kRows, 0);
         if (c.target < 0)
             to.y += 60;
 
-        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
-        Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{from.x + 4, from.y});
+        StartDrag(c.source);
         ASSERT_TRUE(control.IsDragging()) << c.name;
         EXPECT_EQ(c.source, control.GetDragValue()) << c.name;
         EXPECT_EQ(list, GetCapture()) << c.name;
@@ -811,9 +817,7 @@ TEST_F(WrapperTest, ADragDropsOnlyWhereItIsAllowed)
 TEST_F(WrapperTest, TheDragLabelShowsTheRowTranslucentUnderTheCursor)
 {
     DNDRowvaneControl& control = MakeDnd();
-    const POINT from = CellPoint(2, 0);
-    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
-    Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{from.x + 4, from.y});
+    StartDrag(2);
     HWND label = control.GetLabelWnd();
     ASSERT_NE(nullptr, label);
     char className[64] = {};
@@ -852,9 +856,7 @@ TEST_F(WrapperTest, TheDragLabelShowsTheRowTranslucentUnderTheCursor)
 TEST_F(WrapperTest, AWrapperDestroyedDuringADragTakesItsLabel)
 {
     DNDRowvaneControl& control = MakeDnd();
-    const POINT from = CellPoint(2, 0);
-    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
-    Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{from.x + 4, from.y});
+    StartDrag(2);
     HWND label = control.GetLabelWnd();
     ASSERT_NE(nullptr, label);
     dnd.reset();

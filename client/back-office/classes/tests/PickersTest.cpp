@@ -11,7 +11,7 @@
 
 #include "common/catalogs/CatalogMivoClass.h"
 #include "tables/CatalogRows.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/TableSettingsStore.h"
 
 #include <afxwin.h>
 #include <rowvane.h>

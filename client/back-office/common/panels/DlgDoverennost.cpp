@@ -2,7 +2,7 @@
 #include "common/panels/DlgDoverennost.h"
 
 #include "common/catalogs/CatalogAuthorityValidity.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"

@@ -12,8 +12,9 @@
 
 #include "common/pickers/DlgObjectsListIds.h"
 
-#include "common/pickers/PickerSearch.h"
 #include "common/Vocabulary.h"
+#include "kit/PickerSearch.h"
+#include "kit/RowvaneControl.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/ResizableDlg.h"
@@ -29,14 +30,12 @@ class CDlgObjectsList : public CResizableDlg, public DlgObjectsListIds
 public:
     CDlgObjectsList(CGlobalInfo* globalInfo, ListTextCallback text, ListCompareCallback compare,
                     const _COLUMN_PARAM* columns, int columnCount)
-        : CResizableDlg(IDD, globalInfo), m_savedResources(AfxGetResourceHandle()), m_text(text), m_compare(compare),
-          m_columns(columns), m_columnCount(columnCount)
+        : CResizableDlg(IDD, globalInfo), m_text(text), m_compare(compare), m_columns(columns),
+          m_columnCount(columnCount)
     {
-        AfxSetResourceHandle(korrin::PluginModule());
     }
     CDlgObjectsList(const CDlgObjectsList&) = delete;
     CDlgObjectsList& operator=(const CDlgObjectsList&) = delete;
-    ~CDlgObjectsList() override { AfxSetResourceHandle(m_savedResources); }
 
     // The object the default choice copied; a default object otherwise.
     const T& GetChosen() const { return m_chosen; }
@@ -155,7 +154,8 @@ protected:
         return datum == 0 ? ROWVANE_NO_DATA : datum;
     }
 
-    HINSTANCE m_savedResources;
+    // The plug-in's module is the current resource module while the dialog lives.
+    korrin::wnd::ResourceHandleScope m_resources;
     T m_chosen{};
     ListTextCallback m_text;
     ListCompareCallback m_compare;

@@ -3,8 +3,7 @@
 
 #include "common/pickers/CheckListCells.h"
 #include "tables/CatalogRows.h"
-#include "common/pickers/PickerSearch.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/PickerSearch.h"
 #include "kit/RowvaneControl.h"
 #include "kit/Services.h"
 
@@ -29,7 +28,7 @@ constexpr int CHECK_COLUMN = 1;
 } // namespace
 
 CDlgSelectNewsAgencies::CDlgSelectNewsAgencies(CGlobalInfo* globalInfo, Codes* codes, bool readOnly)
-    : CDlgSelect(IDD, globalInfo), m_codes(codes), m_original(codes != nullptr ? *codes : Codes()), m_readOnly(readOnly)
+    : TPickerList(IDD, globalInfo, IDC_LIST, SETTINGS_KIND), m_codes(codes), m_original(codes != nullptr ? *codes : Codes()), m_readOnly(readOnly)
 {
 }
 
@@ -44,8 +43,7 @@ bool CDlgSelectNewsAgencies::IsChanged() const
 int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer, int size,
                                               tagROWVANE_NUMBER*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
-    const Agency* agency = self != nullptr ? EntryOf(self->m_agencies, datum) : nullptr;
+    const Agency* agency = OwnedEntry(context, &CDlgSelectNewsAgencies::m_agencies, datum);
     if (agency == nullptr)
         return 0;
     // The check box is the whole of the "Selected" cell.
@@ -58,36 +56,25 @@ int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR da
 int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
                                                  const _SORTFIELD*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectNewsAgencies*>(context);
-    if (self == nullptr)
-        return 0;
-    const Agency* a = EntryOf(self->m_agencies, first);
-    const Agency* b = EntryOf(self->m_agencies, second);
-    if (a == nullptr || b == nullptr)
-        return Order(a != nullptr, b != nullptr);
-    return a->upperCode.compare(b->upperCode);
+    return CompareEntries(context, &CDlgSelectNewsAgencies::m_agencies, first, second,
+                          [](const Agency& a, const Agency& b) { return a.upperCode.compare(b.upperCode); });
 }
 
 int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    m_list = GetDlgItem(IDC_LIST);
-    if (m_list == nullptr ||
-        !InitRowvane(m_globalInfo, m_list, &CellText, AGENCY_COLUMNS.data(), static_cast<int>(AGENCY_COLUMNS.size()),
-                     &CompareRows, CHECK_COLUMN, reinterpret_cast<long>(this), &m_fonts))
-    {
-        ::EndDialog(m_hWnd, IDCANCEL);
+    if (!OpenPickerList(&CellText, AGENCY_COLUMNS.data(), static_cast<int>(AGENCY_COLUMNS.size()), &CompareRows,
+                        CHECK_COLUMN))
         return 0;
-    }
-    m_listReady = true;
     m_agencies.clear();
+    std::string catalogName;
     if (auto* catalog = korrin::SharedCatalogOf<CCatalogMivoNews>(korrin::ServicesOf(m_globalInfo)))
     {
-        m_catalogName = catalog->GetCatalogTitle();
+        catalogName = catalog->GetCatalogTitle();
         m_agencies.reserve(catalog->GetRecords().size());
         for (const auto& [code, news] : catalog->GetRecords())
             m_agencies.push_back({news, UpperText(news.m_code)});
     }
-    TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
+    LoadListSettings(catalogName);
     ListAgencies(m_original);
     if (m_readOnly)
     {
@@ -95,7 +82,7 @@ int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
         EnableItem(IDC_SELECT_ALL, FALSE);
         EnableItem(IDC_CLEAR, FALSE);
     }
-    return CDlgSelect::OnInitDialog(wparam, lparam);
+    return TPickerList::OnInitDialog(wparam, lparam);
 }
 
 void CDlgSelectNewsAgencies::ListAgencies(const Codes& checked)
@@ -138,7 +125,7 @@ int CDlgSelectNewsAgencies::OnCommand(unsigned id, HWND control, unsigned code)
         EnableControls();
         return 1;
     }
-    return CDlgSelect::OnCommand(id, control, code);
+    return TPickerList::OnCommand(id, control, code);
 }
 
 void CDlgSelectNewsAgencies::EnableControls()
@@ -148,7 +135,7 @@ void CDlgSelectNewsAgencies::EnableControls()
     EnableItem(IDC_SELECT_ALL, !m_readOnly && checked < listed);
     EnableItem(IDC_CLEAR, !m_readOnly && checked > 0);
     EnableItem(IDOK, !m_readOnly);
-    CDlgSelect::EnableControls();
+    TPickerList::EnableControls();
 }
 
 void CDlgSelectNewsAgencies::OnListNeedRefill()
@@ -166,16 +153,5 @@ int CDlgSelectNewsAgencies::OnOK()
         return 1;
     if (m_codes != nullptr && m_listReady)
         *m_codes = CheckedCodes();
-    return CDlgSelect::OnOK();
-}
-
-void CDlgSelectNewsAgencies::OnDestroy()
-{
-    if (m_listReady)
-    {
-        TableSettingsStore::Save(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
-        DestroyRowvane(m_list);
-        m_listReady = false;
-    }
-    CDlgSelect::OnDestroy();
+    return TPickerList::OnOK();
 }

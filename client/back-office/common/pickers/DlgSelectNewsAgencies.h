@@ -7,6 +7,8 @@
 
 #include "common/pickers/DlgSelectNewsAgenciesIds.h"
 
+#include "kit/PickerList.h"
+
 #include "velcore/DlgSelect.h"
 #include "velcore/ListHelpers.h"
 #include "velcore/ReferenceRecords.h"
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class CDlgSelectNewsAgencies : public CDlgSelect, public DlgSelectNewsAgenciesIds
+class CDlgSelectNewsAgencies : public korrin::pickers::TPickerList<CDlgSelect>, public DlgSelectNewsAgenciesIds
 {
 public:
     static constexpr int SETTINGS_KIND = 3;
@@ -35,7 +37,6 @@ public:
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnOK() override;
-    void OnDestroy() override;
     void EnableControls() override;
     void OnListNeedRefill() override;
 
@@ -46,6 +47,7 @@ private:
         // The code upper-cased once: the rows sort by it.
         std::string upperCode;
     };
+    std::string SettingsKey() const override { return SETTINGS_KEY; }
     // Lists every agency and checks those of the codes.
     void ListAgencies(const Codes& checked);
     Codes CheckedCodes() const;
@@ -54,11 +56,8 @@ private:
     static int CALLBACK CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
                                     const _SORTFIELD* fields);
 
-    HWND m_list = nullptr;
-    bool m_listReady = false;
     Codes* m_codes;
     const Codes m_original;
     const bool m_readOnly;
     std::vector<Agency> m_agencies;
-    std::string m_catalogName;
 };

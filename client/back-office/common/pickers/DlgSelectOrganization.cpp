@@ -2,7 +2,7 @@
 #include "common/pickers/DlgSelectOrganization.h"
 
 #include "tables/CatalogRows.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
@@ -47,8 +47,7 @@ std::string CDlgSelectOrganization::Cell(const Mivo::CInfoOrg& organization, int
 int CALLBACK CDlgSelectOrganization::CellText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer, int size,
                                               tagROWVANE_NUMBER* number)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectOrganization*>(context);
-    const Mivo::CInfoOrg* organization = self != nullptr ? EntryOf(self->m_organizations, datum) : nullptr;
+    const Mivo::CInfoOrg* organization = OwnedEntry(context, &CDlgSelectOrganization::m_organizations, datum);
     if (organization == nullptr || buffer == nullptr || size <= 0)
         return 0;
     const std::string text = Cell(*organization, column);
@@ -64,14 +63,8 @@ int CALLBACK CDlgSelectOrganization::CellText(LONG_PTR context, int, LONG_PTR da
 int CALLBACK CDlgSelectOrganization::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
                                                  const _SORTFIELD*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectOrganization*>(context);
-    if (self == nullptr)
-        return 0;
-    const Mivo::CInfoOrg* a = EntryOf(self->m_organizations, first);
-    const Mivo::CInfoOrg* b = EntryOf(self->m_organizations, second);
-    if (a == nullptr || b == nullptr)
-        return Order(a != nullptr, b != nullptr);
-    return Order(a->OrgId, b->OrgId);
+    return CompareEntries(context, &CDlgSelectOrganization::m_organizations, first, second,
+                          [](const Mivo::CInfoOrg& a, const Mivo::CInfoOrg& b) { return Order(a.OrgId, b.OrgId); });
 }
 
 int CDlgSelectOrganization::OnInitDialog(WPARAM wparam, LPARAM lparam)

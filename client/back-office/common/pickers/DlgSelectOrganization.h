@@ -3,8 +3,8 @@
 // chosen with "Select". Modal, user-interface thread only.
 #pragma once
 
-#include "common/pickers/SearchPicker.h"
-#include "common/pickers/SearchPickerIds.h"
+#include "kit/SearchPicker.h"
+#include "common/pickers/DlgSelectOrganizationIds.h"
 
 #include "velcore/DlgSelect.h"
 #include "velcore/ListHelpers.h"

@@ -2,9 +2,9 @@
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 
 #include "common/pickers/CheckListCells.h"
-#include "common/pickers/DlgSelectRefill.h"
+#include "kit/DlgSelectRefill.h"
 #include "common/catalogs/CatalogMivoClass.h"
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 #include "common/Vocabulary.h"
 #include "kit/Services.h"
 
@@ -15,7 +15,6 @@
 
 using korrin::checklists::CheckedKeys;
 using korrin::checklists::CopyCell;
-using korrin::pickers::DatumOf;
 using korrin::pickers::EntryOf;
 
 namespace korrin::rightspresence
@@ -87,8 +86,8 @@ korrin::reportparams::ParamList CDlgSelectUserRightsAndClasses::Request() const
 int CALLBACK CDlgSelectUserRightsAndClasses::RightsText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer,
                                                         int size, tagROWVANE_NUMBER*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
-    const CLASS_MARKET_PERM_DESC* right = self != nullptr ? EntryOf(self->m_rights, datum) : nullptr;
+    const CLASS_MARKET_PERM_DESC* right =
+        korrin::pickers::OwnedEntry(context, &CDlgSelectUserRightsAndClasses::m_rights, datum);
     if (right == nullptr)
         return 0;
     return CopyCell(column == 2 ? korrin::Text(static_cast<unsigned>(right->m_res)) : std::string(), buffer, size);
@@ -97,21 +96,16 @@ int CALLBACK CDlgSelectUserRightsAndClasses::RightsText(LONG_PTR context, int, L
 int CALLBACK CDlgSelectUserRightsAndClasses::CompareRights(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
                                                            const _SORTFIELD*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
-    if (self == nullptr)
-        return 0;
-    const CLASS_MARKET_PERM_DESC* a = EntryOf(self->m_rights, first);
-    const CLASS_MARKET_PERM_DESC* b = EntryOf(self->m_rights, second);
-    if (a == nullptr || b == nullptr)
-        return korrin::pickers::Order(a != nullptr, b != nullptr);
-    return korrin::pickers::Order(a->m_res, b->m_res);
+    return korrin::pickers::CompareEntries(context, &CDlgSelectUserRightsAndClasses::m_rights, first, second,
+                                           [](const CLASS_MARKET_PERM_DESC& a, const CLASS_MARKET_PERM_DESC& b)
+                                           { return korrin::pickers::Order(a.m_res, b.m_res); });
 }
 
 int CALLBACK CDlgSelectUserRightsAndClasses::ClassText(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer,
                                                        int size, tagROWVANE_NUMBER*)
 {
-    const auto* self = reinterpret_cast<const CDlgSelectUserRightsAndClasses*>(context);
-    const CInfoSecClass* secClass = self != nullptr ? EntryOf(self->m_classes, datum) : nullptr;
+    const CInfoSecClass* secClass =
+        korrin::pickers::OwnedEntry(context, &CDlgSelectUserRightsAndClasses::m_classes, datum);
     if (secClass == nullptr)
         return 0;
     return korrin::checklists::ClassCell(*secClass, column, buffer, size);
@@ -189,27 +183,16 @@ int CDlgSelectUserRightsAndClasses::OnInitDialog(WPARAM wparam, LPARAM lparam)
 
     // The stored choice: the rights of the set, the classes named in the
     // classes text in apostrophes (as OK wrote it).
-    std::vector<LONG_PTR> rightKeys;
-    for (std::size_t i = 0; i < m_rights.size(); ++i)
-    {
-        InsLineWithData(m_rightsList, DatumOf(i));
-        if (m_params != nullptr && m_params->rights.count(m_rights[i]) != 0)
-            rightKeys.push_back(DatumOf(i));
-    }
-    SetCheckedKeys(m_rightsList, rightKeys.data(), static_cast<int>(rightKeys.size()));
-    ScrollIn(m_rightsList, 1);
-    SendMessageA(m_rightsList, ROWVANE_MSG_REFRESH, 0, 0);
-    std::vector<LONG_PTR> classKeys;
-    for (std::size_t i = 0; i < m_classes.size(); ++i)
-    {
-        InsLineWithData(m_classesList, DatumOf(i));
-        if (m_params != nullptr && !m_params->classesText.empty() &&
-            m_params->classesText.find(korrin::checklists::QuotedCode(m_classes[i].m_code)) != std::string::npos)
-            classKeys.push_back(DatumOf(i));
-    }
-    SetCheckedKeys(m_classesList, classKeys.data(), static_cast<int>(classKeys.size()));
-    ScrollIn(m_classesList, 1);
-    SendMessageA(m_classesList, ROWVANE_MSG_REFRESH, 0, 0);
+    const auto every = [](LONG_PTR) { return true; };
+    korrin::pickers::RefillCheckedList(m_rightsList, m_rights.size(), every, [this](std::size_t i)
+                                       { return m_params != nullptr && m_params->rights.count(m_rights[i]) != 0; });
+    korrin::pickers::RefillCheckedList(
+        m_classesList, m_classes.size(), every,
+        [this](std::size_t i)
+        {
+            return m_params != nullptr && !m_params->classesText.empty() &&
+                   m_params->classesText.find(korrin::checklists::QuotedCode(m_classes[i].m_code)) != std::string::npos;
+        });
     UpdateRightsCount();
     UpdateClassesCount();
 
@@ -217,6 +200,16 @@ int CDlgSelectUserRightsAndClasses::OnInitDialog(WPARAM wparam, LPARAM lparam)
     CheckDlgButton(m_hWnd, IDC_SHORT, brief ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(m_hWnd, IDC_FULL, brief ? BST_UNCHECKED : BST_CHECKED);
     return CDlg::OnInitDialog(wparam, lparam);
+}
+
+void CDlgSelectUserRightsAndClasses::ClearFilter(int timer, int filterId,
+                                                 void (CDlgSelectUserRightsAndClasses::*refill)(std::string))
+{
+    KillTimer(m_hWnd, static_cast<UINT_PTR>(timer));
+    if (ItemText(m_hWnd, filterId).empty())
+        return;
+    SetDlgItemTextA(filterId, "");
+    (this->*refill)({});
 }
 
 int CDlgSelectUserRightsAndClasses::OnCommand(unsigned id, HWND control, unsigned code)
@@ -237,20 +230,10 @@ int CDlgSelectUserRightsAndClasses::OnCommand(unsigned id, HWND control, unsigne
             UpdateClassesCount();
             break;
         case IDC_RIGHTS_FILTER_CLEAR:
-            KillTimer(m_hWnd, RIGHTS_TIMER);
-            if (!ItemText(m_hWnd, IDC_RIGHTS_FILTER).empty())
-            {
-                SetDlgItemTextA(IDC_RIGHTS_FILTER, "");
-                RefillRights({});
-            }
+            ClearFilter(RIGHTS_TIMER, IDC_RIGHTS_FILTER, &CDlgSelectUserRightsAndClasses::RefillRights);
             break;
         case IDC_CLASSES_FILTER_CLEAR:
-            KillTimer(m_hWnd, CLASSES_TIMER);
-            if (!ItemText(m_hWnd, IDC_CLASSES_FILTER).empty())
-            {
-                SetDlgItemTextA(IDC_CLASSES_FILTER, "");
-                RefillClasses({});
-            }
+            ClearFilter(CLASSES_TIMER, IDC_CLASSES_FILTER, &CDlgSelectUserRightsAndClasses::RefillClasses);
             break;
         default:
             break;

@@ -63,6 +63,9 @@ private:
     void CollectCheckedClasses();
     void UpdateRightsCount();
     void UpdateClassesCount();
+    // The filter's Clear button: the typing pause stopped, a filter that
+    // holds a text emptied and its list refilled.
+    void ClearFilter(int timer, int filterId, void (CDlgSelectUserRightsAndClasses::*refill)(std::string));
     static int CALLBACK RightsText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
                                    tagROWVANE_NUMBER* number);
     static int CALLBACK CompareRights(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,

@@ -1,8 +1,8 @@
 #include "common/pickers/DlgSelectUsers.h"
 
 #include "common/catalogs/CatalogMivoUsers.h"
-#include "common/pickers/PickerSearch.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/PickerSearch.h"
+#include "kit/TableSettingsStore.h"
 #include "common/catalogs/UserFilterRequests.h"
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"

@@ -6,8 +6,8 @@
 // kept when the dialog closes. The real server's side is SelectUsersServer.
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/pickers/DlgSelectUsers.h"
-#include "common/pickers/TableSettingsStore.h"
-#include "common/tests/SettingsStoreSupport.h"
+#include "kit/TableSettingsStore.h"
+#include "kit/tests/SettingsStoreSupport.h"
 #include "tests/KorrinTestSupport.h"
 
 #include <afxsettingsstore.h>
@@ -284,15 +284,8 @@ TEST_F(SelectUsersModel, TheListsSettingsAreKeptWhenTheDialogCloses)
     };
     RunModal([&] { return dialog.DoModal(nullptr); }, std::move(steps));
 
-    CSettingsStoreSP holder;
-    CSettingsStore& store = holder.Create(FALSE, TRUE);
-    ASSERT_TRUE(store.Open(TableSettingsStore::KeyPath(kSettingsKind, "CDlgSelUsers").c_str()));
-    BYTE* data = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(store.Read("Data", &data, &length));
     TableSettingsStore::Settings settings;
-    EXPECT_TRUE(TableSettingsStore::Unpack(data, length, settings));
-    delete[] data;
+    ASSERT_TRUE(korrin_test::StoredSettings(kSettingsKind, "CDlgSelUsers", settings));
     EXPECT_EQ("Users", settings.name);
     ASSERT_EQ(1u, settings.sortFields.size());
     EXPECT_EQ(2, settings.sortFields[0].column);

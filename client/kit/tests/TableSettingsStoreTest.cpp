@@ -1,9 +1,10 @@
 // A list's filters, formatting and sort fields kept in the per-user
 // settings store: the exact blob and key, a round trip through the store,
 // and blobs that must apply nothing.
-#include "common/pickers/TableSettingsStore.h"
-#include "common/tests/SettingsStoreSupport.h"
-#include "tests/KorrinTestSupport.h"
+#include "kit/TableSettingsStore.h"
+#include "kit/tests/SettingsStoreSupport.h"
+
+#include "win32ui/testing/TestKit.h"
 
 #include <afxsettingsstore.h>
 #include <rowvane.h>
@@ -13,17 +14,17 @@
 
 namespace
 {
-using korrin_test::KorrinModelTest;
+using win32ui::testing::ModelTest;
 
 constexpr const char* kUsersKey =
     "Software\\Hestor Test\\Tarvel\\Workspace\\MIVO\\TableSettings\\TableSettingsData_9_CDlgSelUsers";
 
-class TableSettingsStoreTest : public KorrinModelTest
+class TableSettingsStoreTest : public ModelTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
+        ModelTest::SetUp();
         settingsStore.emplace("table-settings");
 
         top = CreateWindowExA(0, WC_STATICA, "top", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
@@ -37,7 +38,7 @@ protected:
     {
         DestroyWindow(top);
         settingsStore.reset();
-        KorrinModelTest::TearDown();
+        ModelTest::TearDown();
     }
 
     static ROWVANE_FILTER Filter()

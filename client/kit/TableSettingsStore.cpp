@@ -1,6 +1,4 @@
-#include "common/pickers/TableSettingsStore.h"
-
-#include "common/Vocabulary.h"
+#include "kit/TableSettingsStore.h"
 
 #include <afxwinappex.h>
 
@@ -18,8 +16,14 @@ constexpr int32_t kGroups = 3;
 // What a text of the list's records can hold without its terminator.
 constexpr std::size_t kValueChars = ROWVANE_VALUE_SIZE - 1;
 constexpr std::size_t kFaceChars = LF_FACESIZE - 1;
-// The settings live under the plug-in's own section of the program.
-constexpr const char* kSection = korrin::MAIN_DATABASE;
+// The settings live in the program's section "MIVO", where the lists'
+// layouts have always been kept; then the key's name and its three values.
+constexpr const char* kSection = "MIVO";
+constexpr const char* kSettingsTable = "%sTableSettings";
+constexpr const char* kSettingsTableData = "%s\\TableSettingsData_%d_%s";
+constexpr const char* kValueKind = "PluginType";
+constexpr const char* kValueSize = "szData";
+constexpr const char* kValueData = "Data";
 
 // The archive order: integers 32-bit little-endian, bytes as they are, texts
 // as a length and their characters without terminator.
@@ -326,9 +330,9 @@ bool Deserialize(const uint8_t* data, std::size_t size, HWND list)
 std::string KeyPath(int kind, const std::string& listKey)
 {
     char section[1024];
-    std::snprintf(section, sizeof(section), korrin::SETTINGS_TABLE, SectionPath().c_str());
+    std::snprintf(section, sizeof(section), kSettingsTable, SectionPath().c_str());
     char key[2048];
-    std::snprintf(key, sizeof(key), korrin::SETTINGS_TABLE_DATA, section, kind, listKey.c_str());
+    std::snprintf(key, sizeof(key), kSettingsTableData, section, kind, listKey.c_str());
     return key;
 }
 
@@ -339,10 +343,10 @@ void Save(int kind, const std::string& name, const std::string& listKey, HWND li
     CSettingsStore& store = holder.Create(FALSE, FALSE);
     if (!store.CreateKey(KeyPath(kind, listKey).c_str()))
         return;
-    store.Write(korrin::SETTINGS_PLUGIN_TYPE, kind);
-    store.Write(korrin::SETTINGS_SZDATA, static_cast<int>(blob.size()));
+    store.Write(kValueKind, kind);
+    store.Write(kValueSize, static_cast<int>(blob.size()));
     if (!blob.empty())
-        store.Write(korrin::SETTINGS_DATA, blob.data(), static_cast<UINT>(blob.size()));
+        store.Write(kValueData, blob.data(), static_cast<UINT>(blob.size()));
 }
 
 bool Load(int kind, const std::string& name, const std::string& listKey, HWND list)
@@ -354,12 +358,12 @@ bool Load(int kind, const std::string& name, const std::string& listKey, HWND li
         return false;
     int storedKind = 0;
     int size = 0;
-    store.Read(korrin::SETTINGS_PLUGIN_TYPE, storedKind);
-    if (!store.Read(korrin::SETTINGS_SZDATA, size) || size <= 0)
+    store.Read(kValueKind, storedKind);
+    if (!store.Read(kValueSize, size) || size <= 0)
         return false;
     BYTE* bytes = nullptr;
     UINT length = 0;
-    if (!store.Read(korrin::SETTINGS_DATA, &bytes, &length) || bytes == nullptr)
+    if (!store.Read(kValueData, &bytes, &length) || bytes == nullptr)
         return false;
     // The blob is what was read, never more than its recorded length.
     const std::size_t used = std::min<std::size_t>(length, static_cast<std::size_t>(size));

@@ -1,11 +1,11 @@
-// The filtering step the check-list pickers (transactions, rights and
-// classes) share: the typing pause's timer stopped, the checked rows kept
-// before the list is rebuilt, the rows whose text columns hold the search
-// shown again, the kept ones checked, then the count refreshed.
+// The filtering step the check-list pickers share: the typing pause's timer
+// stopped, the checked rows kept before the list is rebuilt, the rows whose
+// text columns hold the search shown again, the kept ones checked, then the
+// count refreshed.
 // User-interface thread only.
 #pragma once
 
-#include "common/pickers/PickerSearch.h"
+#include "kit/PickerSearch.h"
 
 #include <windows.h>
 

@@ -12,8 +12,8 @@
 // kind). Modal, user-interface thread only.
 #pragma once
 
-#include "common/pickers/PickerSearch.h"
-#include "common/pickers/TableSettingsStore.h"
+#include "kit/PickerList.h"
+#include "kit/PickerSearch.h"
 
 #include "velcore/ListHelpers.h"
 #include "velcore/WndTable.h"
@@ -27,17 +27,19 @@
 namespace korrin::pickers
 {
 template <class Base>
-class TSearchPicker : public Base
+class TSearchPicker : public TPickerList<Base>
 {
+    using List = TPickerList<Base>;
+
 public:
     // Rebuilds the list for the search text; what the search timer runs.
     void Filter(std::string text)
     {
         KillTimer(this->m_hWnd, SEARCH_TIMER_ID);
-        if (!m_listReady)
+        if (!this->m_listReady)
             return;
         const std::string search = UpperText(std::move(text));
-        DelLines(m_list, 1, -1);
+        DelLines(this->m_list, 1, -1);
         LONG_PTR remembered = 0;
         const std::size_t count = RecordCount();
         for (std::size_t i = 0; i < count; ++i)
@@ -47,11 +49,11 @@ public:
             if (!search.empty() && !Holds(i, search))
                 continue;
             const LONG_PTR datum = DatumOf(i);
-            InsLineWithData(m_list, datum);
+            InsLineWithData(this->m_list, datum);
             if (IsRemembered(i))
                 remembered = datum;
         }
-        SelectAfterRefill(m_list, remembered);
+        SelectAfterRefill(this->m_list, remembered);
         this->EnableControls();
     }
 
@@ -61,27 +63,27 @@ public:
         if (OnSearchCommand(this->m_hWnd, m_searchId, m_clearId, id, code,
                             [this](const std::string& text) { Filter(text); }, result))
             return result;
-        return Base::OnCommand(id, control, code);
+        return List::OnCommand(id, control, code);
     }
 
     int OnTimer(int id, TIMERPROC proc) override
     {
         if (id == static_cast<int>(SEARCH_TIMER_ID))
             Filter(this->GetDlgItemTextA(m_searchId));
-        return Base::OnTimer(id, proc);
+        return List::OnTimer(id, proc);
     }
 
     void EnableControls() override
     {
-        this->EnableItem(IDOK, m_listReady && GetSelection(m_list) > 0);
-        Base::EnableControls();
+        this->EnableItem(IDOK, this->m_listReady && GetSelection(this->m_list) > 0);
+        List::EnableControls();
     }
 
     void OnListDblClick(int row, int) override
     {
-        if (!m_listReady || row < 1 || row >= GetNRows(m_list))
+        if (!this->m_listReady || row < 1 || row >= GetNRows(this->m_list))
             return;
-        SetSelection(m_list, row, TRUE);
+        SetSelection(this->m_list, row, TRUE);
         this->OnOK();
     }
 
@@ -90,13 +92,7 @@ public:
     void OnDestroy() override
     {
         KillTimer(this->m_hWnd, SEARCH_TIMER_ID);
-        if (m_listReady)
-        {
-            TableSettingsStore::Save(m_settingsKind, m_catalogName, SettingsKey(), m_list);
-            DestroyRowvane(m_list);
-            m_listReady = false;
-        }
-        Base::OnDestroy();
+        List::OnDestroy();
     }
 
 protected:
@@ -110,8 +106,8 @@ protected:
     };
 
     TSearchPicker(unsigned long templateId, CGlobalInfo* globalInfo, const Controls& controls)
-        : Base(templateId, globalInfo), m_searchId(controls.search), m_clearId(controls.clear),
-          m_listId(controls.list), m_settingsKind(controls.settingsKind)
+        : List(templateId, globalInfo, controls.list, controls.settingsKind), m_searchId(controls.search),
+          m_clearId(controls.clear)
     {
     }
 
@@ -122,47 +118,31 @@ protected:
     virtual bool Offered(std::size_t) const { return true; }
     virtual bool Holds(std::size_t index, const std::string& upperSearch) const = 0;
     virtual bool IsRemembered(std::size_t index) const = 0;
-    // The key the list's settings are kept under.
-    virtual std::string SettingsKey() const = 0;
 
     // The search field limited and the list set up with the columns; false
     // (the picker has nothing to offer and closes) when the list refuses.
     bool OpenList(ListTextCallback text, const _COLUMN_PARAM* columns, int count, ListCompareCallback compare)
     {
         this->SendDlgItemMessageA(m_searchId, EM_LIMITTEXT, SEARCH_TEXT_LIMIT, 0);
-        m_list = this->GetDlgItem(m_listId);
-        if (m_list == nullptr || !InitRowvane(this->m_globalInfo, m_list, text, columns, count, compare, -1,
-                                              reinterpret_cast<long>(this), &this->m_fonts))
-        {
-            ::EndDialog(this->m_hWnd, IDCANCEL);
-            return false;
-        }
-        m_listReady = true;
-        return true;
+        return this->OpenPickerList(text, columns, count, compare, -1);
     }
 
     // Once the records are there: the list's settings kept under the
     // catalog's name come back and every offered record is listed.
     void ListRecords(std::string catalogName)
     {
-        m_catalogName = std::move(catalogName);
-        TableSettingsStore::Load(m_settingsKind, m_catalogName, SettingsKey(), m_list);
+        this->LoadListSettings(std::move(catalogName));
         Filter({});
     }
 
     // The datum of the selected row; 0 when there is none.
     LONG_PTR ChosenDatum() const
     {
-        return m_listReady ? reinterpret_cast<LONG_PTR>(GetSelectedObject(m_list)) : 0;
+        return this->m_listReady ? reinterpret_cast<LONG_PTR>(GetSelectedObject(this->m_list)) : 0;
     }
 
 private:
     const int m_searchId;
     const int m_clearId;
-    const int m_listId;
-    const int m_settingsKind;
-    HWND m_list = nullptr;
-    bool m_listReady = false;
-    std::string m_catalogName;
 };
 } // namespace korrin::pickers

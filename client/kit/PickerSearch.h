@@ -4,6 +4,8 @@
 // User-interface thread only.
 #pragma once
 
+#include "kit/RowvaneControl.h"
+
 #include <windows.h>
 
 #include <rowvane.h>
@@ -58,6 +60,31 @@ auto* EntryOf(Vector& entries, LONG_PTR datum)
     if (datum < 1 || static_cast<std::size_t>(datum) > entries.size())
         return static_cast<Element*>(nullptr);
     return &entries[static_cast<std::size_t>(datum) - 1];
+}
+
+// The record of a row of a list whose owner (the list's context) keeps the
+// records in its vector member entries; null without an owner or a record.
+template <class Owner, class Entries>
+auto* OwnedEntry(LONG_PTR context, const Entries Owner::*entries, LONG_PTR datum)
+{
+    const auto* owner = reinterpret_cast<const Owner*>(context);
+    using Element = std::remove_reference_t<decltype((owner->*entries)[0])>;
+    return owner != nullptr ? EntryOf(owner->*entries, datum) : static_cast<Element*>(nullptr);
+}
+
+// The order of two rows of such a list: a row without a record before
+// every row with one, two records in the order compare gives them.
+template <class Owner, class Entries, class Compare>
+int CompareEntries(LONG_PTR context, const Entries Owner::*entries, LONG_PTR first, LONG_PTR second,
+                   Compare&& compare)
+{
+    if (context == 0)
+        return 0;
+    const auto* a = OwnedEntry(context, entries, first);
+    const auto* b = OwnedEntry(context, entries, second);
+    if (a == nullptr || b == nullptr)
+        return Order(a != nullptr, b != nullptr);
+    return compare(*a, *b);
 }
 
 // Whether one of the row's text columns first..last holds the upper-cased
@@ -129,15 +156,5 @@ void SelectAfterRefill(HWND list, LONG_PTR remembered);
 // The plug-in's resource module is the class library's current one while a
 // picker runs, so that its templates and texts are found; the previous one
 // comes back when the scope ends.
-class ResourceScope
-{
-public:
-    explicit ResourceScope(HINSTANCE resources);
-    ~ResourceScope();
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE m_previous;
-};
+using ResourceScope = korrin::wnd::ResourceHandleScope;
 } // namespace korrin::pickers

@@ -1,0 +1,11 @@
+// The ids of the organization picker: its template, on the search pickers'
+// shape (kit/SearchPickerIds.h), named here once for the picker's code and
+// its rows in resources/pickers.rc.def.
+#pragma once
+
+#include "kit/SearchPickerIds.h"
+
+struct DlgSelectOrganizationIds : SearchPickerIds
+{
+    static constexpr unsigned long IDD = 117;
+};
