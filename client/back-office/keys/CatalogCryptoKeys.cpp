@@ -18,6 +18,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 using korrin::refcat::Pair;
 
@@ -335,9 +337,16 @@ void CCatalogCryptoKeys::OnRowAdd()
 
 int CCatalogCryptoKeys::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    // By user; keys of one user keep one fixed order, their addresses'.
-    return CompareRowKeys<CInfoCryptoKey>(first, second, [](const CInfoCryptoKey& key)
-                                          { return std::pair(key.m_userId, reinterpret_cast<std::uintptr_t>(&key)); });
+    // By user, then by certificate (its number, then its issuer), so that a
+    // user's keys list in the same order whatever order they arrived in; the
+    // address orders only two rows of one certificate.
+    return CompareRowKeys<CInfoCryptoKey>(
+        first, second,
+        [](const CInfoCryptoKey& key)
+        {
+            return std::tuple<int, const std::string&, const std::string&, std::uintptr_t>(
+                key.m_userId, key.m_number, key.m_issuer, reinterpret_cast<std::uintptr_t>(&key));
+        });
 }
 
 double CCatalogCryptoKeys::GetCellData(const void* row, int columnId, char* buffer, unsigned size)

@@ -281,6 +281,17 @@ TEST_F(KeyCatalogs, TimeCellsAreEmptyForNoTimeAndForMidnight)
     EXPECT_EQ(Cell(catalog, &CCatalogCryptoKeys::EmptyRecord(), 1), "");
 }
 
+TEST_F(KeyCatalogs, AUsersKeysListByCertificateWhateverOrderTheyArriveIn)
+{
+    // The server's rows in an order of their own: a user's keys still list by
+    // certificate number, the same in every build and every run.
+    auto& catalog = LoadedCryptoPro({{7, "A", "third", "c3", 'n', "cryptopro", ""},
+                                     {7, "A", "second", "b2", 'n', "cryptopro", ""},
+                                     {5, "B", "other user", "z9", 'n', "cryptopro", ""},
+                                     {7, "A", "first", "a1", 'n', "cryptopro", ""}});
+    EXPECT_EQ(ShownColumn(catalog, 3), (std::vector<std::string>{"other user", "first", "second", "third"}));
+}
+
 TEST_F(KeyCatalogs, TwoKeysOfOneUserDifferingInCaseAreOneKey)
 {
     auto& catalog = LoadedCryptoPro({{7, "A", "first", "AbC", 'n', "cryptopro", ""},
