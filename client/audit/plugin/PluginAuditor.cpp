@@ -150,22 +150,7 @@ void CPluginAuditor::DeleteCatalog(ICatalog* catalog)
     // Only the log windows are the plug-in's to free; the action
     // definitions have their own owner.
     if (listed && catalog != actionDefCatalog && dynamic_cast<CCatalog*>(catalog) != nullptr)
-        closedCatalogs.push_back(catalog);
-}
-
-void CPluginAuditor::ReleaseClosedCatalogs()
-{
-    std::vector<ICatalog*> closed;
-    closed.swap(closedCatalogs);
-    for (ICatalog* catalog : closed)
-        delete catalog;
-}
-
-int CPluginAuditor::OnDestroy()
-{
-    const int result = CPluginZNT::OnDestroy();
-    ReleaseClosedCatalogs();
-    return result;
+        KeepClosedCatalog(catalog);
 }
 
 CAuditorPluginInfo* CPluginAuditor::Info() const
