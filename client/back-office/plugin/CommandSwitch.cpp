@@ -32,6 +32,7 @@
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"
 #include "velcore/ReportRecords.h"
+#include "velcore/ResourceScope.h"
 
 #include <afxwin.h>
 
@@ -366,19 +367,6 @@ bool IsReportCommand(int command)
     return std::find(std::begin(reports), std::end(reports), command) != std::end(reports);
 }
 
-// The framework's resource handle is the plug-in's while a command runs,
-// and the previous one again on every way out.
-class ResourceScope
-{
-public:
-    explicit ResourceScope(HINSTANCE plugin) : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(plugin); }
-    ~ResourceScope() { AfxSetResourceHandle(m_previous); }
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE m_previous;
-};
 } // namespace
 
 void CPluginMivo::FillCommandRights()
