@@ -90,18 +90,8 @@ void ReleaseList(HWND& list)
     list = nullptr;
 }
 
-ResourceHandleScope::ResourceHandleScope() : ResourceHandleScope(korrin::PluginModule())
+ResourceHandleScope::ResourceHandleScope() : ResourceScope(korrin::PluginModule())
 {
-}
-
-ResourceHandleScope::ResourceHandleScope(HINSTANCE module) : m_saved(AfxGetResourceHandle())
-{
-    AfxSetResourceHandle(module);
-}
-
-ResourceHandleScope::~ResourceHandleScope()
-{
-    AfxSetResourceHandle(m_saved);
 }
 } // namespace korrin::wnd
 

@@ -18,6 +18,7 @@
 #include "kit/DragAndDrop.h"
 #include "rowvane.h"
 #include "velcore/ListHelpers.h"
+#include "velcore/ResourceScope.h"
 
 #include <functional>
 #include <map>
@@ -49,19 +50,14 @@ int CompareNoCase(const std::string& a, const std::string& b);
 // itself when the row carries none.
 int DefaultIndexByCurrentRow(int row, HWND list);
 
-// While it lives, menus, dialogs and texts load from the plug-in's module:
-// the MFC resource handle is swapped in and put back by the destructor.
-class ResourceHandleScope
+// While it lives, menus, dialogs and texts load from the plug-in's module
+// (or the module given): the core's resource scope, which a kit window opens
+// without naming its module.
+class ResourceHandleScope : public ResourceScope
 {
 public:
     ResourceHandleScope();
-    explicit ResourceHandleScope(HINSTANCE module);
-    ~ResourceHandleScope();
-    ResourceHandleScope(const ResourceHandleScope&) = delete;
-    ResourceHandleScope& operator=(const ResourceHandleScope&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    explicit ResourceHandleScope(HINSTANCE module) : ResourceScope(module) {}
 };
 } // namespace korrin::wnd
 

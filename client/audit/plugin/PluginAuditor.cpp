@@ -11,6 +11,7 @@
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginModule.h"
 #include "velcore/RequestFailure.h"
+#include "velcore/ResourceScope.h"
 
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"
@@ -38,19 +39,6 @@ CPluginAuditor::LogWindowFactory g_logWindowFactory = nullptr;
 // Disabled and greyed, as the menu item states have it.
 constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
 
-// While a command runs or a window opens, menus, dialogs and texts come from
-// the plug-in's library; the handle before is back afterwards.
-class ResourceScope
-{
-public:
-    explicit ResourceScope(HINSTANCE instance) : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(instance); }
-    ~ResourceScope() { AfxSetResourceHandle(m_previous); }
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    HINSTANCE m_previous;
-};
 } // namespace
 
 HINSTANCE AuditorModule()
@@ -150,22 +138,7 @@ void CPluginAuditor::DeleteCatalog(ICatalog* catalog)
     // Only the log windows are the plug-in's to free; the action
     // definitions have their own owner.
     if (listed && catalog != actionDefCatalog && dynamic_cast<CCatalog*>(catalog) != nullptr)
-        closedCatalogs.push_back(catalog);
-}
-
-void CPluginAuditor::ReleaseClosedCatalogs()
-{
-    std::vector<ICatalog*> closed;
-    closed.swap(closedCatalogs);
-    for (ICatalog* catalog : closed)
-        delete catalog;
-}
-
-int CPluginAuditor::OnDestroy()
-{
-    const int result = CPluginZNT::OnDestroy();
-    ReleaseClosedCatalogs();
-    return result;
+        KeepClosedCatalog(catalog);
 }
 
 CAuditorPluginInfo* CPluginAuditor::Info() const

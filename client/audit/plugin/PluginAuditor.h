@@ -109,7 +109,6 @@ public:
     // A log window whose table went leaves the list here; its object is
     // freed later (ReleaseClosedCatalogs), once its own call chain is over.
     void DeleteCatalog(ICatalog* catalog) override;
-    int OnDestroy() override;
 
     // ---- the plug-in's own operations ----
     // Brings the menu's items to their states and answers the state every
@@ -131,16 +130,11 @@ protected:
     // Told to the log window whose request the server refused.
     void NoticeRefusal(const IRequestInfo& request);
 
-    // Frees the log windows closed so far.
-    void ReleaseClosedCatalogs();
-
     CCatalogActionDef* actionDefCatalog = nullptr;
     CAuditorSettings settings;
     // False while a damaged settings file that could not be put aside
     // stands where the exit would save.
     bool m_saveSettings = true;
-    // Log windows whose tables went, not yet freed.
-    std::vector<ICatalog*> closedCatalogs;
 };
 
 // The one plug-in object of the process; null before the library's load

@@ -1,5 +1,6 @@
 // Real files for the tests: a fresh folder per test, removed with all it
-// holds, and whole-file reads and writes.
+// holds, whole-file reads and writes, and the environment variables that
+// point a test's files elsewhere, given back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,5 +74,39 @@ inline std::vector<std::string> FolderEntries(const std::string& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The same variables set for one test, and given back afterwards.
+class ScopedEnvironment
+{
+public:
+    void Set(const char* name, const char* value)
+    {
+        if (m_saved.find(name) == m_saved.end())
+        {
+            const char* old = std::getenv(name);
+            m_saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    // Gives every variable back; the scope may be used again afterwards.
+    void Restore()
+    {
+        for (const auto& [name, value] : m_saved)
+        {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        m_saved.clear();
+    }
+    ~ScopedEnvironment() { Restore(); }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
 
 } // namespace audittest

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using audittest::ScopedEnvironment;
 using audittest::FolderEntries;
 using audittest::ReadFile;
 using audittest::TempFolder;
@@ -60,37 +61,6 @@ std::string FileWithRecord(const std::string& children)
 {
     return DECLARATION + "<LastFilter><CInfoAuditLogFilter>" + children + "</CInfoAuditLogFilter></LastFilter>";
 }
-
-// The same variables set for one test, and given back afterwards.
-class ScopedEnvironment
-{
-public:
-    void Set(const char* name, const char* value)
-    {
-        if (m_saved.find(name) == m_saved.end())
-        {
-            const char* old = std::getenv(name);
-            m_saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // reply routing hands it (the routing's tests need no list).
 #pragma once
 
+#include "AuditTestFiles.h"
 #include "CatalogActionDef.h"
 #include "PluginAuditor.h"
 #include "kit/WindowlessCatalog.h"
@@ -173,23 +174,17 @@ protected:
             std::filesystem::temp_directory_path() /
             ("auditor_plugin_" + std::string(test != nullptr ? test->name() : "") + "_" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        m_oldDataHome = old != nullptr ? old : "";
-        m_hadDataHome = old != nullptr;
-        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        m_environment.Set("XDG_DATA_HOME", m_folder.c_str());
     }
     void TearDown() override
     {
-        if (m_hadDataHome)
-            setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        m_environment.Restore();
         std::filesystem::remove_all(m_folder);
         ModelTest::TearDown();
     }
 
     std::filesystem::path m_folder;
-    std::string m_oldDataHome;
-    bool m_hadDataHome = false;
+    // What the test points elsewhere, given back before its folder goes.
+    audittest::ScopedEnvironment m_environment;
 };
 } // namespace auditor_test

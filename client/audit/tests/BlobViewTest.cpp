@@ -81,18 +81,7 @@ protected:
         // The page files go to a folder of the test's own.
         m_temp = m_folder / "tmp";
         std::filesystem::create_directories(m_temp);
-        const char* old = std::getenv("TMPDIR");
-        m_hadTemp = old != nullptr;
-        m_oldTemp = old != nullptr ? old : "";
-        setenv("TMPDIR", m_temp.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_hadTemp)
-            setenv("TMPDIR", m_oldTemp.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        AuditorModelTest::TearDown();
+        m_environment.Set("TMPDIR", m_temp.c_str());
     }
     std::vector<std::filesystem::path> TempFiles() const
     {
@@ -104,8 +93,6 @@ protected:
 
     TestAuditor m_plugin;
     std::filesystem::path m_temp;
-    bool m_hadTemp = false;
-    std::string m_oldTemp;
 };
 
 TEST(BlobViewText, LineEndsBecomeCarriageReturnLineFeedPairs)

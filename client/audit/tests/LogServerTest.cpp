@@ -4,8 +4,7 @@
 // the window must hold what the database holds, and so must what its filter
 // pane and details panel read. The second test runs after
 // the script took the log's right away. Elsewhere the tests are skipped.
-#include "AuditorTestSupport.h"
-#include "PushedAlerts.h"
+#include "AuditorServerSupport.h"
 
 #include "CatalogLog.h"
 #include "LogShownSupport.h"
@@ -31,25 +30,24 @@
 #include <thread>
 
 using namespace auditor_test;
+using pushed_test::PushedAlerts;
 using server_test::Env;
 
 namespace
 {
 // The window with the plug-in's own sending; what it sent last is the
 // plug-in's newest pending request.
-class AuditLogServer : public AuditorModelTest
+class AuditLogServer : public AuditorServerTest
 {
 protected:
+    AuditLogServer() : AuditorServerTest("AUDITOR_LOG_PHASE", "log_server_test.sh") {}
+
     void SetUp() override
     {
-        AuditorModelTest::SetUp();
-        if (Env("AUDITOR_LOG_PHASE").empty())
-            GTEST_SKIP() << "runs under log_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
-        PushedAlerts::Install();
-        library = dlopen(AUDITOR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        plugin = std::make_unique<TestAuditor>(win32ui::ModuleOf(dlsym(library, "PLUGIN_Init")));
+        AuditorServerTest::SetUp();
+        if (!Ready())
+            return;
+        plugin = std::make_unique<TestAuditor>(module);
         CZntPluginNameInfo names;
         names.SetInternalDBName("MIVO_AUDIT");
         ASSERT_NE(plugin->InitAs(&names, false), nullptr) << "the audit module's Init";
@@ -65,14 +63,7 @@ protected:
             plugin->RemoveCatalog(log.get());
         log.reset();
         plugin.reset();
-        if (!Env("AUDITOR_LOG_PHASE").empty())
-        {
-            PushedAlerts::Uninstall();
-            MA_Destroy();
-        }
-        if (library != nullptr)
-            dlclose(library);
-        AuditorModelTest::TearDown();
+        AuditorServerTest::TearDown();
     }
 
     static Maudit::CInfoAuditLogFilter January()
@@ -89,23 +80,9 @@ protected:
         return pending != nullptr ? pending->GetRequestID() : -1;
     }
 
-    void* library = nullptr;
     std::unique_ptr<TestAuditor> plugin;
     std::unique_ptr<Maudit::CCatalogLog> log;
 };
-
-// Tells the script the plug-in is started and waits (bounded) for its go.
-bool Stage()
-{
-    std::ofstream(Env("AUDITOR_LOG_READY")) << "ready\n";
-    for (int look = 0; look < 1200; ++look)
-    {
-        if (std::ifstream(Env("AUDITOR_LOG_GO")).good())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 std::vector<int> Numbers(const std::string& list)
 {
@@ -296,7 +273,7 @@ TEST_F(AuditLogServer, WithoutTheRightTheCountIsRefused)
 {
     // The audit module admits the plug-in only with the right; the script
     // takes it away once the plug-in runs.
-    ASSERT_TRUE(Stage()) << "the script never took the right away";
+    ASSERT_TRUE(Stage("AUDITOR_LOG_READY", "AUDITOR_LOG_GO")) << "the script never took the right away";
     win32ui::testing::ExpectMessageBox(IDOK, "Error", "sufficient permission to perform this operation");
     log->ApplyLogFilter(January(), true);
     ASSERT_EQ(log->GetLoadState(), Maudit::CCatalogLog::STATE_COUNTING);

@@ -3,6 +3,7 @@
 // export over a scripted exchange into real files; the details panel's
 // rows and the filter pane's checks.
 #include "AuditorTestSupport.h"
+#include "ExportedEvent.h"
 #include "LogShownSupport.h"
 #include "MemoryStream.h"
 
@@ -363,17 +364,7 @@ TEST_F(LogExport, OneEventAsTheDocument)
     ExportLogToXml(task, Args(server, file.string(), 1));
     EXPECT_EQ(task.GetStatus(), 1);
     EXPECT_EQ(task.GetMessage(), "The export of audit log file \"" + file.string() + "\" completed");
-    EXPECT_EQ(ReadFile(file), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-                              "<Audit xmlns=\"url:mivo:audit-events\">\r\n"
-                              "  <Event ID=\"5\" AdminID=\"3\" DbLogin=\"sa\" EventTime=\"02.01.2024, 03:04:05\" "
-                              "EventType=\"SRV_X\">\r\n"
-                              "    <EventDescription>Desc</EventDescription>\r\n"
-                              "    <EventText>msg</EventText>\r\n"
-                              "    <EventData>\r\n"
-                              "      <Field ID=\"1\" Description=\"P1\" Value=\"a&amp;b\"/>\r\n"
-                              "    </EventData>\r\n"
-                              "  </Event>\r\n"
-                              "</Audit>\r\n");
+    EXPECT_EQ(ReadFile(file), audittest::ONE_EVENT_EXPORT);
 }
 
 TEST_F(LogExport, BlobFieldAndBase64)

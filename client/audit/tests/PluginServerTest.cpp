@@ -4,8 +4,7 @@
 // in the background; between its stages the script takes the right away
 // and gives it back, the test waiting for it. The action-definition reads
 // are counted in the server's log. Elsewhere the test is skipped.
-#include "AuditorTestSupport.h"
-#include "PushedAlerts.h"
+#include "AuditorServerSupport.h"
 
 #include "velcore/MyRolePerms.h"
 #include "velcore/PluginDescriptors.h"
@@ -30,6 +29,7 @@
 #include <vector>
 
 using namespace auditor_test;
+using pushed_test::PushedAlerts;
 using server_test::Env;
 
 namespace
@@ -59,19 +59,6 @@ int DefinitionReadsAtServer(int expected = 0)
     return reads;
 }
 
-// Tells the script a stage is done and waits (bounded) for its go.
-bool Stage(const std::string& ready, const std::string& go)
-{
-    std::ofstream(Env(ready.c_str())) << "ready\n";
-    for (int look = 0; look < 1200; ++look)
-    {
-        if (std::ifstream(Env(go.c_str())).good())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
 int LocaleOf(const _CATALOG_FILTER& filter)
 {
     CAlert params(filter.params.get_data(), filter.params.get_size());
@@ -80,36 +67,10 @@ int LocaleOf(const _CATALOG_FILTER& filter)
     return locale;
 }
 
-class AuditorServer : public AuditorModelTest
+class AuditorServer : public AuditorServerTest
 {
 protected:
-    void SetUp() override
-    {
-        AuditorModelTest::SetUp();
-        if (Env("AUDITOR_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under plugin_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
-        PushedAlerts::Install();
-        // The plug-in's own library as its module: the audit module admits
-        // the version of its own build, and the menu is the library's.
-        library = dlopen(AUDITOR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        module = win32ui::ModuleOf(dlsym(library, "PLUGIN_Init"));
-    }
-    void TearDown() override
-    {
-        if (!Env("AUDITOR_SERVER_PHASE").empty())
-        {
-            PushedAlerts::Uninstall();
-            MA_Destroy();
-        }
-        if (library != nullptr)
-            dlclose(library);
-        AuditorModelTest::TearDown();
-    }
-
-    void* library = nullptr;
-    HINSTANCE module = nullptr;
+    AuditorServer() : AuditorServerTest("AUDITOR_SERVER_PHASE", "plugin_server_test.sh") {}
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 // the scoped classes write when an exception unwinds, and the file stream's
 // failures.
 #include "AuditTestFiles.h"
+#include "ExportedEvent.h"
 #include "MemoryStream.h"
 
 #include "XmlIo.h"
@@ -67,18 +68,7 @@ TEST(XmlIo, ExportLayoutInAFile)
         EXPECT_EQ(writer.GetDepth(), 0);
         EXPECT_TRUE(stream.Close());
     }
-    EXPECT_EQ(
-        ReadFile(path),
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-        "<Audit xmlns=\"url:mivo:audit-events\">\r\n"
-        "  <Event ID=\"5\" AdminID=\"3\" DbLogin=\"sa\" EventTime=\"02.01.2024, 03:04:05\" EventType=\"SRV_X\">\r\n"
-        "    <EventDescription>Desc</EventDescription>\r\n"
-        "    <EventText>msg</EventText>\r\n"
-        "    <EventData>\r\n"
-        "      <Field ID=\"1\" Description=\"P1\" Value=\"a&amp;b\"/>\r\n"
-        "    </EventData>\r\n"
-        "  </Event>\r\n"
-        "</Audit>\r\n");
+    EXPECT_EQ(ReadFile(path), audittest::ONE_EVENT_EXPORT);
 }
 
 TEST(XmlIo, EveryLineOfTheFileEndsInCrLf)

@@ -677,22 +677,7 @@ void CPluginMivo::DeleteCatalog(ICatalog* catalog)
 {
     CPluginZNT::DeleteCatalog(catalog);
     if (m_windowCatalogs.erase(catalog) != 0)
-        m_closedCatalogs.push_back(catalog);
-}
-
-void CPluginMivo::ReleaseClosedCatalogs()
-{
-    std::vector<ICatalog*> closed;
-    closed.swap(m_closedCatalogs);
-    for (ICatalog* catalog : closed)
-        delete catalog;
-}
-
-int CPluginMivo::OnDestroy()
-{
-    const int result = CPluginZNT::OnDestroy();
-    ReleaseClosedCatalogs();
-    return result;
+        KeepClosedCatalog(catalog);
 }
 
 long CPluginMivo::ForwardToCatalogWindow(int command)

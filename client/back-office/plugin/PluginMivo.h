@@ -154,7 +154,6 @@ public:
     // end of its window hands it back here, and it goes at the next command
     // or when the plug-in ends (never inside its own window's destruction).
     void DeleteCatalog(ICatalog* catalog) override;
-    int OnDestroy() override;
     // The users catalog's window: the open one brought to the front, else
     // the shared catalog shown.
     long OpenUsersCatalog(_SHOW_CATALOG_PARAMS* params, bool activate);
@@ -426,11 +425,9 @@ protected:
     HMENU m_settingsMenu = nullptr;
     // The client core's search dialog when this plug-in made it.
     std::shared_ptr<CDlgFind> m_madeFindDialog;
-    // The command switch's catalogs with their windows, and those whose
-    // windows closed, waiting to be destroyed.
+    // The command switch's catalogs with their windows (those whose windows
+    // closed wait in the base, KeepClosedCatalog, to be destroyed).
     std::set<ICatalog*> m_windowCatalogs;
-    std::vector<ICatalog*> m_closedCatalogs;
-    void ReleaseClosedCatalogs();
     // ---- keys ----
     // The tool dialogs made anew for each command (transactions, two-factor
     // providers), kept until their windows are gone; the certificate store

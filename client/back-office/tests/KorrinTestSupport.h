@@ -11,6 +11,7 @@
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
+#include "PushedAlertsSupport.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/Resources.h>
@@ -85,108 +86,7 @@ inline HINSTANCE TestModule()
     return win32ui::ModuleOf(reinterpret_cast<const void*>(&TestModule));
 }
 
-// The alerts the connection library pushes (replies of requests sent
-// without waiting among them), caught from Install on.
-class PushedAlerts
-{
-public:
-    static void Install()
-    {
-        Clear();
-        MA_SetRecived(&OnPushed);
-    }
-    static void Uninstall() { MA_SetRecived(nullptr); }
-    static void Clear()
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Store().clear();
-    }
-    // Waits (bounded) until count alerts arrived and takes them.
-    static std::vector<std::string> Take(std::size_t count)
-    {
-        return TakeUntil([count](const std::vector<std::string>& alerts) { return alerts.size() >= count; });
-    }
-    // Waits (bounded) until one alert is a reply of that function and takes
-    // every alert that arrived.
-    static std::vector<std::string> TakeReplyOf(const std::string& function)
-    {
-        return TakeUntil(
-            [&function](const std::vector<std::string>& alerts)
-            {
-                for (const std::string& alert : alerts)
-                    if (FunctionOf(alert) == function)
-                        return true;
-                return false;
-            });
-    }
-    // The name of the function the alert answers.
-    static std::string FunctionOf(const std::string& alert)
-    {
-        CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
-        std::string target;
-        std::string name;
-        header >> target >> name;
-        return name;
-    }
-    // The alerts until a reply of that function came, each handed to the
-    // plug-in as the program hands them; answers the functions they answer,
-    // in the order they came.
-    template <class Plugin>
-    static std::vector<std::string> DeliverTo(Plugin& plugin, const std::string& function)
-    {
-        std::vector<std::string> functions;
-        for (std::string& alert : TakeReplyOf(function))
-        {
-            functions.push_back(FunctionOf(alert));
-            plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-        }
-        return functions;
-    }
-    static bool Has(const std::vector<std::string>& functions, const std::string& function)
-    {
-        return std::find(functions.begin(), functions.end(), function) != functions.end();
-    }
-    // DeliverTo; answers whether a reply of that function came.
-    template <class Plugin>
-    static bool Delivered(Plugin& plugin, const std::string& function)
-    {
-        return Has(DeliverTo(plugin, function), function);
-    }
-    template <class Done>
-    static std::vector<std::string> TakeUntil(Done done)
-    {
-        for (int i = 0; i < 2000; ++i)
-        {
-            {
-                std::lock_guard<std::mutex> lock(Lock());
-                if (done(Store()))
-                    break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::lock_guard<std::mutex> lock(Lock());
-        std::vector<std::string> taken;
-        taken.swap(Store());
-        return taken;
-    }
-
-private:
-    static void OnPushed(void* data, std::int32_t size)
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Store().emplace_back(static_cast<const char*>(data), static_cast<std::size_t>(size));
-    }
-    static std::mutex& Lock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static std::vector<std::string>& Store()
-    {
-        static std::vector<std::string> store;
-        return store;
-    }
-};
+using pushed_test::PushedAlerts;
 
 // The plug-in object as the library makes it, with the program's version
 // and the plug-in's own version fixed by the test.

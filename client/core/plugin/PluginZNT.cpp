@@ -159,7 +159,21 @@ int CPluginZNT::OnDestroy()
             delete dialog;
     }
     m_dialogs.clear();
+    ReleaseClosedCatalogs();
     return 0;
+}
+
+void CPluginZNT::KeepClosedCatalog(ICatalog* catalog)
+{
+    m_closedCatalogs.push_back(catalog);
+}
+
+void CPluginZNT::ReleaseClosedCatalogs()
+{
+    std::vector<ICatalog*> closed;
+    closed.swap(m_closedCatalogs);
+    for (ICatalog* catalog : closed)
+        delete catalog;
 }
 
 void CPluginZNT::OnCatalogUpdated(_CATALOG_TYPE type, const void* data)

@@ -23,6 +23,7 @@
 #include "Domain/CInfoAuditLogFilter.h"
 
 #include "ClientFuzz.h"
+#include "PluginFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,22 +43,7 @@ class FuzzAuditor : public CPluginAuditor
 public:
     FuzzAuditor() : CPluginAuditor(Module()) {}
 
-    void* Start(HWND window)
-    {
-        _PL2CLIENT_FUNC program{};
-        program.CLIENT_GetNewMenuID = []
-        {
-            static int next = 41000;
-            return next++;
-        };
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = window;
-        module.secondWindow = window;
-        void* handle = Init(&table, &program, &module, nullptr, true);
-        OnConnect();
-        return handle;
-    }
+    void* Start(HWND window) { return clientfuzz::StartOffline(*this, table, window); }
 
     _CLIENT2PL_FUNC table{};
 };
@@ -91,21 +77,7 @@ struct World
     World()
     {
         clientfuzz::AnswerEveryBox();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &DefWindowProcA;
-        wc.hInstance = Module();
-        wc.lpszClassName = "AuditReplyHost";
-        RegisterClassA(&wc);
-        WNDCLASSA tableClass{};
-        if (!GetClassInfoA(Module(), g_szWndClassNameTable, &tableClass))
-        {
-            tableClass.lpfnWndProc = &WndProc;
-            tableClass.hInstance = Module();
-            tableClass.lpszClassName = g_szWndClassNameTable;
-            RegisterClassA(&tableClass);
-        }
-        host = CreateWindowExA(0, "AuditReplyHost", "Log", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                               nullptr, Module(), nullptr);
+        host = clientfuzz::MakeHost(Module(), "AuditReplyHost", "Log", 1000, 700);
         handle = plugin.Start(host);
         // Two definitions the rows and the details name.
         CCatalogActionDef* definitions = plugin.GetActionDefCatalog();

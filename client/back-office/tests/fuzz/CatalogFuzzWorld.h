@@ -15,6 +15,7 @@
 #include "Domain/CInfoFirm.h"
 
 #include "ClientFuzz.h"
+#include "PluginFuzz.h"
 
 #include <cstdio>
 #include <string>
@@ -33,22 +34,7 @@ class FuzzMivo : public CPluginMivo
 public:
     FuzzMivo() : CPluginMivo(Module()) {}
 
-    void* Start(HWND window)
-    {
-        _PL2CLIENT_FUNC program{};
-        program.CLIENT_GetNewMenuID = []
-        {
-            static int next = 41000;
-            return next++;
-        };
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = window;
-        module.secondWindow = window;
-        void* handle = Init(&table, &program, &module, nullptr, true);
-        OnConnect();
-        return handle;
-    }
+    void* Start(HWND window) { return clientfuzz::StartOffline(*this, table, window); }
 
     _CLIENT2PL_FUNC table{};
 };
@@ -58,21 +44,7 @@ struct World
     World()
     {
         clientfuzz::AnswerEveryBox();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &DefWindowProcA;
-        wc.hInstance = Module();
-        wc.lpszClassName = "CatalogReplyHost";
-        RegisterClassA(&wc);
-        WNDCLASSA table{};
-        if (!GetClassInfoA(Module(), g_szWndClassNameTable, &table))
-        {
-            table.lpfnWndProc = &WndProc;
-            table.hInstance = Module();
-            table.lpszClassName = g_szWndClassNameTable;
-            RegisterClassA(&table);
-        }
-        host = CreateWindowExA(0, "CatalogReplyHost", "Firms", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                               nullptr, nullptr, Module(), nullptr);
+        host = clientfuzz::MakeHost(Module(), "CatalogReplyHost", "Firms", 800, 600);
         handle = plugin.Start(host);
         catalog = new FirmCatalog(plugin.GetPluginGlobalInfo());
         plugin.AddCatalog(catalog);

@@ -192,6 +192,13 @@ protected:
     bool OnGetReportWrapper(int number, CAlert* body, int* result);
     bool OnGetOptionsWrapper(int number, CAlert* body, int* result);
 
+    // A catalog whose window has gone is freed later, once its own call
+    // chain is over (never inside its window's destruction): at the next
+    // ReleaseClosedCatalogs, which OnDestroy makes after the dialogs went and
+    // a plug-in's destructor makes for what is left.
+    void KeepClosedCatalog(ICatalog* catalog);
+    void ReleaseClosedCatalogs();
+
     // Members, as the derived plug-ins see them. The program's records are
     // held by pointer so that this header needs none of their definitions.
     std::unique_ptr<_MODULE> m_module;
@@ -219,6 +226,7 @@ protected:
     std::unique_ptr<CGlobalInfo> m_globalInfo;
 
 private:
+    std::vector<ICatalog*> m_closedCatalogs;
     // The "Init" exchange that announces the plug-in to the server: made at
     // start and again on each connection after a disconnection, so the
     // server knows every session of it (its log-on, versions and language).
