@@ -286,6 +286,7 @@ private:
 TClientsPage::TClientsPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
+    securityLists_ = BindSecurityLists<TClientsPage>(*this, {SecurityLists(), kSecurityListCount}, *this);
     odClientTemplateImport = new TOpenDialog(this);
     odClientTemplateImport->Title = Text(TextId::ClientsImportTitle);
     for (const TextId id : kCommissionTypes)
@@ -1490,113 +1491,20 @@ void TClientsPage::pnlClientComisScaleExit(TObject*)
 
 // ------------------------------------------------------ securities lists
 
-const TClientsPage::TSecurityList* TClientsPage::SecurityListOf(TObject* control) const
+// The rows are numbered in their order.
+TAllowedSecurityList* TClientsPage::EditedSecurityList(int number)
 {
-    for (int i = 0; i < kSecurityListCount; ++i)
-        if (SecurityLists()[i].Owns(*this, control))
-            return &SecurityLists()[i];
-    return nullptr;
-}
-
-TOwnedList<TAllowedSecurity>* TClientsPage::SecurityItems(const TSecurityList& list) const
-{
-    TDEClientCompositeItem* entry = CurrentEntry();
+    TDEClientCompositeItem* entry = model_ != nullptr ? CurrentEntry() : nullptr;
     if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
         return nullptr;
-    return &(entry->general->*list.field);
+    return &(entry->general->*SecurityLists()[number].field);
 }
 
-TSecurityListContext TClientsPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
+TSecurityListContext TClientsPage::SecurityListContext(int number, TAllowedSecurityList& items)
 {
     TTreeView* tree = WindowTree();
     return {*model_->FastClientGeneral, *model_->FastClientComisScale, model_->UseCommissionScale, CurrentEntry(),
-            items, securityChanged_[list.number], filling_, tree != nullptr ? tree->Items().Item(kNode) : nullptr};
-}
-
-void TClientsPage::SecurityPanelEnter(TObject* sender)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListPanelEnter(l->Controls(*this));
-}
-
-void TClientsPage::SecurityGridEnter(TObject* sender)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListGridEnter(l->Controls(*this));
-}
-
-void TClientsPage::SecurityGridExit(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListGridExit(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityGridSelectCell(TObject* sender, int, int row, bool& canSelect)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr || filling_)
-        return;
-    TAllowedSecurityList* items = SecurityItems(*l);
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListSelectCell(l->Controls(*this), x, row, canSelect);
-}
-
-void TClientsPage::SecurityGridKeyPress(TObject* sender, char& key)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListKeyPress(l->Controls(*this), securityChanged_[l->number], key);
-}
-
-void TClientsPage::SecurityGridKeyDown(TObject* sender, WORD& key, TShiftState)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListKeyDown(l->Controls(*this), key);
-}
-
-void TClientsPage::SecurityAddClick(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListAdd(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityDelClick(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListDelete(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityMemoExit(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListMemoExit(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityPanelExit(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListPanelExit(l->Controls(*this), x);
+            items, securityChanged_[number], filling_, tree != nullptr ? tree->Items().Item(kNode) : nullptr};
 }
 
 // ------------------------------------------------- commission by class
