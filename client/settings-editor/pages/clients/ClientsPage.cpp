@@ -1210,40 +1210,26 @@ void TClientsPage::ClientValueEditExit(TObject* sender)
 {
     if (model_ == nullptr || filling_)
         return;
-    struct Row
-    {
-        TEdit* edit;
-        double TDEClient::*field;
-        TextId message;
+    const TCommissionNumberEdit edits[] = {
+#define COMMISSION_NUMBER_EDIT(field, clientEdit, clientMessage, templateEdit, templateMessage)                       \
+    {clientEdit, &TDEClient::field, TextId::clientMessage},
+#include "pages/CommissionNumberEdits.def"
+#undef COMMISSION_NUMBER_EDIT
     };
-    const Row rows[] = {
-        {edtClientBrokerComis, &TDEClient::BrokerCommission, TextId::ClientsBadBrokerCommission},
-        {edtClientBrokerComisOnTrade, &TDEClient::TradeCommission, TextId::ClientsBadTradeCommission},
-        {edtClientBrokerComisOnTradeLot, &TDEClient::TradeLotCommission, TextId::ClientsBadLotCommission},
-        {edtClientBrokerComisOn1Sec, &TDEClient::OneSecCommission, TextId::ClientsBadSecCommission},
-        {edtClientRepoBroker, &TDEClient::RepoBroker, TextId::ClientsBadRepoCommission},
-        {edtOrderMaxValueOrder, &TDEClient::OrderMaxValue, TextId::ClientsBadOrderMaxValue},
+    // A blank edit stores -1; a number may have a comma for its point.
+    const auto read = [](const TEdit& edit, double& value) {
+        const AnsiString text = Trim(edit.Text());
+        return text.empty() || ParseNumber(text, value);
     };
-    for (const Row& r : rows)
-    {
-        if (r.edit != sender)
-            continue;
-        const AnsiString text = Trim(r.edit->Text());
-        double value = -1;
-        if (!text.empty() && !ParseNumber(text, value))
-        {
-            RefuseAt(*r.edit, Text(r.message));
-            return;
-        }
+    TakeCommissionNumberEdit(sender, edits, read, [this](double TDEClient::*field, double value) {
         if (currentIndex_ < 0)
             return;
         TDEClientCompositeItem* entry = CompletedSelectedEntry();
         if (entry == nullptr || entry->general == nullptr)
             return;
-        entry->general->*r.field = value;
+        entry->general->*field = value;
         RebuildSameRow();
-        return;
-    }
+    });
 }
 
 void TClientsPage::edtOrderMaxValueOrderCurrKeyPress(TObject*, char& key)

@@ -1127,34 +1127,18 @@ void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
     TDEClient* g = General();
     if (g == nullptr || filling_)
         return;
-    struct Row
-    {
-        TEdit* edit;
-        double TDEClient::*field;
-        TextId message;
+    const TCommissionNumberEdit edits[] = {
+#define COMMISSION_NUMBER_EDIT(field, clientEdit, clientMessage, templateEdit, templateMessage)                       \
+    {templateEdit, &TDEClient::field, TextId::templateMessage},
+#include "pages/CommissionNumberEdits.def"
+#undef COMMISSION_NUMBER_EDIT
     };
-    const Row rows[] = {
-        {edtTemplateFlatComis, &TDEClient::BrokerCommission, TextId::PageBadBrokerCommission},
-        {edtTemplateComisOnTrade, &TDEClient::TradeCommission, TextId::TplBadTradeComis},
-        {edtTemplateComisOnTradeLot, &TDEClient::TradeLotCommission, TextId::TplBadLotComis},
-        {edtTemplateComisOn1Sec, &TDEClient::OneSecCommission, TextId::TplBadSecComis},
-        {edtTemplateRepoBrokerComis, &TDEClient::RepoBroker, TextId::TplBadRepoComis},
-        {edtTemplateOrderMaxValueOrder, &TDEClient::OrderMaxValue, TextId::TplBadOrderMax},
-    };
-    for (const Row& r : rows)
-    {
-        if (r.edit != sender)
-            continue;
-        double value = -1;
-        if (!EditNumber(*r.edit, -1, value))
-        {
-            RefuseAt(*r.edit, Text(r.message));
-            return;
-        }
-        g->*r.field = value;
+    // A blank edit stores -1.
+    const auto read = [](const TEdit& edit, double& value) { return EditNumber(edit, -1, value); };
+    TakeCommissionNumberEdit(sender, edits, read, [this, g](double TDEClient::*field, double value) {
+        g->*field = value;
         Reload();
-        return;
-    }
+    });
 }
 
 void TTemplatesPage::edtTemplateOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
