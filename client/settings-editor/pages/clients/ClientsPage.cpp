@@ -509,6 +509,14 @@ void TClientsPage::RebuildSameRow()
         strGrdClients->FocusCell(0, row);
 }
 
+TDEClient* TClientsPage::SelectedClientToEdit()
+{
+    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+        return nullptr;
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    return entry != nullptr ? entry->general : nullptr;
+}
+
 TDEClientCompositeItem* TClientsPage::CompletedSelectedEntry()
 {
     const int row = strGrdClients->Row();
@@ -1222,13 +1230,11 @@ void TClientsPage::ClientValueEditExit(TObject* sender)
         return text.empty() || ParseNumber(text, value);
     };
     TakeCommissionNumberEdit(sender, edits, read, [this](double TDEClient::*field, double value) {
-        if (currentIndex_ < 0)
-            return;
-        TDEClientCompositeItem* entry = CompletedSelectedEntry();
-        if (entry == nullptr || entry->general == nullptr)
-            return;
-        entry->general->*field = value;
-        RebuildSameRow();
+        if (TDEClient* client = SelectedClientToEdit())
+        {
+            client->*field = value;
+            RebuildSameRow();
+        }
     });
 }
 
@@ -1239,23 +1245,19 @@ void TClientsPage::edtOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
 
 void TClientsPage::edtOrderMaxValueOrderCurrExit(TObject*)
 {
-    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+    TDEClient* client = SelectedClientToEdit();
+    if (client == nullptr)
         return;
-    TDEClientCompositeItem* entry = CompletedSelectedEntry();
-    if (entry == nullptr || entry->general == nullptr)
-        return;
-    entry->general->OrderMaxValueCurrency = Cut(Trim(edtOrderMaxValueOrderCurr->Text()), kCodeLength);
+    client->OrderMaxValueCurrency = Cut(Trim(edtOrderMaxValueOrderCurr->Text()), kCodeLength);
     RebuildSameRow();
 }
 
 void TClientsPage::cBoxClientComisTypeChange(TObject*)
 {
-    if (model_ == nullptr || filling_ || currentIndex_ < 0 || cBoxClientComisType->ItemIndex() < 0)
+    TDEClient* client = cBoxClientComisType->ItemIndex() >= 0 ? SelectedClientToEdit() : nullptr;
+    if (client == nullptr)
         return;
-    TDEClientCompositeItem* entry = CompletedSelectedEntry();
-    if (entry == nullptr || entry->general == nullptr)
-        return;
-    entry->general->CommissionType = cBoxClientComisType->ItemIndex() + 1;
+    client->CommissionType = cBoxClientComisType->ItemIndex() + 1;
     const int row = std::min(strGrdClients->Row(), CompositeIndex().GetCount());
     bool can = true;
     strGrdClientsSelectCell(strGrdClients, 0, row, can);
@@ -1263,12 +1265,10 @@ void TClientsPage::cBoxClientComisTypeChange(TObject*)
 
 void TClientsPage::cBoxClientIgnoreUserComisExit(TObject*)
 {
-    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+    TDEClient* client = SelectedClientToEdit();
+    if (client == nullptr)
         return;
-    TDEClientCompositeItem* entry = CompletedSelectedEntry();
-    if (entry == nullptr || entry->general == nullptr)
-        return;
-    entry->general->IgnoreUserCommission = cBoxClientIgnoreUserComis->Checked();
+    client->IgnoreUserCommission = cBoxClientIgnoreUserComis->Checked();
     Rebuild(currentCode_);
 }
 

@@ -128,6 +128,9 @@ private:
     // 3 the same for credit) of the client; null without one.
     // The entry of the selected row, completed with own objects it lacks.
     TDEClientCompositeItem* CompletedSelectedEntry();
+    // The selected client's record, completed, when a person edits it (the
+    // page bound and not filling); null otherwise.
+    TDEClient* SelectedClientToEdit();
     void RebuildSameRow();
     void ResetTariffPlan();
     void SelectNodeAgain();
