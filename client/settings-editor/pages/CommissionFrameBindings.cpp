@@ -20,6 +20,7 @@
 #include "model/SectionIo.h"
 #include "model/SectionRules.h"
 #include "model/TextUtils.h"
+#include "pages/SecuritiesFamily.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
@@ -398,6 +399,25 @@ void TVolumeCommissionBinding::Store(TFastDEClientVolumeBasedComm& index)
     groups.ClearRows();
     for (const auto& group : groups_)
         groups.rows.Add(CopyGroup(*group).release());
+}
+
+void TakeCommissionNumberEdit(const TObject* sender, std::span<const TCommissionNumberEdit> edits,
+                              bool (*read)(const TEdit& edit, double& value),
+                              const std::function<void(double TDEClient::*field, double value)>& store)
+{
+    for (const TCommissionNumberEdit& e : edits)
+    {
+        if (e.edit != sender)
+            continue;
+        double value = -1;
+        if (!read(*e.edit, value))
+        {
+            RefuseAt(*e.edit, Text(e.message));
+            return;
+        }
+        store(e.field, value);
+        return;
+    }
 }
 
 } // namespace scrivel

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
+#include "resources/Texts.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -137,5 +139,22 @@ private:
     TOwnedList<TVolumeCommissionGroup> groups_;
     AnsiString code_;
 };
+
+// A commission number edit of a page (CommissionNumberEdits.def): the
+// record's field it edits and the message for a text that is not a number.
+struct TCommissionNumberEdit
+{
+    vcl::TEdit* edit;
+    double TDEClient::*field;
+    TextId message;
+};
+
+// The number edit of the rows that was left, read as the page reads its
+// edits: a text that is not a number is refused at the edit with the row's
+// message, else store takes the row's field and the value. Nothing when the
+// sender is none of the rows' edits.
+void TakeCommissionNumberEdit(const vcl::TObject* sender, std::span<const TCommissionNumberEdit> edits,
+                              bool (*read)(const vcl::TEdit& edit, double& value),
+                              const std::function<void(double TDEClient::*field, double value)>& store);
 
 } // namespace scrivel

@@ -226,4 +226,96 @@ void SecurityListPanelExit(const TSecurityListControls& c, TSecurityListContext&
     }
 }
 
+TSecurityListEvents::TSecurityListEvents(std::vector<TList> lists, TSecurityListsHost& host)
+    : lists_(std::move(lists)), host_(host)
+{
+    for (const TList& l : lists_)
+    {
+#define SECURITY_LIST_EVENT(control, event, kind, handler)                                                             \
+    l.controls.control->event = decltype(l.controls.control->event)(this, &TSecurityListEvents::handler);
+#include "pages/SecurityListEvents.def"
+#undef SECURITY_LIST_EVENT
+    }
+}
+
+const TSecurityListEvents::TList* TSecurityListEvents::ListOf(const TObject* control) const
+{
+    for (const TList& l : lists_)
+        if (l.controls.Owns(control))
+            return &l;
+    return nullptr;
+}
+
+void TSecurityListEvents::OnEditedList(const TObject* sender,
+                                       void (*routine)(const TSecurityListControls&, TSecurityListContext&))
+{
+    const TList* l = ListOf(sender);
+    TAllowedSecurityList* items = l != nullptr ? host_.EditedSecurityList(l->number) : nullptr;
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = host_.SecurityListContext(l->number, *items);
+    routine(l->controls, x);
+}
+
+void TSecurityListEvents::PanelEnter(TObject* sender)
+{
+    if (const TList* l = ListOf(sender))
+        SecurityListPanelEnter(l->controls);
+}
+
+void TSecurityListEvents::GridEnter(TObject* sender)
+{
+    if (const TList* l = ListOf(sender))
+        SecurityListGridEnter(l->controls);
+}
+
+void TSecurityListEvents::GridKeyPress(TObject* sender, char& key)
+{
+    if (const TList* l = ListOf(sender))
+        SecurityListKeyPress(l->controls, host_.SecurityListChanged(l->number), key);
+}
+
+void TSecurityListEvents::GridKeyDown(TObject* sender, WORD& key, TShiftState)
+{
+    if (const TList* l = ListOf(sender))
+        SecurityListKeyDown(l->controls, key);
+}
+
+void TSecurityListEvents::GridSelectCell(TObject* sender, int, int row, bool& canSelect)
+{
+    const TList* l = ListOf(sender);
+    if (l == nullptr || host_.SecurityListsFilling())
+        return;
+    TAllowedSecurityList* items = host_.EditedSecurityList(l->number);
+    if (items == nullptr)
+        return;
+    TSecurityListContext x = host_.SecurityListContext(l->number, *items);
+    SecurityListSelectCell(l->controls, x, row, canSelect);
+}
+
+void TSecurityListEvents::PanelExit(TObject* sender)
+{
+    OnEditedList(sender, &SecurityListPanelExit);
+}
+
+void TSecurityListEvents::GridExit(TObject* sender)
+{
+    OnEditedList(sender, &SecurityListGridExit);
+}
+
+void TSecurityListEvents::AddClick(TObject* sender)
+{
+    OnEditedList(sender, &SecurityListAdd);
+}
+
+void TSecurityListEvents::DeleteClick(TObject* sender)
+{
+    OnEditedList(sender, &SecurityListDelete);
+}
+
+void TSecurityListEvents::MemoExit(TObject* sender)
+{
+    OnEditedList(sender, &SecurityListMemoExit);
+}
+
 } // namespace scrivel

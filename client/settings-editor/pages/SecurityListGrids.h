@@ -2,10 +2,15 @@
 // commission template holds: a grid of codes, the memo of the selected
 // code's instruments, Add and Delete. One shape for the clients page and
 // the templates page; each page names its controls in a table of rows and
-// hands the routines the list it edits.
+// answers TSecurityListsHost, and TSecurityListEvents handles the events of
+// those controls.
 //
 // Threads: the window thread only.
 #pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "model/DealerEditorTypes.h"
 #include "model/Indexes.h"
@@ -30,6 +35,11 @@ struct TSecurityListControls
     bool classes = true;     // else trading accounts
     bool allAllowed = false; // "<ALL>" passes the class check
     bool checked = true;     // classes checked when the panel is left
+
+    bool Owns(const vcl::TObject* control) const
+    {
+        return control == panel || control == grid || control == add || control == del || control == memo;
+    }
 };
 
 // A page's row naming the controls of one list by member and the field of
@@ -52,11 +62,6 @@ struct TSecurityListRow
     {
         return {page.*panel, page.*grid, page.*add, page.*del, page.*memo, classes, allAllowed, checked};
     }
-    bool Owns(const Page& page, const vcl::TObject* control) const
-    {
-        return control == page.*panel || control == page.*grid || control == page.*add || control == page.*del ||
-               control == page.*memo;
-    }
 };
 
 // What a routine needs of the page besides the controls: the indexes the
@@ -73,6 +78,63 @@ struct TSecurityListContext
     bool& filling;
     vcl::TTreeNode* node;
 };
+
+// What a page answers about its lists, each known by its row's number.
+class TSecurityListsHost
+{
+public:
+    virtual ~TSecurityListsHost() = default;
+    // The list the page edits now; null while nothing may be edited.
+    virtual TAllowedSecurityList* EditedSecurityList(int number) = 0;
+    // The routines' view of the page for that list.
+    virtual TSecurityListContext SecurityListContext(int number, TAllowedSecurityList& items) = 0;
+    // The list's flag of a typed code not yet stored.
+    virtual bool& SecurityListChanged(int number) = 0;
+    // The page's filling flag: a selection moved meanwhile is not a person's.
+    virtual bool SecurityListsFilling() const = 0;
+};
+
+// The events of a page's lists, bound to their controls by the constructor
+// (SecurityListEvents.def): each finds the list whose control fired and
+// hands the routine below the list the page edits now.
+class TSecurityListEvents
+{
+public:
+    struct TList
+    {
+        int number;
+        TSecurityListControls controls;
+    };
+
+    TSecurityListEvents(std::vector<TList> lists, TSecurityListsHost& host);
+    TSecurityListEvents(const TSecurityListEvents&) = delete;
+    TSecurityListEvents& operator=(const TSecurityListEvents&) = delete;
+
+private:
+#include "pages/PageHandlersAsMembers.h"
+#define SECURITY_LIST_EVENT(control, event, kind, handler) PAGE_HANDLER(kind, handler)
+#include "pages/SecurityListEvents.def"
+#undef SECURITY_LIST_EVENT
+#include "pages/PageHandlersEnd.h"
+    const TList* ListOf(const vcl::TObject* control) const;
+    // The routine over the list of the control that fired, when the page
+    // edits one now.
+    void OnEditedList(const vcl::TObject* sender, void (*routine)(const TSecurityListControls&, TSecurityListContext&));
+
+    std::vector<TList> lists_;
+    TSecurityListsHost& host_;
+};
+
+// The events of the page's lists of rows bound (the controls made).
+template <class Page>
+std::unique_ptr<TSecurityListEvents> BindSecurityLists(const Page& page, std::span<const TSecurityListRow<Page>> rows,
+                                                       TSecurityListsHost& host)
+{
+    std::vector<TSecurityListEvents::TList> lists;
+    for (const TSecurityListRow<Page>& row : rows)
+        lists.push_back({row.number, row.Controls(page)});
+    return std::make_unique<TSecurityListEvents>(std::move(lists), host);
+}
 
 // The grid and memo written from the list (null: emptied); enabled opens
 // the panel for editing.

@@ -286,6 +286,7 @@ private:
 TClientsPage::TClientsPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
+    securityLists_ = BindSecurityLists<TClientsPage>(*this, {SecurityLists(), kSecurityListCount}, *this);
     odClientTemplateImport = new TOpenDialog(this);
     odClientTemplateImport->Title = Text(TextId::ClientsImportTitle);
     for (const TextId id : kCommissionTypes)
@@ -506,6 +507,14 @@ void TClientsPage::RebuildSameRow()
     Rebuild(currentCode_);
     if (row >= 1 && row < strGrdClients->RowCount() && strGrdClients->Row() != row)
         strGrdClients->FocusCell(0, row);
+}
+
+TDEClient* TClientsPage::SelectedClientToEdit()
+{
+    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+        return nullptr;
+    TDEClientCompositeItem* entry = CompletedSelectedEntry();
+    return entry != nullptr ? entry->general : nullptr;
 }
 
 TDEClientCompositeItem* TClientsPage::CompletedSelectedEntry()
@@ -1209,40 +1218,24 @@ void TClientsPage::ClientValueEditExit(TObject* sender)
 {
     if (model_ == nullptr || filling_)
         return;
-    struct Row
-    {
-        TEdit* edit;
-        double TDEClient::*field;
-        TextId message;
+    const TCommissionNumberEdit edits[] = {
+#define COMMISSION_NUMBER_EDIT(field, clientEdit, clientMessage, templateEdit, templateMessage)                       \
+    {clientEdit, &TDEClient::field, TextId::clientMessage},
+#include "pages/CommissionNumberEdits.def"
+#undef COMMISSION_NUMBER_EDIT
     };
-    const Row rows[] = {
-        {edtClientBrokerComis, &TDEClient::BrokerCommission, TextId::ClientsBadBrokerCommission},
-        {edtClientBrokerComisOnTrade, &TDEClient::TradeCommission, TextId::ClientsBadTradeCommission},
-        {edtClientBrokerComisOnTradeLot, &TDEClient::TradeLotCommission, TextId::ClientsBadLotCommission},
-        {edtClientBrokerComisOn1Sec, &TDEClient::OneSecCommission, TextId::ClientsBadSecCommission},
-        {edtClientRepoBroker, &TDEClient::RepoBroker, TextId::ClientsBadRepoCommission},
-        {edtOrderMaxValueOrder, &TDEClient::OrderMaxValue, TextId::ClientsBadOrderMaxValue},
+    // A blank edit stores -1; a number may have a comma for its point.
+    const auto read = [](const TEdit& edit, double& value) {
+        const AnsiString text = Trim(edit.Text());
+        return text.empty() || ParseNumber(text, value);
     };
-    for (const Row& r : rows)
-    {
-        if (r.edit != sender)
-            continue;
-        const AnsiString text = Trim(r.edit->Text());
-        double value = -1;
-        if (!text.empty() && !ParseNumber(text, value))
+    TakeCommissionNumberEdit(sender, edits, read, [this](double TDEClient::*field, double value) {
+        if (TDEClient* client = SelectedClientToEdit())
         {
-            RefuseAt(*r.edit, Text(r.message));
-            return;
+            client->*field = value;
+            RebuildSameRow();
         }
-        if (currentIndex_ < 0)
-            return;
-        TDEClientCompositeItem* entry = CompletedSelectedEntry();
-        if (entry == nullptr || entry->general == nullptr)
-            return;
-        entry->general->*r.field = value;
-        RebuildSameRow();
-        return;
-    }
+    });
 }
 
 void TClientsPage::edtOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
@@ -1252,23 +1245,19 @@ void TClientsPage::edtOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
 
 void TClientsPage::edtOrderMaxValueOrderCurrExit(TObject*)
 {
-    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+    TDEClient* client = SelectedClientToEdit();
+    if (client == nullptr)
         return;
-    TDEClientCompositeItem* entry = CompletedSelectedEntry();
-    if (entry == nullptr || entry->general == nullptr)
-        return;
-    entry->general->OrderMaxValueCurrency = Cut(Trim(edtOrderMaxValueOrderCurr->Text()), kCodeLength);
+    client->OrderMaxValueCurrency = Cut(Trim(edtOrderMaxValueOrderCurr->Text()), kCodeLength);
     RebuildSameRow();
 }
 
 void TClientsPage::cBoxClientComisTypeChange(TObject*)
 {
-    if (model_ == nullptr || filling_ || currentIndex_ < 0 || cBoxClientComisType->ItemIndex() < 0)
+    TDEClient* client = cBoxClientComisType->ItemIndex() >= 0 ? SelectedClientToEdit() : nullptr;
+    if (client == nullptr)
         return;
-    TDEClientCompositeItem* entry = CompletedSelectedEntry();
-    if (entry == nullptr || entry->general == nullptr)
-        return;
-    entry->general->CommissionType = cBoxClientComisType->ItemIndex() + 1;
+    client->CommissionType = cBoxClientComisType->ItemIndex() + 1;
     const int row = std::min(strGrdClients->Row(), CompositeIndex().GetCount());
     bool can = true;
     strGrdClientsSelectCell(strGrdClients, 0, row, can);
@@ -1276,12 +1265,10 @@ void TClientsPage::cBoxClientComisTypeChange(TObject*)
 
 void TClientsPage::cBoxClientIgnoreUserComisExit(TObject*)
 {
-    if (model_ == nullptr || filling_ || currentIndex_ < 0)
+    TDEClient* client = SelectedClientToEdit();
+    if (client == nullptr)
         return;
-    TDEClientCompositeItem* entry = CompletedSelectedEntry();
-    if (entry == nullptr || entry->general == nullptr)
-        return;
-    entry->general->IgnoreUserCommission = cBoxClientIgnoreUserComis->Checked();
+    client->IgnoreUserCommission = cBoxClientIgnoreUserComis->Checked();
     Rebuild(currentCode_);
 }
 
@@ -1490,113 +1477,20 @@ void TClientsPage::pnlClientComisScaleExit(TObject*)
 
 // ------------------------------------------------------ securities lists
 
-const TClientsPage::TSecurityList* TClientsPage::SecurityListOf(TObject* control) const
+// The rows are numbered in their order.
+TAllowedSecurityList* TClientsPage::EditedSecurityList(int number)
 {
-    for (int i = 0; i < kSecurityListCount; ++i)
-        if (SecurityLists()[i].Owns(*this, control))
-            return &SecurityLists()[i];
-    return nullptr;
-}
-
-TOwnedList<TAllowedSecurity>* TClientsPage::SecurityItems(const TSecurityList& list) const
-{
-    TDEClientCompositeItem* entry = CurrentEntry();
+    TDEClientCompositeItem* entry = model_ != nullptr ? CurrentEntry() : nullptr;
     if (entry == nullptr || entry->general == nullptr || entry->generalLink == 2)
         return nullptr;
-    return &(entry->general->*list.field);
+    return &(entry->general->*SecurityLists()[number].field);
 }
 
-TSecurityListContext TClientsPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
+TSecurityListContext TClientsPage::SecurityListContext(int number, TAllowedSecurityList& items)
 {
     TTreeView* tree = WindowTree();
     return {*model_->FastClientGeneral, *model_->FastClientComisScale, model_->UseCommissionScale, CurrentEntry(),
-            items, securityChanged_[list.number], filling_, tree != nullptr ? tree->Items().Item(kNode) : nullptr};
-}
-
-void TClientsPage::SecurityPanelEnter(TObject* sender)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListPanelEnter(l->Controls(*this));
-}
-
-void TClientsPage::SecurityGridEnter(TObject* sender)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListGridEnter(l->Controls(*this));
-}
-
-void TClientsPage::SecurityGridExit(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListGridExit(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityGridSelectCell(TObject* sender, int, int row, bool& canSelect)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    if (l == nullptr || model_ == nullptr || filling_)
-        return;
-    TAllowedSecurityList* items = SecurityItems(*l);
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListSelectCell(l->Controls(*this), x, row, canSelect);
-}
-
-void TClientsPage::SecurityGridKeyPress(TObject* sender, char& key)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListKeyPress(l->Controls(*this), securityChanged_[l->number], key);
-}
-
-void TClientsPage::SecurityGridKeyDown(TObject* sender, WORD& key, TShiftState)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListKeyDown(l->Controls(*this), key);
-}
-
-void TClientsPage::SecurityAddClick(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListAdd(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityDelClick(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListDelete(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityMemoExit(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListMemoExit(l->Controls(*this), x);
-}
-
-void TClientsPage::SecurityPanelExit(TObject* sender)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && model_ != nullptr ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListPanelExit(l->Controls(*this), x);
+            items, securityChanged_[number], filling_, tree != nullptr ? tree->Items().Item(kNode) : nullptr};
 }
 
 // ------------------------------------------------- commission by class

@@ -45,7 +45,7 @@ bool AcceptableClientCode(const AnsiString& code, char delimiter);
 // The index size of the client list (shared with the client-limits page).
 constexpr std::uint32_t kClientIndexBuckets = 300000;
 
-class TClientsPage : public TSettingsPage
+class TClientsPage : public TSettingsPage, private TSecurityListsHost
 {
 public:
     // The option-tree node "Комиссия брокера" the page returns to.
@@ -101,10 +101,11 @@ public:
     class TPartnersBinding;
 
 private:
-    const TSecurityList* SecurityListOf(vcl::TObject* control) const;
-    TOwnedList<TAllowedSecurity>* SecurityItems(const TSecurityList& list) const;
-    // The shared list routines' view of this page for the list.
-    TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
+    // The current client's list of the row, null when it may not be edited.
+    TAllowedSecurityList* EditedSecurityList(int number) override;
+    TSecurityListContext SecurityListContext(int number, TAllowedSecurityList& items) override;
+    bool& SecurityListChanged(int number) override { return securityChanged_[number]; }
+    bool SecurityListsFilling() const override { return filling_; }
 
     TClientCodeListKeys CodeListKeys();
     void FillTemplateCombo();
@@ -127,6 +128,9 @@ private:
     // 3 the same for credit) of the client; null without one.
     // The entry of the selected row, completed with own objects it lacks.
     TDEClientCompositeItem* CompletedSelectedEntry();
+    // The selected client's record, completed, when a person edits it (the
+    // page bound and not filling); null otherwise.
+    TDEClient* SelectedClientToEdit();
     void RebuildSameRow();
     void ResetTariffPlan();
     void SelectNodeAgain();
@@ -143,6 +147,7 @@ private:
     bool filling_ = false;
     char routedKey_ = 0;
     bool securityChanged_[6] = {};
+    std::unique_ptr<TSecurityListEvents> securityLists_;
     std::unique_ptr<TPartnersBinding> allowedPartners_;
     std::unique_ptr<TPartnersBinding> prohibitedPartners_;
     // The volume-based commission shown: the client's (or its template's)

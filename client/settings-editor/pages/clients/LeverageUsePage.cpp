@@ -140,6 +140,14 @@ void TLeverageUsePage::SelectNodeAgain()
         node->SetSelected(true);
 }
 
+void TLeverageUsePage::RefuseEdit(TEdit& edit, TextId message)
+{
+    ShowMessage(Text(message));
+    SelectNodeAgain();
+    if (edit.CanFocus())
+        edit.SetFocus();
+}
+
 void TLeverageUsePage::FillLeverageUsePage()
 {
     if (model_ == nullptr)
@@ -250,13 +258,7 @@ void TLeverageUsePage::edtPrevPricePercentExit(TObject*)
         return;
     double value = -1;
     if (!EditNumber(*edtPrevPricePercent, -1, value) || value > 100)
-    {
-        ShowMessage(Text(TextId::LevBadPrevPricePercent));
-        SelectNodeAgain();
-        if (edtPrevPricePercent->CanFocus())
-            edtPrevPricePercent->SetFocus();
-        return;
-    }
+        return RefuseEdit(*edtPrevPricePercent, TextId::LevBadPrevPricePercent);
     model_->PrevPricePercent = value;
     EnableLastPricePercent();
 }
@@ -273,13 +275,7 @@ void TLeverageUsePage::edtLastPricePercentExit(TObject*)
         return;
     double value = -500;
     if (!EditNumber(*edtLastPricePercent, -500, value) || value > 100)
-    {
-        ShowMessage(Text(TextId::LevBadLastPricePercent));
-        SelectNodeAgain();
-        if (edtLastPricePercent->CanFocus())
-            edtLastPricePercent->SetFocus();
-        return;
-    }
+        return RefuseEdit(*edtLastPricePercent, TextId::LevBadLastPricePercent);
     model_->LastPricePercent = Trim(edtLastPricePercent->Text()).empty() ? -500 : NormalizePricePercent(true, value);
 }
 
@@ -289,13 +285,7 @@ void TLeverageUsePage::edtClientMinMarginExit(TObject*)
         return;
     double value = -1;
     if (!EditNumber(*edtClientMinMargin, -1, value))
-    {
-        ShowMessage(Text(TextId::LevBadMinMargin));
-        SelectNodeAgain();
-        if (edtClientMinMargin->CanFocus())
-            edtClientMinMargin->SetFocus();
-        return;
-    }
+        return RefuseEdit(*edtClientMinMargin, TextId::LevBadMinMargin);
     model_->MinMargin = value;
 }
 

@@ -15,6 +15,7 @@
 
 #include "model/DealerEditorTypes.h"
 #include "pages/SettingsPage.h"
+#include "resources/Texts.h"
 #include "utils/ListMemoHelpers.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -82,6 +83,9 @@ private:
     // message, the repeated row selected with its editor open, false.
     bool CollectGridCodes(vcl::TStringGrid& grid, vcl::TStringList& codes);
     void SelectNodeAgain();
+    // A bad value of the edit: its message, the page's node selected again
+    // and the edit focused.
+    void RefuseEdit(vcl::TEdit& edit, TextId message);
 
     bool marks_[kPairs] = {false, false, false};
     bool filling_ = false;

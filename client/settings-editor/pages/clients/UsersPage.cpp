@@ -637,22 +637,27 @@ void TUsersPage::edtLimitPrefixExit(TObject*)
     ShowAgain();
 }
 
-void TUsersPage::memAllowedTrdAccExit(TObject*)
+void TUsersPage::UserAccountsMemoExit(TObject* sender)
 {
     TUserDE* user = CurrentUser();
-    if (user == nullptr || filling_ || RefuseUnstorableText(memAllowedTrdAcc->Text(), *memAllowedTrdAcc))
+    if (user == nullptr || filling_)
         return;
-    NormalizeCommaList(memAllowedTrdAcc->Text(), true, false, user->AllowedTrdAcc);
-    ShowAgain();
-}
-
-void TUsersPage::memProhibedTrdAccExit(TObject*)
-{
-    TUserDE* user = CurrentUser();
-    if (user == nullptr || filling_ || RefuseUnstorableText(memProhibedTrdAcc->Text(), *memProhibedTrdAcc))
+    struct Row
+    {
+        TMemo* memo;
+        AnsiString TUserDE::*field;
+    };
+    const Row rows[] = {{memAllowedTrdAcc, &TUserDE::AllowedTrdAcc}, {memProhibedTrdAcc, &TUserDE::ProhibedTrdAcc}};
+    for (const Row& row : rows)
+    {
+        if (row.memo != sender)
+            continue;
+        if (RefuseUnstorableText(row.memo->Text(), *row.memo))
+            return;
+        NormalizeCommaList(row.memo->Text(), true, false, user->*row.field);
+        ShowAgain();
         return;
-    NormalizeCommaList(memProhibedTrdAcc->Text(), true, false, user->ProhibedTrdAcc);
-    ShowAgain();
+    }
 }
 
 void TUsersPage::UserFloatKeyPress(TObject* sender, char& key)
@@ -679,22 +684,30 @@ bool TUsersPage::ReadNumberEdit(TEdit& edit, TextId message, double& value)
     return true;
 }
 
-void TUsersPage::edtUsersMoreComisEquityExit(TObject*)
+void TUsersPage::UserNumberEditExit(TObject* sender)
 {
     TUserDE* user = CurrentUser();
     if (user == nullptr || filling_)
         return;
-    if (ReadNumberEdit(*edtUsersMoreComisEquity, TextId::PeopleBadVoiceCommission, user->Commission))
-        ShowAgain();
-}
-
-void TUsersPage::edtUsersMoreComisBondsExit(TObject*)
-{
-    TUserDE* user = CurrentUser();
-    if (user == nullptr || filling_)
+    struct Row
+    {
+        TEdit* edit;
+        double TUserDE::*field;
+        TextId message;
+    };
+    const Row rows[] = {
+        {edtUsersMoreComisEquity, &TUserDE::Commission, TextId::PeopleBadVoiceCommission},
+        {edtUsersMoreComisBonds, &TUserDE::OblCommission, TextId::PeopleBadVoiceCommission},
+        {edtUsersOrderMaxValue, &TUserDE::OrderMaxValue, TextId::PeopleBadOrderMaxValue},
+    };
+    for (const Row& row : rows)
+    {
+        if (row.edit != sender)
+            continue;
+        if (ReadNumberEdit(*row.edit, row.message, user->*row.field))
+            ShowAgain();
         return;
-    if (ReadNumberEdit(*edtUsersMoreComisBonds, TextId::PeopleBadVoiceCommission, user->OblCommission))
-        ShowAgain();
+    }
 }
 
 void TUsersPage::cBoxUserComisVoiceInCurrChange(TObject*)
@@ -709,15 +722,6 @@ void TUsersPage::cBoxUserComisVoiceInCurrChange(TObject*)
 void TUsersPage::edtUsersOrderMaxValueKeyPress(TObject*, char& key)
 {
     key = CheckFloatKey(key, edtUsersOrderMaxValue->Text());
-}
-
-void TUsersPage::edtUsersOrderMaxValueExit(TObject*)
-{
-    TUserDE* user = CurrentUser();
-    if (user == nullptr || filling_)
-        return;
-    if (ReadNumberEdit(*edtUsersOrderMaxValue, TextId::PeopleBadOrderMaxValue, user->OrderMaxValue))
-        ShowAgain();
 }
 
 void TUsersPage::edtUsersOrderMaxValueCurrKeyPress(TObject*, char& key)

@@ -7,7 +7,9 @@
 #include "pages/SecuritiesFamily.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dialogs/Dialogs.h"
@@ -101,6 +103,30 @@ private:
 void FocusFirstCell(TStringGrid& grid)
 {
     grid.FocusCell(0, HasDataRows(grid) ? 1 : 0);
+}
+
+// A list of code and value pairs in a two-column grid: the titles over its
+// rows, or the text that there are none; cells gives row i's two texts.
+void FillPairGrid(TStringGrid& grid, int count, TextId none, TextId codeTitle, TextId valueTitle,
+                  const std::function<std::pair<AnsiString, AnsiString>(int i)>& cells)
+{
+    PrepareGridRows(grid, count);
+    if (count == 0)
+    {
+        grid.SetCells(0, 0, Text(none));
+        grid.SetCells(1, 0, "");
+    }
+    else
+    {
+        SetGridTitles(grid, {Text(codeTitle), Text(valueTitle)});
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const auto [code, value] = cells(i);
+        grid.SetCells(0, i + 1, code);
+        grid.SetCells(1, i + 1, value);
+    }
+    FocusFirstCell(grid);
 }
 
 } // namespace
@@ -754,24 +780,11 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
 
 void TGeneralPage::FillRepoScale()
 {
-    TStringGrid& grid = *strGrdRepoBrokerScale;
     const auto& rates = model_->RepoBrokerRates;
-    PrepareGridRows(grid, static_cast<int>(rates.size()));
-    if (rates.empty())
-    {
-        grid.SetCells(0, 0, Text(TextId::PageNoTerms));
-        grid.SetCells(1, 0, "");
-    }
-    else
-    {
-        SetGridTitles(grid, {Text(TextId::PageTitleRepoTerm), Text(TextId::PageTitlePercent)});
-    }
-    for (std::size_t i = 0; i < rates.size(); ++i)
-    {
-        grid.SetCells(0, static_cast<int>(i) + 1, IntToStr(static_cast<int>(rates[i]->threshold)));
-        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(rates[i]->rate));
-    }
-    FocusFirstCell(grid);
+    FillPairGrid(*strGrdRepoBrokerScale, static_cast<int>(rates.size()), TextId::PageNoTerms,
+                 TextId::PageTitleRepoTerm, TextId::PageTitlePercent, [&rates](int i) {
+                     return std::pair{IntToStr(static_cast<int>(rates[i]->threshold)), NumberText(rates[i]->rate)};
+                 });
 }
 
 void TGeneralPage::strGrdRepoBrokerScaleEnter(TObject*)
@@ -919,24 +932,10 @@ void TGeneralPage::FillFuturesCommission()
 {
     if (frmFutComisOnBase == nullptr)
         return;
-    TStringGrid& grid = *frmFutComisOnBase->strGrid;
     const auto& list = model_->FuturesComission;
-    PrepareGridRows(grid, static_cast<int>(list.size()));
-    if (list.empty())
-    {
-        grid.SetCells(0, 0, Text(TextId::PageNoAssets));
-        grid.SetCells(1, 0, "");
-    }
-    else
-    {
-        SetGridTitles(grid, {Text(TextId::PageTitleBaseAsset), Text(TextId::PageTitleAssetCommission)});
-    }
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        grid.SetCells(0, static_cast<int>(i) + 1, list[i]->code);
-        grid.SetCells(1, static_cast<int>(i) + 1, NumberText(list[i]->value));
-    }
-    FocusFirstCell(grid);
+    FillPairGrid(*frmFutComisOnBase->strGrid, static_cast<int>(list.size()), TextId::PageNoAssets,
+                 TextId::PageTitleBaseAsset, TextId::PageTitleAssetCommission,
+                 [&list](int i) { return std::pair{list[i]->code, NumberText(list[i]->value)}; });
 }
 
 void TGeneralPage::pnlNettingForREPOUsingReportsExit(TObject*)

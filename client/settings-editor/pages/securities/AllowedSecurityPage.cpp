@@ -536,42 +536,35 @@ void TAllowedSecurityPage::ClassDeleteClick(TObject* sender)
     p.changed = true;
 }
 
-void TAllowedSecurityPage::pnlAllowedSecurExit(TObject*)
+void TAllowedSecurityPage::ClassPanelLeft(int panel)
 {
     if (checking_)
         return;
     const TCheckGuard guard(checking_);
-    ClassPanel& p = panels_[kAllowed];
+    ClassPanel& p = panels_[panel];
     if (p.frame == nullptr || p.list == nullptr)
         return;
-    if (!CheckAllowedSecuritiesPanel(p.changed, *p.frame->memSecurs, *p.frame->strGrdClasses, false,
-                                     WindowNode(kHardNode), *p.list))
-        FocusGridCell(*p.frame->strGrdClasses, 0, p.frame->strGrdClasses->Row());
+    TStringGrid& grid = *p.frame->strGrdClasses;
+    if (panel == kRestrict)
+        CheckRestrictSecurityDuplicates(p.changed, *p.frame->memSecurs, grid, WindowNode(kHardNode), *p.list);
+    else if (!CheckAllowedSecuritiesPanel(p.changed, *p.frame->memSecurs, grid, panel == kRestrictOpen,
+                                          WindowNode(kHardNode), *p.list))
+        FocusGridCell(grid, 0, grid.Row());
+}
+
+void TAllowedSecurityPage::pnlAllowedSecurExit(TObject*)
+{
+    ClassPanelLeft(kAllowed);
 }
 
 void TAllowedSecurityPage::pnlRestrictOpenSecurExit(TObject*)
 {
-    if (checking_)
-        return;
-    const TCheckGuard guard(checking_);
-    ClassPanel& p = panels_[kRestrictOpen];
-    if (p.frame == nullptr || p.list == nullptr)
-        return;
-    if (!CheckAllowedSecuritiesPanel(p.changed, *p.frame->memSecurs, *p.frame->strGrdClasses, true,
-                                     WindowNode(kHardNode), *p.list))
-        FocusGridCell(*p.frame->strGrdClasses, 0, p.frame->strGrdClasses->Row());
+    ClassPanelLeft(kRestrictOpen);
 }
 
 void TAllowedSecurityPage::pnlRestrictSecurityExit(TObject*)
 {
-    if (checking_)
-        return;
-    const TCheckGuard guard(checking_);
-    ClassPanel& p = panels_[kRestrict];
-    if (p.frame == nullptr || p.list == nullptr)
-        return;
-    CheckRestrictSecurityDuplicates(p.changed, *p.frame->memSecurs, *p.frame->strGrdClasses, WindowNode(kHardNode),
-                                    *p.list);
+    ClassPanelLeft(kRestrict);
 }
 
 void TAllowedSecurityPage::RestrictSecurityRadioClick(TObject*)

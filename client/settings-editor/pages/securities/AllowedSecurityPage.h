@@ -74,6 +74,9 @@ private:
     void SelectClassRow(int panel, int row);
     void ShowRestriction(int row);
     bool StoreTime(vcl::TEdit& edit, bool start);
+    // The panel's list checked when it is left (once: not again from the
+    // focus moves the check makes); a refused list focuses its class grid.
+    void ClassPanelLeft(int panel);
     void FillOptionOrders();
     TSideTermList* SecurityRestricted() const;
     int Node() const { return softMode_ == 0 ? kHardNode : kSoftNode; }

@@ -364,6 +364,7 @@ private:
 TTemplatesPage::TTemplatesPage(TComponent* owner) : TSettingsPage(owner)
 {
     LoadParts();
+    securityLists_ = BindSecurityLists<TTemplatesPage>(*this, kTemplateSecurityLists, *this);
     // The leverage template's list sheets, under its values.
     TemplateOther = new TTemplatesOtherPage(this);
     TemplateOther->SetParent(this);
@@ -1126,34 +1127,18 @@ void TTemplatesPage::TemplateNumberEditExit(TObject* sender)
     TDEClient* g = General();
     if (g == nullptr || filling_)
         return;
-    struct Row
-    {
-        TEdit* edit;
-        double TDEClient::*field;
-        TextId message;
+    const TCommissionNumberEdit edits[] = {
+#define COMMISSION_NUMBER_EDIT(field, clientEdit, clientMessage, templateEdit, templateMessage)                       \
+    {templateEdit, &TDEClient::field, TextId::templateMessage},
+#include "pages/CommissionNumberEdits.def"
+#undef COMMISSION_NUMBER_EDIT
     };
-    const Row rows[] = {
-        {edtTemplateFlatComis, &TDEClient::BrokerCommission, TextId::PageBadBrokerCommission},
-        {edtTemplateComisOnTrade, &TDEClient::TradeCommission, TextId::TplBadTradeComis},
-        {edtTemplateComisOnTradeLot, &TDEClient::TradeLotCommission, TextId::TplBadLotComis},
-        {edtTemplateComisOn1Sec, &TDEClient::OneSecCommission, TextId::TplBadSecComis},
-        {edtTemplateRepoBrokerComis, &TDEClient::RepoBroker, TextId::TplBadRepoComis},
-        {edtTemplateOrderMaxValueOrder, &TDEClient::OrderMaxValue, TextId::TplBadOrderMax},
-    };
-    for (const Row& r : rows)
-    {
-        if (r.edit != sender)
-            continue;
-        double value = -1;
-        if (!EditNumber(*r.edit, -1, value))
-        {
-            RefuseAt(*r.edit, Text(r.message));
-            return;
-        }
-        g->*r.field = value;
+    // A blank edit stores -1.
+    const auto read = [](const TEdit& edit, double& value) { return EditNumber(edit, -1, value); };
+    TakeCommissionNumberEdit(sender, edits, read, [this, g](double TDEClient::*field, double value) {
+        g->*field = value;
         Reload();
-        return;
-    }
+    });
 }
 
 void TTemplatesPage::edtTemplateOrderMaxValueOrderCurrKeyPress(TObject*, char& key)
@@ -1792,25 +1777,18 @@ void TTemplatesPage::TemplateSwitchChange(TObject* sender)
 
 // ---------------------------------------------- securities by class
 
-const TTemplatesPage::TSecurityList* TTemplatesPage::SecurityListOf(TObject* control) const
-{
-    for (const TSecurityList& l : kTemplateSecurityLists)
-        if (l.Owns(*this, control))
-            return &l;
-    return nullptr;
-}
-
-TAllowedSecurityList* TTemplatesPage::SecurityItems(const TSecurityList& list) const
+// The rows are numbered in their order.
+TAllowedSecurityList* TTemplatesPage::EditedSecurityList(int number)
 {
     TDEClient* g = kind_ == 0 && model_ != nullptr ? General() : nullptr;
-    return g != nullptr ? &(g->*list.field) : nullptr;
+    return g != nullptr ? &(g->*kTemplateSecurityLists[number].field) : nullptr;
 }
 
-TSecurityListContext TTemplatesPage::SecurityContext(const TSecurityList& list, TAllowedSecurityList& items)
+TSecurityListContext TTemplatesPage::SecurityListContext(int number, TAllowedSecurityList& items)
 {
     TTreeNode* node = WindowNode(TemplateNode());
     return {*model_->FastTemplateGeneral, *model_->FastTemplateComisScale, model_->UseCommissionScale, Entry(),
-            items, securityChanged_[list.number], filling_, node};
+            items, securityChanged_[number], filling_, node};
 }
 
 void TTemplatesPage::FillSecurityLists(TDEClient* general, bool enabled)
@@ -1821,58 +1799,6 @@ void TTemplatesPage::FillSecurityLists(TDEClient* general, bool enabled)
         FillSecurityList(l.Controls(*this), general != nullptr ? &(general->*l.field) : nullptr,
                          general != nullptr && enabled);
     }
-}
-
-void TTemplatesPage::TemplateSecurityPanelEnter(TObject* sender)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListPanelEnter(l->Controls(*this));
-}
-
-void TTemplatesPage::TemplateSecurityGridEnter(TObject* sender)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListGridEnter(l->Controls(*this));
-}
-
-void TTemplatesPage::TemplateSecurityGridKeyPress(TObject* sender, char& key)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListKeyPress(l->Controls(*this), securityChanged_[l->number], key);
-}
-
-void TTemplatesPage::TemplateSecurityGridKeyDown(TObject* sender, WORD& key, TShiftState)
-{
-    if (const TSecurityList* l = SecurityListOf(sender))
-        SecurityListKeyDown(l->Controls(*this), key);
-}
-
-// The routines below act on the selected template's list of the control.
-#define TEMPLATE_SECURITY_ROUTINE(handler, call)                                                                      \
-    void TTemplatesPage::handler(TObject* sender)                                                                     \
-    {                                                                                                                 \
-        const TSecurityList* l = SecurityListOf(sender);                                                              \
-        TAllowedSecurityList* items = l != nullptr ? SecurityItems(*l) : nullptr;                                     \
-        if (items == nullptr)                                                                                         \
-            return;                                                                                                   \
-        TSecurityListContext x = SecurityContext(*l, *items);                                                         \
-        call(l->Controls(*this), x);                                                                                  \
-    }
-TEMPLATE_SECURITY_ROUTINE(TemplateSecurityPanelExit, SecurityListPanelExit)
-TEMPLATE_SECURITY_ROUTINE(TemplateSecurityGridExit, SecurityListGridExit)
-TEMPLATE_SECURITY_ROUTINE(TemplateSecurityAddClick, SecurityListAdd)
-TEMPLATE_SECURITY_ROUTINE(TemplateSecurityDelClick, SecurityListDelete)
-TEMPLATE_SECURITY_ROUTINE(TemplateSecurityMemoExit, SecurityListMemoExit)
-#undef TEMPLATE_SECURITY_ROUTINE
-
-void TTemplatesPage::TemplateSecurityGridSelectCell(TObject* sender, int, int row, bool& canSelect)
-{
-    const TSecurityList* l = SecurityListOf(sender);
-    TAllowedSecurityList* items = l != nullptr && !filling_ ? SecurityItems(*l) : nullptr;
-    if (items == nullptr)
-        return;
-    TSecurityListContext x = SecurityContext(*l, *items);
-    SecurityListSelectCell(l->Controls(*this), x, row, canSelect);
 }
 
 // ------------------------------------------------------ trading accounts

@@ -70,7 +70,7 @@ enum class TTypedTemplateCode
 TTypedTemplateCode TakeTypedTemplateCode(vcl::TStringGrid& grid, int row, const AnsiString& old, bool numericCodes,
                                          AnsiString& code);
 
-class TTemplatesPage : public TSettingsPage
+class TTemplatesPage : public TSettingsPage, private TSecurityListsHost
 {
 public:
     static constexpr int kCommissionNode = 12;
@@ -169,11 +169,11 @@ private:
     // A checked leverage list into the template's record(s).
     void StoreLeverageList(const AnsiString& whole);
     using TSecurityList = TSecurityListRow<TTemplatesPage>;
-    // The list the control belongs to and the selected template's items of
-    // it (null: none).
-    const TSecurityList* SecurityListOf(vcl::TObject* control) const;
-    TAllowedSecurityList* SecurityItems(const TSecurityList& list) const;
-    TSecurityListContext SecurityContext(const TSecurityList& list, TAllowedSecurityList& items);
+    // The selected template's list of the row (null: none).
+    TAllowedSecurityList* EditedSecurityList(int number) override;
+    TSecurityListContext SecurityListContext(int number, TAllowedSecurityList& items) override;
+    bool& SecurityListChanged(int number) override { return securityChanged_[number]; }
+    bool SecurityListsFilling() const override { return filling_; }
     void FillSecurityLists(TDEClient* general, bool enabled);
     // The commission frames, the least order and the currency positions,
     // the tags and the partners of the template (none: emptied).
@@ -195,6 +195,7 @@ private:
     std::unique_ptr<TLeverageListEditor> leverage_;
     bool accountsChanged_ = false;
     bool securityChanged_[3] = {};
+    std::unique_ptr<TSecurityListEvents> securityLists_;
     bool tagsChanged_ = false;
     bool partnersChanged_ = false;
     std::unique_ptr<TPartnersBinding> prohibitedPartners_;
