@@ -75,6 +75,13 @@ INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES ($role, $admin_id);
 SQL
 }
 
+# The database seeded with just a role of the administrator (as
+# korrin_role_sql makes it).
+#   korrin_admin_role ROLE_ID ROLE_NAME RIGHT:VALUE...
+korrin_admin_role() {
+    korrin_seed <<<"$(korrin_role_sql "$@")"
+}
+
 # Starts hestor on the seeded database; a server that does not get ready
 # ends the script.
 korrin_start() {
