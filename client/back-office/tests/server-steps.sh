@@ -36,6 +36,18 @@ FirmID=$1
 INI
 }
 
+# The server's paging of the users' lists in its instance file: the page
+# size and the count of users from which it pages.
+#   korrin_user_paging PAGE_SIZE USERS_COUNT_THRESHOLD
+korrin_user_paging() {
+    cat >> "$RUN/prog/instance-$PORT.ini" <<INI
+
+[MivoOptions]
+PageSize=$1
+UsersCountThreshold=$2
+INI
+}
+
 # The rules of the users' validity the key scripts run under, as a section
 # of an instance file: both rules on, a certificate moving the end date two
 # years past its expiry, a product key ten days past its creation.
