@@ -64,6 +64,17 @@ UserDoverAddYearsOnCert=2
 INI
 }
 
+# The rules of the users' validity (korrin_key_rules_ini) appended to the
+# server's instance file ($INSTANCE).
+korrin_key_rules() {
+    INSTANCE=$RUN/prog/instance-$PORT.ini
+    printf '\n%s\n' "$(korrin_key_rules_ini)" >> "$INSTANCE"
+}
+
+# The rights of the administrator's role in the key scripts: users (101),
+# the settings of new users (150) and every key and login catalog.
+KORRIN_KEY_EDITOR_RIGHTS=(1:1 101:3 104:3 105:3 106:3 107:3 110:3 113:3 150:3 153:3)
+
 # The database seeded with the SQL on the input; a seed that fails ends
 # the script.
 #   korrin_seed <<SQL ... SQL
