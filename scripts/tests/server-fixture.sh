@@ -104,6 +104,75 @@ dealer_libraries() {
     printf '[dealer-library]\nA=dealerlibs/a.lib\nB=dealerlibs/b.lib\n' >"$RUN/prog/mivo.ini"
 }
 
+# Another log-on beside the first administrator ($admin_id): a person, a
+# user in every role of the first (but those the optional condition on
+# ROLE_ID leaves out) and a password log-on, the password made here and
+# written to the file.
+add_user_like_admin() { # <user id> <first name> <last name> <log-on> <password file> [<role condition>]
+    local id=$1 first=$2 last=$3 login=$4 file=$5 roles=${6:-} password
+    password=$(openssl rand -hex 12)
+    printf '%s\n' "$password" > "$file"
+    psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot add the user $login"; return 1; }
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
+SELECT $id, P.ORG_ID, '$first', '', '$last' FROM dbo.PERSON P JOIN dbo.USERS U ON U.PERSON_ID = P.PERSON_ID
+WHERE U.USER_ID = $admin_id;
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+SELECT $id, $id, MODE, 'n', 0 FROM dbo.USERS WHERE USER_ID = $admin_id;
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT ROLE_ID, $id FROM dbo.USER_ROLES WHERE USER_ID = $admin_id $roles;
+INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
+VALUES ($id, 1, '$login', '$password', now());
+SQL
+}
+# The second administrator, "second", in every role of the first; his
+# password in $RUN/second-password.
+add_second_administrator() { add_user_like_admin 9002 Second Editor second "$RUN/second-password"; }
+
+# The holder of library "A": the command (a test phase that takes "A" for
+# editing, says "HOLDING A" and keeps it until its standard input closes)
+# in the background. True once it holds "A"; false, and a failure, where
+# it did not take it.
+hold_library_begin() { # <command...>
+    rm -f "$WORK/hold"
+    mkfifo "$WORK/hold"
+    "$@" <"$WORK/hold" >"$WORK/holder.out" 2>&1 &
+    HOLDER_PID=$!
+    exec {HOLD_FD}>"$WORK/hold"
+    for _ in $(seq 1 600); do
+        grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
+        kill -0 "$HOLDER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "HOLDING A" "$WORK/holder.out" && return 0
+    fail "the second administrator did not take library A: $(cat "$WORK/holder.out")"
+    return 1
+}
+# The holder's standard input closed: it gives "A" back and must end well.
+hold_library_end() {
+    local status
+    exec {HOLD_FD}>&-
+    wait "$HOLDER_PID"
+    status=$?
+    ((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
+}
+
+# The port's dealer libraries, then the server; the dealer-library module
+# serves the port a moment after its last line.
+start_with_dealer_libraries() {
+    dealer_libraries
+    start_server || return 1
+    sleep 1
+}
+
+# A test program as a client of the server: the log-on and its password
+# file, then the program's own VARIABLE=VALUE and the command.
+#   as_velcore_client LOGIN PASSWORD_FILE [VARIABLE=VALUE...] COMMAND...
+as_velcore_client() {
+    local login=$1 password_file=$2
+    shift 2
+    env VELCORE_SERVER_PORT="$PORT" VELCORE_SERVER_SETTINGS="$RUN/client.ini" VELCORE_SERVER_LOGIN="$login" \
+        VELCORE_SERVER_PASSWORD_FILE="$password_file" "$@"
+}
+
 start_server() {
     rm -f "$RUN/prog/hestor.log"
     (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &

@@ -36,6 +36,18 @@ FirmID=$1
 INI
 }
 
+# The server's paging of the users' lists in its instance file: the page
+# size and the count of users from which it pages.
+#   korrin_user_paging PAGE_SIZE USERS_COUNT_THRESHOLD
+korrin_user_paging() {
+    cat >> "$RUN/prog/instance-$PORT.ini" <<INI
+
+[MivoOptions]
+PageSize=$1
+UsersCountThreshold=$2
+INI
+}
+
 # The rules of the users' validity the key scripts run under, as a section
 # of an instance file: both rules on, a certificate moving the end date two
 # years past its expiry, a product key ten days past its creation.
@@ -51,6 +63,17 @@ UserDoverAddDaysOnCert=0
 UserDoverAddYearsOnCert=2
 INI
 }
+
+# The rules of the users' validity (korrin_key_rules_ini) appended to the
+# server's instance file ($INSTANCE).
+korrin_key_rules() {
+    INSTANCE=$RUN/prog/instance-$PORT.ini
+    printf '\n%s\n' "$(korrin_key_rules_ini)" >> "$INSTANCE"
+}
+
+# The rights of the administrator's role in the key scripts: users (101),
+# the settings of new users (150) and every key and login catalog.
+KORRIN_KEY_EDITOR_RIGHTS=(1:1 101:3 104:3 105:3 106:3 107:3 110:3 113:3 150:3 153:3)
 
 # The database seeded with the SQL on the input; a seed that fails ends
 # the script.
@@ -73,6 +96,13 @@ INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES ($role, '$name', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES $rights;
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES ($role, $admin_id);
 SQL
+}
+
+# The database seeded with just a role of the administrator (as
+# korrin_role_sql makes it).
+#   korrin_admin_role ROLE_ID ROLE_NAME RIGHT:VALUE...
+korrin_admin_role() {
+    korrin_seed <<<"$(korrin_role_sql "$@")"
 }
 
 # Starts hestor on the seeded database; a server that does not get ready

@@ -195,27 +195,111 @@ protected:
         auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
         return bar != nullptr ? bar->actions() : QList<QAction*>();
     }
+    // The menu of that title on the menu bar, shown as a person opens it;
+    // null where it is not there (titles: what the bar holds).
+    static QMenu* OpenMenu(Program& program, const QString& title, QStringList& titles)
+    {
+        QAction* top = Find(MenuBarActions(program), title, titles);
+        if (top == nullptr || top->menu() == nullptr)
+            return nullptr;
+        emit top->menu()->aboutToShow();
+        return top->menu();
+    }
+    static std::string Joined(const QStringList& texts)
+    {
+        return texts.join(QStringLiteral(", ")).toStdString();
+    }
+    // The first administrator's password, as the script wrote it in the run
+    // folder (empty where it did not).
+    static std::string AdminPassword()
+    {
+        std::ifstream file(Env("TARVEL_E2E_RUN") + "/admin/password");
+        std::string password;
+        std::getline(file, password);
+        return password;
+    }
+    // The run folder's settings, the program in English.
+    static Settings EnglishSettings()
+    {
+        Settings settings = ReadSettings(Env("TARVEL_E2E_RUN") + "/Tarvel.ini");
+        settings.language = 1033;
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        return settings;
+    }
+    // The log-on of the settings' server, port and user.
+    static LogOnData LogOnOf(const Settings& settings)
+    {
+        LogOnData logon;
+        logon.server = settings.address;
+        logon.port = settings.port;
+        logon.user = settings.user;
+        return logon;
+    }
+    // Once connected: the start's windows answered, any other a failure
+    // (answered too, so that nothing hangs).
+    static bool OnlyStartWindows(HWND modal)
+    {
+        if (AnswerStartWindow(modal))
+            return true;
+        ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
+        EndDialog(modal, IDOK);
+        return true;
+    }
+    // Messages pumped and the presenter synced until done, or about five
+    // seconds.
+    static void Settle(const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 200 && !done(); ++round)
+        {
+            win32ui::testing::PumpMessages();
+            qtpresenter::Sync();
+            Sleep(25);
+        }
+    }
+    // The list's peer is a visible table of that many rows.
+    static void ExpectPeerRows(HWND list, int rows)
+    {
+        auto* view = qobject_cast<QTableView*>(qtpresenter::PeerOf(list));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->model()->rowCount(), rows);
+        EXPECT_TRUE(view->isVisible());
+    }
+    // Connected as the log-on dialog connects, then started as the program
+    // starts once connected: its plug-ins from its folder, the start's
+    // windows answered and any other a failure.
+    static void ConnectAndStart(Program& program, const Settings& settings, const LogOnData& logon)
+    {
+        SetConnectionWindow(program.Frame());
+        std::string error;
+        ASSERT_TRUE(Connect(settings, logon, MainWindowCallbacks(), error)) << error;
+        win32ui::SetModalIdleHandler(OnlyStartWindows);
+        program.SetLogOn(logon);
+        program.Show();
+        program.StartPlugins(Env("TARVEL_E2E_PROGRAM"));
+    }
+    // As File > Exit ends the program once the plug-ins are started.
+    static void EndProgram(std::unique_ptr<Program>& program)
+    {
+        SetConnectionWindow(nullptr);
+        program->EndPlugins();
+        win32ui::SetModalIdleHandler({});
+        Disconnect();
+        program.reset();
+        MA_Destroy();
+    }
 };
 
 TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
 {
-    const std::string run = Env("TARVEL_E2E_RUN");
-    std::ifstream file(run + "/admin/password");
-    std::string password;
-    std::getline(file, password);
+    const std::string password = AdminPassword();
     ASSERT_FALSE(password.empty());
 
-    Settings settings = ReadSettings(run + "/Tarvel.ini");
-    settings.language = 1033;
-    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    Settings settings = EnglishSettings();
     ASSERT_FALSE(settings.user.empty());
     Program program(settings);
     ASSERT_TRUE(program.CreateFrame());
 
-    LogOnData logon;
-    logon.server = settings.address;
-    logon.port = settings.port;
-    logon.user = settings.user;
+    LogOnData logon = LogOnOf(settings);
     std::size_t step = 0;
     win32ui::SetModalIdleHandler(
         [&](HWND modal)
@@ -267,11 +351,8 @@ TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
 
     // The plug-in's menu is on the Qt menu bar; its item opens the catalog.
     QStringList titles;
-    QAction* top = Find(MenuBarActions(program), QStringLiteral("&Reference"), titles);
-    ASSERT_TRUE(top != nullptr && top->menu() != nullptr)
-        << "the plug-in's menu is not on the menu bar: " << titles.join(QStringLiteral(", ")).toStdString();
-    QMenu* reference = top->menu();
-    emit reference->aboutToShow();
+    QMenu* reference = OpenMenu(program, QStringLiteral("&Reference"), titles);
+    ASSERT_NE(reference, nullptr) << "the plug-in's menu is not on the menu bar: " << Joined(titles);
     QStringList items;
     QAction* news = Find(reference->actions(), QStringLiteral("&News agencies"), items);
     ASSERT_NE(news, nullptr);
@@ -301,10 +382,7 @@ TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
     }
     EXPECT_EQ(shown, expected);
     // The peer shows the same rows.
-    auto* view = qobject_cast<QTableView*>(qtpresenter::PeerOf(list));
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->model()->rowCount(), static_cast<int>(expected.size()));
-    EXPECT_TRUE(view->isVisible());
+    ExpectPeerRows(list, static_cast<int>(expected.size()));
     Shot(program.Frame(), "tarvel-news-catalog");
     const auto all = win32ui::MessageBoxLog();
     for (std::size_t i = 1; i < all.size(); ++i)
@@ -321,23 +399,15 @@ TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
 // plug-in's own catalog of the server's agencies as a tab.
 TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMenu)
 {
-    const std::string run = Env("TARVEL_E2E_RUN");
-    std::ifstream file(run + "/admin/password");
-    std::string password;
-    std::getline(file, password);
+    const std::string password = AdminPassword();
     ASSERT_FALSE(password.empty());
 
-    Settings settings = ReadSettings(run + "/Tarvel.ini");
-    settings.language = 1033;
-    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    Settings settings = EnglishSettings();
     ASSERT_EQ(settings.plugins, (std::vector<std::string>{"korrin", "auditor"}));
     Program program(settings);
     ASSERT_TRUE(program.CreateFrame());
 
-    LogOnData logon;
-    logon.server = settings.address;
-    logon.port = settings.port;
-    logon.user = settings.user;
+    LogOnData logon = LogOnOf(settings);
     bool typed = false;
     win32ui::SetModalIdleHandler(
         [&](HWND modal)
@@ -373,11 +443,7 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
                 ClickPeer(GetDlgItem(modal, IDOK));
                 return true;
             }
-            if (AnswerStartWindow(modal))
-                return true;
-            ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
-            EndDialog(modal, IDOK);
-            return true;
+            return OnlyStartWindows(modal);
         });
     ASSERT_TRUE(connected);
 
@@ -386,35 +452,29 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
     StartPlugins(program, settings.plugins);
 
     QStringList titles;
-    QAction* top = Find(MenuBarActions(program), QStringLiteral("MIVO server"), titles);
-    ASSERT_TRUE(top != nullptr && top->menu() != nullptr)
-        << "the back office's menu is not on the menu bar: " << titles.join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(titles.contains(QStringLiteral("&Audit"))) << titles.join(QStringLiteral(", ")).toStdString();
-    QMenu* server = top->menu();
-    emit server->aboutToShow();
+    QMenu* server = OpenMenu(program, QStringLiteral("MIVO server"), titles);
+    ASSERT_NE(server, nullptr) << "the back office's menu is not on the menu bar: " << Joined(titles);
+    EXPECT_TRUE(titles.contains(QStringLiteral("&Audit"))) << Joined(titles);
     QStringList items;
     QAction* news = Find(server->actions(), QStringLiteral("News agencies"), items);
-    ASSERT_NE(news, nullptr) << items.join(QStringLiteral(", ")).toStdString();
+    ASSERT_NE(news, nullptr) << Joined(items);
     EXPECT_TRUE(news->isEnabled()) << "the administrator's role reads news agencies";
     // The editor's command, on for the administrator who may edit libraries.
     QStringList all;
     QAction* editor = Find(server->actions(), QStringLiteral("Limits calculation libraries..."), all);
-    ASSERT_NE(editor, nullptr) << all.join(QStringLiteral(", ")).toStdString();
+    ASSERT_NE(editor, nullptr) << Joined(all);
     EXPECT_TRUE(editor->isEnabled()) << "the settings editor is beside the program";
     news->trigger();
     // The catalog asks the server and fills its list when the reply comes.
     HWND list = nullptr;
     const std::multiset<std::string> expected = SplitBars(Env("TARVEL_E2E_AGENCIES"));
     ASSERT_FALSE(expected.empty());
-    for (int round = 0; round < 200; ++round)
-    {
-        win32ui::testing::PumpMessages();
-        qtpresenter::Sync();
-        list = program.TabCount() == 1 ? FindList(program.TabAt(0)->window) : nullptr;
-        if (list != nullptr && GetNRows(list) - 1 == static_cast<int>(expected.size()))
-            break;
-        Sleep(25);
-    }
+    Settle(
+        [&]
+        {
+            list = program.TabCount() == 1 ? FindList(program.TabAt(0)->window) : nullptr;
+            return list != nullptr && GetNRows(list) - 1 == static_cast<int>(expected.size());
+        });
     ASSERT_EQ(program.TabCount(), 1);
     EXPECT_NE(program.TabAt(0)->title.find("News agencies"), std::string::npos) << program.TabAt(0)->title;
     ASSERT_NE(list, nullptr) << win32ui::testing::WindowTree(program.Frame());
@@ -430,10 +490,7 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
                 shown.insert(cell);
         }
     EXPECT_EQ(shown, expected) << "each agency's name is in its row";
-    auto* view = qobject_cast<QTableView*>(qtpresenter::PeerOf(list));
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->model()->rowCount(), static_cast<int>(expected.size()));
-    EXPECT_TRUE(view->isVisible());
+    ExpectPeerRows(list, static_cast<int>(expected.size()));
     Shot(program.Frame(), "tarvel-backoffice-news");
     EXPECT_EQ(editorBoxes, 0);
     win32ui::SetModalIdleHandler({});
@@ -480,13 +537,10 @@ HWND FindControlOfClass(HWND root, int id, const char* cls)
 // document.
 TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAuditFilter)
 {
-    const std::string run = Env("TARVEL_E2E_RUN");
-    std::ifstream file(run + "/admin/password");
-    std::string password;
-    std::getline(file, password);
+    const std::string password = AdminPassword();
     ASSERT_FALSE(password.empty());
     // The audit plug-in's settings, as a run before this one left them.
-    const std::string data = run + "/xdg-data";
+    const std::string data = Env("TARVEL_E2E_RUN") + "/xdg-data";
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     const std::string folder = data + "/Telm Technologies/Tarvel";
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
@@ -500,33 +554,13 @@ TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAudit
                  "\t</CInfoAuditLogFilter>\r\n</LastFilter>\r\n<Tabs/>\r\n";
     }
 
-    Settings settings = ReadSettings(run + "/Tarvel.ini");
-    settings.language = 1033;
-    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    Settings settings = EnglishSettings();
     ASSERT_EQ(settings.plugins, (std::vector<std::string>{"korrin", "auditor"}));
     auto program = std::make_unique<Program>(settings);
     ASSERT_TRUE(program->CreateFrame());
-    LogOnData logon;
-    logon.server = settings.address;
-    logon.port = settings.port;
-    logon.user = settings.user;
+    LogOnData logon = LogOnOf(settings);
     logon.password = password;
-    SetConnectionWindow(program->Frame());
-    std::string error;
-    ASSERT_TRUE(Connect(settings, logon, MainWindowCallbacks(), error)) << error;
-    // The start's windows are answered; any other fails the test.
-    win32ui::SetModalIdleHandler(
-        [](HWND modal)
-        {
-            if (AnswerStartWindow(modal))
-                return true;
-            ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
-            EndDialog(modal, IDOK);
-            return true;
-        });
-    program->SetLogOn(logon);
-    program->Show();
-    program->StartPlugins(Env("TARVEL_E2E_PROGRAM"));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStart(*program, settings, logon));
     win32ui::testing::PumpMessages();
     qtpresenter::Sync();
 
@@ -534,12 +568,11 @@ TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAudit
     auto choose = [&](const QString& menu, const QString& item)
     {
         QStringList titles;
-        QAction* top = Find(MenuBarActions(*program), menu, titles);
-        ASSERT_TRUE(top != nullptr && top->menu() != nullptr) << titles.join(QStringLiteral(", ")).toStdString();
-        emit top->menu()->aboutToShow();
+        QMenu* top = OpenMenu(*program, menu, titles);
+        ASSERT_NE(top, nullptr) << Joined(titles);
         QStringList items;
-        QAction* action = Find(top->menu()->actions(), item, items);
-        ASSERT_NE(action, nullptr) << items.join(QStringLiteral(", ")).toStdString();
+        QAction* action = Find(top->actions(), item, items);
+        ASSERT_NE(action, nullptr) << Joined(items);
         ASSERT_TRUE(action->isEnabled()) << item.toStdString();
         action->trigger();
         for (int round = 0; round < 40; ++round)
@@ -572,12 +605,7 @@ TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAudit
         DispatchMessageA(&msg);
     }
     EXPECT_EQ(msg.wParam, 0u);
-    SetConnectionWindow(nullptr);
-    program->EndPlugins();
-    win32ui::SetModalIdleHandler({});
-    Disconnect();
-    program.reset();
-    MA_Destroy();
+    EndProgram(program);
 
     // Saved at exit: the filter it started with, in one document.
     std::ifstream again(auditSettings, std::ios::binary);
@@ -592,62 +620,31 @@ TEST_F(TarvelCatalog, WindowsOfBothPluginsThenExitEndsThePluginsAndKeepsTheAudit
 // again. The status line says so at each step.
 TEST_F(TarvelCatalog, DisconnectThenConnectLogsOnAgainAndFillsTheOpenCatalog)
 {
-    const std::string run = Env("TARVEL_E2E_RUN");
-    std::ifstream file(run + "/admin/password");
-    std::string password;
-    std::getline(file, password);
+    const std::string password = AdminPassword();
     ASSERT_FALSE(password.empty());
-    Settings settings = ReadSettings(run + "/Tarvel.ini");
-    settings.language = 1033;
-    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    Settings settings = EnglishSettings();
     auto program = std::make_unique<Program>(settings);
     ASSERT_TRUE(program->CreateFrame());
-    LogOnData logon;
+    LogOnData logon = LogOnOf(settings);
     // Typed in the dialog: the settings' server by its other name.
     logon.server = settings.address == "127.0.0.1" ? "localhost" : settings.address;
-    logon.port = settings.port;
-    logon.user = settings.user;
     logon.password = password;
-    SetConnectionWindow(program->Frame());
-    std::string error;
-    ASSERT_TRUE(Connect(settings, logon, MainWindowCallbacks(), error)) << error;
-    auto answerEditorBox = [](HWND modal)
-    {
-        if (AnswerStartWindow(modal))
-            return true;
-        ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
-        EndDialog(modal, IDOK);
-        return true;
-    };
-    win32ui::SetModalIdleHandler(answerEditorBox);
-    program->SetLogOn(logon);
-    program->Show();
-    program->StartPlugins(Env("TARVEL_E2E_PROGRAM"));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStart(*program, settings, logon));
     const auto status = [&](int part)
     {
         char text[256] = {};
         SendMessageA(program->Status(), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
         return std::string(text);
     };
-    const auto settle = [&](const std::function<bool()>& done)
-    {
-        for (int round = 0; round < 200 && !done(); ++round)
-        {
-            win32ui::testing::PumpMessages();
-            qtpresenter::Sync();
-            Sleep(25);
-        }
-    };
-    settle([] { return false; });
+    Settle([] { return false; });
     EXPECT_EQ(status(0), "Connected to " + logon.server) << "the server typed, not the settings' one";
     EXPECT_EQ(status(1), "Database checked");
 
     QStringList titles;
-    QAction* top = Find(MenuBarActions(*program), QStringLiteral("MIVO server"), titles);
-    ASSERT_TRUE(top != nullptr && top->menu() != nullptr) << titles.join(QStringLiteral(", ")).toStdString();
-    emit top->menu()->aboutToShow();
+    QMenu* server = OpenMenu(*program, QStringLiteral("MIVO server"), titles);
+    ASSERT_NE(server, nullptr) << Joined(titles);
     QStringList items;
-    QAction* news = Find(top->menu()->actions(), QStringLiteral("News agencies"), items);
+    QAction* news = Find(server->actions(), QStringLiteral("News agencies"), items);
     ASSERT_NE(news, nullptr);
     news->trigger();
     const int agencies = static_cast<int>(SplitBars(Env("TARVEL_E2E_AGENCIES")).size());
@@ -656,11 +653,11 @@ TEST_F(TarvelCatalog, DisconnectThenConnectLogsOnAgainAndFillsTheOpenCatalog)
         HWND list = program->TabCount() == 1 ? FindList(program->TabAt(0)->window) : nullptr;
         return list != nullptr ? GetNRows(list) - 1 : -1;
     };
-    settle([&] { return rows() == agencies; });
+    Settle([&] { return rows() == agencies; });
     ASSERT_EQ(rows(), agencies);
 
     SendMessageA(program->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_DISCONNECT, 0), 0);
-    settle([] { return false; });
+    Settle([] { return false; });
     EXPECT_FALSE(program->Connected());
     EXPECT_EQ(status(0), "Not connected");
     EXPECT_EQ(status(1), "") << "the database check was the connection's";
@@ -675,7 +672,7 @@ TEST_F(TarvelCatalog, DisconnectThenConnectLogsOnAgainAndFillsTheOpenCatalog)
             if (AnswerStartWindow(modal))
                 return true;
             if (win32ui::IsMessageBoxWindow(modal) || dialogs > 0)
-                return answerEditorBox(modal);
+                return OnlyStartWindows(modal);
             ++dialogs;
             char text[128] = {};
             GetDlgItemTextA(modal, IDC_LOGON_SERVER, text, sizeof text);
@@ -689,21 +686,16 @@ TEST_F(TarvelCatalog, DisconnectThenConnectLogsOnAgainAndFillsTheOpenCatalog)
             return true;
         });
     SendMessageA(program->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_CONNECT, 0), 0);
-    win32ui::SetModalIdleHandler(answerEditorBox);
+    win32ui::SetModalIdleHandler(OnlyStartWindows);
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(program->Connected());
-    settle([&] { return rows() == agencies; });
+    Settle([&] { return rows() == agencies; });
     EXPECT_EQ(rows(), agencies) << "the open catalog is filled again";
     EXPECT_EQ(status(0), "Connected to " + logon.server);
     EXPECT_EQ(status(1), "Database checked");
     Shot(program->Frame(), "tarvel-connected-again");
 
-    SetConnectionWindow(nullptr);
-    program->EndPlugins();
-    win32ui::SetModalIdleHandler({});
-    Disconnect();
-    program.reset();
-    MA_Destroy();
+    EndProgram(program);
 }
 
 } // namespace

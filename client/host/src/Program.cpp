@@ -326,24 +326,28 @@ bool Program::CreateFrame()
 {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &tarvel::FrameProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kFrameClass;
-    RegisterClassExA(&wc); // registered already when a second program starts in one process
-    WNDCLASSEXA vc{};
-    vc.cbSize = sizeof vc;
-    vc.lpfnWndProc = &tarvel::ViewProc;
-    vc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    vc.lpszClassName = kViewClass;
-    RegisterClassExA(&vc);
-    WNDCLASSEXA hc{};
-    hc.cbSize = sizeof hc;
-    hc.lpfnWndProc = &tarvel::HostProc;
-    hc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    hc.lpszClassName = kHostClass;
-    RegisterClassExA(&hc);
+    // The program's window classes: the frame, its view and the hosts of
+    // the plug-ins' windows. Registered already when a second program
+    // starts in one process.
+    const struct
+    {
+        const char* name;
+        WNDPROC proc;
+        INT_PTR background;
+    } classes[] = {
+        {kFrameClass, &tarvel::FrameProc, COLOR_BTNFACE},
+        {kViewClass, &tarvel::ViewProc, COLOR_APPWORKSPACE},
+        {kHostClass, &tarvel::HostProc, COLOR_BTNFACE},
+    };
+    for (const auto& c : classes)
+    {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = c.proc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(c.background + 1);
+        wc.lpszClassName = c.name;
+        RegisterClassExA(&wc);
+    }
     RegisterTableClass();
     HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAINMENU));
     frame_ = CreateWindowExA(0, kFrameClass, "Tarvel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 60, 1000, 680,

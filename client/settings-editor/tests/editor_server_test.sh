@@ -22,47 +22,20 @@ admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
 # The second administrator, in every role of the first; the viewer, in the
 # first's roles but the libraries' one, and in a role that may view
 # libraries only. Each has a password log-on of his own.
-second_password=$(openssl rand -hex 12)
-viewer_password=$(openssl rand -hex 12)
-printf '%s\n' "$second_password" > "$RUN/second-password"
-printf '%s\n' "$viewer_password" > "$RUN/viewer-password"
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot add the administrators"; exit 1; }
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-SELECT 9002, P.ORG_ID, 'Second', '', 'Editor' FROM dbo.PERSON P JOIN dbo.USERS U ON U.PERSON_ID = P.PERSON_ID
-WHERE U.USER_ID = $admin_id;
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
-SELECT 9002, 9002, MODE, 'n', 0 FROM dbo.USERS WHERE USER_ID = $admin_id;
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT ROLE_ID, 9002 FROM dbo.USER_ROLES WHERE USER_ID = $admin_id;
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES (9002, 1, 'second', '$second_password', now());
-
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-SELECT 9003, P.ORG_ID, 'Only', '', 'Viewer' FROM dbo.PERSON P JOIN dbo.USERS U ON U.PERSON_ID = P.PERSON_ID
-WHERE U.USER_ID = $admin_id;
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
-SELECT 9003, 9003, MODE, 'n', 0 FROM dbo.USERS WHERE USER_ID = $admin_id;
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID)
-SELECT ROLE_ID, 9003 FROM dbo.USER_ROLES WHERE USER_ID = $admin_id AND ROLE_ID <> 1100;
+add_second_administrator || exit 1
+add_user_like_admin 9003 Only Viewer viewer "$RUN/viewer-password" "AND ROLE_ID <> 1100" || exit 1
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot give the viewer his role"; exit 1; }
 INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (1102, 'Dealer libraries, view', 0);
 INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (1102, 2, 1), (1102, 137, 1);
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (1102, 9003);
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES (9003, 1, 'viewer', '$viewer_password', now());
 SQL
 
 # The port's libraries: "A" and "B".
-dealer_libraries
+start_with_dealer_libraries || exit 1
 
-start_server || exit 1
-# The dealer-library module serves the port a moment after its last line.
-sleep 1
-
-run_phase() {
-    local phase=$1 login=$2 password_file=$3
-    VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=$login \
-        VELCORE_SERVER_PASSWORD_FILE=$password_file EDITOR_E2E_PHASE=$phase \
-        EDITOR_E2E_LIBS=$LIBS EDITOR_E2E_LOG=$RUN/prog/hestor.log EDITOR_E2E_WORK=$WORK \
-        EDITOR_E2E_FIXTURE=$ROOT/client/settings-editor/tests/fixtures/every-section.ini \
+run_phase() { # <phase> <log-on> <password file>
+    as_velcore_client "$2" "$3" EDITOR_E2E_PHASE="$1" EDITOR_E2E_LIBS="$LIBS" EDITOR_E2E_LOG="$RUN/prog/hestor.log" \
+        EDITOR_E2E_WORK="$WORK" EDITOR_E2E_FIXTURE="$ROOT/client/settings-editor/tests/fixtures/every-section.ini" \
         "$TESTS" --gtest_filter='EditorEndToEnd.*' 2>&1
 }
 
@@ -80,26 +53,10 @@ phase view viewer "$RUN/viewer-password"
 # holder takes it for editing, says so, and gives it back when its
 # standard input closes.
 phase_while_held() {
-    local holder status
-    rm -f "$WORK/hold"
-    mkfifo "$WORK/hold"
-    run_phase hold second "$RUN/second-password" <"$WORK/hold" >"$WORK/holder.out" 2>&1 &
-    holder=$!
-    exec {hold_fd}>"$WORK/hold"
-    for _ in $(seq 1 600); do
-        grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
-        kill -0 "$holder" 2>/dev/null || break
-        sleep 0.1
-    done
-    if grep -q "HOLDING A" "$WORK/holder.out"; then
+    if hold_library_begin run_phase hold second "$RUN/second-password"; then
         phase "$1" administrator "$RUN/admin/password"
-    else
-        fail "the second administrator did not take library A: $(cat "$WORK/holder.out")"
     fi
-    exec {hold_fd}>&-
-    wait "$holder"
-    status=$?
-    ((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
+    hold_library_end
 }
 phase_while_held held
 

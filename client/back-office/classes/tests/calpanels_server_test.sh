@@ -14,9 +14,7 @@ korrin_begin korrin-calpanels "$@"
 korrin_admin_id
 
 # The administrator edits calendars (220) through a role of his.
-korrin_seed <<SQL
-$(korrin_role_sql 3302 'calendar editors' 1:1 220:3)
-SQL
+korrin_admin_role 3302 'calendar editors' 1:1 220:3
 
 korrin_run_phase panel 'CalendarPanelServer.*' "[  PASSED  ] 1 test." CALPANELS_SERVER_PHASE=panel
 

@@ -48,12 +48,7 @@ iva_ids=$(psql_db "$DB" <<<"SELECT string_agg(U.USER_ID::text, ',' ORDER BY U.US
     AND (P.PERSON_FIRST_NAME ILIKE '%iva%' OR P.PERSON_MIDDLE_NAME ILIKE '%iva%' OR P.PERSON_LAST_NAME ILIKE '%iva%');")
 [[ $iva_ids == "5003,5008,5017,5025" ]] || fail "the seeded matches are '$iva_ids'"
 
-cat >> "$RUN/prog/instance-$PORT.ini" <<INI
-
-[MivoOptions]
-PageSize=10
-UsersCountThreshold=20
-INI
+korrin_user_paging 10 20
 
 korrin_start
 

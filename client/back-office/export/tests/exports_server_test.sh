@@ -66,12 +66,7 @@ count=$(wc -l <"$WORK/expected-users")
 ((count == 95)) || { echo "FAIL: the database lists $count users, not 95"; exit 1; }
 [[ $(wc -l <"$WORK/expected-cc") -ge 2 ]] || { echo "FAIL: the seeded client codes read back as: $(cat "$WORK/expected-cc")"; exit 1; }
 
-cat >> "$RUN/prog/instance-$PORT.ini" <<INI
-
-[MivoOptions]
-PageSize=100
-UsersCountThreshold=100
-INI
+korrin_user_paging 100 100
 
 korrin_start
 

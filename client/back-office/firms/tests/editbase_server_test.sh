@@ -14,9 +14,7 @@ korrin_begin korrin-editbase "$@"
 korrin_admin_id
 
 # The administrator edits firms (128) through a role of his.
-korrin_seed <<SQL
-$(korrin_role_sql 3301 'firm editors' 1:1 128:3)
-SQL
+korrin_admin_role 3301 'firm editors' 1:1 128:3
 
 korrin_firm_list ABC
 

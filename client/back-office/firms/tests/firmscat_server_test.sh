@@ -16,9 +16,7 @@ korrin_begin korrin-firmscat "$@"
 korrin_admin_id
 
 # The administrator edits firms (128) through a role of his.
-korrin_seed <<SQL
-$(korrin_role_sql 3302 'firm editors' 1:1 128:3)
-SQL
+korrin_admin_role 3302 'firm editors' 1:1 128:3
 
 korrin_firm_list A,B,C,D,E
 

@@ -23,10 +23,7 @@ korrin_admin_id
 
 # Both rules on: a certificate moves the end date two years past its
 # expiry, a product key ten days past its creation.
-cat >> "$RUN/prog/instance-$PORT.ini" <<INI
-
-$(korrin_key_rules_ini)
-INI
+korrin_key_rules
 
 korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7201, 7201, 'Keys test');
@@ -45,9 +42,8 @@ INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, CERTIFICATE_NUMBER, CERTIFICATE_ISSUER,
 INSERT INTO dbo.VERBA_KEY (USER_ID, VERBA_KEY_ID, DISABLED) VALUES (5001, '23', 'n'), (50012, '3', 'n');
 INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, SET_TIME) VALUES
     (5005, 0, 'desk.5005', now()), (5005, 1, 'JDOE', now()), (5006, 0, 'desk.5006', now());
--- The administrator edits users (101), the settings of new users (150) and
--- every key and login catalog through a role.
-$(korrin_role_sql 5201 'Key editors' 1:1 101:3 104:3 105:3 106:3 107:3 110:3 113:3 150:3 153:3)
+-- The administrator edits users and keys through a role.
+$(korrin_role_sql 5201 'Key editors' "${KORRIN_KEY_EDITOR_RIGHTS[@]}")
 SQL
 
 korrin_start

@@ -22,11 +22,7 @@ korrin_begin korrin-keyopts "$1" "$2"
 
 korrin_admin_id
 
-INSTANCE=$RUN/prog/instance-$PORT.ini
-cat >> "$INSTANCE" <<INI
-
-$(korrin_key_rules_ini)
-INI
+korrin_key_rules
 
 korrin_seed <<SQL
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7301, 7301, 'Key options test');
@@ -35,9 +31,8 @@ INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME
     (8205, 7301, 'Pavel', '', 'Kuznetsov');
 INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEGIN_DATE, END_DATE, DISABLED, AUTH_ID, BEHAVIOR)
 SELECT 5002 + i, 8202 + i, 'a', '2024-01-01 00:00:00', '2030-01-31 00:00:00', 'n', 0, 0 FROM generate_series(0, 3) AS i;
--- The administrator edits users (101), the settings of new users (150) and
--- every key and login catalog through a role.
-$(korrin_role_sql 5301 'Key option editors' 1:1 101:3 104:3 105:3 106:3 107:3 110:3 113:3 150:3 153:3)
+-- The administrator edits users and keys through a role.
+$(korrin_role_sql 5301 'Key option editors' "${KORRIN_KEY_EDITOR_RIGHTS[@]}")
 SQL
 
 korrin_start

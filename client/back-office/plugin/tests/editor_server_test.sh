@@ -12,20 +12,7 @@ korrin_begin korrin-editor "$@"
 
 korrin_admin_id
 
-# The second administrator: a person, user and password log-on of his own,
-# in every role of the first.
-second_password=$(openssl rand -hex 12)
-printf '%s\n' "$second_password" > "$RUN/second-password"
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot add the second administrator"; exit 1; }
-INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
-SELECT 9002, P.ORG_ID, 'Second', '', 'Editor' FROM dbo.PERSON P JOIN dbo.USERS U ON U.PERSON_ID = P.PERSON_ID
-WHERE U.USER_ID = $admin_id;
-INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
-SELECT 9002, 9002, MODE, 'n', 0 FROM dbo.USERS WHERE USER_ID = $admin_id;
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT ROLE_ID, 9002 FROM dbo.USER_ROLES WHERE USER_ID = $admin_id;
-INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
-VALUES (9002, 1, 'second', '$second_password', now());
-SQL
+add_second_administrator || exit 1
 
 # Security classes: two with one code, one with both names, one disabled.
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot add the classes"; exit 1; }
@@ -38,43 +25,22 @@ INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, IN
 SQL
 
 # The port's libraries: "A" and "B".
-dealer_libraries
+start_with_dealer_libraries || exit 1
 
-start_server || exit 1
-# The dealer-library module serves the port a moment after its last line.
-sleep 1
-
-run_phase() {
-    local phase=$1 login=$2 password_file=$3
-    VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=$login \
-        VELCORE_SERVER_PASSWORD_FILE=$password_file EDITOR_SERVER_PHASE=$phase \
-        EDITOR_SERVER_LIBS=$LIBS EDITOR_SERVER_LOG=$RUN/prog/hestor.log EDITOR_SERVER_WORK=$WORK \
-        "$TESTS" --gtest_filter='EditorServer.*'
+run_phase() { # <phase> <log-on> <password file>
+    as_velcore_client "$2" "$3" EDITOR_SERVER_PHASE="$1" EDITOR_SERVER_LIBS="$LIBS" \
+        EDITOR_SERVER_LOG="$RUN/prog/hestor.log" EDITOR_SERVER_WORK="$WORK" "$TESTS" --gtest_filter='EditorServer.*'
 }
 
 # The holder: it takes "A" for editing, says so, and keeps it until its
 # standard input closes.
-mkfifo "$WORK/hold"
-run_phase hold second "$RUN/second-password" <"$WORK/hold" >"$WORK/holder.out" 2>&1 &
-holder=$!
-exec {hold_fd}>"$WORK/hold"
-for _ in $(seq 1 600); do
-    grep -q "HOLDING A" "$WORK/holder.out" 2>/dev/null && break
-    kill -0 "$holder" 2>/dev/null || break
-    sleep 0.1
-done
-if grep -q "HOLDING A" "$WORK/holder.out"; then
+if hold_library_begin run_phase hold second "$RUN/second-password"; then
     out=$(run_phase edit administrator "$RUN/admin/password" 2>&1)
     status=$?
     ((status == 0)) || fail "the editor phase failed: $out
 $(grep -a 'DLFile\|DLList\|DL-library' "$RUN/prog/hestor.log" | tail -20)"
     [[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the editor phase did not run its test: $out"
-else
-    fail "the second administrator did not take library A: $(cat "$WORK/holder.out")"
 fi
-exec {hold_fd}>&-
-wait "$holder"
-status=$?
-((status == 0)) || fail "the holder failed: $(cat "$WORK/holder.out")"
+hold_library_end
 
 korrin_verdict "settings editor on the server"

@@ -39,12 +39,7 @@ SQL
 count=$(wc -l <"$EXPECTED")
 ((count == 250)) || { echo "FAIL: the database lists $count users, not 250"; exit 1; }
 
-cat >> "$RUN/prog/instance-$PORT.ini" <<INI
-
-[MivoOptions]
-PageSize=100
-UsersCountThreshold=100
-INI
+korrin_user_paging 100 100
 
 korrin_start
 
