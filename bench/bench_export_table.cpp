@@ -13,6 +13,7 @@
 //
 // The files go to a fresh folder under $TMPDIR (else /tmp) and are removed
 // after each run.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include "ExportSupport.h"
@@ -247,11 +248,5 @@ BENCHMARK_CAPTURE(BM_ExportTable, xlsx, CDlgExportToFile::FORMAT_XLSX, ".xlsx")
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    gFixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunThenTearDown(argc, argv, [] { gFixture.reset(); });
 }

@@ -13,6 +13,7 @@
 //
 // The file goes to a fresh folder under $TMPDIR (else /tmp) and is removed
 // at the end.
+#include "BenchMain.h"
 #include "ProcMemory.h"
 #include "rights/RightsImport.h"
 
@@ -144,12 +145,10 @@ BENCHMARK(BM_ReadCheckAndBatch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-    return 0;
+    return benchmain::RunThenTearDown(argc, argv,
+                                      []
+                                      {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(Folder(), ignored);
+                                      });
 }

@@ -14,6 +14,7 @@
 // library's block to the rows in the catalog: the program's hand-over to
 // its window thread, and a synchronous reply's reading, each as it was
 // (copied) and as it is (the library's block kept and handed on).
+#include "BenchMain.h"
 #include "ProcMemory.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "plugin/PluginMivo.h"
@@ -664,11 +665,5 @@ BENCHMARK(BM_UsersPageReplyMemcpy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_peer.reset();
-    return 0;
+    return benchmain::RunThenTearDown(argc, argv, [] { g_peer.reset(); });
 }

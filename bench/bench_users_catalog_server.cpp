@@ -15,6 +15,7 @@
 //   VELCORE_SERVER_PORT, _SETTINGS, _LOGIN, _PASSWORD_FILE  the connection
 //   USERS_BENCH_SERVER_PID    hestor's process
 //   USERS_BENCH_PG_PID        the cluster's postmaster
+#include "BenchMain.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "plugin/PluginMivo.h"
 
@@ -292,11 +293,5 @@ BENCHMARK(BM_OpenUsersCatalogOnServer)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_session.reset();
-    return 0;
+    return benchmain::RunThenTearDown(argc, argv, [] { g_session.reset(); });
 }
