@@ -2,10 +2,9 @@
 // (kit/DlgEditBase.h) and the rows of their templates.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::edit
 {
-inline constexpr int IDC_SAVE = 50027;
-inline constexpr int IDC_CANCEL = 50030;
-// The message label of the invalid-field marks.
-inline constexpr int IDC_MESSAGE_LABEL = 3928;
+#include "EditPanelIds.def"
 } // namespace korrin::edit

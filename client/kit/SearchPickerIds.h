@@ -5,10 +5,9 @@
 #pragma once
 
 #include "velcore/DlgFiltersIds.h"
+#include "win32ui/IdRows.h"
 
 struct SearchPickerIds
 {
-    static constexpr int IDC_SEARCH = IDC_FILTER_TEXT;
-    static constexpr int IDC_CLEAR = IDC_FILTER_CLEAR;
-    static constexpr int IDC_LIST = 3007;
+#include "SearchPickerIds.def"
 };

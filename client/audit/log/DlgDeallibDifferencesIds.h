@@ -3,11 +3,12 @@
 // code and its rows in resources/diff.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace Maudit
 {
 struct DlgDeallibDifferencesIds
 {
-    static constexpr unsigned IDD = 113;
-    static constexpr int ID_PAGE = 1040;
+#include "DlgDeallibDifferencesIds.def"
 };
 } // namespace Maudit

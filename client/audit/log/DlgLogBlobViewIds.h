@@ -3,13 +3,12 @@
 // resources/diff.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace Maudit
 {
 struct DlgLogBlobViewIds
 {
-    static constexpr unsigned IDD = 112;
-    static constexpr int ID_TEXT = 1033;
-    static constexpr int ID_CLOSE = 1037;
-    static constexpr unsigned TEXT_CLOSE = 50248;
+#include "DlgLogBlobViewIds.def"
 };
 } // namespace Maudit

@@ -3,8 +3,9 @@
 // and the rows.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct IniDiffIds
 {
-    static constexpr int RESOURCE_SCRIPT = 114;
-    static constexpr int RESOURCE_STYLE = 115;
+#include "IniDiffIds.def"
 };

@@ -5,14 +5,9 @@
 #pragma once
 
 #include "velcore/DlgFiltersIds.h"
+#include "win32ui/IdRows.h"
 
 namespace korrin::calendarfilter
 {
-inline constexpr unsigned long kDialogId = 573;
-inline constexpr int kSubstringLabel = 3804;
-inline constexpr int kChoiceLabel = 4080;
-inline constexpr int kChoiceList = 4081;
-inline constexpr int kChoiceClear = 4082;
-inline constexpr int kClassRadio = 4083;
-inline constexpr int kGroupRadio = 4084;
+#include "DlgFilterCalendarsIds.def"
 } // namespace korrin::calendarfilter

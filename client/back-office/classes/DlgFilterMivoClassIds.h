@@ -5,9 +5,9 @@
 #pragma once
 
 #include "velcore/DlgFiltersIds.h"
+#include "win32ui/IdRows.h"
 
 namespace korrin::classfilter
 {
-inline constexpr unsigned long kDialogId = 200;
-inline constexpr int kMarketList = 3195;
+#include "DlgFilterMivoClassIds.def"
 } // namespace korrin::classfilter

@@ -3,8 +3,9 @@
 // resources/classgroups.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgGroupClassesFooterIds
 {
-    static constexpr unsigned long IDD = 575;
-    static constexpr int IDC_SEPARATOR = 4070;
+#include "DlgGroupClassesFooterIds.def"
 };

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "kit/SearchPickerIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgSelectSecClassIds : SearchPickerIds
 {
-    static constexpr unsigned long IDD = 110;
+#include "DlgSelectSecClassIds.def"
 };

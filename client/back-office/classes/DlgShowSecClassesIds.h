@@ -3,8 +3,9 @@
 // resources/classgroups.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgShowSecClassesIds
 {
-    static constexpr unsigned long IDD = 576;
-    static constexpr int IDC_TEXT = 4150;
+#include "DlgShowSecClassesIds.def"
 };

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgFirmsIds
 {
-    static constexpr unsigned long IDD = 551;
-    static constexpr int IDC_CODE_LABEL = 4001;
-    static constexpr int IDC_CODE = 4002;
-    static constexpr int IDC_SEPARATOR = 3929;
+#include "DlgFirmsIds.def"
 };

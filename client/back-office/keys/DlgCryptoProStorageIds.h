@@ -2,29 +2,12 @@
 // code and its rows in resources/certstore.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::certstore
 {
 struct DlgCryptoProStorageIds
 {
-    enum Dialog : unsigned long
-    {
-        kDialogId = 209,
-    };
-    enum Control : int
-    {
-        kStoreGroup = 3291,
-        kFilterLabel = 3286,
-        kFilter = 3259,
-        kClear = 3255,
-        kStoreList = 3253,
-        kDelete = 3258,
-        kFileGroup = 3292,
-        kFileLabel = 3289,
-        kPath = 3262,
-        kChooseFile = 3260,
-        kFileList = 3252,
-        kAddOne = 3254,
-        kAddAll = 3257,
-    };
+#include "DlgCryptoProStorageIds.def"
 };
 } // namespace korrin::certstore

@@ -3,24 +3,12 @@
 #pragma once
 
 #include "velcore/DlgCatalogIds.h"
+#include "win32ui/IdRows.h"
 
 namespace korrin::keys
 {
 struct DlgRsaSecurNameIds
 {
-    enum Dialog : unsigned long
-    {
-        IDD_RSA_SECUR_NAME = 149,
-    };
-    enum Control : int
-    {
-        IDC_LOGIN_USER_GROUP = 3249,
-        IDC_LOGIN_USER_ID = 2178,
-        IDC_LOGIN_USER_PICK = 2180,
-        IDC_LOGIN_USER_NAME = 2182,
-        IDC_LOGIN_USE_UID = 3250,
-        IDC_LOGIN_GROUP = 3251,
-        IDC_LOGIN = 2174,
-    };
+#include "DlgRsaSecurNameIds.def"
 };
 } // namespace korrin::keys

@@ -3,15 +3,9 @@
 // code and its rows in resources/addressip.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgAddressIPIds
 {
-    static constexpr unsigned long IDD = 153;
-    static constexpr int IDC_FIRST_1 = 2277;
-    static constexpr int IDC_FIRST_2 = 2279;
-    static constexpr int IDC_FIRST_3 = 2281;
-    static constexpr int IDC_FIRST_4 = 2283;
-    static constexpr int IDC_LAST_1 = 2285;
-    static constexpr int IDC_LAST_2 = 2286;
-    static constexpr int IDC_LAST_3 = 2288;
-    static constexpr int IDC_LAST_4 = 2291;
+#include "DlgAddressIPIds.def"
 };

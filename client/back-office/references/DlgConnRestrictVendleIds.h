@@ -4,13 +4,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgConnRestrictVendleIds
 {
-    static constexpr unsigned long IDD = 118;
-    static constexpr int IDC_SERVER_LABEL = 3181;
-    static constexpr int IDC_SERVER = 2153;
-    static constexpr int IDC_CHOOSE = 2155;
-    static constexpr int IDC_LIMIT_LABEL = 3182;
-    static constexpr int IDC_LIMIT = 2309;
+#include "DlgConnRestrictVendleIds.def"
 };

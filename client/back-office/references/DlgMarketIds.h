@@ -3,12 +3,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgMarketIds
 {
-    static constexpr unsigned long IDD = 108;
-    static constexpr int IDC_NAME_LABEL = 3369;
-    static constexpr int IDC_NAME = 2066;
-    static constexpr int IDC_FIRM_LABEL = 3370;
-    static constexpr int IDC_FIRM = 3005;
+#include "DlgMarketIds.def"
 };

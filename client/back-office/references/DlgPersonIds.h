@@ -3,16 +3,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgPersonIds
 {
-    static constexpr unsigned long IDD = 116;
-    static constexpr int IDC_CODE_LABEL = 3180;
-    static constexpr int IDC_CODE = 2307;
-    static constexpr int IDC_PICK = 2145;
-    static constexpr int IDC_ORG_NAME = 2308;
-    static constexpr int IDC_LAST_NAME_LABEL = 3365;
-    static constexpr int IDC_LAST_NAME = 2139;
-    static constexpr int IDC_FIRST_NAME = 2141;
-    static constexpr int IDC_MIDDLE_NAME = 2143;
+#include "DlgPersonIds.def"
 };

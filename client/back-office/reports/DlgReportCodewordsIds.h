@@ -3,7 +3,9 @@
 // resources/reports.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgReportCodewordsIds
 {
-    static constexpr unsigned long IDD = 242;
+#include "DlgReportCodewordsIds.def"
 };

@@ -3,11 +3,9 @@
 // resources/reports.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgReportInactiveUsersIds
 {
-    static constexpr unsigned long IDD = 3636;
-    static constexpr int IDC_DAYS = 3838;
-    static constexpr int IDC_SPIN = 3839;
-    static constexpr int IDC_LABEL = 3663;
-    static constexpr int IDC_GROUP = 3664;
+#include "DlgReportInactiveUsersIds.def"
 };

@@ -3,13 +3,9 @@
 // resources/reportparams.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgSelectCommonRightsIds
 {
-    static constexpr unsigned long IDD = 254;
-    static constexpr int IDC_CLIENT = 3034;
-    static constexpr int IDC_EXACT = 3586;
-    static constexpr int IDC_BEGINNING = 3584;
-    static constexpr int IDC_MIDDLE = 3585;
-    static constexpr int IDC_FIRM_CLIENT = 3582;
-    static constexpr int IDC_SUBADMIN = 3583;
+#include "DlgSelectCommonRightsIds.def"
 };

@@ -2,9 +2,9 @@
 // for the dialog's code and its rows in resources/reportparams.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgSelectDatePeriodIds
 {
-    static constexpr unsigned long IDD = 50011;
-    static constexpr int IDC_FROM = 50012;
-    static constexpr int IDC_TILL = 50013;
+#include "DlgSelectDatePeriodIds.def"
 };

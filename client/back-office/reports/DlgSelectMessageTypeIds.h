@@ -3,13 +3,9 @@
 // resources/reportparams.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgSelectMessageTypeIds
 {
-    static constexpr unsigned long IDD = 111;
-    static constexpr int IDC_RECEIVED = 2358;
-    static constexpr int IDC_SENT = 2361;
-    static constexpr int IDC_BY_USERS = 2363;
-    static constexpr int IDC_BY_MESSAGES = 2365;
-    static constexpr int IDC_FROM = 2357;
-    static constexpr int IDC_TILL = 40314;
+#include "DlgSelectMessageTypeIds.def"
 };

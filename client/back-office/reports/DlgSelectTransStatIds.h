@@ -3,12 +3,9 @@
 // resources/reportparams.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgSelectTransStatIds
 {
-    static constexpr unsigned long IDD = 195;
-    static constexpr int IDC_FROM = 3059;
-    static constexpr int IDC_TILL = 3060;
-    static constexpr int IDC_ALL = 3900;
-    static constexpr int IDC_LICENSED = 3901;
-    static constexpr int IDC_GROUP_BY_USERS = 3902;
+#include "DlgSelectTransStatIds.def"
 };

@@ -5,11 +5,9 @@
 // resources/reports.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::reports::controls
 {
-inline constexpr int USER_GROUP = 3537;
-inline constexpr int ALL_USERS = 3535;
-inline constexpr int ONE_USER = 3536;
-inline constexpr int USER_NAME = 3140;
-inline constexpr int USER_BUTTON = 3161;
+#include "ReportUserGroupIds.def"
 } // namespace korrin::reports::controls

@@ -3,23 +3,12 @@
 // rows in resources/rightsimport.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::rightsimport
 {
 struct RightsImportIds
 {
-    static constexpr unsigned IDD = 203;
-    static constexpr unsigned IDD_REPORT = 3637;
-    enum Control : int
-    {
-        // The tool window.
-        IDC_FILE_LABEL = 3499,
-        IDC_PATH = 3056,
-        IDC_BROWSE = 3218,
-        IDC_START = 3097,
-        IDC_RESULTS = 3215,
-        IDC_PROGRESS = 3217,
-        // The report.
-        IDC_REPORT = 3950,
-    };
+#include "RightsImportDialogsIds.def"
 };
 } // namespace korrin::rightsimport

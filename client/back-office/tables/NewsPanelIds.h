@@ -4,12 +4,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct NewsPanelIds
 {
-    static constexpr unsigned long IDD = 114;
-    static constexpr int IDC_CODE_LABEL = 3189;
-    static constexpr int IDC_CODE = 2305;
-    static constexpr int IDC_NAME_LABEL = 3190;
-    static constexpr int IDC_NAME = 2306;
+#include "NewsPanelIds.def"
 };

@@ -4,16 +4,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct OrganizationsPanelIds
 {
-    static constexpr unsigned long IDD = 115;
-    static constexpr int IDC_CODE_LABEL = 3184;
-    static constexpr int IDC_CODE = 2307;
-    static constexpr int IDC_NAME_LABEL = 3185;
-    static constexpr int IDC_NAME = 2308;
-    static constexpr int IDC_ADDRESS_LABEL = 3186;
-    static constexpr int IDC_ADDRESS = 2310;
-    static constexpr int IDC_MAIL_LABEL = 3187;
-    static constexpr int IDC_MAIL = 2314;
+#include "OrganizationsPanelIds.def"
 };

@@ -2,9 +2,9 @@
 // its code and its rows in resources/operationspage.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgClassesListPermErrorIds
 {
-    static constexpr unsigned long IDD = 247;
-    static constexpr int IDC_CODES = 3532;
-    static constexpr int IDC_LABEL = 3924;
+#include "DlgClassesListPermErrorIds.def"
 };

@@ -2,10 +2,9 @@
 // its rows in resources/commonpage.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgCopyClearIds
 {
-    static constexpr unsigned long IDD = 3641;
-    static constexpr int IDC_TEXT = 3953;
-    static constexpr int IDC_COPY = 3963;
-    static constexpr int IDC_CLEAR = 3964;
+#include "DlgCopyClearIds.def"
 };

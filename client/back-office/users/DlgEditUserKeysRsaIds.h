@@ -2,21 +2,12 @@
 // its code and its rows in resources/userkeys.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::keys
 {
 struct DlgEditUserKeysRsaIds
 {
-    enum Dialog : unsigned long
-    {
-        IDD_EDIT_USER_RSA_KEYS = 241,
-    };
-    enum Control : int
-    {
-        IDC_RSA_KEYS_LIST = 3524,
-        IDC_RSA_KEYS_ADD = 3101,
-        IDC_RSA_KEYS_EDIT = 3087,
-        IDC_RSA_KEYS_DELETE = 3102,
-        IDC_RSA_KEYS_LINE = 3618,
-    };
+#include "DlgEditUserKeysRsaIds.def"
 };
 } // namespace korrin::keys

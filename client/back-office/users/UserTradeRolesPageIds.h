@@ -2,21 +2,12 @@
 // code and its rows in resources/commonpage.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::card
 {
 struct UserTradeRolesPageIds
 {
-    enum Dialog : unsigned long
-    {
-        IDD_TRADE_ROLES_PAGE = 3640,
-    };
-    enum Control : int
-    {
-        IDC_ROLES_LABEL = 3961,
-        IDC_ROLES_LIST = 3962,
-        IDC_ROLES_DELETE_ALL = 3952,
-        IDC_ROLES_ADD = 3200,
-        IDC_ROLES_DELETE = 3354,
-    };
+#include "UserTradeRolesPageIds.def"
 };
 } // namespace korrin::card

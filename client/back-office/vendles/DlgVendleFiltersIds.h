@@ -5,11 +5,9 @@
 #pragma once
 
 #include "velcore/DlgFiltersIds.h"
+#include "win32ui/IdRows.h"
 
 namespace korrin::vendlefilter
 {
-inline constexpr unsigned long kDialogId = 3633;
-inline constexpr int kSubstringGroup = 3804;
-inline constexpr int kParametersGroup = 3805;
-inline constexpr int kAdminBox = 3514;
+#include "DlgVendleFiltersIds.def"
 } // namespace korrin::vendlefilter

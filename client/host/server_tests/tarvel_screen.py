@@ -29,17 +29,26 @@ TEXTS_BY_LANGUAGE = {
 }
 
 
+# An id with its number in an ids header's rows (*Ids.def: ID_MEMBER(int,
+# NAME, 42), ID_CONSTANT(...), ID_ENUMERATOR(NAME, 42)) or written in the
+# header itself (NAME = 42; or NAME = 42,).
+ID_PATTERNS = {"Ids.def": re.compile(r'\bID_(?:MEMBER|CONSTANT|ENUMERATOR)\((?:[\w ]+,\s*)?(\w+),\s*(\d+)\)'),
+               "Ids.h": re.compile(r'\b(\w+)\s*=\s*(\d+)\s*[;,]')}
+
+
 def named_ids(paths):
     """{name: number} of the ids the rows of the .rc.def files may name: the
-    constants of the ids headers in the rows' own folder tree (a row names
-    one as Namespace::NAME or Struct::NAME; the last part is looked up)."""
+    constants of the ids headers and their rows in the rows' own folder tree
+    (a row names one as Namespace::NAME or Struct::NAME; the last part is
+    looked up)."""
     names = {}
     roots = {os.path.dirname(os.path.dirname(os.path.abspath(p))) for p in paths}
     for root in roots:
         for folder, _, files in os.walk(root):
             for f in files:
-                if f.endswith("Ids.h"):
-                    for m in re.finditer(r'\b(\w+)\s*=\s*(\d+)\s*[;,]', open(os.path.join(folder, f)).read()):
+                pattern = next((p for end, p in ID_PATTERNS.items() if f.endswith(end)), None)
+                if pattern:
+                    for m in pattern.finditer(open(os.path.join(folder, f)).read()):
                         names.setdefault(m.group(1), m.group(2))
     return names
 

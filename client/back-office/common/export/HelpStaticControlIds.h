@@ -2,8 +2,9 @@
 // the icon's code and their rows in classes/resources/calendars.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct HelpStaticControlIds
 {
-    static constexpr int HOT_IMAGE = 560;
-    static constexpr int NORMAL_IMAGE = 561;
+#include "HelpStaticControlIds.def"
 };

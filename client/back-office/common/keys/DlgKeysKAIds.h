@@ -2,10 +2,9 @@
 // once for the dialog's code and its rows in resources/keyska.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::keys
 {
-inline constexpr unsigned long IDD_KEYS_KA = 222;
-inline constexpr int IDC_KA_SERIAL = 3366;
-inline constexpr int IDC_KA_DEVICE = 3367;
-inline constexpr int IDC_KA_REGION = 3368;
+#include "DlgKeysKAIds.def"
 } // namespace korrin::keys

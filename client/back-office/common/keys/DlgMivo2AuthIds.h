@@ -3,14 +3,9 @@
 // resources/mivo2auth.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::mivo2auth
 {
-inline constexpr unsigned long kDialogId = 217;
-inline constexpr int kUserName = 3330;
-inline constexpr int kEmailLabel = 3322;
-inline constexpr int kEmail = 3323;
-inline constexpr int kPhoneLabel = 3324;
-inline constexpr int kPhone = 3325;
-inline constexpr int kCodeWordLabel = 3326;
-inline constexpr int kCodeWord = 3327;
+#include "DlgMivo2AuthIds.def"
 } // namespace korrin::mivo2auth

@@ -3,12 +3,9 @@
 // resources/addresslist.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgAddressIpEditListIds
 {
-    static constexpr unsigned long IDD = 190;
-    static constexpr int IDC_LIST = 2229;
-    static constexpr int IDC_ADD = 2274;
-    static constexpr int IDC_EDIT = 2282;
-    static constexpr int IDC_REMOVE = 2280;
-    static constexpr int IDC_LINE = 3622;
+#include "DlgAddressIpEditListIds.def"
 };

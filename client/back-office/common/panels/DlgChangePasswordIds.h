@@ -3,9 +3,9 @@
 // resources/changepassword.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::changepassword
 {
-inline constexpr unsigned long kDialogId = 253;
-inline constexpr int kNewPassword = 3530;
-inline constexpr int kConfirmPassword = 3563;
+#include "DlgChangePasswordIds.def"
 } // namespace korrin::changepassword

@@ -3,10 +3,9 @@
 // resources/rolerights.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgCommonPermsIds
 {
-    static constexpr unsigned long IDD = 547;
-    static constexpr int IDC_VIEW_NEWS = 3930;
-    static constexpr int IDC_AGENCIES = 3931;
-    static constexpr int IDC_AGENCIES_LABEL = 3932;
+#include "DlgCommonPermsIds.def"
 };

@@ -3,12 +3,9 @@
 // resources/powers.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgEditClientDoverennostIds
 {
-    static constexpr unsigned long IDD = 180;
-    static constexpr int IDC_MARKET_NAME = 2066;
-    static constexpr int IDC_MARKETS = 2102;
-    static constexpr int IDC_CLIENT = 3034;
-    static constexpr int IDC_BEGIN = 2299;
-    static constexpr int IDC_END = 2300;
+#include "DlgEditClientDoverennostIds.def"
 };

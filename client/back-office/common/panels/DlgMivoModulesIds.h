@@ -3,14 +3,9 @@
 #pragma once
 
 #include "kit/EditPanelIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgMivoModulesIds
 {
-    static constexpr unsigned long DIALOG_ID = 208;
-    static constexpr int IDC_MODULE = 3498;
-    static constexpr int IDC_AVAILABLE = 3244;
-    static constexpr int IDC_ENABLE_ALL = 3246;
-    static constexpr int IDC_DISABLE_ALL = 3247;
-    static constexpr int IDC_PERMISSIONS = 3248;
-    static constexpr int IDC_PERMISSIONS_GROUP = 3245;
+#include "DlgMivoModulesIds.def"
 };

@@ -3,9 +3,9 @@
 // resources/rolerights.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgShowErrorIds
 {
-    static constexpr unsigned long IDD = 3639;
-    static constexpr int IDC_CAPTION_LABEL = 3936;
-    static constexpr int IDC_TEXT = 3937;
+#include "DlgShowErrorIds.def"
 };

@@ -2,9 +2,9 @@
 // once for the editor's code and its rows in resources/panels.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgTagEditorIds
 {
-    static constexpr unsigned long DIALOG_ID = 256;
-    static constexpr int IDC_TEXT = 3597;
-    static constexpr int IDC_LABEL = 3421;
+#include "DlgTagEditorIds.def"
 };

@@ -3,10 +3,9 @@
 // resources/pickers.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgObjectsListIds
 {
-    static constexpr unsigned long IDD = 50191;
-    static constexpr int IDC_LIST = 50192;
-    static constexpr int IDC_SEARCH = 50193;
-    static constexpr int IDC_CLEAR = 50194;
+#include "DlgObjectsListIds.def"
 };

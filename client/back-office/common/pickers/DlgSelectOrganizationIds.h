@@ -4,8 +4,9 @@
 #pragma once
 
 #include "kit/SearchPickerIds.h"
+#include "win32ui/IdRows.h"
 
 struct DlgSelectOrganizationIds : SearchPickerIds
 {
-    static constexpr unsigned long IDD = 117;
+#include "DlgSelectOrganizationIds.def"
 };

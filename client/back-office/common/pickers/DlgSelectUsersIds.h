@@ -5,11 +5,9 @@
 #pragma once
 
 #include "velcore/DlgFiltersIds.h"
+#include "win32ui/IdRows.h"
 
 namespace korrin::selectusers
 {
-inline constexpr unsigned long kDialogId = 123;
-inline constexpr int kSearchField = IDC_FILTER_TEXT;
-inline constexpr int kClearButton = IDC_FILTER_CLEAR;
-inline constexpr int kList = 2171;
+#include "DlgSelectUsersIds.def"
 } // namespace korrin::selectusers

@@ -2,17 +2,12 @@
 // its code and its rows in resources/filtername.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::filtername
 {
 struct DlgEditFilterNameIds
 {
-    enum Dialog : unsigned long
-    {
-        kDialogId = 220,
-    };
-    enum Control : int
-    {
-        kNameField = 3056,
-    };
+#include "DlgEditFilterNameIds.def"
 };
 } // namespace korrin::filtername

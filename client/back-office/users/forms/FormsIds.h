@@ -4,111 +4,12 @@
 // their code and their rows in resources/forms.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 namespace korrin::forms
 {
 struct FormsIds
 {
-    enum Control : int
-    {
-        // The controls every form dialog has.
-        IDC_TEMPLATE_NO_PERMS = 3391,
-        IDC_TEMPLATE_CLIENT = 3390,
-        IDC_TEMPLATE_SUBADMIN = 3392,
-        IDC_TEMPLATE_MANAGER = 3393,
-        IDC_FIRM_LABEL = 3625,
-        IDC_FIRM_LIST = 3306,
-        IDC_FIRM_EDIT = 3138,
-        IDC_DEALER_LABEL = 3534,
-        IDC_DEALER_CODE = 3056,
-        IDC_CODES_LABEL = 3389,
-        IDC_CODES = 3298,
-        IDC_CODES_EDIT = 3449,
-        IDC_CODES_INVERSION = 3388,
-        IDC_CODES_COUNT = 3419,
-        IDC_TAGS_DOWN = 3969,
-        IDC_TAGS_RIGHT = 3970,
-        IDC_TAGS_CAPTION = 3968,
-        IDC_TAGS_LIST = 3967,
-        IDC_TAGS_LINE = 3966,
-        IDC_SEND_ALERTS = 3951,
-        // The check boxes with a meaning of their own.
-        IDC_QUOTES = 3420,
-        IDC_TRADES = 3424,
-        IDC_ORDERS = 3423,
-        IDC_CASH_POSITIONS = 3441,
-        IDC_ALL_BROKERS = 3468,
-        IDC_ADVANCED = 3429,
-        IDC_CLASS_AVAILABLE = 3418,
-        IDC_ACTIVE_OPS = 21363,
-        IDC_CURRENCY_QUOTES = 3481,
-        IDC_SPECIAL_OPS = 3446,
-        IDC_INSTR_POSITIONS = 3442,
-        IDC_STOP_TRANSFER = 3426,
-        IDC_SET_POSITIONS = 3439,
-        IDC_CONFIRM_ORDERS = 3447,
-        IDC_FIRMS_CLIENT = 3422,
-        IDC_CONFIRM_REQUIRED = 3430,
-        IDC_SUBADMIN = 3435,
-        IDC_IGNORE_POSITIONS = 3448,
-        IDC_VIEW_POSITIONS = 3455,
-        IDC_CASH_ONLY = 3436,
-        IDC_MARKET_BUY = 3431,
-        IDC_GROUP2_DEPOSIT = 3440,
-        IDC_STOP_ORDERS = 3425,
-        IDC_TRADING_SUBADMIN = 3437,
-        IDC_DICTIONARY = 3807,
-        IDC_GTD = 3432,
-        IDC_IGNORE_COMMENT = 3433,
-        IDC_CLIENT_ERRORS = 3445,
-        IDC_LEVERAGE = 3438,
-        IDC_BY_SMS = 3465,
-        IDC_BY_PUSH = 3466,
-        IDC_AGREEMENTS = 3456,
-        IDC_DEPO_QUOTES = 3457,
-        IDC_REPO_DISCOUNTS = 3483,
-        IDC_ENTERING_ACI = 3460,
-        IDC_EXTERNAL_DETAILS = 3461,
-        IDC_COMMENTS = 3459,
-        IDC_BANK_DETAILS = 3453,
-        IDC_DEPO_ACCOUNTS = 3454,
-        IDC_CUSTOMER_DETAILS = 3462,
-        IDC_TIME_AND_SALES = 3421,
-        IDC_FILE_SIGNATURE = 3434,
-        IDC_BROKER_FIRM = 3443,
-        IDC_DETAILS = 3485,
-        IDC_SENDING_FILES = 3478,
-        IDC_CROSS_RATES = 3458,
-        IDC_ADVANCED_QUOTES = 3463,
-        IDC_TWO_SIDED = 3464,
-        IDC_DEALER_QUOTE = 3836,
-        IDC_EXTENDED_MENU = 3479,
-        IDC_SWAP_RATE = 3840,
-        IDC_CLASS_NAME = 3841,
-        IDC_GROUP_ORDERS = 3857,
-        IDC_CHAT_USERS = 3469,
-        IDC_CHAT_DESKS = 3470,
-        IDC_CHAT_ORGS = 3471,
-        IDC_REVERSE = 3451,
-        IDC_VIEW_INSTRUCTIONS = 3452,
-        // The form dialogs and the client codes editors.
-        IDD_SECURITIES_FORM = 237,
-        IDD_INSTRUCTIONS_FORM = 238,
-        IDD_VLK_FORM = 239,
-        IDD_CLASS_CODES_EDITOR = 234,
-        IDD_MARKET_CODES_EDITOR = 255,
-        IDC_EDITOR_LABEL = 3421,
-        IDC_EDITOR_LIST_A = 3420,
-        IDC_EDITOR_LIST_B = 3422,
-        IDC_EDITOR_COUNT_A = 3590,
-        IDC_EDITOR_COUNT_B = 3591,
-    };
-    // The arrows of the additional rights group, inactive and active.
-    enum Icon : int
-    {
-        ICON_RIGHT_INACTIVE = 556,
-        ICON_DOWN_INACTIVE = 557,
-        ICON_RIGHT_ACTIVE = 558,
-        ICON_DOWN_ACTIVE = 559,
-    };
+#include "FormsIds.def"
 };
 } // namespace korrin::forms

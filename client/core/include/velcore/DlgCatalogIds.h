@@ -3,6 +3,6 @@
 // resources/catalog.rc.def), named here once.
 #pragma once
 
-inline constexpr int IDC_CATALOG_SAVE = 50027;
-inline constexpr int IDC_CATALOG_CANCEL_CHANGES = 50030;
-inline constexpr unsigned long IDD_CATALOG_EDIT_NULL = 50200;
+#include "win32ui/IdRows.h"
+
+#include "DlgCatalogIds.def"

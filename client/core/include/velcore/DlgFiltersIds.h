@@ -3,6 +3,6 @@
 // resources/dialogs.rc.def.
 #pragma once
 
-inline constexpr unsigned long IDD_DLG_FILTERS = 50009;
-inline constexpr int IDC_FILTER_TEXT = 50026;
-inline constexpr int IDC_FILTER_CLEAR = 50025;
+#include "win32ui/IdRows.h"
+
+#include "DlgFiltersIds.def"

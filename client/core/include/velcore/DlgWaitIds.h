@@ -2,15 +2,9 @@
 // here once for the dialog's code and its rows in resources/waitdlg.rc.def.
 #pragma once
 
+#include "win32ui/IdRows.h"
+
 struct DlgWaitIds
 {
-    enum : unsigned long
-    {
-        TEMPLATE_ID = 1100
-    };
-    enum : int
-    {
-        ID_PROGRESS = 10001,
-        ID_TEXT = 10002
-    };
+#include "DlgWaitIds.def"
 };
