@@ -1,19 +1,47 @@
 // A fixture on one frame of a test form and that frame's grid, named by
 // the frame's field on the form and the grid's field on the frame, over
 // the frames' fixture (its form) or a folder's own (a FramesFormTest, its
-// frames). A test's own set-up follows this one's.
+// frames). A test's own set-up follows this one's. A fixture on several
+// frames declares each as a FormPart.
 #pragma once
+
+#include <memory>
+#include <tuple>
 
 namespace scrivel::testing
 {
 
-// What a pointer field points at.
+// What a pointer field points at, and whose field it is.
 template <class Field>
 struct FieldTarget;
 template <class Owner, class Target>
 struct FieldTarget<Target * Owner::*>
 {
     using type = Target;
+    using owner = Owner;
+};
+
+// A part of a test form reached from the form through pointer fields (a
+// frame, or a frame's grid), looked up at each use: the fixture declares it
+// beside the form's pointer, and the form its set-up makes is the one the
+// part is found on.
+template <auto FormField, auto... PartFields>
+class FormPart
+{
+    using Form = typename FieldTarget<decltype(FormField)>::owner;
+    using Part = typename FieldTarget<
+        std::tuple_element_t<sizeof...(PartFields), std::tuple<decltype(FormField), decltype(PartFields)...>>>::type;
+
+public:
+    explicit FormPart(const std::unique_ptr<Form>& form) : form(form) {}
+
+    Part* get() const { return ((form.get()->*FormField)->*...->*PartFields); }
+    Part* operator->() const { return get(); }
+    Part& operator*() const { return *get(); }
+    operator Part*() const { return get(); }
+
+private:
+    const std::unique_ptr<Form>& form;
 };
 
 template <class Base, auto FrameField, auto GridField>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
 #include "RecordLists.h"
 #include "utils/FrameChecks.h"
 #include "utils/RowAdders.h"
@@ -17,8 +18,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        classes = form->frmClassToLimitKind;
-        settle = form->frmSettleCodeToLimitKind;
         classes->ClassKeys = true;
         classes->Show();
         settle->Show();
@@ -41,8 +40,8 @@ protected:
                           { return std::to_string(r.limitKind) + ":" + Lines(r.classes); });
     }
 
-    TfrmLimitKindAndClasses* classes = nullptr;
-    TfrmLimitKindAndClassesAndSettleCodes* settle = nullptr;
+    FormPart<&TFrameTestForm::frmClassToLimitKind> classes{form};
+    FormPart<&TFrameTestForm::frmSettleCodeToLimitKind> settle{form};
 };
 
 TEST_F(LimitKindTest, TypedLimitKindsBecomeLatinAndLeavingChecksThem)

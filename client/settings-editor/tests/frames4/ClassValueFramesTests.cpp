@@ -3,6 +3,7 @@
 // exit checks that rebuild the bound list from the grid.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
 #include "RecordLists.h"
 #include "utils/FrameChecks.h"
@@ -42,16 +43,10 @@ std::string Listed(const TOwnedList<TClassValueLine>& list)
 class ClassValueTest : public CommissionFramesTest
 {
 protected:
-    void SetUp() override
-    {
-        CommissionFramesTest::SetUp();
-        value = frames->frmClientMarketOrderPercentByClasses;
-        curr = frames->frmClientMinOrderVolume;
-    }
     vcl::TTreeView* Tree() const { return TformDealerEdit::Instance()->treeOptions; }
 
-    TfrmTableClassAndValue* value = nullptr;
-    TfrmTableClassValueAndCurr* curr = nullptr;
+    FormPart<&TCommissionFramesTestForm::frmClientMarketOrderPercentByClasses> value{frames};
+    FormPart<&TCommissionFramesTestForm::frmClientMinOrderVolume> curr{frames};
 };
 
 TEST_F(ClassValueTest, TheFillShowsValuesByTypeAndTitlesTheColumns)
@@ -293,13 +288,7 @@ TEST_F(ClassValueTest, TheCurrencyCheckKeepsTwelveCharactersOfTheCurrencyAndTheF
     auto list = Lines({{"OLD", 1, ""}});
     curr->Fill(&list, 1, Cp1251("Мин. объем"));
     vcl::TStringGrid& grid = *curr->strClasses;
-    grid.SetRowCount(3);
-    grid.SetCells(0, 1, "C2");
-    grid.SetCells(1, 1, "10");
-    grid.SetCells(2, 1, " ABCDEFGHIJKLMN");
-    grid.SetCells(0, 2, "C1");
-    grid.SetCells(1, 2, "20");
-    grid.SetCells(2, 2, "USD");
+    FillRows(grid, {{"C2", "10", " ABCDEFGHIJKLMN"}, {"C1", "20", "USD"}});
     EXPECT_TRUE(ClassValueCurrFrameCheck(*curr, list, Tree(), 1, true));
     EXPECT_EQ(Listed(list), "C1=20/USD C2=10/ABCDEFGHIJKL");
     EXPECT_EQ(Rows(grid),
