@@ -72,8 +72,7 @@ protected:
     // The rows typed into the grid with the focus there, the nodes the
     // window selected forgotten and the refusal the case expects (none when
     // empty) awaited: the case leaves the grid its own way.
-    static void TypeRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows,
-                         const char* refusal)
+    static void TypeRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows, const char* refusal)
     {
         grid.SetFocus();
         SetRows(grid, rows);

@@ -34,8 +34,7 @@ protected:
         list.push_back(std::move(record));
     }
     // The list of these classes and their securities, shown in the grid.
-    void ShowAllowed(TAllowedSecurityList& list,
-                     std::initializer_list<std::pair<const char*, const char*>> rows)
+    void ShowAllowed(TAllowedSecurityList& list, std::initializer_list<std::pair<const char*, const char*>> rows)
     {
         for (const auto& [code, securities] : rows)
             AddAllowed(list, code, securities);

@@ -13,22 +13,13 @@ namespace scrivel::testing
 namespace
 {
 
-struct Line
-{
-    const char* code;
-    double value;
-    const char* currency;
-};
+// A line of a class, its value and its currency.
+using Line = std::tuple<const char*, double, const char*>;
 
 TOwnedList<TClassValueLine> Lines(std::initializer_list<Line> lines)
 {
-    return RecordsOf<TClassValueLine>(lines,
-                                      [](TClassValueLine& record, const Line& l)
-                                      {
-                                          record.classes = l.code;
-                                          record.value = l.value;
-                                          record.code = l.currency;
-                                      });
+    return RecordsOf<TClassValueLine>(lines, &TClassValueLine::classes, &TClassValueLine::value,
+                                      &TClassValueLine::code);
 }
 
 std::string Listed(const TOwnedList<TClassValueLine>& list)

@@ -49,7 +49,6 @@ protected:
         EXPECT_TRUE(grid->Options() & goEditing);
         EXPECT_TRUE(grid->EditorMode());
     }
-
 };
 
 TEST_F(GridTest, ClientCodesShowTheGlobalEntryInTheBuildLanguage)
