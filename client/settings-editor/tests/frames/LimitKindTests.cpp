@@ -23,16 +23,6 @@ protected:
         settle->Show();
         settle->SetTop(250);
     }
-    static void FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
-    {
-        grid.SetFixedRows(0);
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, Cp1251(rows[r][c].c_str()));
-        if (!rows.empty())
-            grid.SetFixedRows(1);
-    }
     static std::string Kinds(const TOwnedList<TLimitKindClasses>& list)
     {
         return ListedText(list,
