@@ -36,8 +36,8 @@ protected:
         AnswerPrompt([&] { writeOff->bBtnAddClick(writeOff->bBtnAdd); }, code);
     }
 
-    FormPart<&TFrameTestForm::frmCommissionSettingsCurrency> currency{form};
-    FormPart<&TFrameTestForm::frmGlobalCommissionWriteOffCurrency> writeOff{form};
+    FormControl<&TFrameTestForm::frmCommissionSettingsCurrency> currency{form};
+    FormControl<&TFrameTestForm::frmGlobalCommissionWriteOffCurrency> writeOff{form};
     TOwnedList<TBoardTag> tags;
     TCommissionWriteOffRecord record;
 };

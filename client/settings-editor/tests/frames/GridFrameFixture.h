@@ -2,7 +2,7 @@
 // the frame's field on the form and the grid's field on the frame, over
 // the frames' fixture (its form) or a folder's own (a FramesFormTest, its
 // frames). A test's own set-up follows this one's. A fixture on several
-// frames declares each as a FormPart.
+// frames declares each as a FormControl.
 #pragma once
 
 #include <memory>
@@ -21,24 +21,25 @@ struct FieldTarget<Target * Owner::*>
     using owner = Owner;
 };
 
-// A part of a test form reached from the form through pointer fields (a
+// A control of a test form reached from the form through pointer fields (a
 // frame, or a frame's grid), looked up at each use: the fixture declares it
 // beside the form's pointer, and the form its set-up makes is the one the
-// part is found on.
-template <auto FormField, auto... PartFields>
-class FormPart
+// control is found on.
+template <auto FormField, auto... ControlFields>
+class FormControl
 {
     using Form = typename FieldTarget<decltype(FormField)>::owner;
-    using Part = typename FieldTarget<
-        std::tuple_element_t<sizeof...(PartFields), std::tuple<decltype(FormField), decltype(PartFields)...>>>::type;
+    using Control =
+        typename FieldTarget<std::tuple_element_t<sizeof...(ControlFields),
+                                                  std::tuple<decltype(FormField), decltype(ControlFields)...>>>::type;
 
 public:
-    explicit FormPart(const std::unique_ptr<Form>& form) : form(form) {}
+    explicit FormControl(const std::unique_ptr<Form>& form) : form(form) {}
 
-    Part* get() const { return ((form.get()->*FormField)->*...->*PartFields); }
-    Part* operator->() const { return get(); }
-    Part& operator*() const { return *get(); }
-    operator Part*() const { return get(); }
+    Control* get() const { return ((form.get()->*FormField)->*...->*ControlFields); }
+    Control* operator->() const { return get(); }
+    Control& operator*() const { return *get(); }
+    operator Control*() const { return get(); }
 
 private:
     const std::unique_ptr<Form>& form;

@@ -30,8 +30,8 @@ protected:
                           { return std::to_string(r.limitKind) + ":" + Lines(r.classes); });
     }
 
-    FormPart<&TFrameTestForm::frmClassToLimitKind> classes{form};
-    FormPart<&TFrameTestForm::frmSettleCodeToLimitKind> settle{form};
+    FormControl<&TFrameTestForm::frmClassToLimitKind> classes{form};
+    FormControl<&TFrameTestForm::frmSettleCodeToLimitKind> settle{form};
 };
 
 TEST_F(LimitKindTest, TypedLimitKindsBecomeLatinAndLeavingChecksThem)

@@ -65,10 +65,10 @@ protected:
     }
     static std::string Said(const char* message) { return message != nullptr ? Cp1251(message) : std::string(); }
 
-    FormPart<&TClassFramesTestForm::frmOrderMaxValue> omv{frames};
-    FormPart<&TClassFramesTestForm::frmFloodControlByInstrument> cslv{frames};
-    FormPart<&TClassFramesTestForm::frmPriceLimitByTime> plbt{frames};
-    FormPart<&TClassFramesTestForm::frmRestOrdVolumeByAvgTurnover> two{frames};
+    FormControl<&TClassFramesTestForm::frmOrderMaxValue> omv{frames};
+    FormControl<&TClassFramesTestForm::frmFloodControlByInstrument> cslv{frames};
+    FormControl<&TClassFramesTestForm::frmPriceLimitByTime> plbt{frames};
+    FormControl<&TClassFramesTestForm::frmRestOrdVolumeByAvgTurnover> two{frames};
     TOwnedList<TOrderMaxValueItem> values;
     TOwnedList<TClassSecListValueItem> quantities;
     TOwnedList<TPriceLimitByTimeItem> prices;

@@ -36,8 +36,8 @@ class ClassValueTest : public CommissionFramesTest
 protected:
     vcl::TTreeView* Tree() const { return TformDealerEdit::Instance()->treeOptions; }
 
-    FormPart<&TCommissionFramesTestForm::frmClientMarketOrderPercentByClasses> value{frames};
-    FormPart<&TCommissionFramesTestForm::frmClientMinOrderVolume> curr{frames};
+    FormControl<&TCommissionFramesTestForm::frmClientMarketOrderPercentByClasses> value{frames};
+    FormControl<&TCommissionFramesTestForm::frmClientMinOrderVolume> curr{frames};
 };
 
 TEST_F(ClassValueTest, TheFillShowsValuesByTypeAndTitlesTheColumns)

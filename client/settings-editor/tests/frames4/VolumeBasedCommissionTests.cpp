@@ -59,10 +59,10 @@ protected:
     }
 
     TVolumeCommissionList list;
-    FormPart<&TCommissionFramesTestForm::frmVolumeBasedCommission> frame{frames};
-    FormPart<&TCommissionFramesTestForm::frmVolumeBasedCommission, &TfrmVolumeBasedCommission::strGrdClasses> classes{
-        frames};
-    FormPart<&TCommissionFramesTestForm::frmVolumeBasedCommission, &TfrmVolumeBasedCommission::strGrdCommissionRates>
+    FormControl<&TCommissionFramesTestForm::frmVolumeBasedCommission> frame{frames};
+    FormControl<&TCommissionFramesTestForm::frmVolumeBasedCommission, &TfrmVolumeBasedCommission::strGrdClasses>
+        classes{frames};
+    FormControl<&TCommissionFramesTestForm::frmVolumeBasedCommission, &TfrmVolumeBasedCommission::strGrdCommissionRates>
         rates{frames};
 };
 

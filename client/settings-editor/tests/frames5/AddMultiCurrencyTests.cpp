@@ -55,9 +55,9 @@ protected:
     }
 
     TCurrencyDiscontLists list;
-    FormPart<&TDiscountFramesTestForm::frmCurrencyDiscount> frame{frames};
-    FormPart<&TDiscountFramesTestForm::frmCurrencyDiscount, &TfrmAddMultiCurrency::strGrdCurrencyMain> main{frames};
-    FormPart<&TDiscountFramesTestForm::frmCurrencyDiscount, &TfrmAddMultiCurrency::strGrdCurrencyDisconts> rates{
+    FormControl<&TDiscountFramesTestForm::frmCurrencyDiscount> frame{frames};
+    FormControl<&TDiscountFramesTestForm::frmCurrencyDiscount, &TfrmAddMultiCurrency::strGrdCurrencyMain> main{frames};
+    FormControl<&TDiscountFramesTestForm::frmCurrencyDiscount, &TfrmAddMultiCurrency::strGrdCurrencyDisconts> rates{
         frames};
 };
 

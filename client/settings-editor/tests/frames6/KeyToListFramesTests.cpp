@@ -44,9 +44,9 @@ protected:
             ExpectMessageBox(IDOK, "", Cp1251(text));
     }
 
-    FormPart<&TKeyToListTestForm::frmMarketRiskRate> rates{frames};
-    FormPart<&TKeyToListTestForm::frmMOEXCommissionClasses1> exchange{frames};
-    FormPart<&TKeyToListTestForm::frmGlobalPositionPriceCurrency> prices{frames};
+    FormControl<&TKeyToListTestForm::frmMarketRiskRate> rates{frames};
+    FormControl<&TKeyToListTestForm::frmMOEXCommissionClasses1> exchange{frames};
+    FormControl<&TKeyToListTestForm::frmGlobalPositionPriceCurrency> prices{frames};
     TOwnedList<TBoardTag> tags;
 };
 
