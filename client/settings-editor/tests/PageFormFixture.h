@@ -69,6 +69,16 @@ protected:
                 grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
     }
     static std::vector<int>& SelectedNodes() { return TRecordingEditorWindow::SelectedNodes(); }
+    // The rows typed into the grid with the focus there, the nodes the
+    // window selected forgotten and the refusal the case expects (none when
+    // empty) awaited: the case leaves the grid its own way.
+    static void TypeRows(vcl::TStringGrid& grid, const std::vector<std::vector<const char*>>& rows, const char* refusal)
+    {
+        grid.SetFocus();
+        SetRows(grid, rows);
+        SelectedNodes().clear();
+        ExpectRefusal(refusal);
+    }
 
     // A page's restricted-opening grid and restricted grid, each holding
     // a class the host does not know (XXXX, on row 2 of the restricted one),
@@ -104,6 +114,29 @@ protected:
     std::unique_ptr<RecordingHost> host;
     std::unique_ptr<TOptDealer> model;
     std::unique_ptr<Form> form;
+};
+
+// The start the list pages' cases share (clients, templates, sub-brokers and
+// people): a host with "|" between the codes of a list and the classes TQBR
+// and SPBFUT; for a page's node, the main window's option tree grown to it
+// and a model at its defaults; then the form shown.
+template <class Form, int PageNode = -1>
+class ListPagesTest : public PageFormTest<Form>
+{
+protected:
+    void SetUp() override
+    {
+        PageFormTest<Form>::SetUp();
+        this->host->delimiter = '|';
+        ASSERT_TRUE(StartPageHost(*this->host, {"TQBR", "SPBFUT"}));
+        if constexpr (PageNode >= 0)
+        {
+            GrowOptionTree(PageNode + 1);
+            this->model = std::make_unique<TOptDealer>();
+            this->model->SetDefaults();
+        }
+        this->ShowForm();
+    }
 };
 
 } // namespace scrivel::testing

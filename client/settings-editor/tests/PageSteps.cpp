@@ -63,6 +63,21 @@ std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid)
     return rows;
 }
 
+void PutGridRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows, bool clearRest)
+{
+    grid.SetEditorMode(false);
+    grid.SetFixedRows(0);
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+    {
+        const int given = static_cast<int>(rows[r].size());
+        for (int c = 0; c < (clearRest ? grid.ColCount() : given); ++c)
+            grid.SetCells(c, static_cast<int>(r) + 1, c < given ? rows[r][c] : std::string());
+    }
+    if (!rows.empty())
+        grid.SetFixedRows(1);
+}
+
 void ReadWholeFile(TMemIniFileEx& file, TOptDealer& dealer)
 {
     AnsiString limitKinds;

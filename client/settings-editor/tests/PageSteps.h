@@ -47,6 +47,10 @@ inline void ClickModal(vcl::TButton& button, std::vector<win32ui::testing::Step>
 // One "a|b" text per row; the title row first as "[...]" when it is fixed,
 // "(...)" when it is not.
 std::vector<std::string> GridRowTexts(const vcl::TStringGrid& grid);
+// The texts put as the grid's data rows, the editor closed first: the grid
+// holds only those rows, under a fixed title row when there are any. With
+// `clearRest` a row's cells past its texts are emptied.
+void PutGridRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows, bool clearRest = false);
 
 // The file read by the editor's whole-file reader into the model, as the
 // load of a library reads it.

@@ -1,26 +1,28 @@
 // Owning lists of records as the tests build and compare them: a list made
-// from a table of rows, each record filled from its row by the test, and a
-// list as one text, each record as the test writes it, joined by a
-// separator.
+// from a table of rows, each row's values put into the record's fields
+// named in the same order, and a list as one text, each record as the test
+// writes it, joined by a separator.
 #pragma once
 
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "model/RecordList.h"
 
 namespace scrivel::testing
 {
 
-template <class Record, class Row, class Fill>
-TOwnedList<Record> RecordsOf(std::initializer_list<Row> rows, Fill fill)
+template <class Record, class... Values, class... Fields>
+TOwnedList<Record> RecordsOf(std::initializer_list<std::tuple<Values...>> rows, Fields Record::*... fields)
 {
+    static_assert(sizeof...(Values) == sizeof...(Fields), "a value for each field");
     TOwnedList<Record> list;
-    for (const Row& row : rows)
+    for (const auto& row : rows)
     {
         auto record = std::make_unique<Record>();
-        fill(*record, row);
+        std::apply([&](const auto&... values) { ((record.get()->*fields = values), ...); }, row);
         list.push_back(std::move(record));
     }
     return list;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
 
 namespace scrivel::testing
 {
@@ -18,16 +19,14 @@ protected:
         classes.SetDuplicates(vcl::dupIgnore);
         classes.Add("C1");
         classes.Add("C2");
-        currencies = form->frmClassesWithDifferentCurrencies;
-        radio = form->frmClassesWithACICommission;
         currencies->Show();
         radio->Show();
     }
     static const char* kQuestion() { return "Вы действительно хотите использовать функционал для всех классов?"; }
 
     vcl::TStringList classes;
-    TFrameClassesWithDifferentCurrencies* currencies = nullptr;
-    TFrameClassesTableWithAllRadioButton* radio = nullptr;
+    FormControl<&TFrameTestForm::frmClassesWithDifferentCurrencies> currencies{form};
+    FormControl<&TFrameTestForm::frmClassesWithACICommission> radio{form};
 };
 
 TEST_F(ClassListTest, AllClassesAnsweredNoLeavesTheListAndYesReplacesIt)

@@ -33,6 +33,13 @@ protected:
         record->classes = classes;
         list.push_back(std::move(record));
     }
+    // The list of these classes and their securities, shown in the grid.
+    void ShowAllowed(TAllowedSecurityList& list, std::initializer_list<std::pair<const char*, const char*>> rows)
+    {
+        for (const auto& [code, securities] : rows)
+            AddAllowed(list, code, securities);
+        ResortSecurityGrid(*grid, list, nullptr);
+    }
     static std::string Codes(const TAllowedSecurityList& list)
     {
         return ListedText(
@@ -68,9 +75,7 @@ TEST_F(ClassesWithSecuritiesTest, DeletingARowSelectsTheFirstOrTheRowAbove)
     {
         SCOPED_TRACE(deleted);
         TAllowedSecurityList list;
-        for (const char* code : {"A1", "A2", "A3", "A4", "A5"})
-            AddAllowed(list, code, "X");
-        ResortSecurityGrid(*grid, list, nullptr);
+        ShowAllowed(list, {{"A1", "X"}, {"A2", "X"}, {"A3", "X"}, {"A4", "X"}, {"A5", "X"}});
         grid->FocusCell(0, deleted);
         ExpectMessageBox(IDYES, "", Cp1251("Вы действительно хотите удалить данный элемент?"));
         EXPECT_EQ(DeleteGridListItem(list, *grid, frame->bBtnClassDel), 1);
@@ -79,8 +84,7 @@ TEST_F(ClassesWithSecuritiesTest, DeletingARowSelectsTheFirstOrTheRowAbove)
     }
     // No keeps the list; the only record deleted leaves no data row.
     TAllowedSecurityList one;
-    AddAllowed(one, "A1", "X");
-    ResortSecurityGrid(*grid, one, nullptr);
+    ShowAllowed(one, {{"A1", "X"}});
     ExpectMessageBox(IDNO);
     EXPECT_EQ(DeleteGridListItem(one, *grid, frame->bBtnClassDel), 0);
     ExpectMessageBox(IDYES);
@@ -92,9 +96,7 @@ TEST_F(ClassesWithSecuritiesTest, DeletingARowSelectsTheFirstOrTheRowAbove)
 TEST_F(ClassesWithSecuritiesTest, AnAllListInAnyCaseCountsAsAllWhenTheRowIsEntered)
 {
     TAllowedSecurityList list;
-    AddAllowed(list, "C1", "<all>");
-    AddAllowed(list, "C2", "SBER, AFLT,SBER");
-    ResortSecurityGrid(*grid, list, nullptr);
+    ShowAllowed(list, {{"C1", "<all>"}, {"C2", "SBER, AFLT,SBER"}});
     bool changed = false;
     ClassesWithSecuritiesSelectRow(*frame, list, 1, true, changed, nullptr);
     EXPECT_EQ(frame->rGrpSecType->ItemIndex(), 0);
@@ -113,8 +115,7 @@ TEST_F(ClassesWithSecuritiesTest, AnAllListInAnyCaseCountsAsAllWhenTheRowIsEnter
 TEST_F(ClassesWithSecuritiesTest, TheCodeGridOpensNoEditorAndTheKeysClickTheButtons)
 {
     TAllowedSecurityList list;
-    AddAllowed(list, "C1", "X");
-    ResortSecurityGrid(*grid, list, nullptr);
+    ShowAllowed(list, {{"C1", "X"}});
     grid->SetFocus();
     win32ui::testing::PumpMessages();
     Type(*grid, "AB");
@@ -169,9 +170,7 @@ TEST_F(ClassesWithSecuritiesTest, SideTermRecordsRepeatOnlyWithTheSameSideAndTer
 TEST_F(ClassesWithSecuritiesTest, TheClassCheckNamesAnUnknownClassAndKeepsThePage)
 {
     TAllowedSecurityList list;
-    AddAllowed(list, "C1", "SBER");
-    AddAllowed(list, "ZZ", "SBER");
-    ResortSecurityGrid(*grid, list, nullptr);
+    ShowAllowed(list, {{"C1", "SBER"}, {"ZZ", "SBER"}});
     bool changed = false;
     ExpectMessageBox(IDOK, "", Cp1251("Класса ZZ не существует"));
     EXPECT_FALSE(ClassesWithSecuritiesCheck(*frame, list, changed, TformDealerEdit::Instance()->treeOptions, false, 1));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
 #include "RecordLists.h"
 
 namespace scrivel::testing
@@ -16,8 +17,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        currency = form->frmCommissionSettingsCurrency;
-        writeOff = form->frmGlobalCommissionWriteOffCurrency;
         currency->Show();
         writeOff->Show();
     }
@@ -37,8 +36,8 @@ protected:
         AnswerPrompt([&] { writeOff->bBtnAddClick(writeOff->bBtnAdd); }, code);
     }
 
-    TfrmCommissionCurrency* currency = nullptr;
-    TfrmCommissionWriteOffCurrency* writeOff = nullptr;
+    FormControl<&TFrameTestForm::frmCommissionSettingsCurrency> currency{form};
+    FormControl<&TFrameTestForm::frmGlobalCommissionWriteOffCurrency> writeOff{form};
     TOwnedList<TBoardTag> tags;
     TCommissionWriteOffRecord record;
 };
@@ -58,11 +57,7 @@ TEST_F(CommissionCurrencyTest, AClassInTwoRowsIsRefusedAndTheListStaysAsItWas)
     Tag("EUR", "C2");
     currency->SetDataAndRefill(&tags, false, false, Node(1));
     vcl::TStringGrid& grid = *currency->strGrdCommissionCurrency;
-    grid.SetRowCount(3);
-    grid.SetCells(0, 1, "EUR");
-    grid.SetCells(1, 1, "C1, C2");
-    grid.SetCells(0, 2, "USD");
-    grid.SetCells(1, 2, "EQBR,C1");
+    FillRows(grid, {{"EUR", "C1, C2"}, {"USD", "EQBR,C1"}});
     ExpectMessageBox(IDOK, "",
                      Cp1251("Код класса/группы C1 задан для нескольких валют. Не разрешается дублирование кода "
                             "класса/группы"));

@@ -3,6 +3,8 @@
 // the decimal key, the row check on leaving a row, re-sorting.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "FrameFixture.h"
 #include "GridFrameFixture.h"
 #include "frames/EnumeratedColumnFrames.h"
@@ -21,6 +23,15 @@ protected:
     {
         win32ui::input::Click(frame->bBtnAdd->Handle());
         win32ui::testing::PumpMessages();
+    }
+    // The list of these prices (instrument, price, currency), the frame
+    // filled from it.
+    void FillPrices(TOwnedList<TReferencePrice>& list,
+                    std::initializer_list<std::tuple<const char*, double, const char*>> prices)
+    {
+        for (const auto& [instrument, price, currency] : prices)
+            list.push_back(Price(instrument, price, currency));
+        frame->Fill(&list);
     }
     static std::unique_ptr<TReferencePrice> Price(const char* instrument, double price, const char* currency)
     {
@@ -66,9 +77,7 @@ TEST_F(ContractTest, EscapeOnANewRowRemovesItWithoutAQuestion)
 TEST_F(ContractTest, DeleteAsksOnTheDefaultValueAndEditsOtherwise)
 {
     TOwnedList<TReferencePrice> list;
-    list.push_back(Price("GAZP", 0, "RUB"));
-    list.push_back(Price("SBER", 12, "RUB"));
-    frame->Fill(&list);
+    FillPrices(list, {{"GAZP", 0, "RUB"}, {"SBER", 12, "RUB"}});
     // An open editor on "12": Delete removes one character.
     Edit(*grid, 1, 2);
     grid->InplaceEditor()->SetSelStart(0);
@@ -115,9 +124,7 @@ TEST_F(ContractTest, TheDecimalKeysGiveTheSeparatorAndTheCurrencyStopsAtFour)
 TEST_F(ContractTest, LeavingARowWithABadPriceIsRefusedWithTheCellOpen)
 {
     TOwnedList<TReferencePrice> list;
-    list.push_back(Price("GAZP", 1, "RUB"));
-    list.push_back(Price("SBER", 2, "RUB"));
-    frame->Fill(&list);
+    FillPrices(list, {{"GAZP", 1, "RUB"}, {"SBER", 2, "RUB"}});
     frame->OptionNode = Node(1);
     Edit(*grid, 1, 1);
     grid->InplaceEditor()->SetText("1.2.3");
@@ -133,9 +140,7 @@ TEST_F(ContractTest, LeavingARowWithABadPriceIsRefusedWithTheCellOpen)
 TEST_F(ContractTest, ResortTableKeepsTheSelectedRecordSelected)
 {
     TOwnedList<TReferencePrice> list;
-    list.push_back(Price("AFLT", 1, "RUB"));
-    list.push_back(Price("SBER", 2, "RUB"));
-    frame->Fill(&list);
+    FillPrices(list, {{"AFLT", 1, "RUB"}, {"SBER", 2, "RUB"}});
     grid->FocusCell(0, 2);
     list.push_back(Price("GAZP", 3, "USD"));
     frame->ResortTable(list);
@@ -147,8 +152,7 @@ TEST_F(ContractTest, ResortTableKeepsTheSelectedRecordSelected)
 TEST_F(ContractTest, ANotSetPriceShowsEmpty)
 {
     TOwnedList<TReferencePrice> list;
-    list.push_back(Price("GAZP", -1, ""));
-    frame->Fill(&list);
+    FillPrices(list, {{"GAZP", -1, ""}});
     EXPECT_EQ(grid->Cells(1, 1), "");
 }
 
@@ -187,9 +191,7 @@ namespace
 TEST_F(ContractTest, EnterClosesTheEditorAndMovesDownInItsColumn)
 {
     TOwnedList<TReferencePrice> list;
-    list.push_back(Price("AFLT", 1, "RUB"));
-    list.push_back(Price("SBER", 2, "RUB"));
-    frame->Fill(&list);
+    FillPrices(list, {{"AFLT", 1, "RUB"}, {"SBER", 2, "RUB"}});
     Edit(*grid, 1, 1);
     Press(*grid, VK_RETURN);
     EXPECT_FALSE(grid->EditorMode());

@@ -100,14 +100,7 @@ void FrameTest::ClickOn(vcl::TWinControl& control)
 
 void FrameTest::FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
 {
-    grid.SetEditorMode(false);
-    grid.SetFixedRows(0);
-    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
-    if (!rows.empty())
-        grid.SetFixedRows(1);
+    PutGridRows(grid, rows);
 }
 
 vcl::TTreeNode* FrameTest::Node(int i)

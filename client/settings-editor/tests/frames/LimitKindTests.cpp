@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
 #include "RecordLists.h"
 #include "utils/FrameChecks.h"
 #include "utils/RowAdders.h"
@@ -17,22 +18,10 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        classes = form->frmClassToLimitKind;
-        settle = form->frmSettleCodeToLimitKind;
         classes->ClassKeys = true;
         classes->Show();
         settle->Show();
         settle->SetTop(250);
-    }
-    static void FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
-    {
-        grid.SetFixedRows(0);
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, Cp1251(rows[r][c].c_str()));
-        if (!rows.empty())
-            grid.SetFixedRows(1);
     }
     static std::string Kinds(const TOwnedList<TLimitKindClasses>& list)
     {
@@ -41,8 +30,8 @@ protected:
                           { return std::to_string(r.limitKind) + ":" + Lines(r.classes); });
     }
 
-    TfrmLimitKindAndClasses* classes = nullptr;
-    TfrmLimitKindAndClassesAndSettleCodes* settle = nullptr;
+    FormControl<&TFrameTestForm::frmClassToLimitKind> classes{form};
+    FormControl<&TFrameTestForm::frmSettleCodeToLimitKind> settle{form};
 };
 
 TEST_F(LimitKindTest, TypedLimitKindsBecomeLatinAndLeavingChecksThem)

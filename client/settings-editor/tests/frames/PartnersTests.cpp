@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
+#include "GridFrameFixture.h"
 #include "utils/PartnersHelpers.h"
 
 namespace scrivel::testing
@@ -38,7 +39,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        frame = form->frmProhibitedPartnersAndSettleCodes;
         frame->Show();
         window.frame = frame;
         window.list = &list;
@@ -60,7 +60,7 @@ protected:
         list.push_back(std::move(record));
     }
 
-    TfrmPartnersAndSettleCodes* frame = nullptr;
+    FormControl<&TFrameTestForm::frmProhibitedPartnersAndSettleCodes> frame{form};
     TPartnersList list;
     PartnersWindow window;
 };

@@ -11,16 +11,6 @@ namespace
 
 class TagFramesTest : public FrameTest
 {
-protected:
-    static void FillRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
-    {
-        grid.SetFixedRows(0);
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
-        grid.SetFixedRows(1);
-    }
 };
 
 TEST_F(TagFramesTest, LeavingTheLastRowResortsThePairsAndSelectsTheMovedPair)

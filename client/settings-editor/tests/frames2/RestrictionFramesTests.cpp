@@ -114,7 +114,6 @@ protected:
     void SetUp() override
     {
         RestrictionsTest::SetUp();
-        value = frames->frmGlobalRestrictMaximumOrderValueForSettlementCurrency;
         auto record = std::make_unique<TRestrictMaxValueForSettlementCurrency>();
         record->text = "RUB";
         record->list.Add("C1");
@@ -123,7 +122,7 @@ protected:
         value->SetDataAndRefill(&values, Node(1));
     }
     TOwnedList<TRestrictMaxValueForSettlementCurrency> values;
-    TfrmRestrictMaximumOrderValueForSettlementCurrency* value = nullptr;
+    FormControl<&TFrameSetTestForm::frmGlobalRestrictMaximumOrderValueForSettlementCurrency> value{frames};
 };
 
 TEST_F(MaxValueTest, ValuesAreNormalisedNegativesRefusedAndTheSideStoredByItsCode)

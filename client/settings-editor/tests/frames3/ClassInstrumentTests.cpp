@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "../frames/GridFrameFixture.h"
 #include "ClassFramesFixture.h"
 #include "model/TextUtils.h"
 
@@ -49,14 +50,6 @@ std::unique_ptr<R> Record(const char* classes, const char* instruments)
 class ClassInstrumentTest : public ClassFramesTest
 {
 protected:
-    void SetUp() override
-    {
-        ClassFramesTest::SetUp();
-        omv = frames->frmOrderMaxValue;
-        cslv = frames->frmFloodControlByInstrument;
-        plbt = frames->frmPriceLimitByTime;
-        two = frames->frmRestOrdVolumeByAvgTurnover;
-    }
     void TearDown() override
     {
         omv->SetData(nullptr, false);
@@ -72,10 +65,10 @@ protected:
     }
     static std::string Said(const char* message) { return message != nullptr ? Cp1251(message) : std::string(); }
 
-    TfrmOrderMaxValue* omv = nullptr;
-    TfrmClassSecListWithValue* cslv = nullptr;
-    TfrmPriceLimitByTime* plbt = nullptr;
-    TfrmTableClassTwoValuesAndClass* two = nullptr;
+    FormControl<&TClassFramesTestForm::frmOrderMaxValue> omv{frames};
+    FormControl<&TClassFramesTestForm::frmFloodControlByInstrument> cslv{frames};
+    FormControl<&TClassFramesTestForm::frmPriceLimitByTime> plbt{frames};
+    FormControl<&TClassFramesTestForm::frmRestOrdVolumeByAvgTurnover> two{frames};
     TOwnedList<TOrderMaxValueItem> values;
     TOwnedList<TClassSecListValueItem> quantities;
     TOwnedList<TPriceLimitByTimeItem> prices;

@@ -3,6 +3,7 @@
 // exit checks that rebuild the bound list from the grid.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
 #include "RecordLists.h"
 #include "utils/FrameChecks.h"
@@ -12,22 +13,13 @@ namespace scrivel::testing
 namespace
 {
 
-struct Line
-{
-    const char* code;
-    double value;
-    const char* currency;
-};
+// A line of a class, its value and its currency.
+using Line = std::tuple<const char*, double, const char*>;
 
 TOwnedList<TClassValueLine> Lines(std::initializer_list<Line> lines)
 {
-    return RecordsOf<TClassValueLine>(lines,
-                                      [](TClassValueLine& record, const Line& l)
-                                      {
-                                          record.classes = l.code;
-                                          record.value = l.value;
-                                          record.code = l.currency;
-                                      });
+    return RecordsOf<TClassValueLine>(lines, &TClassValueLine::classes, &TClassValueLine::value,
+                                      &TClassValueLine::code);
 }
 
 std::string Listed(const TOwnedList<TClassValueLine>& list)
@@ -42,16 +34,10 @@ std::string Listed(const TOwnedList<TClassValueLine>& list)
 class ClassValueTest : public CommissionFramesTest
 {
 protected:
-    void SetUp() override
-    {
-        CommissionFramesTest::SetUp();
-        value = frames->frmClientMarketOrderPercentByClasses;
-        curr = frames->frmClientMinOrderVolume;
-    }
     vcl::TTreeView* Tree() const { return TformDealerEdit::Instance()->treeOptions; }
 
-    TfrmTableClassAndValue* value = nullptr;
-    TfrmTableClassValueAndCurr* curr = nullptr;
+    FormControl<&TCommissionFramesTestForm::frmClientMarketOrderPercentByClasses> value{frames};
+    FormControl<&TCommissionFramesTestForm::frmClientMinOrderVolume> curr{frames};
 };
 
 TEST_F(ClassValueTest, TheFillShowsValuesByTypeAndTitlesTheColumns)
@@ -293,13 +279,7 @@ TEST_F(ClassValueTest, TheCurrencyCheckKeepsTwelveCharactersOfTheCurrencyAndTheF
     auto list = Lines({{"OLD", 1, ""}});
     curr->Fill(&list, 1, Cp1251("Мин. объем"));
     vcl::TStringGrid& grid = *curr->strClasses;
-    grid.SetRowCount(3);
-    grid.SetCells(0, 1, "C2");
-    grid.SetCells(1, 1, "10");
-    grid.SetCells(2, 1, " ABCDEFGHIJKLMN");
-    grid.SetCells(0, 2, "C1");
-    grid.SetCells(1, 2, "20");
-    grid.SetCells(2, 2, "USD");
+    FillRows(grid, {{"C2", "10", " ABCDEFGHIJKLMN"}, {"C1", "20", "USD"}});
     EXPECT_TRUE(ClassValueCurrFrameCheck(*curr, list, Tree(), 1, true));
     EXPECT_EQ(Listed(list), "C1=20/USD C2=10/ABCDEFGHIJKL");
     EXPECT_EQ(Rows(grid),

@@ -13,22 +13,12 @@ namespace scrivel::testing
 namespace
 {
 
-struct Board
-{
-    const char* code;
-    int side;
-    double value;
-};
+// A board commission of a class or group, its side and its value.
+using Board = std::tuple<const char*, int, double>;
 
 TOwnedList<TBoardComisEx> Boards(std::initializer_list<Board> rows)
 {
-    return RecordsOf<TBoardComisEx>(rows,
-                                    [](TBoardComisEx& record, const Board& b)
-                                    {
-                                        record.code = b.code;
-                                        record.side = b.side;
-                                        record.value = b.value;
-                                    });
+    return RecordsOf<TBoardComisEx>(rows, &TBoardComisEx::code, &TBoardComisEx::side, &TBoardComisEx::value);
 }
 
 std::string Listed(const TOwnedList<TBoardComisEx>& list)

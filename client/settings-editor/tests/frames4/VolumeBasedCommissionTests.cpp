@@ -3,6 +3,7 @@
 // left.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "CommissionFramesFixture.h"
 #include "RecordLists.h"
 #include "model/ListOrderings.h"
@@ -51,13 +52,6 @@ std::string Listed(const TVolumeCommissionList& list)
 class VolumeCommissionTest : public CommissionFramesTest
 {
 protected:
-    void SetUp() override
-    {
-        CommissionFramesTest::SetUp();
-        frame = frames->frmVolumeBasedCommission;
-        classes = frame->strGrdClasses;
-        rates = frame->strGrdCommissionRates;
-    }
     void Bind(bool readOnly = false)
     {
         frame->SkipRefill = false;
@@ -65,9 +59,11 @@ protected:
     }
 
     TVolumeCommissionList list;
-    TfrmVolumeBasedCommission* frame = nullptr;
-    vcl::TStringGrid* classes = nullptr;
-    vcl::TStringGrid* rates = nullptr;
+    FormControl<&TCommissionFramesTestForm::frmVolumeBasedCommission> frame{frames};
+    FormControl<&TCommissionFramesTestForm::frmVolumeBasedCommission, &TfrmVolumeBasedCommission::strGrdClasses>
+        classes{frames};
+    FormControl<&TCommissionFramesTestForm::frmVolumeBasedCommission, &TfrmVolumeBasedCommission::strGrdCommissionRates>
+        rates{frames};
 };
 
 TEST_F(VolumeCommissionTest, EveryTableNeedsARateForVolumeZeroWhenTheFrameIsLeft)

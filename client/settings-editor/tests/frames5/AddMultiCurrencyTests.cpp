@@ -3,6 +3,7 @@
 // passes, the checked flag and the way back to the page's tree node.
 #include <gtest/gtest.h>
 
+#include "../frames/GridFrameFixture.h"
 #include "DiscountFramesFixture.h"
 #include "RecordLists.h"
 #include "model/SectionIo.h"
@@ -18,9 +19,6 @@ protected:
     void SetUp() override
     {
         DiscountFramesTest::SetUp();
-        frame = frames->frmCurrencyDiscount;
-        main = frame->strGrdCurrencyMain;
-        rates = frame->strGrdCurrencyDisconts;
         frame->SetInstanceTag(17);
     }
     void Main(const char* code, std::initializer_list<std::pair<const char*, double>> replacements)
@@ -57,9 +55,10 @@ protected:
     }
 
     TCurrencyDiscontLists list;
-    TfrmAddMultiCurrency* frame = nullptr;
-    vcl::TStringGrid* main = nullptr;
-    vcl::TStringGrid* rates = nullptr;
+    FormControl<&TDiscountFramesTestForm::frmCurrencyDiscount> frame{frames};
+    FormControl<&TDiscountFramesTestForm::frmCurrencyDiscount, &TfrmAddMultiCurrency::strGrdCurrencyMain> main{frames};
+    FormControl<&TDiscountFramesTestForm::frmCurrencyDiscount, &TfrmAddMultiCurrency::strGrdCurrencyDisconts> rates{
+        frames};
 };
 
 TEST_F(AddMultiCurrencyTest, WithoutMainCurrencyTheReplacementsAreOffAndTellSo)

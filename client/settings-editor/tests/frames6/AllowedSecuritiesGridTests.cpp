@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "../frames/GridFrameFixture.h"
 #include "RecordLists.h"
 #include "model/ClientIndex.h"
 #include "model/RecordList.h"
@@ -21,8 +22,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        grid = form->frmAllowedSecur->strGrdClasses;
-        memo = form->frmAllowedSecur->memSecurs;
         form->frmAllowedSecur->Show();
     }
     TAllowedSecurity* Add(const char* code, const char* instruments)
@@ -46,8 +45,8 @@ protected:
     TFastDEClientComisScale scale{101};
     TDEClientCompositeItem entry{"K1"};
     TAllowedSecurityList list;
-    vcl::TStringGrid* grid = nullptr;
-    vcl::TMemo* memo = nullptr;
+    FormControl<&TFrameTestForm::frmAllowedSecur, &TfrmClassesWithSecurs::strGrdClasses> grid{form};
+    FormControl<&TFrameTestForm::frmAllowedSecur, &TfrmClassesWithSecurs::memSecurs> memo{form};
 };
 
 TEST_F(AllowedSecuritiesGridTest, StoringCompletesTheEntrySortsAndNamesTheKindInTheTitle)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../frames/FrameFixture.h"
+#include "../frames/GridFrameFixture.h"
 #include "RecordLists.h"
 #include "frames/lists/KeyToListFrames.h"
 #include "model/ListOrderings.h"
@@ -37,22 +38,15 @@ void AddTag(TOwnedList<TBoardTag>& list, const char* key, const char* value)
 class KeyToListTest : public FramesFormTest<TKeyToListTestForm>
 {
 protected:
-    void SetUp() override
-    {
-        FramesFormTest::SetUp();
-        rates = frames->frmMarketRiskRate;
-        exchange = frames->frmMOEXCommissionClasses1;
-        prices = frames->frmGlobalPositionPriceCurrency;
-    }
     void Expect(const std::vector<const char*>& messages)
     {
         for (const char* text : messages)
             ExpectMessageBox(IDOK, "", Cp1251(text));
     }
 
-    TFrameDiscountsTypeByClasses* rates = nullptr;
-    TfrmMOEXCommissionClasses* exchange = nullptr;
-    TFrmPositionPriceCurrency* prices = nullptr;
+    FormControl<&TKeyToListTestForm::frmMarketRiskRate> rates{frames};
+    FormControl<&TKeyToListTestForm::frmMOEXCommissionClasses1> exchange{frames};
+    FormControl<&TKeyToListTestForm::frmGlobalPositionPriceCurrency> prices{frames};
     TOwnedList<TBoardTag> tags;
 };
 

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "ScrivelFixture.h"
+#include "ShownGridFixture.h"
 #include "grids/GridUtils.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -15,26 +15,15 @@ namespace
 {
 
 // A small form with one grid, shown, as the pages hold theirs.
-class GridTest : public EditorTest
+class GridTest : public ShownGridTest
 {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
+        ShownGridTest::SetUp();
         win32ui::ClearMessageBoxLog();
-        form = std::make_unique<TForm>(Application);
-        form->SetBounds(0, 0, 500, 300);
-        grid = new TStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 480, 280);
-        grid->SetColCount(3);
-        grid->SetFixedCols(0); // as the pages' grids: no fixed column
+        MakeGridForm(3, 280);
         form->Show();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        EditorTest::TearDown();
     }
     // Data rows from row 1, in column col.
     void Column(int col, std::initializer_list<const char*> cells)
@@ -60,9 +49,6 @@ protected:
         EXPECT_TRUE(grid->Options() & goEditing);
         EXPECT_TRUE(grid->EditorMode());
     }
-
-    std::unique_ptr<TForm> form;
-    TStringGrid* grid = nullptr;
 };
 
 TEST_F(GridTest, ClientCodesShowTheGlobalEntryInTheBuildLanguage)

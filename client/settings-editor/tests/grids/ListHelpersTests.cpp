@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "ScrivelFixture.h"
+#include "ShownGridFixture.h"
 #include "grids/ListHelpers.h"
 #include "model/Indexes.h"
 #include "vcl/ComCtrls.h"
@@ -14,25 +14,14 @@ namespace scrivel::testing
 namespace
 {
 
-class ListHelperTest : public EditorTest
+class ListHelperTest : public ShownGridTest
 {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
-        form = std::make_unique<TForm>(Application);
-        form->SetBounds(0, 0, 500, 300);
-        grid = new TStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 480, 280);
-        grid->SetColCount(5);
-        grid->SetFixedCols(0);
+        ShownGridTest::SetUp();
+        MakeGridForm(5, 280);
         form->Show();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        EditorTest::TearDown();
     }
     std::string Row(int row) const
     {
@@ -44,8 +33,6 @@ protected:
         return text;
     }
 
-    std::unique_ptr<TForm> form;
-    TStringGrid* grid = nullptr;
 };
 
 TEST_F(ListHelperTest, ClassTwoValuesShowThePlaceholderAloneWithoutRecords)

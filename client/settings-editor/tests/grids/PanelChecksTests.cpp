@@ -4,7 +4,7 @@
 
 #include "RecordingEditorWindow.h"
 #include "RecordingHost.h"
-#include "ScrivelFixture.h"
+#include "ShownGridFixture.h"
 #include "dialogs/ChoiceDialogs.h"
 #include "grids/PanelChecks.h"
 #include "shell/HostCallbacks.h"
@@ -24,12 +24,12 @@ namespace
 // A page of the window model: a grid and its memo on a shown form, the
 // host's classes TQBR and SPBFUT, and the recording main window whose
 // option tree the checks select the page's node in.
-class PanelCheckTest : public EditorTest
+class PanelCheckTest : public ShownGridTest
 {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
+        ShownGridTest::SetUp();
         win32ui::ClearMessageBoxLog();
         host = std::make_unique<RecordingHost>();
         host->AddClasses({"TQBR", "SPBFUT"});
@@ -41,13 +41,7 @@ protected:
         node = window->treeOptions->Items().Item(1);
         window->treeOptions->SetSelected(window->treeOptions->Items().Item(0));
 
-        form = std::make_unique<TForm>(Application);
-        form->SetBounds(0, 0, 500, 300);
-        grid = new TStringGrid(form.get());
-        grid->SetParent(form.get());
-        grid->SetBounds(0, 0, 480, 200);
-        grid->SetColCount(3);
-        grid->SetFixedCols(0);
+        MakeGridForm(3, 200);
         memo = new TMemo(form.get());
         memo->SetParent(form.get());
         memo->SetBounds(0, 210, 480, 60);
@@ -58,7 +52,7 @@ protected:
         form.reset();
         DestroyEditorWindow();
         host.reset();
-        EditorTest::TearDown();
+        ShownGridTest::TearDown();
     }
     // The rows from row 1, one text per column.
     void Rows(std::initializer_list<std::initializer_list<const char*>> rows)
@@ -121,8 +115,6 @@ protected:
     std::unique_ptr<RecordingHost> host;
     TformDealerEdit* window = nullptr;
     TTreeNode* node = nullptr;
-    std::unique_ptr<TForm> form;
-    TStringGrid* grid = nullptr;
     TMemo* memo = nullptr;
 };
 

@@ -292,10 +292,7 @@ TEST_F(GeneralPageTest, TheClassToLimitKindFrameIsCheckedWhenLeft)
     Mount();
     ASSERT_NE(page->frmClassToLimitKind, nullptr);
     vcl::TStringGrid& grid = *page->frmClassToLimitKind->strGrid;
-    grid.SetRowCount(2);
-    grid.SetFixedRows(1);
-    grid.SetCells(0, 1, "T1");
-    grid.SetCells(1, 1, "C1");
+    SetRows(grid, {{"T1", "C1"}});
     Enter(grid);
     Leave();
     ASSERT_EQ(model->ClassToLimitKind.size(), 1u);

@@ -2,6 +2,9 @@
 // global entry, the limit kind shown and the client's own limit-kind list,
 // the margin-template link and the single settings of a margin record; the
 // file the host is handed read back by the editor's reader.
+#include <functional>
+#include <type_traits>
+
 #include "../PageSteps.h"
 #include "../pages9/VolumePagesFixture.h"
 #include "dialogs/Searching.h"
@@ -92,6 +95,53 @@ protected:
         grid.SetEditorMode(false);
         grid.SetCells(col, row, text);
         Away(w);
+    }
+    // A row entered into a grid of C1's, each case in a window of its own
+    // on a margin record whose one setting is MinMargin=1. Refused (a
+    // message), the record's list stays empty and the grid is back on
+    // column 1 (its editor open again when `editorBack`) until the cell is
+    // mended; then the row is the list's one entry, as `stored` checks it.
+    struct RowCase
+    {
+        const char* name;
+        std::vector<std::string> cells;
+        const char* message; // empty: stored
+    };
+    struct RowGrid
+    {
+        vcl::TStringGrid& (*show)(TClientLeveragePage&); // with its sheet in front
+        int mendCol;
+        const char* mended;
+        bool editorBack;
+    };
+    template <class Entry, class Lists>
+    void ExpectRowsRefusedUntilMended(const std::vector<RowCase>& cases, const RowGrid& entered,
+                                      TOwnedList<Entry> Lists::*list,
+                                      std::type_identity_t<std::function<void(const Entry&, const RowCase&)>> stored)
+    {
+        for (const RowCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(FreshSessionOnC1({"[GENERAL]", "[clC1_margin]", "MinMargin=1"}, c.message,
+                                         [&](TformDealerEditor& w, TClientLeveragePage& page)
+                                         {
+                                             vcl::TStringGrid& grid = entered.show(page);
+                                             EnterRow(w, grid, c.cells);
+                                             const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
+                                             if (*c.message != 0)
+                                             {
+                                                 EXPECT_TRUE((m->*list).empty());
+                                                 if (entered.editorBack)
+                                                 {
+                                                     EXPECT_TRUE(grid.EditorMode());
+                                                 }
+                                                 EXPECT_EQ(grid.Col(), 1);
+                                                 MendCell(w, grid, entered.mendCol, 1, entered.mended);
+                                             }
+                                             ASSERT_EQ((m->*list).size(), 1u);
+                                             stored(*(m->*list)[0], c);
+                                         }));
+        }
     }
     static void SelectRow(TClientLeveragePage& page, const std::string& text)
     {
@@ -514,39 +564,25 @@ TEST_F(ClientLeveragePageTest, DeletingAClientTakesItsLeverageAndCommissionData)
 
 TEST_F(ClientLeveragePageTest, ABoardTagNeedsKnownClassesBeforeItIsStored)
 {
-    struct Case
-    {
-        const char* classes;
-        const char* message; // empty: stored
-    };
-    const Case cases[] = {
-        {"", "Не задан список классов"},
-        {"TQBR,ZZZ", "Имеется недопустимый класс \"ZZZ\" в перечне: TQBR,ZZZ"},
-        {"TQBR,SPBFUT", ""},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.classes);
-        ASSERT_TRUE(FreshSessionOnC1({"[GENERAL]", "[clC1_margin]", "MinMargin=1"}, c.message,
-                                     [&](TformDealerEditor& w, TClientLeveragePage& page)
-                                     {
-                                         page.pcClientTags->SetActivePage(page.tsClientBoardTag);
-                                         vcl::TStringGrid& grid = *page.strGrdClientBoardTag;
-                                         EnterRow(w, grid, {"TG", c.classes});
-                                         const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-                                         if (*c.message != 0)
-                                         {
-                                             EXPECT_TRUE(m->tags.empty());
-                                             // Back on the bad cell with its editor open.
-                                             EXPECT_TRUE(grid.EditorMode());
-                                             EXPECT_EQ(grid.Col(), 1);
-                                             MendCell(w, grid, 1, 1, "TQBR");
-                                         }
-                                         ASSERT_EQ(m->tags.size(), 1u);
-                                         EXPECT_EQ(m->tags[0]->key, "TG");
-                                         EXPECT_EQ(m->tags[0]->value, *c.message != 0 ? "TQBR" : c.classes);
-                                     }));
-    }
+    // Refused, back on the bad cell with its editor open; mended to TQBR.
+    const RowGrid boardTags = {[](TClientLeveragePage& page) -> vcl::TStringGrid&
+                               {
+                                   page.pcClientTags->SetActivePage(page.tsClientBoardTag);
+                                   return *page.strGrdClientBoardTag;
+                               },
+                               1, "TQBR", true};
+    ExpectRowsRefusedUntilMended(
+        {
+            {"no classes", {"TG", ""}, "Не задан список классов"},
+            {"an unknown class", {"TG", "TQBR,ZZZ"}, "Имеется недопустимый класс \"ZZZ\" в перечне: TQBR,ZZZ"},
+            {"known classes", {"TG", "TQBR,SPBFUT"}, ""},
+        },
+        boardTags, &TDEClientMargin::tags,
+        [](const TBoardTag& tag, const RowCase& c)
+        {
+            EXPECT_EQ(tag.key, "TG");
+            EXPECT_EQ(tag.value, *c.message != 0 ? "TQBR" : c.cells[1]);
+        });
 }
 
 TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
@@ -575,35 +611,22 @@ TEST_F(ClientLeveragePageTest, ACorrelationOfAnInstrumentWithItselfIsRefused)
 
 TEST_F(ClientLeveragePageTest, SecurityWeightsTakeEmptyVolumesAndRefuseADeviationAbove100)
 {
-    struct Case
-    {
-        const char* deviation;
-        const char* message; // empty: stored
-    };
-    const Case cases[] = {
-        {"100", ""},
-        {"101", "Имеются недопустимые значения по бумаге SBER\rОшибка: Недопустимая величина % отклонения дисконта"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.deviation);
-        ASSERT_TRUE(FreshSessionOnC1({"[GENERAL]", "[clC1_margin]", "MinMargin=1"}, c.message,
-                                     [&](TformDealerEditor& w, TClientLeveragePage& page)
-                                     {
-                                         vcl::TStringGrid& grid = *page.strGrdClientSW;
-                                         EnterRow(w, grid, {"SBER", "0.5", "2", "", "", c.deviation});
-                                         const TDEClientMargin* m = MarginOf(*w.OptDealer(), "C1");
-                                         if (*c.message != 0)
-                                         {
-                                             EXPECT_TRUE(m->weights.empty());
-                                             EXPECT_EQ(grid.Col(), 1);
-                                             MendCell(w, grid, 5, 1, "");
-                                         }
-                                         ASSERT_EQ(m->weights.size(), 1u);
-                                         EXPECT_EQ(m->weights[0]->longWeight, 0.5);
-                                         EXPECT_EQ(m->weights[0]->longVolume, -1);
-                                     }));
-    }
+    // Refused, the deviation is emptied.
+    const RowGrid weights = {[](TClientLeveragePage& page) -> vcl::TStringGrid& { return *page.strGrdClientSW; }, 5, "",
+                             false};
+    ExpectRowsRefusedUntilMended(
+        {
+            {"a deviation of 100", {"SBER", "0.5", "2", "", "", "100"}, ""},
+            {"a deviation of 101",
+             {"SBER", "0.5", "2", "", "", "101"},
+             "Имеются недопустимые значения по бумаге SBER\rОшибка: Недопустимая величина % отклонения дисконта"},
+        },
+        weights, &TDEClientMargin::weights,
+        [](const TSecurityWeight& weight, const RowCase&)
+        {
+            EXPECT_EQ(weight.longWeight, 0.5);
+            EXPECT_EQ(weight.longVolume, -1);
+        });
 }
 
 TEST_F(ClientLeveragePageTest, AClassRepeatedInTheT0WritingOffListIsRefused)

@@ -148,10 +148,7 @@ TEST_F(AdditionalLimitsDelete, TheDeleteKeyFirstEmptiesAKeyBeingTypedThenDeletes
             w.SelectNode(TAdditionalLimitsPage::kNode);
             TAdditionalLimitsPage& page = Page(w);
             vcl::TStringGrid& grid = *page.strGrdAddLimitBoards;
-            Focus(grid);
-            grid.FocusCell(0, 2);
-            grid.SetEditorMode(true);
-            ASSERT_TRUE(grid.EditorMode());
+            ASSERT_TRUE(OpenEditorOn(grid, 0, 2));
             // The editor holds the key: Delete is the editor's, it takes
             // the selected text and no row.
             Press(grid, VK_DELETE);

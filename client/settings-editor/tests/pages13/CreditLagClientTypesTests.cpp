@@ -130,12 +130,7 @@ TEST_F(CreditLagClientTypes, ATypeNoItemShowsIsKeptUntilChosen)
 
 TEST_F(CreditLagClientTypes, TheFuturesPriceCellsFilterWhatIsTyped)
 {
-    auto old = std::make_unique<TClassValue>();
-    old->code = "SIH7";
-    old->value = 3;
-    model->FutRiskLimitingPrice.push_back(std::move(old));
-    Mount();
-    page->pcCLWeights->SetActivePage(page->tsCLFutPrices);
+    MountWithFuturesPrice("SIH7", 3);
     TStringGrid& grid = *page->frmCreditLagFutPrices->strGrid;
     Enter(grid);
     // The price: digits and one separator, at most 4 decimals, no minus.

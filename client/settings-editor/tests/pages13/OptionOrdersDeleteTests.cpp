@@ -29,11 +29,8 @@ TEST_F(OptionOrdersDelete, ARowGoesAfterAYesAndTheListWhenThePanelIsLeft)
             auto& page = PageOn<TAllowedSecurityPage>(w.tabAllowedSecurity);
             page.pcASSecurities->SetActivePage(page.tsASSBySecurities);
             vcl::TStringGrid& grid = *page.strGrdRestrictOptionOrders;
-            Focus(grid);
             // The editor open on the row's term: Delete is the editor's.
-            grid.FocusCell(3, 2);
-            grid.SetEditorMode(true);
-            ASSERT_TRUE(grid.EditorMode());
+            ASSERT_TRUE(OpenEditorOn(grid, 3, 2));
             Press(grid, VK_DELETE);
             EXPECT_EQ(grid.RowCount(), 4);
             grid.SetEditorMode(false);

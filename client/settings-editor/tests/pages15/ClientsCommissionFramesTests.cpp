@@ -57,10 +57,7 @@ TEST_F(ClientsCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSorte
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        grid.SetFocus();
-        SetRows(grid, c.rows);
-        SelectedNodes().clear();
-        ExpectRefusal(c.message);
+        TypeRows(grid, c.rows, c.message);
         Leave(grid);
         EXPECT_EQ(ListedText(
                       Client().FuturesComission,

@@ -18,15 +18,8 @@ namespace scrivel::testing
 namespace
 {
 
-const std::vector<std::string> kTemplates = {
-    "[GENERAL]",
-    "[clT1_Client_Template]",
-    "CommissionType=1",
-    "TQBR_RESTSECURITY=SBER",
-    "<ALL>_RESTRICTOPEN=LKOH",
-    "[clT2_Client_Template]",
-    "CommissionType=1",
-};
+const std::vector<std::string> kTemplates =
+    TwoCommissionTemplates({"TQBR_RESTSECURITY=SBER", "<ALL>_RESTRICTOPEN=LKOH"});
 
 class TemplateSecurityListsTest : public TemplatesTest
 {

@@ -17,13 +17,7 @@ namespace scrivel::testing
 namespace
 {
 
-const std::vector<std::string> kTemplates = {
-    "[GENERAL]",
-    "[clT1_Client_Template]",
-    "CommissionType=1",
-    "[clT2_Client_Template]",
-    "CommissionType=1",
-};
+const std::vector<std::string> kTemplates = TwoCommissionTemplates();
 
 class TemplateSubPagesTest : public TemplatesTest
 {

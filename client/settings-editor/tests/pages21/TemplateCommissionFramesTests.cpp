@@ -282,10 +282,7 @@ TEST_F(TemplateCommissionFramesTest, CommissionByBaseAssetIsCheckedAndStoredSort
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        grid.SetFocus();
-        SetRows(grid, c.rows);
-        SelectedNodes().clear();
-        ExpectRefusal(c.message);
+        TypeRows(grid, c.rows, c.message);
         Leave(*page->frmTemplateFutComisOnBase);
         EXPECT_EQ(SelectedNodes(),
                   *c.message != 0 ? std::vector<int>{TTemplatesPage::kCommissionNode} : std::vector<int>{});

@@ -21,14 +21,10 @@ namespace scrivel::testing
 
 void ClientsPageTest::SetUp()
 {
-    PageFormTest::SetUp();
-    host->delimiter = '|';
-    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
-    GrowOptionTree(TClientsPage::kNode + 1);
-    model = std::make_unique<TOptDealer>();
-    model->SetDefaults();
+    ListPagesTest::SetUp();
+    if (HasFatalFailure())
+        return;
     model->CheckClient = true;
-    ShowForm();
 }
 
 void ClientsPageTest::Mount()

@@ -24,7 +24,7 @@ namespace scrivel::testing
 #define TEST_FORM_FIELDS "pages3/ClientsTestFormFields.def"
 #include "TestFormDeclare.h"
 
-class ClientsPageTest : public PageFormTest<TClientsTestForm>
+class ClientsPageTest : public ListPagesTest<TClientsTestForm, TClientsPage::kNode>
 {
 protected:
     void SetUp() override;

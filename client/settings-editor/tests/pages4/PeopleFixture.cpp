@@ -18,17 +18,6 @@ namespace scrivel::testing
 #define TEST_FORM_ROWS "pages4/PeopleTestForm.def"
 #include "TestFormDefine.h"
 
-void PeopleTest::SetUp()
-{
-    PageFormTest::SetUp();
-    host->delimiter = '|';
-    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
-    GrowOptionTree(TSubBrokersPage::kNode + 1);
-    model = std::make_unique<TOptDealer>();
-    model->SetDefaults();
-    ShowForm();
-}
-
 namespace
 {
 

@@ -28,11 +28,9 @@ namespace scrivel::testing
 #define TEST_FORM_FIELDS "pages4/PeopleTestFormFields.def"
 #include "TestFormDeclare.h"
 
-class PeopleTest : public PageFormTest<TPeopleTestForm>
+class PeopleTest : public ListPagesTest<TPeopleTestForm, TSubBrokersPage::kNode>
 {
 protected:
-    void SetUp() override;
-
     // The page made on the model (shown anew from it when made before),
     // its sheet shown.
     void MountSubst();

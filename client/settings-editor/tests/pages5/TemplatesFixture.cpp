@@ -18,14 +18,6 @@ namespace scrivel::testing
 #define TEST_FORM_ROWS "pages5/TemplatesTestForm.def"
 #include "TestFormDefine.h"
 
-void TemplatesTest::SetUp()
-{
-    PageFormTest::SetUp();
-    host->delimiter = '|';
-    ASSERT_TRUE(StartPageHost(*host, {"TQBR", "SPBFUT"}));
-    ShowForm();
-}
-
 void TemplatesTest::Load(const std::vector<std::string>& lines, int kind)
 {
     TMemIniFileEx file("");

@@ -5,6 +5,7 @@
 // answered with ExpectMessageBox.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +26,19 @@ namespace scrivel::testing
 #define TEST_FORM_FIELDS "pages5/TemplatesTestFormFields.def"
 #include "TestFormDeclare.h"
 
-class TemplatesTest : public PageFormTest<TTemplatesTestForm>
+// A library of the two commission templates T1 and T2, T1 with these lines
+// of its own.
+inline std::vector<std::string> TwoCommissionTemplates(std::initializer_list<const char*> firstOwn = {})
+{
+    std::vector<std::string> lines = {"[GENERAL]", "[clT1_Client_Template]", "CommissionType=1"};
+    lines.insert(lines.end(), firstOwn.begin(), firstOwn.end());
+    lines.insert(lines.end(), {"[clT2_Client_Template]", "CommissionType=1"});
+    return lines;
+}
+
+class TemplatesTest : public ListPagesTest<TTemplatesTestForm>
 {
 protected:
-    void SetUp() override;
-
     // The library read from the lines (UTF-8 here), the page mounted on it
     // for the kind.
     void Load(const std::vector<std::string>& lines, int kind);

@@ -349,12 +349,7 @@ TEST_F(CreditLagPageTest, FuturesLimitingPricesAreTakenOnlyWhenEveryRowReads)
     {
         SCOPED_TRACE(c.name);
         model->FutRiskLimitingPrice.clear();
-        auto old = std::make_unique<TClassValue>();
-        old->code = "OLD";
-        old->value = 3;
-        model->FutRiskLimitingPrice.push_back(std::move(old));
-        Mount();
-        page->pcCLWeights->SetActivePage(page->tsCLFutPrices);
+        MountWithFuturesPrice("OLD", 3);
         TStringGrid& grid = *page->frmCreditLagFutPrices->strGrid;
         EXPECT_EQ(Rows(grid)[0], Cp1251("[Инструмент|Ограничительная цена]"));
         Enter(grid);

@@ -4,6 +4,8 @@
 // the window's sheet loader does after a load.
 #pragma once
 
+#include <memory>
+
 #include "PricesFixture.h"
 #include "pages/clients/CreditLagPage.h"
 #include "pages/limits/PriceLimitPage.h"
@@ -53,6 +55,18 @@ protected:
         if (weightsSheetShown)
             page->pcCLWeights->SetActivePage(page->tsCLWeights);
         win32ui::testing::PumpMessages();
+        return *page;
+    }
+    // A futures limiting price of the model, then the page mounted with
+    // the prices' sheet in front.
+    TCreditLagPage& MountWithFuturesPrice(const char* code, double value)
+    {
+        auto price = std::make_unique<TClassValue>();
+        price->code = code;
+        price->value = value;
+        model->FutRiskLimitingPrice.push_back(std::move(price));
+        Mount();
+        page->pcCLWeights->SetActivePage(page->tsCLFutPrices);
         return *page;
     }
 

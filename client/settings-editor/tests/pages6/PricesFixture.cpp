@@ -86,14 +86,7 @@ void PricesTest::TypeInCell(vcl::TStringGrid& grid, int col, int row, const std:
 
 void PricesTest::SetRows(vcl::TStringGrid& grid, const std::vector<std::vector<std::string>>& rows)
 {
-    grid.SetEditorMode(false);
-    grid.SetFixedRows(0);
-    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < grid.ColCount(); ++c)
-            grid.SetCells(c, static_cast<int>(r) + 1, c < static_cast<int>(rows[r].size()) ? rows[r][c] : "");
-    if (!rows.empty())
-        grid.SetFixedRows(1);
+    PutGridRows(grid, rows, true);
 }
 
 std::vector<std::string> PricesTest::Messages()

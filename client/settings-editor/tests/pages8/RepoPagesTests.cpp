@@ -190,11 +190,7 @@ TEST_F(RpcPageTest, ARepoClassListedTwiceIsStoredOnce)
 {
     ASSERT_NE(rpc->frmRepoClassesRestIfRecDateInTerm, nullptr);
     vcl::TStringGrid& grid = *rpc->frmRepoClassesRestIfRecDateInTerm->strGrdClasses;
-    grid.SetRowCount(4);
-    grid.SetFixedRows(1);
-    grid.SetCells(0, 1, "TQBR");
-    grid.SetCells(0, 2, "EQBR");
-    grid.SetCells(0, 3, "TQBR");
+    SetRows(grid, {{"TQBR"}, {"EQBR"}, {"TQBR"}});
     Leave(grid);
     EXPECT_EQ(Lines(model->RepoClassesRestIfRecDateInTerm), "EQBR|TQBR");
     EXPECT_EQ(Rows(grid), (std::vector<std::string>{Cp1251("[Классы]"), "EQBR", "TQBR"}));

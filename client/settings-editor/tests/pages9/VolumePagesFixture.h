@@ -107,6 +107,15 @@ protected:
             control.SetFocus();
         win32ui::testing::PumpMessages();
     }
+    // The grid focused on the cell with the cell's editor open; false when
+    // it did not open.
+    static bool OpenEditorOn(vcl::TStringGrid& grid, int col, int row)
+    {
+        Focus(grid);
+        grid.FocusCell(col, row);
+        grid.SetEditorMode(true);
+        return grid.EditorMode();
+    }
     static void Away(TformDealerEditor& w)
     {
         w.treeOptions->SetFocus();

@@ -24,7 +24,7 @@ class ClientsPagePresenter : public EditorWindowPresenterTest
 
 TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
 {
-    InBothBuildsEditW1(
+    InBothBuildsOnPage<TClientsPage>(
         "[GENERAL]\r\nCheckClient=1\r\n"
         "[clABC]\r\nCommissionType=1\r\nBrokerCommission=0.05\r\nRepoBroker=0.1\r\n"
         "TQBR_SECURITY=SBER, GAZP\r\nAllowedPartners=MC1,MC2\r\n"
@@ -36,33 +36,30 @@ TEST_F(ClientsPagePresenter, TheClientsPageWithAClientSelected)
         "UseVolumeBasedCommission=1\r\n"
         "[clABC_VolumeBasedCommission_TQBR]\r\n0=0.3\r\nClasses=TQBR\r\n"
         "[clB2]\r\nCommissionType=3\r\nTradeCommission=10\r\n",
-        {"TQBR"},
-        [&](TformDealerEditor& window, HWND modal, const std::string& language)
+        {"TQBR"}, &TformDealerEditor::tabClients,
+        [&](TClientsPage& page, HWND modal, const std::string& language)
         {
             const std::string name = "scrivel-clients-page-" + language;
-            auto* page = ShowPage<TClientsPage>(window, window.tabClients);
-            ASSERT_NE(page, nullptr);
-            FocusRowOf(*page->strGrdClients, "ABC");
-            EXPECT_EQ(page->CurrentClientCode(), "ABC");
+            FocusRowOf(*page.strGrdClients, "ABC");
+            EXPECT_EQ(page.CurrentClientCode(), "ABC");
             Shot(modal, name);
             // The list sub-pages, each with the room its frames need.
             for (const auto& [sheet, suffix] :
-                 {std::pair{page->tsClientRepo, "-repo"}, std::pair{page->tsClientSpecialBoards, "-classes"},
-                  std::pair{page->tsClientMultiCurrency, "-currency"}, std::pair{page->tsClientRestSec, "-restricted"},
-                  std::pair{page->tsClientTrdAcc, "-accounts"}, std::pair{page->tsClientPriceLimits, "-prices"},
-                  std::pair{page->tsClientComisOnClass, "-by-class"},
-                  std::pair{page->tsClientAllowedPartnersByClass, "-allowed-partners"},
-                  std::pair{page->tsClientProhibitedPartnersByClass, "-prohibited-partners"},
-                  std::pair{page->tsClientTransferBoards, "-withdrawal"},
-                  std::pair{page->tsClientMinOrder, "-min-order"},
-                  std::pair{page->tsClientCurrBoards, "-currency-positions"},
-                  std::pair{page->tsClientWriteOffCurrency, "-write-off"},
-                  std::pair{page->tsClientRepoCommission, "-repo-commission"},
-                  std::pair{page->tsClientRepoCommissionScale, "-repo-scale"},
-                  std::pair{page->tsClientFutComisOnBase, "-base-asset"},
-                  std::pair{page->tsClientVolumeBasedCommission, "-volume-based"}})
+                 {std::pair{page.tsClientRepo, "-repo"}, std::pair{page.tsClientSpecialBoards, "-classes"},
+                  std::pair{page.tsClientMultiCurrency, "-currency"}, std::pair{page.tsClientRestSec, "-restricted"},
+                  std::pair{page.tsClientTrdAcc, "-accounts"}, std::pair{page.tsClientPriceLimits, "-prices"},
+                  std::pair{page.tsClientComisOnClass, "-by-class"},
+                  std::pair{page.tsClientAllowedPartnersByClass, "-allowed-partners"},
+                  std::pair{page.tsClientProhibitedPartnersByClass, "-prohibited-partners"},
+                  std::pair{page.tsClientTransferBoards, "-withdrawal"}, std::pair{page.tsClientMinOrder, "-min-order"},
+                  std::pair{page.tsClientCurrBoards, "-currency-positions"},
+                  std::pair{page.tsClientWriteOffCurrency, "-write-off"},
+                  std::pair{page.tsClientRepoCommission, "-repo-commission"},
+                  std::pair{page.tsClientRepoCommissionScale, "-repo-scale"},
+                  std::pair{page.tsClientFutComisOnBase, "-base-asset"},
+                  std::pair{page.tsClientVolumeBasedCommission, "-volume-based"}})
             {
-                page->pcClientSomeSecurities->SetActivePage(sheet);
+                page.pcClientSomeSecurities->SetActivePage(sheet);
                 Pump();
                 Shot(modal, name + suffix);
             }

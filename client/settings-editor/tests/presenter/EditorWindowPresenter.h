@@ -119,6 +119,22 @@ protected:
             });
     }
 
+    // InBothBuildsEditW1 on one page: its node selected, the page found on
+    // its sheet (the case failing when it is not) and the steps run on it.
+    template <class Page, class Window>
+    static void InBothBuildsOnPage(
+        const char* library, const std::vector<const char*>& classes, vcl::TTabSheet* Window::*sheet,
+        const std::function<void(Page& page, HWND modal, const std::string& language)>& steps)
+    {
+        InBothBuildsEditW1(library, classes,
+                           [&](TformDealerEditor& window, HWND modal, const std::string& language)
+                           {
+                               auto* page = ShowPage<Page>(window, window.*sheet);
+                               ASSERT_NE(page, nullptr);
+                               steps(*page, modal, language);
+                           });
+    }
+
     // The option tree's node selected as a click on it selects it, and its
     // sheet the one shown.
     static void SelectOptionShowing(TformDealerEditor& window, int node, vcl::TTabSheet* sheet)

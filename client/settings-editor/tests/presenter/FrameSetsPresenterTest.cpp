@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FramePresenterFixture.h"
+#include "InstrumentSets.h"
 #include "frames/lists/GroupsOfInstriments.h"
 #include "frames/lists/SetsOfInstruments.h"
 #include "model/RecordList.h"
@@ -12,6 +13,7 @@
 namespace
 {
 
+using scrivel::testing::AddInstrumentSet;
 using vcl::testing::Cp1251;
 
 class FrameSetsPresenterTest : public scrivel::testing::FramePresenterTest
@@ -29,34 +31,14 @@ protected:
 TEST_F(FrameSetsPresenterTest, TheSetsFrameWithTwoSets)
 {
     scrivel::TSetsOfInstrumentsList sets;
-    const struct
+    for (scrivel::TSetsOfInstruments* set :
+         {&AddInstrumentSet(sets, "BlueChips", "IMOEX", 2, 25, {{"GAZP", 0.5}, {"LKOH", 0.75}, {"SBER", 1}}),
+          &AddInstrumentSet(sets, "Futures", "RTSI", 1, -1, {})})
     {
-        const char* name;
-        const char* base;
-        int netting;
-        double threshold;
-        std::vector<std::pair<const char*, double>> instruments;
-    } rows[] = {
-        {"BlueChips", "IMOEX", 2, 25, {{"GAZP", 0.5}, {"LKOH", 0.75}, {"SBER", 1}}},
-        {"Futures", "RTSI", 1, -1, {}},
-    };
-    for (const auto& row : rows)
-    {
-        auto set = std::make_unique<scrivel::TSetsOfInstruments>();
-        set->name = row.name;
-        set->BaseIndicator = row.base;
-        set->NettingType = row.netting;
-        set->ThresMarginCoeff = row.threshold;
         set->VolatilityChangeScenarios1 = 15;
-        for (const auto& [code, rate] : row.instruments)
-        {
-            auto item = std::make_unique<scrivel::TSetsOfInstrumentsSettings>();
-            item->instrument = code;
-            item->relativeRiskRate = rate;
-            item->dependencyTrend = rate < 0.6;
-            scrivel::AddRecord(set->rows, std::move(item));
-        }
-        scrivel::AddRecord(sets, std::move(set));
+        // The rates below 0.6 follow the trend.
+        for (const auto& item : set->rows)
+            item->dependencyTrend = item->relativeRiskRate < 0.6;
     }
     auto form = std::make_unique<vcl::TForm>(vcl::Application);
     form->SetCaption(Cp1251("Множества с зависимыми ценами"));

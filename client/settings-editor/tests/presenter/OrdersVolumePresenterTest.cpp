@@ -51,20 +51,18 @@ TEST_F(OrdersVolumePresenter, BothSheetsOfTheOrderVolumePage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
     std::map<std::string, int> shots;
-    InBothBuildsEditW1(kLibrary, {"TQBR", "EQBR", "SPBFUT"},
-                       [&](TformDealerEditor& window, HWND modal, const std::string& language)
-                       {
-                           auto* page = ShowPage<TOrdersVolumePage>(window, window.tabOrdersVolume);
-                           ASSERT_NE(page, nullptr);
-                           EXPECT_EQ(page->edtOrderMaxValue->Text(), "1500000");
-                           EXPECT_EQ(page->edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
-                           Shot(modal, "scrivel-orders-volume-" + language);
-                           ++shots[language];
-                           page->pcVolumeRestrictions->SetActivePage(page->tsOtherRestrictions);
-                           Pump();
-                           Shot(modal, "scrivel-orders-volume-other-" + language);
-                           ++shots[language];
-                       });
+    InBothBuildsOnPage<TOrdersVolumePage>(kLibrary, {"TQBR", "EQBR", "SPBFUT"}, &TformDealerEditor::tabOrdersVolume,
+                                          [&](TOrdersVolumePage& page, HWND modal, const std::string& language)
+                                          {
+                                              EXPECT_EQ(page.edtOrderMaxValue->Text(), "1500000");
+                                              EXPECT_EQ(page.edtRestOrdVolumeByAvgTurnoverBasePeriod->Text(), "20");
+                                              Shot(modal, "scrivel-orders-volume-" + language);
+                                              ++shots[language];
+                                              page.pcVolumeRestrictions->SetActivePage(page.tsOtherRestrictions);
+                                              Pump();
+                                              Shot(modal, "scrivel-orders-volume-other-" + language);
+                                              ++shots[language];
+                                          });
     EXPECT_EQ(shots, (std::map<std::string, int>{{"ru", 2}, {"en", 2}}));
 }
 

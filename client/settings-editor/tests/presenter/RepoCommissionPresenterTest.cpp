@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FramePresenterFixture.h"
+#include "InstrumentSets.h"
 #include "frames/commission/RepoCommissionFrames.h"
 #include "frames/lists/SetsOfInstruments.h"
 #include "model/ListOrderings.h"
@@ -22,32 +23,8 @@ class RepoCommissionPresenterTest : public scrivel::testing::FramePresenterTest
 
 void AddSets(scrivel::TSetsOfInstrumentsList& sets)
 {
-    const struct
-    {
-        const char* name;
-        const char* base;
-        int netting;
-        std::vector<std::pair<const char*, double>> instruments;
-    } rows[] = {
-        {"BlueChips", "IMOEX", 2, {{"GAZP", 0.5}, {"LKOH", 0.75}, {"SBER", 1}}},
-        {"Futures", "RTSI", 1, {{"RIZ6", 1}}},
-    };
-    for (const auto& row : rows)
-    {
-        auto set = std::make_unique<scrivel::TSetsOfInstruments>();
-        set->name = row.name;
-        set->BaseIndicator = row.base;
-        set->NettingType = row.netting;
-        set->ThresMarginCoeff = 25;
-        for (const auto& [code, rate] : row.instruments)
-        {
-            auto item = std::make_unique<scrivel::TSetsOfInstrumentsSettings>();
-            item->instrument = code;
-            item->relativeRiskRate = rate;
-            scrivel::AddRecord(set->rows, std::move(item));
-        }
-        scrivel::AddRecord(sets, std::move(set));
-    }
+    scrivel::testing::AddInstrumentSet(sets, "BlueChips", "IMOEX", 2, 25, {{"GAZP", 0.5}, {"LKOH", 0.75}, {"SBER", 1}});
+    scrivel::testing::AddInstrumentSet(sets, "Futures", "RTSI", 1, 25, {{"RIZ6", 1}});
 }
 
 void AddScale(scrivel::TRepoScaleGroupList& groups)

@@ -50,24 +50,23 @@ TEST_F(RestrictionTemplatesPresenter, TheRestrictionTemplatesPage)
 {
     win32ui::SetRegionalSetting("sDecimal", ".");
     std::map<std::string, int> shots;
-    InBothBuildsEditW1(kLibrary, {"TQBR", "EQBR", "SPBFUT"},
-                       [&](TformDealerEditor& window, HWND modal, const std::string& language)
-                       {
-                           auto* page = ShowPage<TRestrictionTemplatesPage>(window, window.tabTemplateRestrictions);
-                           ASSERT_NE(page, nullptr);
-                           EXPECT_EQ(page->CurrentTemplateCode(), "R1");
-                           EXPECT_EQ(page->edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
-                           // The hard, the soft and the allowed securities' sheets.
-                           for (const auto& [sheet, kind] : {std::pair{page->tsTRSecurityRestricted, ""},
-                                                             std::pair{page->tsTRAddSecurityRestricted, "soft-"},
-                                                             std::pair{page->tsTRSecurityAllowed, "allowed-"}})
-                           {
-                               page->pcTemplateRestrictSomeSecurities->SetActivePage(sheet);
-                               Pump();
-                               Shot(modal, std::string("scrivel-restriction-templates-") + kind + language);
-                               ++shots[language];
-                           }
-                       });
+    InBothBuildsOnPage<TRestrictionTemplatesPage>(
+        kLibrary, {"TQBR", "EQBR", "SPBFUT"}, &TformDealerEditor::tabTemplateRestrictions,
+        [&](TRestrictionTemplatesPage& page, HWND modal, const std::string& language)
+        {
+            EXPECT_EQ(page.CurrentTemplateCode(), "R1");
+            EXPECT_EQ(page.edtIncludeClientWithLeverageRestrTempl->Text(), "1, 2.5, 3");
+            // The hard, the soft and the allowed securities' sheets.
+            for (const auto& [sheet, kind] :
+                 {std::pair{page.tsTRSecurityRestricted, ""}, std::pair{page.tsTRAddSecurityRestricted, "soft-"},
+                  std::pair{page.tsTRSecurityAllowed, "allowed-"}})
+            {
+                page.pcTemplateRestrictSomeSecurities->SetActivePage(sheet);
+                Pump();
+                Shot(modal, std::string("scrivel-restriction-templates-") + kind + language);
+                ++shots[language];
+            }
+        });
     EXPECT_EQ(shots, (std::map<std::string, int>{{"ru", 3}, {"en", 3}}));
 }
 

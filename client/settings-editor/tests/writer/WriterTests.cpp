@@ -2,6 +2,7 @@
 #include <iterator>
 #include <set>
 #include <unistd.h>
+#include <utility>
 
 #include "WriterFixture.h"
 #include "model/CodeLists.h"
@@ -87,6 +88,41 @@ TOrderValueLimit& AddDayTimeValueLimit(TOwnedList<TOrderValueLimit>& list, const
     limit.value = value;
     limit.currency = currency;
     return limit;
+}
+
+// A row of a scale: from the threshold on, the rate.
+void AddScaleRow(TOwnedList<TCommissionScaleRow>& scale, double threshold, double rate)
+{
+    TCommissionScaleRow& row = Append(scale);
+    row.threshold = threshold;
+    row.rate = rate;
+}
+
+// A value of the client's own (a lag, a minimum of assets).
+template <class Row>
+void AddClientValue(TOwnedList<Row>& list, const char* code, double value)
+{
+    Row& row = Append(list);
+    row.code = code;
+    row.value = value;
+}
+
+// The partners entry of the class for the side and the term.
+TPartnersAndSettleCodes& AddPartners(TOwnedList<TPartnersAndSettleCodes>& list, const char* classCode, const char* side,
+                                     int term)
+{
+    TPartnersAndSettleCodes& partners = Append(list);
+    partners.classCode = classCode;
+    partners.side = side;
+    partners.term = term;
+    return partners;
+}
+
+// The user of the id, named U.
+TUserDE& AddUser(TOptDealer& d, int id)
+{
+    d.Users.push_back(NewUserDE(id, "U"));
+    return d.Users.back();
 }
 
 // The main firm F1 with one code, the firm F2 with two.
@@ -282,8 +318,8 @@ TEST_F(WriterTableTest, GeneralKeysWriteALineOrNoneByTheirRule)
          "GENERAL", ""},
         {"CurrencyClassesWithCCYData empty", [](TOptDealer& d) { d.CurrencyClassesWithCCYData = ""; }, "GENERAL",
          "CurrencyClassesWithCCYData="},
-        {"CurrencyClassesWithCCYData IMEXDA with blanks", [](TOptDealer& d) { d.CurrencyClassesWithCCYData = " IMEXDA "; },
-         "GENERAL", ""},
+        {"CurrencyClassesWithCCYData IMEXDA with blanks",
+         [](TOptDealer& d) { d.CurrencyClassesWithCCYData = " IMEXDA "; }, "GENERAL", ""},
         {"BaseDiscCoeff with one absent",
          [](TOptDealer& d)
          {
@@ -312,7 +348,9 @@ TEST_F(WriterTableTest, GeneralKeysWriteALineOrNoneByTheirRule)
              d.VolatilityChangeScenarios2 = -1;
          },
          "GENERAL", "VolatilityChangeScenarios=10,"},
-        {"FloodControl", [](TOptDealer& d) {
+        {"FloodControl",
+         [](TOptDealer& d)
+         {
              d.FloodControl = 7;
              d.FloodControlEnabled = true;
          },
@@ -349,9 +387,7 @@ TEST_F(WriterTableTest, FirmSectionsWriteALineOrNoneByTheirRule)
          [](TOptDealer& d)
          {
              d.RepoBroker = 0.3;
-             TCommissionScaleRow& row = Append(d.RepoBrokerRates);
-             row.threshold = 7;
-             row.rate = 0.25;
+             AddScaleRow(d.RepoBrokerRates, 7, 0.25);
          },
          "COMMISSION", "RepoBroker_7=0.25"},
         {"RepoBroker 0 without terms", [](TOptDealer& d) { d.RepoBroker = 0; }, "COMMISSION", ""},
@@ -359,20 +395,14 @@ TEST_F(WriterTableTest, FirmSectionsWriteALineOrNoneByTheirRule)
          [](TOptDealer& d)
          {
              d.CreditLag = 2;
-             TClientValue& lag = Append(d.ClientLag);
-             lag.code = "C1";
-             lag.value = 2;
+             AddClientValue(d.ClientLag, "C1", 2);
          },
          "ClientLag", ""},
         {"two lags of one client",
          [](TOptDealer& d)
          {
              for (const double value : {3.0, 4.5})
-             {
-                 TClientValue& lag = Append(d.ClientLag);
-                 lag.code = "C1";
-                 lag.value = value;
-             }
+                 AddClientValue(d.ClientLag, "C1", value);
          },
          "ClientLag", "C1=3|C1=4.5"},
         {"CheckPriceBoard lines",
@@ -403,11 +433,7 @@ TEST_F(WriterTableTest, FirmSectionsWriteALineOrNoneByTheirRule)
          [](TOptDealer& d)
          {
              for (const double volume : {1000.5, 1001.5})
-             {
-                 TCommissionScaleRow& row = Append(d.CommissionScale);
-                 row.threshold = volume;
-                 row.rate = 0.1;
-             }
+                 AddScaleRow(d.CommissionScale, volume, 0.1);
          },
          "CommissionScale", "1000=0.1|1002=0.1"},
         {"short check percents at -200",
@@ -460,8 +486,8 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
          },
          "clC1", "CommissionType=6|TradeLotCommission=1.5"},
         {"a 14-character code",
-         [&](TOptDealer& d) { AddClient(d.FastClientGeneral, "ABCDEFGHIJKLMN").CommissionType = 3; },
-         "clABCDEFGHIJKL", "CommissionType=3"},
+         [&](TOptDealer& d) { AddClient(d.FastClientGeneral, "ABCDEFGHIJKLMN").CommissionType = 3; }, "clABCDEFGHIJKL",
+         "CommissionType=3"},
         {"OrderMaxValue 0", [&](TOptDealer& d) { client(d).OrderMaxValue = 0; }, "clC1", "OrderMaxValue=0"},
         {"OrderMaxValue -1 with a list",
          [&](TOptDealer& d)
@@ -510,7 +536,7 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
         {"a pre-trade price entry with its flag clear",
          [](TOptDealer& d)
          {
-             d.Users.push_back(NewUserDE(7, "U"));
+             AddUser(d, 7);
              TPretradeUserTags& tags = Append(d.PretradeLimits);
              tags.userId = 7;
              TPretradeClientTag& tag = Append(tags.rows);
@@ -532,18 +558,18 @@ TEST_F(WriterTableTest, ClientUserAndTemplateSectionsWriteALineOrNoneByTheirRule
         {"a user's order maximum 0 and its flags",
          [](TOptDealer& d)
          {
-             d.Users.push_back(NewUserDE(7, "U"));
-             d.Users.back().OrderMaxValue = 0;
-             d.Users.back().IgnoreTransferCheck = true;
-             d.Users.back().LimitPrefix = "  ";
+             TUserDE& user = AddUser(d, 7);
+             user.OrderMaxValue = 0;
+             user.IgnoreTransferCheck = true;
+             user.LimitPrefix = "  ";
          },
          "u7", "IgnoreTransferCheck=1"},
         {"a user's commission of 0 is not written",
          [](TOptDealer& d)
          {
-             d.Users.push_back(NewUserDE(7, "U"));
-             d.Users.back().Commission = 0;
-             d.Users.back().OblCommission = 0.25;
+             TUserDE& user = AddUser(d, 7);
+             user.Commission = 0;
+             user.OblCommission = 0.25;
          },
          "u7", "OblCommission=0.25"},
         {"the default user's prefix and commissions of 0 as the reader gives them",
@@ -599,8 +625,8 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
              d.ChangeFutClientCodes = true;
          },
          "ChangeFutClientCodes", "C1=A1|Firm=F1"},
-        {"a firm's derivatives codes in their order while the feature is off", AddFutFirms,
-         "ChangeFutClientCodes_F2", "C2=A2|C3=A3"},
+        {"a firm's derivatives codes in their order while the feature is off", AddFutFirms, "ChangeFutClientCodes_F2",
+         "C2=A2|C3=A3"},
         {"ChangeClientCodes of two parts and of one",
          [](TOptDealer& d)
          {
@@ -609,22 +635,13 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
          },
          "ChangeClientCodes", "K1,A1=V1,B1|K2=V2"},
         {"partners of side X and no term",
-         [](TOptDealer& d)
-         {
-             TPartnersAndSettleCodes& p = Append(d.AllowedPartnersAndSettleCodes);
-             p.classCode = "TQBR";
-             p.side = "X";
-             p.term = -1;
-             p.partners.Add("P1");
-         },
+         [](TOptDealer& d) { AddPartners(d.AllowedPartnersAndSettleCodes, "TQBR", "X", -1).partners.Add("P1"); },
          "AllowedPartnersAndSettleCodes", "TQBR=P1"},
         {"partners of term 0 and side S with settle codes",
          [](TOptDealer& d)
          {
-             TPartnersAndSettleCodes& p = Append(*d.ProhibitedPartnersAndSettleCodes.Ref(1, nullptr));
-             p.classCode = "TQBR";
-             p.side = "S";
-             p.term = 0;
+             TPartnersAndSettleCodes& p =
+                 AddPartners(*d.ProhibitedPartnersAndSettleCodes.Ref(1, nullptr), "TQBR", "S", 0);
              p.settleCodes.SetText("Y0\nT0");
              p.partners.SetText("P2\nP1");
          },
@@ -659,10 +676,7 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
          },
          "MaxOrderQuantity", "A=100|B_INTERVAL_60=100"},
         {"minimum order quantities keep their intervals",
-         [](TOptDealer& d)
-         {
-             AddQuantityLimit(d.MinOrderQuantity, "TQBR", 5, -1).instruments.Add("SBER");
-         },
+         [](TOptDealer& d) { AddQuantityLimit(d.MinOrderQuantity, "TQBR", 5, -1).instruments.Add("SBER"); },
          "MinOrderQuantity", "TQBR_INSTR_SBER_INTERVAL_5="},
         {"minimum order values keep their periods, a new row none",
          [](TOptDealer& d)
@@ -684,34 +698,25 @@ TEST_F(WriterTableTest, TheLaterSectionsWriteALineOrNoneByTheirRule)
         {"tranout tags in and out of SUR",
          [](TOptDealer& d)
          {
-             TTranoutTag& sur = Append(d.TranoutTag);
-             sur.code = "C1";
-             sur.tag = "EQTV";
-             sur.currency = "SUR";
-             TTranoutTag& usd = Append(d.TranoutTag);
-             usd.code = "C2";
-             usd.tag = "EQTV";
-             usd.currency = "USD";
+             for (const auto& [code, currency] : {std::pair{"C1", "SUR"}, std::pair{"C2", "USD"}})
+             {
+                 TTranoutTag& tag = Append(d.TranoutTag);
+                 tag.code = code;
+                 tag.tag = "EQTV";
+                 tag.currency = currency;
+             }
          },
          "TranoutTag", "C1=EQTV|C2=EQTV,USD"},
         {"session names as held, other lines dropped",
          [](TOptDealer& d) { d.IgnoreShortPriceCheckPeriod.SetText("closing\nLUNCH\nTRADING"); },
          "IgnoreShortPriceCheckPeriod", "closing=|TRADING="},
         {"minimum client assets while the check is clear",
-         [](TOptDealer& d)
-         {
-             TMinClientAssets& a = Append(d.MinClientAssets);
-             a.code = "C1";
-             a.value = 5;
-         },
-         "MinClientAssets", ""},
+         [](TOptDealer& d) { AddClientValue(d.MinClientAssets, "C1", 5); }, "MinClientAssets", ""},
         {"minimum client assets with the check",
          [](TOptDealer& d)
          {
              d.CheckMinClientAssets = true;
-             TMinClientAssets& a = Append(d.MinClientAssets);
-             a.code = "C1";
-             a.value = 5;
+             AddClientValue(d.MinClientAssets, "C1", 5);
          },
          "MinClientAssets", "C1=5"},
         {"price limits by time with a reference price",
