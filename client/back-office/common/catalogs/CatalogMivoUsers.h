@@ -196,6 +196,11 @@ protected:
     void ReadUserRecords(CAlert& users);
     bool RefreshPage();
     void ReportStoreFailure(const std::string& text);
+    // One read of the user store: with loadFirst, a catalog not loaded yet
+    // is loaded first (on the owner thread); a failing store is reported
+    // and the read answers failed.
+    template <class Result, class Read>
+    Result ReadStore(bool loadFirst, Result failed, Read read);
     // As FindUserById(id, false), for the list's rows: whether the user is
     // there, and a copy of it. The list reads every row of a page (and every
     // row to sort it); an address asked for each would keep a whole record

@@ -441,29 +441,39 @@ bool CCatalogMivoUsers::RequestMissingUsers(const std::vector<int>& ids)
 
 // ------------------------------------------------------------------ lookups
 
+template <class Result, class Read>
+Result CCatalogMivoUsers::ReadStore(bool loadFirst, Result failed, Read read)
+{
+    try
+    {
+        if (loadFirst && !IsDataLoaded() && IsOwnerThread())
+            QueryCatalog(true);
+        return read();
+    }
+    catch (const korrin::FileStorageException& failure)
+    {
+        ReportStoreFailure(failure.what());
+        return failed;
+    }
+}
+
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserById(int id, bool request)
 {
     if (id == korrin::EMPTY_ROW_ID)
         return &Placeholder();
     if (id <= 0)
         return nullptr;
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        const Mivo::CInfoUser* user = m_store.GetByIndex(id);
-        if (user == nullptr && request)
-        {
-            RequestMissingUsers({id});
-            user = m_store.GetByIndex(id);
-        }
-        return user;
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return nullptr;
-    }
+    return ReadStore(true, static_cast<const Mivo::CInfoUser*>(nullptr),
+                     [&]
+                     {
+                         const Mivo::CInfoUser* user = m_store.GetByIndex(id);
+                         if (user == nullptr && request)
+                         {
+                             RequestMissingUsers({id});
+                             user = m_store.GetByIndex(id);
+                         }
+                         return user;
+                     });
 }
 
 bool CCatalogMivoUsers::HasListedUser(int id)
@@ -472,62 +482,26 @@ bool CCatalogMivoUsers::HasListedUser(int id)
         return true;
     if (id <= 0)
         return false;
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        return m_store.Contains(id);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return false;
-    }
+    return ReadStore(true, false, [&] { return m_store.Contains(id); });
 }
 
 bool CCatalogMivoUsers::CopyListedUser(int id, Mivo::CInfoUser& out)
 {
     if (id <= 0)
         return false;
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        return m_store.CopyByIndex(id, out);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return false;
-    }
+    return ReadStore(true, false, [&] { return m_store.CopyByIndex(id, out); });
 }
 
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPersonId(int personId)
 {
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        return m_store.GetByPersonId(personId);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-    }
-    return nullptr;
+    return ReadStore(true, static_cast<const Mivo::CInfoUser*>(nullptr),
+                     [&] { return m_store.GetByPersonId(personId); });
 }
 
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPosition(int position)
 {
-    try
-    {
-        return m_store.GetByPosition(position);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return nullptr;
-    }
+    return ReadStore(false, static_cast<const Mivo::CInfoUser*>(nullptr),
+                     [&] { return m_store.GetByPosition(position); });
 }
 
 // ------------------------------------------------------------------ the list
