@@ -183,6 +183,22 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
     }
     return 0;
 }
+
+// The text after the user's identifier in each of a reply's rows.
+std::set<std::string> TextsAfterUser(CAlert& rows, int count)
+{
+    std::set<std::string> texts;
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        int unused = 0;
+        std::string text;
+        row >> unused >> text;
+        texts.insert(text);
+    }
+    return texts;
+}
 } // namespace
 
 // ------------------------------------------------------------ construction
@@ -1695,16 +1711,9 @@ void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
 
 void CDlgUser::ReadMsgGroups(CAlert& rows, int count)
 {
-    std::set<std::string> groups{std::string()};
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int unused = 0;
-        std::string group;
-        row >> unused >> group;
-        groups.insert(group);
-    }
+    // The empty group is always offered.
+    std::set<std::string> groups = TextsAfterUser(rows, count);
+    groups.insert(std::string());
     m_msgGroups = groups;
     MarkLoaded(TYPE_MSG_GROUPS, -1);
     FillMsgGroupChoices();
@@ -1715,15 +1724,7 @@ void CDlgUser::ReadMsgGroups(CAlert& rows, int count)
 void CDlgUser::ReadNewsPerm(CAlert& rows, int count, int uid)
 {
     CInfoUserPermNews read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int unused = 0;
-        std::string code;
-        row >> unused >> code;
-        read.m_agencies.insert(code);
-    }
+    read.m_agencies = TextsAfterUser(rows, count);
     m_newsPerm = read;
     ShowNewsCodes();
     if (m_hasRecord)
