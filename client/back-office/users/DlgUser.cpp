@@ -8,6 +8,7 @@
 // (end of common)
 
 #include "common/AuthorityUpdater.h"
+#include "common/ReplyRows.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/panels/DlgCommonPerms.h"
@@ -182,22 +183,6 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
             }
     }
     return 0;
-}
-
-// The text after the user's identifier in each of a reply's rows.
-std::set<std::string> TextsAfterUser(CAlert& rows, int count)
-{
-    std::set<std::string> texts;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int unused = 0;
-        std::string text;
-        row >> unused >> text;
-        texts.insert(text);
-    }
-    return texts;
 }
 } // namespace
 
@@ -1712,7 +1697,7 @@ void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
 void CDlgUser::ReadMsgGroups(CAlert& rows, int count)
 {
     // The empty group is always offered.
-    std::set<std::string> groups = TextsAfterUser(rows, count);
+    std::set<std::string> groups = korrin::TextsAfterKey(rows, count);
     groups.insert(std::string());
     m_msgGroups = groups;
     MarkLoaded(TYPE_MSG_GROUPS, -1);
@@ -1724,7 +1709,7 @@ void CDlgUser::ReadMsgGroups(CAlert& rows, int count)
 void CDlgUser::ReadNewsPerm(CAlert& rows, int count, int uid)
 {
     CInfoUserPermNews read;
-    read.m_agencies = TextsAfterUser(rows, count);
+    read.m_agencies = korrin::TextsAfterKey(rows, count);
     m_newsPerm = read;
     ShowNewsCodes();
     if (m_hasRecord)

@@ -1,6 +1,7 @@
 #include "common/panels/DlgCommonPerms.h"
 
 #include "common/CheckedRequest.h"
+#include "common/ReplyRows.h"
 #include "common/panels/DlgRolePerm.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
 #include "kit/Link.h"
@@ -249,17 +250,7 @@ void CDlgCommonPerms::OnPermsReply(int rowCount, CAlert& reply)
 {
     // Read aside first: a reply that breaks off leaves both sets as they were
     // (the panel drops the answer).
-    std::set<std::string> codes;
-    for (int i = 0; i < rowCount; ++i)
-    {
-        CAlert row;
-        reply >> row;
-        int user = 0;
-        std::string code;
-        row >> user >> code;
-        codes.insert(code);
-    }
-    m_savedNews.m_agencies = std::move(codes);
+    m_savedNews.m_agencies = korrin::TextsAfterKey(reply, rowCount);
     m_news = m_savedNews;
     m_mustSend = false;
     ShowAgencies(m_news);
