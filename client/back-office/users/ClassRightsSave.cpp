@@ -1,5 +1,6 @@
 #include "users/ClassRightsSave.h"
 
+#include "common/Joined.h"
 #include "users/DlgClassesListPermError.h"
 #include "users/DlgUser.h"
 #include "kit/Link.h"
@@ -217,10 +218,7 @@ bool ReadTemplatesReply(const char* reply, int size, std::map<std::string, CInfo
 
 std::string JoinClassCodes(const std::map<int, std::string>& classes)
 {
-    std::string joined;
-    for (const auto& [id, code] : classes)
-        joined += (joined.empty() ? "" : ", ") + code;
-    return joined;
+    return Joined(classes, ", ", [](const auto& entry) { return entry.second; });
 }
 } // namespace korrin::perms
 

@@ -756,15 +756,8 @@ void CDlgUser::ShowMasterUser(const TNullableValue<int>& master)
 
 void CDlgUser::ShowNewsCodes()
 {
-    std::string codes;
-    for (const std::string& code : m_newsPerm.m_agencies)
-    {
-        if (!codes.empty())
-            codes += ",";
-        codes += code;
-    }
     if (m_pages[PAGE_COMMON] != nullptr)
-        SetDlgItemTextA(m_pages[PAGE_COMMON], IDC_NEWS_CODES, codes.c_str());
+        SetDlgItemTextA(m_pages[PAGE_COMMON], IDC_NEWS_CODES, korrin::common::NewsText(m_newsPerm.m_agencies).c_str());
 }
 
 bool CDlgUser::SelectMsgGroup(const std::string& group)

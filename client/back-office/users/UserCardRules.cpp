@@ -1,5 +1,6 @@
 #include "users/UserCardRules.h"
 
+#include "common/Joined.h"
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
 
@@ -210,14 +211,7 @@ CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPer
 
 std::string JoinAddresses(const CInfoAddressIP& addresses)
 {
-    std::string joined;
-    for (const auto& entry : addresses.GetMapAddressIP())
-    {
-        if (!joined.empty())
-            joined += ",";
-        joined += entry.second;
-    }
-    return joined;
+    return Joined(addresses.GetMapAddressIP(), ",", [](const auto& entry) { return entry.second; });
 }
 
 CAlert AddressIpAlert(const std::string& database, int number, const CInfoAddressIP& loaded,

@@ -1,6 +1,7 @@
 #include "common/panels/DlgCommonPerms.h"
 
 #include "common/CheckedRequest.h"
+#include "common/Joined.h"
 #include "common/ReplyRows.h"
 #include "common/panels/DlgRolePerm.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
@@ -110,14 +111,7 @@ bool QueryRoleRights(CGlobalInfo* globalInfo, int catalogType, const char* table
 
 std::string JoinCodes(const std::set<std::string>& codes)
 {
-    std::string text;
-    for (const std::string& code : codes)
-    {
-        if (!text.empty())
-            text += ", ";
-        text += code;
-    }
-    return text;
+    return Joined(codes, ", ");
 }
 
 std::string CountSuffix(const std::string& text)
