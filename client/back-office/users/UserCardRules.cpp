@@ -184,21 +184,6 @@ CAlert UserExtraAlert(const std::string& database, int number, const CInfoUserEx
     return Envelope(database, Requests::UpdateTable, number, params);
 }
 
-CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg& send)
-{
-    CAlert key;
-    key << Pair("CLIENT", send.m_client);
-    CAlert options;
-    options << Pair("BACK_RIGHTS", static_cast<int>(send.m_backRights));
-    CAlert row;
-    for (int org : send.m_traderOrgs)
-        row << Pair("TRADER_ORG", org);
-    CAlert params;
-    params << Pair("KEYROW", key) << Pair("OPTIONS", options) << Pair("TABLENAME", std::string("CLIENTS_OF"))
-           << Pair("NEWROW", row);
-    return Envelope(database, Requests::ReplaceTable, number, params);
-}
-
 CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPermNews& news, int userId)
 {
     CAlert row;
