@@ -196,6 +196,8 @@ protected:
     void ReadUserRecords(CAlert& users);
     bool RefreshPage();
     void ReportStoreFailure(const std::string& text);
+    // On the owner thread: the failure a worker left, if any, is shown.
+    void ReportPendingFailure();
     // One read of the user store: with loadFirst, a catalog not loaded yet
     // is loaded first (on the owner thread); a failing store is reported
     // and the read answers failed.

@@ -422,6 +422,17 @@ void CCatalogMivoUsers::ReportStoreFailure(const std::string& text)
         plugin->ShowReplyFailure(text.c_str());
 }
 
+void CCatalogMivoUsers::ReportPendingFailure()
+{
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(m_failureLock);
+        failure.swap(m_pendingFailure);
+    }
+    if (!failure.empty())
+        ReportStoreFailure(failure);
+}
+
 bool CCatalogMivoUsers::RequestMissingUsers(const std::vector<int>& ids)
 {
     std::vector<int> missing;
@@ -524,13 +535,7 @@ bool CCatalogMivoUsers::SelectId(int id)
 void CCatalogMivoUsers::Fill()
 {
     CCatalog::UnLockUI();
-    std::string failure;
-    {
-        std::lock_guard<std::mutex> lock(m_failureLock);
-        failure.swap(m_pendingFailure);
-    }
-    if (!failure.empty())
-        ReportStoreFailure(failure);
+    ReportPendingFailure();
     if (!IsDataLoaded() || m_wndTable == nullptr)
         return;
     RefreshPage();
@@ -955,13 +960,7 @@ bool CCatalogMivoUsers::ProcessMessage(MSG* message)
     }
     if (message->message == MSG_STORE_FAILURE)
     {
-        std::string failure;
-        {
-            std::lock_guard<std::mutex> lock(m_failureLock);
-            failure.swap(m_pendingFailure);
-        }
-        if (!failure.empty())
-            ReportStoreFailure(failure);
+        ReportPendingFailure();
         return true;
     }
     if (message->message == MSG_UNLOCK)
