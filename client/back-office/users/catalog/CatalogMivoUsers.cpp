@@ -452,8 +452,8 @@ bool CCatalogMivoUsers::RequestMissingUsers(const std::vector<int>& ids)
 
 // ------------------------------------------------------------------ lookups
 
-template <class Result, class Read>
-Result CCatalogMivoUsers::ReadStore(bool loadFirst, Result failed, Read read)
+template <class Read>
+auto CCatalogMivoUsers::ReadStore(bool loadFirst, Read read) -> decltype(read())
 {
     try
     {
@@ -464,7 +464,7 @@ Result CCatalogMivoUsers::ReadStore(bool loadFirst, Result failed, Read read)
     catch (const korrin::FileStorageException& failure)
     {
         ReportStoreFailure(failure.what());
-        return failed;
+        return {};
     }
 }
 
@@ -474,7 +474,7 @@ const Mivo::CInfoUser* CCatalogMivoUsers::FindUserById(int id, bool request)
         return &Placeholder();
     if (id <= 0)
         return nullptr;
-    return ReadStore(true, static_cast<const Mivo::CInfoUser*>(nullptr),
+    return ReadStore(true,
                      [&]
                      {
                          const Mivo::CInfoUser* user = m_store.GetByIndex(id);
@@ -493,26 +493,24 @@ bool CCatalogMivoUsers::HasListedUser(int id)
         return true;
     if (id <= 0)
         return false;
-    return ReadStore(true, false, [&] { return m_store.Contains(id); });
+    return ReadStore(true, [&] { return m_store.Contains(id); });
 }
 
 bool CCatalogMivoUsers::CopyListedUser(int id, Mivo::CInfoUser& out)
 {
     if (id <= 0)
         return false;
-    return ReadStore(true, false, [&] { return m_store.CopyByIndex(id, out); });
+    return ReadStore(true, [&] { return m_store.CopyByIndex(id, out); });
 }
 
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPersonId(int personId)
 {
-    return ReadStore(true, static_cast<const Mivo::CInfoUser*>(nullptr),
-                     [&] { return m_store.GetByPersonId(personId); });
+    return ReadStore(true, [&] { return m_store.GetByPersonId(personId); });
 }
 
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPosition(int position)
 {
-    return ReadStore(false, static_cast<const Mivo::CInfoUser*>(nullptr),
-                     [&] { return m_store.GetByPosition(position); });
+    return ReadStore(false, [&] { return m_store.GetByPosition(position); });
 }
 
 // ------------------------------------------------------------------ the list
