@@ -6,6 +6,7 @@
 #include "common/ChooseFile.h"
 #include "common/Vocabulary.h"
 #include "common/export/TableExport.h"
+#include "common/pickers/CheckListCells.h"
 #include "tables/CatalogRows.h"
 
 #include "Domain/ChangeNotification.h"
@@ -58,15 +59,9 @@ enum : unsigned
 // The rowvane list's refresh notice.
 constexpr unsigned LIST_NEEDS_REFILL = 21;
 
-// Element 0 is the list's header record, no column; the three columns fit
-// the list's width without a scroll bar.
-constexpr std::array<_COLUMN_PARAM, 4> AGENCY_COLUMNS = {{
-    {0, 0, 30, 1},
-    {1, 50167, 50, 6},
-    {2, 25378, 100, 6},
-    {3, 25379, 250, 6},
-}};
-constexpr int CHECK_COLUMN = 1;
+// The three columns fit the list's width without a scroll bar.
+using korrin::checklists::AGENCY_CHECK_COLUMN;
+using korrin::checklists::AGENCY_COLUMNS;
 
 // Rows stand in code order, which their data follow.
 int CALLBACK CompareAgencies(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _SORTFIELD*)
@@ -275,15 +270,8 @@ int CALLBACK CDlgExportData::CellText(LONG_PTR context, int, LONG_PTR datum, int
         return 0;
     const std::string& code = self->m_listCodes[static_cast<std::size_t>(datum - 1)];
     const auto found = self->m_agencies.find(code);
-    std::string text;
-    if (column == 2)
-        text = code;
-    else if (column == 3 && found != self->m_agencies.end())
-        text = found->second.m_name;
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return 1;
+    return korrin::checklists::AgencyCell(code, found != self->m_agencies.end() ? found->second.m_name : std::string(),
+                                          column, buffer, size);
 }
 
 int CDlgExportData::OnInitDialog(WPARAM wparam, LPARAM lparam)
@@ -304,7 +292,7 @@ int CDlgExportData::OnInitDialog(WPARAM wparam, LPARAM lparam)
     m_list = GetDlgItem(IDC_AGENCIES);
     m_listReady =
         m_list != nullptr && InitRowvane(m_globalInfo, m_list, &CellText, AGENCY_COLUMNS.data(),
-                                         static_cast<int>(AGENCY_COLUMNS.size()), &CompareAgencies, CHECK_COLUMN,
+                                         static_cast<int>(AGENCY_COLUMNS.size()), &CompareAgencies, AGENCY_CHECK_COLUMN,
                                          static_cast<long>(reinterpret_cast<std::intptr_t>(this)), &m_fonts) != 0;
     if (m_kind == KIND_NEWS_RIGHTS)
         FillAgencies();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/keys/KaSerial.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"
@@ -76,48 +77,8 @@ constinit korrin::keycats::ColumnCells g_kaColumns{{
 #undef KORRIN_CRYPTO_COLUMN
 }};
 
-// The KA serial number travels as two upper-case hex digits per byte.
-std::string ToHex(const std::string& text)
-{
-    std::string hex;
-    hex.reserve(text.size() * 2);
-    for (unsigned char c : text)
-    {
-        char pair[3] = {};
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned>(c));
-        hex += pair;
-    }
-    return hex;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper >= 'A' && upper <= 'F')
-        return upper - 'A' + 10;
-    return -1;
-}
-
-// A text that is no hex pairs (odd length, another character) is kept as it
-// came: a broken serial number is shown, never half decoded.
-std::string FromHex(const std::string& hex)
-{
-    if (hex.size() % 2 != 0)
-        return hex;
-    std::string text;
-    text.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-    {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return hex;
-        text += static_cast<char>(high * 16 + low);
-    }
-    return text;
-}
+using korrin::keys::FromHex;
+using korrin::keys::ToHex;
 
 std::string OneChar(char c)
 {

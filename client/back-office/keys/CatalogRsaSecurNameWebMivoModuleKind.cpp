@@ -1,5 +1,6 @@
 #include "keys/CatalogRsaSecurNameWebMivoModuleKind.h"
 
+#include "common/catalogs/OwnRequest.h"
 #include "keys/CatalogRsaSecurNameMivoModuleKind.h"
 #include "kit/ReferenceCatalog.h"
 
@@ -13,12 +14,7 @@ CCatalogRsaSecurNameWebMivoModuleKind::CCatalogRsaSecurNameWebMivoModuleKind(CGl
     m_filter = korrin::keycats::LoginFilter(userId, static_cast<int>(MODULE_KIND_WEB), login);
     if (m_globalInfo == nullptr)
         return;
-    m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
-    if (m_request)
-    {
-        m_request->SetTableName(TABLE_NAME);
-        m_request->SetFrom(this);
-    }
+    m_request = korrin::OwnRequest(m_globalInfo, CATALOG_TYPE, TABLE_NAME, this);
     m_globalInfo->AddCatalog(this);
 }
 

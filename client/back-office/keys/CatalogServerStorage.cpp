@@ -1,5 +1,7 @@
 #include "keys/CatalogServerStorage.h"
 
+#include "common/catalogs/OwnRequest.h"
+
 #include "kit/Link.h"
 #include "common/Vocabulary.h"
 
@@ -105,20 +107,13 @@ std::string ReadFileAsBase64(const std::string& path, int* size)
 } // namespace korrin
 
 CCatalogServerStorage::CCatalogServerStorage(CGlobalInfo* globalInfo, korrin::IServerStorageDialog* dialog)
-    : m_dialog(dialog), m_globalInfo(globalInfo)
+    // Every read names this catalog as its sender, also the client core's
+    // reload through QueryCatalog, or its reply would never fill the list.
+    : m_request(korrin::OwnRequest(globalInfo, CATALOG_TYPE, TABLE_NAME, this)), m_dialog(dialog),
+      m_globalInfo(globalInfo)
 {
-    if (m_globalInfo != nullptr)
-        m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
     if (m_request)
-    {
-        m_request->SetTableName(TABLE_NAME);
-        // Every read names this catalog as its sender: the reply router
-        // hands a table reply only to the catalog that sent the request, so
-        // a read without it (the client core's reload asks through
-        // QueryCatalog) would never fill the list.
-        m_request->SetFrom(this);
         m_request->SetFunction(FUNCTION_READ);
-    }
 }
 
 CCatalogServerStorage::~CCatalogServerStorage()

@@ -1,5 +1,6 @@
 #include "plugin/PluginMivo.h"
 
+#include "common/Joined.h"
 #include "kit/Link.h"
 #include "kit/Text.h"
 #include "plugin/MenuIds.h"
@@ -243,12 +244,5 @@ int CPluginMivo::IsKeyCommandSwitchedOn(int command) const
 
 std::string CPluginMivo::JoinIds(const std::set<int>& ids, const std::string& separator)
 {
-    std::string text;
-    for (int id : ids)
-    {
-        if (!text.empty())
-            text += separator;
-        text += std::to_string(id);
-    }
-    return text;
+    return korrin::Joined(ids, separator, [](int id) { return std::to_string(id); });
 }

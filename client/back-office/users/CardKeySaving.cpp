@@ -1,5 +1,6 @@
 #include "users/CardKeySaving.h"
 
+#include "common/keys/KaSerial.h"
 #include "users/HashPassword.h"
 #include "users/UserCardRules.h"
 
@@ -50,35 +51,7 @@ std::string TimeText(const FILETIME& time)
     return FileTime2DataBaseTime(time);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A KA subject as the table keeps it, decoded; a text of odd length or with
-// a pair that is not hexadecimal is kept as it came.
-std::string FromHex(const std::string& text)
-{
-    if (text.size() % 2 != 0)
-        return text;
-    std::string bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return text;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-    }
-    return bytes;
-}
+using korrin::keys::FromHex;
 
 // The three name texts of a row (first, middle, last) into a name.
 void ReadName(CAlert& row, Mivo::CInfoName& name)

@@ -1,5 +1,6 @@
 #include "users/ClassRightsSave.h"
 
+#include "common/Joined.h"
 #include "users/DlgClassesListPermError.h"
 #include "users/DlgUser.h"
 #include "kit/Link.h"
@@ -217,10 +218,7 @@ bool ReadTemplatesReply(const char* reply, int size, std::map<std::string, CInfo
 
 std::string JoinClassCodes(const std::map<int, std::string>& classes)
 {
-    std::string joined;
-    for (const auto& [id, code] : classes)
-        joined += (joined.empty() ? "" : ", ") + code;
-    return joined;
+    return Joined(classes, ", ", [](const auto& entry) { return entry.second; });
 }
 } // namespace korrin::perms
 
@@ -367,7 +365,7 @@ bool CDlgUser::CheckClientCodes()
 
 // ---------------------------------------------------------------- saving
 
-void CDlgUser::RefillRightsEditor()
+void CDlgUser::RefillRightsEditor(const Mivo::CInfoUser* record)
 {
     korrin::rights::ClassTags tags;
     for (const auto& [key, image] : m_secTable)
@@ -376,9 +374,10 @@ void CDlgUser::RefillRightsEditor()
         tags.emplace(key, Mivo::CInfoUserSeccTag(entry));
     }
     if (CPermsEditor* editor = EditorOf(*this))
-        editor->Refill(m_secClient, m_secFirm, m_secPerm, tags, nullptr, InTradeRoles());
+        editor->Refill(m_secClient, m_secFirm, m_secPerm, tags, record, InTradeRoles());
     else
-        Editor().Refill(m_secClient, m_secFirm, m_secPerm, tags, Mivo::CInfoUser(), InTradeRoles() ? 1 : 0);
+        Editor().Refill(m_secClient, m_secFirm, m_secPerm, tags, record != nullptr ? *record : Mivo::CInfoUser(),
+                        InTradeRoles() ? 1 : 0);
 }
 
 int CDlgUser::SendClassRightsStep(int type, const char* table, const CAlert& rows)
@@ -444,18 +443,7 @@ int CDlgUser::SaveClassRights()
     if (done)
         ReloadClassRights();
     else
-    {
-        korrin::rights::ClassTags tags;
-        for (const auto& [key, image] : m_secTable)
-        {
-            CAlert entry(image.data(), static_cast<unsigned>(image.size()));
-            tags.emplace(key, Mivo::CInfoUserSeccTag(entry));
-        }
-        if (CPermsEditor* editor = EditorOf(*this))
-            editor->Refill(m_secClient, m_secFirm, m_secPerm, tags, &m_record, InTradeRoles());
-        else
-            Editor().Refill(m_secClient, m_secFirm, m_secPerm, tags, m_record, InTradeRoles() ? 1 : 0);
-    }
+        RefillRightsEditor(&m_record);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "users/CommonPage.h"
 
+#include "common/Joined.h"
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "users/DlgClientsOFEditList.h"
 #include "common/panels/DlgDoverennost.h"
@@ -358,14 +359,7 @@ void ApplyLetter(Mivo::CInfoUser* user, char letter, bool checked)
 
 std::string NewsText(const std::set<std::string>& agencies)
 {
-    std::string text;
-    for (const std::string& code : agencies)
-    {
-        if (!text.empty())
-            text += ",";
-        text += code;
-    }
-    return text;
+    return Joined(agencies, ",");
 }
 
 int NewsCount(const std::string& text)

@@ -2,7 +2,6 @@
 
 #include "tables/CatalogRows.h"
 #include "common/pickers/DlgSelectOrganization.h"
-#include "kit/TableSettingsStore.h"
 #include "kit/Services.h"
 
 #include "velcore/ListHelpers.h"
@@ -30,9 +29,10 @@ korrin::Services* PluginOf(CGlobalInfo* info)
 CDlgClientsOFEditList::CDlgClientsOFEditList(CGlobalInfo* globalInfo, const Organisations* organisations, bool receive,
                                              const std::string& userName, const std::string& userOrganisation,
                                              bool readOnly)
-    : CResizableDlg(IDD, globalInfo), m_loaded(organisations != nullptr ? *organisations : Organisations()),
-      m_working(m_loaded), m_receiveLoaded(receive), m_receive(receive), m_userName(userName),
-      m_userOrganisation(userOrganisation), m_readOnly(readOnly)
+    : TPickerList(IDD, globalInfo, IDC_LIST, SETTINGS_KIND),
+      m_loaded(organisations != nullptr ? *organisations : Organisations()), m_working(m_loaded),
+      m_receiveLoaded(receive), m_receive(receive), m_userName(userName), m_userOrganisation(userOrganisation),
+      m_readOnly(readOnly)
 {
 }
 
@@ -88,22 +88,16 @@ int CALLBACK CDlgClientsOFEditList::CompareRows(LONG_PTR context, LONG_PTR first
 
 int CDlgClientsOFEditList::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    m_list = GetDlgItem(IDC_LIST);
-    if (m_list == nullptr ||
-        !InitRowvane(m_globalInfo, m_list, &RowText, COLUMNS.data(), static_cast<int>(COLUMNS.size()), &CompareRows, 1,
-                     reinterpret_cast<long>(this), &m_fonts))
-    {
-        ::EndDialog(m_hWnd, IDCANCEL);
+    if (!OpenPickerList(&RowText, COLUMNS.data(), static_cast<int>(COLUMNS.size()), &CompareRows, 1))
         return 0;
-    }
-    m_listReady = true;
     SetDlgItemTextA(IDC_USER, m_userName);
     SetDlgItemTextA(IDC_USER_ORG, m_userOrganisation);
+    std::string catalogName;
     if (korrin::Services* plugin = PluginOf(m_globalInfo))
         if (auto* catalog =
                 dynamic_cast<CCatalogMivoOrganization*>(plugin->SharedCatalog(CCatalogMivoOrganization::TABLE_NAME)))
-            m_catalogName = catalog->GetCatalogTitle();
-    TableSettingsStore::Load(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
+            catalogName = catalog->GetCatalogTitle();
+    LoadListSettings(catalogName);
     Fill();
     SetDlgItemCheck(IDC_RECEIVE, m_receive ? BST_CHECKED : BST_UNCHECKED);
     const int result = CResizableDlg::OnInitDialog(wparam, lparam);
@@ -278,15 +272,4 @@ void CDlgClientsOFEditList::EnableControls()
     // The working map, not the list's row count, which holds the header.
     EnableItem(IDC_CLEAR, !m_working.empty() ? 1 : 0);
     CDlg::EnableControls();
-}
-
-void CDlgClientsOFEditList::OnDestroy()
-{
-    if (m_listReady)
-    {
-        TableSettingsStore::Save(SETTINGS_KIND, m_catalogName, SETTINGS_KEY, m_list);
-        DestroyRowvane(m_list);
-        m_listReady = false;
-    }
-    CResizableDlg::OnDestroy();
 }

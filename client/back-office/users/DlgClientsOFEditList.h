@@ -6,6 +6,7 @@
 // Modal, window thread only.
 #pragma once
 
+#include "kit/PickerList.h"
 #include "users/DlgClientsOFEditListIds.h"
 #include "velcore/ResizableDlg.h"
 
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class CDlgClientsOFEditList : public CResizableDlg, public DlgClientsOFEditListIds
+class CDlgClientsOFEditList : public korrin::pickers::TPickerList<CResizableDlg>, public DlgClientsOFEditListIds
 {
 public:
     // The list layout is kept beside the organisation picker's.
@@ -41,7 +42,6 @@ public:
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
     void EnableControls() override;
-    void OnDestroy() override;
 
     // The buttons; each answers whether the working map changed.
     bool Add();
@@ -50,6 +50,7 @@ public:
     bool Clear();
 
 protected:
+    std::string SettingsKey() const override { return SETTINGS_KEY; }
     // The organisation picker over the organisations not listed yet; the
     // chosen identifier, -1 for none.
     virtual int ChooseOrganisation(int preselected);
@@ -71,10 +72,7 @@ private:
     std::string m_userName;
     std::string m_userOrganisation;
     bool m_readOnly;
-    HWND m_list = nullptr;
-    bool m_listReady = false;
     // The rows' organisations in the order they were put in (data are
     // positions + 1, so that no row carries 0).
     std::vector<int> m_rows;
-    std::string m_catalogName;
 };

@@ -67,63 +67,30 @@ std::string* CryptoFlag(void* record, int box)
     auto* key = static_cast<CInfoCryptoKey*>(record);
     return box == IDC_USER_KEYS_SIGN ? &key->m_sign : box == IDC_USER_KEYS_ENCRYPT ? &key->m_cipher : &key->m_disabled;
 }
-// The cells of the lists, column by column after the row number's.
-std::string NumberOf(const CInfoCryptoKey& key)
-{
-    return key.m_number;
-}
-std::string IssuerOf(const CInfoCryptoKey& key)
-{
-    return key.m_issuer;
-}
-std::string SubjectOf(const CInfoCryptoKey& key)
-{
-    return key.m_subject;
-}
-std::string SignatureAlgorithmOf(const CInfoCryptoKey& key)
-{
-    return key.m_certText1;
-}
-std::string CipherAlgorithmOf(const CInfoCryptoKey& key)
-{
-    return key.m_certText2;
-}
-std::string BeginOf(const CInfoCryptoKey& key)
-{
-    return CertificateDateText(key.m_beginDate);
-}
-std::string EndOf(const CInfoCryptoKey& key)
-{
-    return CertificateDateText(key.m_endDate);
-}
-std::string AssignOf(const CInfoCryptoKey& key)
-{
-    return KeyDateText(key.m_assignDate);
-}
-std::string RevokeOf(const CInfoCryptoKey& key)
-{
-    return KeyDateText(key.m_revokeDate);
-}
-std::string RevokedOf(const CInfoCryptoKey& key)
-{
-    return YesNoText(key.m_disabled);
-}
-std::string VerbaIdOf(const CInfoVerbaKey& key)
-{
-    return key.m_verbaKeyId;
-}
-std::string VerbaRevokedOf(const CInfoVerbaKey& key)
-{
-    return YesNoText(key.m_disabled);
-}
 
-constexpr KeyCell<CInfoCryptoKey> kCryptoCells[] = {NumberOf,          IssuerOf, SubjectOf, SignatureAlgorithmOf,
-                                                    CipherAlgorithmOf, BeginOf,  EndOf,     AssignOf,
-                                                    RevokeOf,          RevokedOf};
+// The cells of the lists, column by column after the row number's.
+using Crypto = CInfoCryptoKey;
+using Verba = CInfoVerbaKey;
+constexpr KeyCell<Crypto> kCryptoCells[] = {
+    FieldCell<Crypto, &Crypto::m_number>,
+    FieldCell<Crypto, &Crypto::m_issuer>,
+    FieldCell<Crypto, &Crypto::m_subject>,
+    FieldCell<Crypto, &Crypto::m_certText1>, // the signature algorithm
+    FieldCell<Crypto, &Crypto::m_certText2>, // the cipher algorithm
+    CertificateDateCell<Crypto, &Crypto::m_beginDate>,
+    CertificateDateCell<Crypto, &Crypto::m_endDate>,
+    KeyDateCell<Crypto, &Crypto::m_assignDate>,
+    KeyDateCell<Crypto, &Crypto::m_revokeDate>,
+    YesNoCell<Crypto, &Crypto::m_disabled>,
+};
 // A KA key keeps its serial number in the owner field, its device number in
 // the certificate number and its region in the authority.
-constexpr KeyCell<CInfoCryptoKey> kKaCells[] = {SubjectOf, NumberOf, IssuerOf, AssignOf, RevokeOf, RevokedOf};
-constexpr KeyCell<CInfoVerbaKey> kVerbaCells[] = {VerbaIdOf, VerbaRevokedOf};
+constexpr KeyCell<Crypto> kKaCells[] = {
+    FieldCell<Crypto, &Crypto::m_subject>,      FieldCell<Crypto, &Crypto::m_number>,
+    FieldCell<Crypto, &Crypto::m_issuer>,       KeyDateCell<Crypto, &Crypto::m_assignDate>,
+    KeyDateCell<Crypto, &Crypto::m_revokeDate>, YesNoCell<Crypto, &Crypto::m_disabled>,
+};
+constexpr KeyCell<Verba> kVerbaCells[] = {FieldCell<Verba, &Verba::m_verbaKeyId>, YesNoCell<Verba, &Verba::m_disabled>};
 static_assert(std::size(kCryptoCells) == kCryptoColumnCount - 1 && std::size(kKaCells) == kKaColumnCount - 1 &&
               std::size(kVerbaCells) == kVerbaColumnCount - 1);
 
@@ -176,7 +143,8 @@ void CDlgEditUserCryptoKeysBase::InitResizing()
 {
     EnableSaveRestoreList(IDC_USER_KEYS_LIST, static_cast<unsigned>(m_shape.count), LIST_TYPE_ROWVANE);
     AddAnchor(IDC_USER_KEYS_LIST, TOP_LEFT, BOTTOM_RIGHT);
-    for (int id : std::initializer_list<int>{IDC_USER_KEYS_ADD, IDC_USER_KEYS_EDIT, IDC_USER_KEYS_DELETE, IDOK, IDCANCEL})
+    for (int id :
+         std::initializer_list<int>{IDC_USER_KEYS_ADD, IDC_USER_KEYS_EDIT, IDC_USER_KEYS_DELETE, IDOK, IDCANCEL})
         AddAnchor(id, BOTTOM_RIGHT);
     for (int id : {IDC_USER_KEYS_GROUP, IDC_USER_KEYS_SIGN, IDC_USER_KEYS_ENCRYPT, IDC_USER_KEYS_REVOKED})
         AddAnchor(id, BOTTOM_LEFT, BOTTOM_RIGHT);

@@ -49,6 +49,29 @@ std::string CertificateDateText(const FILETIME& time);
 template <class Record>
 using KeyCell = std::string (*)(const Record&);
 
+// The cells that show one field of the record: as it stands, as a key
+// date, as a certificate date, or as "Yes"/"No".
+template <class Record, std::string Record::*field>
+std::string FieldCell(const Record& key)
+{
+    return key.*field;
+}
+template <class Record, FILETIME Record::*field>
+std::string KeyDateCell(const Record& key)
+{
+    return KeyDateText(key.*field);
+}
+template <class Record, FILETIME Record::*field>
+std::string CertificateDateCell(const Record& key)
+{
+    return CertificateDateText(key.*field);
+}
+template <class Record, std::string Record::*field>
+std::string YesNoCell(const Record& key)
+{
+    return YesNoText(key.*field);
+}
+
 // The list's cell callback over a table of cells: column c (from 1) shows
 // cells[c - 1] of the row's record.
 template <class Record, const KeyCell<Record>* cells, int count>

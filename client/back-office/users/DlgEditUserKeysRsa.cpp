@@ -29,23 +29,9 @@ const _COLUMN_PARAM kRsaColumns[] = {
 };
 constexpr int kRsaColumnCount = static_cast<int>(std::size(kRsaColumns));
 
-std::string IdOf(const CInfoRsaKey& key)
-{
-    return key.m_rsaKeyId;
-}
-std::string AssignOf(const CInfoRsaKey& key)
-{
-    return KeyDateText(key.m_assignDate);
-}
-std::string RevokeOf(const CInfoRsaKey& key)
-{
-    return KeyDateText(key.m_revokeDate);
-}
-std::string RevokedOf(const CInfoRsaKey& key)
-{
-    return YesNoText(key.m_keyDisabled);
-}
-constexpr KeyCell<CInfoRsaKey> kRsaCells[] = {IdOf, AssignOf, RevokeOf, RevokedOf};
+using Rsa = CInfoRsaKey;
+constexpr KeyCell<Rsa> kRsaCells[] = {FieldCell<Rsa, &Rsa::m_rsaKeyId>, KeyDateCell<Rsa, &Rsa::m_assignDate>,
+                                      KeyDateCell<Rsa, &Rsa::m_revokeDate>, YesNoCell<Rsa, &Rsa::m_keyDisabled>};
 static_assert(std::size(kRsaCells) == kRsaColumnCount - 1);
 
 const CInfoRsaKey* AsRsaKey(LONG_PTR datum)

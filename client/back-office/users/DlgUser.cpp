@@ -8,6 +8,7 @@
 // (end of common)
 
 #include "common/AuthorityUpdater.h"
+#include "common/ReplyRows.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/panels/DlgCommonPerms.h"
@@ -755,15 +756,8 @@ void CDlgUser::ShowMasterUser(const TNullableValue<int>& master)
 
 void CDlgUser::ShowNewsCodes()
 {
-    std::string codes;
-    for (const std::string& code : m_newsPerm.m_agencies)
-    {
-        if (!codes.empty())
-            codes += ",";
-        codes += code;
-    }
     if (m_pages[PAGE_COMMON] != nullptr)
-        SetDlgItemTextA(m_pages[PAGE_COMMON], IDC_NEWS_CODES, codes.c_str());
+        SetDlgItemTextA(m_pages[PAGE_COMMON], IDC_NEWS_CODES, korrin::common::NewsText(m_newsPerm.m_agencies).c_str());
 }
 
 bool CDlgUser::SelectMsgGroup(const std::string& group)
@@ -1695,16 +1689,9 @@ void CDlgUser::ReadMsgGroup(CAlert& rows, int count, int uid)
 
 void CDlgUser::ReadMsgGroups(CAlert& rows, int count)
 {
-    std::set<std::string> groups{std::string()};
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int unused = 0;
-        std::string group;
-        row >> unused >> group;
-        groups.insert(group);
-    }
+    // The empty group is always offered.
+    std::set<std::string> groups = korrin::TextsAfterKey(rows, count);
+    groups.insert(std::string());
     m_msgGroups = groups;
     MarkLoaded(TYPE_MSG_GROUPS, -1);
     FillMsgGroupChoices();
@@ -1715,15 +1702,7 @@ void CDlgUser::ReadMsgGroups(CAlert& rows, int count)
 void CDlgUser::ReadNewsPerm(CAlert& rows, int count, int uid)
 {
     CInfoUserPermNews read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        int unused = 0;
-        std::string code;
-        row >> unused >> code;
-        read.m_agencies.insert(code);
-    }
+    read.m_agencies = korrin::TextsAfterKey(rows, count);
     m_newsPerm = read;
     ShowNewsCodes();
     if (m_hasRecord)

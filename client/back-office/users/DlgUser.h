@@ -451,7 +451,9 @@ public:
     bool CheckClientCodes();
     // 0: no user, or a step failed (the edits stay, the editor modified).
     int SaveClassRights();
-    void RefillRightsEditor();
+    // The rights editor again from the card's rights of the record (null:
+    // of no user).
+    void RefillRightsEditor(const Mivo::CInfoUser* record);
     bool RequestTemplates();
     void ReadTemplates(int count, CAlert& templates);
     void FillTemplateList();

@@ -1,5 +1,6 @@
 #include "users/UserCardRules.h"
 
+#include "common/Joined.h"
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
 
@@ -183,21 +184,6 @@ CAlert UserExtraAlert(const std::string& database, int number, const CInfoUserEx
     return Envelope(database, Requests::UpdateTable, number, params);
 }
 
-CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg& send)
-{
-    CAlert key;
-    key << Pair("CLIENT", send.m_client);
-    CAlert options;
-    options << Pair("BACK_RIGHTS", static_cast<int>(send.m_backRights));
-    CAlert row;
-    for (int org : send.m_traderOrgs)
-        row << Pair("TRADER_ORG", org);
-    CAlert params;
-    params << Pair("KEYROW", key) << Pair("OPTIONS", options) << Pair("TABLENAME", std::string("CLIENTS_OF"))
-           << Pair("NEWROW", row);
-    return Envelope(database, Requests::ReplaceTable, number, params);
-}
-
 CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPermNews& news, int userId)
 {
     CAlert row;
@@ -210,14 +196,7 @@ CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPer
 
 std::string JoinAddresses(const CInfoAddressIP& addresses)
 {
-    std::string joined;
-    for (const auto& entry : addresses.GetMapAddressIP())
-    {
-        if (!joined.empty())
-            joined += ",";
-        joined += entry.second;
-    }
-    return joined;
+    return Joined(addresses.GetMapAddressIP(), ",", [](const auto& entry) { return entry.second; });
 }
 
 CAlert AddressIpAlert(const std::string& database, int number, const CInfoAddressIP& loaded,

@@ -4,6 +4,7 @@
 // No state; any thread.
 #pragma once
 
+#include "common/SendMsgRequest.h"
 #include "velcore/PermDesc.h"
 #include "velcore/ReferenceRecords.h"
 #include "velcore/RoleRecords.h"
@@ -62,7 +63,7 @@ CAlert BuildUserRowRequest(IRequestInfo& request, const std::string& database, c
 // The sub-table alerts of the saving, each {database, function, number,
 // params} with its params in the order its table's writer reads them.
 CAlert UserExtraAlert(const std::string& database, int number, const CInfoUserExtra& extra, int userId);
-CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg& send);
+using korrin::SendMsgAlert;
 CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPermNews& news, int userId);
 // The function follows the two copies (insert, update, delete); returned in
 // function.

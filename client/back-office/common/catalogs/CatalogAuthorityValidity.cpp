@@ -1,6 +1,7 @@
 #include "common/catalogs/CatalogAuthorityValidity.h"
 
 #include "common/AuthorityUpdater.h"
+#include "common/catalogs/OwnRequest.h"
 #include "kit/Link.h"
 #include "kit/ReferenceCatalog.h"
 
@@ -29,15 +30,9 @@ void AppendRule(CAlert& data, const DATE_INFO& rule, const DATE_INFO& current)
 }
 } // namespace
 
-CCatalogAuthorityValidity::CCatalogAuthorityValidity(CGlobalInfo* globalInfo) : m_globalInfo(globalInfo)
+CCatalogAuthorityValidity::CCatalogAuthorityValidity(CGlobalInfo* globalInfo)
+    : m_request(korrin::OwnRequest(globalInfo, CATALOG_TYPE, TABLE_NAME, this)), m_globalInfo(globalInfo)
 {
-    if (m_globalInfo != nullptr)
-        m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
-    if (m_request)
-    {
-        m_request->SetTableName(TABLE_NAME);
-        m_request->SetFrom(this);
-    }
 }
 
 CCatalogAuthorityValidity::~CCatalogAuthorityValidity() = default;

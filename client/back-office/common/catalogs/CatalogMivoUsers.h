@@ -196,6 +196,13 @@ protected:
     void ReadUserRecords(CAlert& users);
     bool RefreshPage();
     void ReportStoreFailure(const std::string& text);
+    // On the owner thread: the failure a worker left, if any, is shown.
+    void ReportPendingFailure();
+    // One read of the user store: with loadFirst, a catalog not loaded yet
+    // is loaded first (on the owner thread); a failing store is reported
+    // and the read answers nothing (null, false).
+    template <class Read>
+    auto ReadStore(bool loadFirst, Read read) -> decltype(read());
     // As FindUserById(id, false), for the list's rows: whether the user is
     // there, and a copy of it. The list reads every row of a page (and every
     // row to sort it); an address asked for each would keep a whole record

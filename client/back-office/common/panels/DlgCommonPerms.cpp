@@ -1,6 +1,8 @@
 #include "common/panels/DlgCommonPerms.h"
 
 #include "common/CheckedRequest.h"
+#include "common/Joined.h"
+#include "common/ReplyRows.h"
 #include "common/panels/DlgRolePerm.h"
 #include "common/pickers/DlgSelectNewsAgencies.h"
 #include "kit/Link.h"
@@ -109,14 +111,7 @@ bool QueryRoleRights(CGlobalInfo* globalInfo, int catalogType, const char* table
 
 std::string JoinCodes(const std::set<std::string>& codes)
 {
-    std::string text;
-    for (const std::string& code : codes)
-    {
-        if (!text.empty())
-            text += ", ";
-        text += code;
-    }
-    return text;
+    return Joined(codes, ", ");
 }
 
 std::string CountSuffix(const std::string& text)
@@ -249,17 +244,7 @@ void CDlgCommonPerms::OnPermsReply(int rowCount, CAlert& reply)
 {
     // Read aside first: a reply that breaks off leaves both sets as they were
     // (the panel drops the answer).
-    std::set<std::string> codes;
-    for (int i = 0; i < rowCount; ++i)
-    {
-        CAlert row;
-        reply >> row;
-        int user = 0;
-        std::string code;
-        row >> user >> code;
-        codes.insert(code);
-    }
-    m_savedNews.m_agencies = std::move(codes);
+    m_savedNews.m_agencies = korrin::TextsAfterKey(reply, rowCount);
     m_news = m_savedNews;
     m_mustSend = false;
     ShowAgencies(m_news);

@@ -4,6 +4,7 @@
 // the server's code lists read it. Window thread only.
 #pragma once
 
+#include "velcore/ListHelpers.h"
 #include "velcore/ReferenceRecords.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <rowvane.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +51,24 @@ inline int ClassCell(const CInfoSecClass& secClass, int column, char* buffer, in
                     : column == 3 ? CInfoSecClass(secClass).GetClassInfoLang()
                                   : std::string(),
                     buffer, size);
+}
+
+// The news agencies' check list (the agency picker's and the export
+// dialog's): element 0 is the list's header record, then the check box, the
+// code and the name; the check boxes' column as InitRowvane counts it.
+inline constexpr std::array<_COLUMN_PARAM, 4> AGENCY_COLUMNS = {{
+    {0, 0, 30, 1},
+    {1, 50167, 50, 6},
+    {2, 25378, 100, 6},
+    {3, 25379, 250, 6},
+}};
+inline constexpr int AGENCY_CHECK_COLUMN = 1;
+
+// An agency row's cells: column 2 its code, column 3 its name, the others
+// (the check box) empty.
+inline int AgencyCell(const std::string& code, const std::string& name, int column, char* buffer, int size)
+{
+    return CopyCell(column == 2 ? code : column == 3 ? name : std::string(), buffer, size);
 }
 
 // Class rows in the order of their codes, byte by byte; a row without a

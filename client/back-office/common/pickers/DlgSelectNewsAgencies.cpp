@@ -16,15 +16,7 @@
 namespace
 {
 using namespace korrin::pickers;
-
-constexpr std::array<_COLUMN_PARAM, 4> AGENCY_COLUMNS = {{
-    {0, 0, 30, 1},
-    {1, 50167, 50, 6},
-    {2, 25378, 100, 6},
-    {3, 25379, 250, 6},
-}};
-// The column of the check boxes, as InitRowvane counts it.
-constexpr int CHECK_COLUMN = 1;
+using korrin::checklists::AGENCY_COLUMNS;
 } // namespace
 
 CDlgSelectNewsAgencies::CDlgSelectNewsAgencies(CGlobalInfo* globalInfo, Codes* codes, bool readOnly)
@@ -47,10 +39,7 @@ int CALLBACK CDlgSelectNewsAgencies::CellText(LONG_PTR context, int, LONG_PTR da
     if (agency == nullptr)
         return 0;
     // The check box is the whole of the "Selected" cell.
-    return korrin::checklists::CopyCell(column == 2   ? agency->news.m_code
-                                        : column == 3 ? agency->news.m_name
-                                                      : std::string(),
-                                        buffer, size);
+    return korrin::checklists::AgencyCell(agency->news.m_code, agency->news.m_name, column, buffer, size);
 }
 
 int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int,
@@ -63,7 +52,7 @@ int CALLBACK CDlgSelectNewsAgencies::CompareRows(LONG_PTR context, LONG_PTR firs
 int CDlgSelectNewsAgencies::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     if (!OpenPickerList(&CellText, AGENCY_COLUMNS.data(), static_cast<int>(AGENCY_COLUMNS.size()), &CompareRows,
-                        CHECK_COLUMN))
+                        korrin::checklists::AGENCY_CHECK_COLUMN))
         return 0;
     m_agencies.clear();
     std::string catalogName;

@@ -1,6 +1,7 @@
 // The rights presence report's parameters.
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 
+#include "common/Joined.h"
 #include "common/pickers/CheckListCells.h"
 #include "kit/DlgSelectRefill.h"
 #include "common/catalogs/CatalogMivoClass.h"
@@ -298,15 +299,9 @@ int CDlgSelectUserRightsAndClasses::OnRowvaneNotify(HWND dialog, unsigned code, 
 
 int CDlgSelectUserRightsAndClasses::OnOK()
 {
-    m_classesText.clear();
     CollectCheckedClasses();
-    for (const std::string& code : m_chosenClasses)
-    {
-        if (!m_classesText.empty())
-            m_classesText += ",";
-        // An apostrophe inside a code doubled, as the server's lists read it.
-        m_classesText += korrin::checklists::QuotedCode(code);
-    }
+    // An apostrophe inside a code doubled, as the server's lists read it.
+    m_classesText = korrin::Joined(m_chosenClasses, ",", korrin::checklists::QuotedCode);
     m_rightsText.clear();
     CollectCheckedRights();
     for (const CLASS_MARKET_PERM_DESC& right : m_chosenRights)

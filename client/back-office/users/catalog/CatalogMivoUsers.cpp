@@ -422,6 +422,17 @@ void CCatalogMivoUsers::ReportStoreFailure(const std::string& text)
         plugin->ShowReplyFailure(text.c_str());
 }
 
+void CCatalogMivoUsers::ReportPendingFailure()
+{
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(m_failureLock);
+        failure.swap(m_pendingFailure);
+    }
+    if (!failure.empty())
+        ReportStoreFailure(failure);
+}
+
 bool CCatalogMivoUsers::RequestMissingUsers(const std::vector<int>& ids)
 {
     std::vector<int> missing;
@@ -441,29 +452,39 @@ bool CCatalogMivoUsers::RequestMissingUsers(const std::vector<int>& ids)
 
 // ------------------------------------------------------------------ lookups
 
+template <class Read>
+auto CCatalogMivoUsers::ReadStore(bool loadFirst, Read read) -> decltype(read())
+{
+    try
+    {
+        if (loadFirst && !IsDataLoaded() && IsOwnerThread())
+            QueryCatalog(true);
+        return read();
+    }
+    catch (const korrin::FileStorageException& failure)
+    {
+        ReportStoreFailure(failure.what());
+        return {};
+    }
+}
+
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserById(int id, bool request)
 {
     if (id == korrin::EMPTY_ROW_ID)
         return &Placeholder();
     if (id <= 0)
         return nullptr;
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        const Mivo::CInfoUser* user = m_store.GetByIndex(id);
-        if (user == nullptr && request)
-        {
-            RequestMissingUsers({id});
-            user = m_store.GetByIndex(id);
-        }
-        return user;
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return nullptr;
-    }
+    return ReadStore(true,
+                     [&]
+                     {
+                         const Mivo::CInfoUser* user = m_store.GetByIndex(id);
+                         if (user == nullptr && request)
+                         {
+                             RequestMissingUsers({id});
+                             user = m_store.GetByIndex(id);
+                         }
+                         return user;
+                     });
 }
 
 bool CCatalogMivoUsers::HasListedUser(int id)
@@ -472,62 +493,24 @@ bool CCatalogMivoUsers::HasListedUser(int id)
         return true;
     if (id <= 0)
         return false;
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        return m_store.Contains(id);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return false;
-    }
+    return ReadStore(true, [&] { return m_store.Contains(id); });
 }
 
 bool CCatalogMivoUsers::CopyListedUser(int id, Mivo::CInfoUser& out)
 {
     if (id <= 0)
         return false;
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        return m_store.CopyByIndex(id, out);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return false;
-    }
+    return ReadStore(true, [&] { return m_store.CopyByIndex(id, out); });
 }
 
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPersonId(int personId)
 {
-    try
-    {
-        if (!IsDataLoaded() && IsOwnerThread())
-            QueryCatalog(true);
-        return m_store.GetByPersonId(personId);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-    }
-    return nullptr;
+    return ReadStore(true, [&] { return m_store.GetByPersonId(personId); });
 }
 
 const Mivo::CInfoUser* CCatalogMivoUsers::FindUserByPosition(int position)
 {
-    try
-    {
-        return m_store.GetByPosition(position);
-    }
-    catch (const korrin::FileStorageException& failure)
-    {
-        ReportStoreFailure(failure.what());
-        return nullptr;
-    }
+    return ReadStore(false, [&] { return m_store.GetByPosition(position); });
 }
 
 // ------------------------------------------------------------------ the list
@@ -550,13 +533,7 @@ bool CCatalogMivoUsers::SelectId(int id)
 void CCatalogMivoUsers::Fill()
 {
     CCatalog::UnLockUI();
-    std::string failure;
-    {
-        std::lock_guard<std::mutex> lock(m_failureLock);
-        failure.swap(m_pendingFailure);
-    }
-    if (!failure.empty())
-        ReportStoreFailure(failure);
+    ReportPendingFailure();
     if (!IsDataLoaded() || m_wndTable == nullptr)
         return;
     RefreshPage();
@@ -981,13 +958,7 @@ bool CCatalogMivoUsers::ProcessMessage(MSG* message)
     }
     if (message->message == MSG_STORE_FAILURE)
     {
-        std::string failure;
-        {
-            std::lock_guard<std::mutex> lock(m_failureLock);
-            failure.swap(m_pendingFailure);
-        }
-        if (!failure.empty())
-            ReportStoreFailure(failure);
+        ReportPendingFailure();
         return true;
     }
     if (message->message == MSG_UNLOCK)

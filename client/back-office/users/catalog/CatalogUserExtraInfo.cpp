@@ -1,20 +1,16 @@
 #include "users/catalog/CatalogUserExtraInfo.h"
 
+#include "common/catalogs/OwnRequest.h"
+
 #include "velcore/GlobalInfo.h"
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
 
 CCatalogUserExtraInfo::CCatalogUserExtraInfo(CGlobalInfo* globalInfo, int userId)
-    : m_userId(userId), m_globalInfo(globalInfo)
+    : m_request(korrin::OwnRequest(globalInfo, CATALOG_TYPE, TABLE_NAME, this)), m_userId(userId),
+      m_globalInfo(globalInfo)
 {
-    if (m_globalInfo != nullptr)
-        m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
-    if (m_request)
-    {
-        m_request->SetTableName(TABLE_NAME);
-        m_request->SetFrom(this);
-    }
     CAlert pair;
     pair << "USER_ID" << m_userId;
     m_filter.name = "USER";

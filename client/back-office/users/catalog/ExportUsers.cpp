@@ -1,5 +1,6 @@
 #include "users/catalog/ExportUsers.h"
 
+#include "common/Joined.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "users/DlgUserFilters.h"
 #include "common/catalogs/UserFilterRequests.h"
@@ -194,16 +195,14 @@ bool ParsePageList(const std::string& text, unsigned pageCount, std::vector<Page
 
 std::string FormatPageList(const std::vector<PageRange>& ranges)
 {
-    std::string text;
-    for (const PageRange& range : ranges)
-    {
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(range.first);
-        if (range.last != range.first)
-            text += "-" + std::to_string(range.last);
-    }
-    return text;
+    return korrin::Joined(ranges, ", ",
+                          [](const PageRange& range)
+                          {
+                              std::string text = std::to_string(range.first);
+                              if (range.last != range.first)
+                                  text += "-" + std::to_string(range.last);
+                              return text;
+                          });
 }
 
 unsigned PageCountOf(unsigned total, unsigned pageSize)

@@ -1,6 +1,7 @@
 #include "users/forms/CodeForms.h"
 
 #include "users/forms/ClientCodesEditors.h"
+#include "users/forms/FormLetters.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
@@ -402,6 +403,26 @@ void CClientCodeDealerCodeEdit::CoupleSpecialActive(int id, PERM_DESC& row)
     for (int box : {IDC_SPECIAL_OPS, IDC_ACTIVE_OPS})
         if (HWND item = Item(box))
             InvalidateRect(item, nullptr, TRUE);
+}
+
+void CClientCodeDealerCodeEdit::SubadminGiven(PERM_DESC& row, std::string& mode)
+{
+    SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
+    ::AddPerm(mode, 'S');
+    CheckAndAdd(IDC_FIRMS_CLIENT, mode);
+    Enable(IDC_FIRMS_CLIENT, false);
+    DropMixed(row, "SC");
+    row.SetMode(mode);
+    EnableDealerCode(!RoleMode());
+}
+
+void CClientCodeDealerCodeEdit::SubadminTaken(PERM_DESC& row, std::string& mode)
+{
+    ::DelPerm(mode, 'S');
+    Enable(IDC_FIRMS_CLIENT, true);
+    DropMixed(row, "S");
+    row.SetMode(mode);
+    ClearDealerCode(row);
 }
 
 void CClientCodeDealerCodeEdit::ClearDealerCode(PERM_DESC& row)

@@ -51,6 +51,12 @@ public:
 protected:
     // The coupling of "Special operations" and "Active operations".
     void CoupleSpecialActive(int id, PERM_DESC& row);
+    // The sub-administrator box checked: the letter S, the firm's client
+    // box checked and held, the dealer code offered (not in role mode).
+    void SubadminGiven(PERM_DESC& row, std::string& mode);
+    // Unchecked: S goes, the firm's client box is free, the dealer code is
+    // cleared.
+    void SubadminTaken(PERM_DESC& row, std::string& mode);
     bool CommitCodeList(PERM_DESC& row, int rowKind, bool& changed);
     void AfterCodesAccepted(PERM_DESC& row, int rowKind);
     int OpenCodesEditor(PERM_DESC& row, int rowKind);

@@ -88,22 +88,13 @@ void CInstructionForm::SubadminRule(PERM_DESC& row, int)
     if (state == BST_INDETERMINATE)
         return;
     std::string mode = row.GetMode();
-    SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
     if (state == BST_CHECKED)
     {
-        ::AddPerm(mode, 'S');
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
-        Enable(IDC_FIRMS_CLIENT, false);
-        DropMixed(row, "SC");
-        row.SetMode(mode);
-        EnableDealerCode(!RoleMode());
+        SubadminGiven(row, mode);
         return;
     }
-    ::DelPerm(mode, 'S');
-    Enable(IDC_FIRMS_CLIENT, true);
-    DropMixed(row, "S");
-    row.SetMode(mode);
-    ClearDealerCode(row);
+    SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
+    SubadminTaken(row, mode);
 }
 
 void CInstructionForm::SetView(PERM_DESC& row, int rowKind, bool on)

@@ -82,15 +82,9 @@ void CSimpleForm::SubadminRule(PERM_DESC& row, int rowKind)
     const UINT state = Checked(IDC_SUBADMIN);
     if (state == BST_CHECKED)
     {
-        SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
-        ::AddPerm(mode, 'S');
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
-        Enable(IDC_FIRMS_CLIENT, false);
+        SubadminGiven(row, mode);
         for (int id : {IDC_CONFIRM_ORDERS, IDC_CASH_ONLY, IDC_TRADING_SUBADMIN, IDC_LEVERAGE})
             Enable(id, true);
-        DropMixed(row, "SC");
-        row.SetMode(mode);
-        EnableDealerCode(!RoleMode());
     }
     else if (state == BST_UNCHECKED)
     {
@@ -738,23 +732,9 @@ void CReportForm::ReportSubadminRule(PERM_DESC& row, int)
     std::string mode = row.GetMode();
     const UINT state = Checked(IDC_SUBADMIN);
     if (state == BST_CHECKED)
-    {
-        SetCheckStyle(IDC_FIRMS_CLIENT, CLASS_ROW);
-        ::AddPerm(mode, 'S');
-        CheckAndAdd(IDC_FIRMS_CLIENT, mode);
-        Enable(IDC_FIRMS_CLIENT, false);
-        DropMixed(row, "SC");
-        row.SetMode(mode);
-        EnableDealerCode(!RoleMode());
-    }
+        SubadminGiven(row, mode);
     else if (state == BST_UNCHECKED)
-    {
-        ::DelPerm(mode, 'S');
-        Enable(IDC_FIRMS_CLIENT, true);
-        DropMixed(row, "S");
-        row.SetMode(mode);
-        ClearDealerCode(row);
-    }
+        SubadminTaken(row, mode);
 }
 
 void CReportForm::ReportFirmsClientRule(PERM_DESC& row, int)
