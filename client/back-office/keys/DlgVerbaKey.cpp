@@ -6,6 +6,7 @@
 #include "kit/Services.h"
 #include "Domain/CInfoUser.h"
 #include "common/keys/UserKeySets.h"
+#include "common/pickers/CheckListCells.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
@@ -28,16 +29,9 @@ namespace
 int CALLBACK VerbaKeyText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size, ROWVANE_NUMBER*)
 {
     const auto* key = reinterpret_cast<const CInfoVerbaKey*>(datum);
-    if (key == nullptr || buffer == nullptr || size <= 0)
+    if (key == nullptr)
         return 0;
-    buffer[0] = '\0';
-    if (column == 1)
-    {
-        const std::size_t length = std::min(key->m_verbaKeyId.size(), static_cast<std::size_t>(size - 1));
-        std::memcpy(buffer, key->m_verbaKeyId.data(), length);
-        buffer[length] = '\0';
-    }
-    return 1;
+    return korrin::checklists::CopyCell(column == 1 ? key->m_verbaKeyId : std::string(), buffer, size);
 }
 
 const _COLUMN_PARAM kVerbaColumns[] = {
