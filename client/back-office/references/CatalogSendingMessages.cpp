@@ -161,20 +161,7 @@ void CCatalogSendingMessages::Fill()
 CAlert CCatalogSendingMessages::SaveAlert(const CInfoSendMsg& record)
 {
     m_request->SetFunction(FUNCTION_REPLACE);
-    CAlert key;
-    key << Pair("CLIENT", record.m_client);
-    CAlert options;
-    options << Pair("BACK_RIGHTS", static_cast<int>(record.m_backRights));
-    CAlert organizations;
-    for (int organization : record.m_traderOrgs)
-        organizations << Pair("TRADER_ORG", organization);
-    CAlert parameters;
-    parameters << Pair(korrin::catalog::PARAM_KEYROW, key) << Pair("OPTIONS", options)
-               << Pair(korrin::catalog::PARAM_TABLENAME, m_request->GetTableName())
-               << Pair(korrin::catalog::PARAM_NEWROW, organizations);
-    CAlert alert;
-    alert << m_request->GetDatabaseName() << std::string(FUNCTION_REPLACE) << m_request->GetRequestID() << parameters;
-    return alert;
+    return korrin::sendmsg::ReplaceAlert(m_request->GetDatabaseName(), m_request->GetRequestID(), record);
 }
 
 void CCatalogSendingMessages::OnModifyReply(const IRequestInfo* reply)

@@ -13,6 +13,7 @@
 // own, read one after the other.
 #pragma once
 
+#include "common/SendingMessagesRequest.h"
 #include "references/DlgSendingMessages.h"
 #include "references/RecordMapCatalog.h"
 
@@ -24,7 +25,7 @@
 class CCatalogSendingMessages : public TRecordMapCatalog<34, CInfoSendMsg, CDlgSendingMessages>
 {
 public:
-    static constexpr const char* TABLE_NAME = "CLIENTS_OF";
+    static constexpr const char* TABLE_NAME = korrin::sendmsg::TABLE_NAME;
     static constexpr const char* FUNCTION_REPLACE = Requests::ReplaceTable;
     static constexpr const char* FUNCTION_COMMAND = Requests::CommandOnTable;
     static constexpr const char* COMMAND_EXCHANGE_ALL = "EXCHANGE_ALL";

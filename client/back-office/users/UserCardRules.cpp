@@ -1,5 +1,7 @@
 #include "users/UserCardRules.h"
 
+#include "common/SendingMessagesRequest.h"
+
 #include "velcore/RequestCounter.h"
 #include "velcore/RequestInfo.h"
 
@@ -185,17 +187,7 @@ CAlert UserExtraAlert(const std::string& database, int number, const CInfoUserEx
 
 CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg& send)
 {
-    CAlert key;
-    key << Pair("CLIENT", send.m_client);
-    CAlert options;
-    options << Pair("BACK_RIGHTS", static_cast<int>(send.m_backRights));
-    CAlert row;
-    for (int org : send.m_traderOrgs)
-        row << Pair("TRADER_ORG", org);
-    CAlert params;
-    params << Pair("KEYROW", key) << Pair("OPTIONS", options) << Pair("TABLENAME", std::string("CLIENTS_OF"))
-           << Pair("NEWROW", row);
-    return Envelope(database, Requests::ReplaceTable, number, params);
+    return korrin::sendmsg::ReplaceAlert(database, number, send);
 }
 
 CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPermNews& news, int userId)
