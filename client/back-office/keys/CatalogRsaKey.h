@@ -70,5 +70,4 @@ private:
     // The stored key moved to the active user of that person, when the users
     // catalog knows one; otherwise it keeps its user.
     void MoveToPersonsUser(CInfoRsaKey& stored, int personId);
-    CInfoRsaKey* FindStored(const std::string& keyId);
 };
