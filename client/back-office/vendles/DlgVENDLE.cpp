@@ -1,5 +1,6 @@
 #include "vendles/DlgVENDLE.h"
 
+#include "common/PanelLists.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "kit/PickerSearch.h"
 #include "kit/DlgEditBase.h"
@@ -142,21 +143,10 @@ int CDlgVENDLE::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     for (const CaptionRow& row : CAPTIONS)
         SetDlgItemTextA(row.control, korrin::Text(row.text));
-    m_list = GetDlgItem(IDC_LIST);
-    int made = 0;
-    if (m_list != nullptr)
-    {
-        // The column titles load from the current resource module.
-        korrin::pickers::ResourceScope resources(korrin::PluginModule());
-        made = InitRowvane(m_globalInfo, m_list, &CDlgVENDLE::ServerCellText, g_columns,
-                           static_cast<int>(std::size(g_columns)), &CDlgVENDLE::CompareServers, -1,
-                           reinterpret_cast<long>(this), &m_fonts);
-    }
-    if (!made)
-    {
-        m_list = nullptr;
+    m_list = korrin::panels::OpenPanelList(m_hWnd, IDC_LIST, m_globalInfo, &CDlgVENDLE::ServerCellText, g_columns,
+                                           &CDlgVENDLE::CompareServers, -1, this, &m_fonts);
+    if (m_list == nullptr)
         return 0;
-    }
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 
