@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/keys/KaSerial.h"
 #include "kit/ReferenceCatalog.h"
 
 #include "velcore/InlineHelpers.h"
@@ -75,49 +76,6 @@ constinit korrin::keycats::ColumnCells g_kaColumns{{
 #include "keys/CryptoKeyColumns.def"
 #undef KORRIN_CRYPTO_COLUMN
 }};
-
-// The KA serial number travels as two upper-case hex digits per byte.
-std::string ToHex(const std::string& text)
-{
-    std::string hex;
-    hex.reserve(text.size() * 2);
-    for (unsigned char c : text)
-    {
-        char pair[3] = {};
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned>(c));
-        hex += pair;
-    }
-    return hex;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper >= 'A' && upper <= 'F')
-        return upper - 'A' + 10;
-    return -1;
-}
-
-// A text that is no hex pairs (odd length, another character) is kept as it
-// came: a broken serial number is shown, never half decoded.
-std::string FromHex(const std::string& hex)
-{
-    if (hex.size() % 2 != 0)
-        return hex;
-    std::string text;
-    text.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-    {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return hex;
-        text += static_cast<char>(high * 16 + low);
-    }
-    return text;
-}
 
 std::string OneChar(char c)
 {
@@ -201,7 +159,7 @@ bool CCatalogCryptoKeys::OnGetTableReply(const IRequestInfo* request, CAlert& ro
                         korrin::refcat::ReadName(row, key.m_owner);
                         row >> subject >> key.m_number >> key.m_issuer >> key.m_hashSum >> disabled >> type >> cipher >>
                             sign >> key.m_orgCode >> key.m_orgName >> dates[0] >> dates[1] >> dates[2] >> dates[3];
-                        key.m_subject = ka ? FromHex(subject) : subject;
+                        key.m_subject = ka ? korrin::keys::KaSerialFromTable(subject) : subject;
                         key.m_disabled = OneChar(disabled);
                         key.m_cipher = OneChar(cipher);
                         key.m_sign = OneChar(sign);
@@ -291,7 +249,7 @@ void CCatalogCryptoKeys::SendAlert(const void* row)
     CAlert newRow;
     if (insert)
         newRow << Pair("USER_ID", key.m_userId) << Pair("CRYPTO_TYPE", key.CryptoType2Str());
-    const std::string subject = GetProviderType() == CRYPTO_TYPE_KA ? ToHex(key.m_subject) : key.m_subject;
+    const std::string subject = GetProviderType() == CRYPTO_TYPE_KA ? korrin::keys::KaSerialToTable(key.m_subject) : key.m_subject;
     newRow << Pair("CERTIFICATE_NUMBER", key.m_number) << Pair("CERTIFICATE_ISSUER", key.m_issuer)
            << Pair("CERTIFICATE_SUBJECT", subject) << Pair("CIPHER", key.m_cipher.substr(0, 1))
            << Pair("SIGN", key.m_sign.substr(0, 1)) << Pair("DISABLED", key.m_disabled.substr(0, 1))

@@ -1,5 +1,7 @@
 #include "users/CardKeySaving.h"
 
+#include "common/keys/KaSerial.h"
+
 #include "users/HashPassword.h"
 #include "users/UserCardRules.h"
 
@@ -48,36 +50,6 @@ FILETIME TimeOf(const std::string& text)
 std::string TimeText(const FILETIME& time)
 {
     return FileTime2DataBaseTime(time);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A KA subject as the table keeps it, decoded; a text of odd length or with
-// a pair that is not hexadecimal is kept as it came.
-std::string FromHex(const std::string& text)
-{
-    if (text.size() % 2 != 0)
-        return text;
-    std::string bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return text;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-    }
-    return bytes;
 }
 
 // The three name texts of a row (first, middle, last) into a name.
@@ -167,7 +139,7 @@ CInfoCryptoKey CryptoKeyFromRow(CAlert& row)
     row >> cipher >> sign >> key.m_orgCode >> key.m_orgName >> begin >> end >> assign >> revoke;
     key.SetCryptoKey(type);
     if (key.m_cryptoType == KA_KEY_PROVIDER)
-        key.m_subject = FromHex(key.m_subject);
+        key.m_subject = korrin::keys::KaSerialFromTable(key.m_subject);
     key.m_disabled = disabled != 0 ? std::string(1, disabled) : std::string("n");
     key.m_cipher = cipher != 0 ? std::string(1, cipher) : std::string("n");
     key.m_sign = sign != 0 ? std::string(1, sign) : std::string("n");
@@ -212,16 +184,7 @@ std::string VerbaKeyMapKey(const CInfoVerbaKey& key)
 
 std::string SubjectForTable(const CInfoCryptoKey& key)
 {
-    if (key.m_cryptoType != KA_KEY_PROVIDER)
-        return key.m_subject;
-    std::string hex;
-    char pair[3];
-    for (unsigned char c : key.m_subject)
-    {
-        std::snprintf(pair, sizeof pair, "%02X", c);
-        hex += pair;
-    }
-    return hex;
+    return key.m_cryptoType == KA_KEY_PROVIDER ? korrin::keys::KaSerialToTable(key.m_subject) : key.m_subject;
 }
 
 // ------------------------------------------------------------ alerts
