@@ -12,33 +12,19 @@
 #include <vector>
 
 // ---- holders of the kinds whose records live with their dialogs
-class CZntReportMessagesData : public CZntReportData
+// The remembered parameters of the report kind of that type: one record.
+template <int Type, class Params>
+class TReportParamsData : public CZntReportData
 {
 public:
-    CZntReportMessagesData() : CZntReportData(1) {}
-    MessagesReportParams params;
+    TReportParamsData() : CZntReportData(Type) {}
+    Params params;
 };
 
-class CZntReportLoadLimitsData : public CZntReportData
-{
-public:
-    CZntReportLoadLimitsData() : CZntReportData(2) {}
-    LoadLimitReportParams params;
-};
-
-class CZntReportCommonRightsData : public CZntReportData
-{
-public:
-    CZntReportCommonRightsData() : CZntReportData(3) {}
-    CommonRightsReportParams params;
-};
-
-class CZntReportUserRightsData : public CZntReportData
-{
-public:
-    CZntReportUserRightsData() : CZntReportData(4) {}
-    RightsPresenceReportParams params;
-};
+using CZntReportMessagesData = TReportParamsData<1, MessagesReportParams>;
+using CZntReportLoadLimitsData = TReportParamsData<2, LoadLimitReportParams>;
+using CZntReportCommonRightsData = TReportParamsData<3, CommonRightsReportParams>;
+using CZntReportUserRightsData = TReportParamsData<4, RightsPresenceReportParams>;
 
 class CZntReportUserActivityData : public CZntReportData
 {
@@ -47,12 +33,11 @@ public:
     PERIOD_IN_SYSTIME period;
 };
 
-class CZntReportStatTransData : public CZntReportData
+class CZntReportStatTransData : public TReportParamsData<9, TransStatReportParams>
 {
 public:
     // Only "group by users" is set at the start.
-    CZntReportStatTransData() : CZntReportData(9) { params.flags = TransStatReportParams::GroupByUsers; }
-    TransStatReportParams params;
+    CZntReportStatTransData() { params.flags = TransStatReportParams::GroupByUsers; }
 };
 
 namespace korrin::reports
