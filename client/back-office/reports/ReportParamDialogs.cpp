@@ -2,6 +2,8 @@
 // common-rights, period and transaction-statistics reports.
 #include "reports/ReportParamDialogs.h"
 
+#include "reports/ReportDialogs.h"
+
 #include "common/pickers/DlgSelectUsers.h"
 #include "kit/Services.h"
 #include "Domain/CInfoUser.h"
@@ -20,6 +22,7 @@
 
 using korrin::reportparams::DayNumber;
 namespace rd = korrin::reportdlg;
+using korrin::reports::CheckRequiredText;
 
 namespace korrin::reportdlg
 {
@@ -108,18 +111,6 @@ std::string ItemText(HWND dialog, int id, int limit = rd::kReadLength)
     const int length = GetDlgItemTextA(dialog, id, text.data(), limit + 1);
     text.resize(static_cast<std::size_t>(std::max(length, 0)));
     return text;
-}
-
-// "Value of field "<label>" is not defined ..." with the label of the
-// user group, when "by one user" is checked and no user was chosen.
-bool CheckRequiredText(HWND dialog)
-{
-    if (!ItemText(dialog, rd::kUserField).empty() || !Checked(dialog, rd::kOneUser))
-        return true;
-    const std::string text = korrin::FormatTextId(rd::kRequiredText, ItemText(dialog, rd::kUserGroup).c_str());
-    MessageBoxA(dialog, text.c_str(), korrin::Text(rd::kErrorCaption).c_str(), MB_ICONERROR | MB_OK);
-    SetFocus(GetDlgItem(dialog, rd::kUserField));
-    return false;
 }
 
 // The firm and client codes: at most 12 characters, no spaces.
