@@ -266,25 +266,14 @@ void StartAdminsChange(CPluginZNT& plugin)
 
 CZntReportKind::CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name,
                                CZntReportData* holder, Ask ask)
-    : CZntReportXLSX(globalInfo, type, name, FILE_PREFIX + name, holder), m_ask(ask)
+    : TReportKind(globalInfo, type, name, FILE_PREFIX + name, holder, ask)
 {
-}
-
-bool CZntReportKind::AskParams(CAlert& pairs, CZntReportData* holder)
-{
-    return m_ask != nullptr && m_ask(*this, pairs, holder);
 }
 
 CZntReportPartialKind::CZntReportPartialKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name,
                                              CZntReportData* holder, Ask ask)
-    : CZntReportPartialReceiving(globalInfo, type, name, name.empty() ? std::string() : FILE_PREFIX + name, holder),
-      m_ask(ask)
+    : TReportKind(globalInfo, type, name, name.empty() ? std::string() : FILE_PREFIX + name, holder, ask)
 {
-}
-
-bool CZntReportPartialKind::AskParams(CAlert& pairs, CZntReportData* holder)
-{
-    return m_ask != nullptr && m_ask(*this, pairs, holder);
 }
 
 void CZntReportPartialKind::Rename(const std::string& name)

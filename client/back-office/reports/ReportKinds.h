@@ -64,35 +64,47 @@ void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates);
 void StartAdminsChange(CPluginZNT& plugin);
 } // namespace korrin::reports
 
-// A report kind whose AskParams is one function: the dialog over the
-// holder, the pairs appended after OK.
-class CZntReportKind : public CZntReportXLSX
+// A report kind whose AskParams is one function over the report itself
+// (Self): the dialog over the holder, the pairs appended after OK. Base
+// receives and saves it.
+template <class Self, class Base>
+class TReportKind : public Base
 {
 public:
-    using Ask = bool (*)(CZntReportKind& report, CAlert& pairs, CZntReportData* holder);
-    CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
-                   Ask ask);
-    bool AskParams(CAlert& pairs, CZntReportData* holder) override;
+    using Ask = bool (*)(Self& report, CAlert& pairs, CZntReportData* holder);
 
-    HWND Owner() const { return MainWindow(); }
+    bool AskParams(CAlert& pairs, CZntReportData* holder) override
+    {
+        return m_ask != nullptr && m_ask(static_cast<Self&>(*this), pairs, holder);
+    }
+
+    HWND Owner() const { return this->MainWindow(); }
+
+protected:
+    TReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, const std::string& prefix,
+                CZntReportData* holder, Ask ask)
+        : Base(globalInfo, type, name, prefix, holder), m_ask(ask)
+    {
+    }
 
 private:
     Ask m_ask;
 };
 
-// The kinds whose workbook comes in pieces: positions and stop orders.
-class CZntReportPartialKind : public CZntReportPartialReceiving
+// The kinds whose workbook comes whole with the reply.
+class CZntReportKind : public TReportKind<CZntReportKind, CZntReportXLSX>
 {
 public:
-    using Ask = bool (*)(CZntReportPartialKind& report, CAlert& pairs, CZntReportData* holder);
+    CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
+                   Ask ask);
+};
+
+// The kinds whose workbook comes in pieces: positions and stop orders.
+class CZntReportPartialKind : public TReportKind<CZntReportPartialKind, CZntReportPartialReceiving>
+{
+public:
     CZntReportPartialKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
                           Ask ask);
-    bool AskParams(CAlert& pairs, CZntReportData* holder) override;
     // The positions report names itself after its dialog.
     void Rename(const std::string& name);
-
-    HWND Owner() const { return MainWindow(); }
-
-private:
-    Ask m_ask;
 };
