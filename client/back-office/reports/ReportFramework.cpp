@@ -42,6 +42,20 @@ std::string ReportFilePath(const char* subFolder, const std::string& prefix, con
     return file.GetFullPath();
 }
 
+HWND MainWindowOf(const CGlobalInfo* globalInfo)
+{
+    return globalInfo != nullptr ? globalInfo->GetPluginModule().firstWindow : nullptr;
+}
+
+void TellOverMainWindow(const CGlobalInfo* globalInfo, const std::string& text, const std::string& caption,
+                        UINT style)
+{
+    HWND main = MainWindowOf(globalInfo);
+    MessageBoxA(main, text.c_str(), caption.c_str(), style);
+    if (main != nullptr)
+        SetFocus(main);
+}
+
 int ReadReplyData(CAlert& reply, CAlert& data)
 {
     std::string name;
@@ -276,7 +290,7 @@ void CZntReportXLSX::ShowNoData()
 
 HWND CZntReportXLSX::MainWindow() const
 {
-    return m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
+    return korrin::reports::MainWindowOf(m_globalInfo);
 }
 
 // ------------------------------------------------ CZntReportPartialReceiving

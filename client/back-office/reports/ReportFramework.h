@@ -190,6 +190,13 @@ namespace korrin::reports
 // stays in data.
 int ReadReplyData(CAlert& reply, CAlert& data);
 
+// The plug-in's main window, which the reports' messages and windows are
+// owned by; null without the global info.
+HWND MainWindowOf(const CGlobalInfo* globalInfo);
+// A message box over the main window, the focus back on it afterwards.
+void TellOverMainWindow(const CGlobalInfo* globalInfo, const std::string& text, const std::string& caption,
+                        UINT style);
+
 template <class Holder>
 Holder* GetReportData(CPluginZNT& plugin, _REPORT_TYPE type)
 {
