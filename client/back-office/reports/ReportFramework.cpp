@@ -77,6 +77,13 @@ std::string AccountLogin()
     return login;
 }
 
+bool TellCantOpen(const std::string& path)
+{
+    MessageBoxA(nullptr, (Text(TEXT_CANT_OPEN) + path).c_str(), Text(TEXT_INFORMATION).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 bool OpenWithShell(const std::string& path)
 {
     // The platform starts the opener with the path as its one argument and
@@ -89,9 +96,7 @@ bool OpenWithShell(const std::string& path)
     const HINSTANCE result = ShellExecuteA(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(result) > 32)
         return true;
-    const std::string text = Text(TEXT_CANT_OPEN) + shown;
-    MessageBoxA(nullptr, text.c_str(), Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-    return false;
+    return TellCantOpen(shown);
 }
 
 bool WriteTextWithCrLf(const std::string& path, const std::string& text, bool append)
@@ -275,8 +280,7 @@ void CZntReportXLSX::SaveAndOpen(CAlert& data)
     {
         // A workbook cut short would open as a broken file.
         std::remove(path.c_str());
-        MessageBoxA(nullptr, (korrin::Text(TEXT_CANT_OPEN) + path).c_str(), korrin::Text(TEXT_INFORMATION).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
+        korrin::reports::TellCantOpen(path);
         return;
     }
     OpenWithShell(path);
@@ -358,9 +362,7 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
     if (m_workbook.Failed())
     {
         // A piece was lost: what the file holds is no workbook.
-        MessageBoxA(nullptr, (korrin::Text(TEXT_CANT_OPEN) + m_workbook.Path()).c_str(),
-                    korrin::Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-        return false;
+        return korrin::reports::TellCantOpen(m_workbook.Path());
     }
     if (!m_workbook.Started())
     {
@@ -374,9 +376,7 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
         m_workbook.Close();
         if (m_workbook.Failed())
         {
-            MessageBoxA(nullptr, (korrin::Text(TEXT_CANT_OPEN) + m_workbook.Path()).c_str(),
-                        korrin::Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-            return false;
+            return korrin::reports::TellCantOpen(m_workbook.Path());
         }
     }
     OpenWithShell(m_workbook.Path());

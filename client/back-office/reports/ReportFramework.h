@@ -41,6 +41,10 @@ std::string ReportFilePath(const char* subFolder, const std::string& prefix, con
 // The login of the account that runs the client, at most 256 characters.
 std::string AccountLogin();
 
+// "Can't open file" and the path in an information box; false, what the
+// report's step answers then.
+bool TellCantOpen(const std::string& path);
+
 // Hands the file (made a full path) to the system's opener without waiting
 // for it; a start that fails, the opener missing included, shows "Can't
 // open file" and the full path. False then.
