@@ -144,7 +144,7 @@ constexpr int kTypeColumn = 3;
 constexpr DWORD kCellStyle = 0x8000;
 constexpr int kDeleteKey = VK_DELETE;
 
-using korrin::classes::Lower;
+using korrin::LowerCase;
 using korrin::classes::TrimmedName;
 } // namespace
 
@@ -371,10 +371,10 @@ bool CDlgCalendars::IsNameInUse(const std::string& name)
     CCatalogCalendars* calendars = CalendarsCatalog();
     if (calendars == nullptr)
         return false;
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerCase(name);
     for (const auto& entry : calendars->GetObjectsMap())
         if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() &&
-            Lower(TrimmedName(entry.second.CalendarName)) == wanted)
+            LowerCase(TrimmedName(entry.second.CalendarName)) == wanted)
             return true;
     return false;
 }
