@@ -3,7 +3,7 @@
 
 #include "kit/DlgEditBase.h"
 #include "classes/DlgLink.h"
-#include "common/LowerCase.h"
+#include "common/TypedText.h"
 #include "kit/Text.h"
 
 #include "rowvane.h"

@@ -1,6 +1,6 @@
 #include "classes/DlgLink.h"
 
-#include "common/LowerCase.h"
+#include "common/TypedText.h"
 #include "classes/CatalogCalendars.h"
 #include "classes/DlgCalendarLinks.h"
 #include "kit/Services.h"
@@ -32,11 +32,7 @@ constexpr unsigned TEXT_NO_CALENDAR = 40431;
 
 std::string Trim(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return korrin::TrimmedOf(text, " \t\r\n");
 }
 
 // A text with two %d filled in; the format is our own string table's.

@@ -3,7 +3,7 @@
 // name and a filter) are compared in the window layer's lower case.
 #pragma once
 
-#include "common/LowerCase.h"
+#include "common/TypedText.h"
 #include "kit/DlgEditBase.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "firms/CatalogFirms.h"
 
-#include "common/LowerCase.h"
+#include "common/TypedText.h"
 #include "kit/Services.h"
 
 #include <vector>

@@ -1,5 +1,6 @@
 #include "references/DlgSendingMessages.h"
 
+#include "common/TypedText.h"
 #include "kit/DlgEditBase.h"
 #include "common/PanelLists.h"
 #include "common/pickers/DlgSelectOrganization.h"
@@ -39,10 +40,7 @@ std::string FullName(const Mivo::CInfoUser* user)
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return korrin::TrimmedOf(text, " \t");
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "reports/ReportKinds.h"
 
+#include "common/TypedText.h"
 #include "reports/AuthorityReport.h"
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 #include "reports/NewAdminsReport.h"
@@ -24,10 +25,7 @@ constexpr unsigned TEXT_USER_ACTIVITY = 50168;
 
 std::string Trimmed(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return korrin::TrimmedOf(text, " ");
 }
 
 template <class Holder>

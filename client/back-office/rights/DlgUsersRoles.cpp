@@ -1,5 +1,6 @@
 #include "rights/DlgUsersRoles.h"
 
+#include "common/TypedText.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/CatalogUsersRoles.h"
@@ -59,11 +60,7 @@ int Order(LONG_PTR a, LONG_PTR b)
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return korrin::TrimmedOf(text, " \t\r\n");
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)

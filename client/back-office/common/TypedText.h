@@ -1,0 +1,28 @@
+// How the panels read and compare the texts typed into them: without the
+// blanks around them, and in the window layer's lower case (the letters of
+// the current code page included). Any thread.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace korrin
+{
+inline std::string LowerCase(std::string text)
+{
+    if (!text.empty())
+        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// The text without the characters of blanks at either end; empty when it
+// holds nothing else.
+inline std::string TrimmedOf(const std::string& text, const char* blanks)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+} // namespace korrin
