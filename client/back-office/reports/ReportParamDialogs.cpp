@@ -22,6 +22,9 @@
 
 using korrin::reportparams::DayNumber;
 namespace rd = korrin::reportdlg;
+using korrin::items::Check;
+using korrin::items::Checked;
+using korrin::reportdlg::ItemText;
 using korrin::reports::CheckRequiredText;
 
 namespace korrin::reportdlg
@@ -95,23 +98,6 @@ SYSTEMTIME Today()
 
 namespace
 {
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void Check(HWND dialog, int id, bool on)
-{
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-std::string ItemText(HWND dialog, int id, int limit = rd::kReadLength)
-{
-    std::string text(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length = GetDlgItemTextA(dialog, id, text.data(), limit + 1);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
 
 // The firm and client codes: at most 12 characters, no spaces.
 void CheckCodeInput(HWND dialog, int id, unsigned code)

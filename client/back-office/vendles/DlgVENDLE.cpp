@@ -1,6 +1,7 @@
 #include "vendles/DlgVENDLE.h"
 
 #include "common/PanelLists.h"
+#include "common/DialogItems.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "kit/PickerSearch.h"
 #include "kit/DlgEditBase.h"
@@ -23,6 +24,9 @@
 
 namespace
 {
+using korrin::items::Check;
+using korrin::items::Checked;
+
 // The control captions set from the string table when the panel opens.
 struct CaptionRow
 {
@@ -50,16 +54,6 @@ constexpr int RIGHT_BOXES[] = {CDlgVENDLE::IDC_VIEW, CDlgVENDLE::IDC_ADMINISTRAT
 
 // The user filter criterion of access servers (kind 7 of the filter).
 constexpr int ACCESS_SERVER_CRITERION = 2;
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void Check(HWND dialog, int id, bool on)
-{
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
 
 korrin::UserFilterParams AccessServerFilter(std::uint8_t accessServers, std::vector<int> ids)
 {
