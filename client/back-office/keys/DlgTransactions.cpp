@@ -1,5 +1,6 @@
 #include "keys/DlgTransactions.h"
 
+#include "common/ReportStart.h"
 #include "common/TypedText.h"
 #include "common/export/ExportTrans.h"
 #include "keys/KeyListRows.h"
@@ -115,13 +116,7 @@ void StartReport(CReportInterface* report)
         delete report;
         return;
     }
-    CPluginZNT& plugin = services->PluginBase();
-    plugin.ReportAdd(report);
-    CAlert parameters;
-    if (report->PrepareRequest(&parameters, 0))
-        plugin.QueryReport(&report->m_info, &parameters);
-    else
-        plugin.ReportRemove(report);
+    korrin::StartReport(services->PluginBase(), report);
 }
 } // namespace
 

@@ -239,16 +239,6 @@ CReportInterface* CreateReport(CPluginZNT& plugin, int command)
     return nullptr;
 }
 
-void StartReport(CPluginZNT& plugin, CReportInterface* report)
-{
-    plugin.ReportAdd(report);
-    CAlert parameters;
-    if (report->PrepareRequest(&parameters, 0))
-        plugin.QueryReport(&report->m_info, &parameters);
-    else
-        plugin.ReportRemove(report);
-}
-
 void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates)
 {
     StartReport(plugin, new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 1, authorities, certificates));

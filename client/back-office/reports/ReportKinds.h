@@ -7,6 +7,7 @@
 
 #include "reports/ReportDialogs.h"
 #include "reports/ReportFramework.h"
+#include "common/ReportStart.h"
 #include "common/pickers/ReportParams.h"
 
 #include <vector>
@@ -57,7 +58,7 @@ std::vector<int> ReportCommands();
 CReportInterface* CreateReport(CPluginZNT& plugin, int command);
 // Lists the report, lets it fill its parameters and sends it, or removes it
 // again when it asked nothing (the command switch's course).
-void StartReport(CPluginZNT& plugin, CReportInterface* report);
+using korrin::StartReport;
 // The automatic expiry notice (its two switches: authorities,
 // certificates) and the administrators-change report, started.
 void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates);
