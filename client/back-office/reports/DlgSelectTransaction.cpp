@@ -26,9 +26,6 @@
 #include <cstring>
 
 namespace rd = korrin::reportdlg;
-using korrin::items::Check;
-using korrin::items::Checked;
-using korrin::reportdlg::ItemText;
 using korrin::pickers::DatumOf;
 using korrin::pickers::EntryOf;
 using korrin::reportparams::DayNumber;
@@ -36,6 +33,11 @@ using korrin::reportparams::TimeNumber;
 
 namespace
 {
+// The dialog's items are read and set as the family's are.
+using korrin::items::Check;
+using korrin::items::Checked;
+using korrin::reportdlg::ItemText;
+
 constexpr std::array<_COLUMN_PARAM, 4> CLASS_COLUMNS = {{
     {0, 0, 30, 1},
     {1, 50167, 50, 6},

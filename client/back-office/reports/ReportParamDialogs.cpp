@@ -22,9 +22,6 @@
 
 using korrin::reportparams::DayNumber;
 namespace rd = korrin::reportdlg;
-using korrin::items::Check;
-using korrin::items::Checked;
-using korrin::reportdlg::ItemText;
 using korrin::reports::CheckRequiredText;
 
 namespace korrin::reportdlg
@@ -98,6 +95,11 @@ SYSTEMTIME Today()
 
 namespace
 {
+// The dialogs' items are read and set as the family's are.
+using korrin::items::Check;
+using korrin::items::Checked;
+using korrin::reportdlg::ItemText;
+
 
 // The firm and client codes: at most 12 characters, no spaces.
 void CheckCodeInput(HWND dialog, int id, unsigned code)
