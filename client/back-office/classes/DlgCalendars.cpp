@@ -372,11 +372,9 @@ bool CDlgCalendars::IsNameInUse(const std::string& name)
     if (calendars == nullptr)
         return false;
     const std::string wanted = LowerCase(name);
-    for (const auto& entry : calendars->GetObjectsMap())
-        if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() &&
-            LowerCase(TrimmedName(entry.second.CalendarName)) == wanted)
-            return true;
-    return false;
+    return korrin::TakenByAnother(calendars->GetObjectsMap(), m_record.GetUniqueKey(),
+                                  [&wanted](const Mivo::CInfoCalendar& calendar)
+                                  { return LowerCase(TrimmedName(calendar.CalendarName)) == wanted; });
 }
 
 int CDlgCalendars::CheckInputFields(int show)

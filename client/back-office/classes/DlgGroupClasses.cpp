@@ -496,12 +496,10 @@ int CDlgGroupClasses::CheckInputFields(int show)
         if (!groups->IsDataLoaded())
             groups->Requery(groups->GetObjectsMap());
         const std::string wanted = LowerCase(name);
-        for (const auto& [id, group] : groups->GetObjectsMap())
-            if (id != m_record.GetUniqueKey() && LowerCase(group.GroupClassesName) == wanted)
-            {
-                MarkInvalid(IDC_NAME, IDC_NAME, TEXT_IN_USE);
-                break;
-            }
+        if (korrin::TakenByAnother(groups->GetObjectsMap(), m_record.GetUniqueKey(),
+                                   [&wanted](const Mivo::CInfoGroupClasses& group)
+                                   { return LowerCase(group.GroupClassesName) == wanted; }))
+            MarkInvalid(IDC_NAME, IDC_NAME, TEXT_IN_USE);
     }
     if (ShowFirstMessage())
         return 0;

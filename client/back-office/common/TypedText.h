@@ -1,6 +1,7 @@
 // How the panels read and compare the texts typed into them: without the
-// blanks around them, and in the window layer's lower case (the letters of
-// the current code page included). Any thread.
+// blanks around them, in the window layer's lower case (the letters of the
+// current code page included), and against the other records of their
+// catalog. Any thread.
 #pragma once
 
 #include <windows.h>
@@ -24,5 +25,16 @@ inline std::string TrimmedOf(const std::string& text, const char* blanks)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Whether a record of the catalog's map other than the shown one (its unique
+// key ownKey) already holds what was typed, as taken(record) tells.
+template <class Records, class Taken>
+bool TakenByAnother(const Records& records, int ownKey, Taken taken)
+{
+    for (const auto& entry : records)
+        if (entry.second.GetUniqueKey() != ownKey && taken(entry.second))
+            return true;
+    return false;
 }
 } // namespace korrin

@@ -118,8 +118,7 @@ bool CDlgFirms::IsCodeInUse(const std::string& code)
     if (firms == nullptr)
         return false;
     const std::string wanted = LowerCase(code);
-    for (const auto& entry : firms->GetObjectsMap())
-        if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() && LowerCase(entry.second.FirmName) == wanted)
-            return true;
-    return false;
+    return korrin::TakenByAnother(firms->GetObjectsMap(), m_record.GetUniqueKey(),
+                                  [&wanted](const Mivo::CInfoFirm& firm)
+                                  { return LowerCase(firm.FirmName) == wanted; });
 }

@@ -249,7 +249,8 @@ void CCatalogCryptoKeys::SendAlert(const void* row)
     CAlert newRow;
     if (insert)
         newRow << Pair("USER_ID", key.m_userId) << Pair("CRYPTO_TYPE", key.CryptoType2Str());
-    const std::string subject = GetProviderType() == CRYPTO_TYPE_KA ? korrin::keys::KaSerialToTable(key.m_subject) : key.m_subject;
+    const std::string subject =
+        GetProviderType() == CRYPTO_TYPE_KA ? korrin::keys::KaSerialToTable(key.m_subject) : key.m_subject;
     newRow << Pair("CERTIFICATE_NUMBER", key.m_number) << Pair("CERTIFICATE_ISSUER", key.m_issuer)
            << Pair("CERTIFICATE_SUBJECT", subject) << Pair("CIPHER", key.m_cipher.substr(0, 1))
            << Pair("SIGN", key.m_sign.substr(0, 1)) << Pair("DISABLED", key.m_disabled.substr(0, 1))

@@ -1,5 +1,6 @@
 #include "common/panels/DlgRolePerm.h"
 
+#include "common/TypedText.h"
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogRolePerm.h"
 #include "rights/DlgAddRolePerm.h"
@@ -399,12 +400,9 @@ int CDlgRolePerm::CheckInputFields(int show)
             roles->Requery(roles->GetObjectsMap());
             SetCursor(previous);
         }
-        for (const auto& entry : roles->GetObjectsMap())
-            if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() && entry.second.Name == m_record.Name)
-            {
-                MarkInvalid(IDC_NAME_LABEL, IDC_NAME_LABEL, TEXT_IN_USE);
-                break;
-            }
+        if (korrin::TakenByAnother(roles->GetObjectsMap(), m_record.GetUniqueKey(),
+                                   [this](const auto& role) { return role.Name == m_record.Name; }))
+            MarkInvalid(IDC_NAME_LABEL, IDC_NAME_LABEL, TEXT_IN_USE);
     }
     if (ShowFirstMessage())
         return 0;
