@@ -3,6 +3,7 @@
 
 #include "kit/DlgEditBase.h"
 #include "classes/DlgLink.h"
+#include "common/TypedText.h"
 #include "kit/Text.h"
 
 #include "rowvane.h"
@@ -15,6 +16,7 @@
 namespace
 {
 using korrin::edit::Text;
+using korrin::LowerCase;
 
 constexpr unsigned TEXT_FILTER_CUE = 30057;
 constexpr unsigned TEXT_CLEAR = 40593;
@@ -31,13 +33,6 @@ const _COLUMN_PARAM kLinkColumns[] = {
 };
 constexpr int kLinkColumnCount = static_cast<int>(sizeof kLinkColumns / sizeof kLinkColumns[0]);
 static_assert(CDlgCalendarLinks::COLUMN_CALENDAR < kLinkColumnCount && CDlgCalendarLinks::COLUMN_ISINS == kLinkColumnCount - 1);
-
-std::string Lower(std::string text)
-{
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
 
 bool Equal(const Mivo::Link& a, const Mivo::Link& b)
 {
@@ -88,7 +83,7 @@ bool CDlgCalendarLinks::PassesFilter(const Mivo::Link& link, const std::string& 
         std::string text = CellText(link, column);
         if (text.size() > CELL_TEXT_LIMIT)
             text.resize(CELL_TEXT_LIMIT);
-        if (Lower(text).find(filter) != std::string::npos)
+        if (LowerCase(text).find(filter) != std::string::npos)
             return true;
     }
     return false;
@@ -96,7 +91,7 @@ bool CDlgCalendarLinks::PassesFilter(const Mivo::Link& link, const std::string& 
 
 std::string CDlgCalendarLinks::FilterText()
 {
-    return Lower(GetDlgItemTextA(IDC_FILTER));
+    return LowerCase(GetDlgItemTextA(IDC_FILTER));
 }
 
 const Mivo::Link* CDlgCalendarLinks::FindEqual(const Mivo::Link& link, const Mivo::Link* except) const

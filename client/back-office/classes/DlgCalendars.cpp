@@ -144,7 +144,7 @@ constexpr int kTypeColumn = 3;
 constexpr DWORD kCellStyle = 0x8000;
 constexpr int kDeleteKey = VK_DELETE;
 
-using korrin::classes::Lower;
+using korrin::LowerCase;
 using korrin::classes::TrimmedName;
 } // namespace
 
@@ -371,12 +371,10 @@ bool CDlgCalendars::IsNameInUse(const std::string& name)
     CCatalogCalendars* calendars = CalendarsCatalog();
     if (calendars == nullptr)
         return false;
-    const std::string wanted = Lower(name);
-    for (const auto& entry : calendars->GetObjectsMap())
-        if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() &&
-            Lower(TrimmedName(entry.second.CalendarName)) == wanted)
-            return true;
-    return false;
+    const std::string wanted = LowerCase(name);
+    return korrin::TakenByAnother(calendars->GetObjectsMap(), m_record.GetUniqueKey(),
+                                  [&wanted](const Mivo::CInfoCalendar& calendar)
+                                  { return LowerCase(TrimmedName(calendar.CalendarName)) == wanted; });
 }
 
 int CDlgCalendars::CheckInputFields(int show)

@@ -60,7 +60,7 @@ constexpr LabelRow LABELS[] = {
     {CDlgGroupClasses::IDC_CALENDARS_LABEL, CDlgGroupClasses::TEXT_CALENDARS},
 };
 
-using korrin::classes::Lower;
+using korrin::LowerCase;
 using korrin::classes::TrimmedName;
 
 // The plug-in's text in a language of its own choosing, whatever the
@@ -144,11 +144,11 @@ HWND CDlgGroupClasses::ItemHandle(int id)
 
 bool CDlgGroupClasses::IsAllClassesName(const std::string& text)
 {
-    const std::string name = Lower(TrimmedName(text));
+    const std::string name = LowerCase(TrimmedName(text));
     if (name.empty())
         return false;
     for (unsigned language : {RUSSIAN, ENGLISH})
-        if (name == Lower(TextIn(language, TEXT_ALL_CLASSES)))
+        if (name == LowerCase(TextIn(language, TEXT_ALL_CLASSES)))
             return true;
     return false;
 }
@@ -241,7 +241,7 @@ void CDlgGroupClasses::FillList(bool reload)
 {
     for (int id : {IDC_FILTER, IDC_FILTER_CLEAR, IDC_CHECK_ALL, IDC_CHECK_NONE})
         EnableItem(id, false);
-    const std::string filter = Lower(ItemText(IDC_FILTER));
+    const std::string filter = LowerCase(ItemText(IDC_FILTER));
     int scroll = -1;
     if (m_list != nullptr)
     {
@@ -258,7 +258,7 @@ void CDlgGroupClasses::FillList(bool reload)
             bool shown = filter.empty();
             for (const std::string* text :
                  {&secClass.m_code, russian ? &secClass.m_info : &secClass.m_infoEng, &secClass.m_marketName})
-                if (!shown && Lower(*text).find(filter) != std::string::npos)
+                if (!shown && LowerCase(*text).find(filter) != std::string::npos)
                     shown = true;
             if (shown)
                 InsLineWithData(m_list, static_cast<LONG_PTR>(secClass.m_id));
@@ -495,13 +495,11 @@ int CDlgGroupClasses::CheckInputFields(int show)
         // Loaded (waiting, under the wait cursor) when it is not yet.
         if (!groups->IsDataLoaded())
             groups->Requery(groups->GetObjectsMap());
-        const std::string wanted = Lower(name);
-        for (const auto& [id, group] : groups->GetObjectsMap())
-            if (id != m_record.GetUniqueKey() && Lower(group.GroupClassesName) == wanted)
-            {
-                MarkInvalid(IDC_NAME, IDC_NAME, TEXT_IN_USE);
-                break;
-            }
+        const std::string wanted = LowerCase(name);
+        if (korrin::TakenByAnother(groups->GetObjectsMap(), m_record.GetUniqueKey(),
+                                   [&wanted](const Mivo::CInfoGroupClasses& group)
+                                   { return LowerCase(group.GroupClassesName) == wanted; }))
+            MarkInvalid(IDC_NAME, IDC_NAME, TEXT_IN_USE);
     }
     if (ShowFirstMessage())
         return 0;

@@ -1,5 +1,6 @@
 #include "classes/DlgLink.h"
 
+#include "common/TypedText.h"
 #include "classes/CatalogCalendars.h"
 #include "classes/DlgCalendarLinks.h"
 #include "kit/Services.h"
@@ -11,6 +12,7 @@
 namespace
 {
 using korrin::edit::Text;
+using korrin::LowerCase;
 
 constexpr unsigned TEXT_CAPTION = 30067;
 constexpr unsigned TEXT_CALENDAR = 30095;
@@ -28,20 +30,9 @@ constexpr unsigned TEXT_REPEAT = 30080;
 constexpr unsigned TEXT_DUPLICATE = 30083;
 constexpr unsigned TEXT_NO_CALENDAR = 40431;
 
-std::string Lower(std::string text)
-{
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 std::string Trim(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return korrin::TrimmedOf(text, " \t\r\n");
 }
 
 // A text with two %d filled in; the format is our own string table's.
@@ -100,7 +91,7 @@ std::size_t FailingPartOffset(const std::string& text, const CodeListParse& pars
 {
     if (parse.failure == CodeListParse::Failure::None)
         return std::string::npos;
-    const std::string wanted = Lower(parse.failingPart);
+    const std::string wanted = LowerCase(parse.failingPart);
     int seen = 0;
     const int occurrence = parse.failure == CodeListParse::Failure::Repeat ? 2 : 1;
     std::size_t start = 0;
@@ -110,7 +101,7 @@ std::size_t FailingPartOffset(const std::string& text, const CodeListParse& pars
         if (comma == std::string::npos)
             comma = text.size();
         const std::string raw = text.substr(start, comma - start);
-        if (Lower(Trim(raw)) == wanted && ++seen == occurrence)
+        if (LowerCase(Trim(raw)) == wanted && ++seen == occurrence)
             return start + raw.find_first_not_of(" \t\r\n");
         start = comma + 1;
     }

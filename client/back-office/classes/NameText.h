@@ -3,19 +3,13 @@
 // name and a filter) are compared in the window layer's lower case.
 #pragma once
 
+#include "common/TypedText.h"
 #include "kit/DlgEditBase.h"
 
 #include <string>
 
 namespace korrin::classes
 {
-inline std::string Lower(std::string text)
-{
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 inline std::string TrimmedName(const std::string& text)
 {
     return korrin::edit::TrimControlChars(text, true, true);

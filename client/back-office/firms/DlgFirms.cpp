@@ -2,20 +2,12 @@
 
 #include "firms/CatalogFirms.h"
 
+#include "common/TypedText.h"
 #include "kit/Services.h"
 
 #include <vector>
 
-namespace
-{
-// The system's lower case of a code page 1251 text.
-std::string Lower(std::string text)
-{
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-} // namespace
+using korrin::LowerCase;
 
 CDlgFirms::CDlgFirms(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
     : TDlgEditBaseEx<Mivo::CInfoFirm>(catalog, request, IDD, globalInfo)
@@ -125,9 +117,8 @@ bool CDlgFirms::IsCodeInUse(const std::string& code)
     CCatalogFirms* firms = FirmsCatalog();
     if (firms == nullptr)
         return false;
-    const std::string wanted = Lower(code);
-    for (const auto& entry : firms->GetObjectsMap())
-        if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() && Lower(entry.second.FirmName) == wanted)
-            return true;
-    return false;
+    const std::string wanted = LowerCase(code);
+    return korrin::TakenByAnother(firms->GetObjectsMap(), m_record.GetUniqueKey(),
+                                  [&wanted](const Mivo::CInfoFirm& firm)
+                                  { return LowerCase(firm.FirmName) == wanted; });
 }

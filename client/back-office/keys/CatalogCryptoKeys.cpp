@@ -77,9 +77,6 @@ constinit korrin::keycats::ColumnCells g_kaColumns{{
 #undef KORRIN_CRYPTO_COLUMN
 }};
 
-using korrin::keys::FromHex;
-using korrin::keys::ToHex;
-
 std::string OneChar(char c)
 {
     return std::string(1, c);
@@ -162,7 +159,7 @@ bool CCatalogCryptoKeys::OnGetTableReply(const IRequestInfo* request, CAlert& ro
                         korrin::refcat::ReadName(row, key.m_owner);
                         row >> subject >> key.m_number >> key.m_issuer >> key.m_hashSum >> disabled >> type >> cipher >>
                             sign >> key.m_orgCode >> key.m_orgName >> dates[0] >> dates[1] >> dates[2] >> dates[3];
-                        key.m_subject = ka ? FromHex(subject) : subject;
+                        key.m_subject = ka ? korrin::keys::KaSerialFromTable(subject) : subject;
                         key.m_disabled = OneChar(disabled);
                         key.m_cipher = OneChar(cipher);
                         key.m_sign = OneChar(sign);
@@ -252,7 +249,8 @@ void CCatalogCryptoKeys::SendAlert(const void* row)
     CAlert newRow;
     if (insert)
         newRow << Pair("USER_ID", key.m_userId) << Pair("CRYPTO_TYPE", key.CryptoType2Str());
-    const std::string subject = GetProviderType() == CRYPTO_TYPE_KA ? ToHex(key.m_subject) : key.m_subject;
+    const std::string subject =
+        GetProviderType() == CRYPTO_TYPE_KA ? korrin::keys::KaSerialToTable(key.m_subject) : key.m_subject;
     newRow << Pair("CERTIFICATE_NUMBER", key.m_number) << Pair("CERTIFICATE_ISSUER", key.m_issuer)
            << Pair("CERTIFICATE_SUBJECT", subject) << Pair("CIPHER", key.m_cipher.substr(0, 1))
            << Pair("SIGN", key.m_sign.substr(0, 1)) << Pair("DISABLED", key.m_disabled.substr(0, 1))

@@ -69,14 +69,7 @@ const CInfoRsaKey* CCatalogRsaKey::FindByKeyText(const std::string& text) const
 
 const CInfoRsaKey* CCatalogRsaKey::FindByKeyId(const std::string& keyId) const
 {
-    auto found = m_keys.find(keyId);
-    return found == m_keys.end() ? nullptr : &found->second;
-}
-
-CInfoRsaKey* CCatalogRsaKey::FindStored(const std::string& keyId)
-{
-    auto found = m_keys.find(keyId);
-    return found == m_keys.end() ? nullptr : &found->second;
+    return FindStored(keyId);
 }
 
 std::map<int, CInfoRsaKey> CCatalogRsaKey::GetKeys() const

@@ -22,7 +22,7 @@ class CCatalogRsaKey
 public:
     // The product key panel's duplicate test: a key of that identifier is
     // stored already.
-    bool HasRsaKeyId(const std::string& keyId) const override { return FindByKeyText(keyId) != nullptr; }
+    bool HasRsaKeyId(const std::string& keyId) const override { return FindByKeyId(keyId) != nullptr; }
     static constexpr const char* TABLE_NAME = "RSA_KEY";
     static constexpr int PERM_ID = 104;
     static constexpr unsigned TITLE_TEXT = 25404;      // "MIVO keys"
@@ -70,5 +70,4 @@ private:
     // The stored key moved to the active user of that person, when the users
     // catalog knows one; otherwise it keeps its user.
     void MoveToPersonsUser(CInfoRsaKey& stored, int personId);
-    CInfoRsaKey* FindStored(const std::string& keyId);
 };

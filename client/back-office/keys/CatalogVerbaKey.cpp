@@ -36,14 +36,7 @@ CCatalogVerbaKey::CCatalogVerbaKey(CGlobalInfo* globalInfo, bool queryNow)
 
 const CInfoVerbaKey* CCatalogVerbaKey::FindByKeyText(int userId, const std::string& verbaKeyId) const
 {
-    auto found = m_keys.find({userId, verbaKeyId});
-    return found == m_keys.end() ? nullptr : &found->second;
-}
-
-CInfoVerbaKey* CCatalogVerbaKey::FindStored(const KeyPair& key)
-{
-    auto found = m_keys.find(key);
-    return found == m_keys.end() ? nullptr : &found->second;
+    return FindStored(KeyPair(userId, verbaKeyId));
 }
 
 bool CCatalogVerbaKey::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count)

@@ -44,7 +44,5 @@ public:
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
 
 private:
-    CInfoVerbaKey* FindStored(const KeyPair& key);
-
     int m_savedRow = -1;
 };

@@ -55,20 +55,14 @@ int CDlgRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 
-bool CDlgRsaKey::IsInsertMode(const void* row)
+bool CDlgRsaKey::IsNewKey(const CInfoRsaKey& key) const
 {
-    const auto* key = static_cast<const CInfoRsaKey*>(row);
-    return key != nullptr && key->m_keyId == kNewRsaKeyNumber;
+    return key.m_keyId == kNewRsaKeyNumber;
 }
 
-bool CDlgRsaKey::IsChanged(const void* first, const void* second)
+bool CDlgRsaKey::KeysDiffer(const CInfoRsaKey& a, const CInfoRsaKey& b) const
 {
-    return Changed(first, second,
-                   [](const CInfoRsaKey& a, const CInfoRsaKey& b)
-                   {
-                       return a.m_rsaKeyId != b.m_rsaKeyId || a.m_personId != b.m_personId ||
-                              a.m_keyDisabled != b.m_keyDisabled;
-                   });
+    return a.m_rsaKeyId != b.m_rsaKeyId || a.m_personId != b.m_personId || a.m_keyDisabled != b.m_keyDisabled;
 }
 
 void CDlgRsaKey::RefillList()
@@ -165,13 +159,6 @@ bool CDlgRsaKey::TakeKeyFile(const std::string& path)
     return true;
 }
 
-void CDlgRsaKey::ChooseKeyFile()
-{
-    std::string chosen;
-    if (korrin::keys::ChooseKeyFile(m_hWnd, TEXT_RSA_FILTER, PATH_GROUP3, chosen))
-        TakeKeyFile(chosen);
-}
-
 int CDlgRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
 {
     if (id == IDC_RSA_USER_ID && code == EN_KILLFOCUS &&
@@ -180,17 +167,10 @@ int CDlgRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
     else if (code == BN_CLICKED && id == IDC_RSA_USER_PICK)
         PickUserIntoFields(m_hWnd, IDC_RSA_USER_ID, IDC_RSA_FULL_NAME, m_globalInfo, IDC_RSA_ORG_ID, IDC_RSA_ORG_NAME);
     else if (code == BN_CLICKED && id == IDC_RSA_SELECT)
-        ChooseKeyFile();
+        ChooseKeyFile(TEXT_RSA_FILTER, PATH_GROUP3);
     else if (TakeOwnerClick(m_hWnd, id, code, m_globalInfo, &LookUp))
         EnableControls(Current());
     return CDlgCatalog::OnCommand(id, control, code);
-}
-
-int CDlgRsaKey::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
-{
-    m_list.Dispatch(
-        code, record, [this] { ShowEntry(SelectedEntry()); }, [this] { RefillList(); });
-    return CDlgCatalog::OnRowvaneNotify(dialog, code, record);
 }
 
 int CDlgRsaKey::CheckInputFields(int show)

@@ -40,12 +40,9 @@ public:
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
-    int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
-    bool IsInsertMode(const void* row) override;
     void EnableControls(const void* row) override;
-    bool IsChanged(const void* first, const void* second) override;
     void ClearFields() override;
     int CheckInputFields(int show) override;
     using CDlgCatalog::EnableControls;
@@ -53,10 +50,15 @@ public:
     virtual void EnableField(int id, const void* row);
 
     // A chosen key file: false, the list unchanged, when it cannot be read.
-    bool TakeKeyFile(const std::string& path);
+    bool TakeKeyFile(const std::string& path) override;
     const korrin::keys::RsaKeyEntry* SelectedEntry() const;
 
 protected:
+    bool IsNewKey(const CInfoRsaKey& key) const override;
+    bool KeysDiffer(const CInfoRsaKey& a, const CInfoRsaKey& b) const override;
+    void ShowSelection() override { ShowEntry(SelectedEntry()); }
+    void RefillList() override;
+
     // ---- IRsaKeySite
     std::string ItemText(int id) override;
     bool UserKnown(int userId) override;
@@ -65,9 +67,7 @@ protected:
     HWND Owner() override { return m_hWnd; }
 
 private:
-    void RefillList();
     void ShowEntry(const korrin::keys::RsaKeyEntry* entry);
-    void ChooseKeyFile();
 
     std::vector<korrin::keys::RsaKeyEntry> m_entries;
 };

@@ -1,5 +1,7 @@
 #include "keys/DlgTransactions.h"
 
+#include "common/ReportStart.h"
+#include "common/TypedText.h"
 #include "common/export/ExportTrans.h"
 #include "keys/KeyListRows.h"
 #include "kit/Services.h"
@@ -51,11 +53,7 @@ constexpr int kPathLimit = 260;
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return korrin::TrimmedOf(text, " \t\r\n");
 }
 
 // The filter of text 25406 with its '|' turned into string ends.
@@ -118,13 +116,7 @@ void StartReport(CReportInterface* report)
         delete report;
         return;
     }
-    CPluginZNT& plugin = services->PluginBase();
-    plugin.ReportAdd(report);
-    CAlert parameters;
-    if (report->PrepareRequest(&parameters, 0))
-        plugin.QueryReport(&report->m_info, &parameters);
-    else
-        plugin.ReportRemove(report);
+    korrin::StartReport(services->PluginBase(), report);
 }
 } // namespace
 

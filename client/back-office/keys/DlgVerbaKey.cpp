@@ -6,6 +6,7 @@
 #include "kit/Services.h"
 #include "Domain/CInfoUser.h"
 #include "common/keys/UserKeySets.h"
+#include "common/pickers/CheckListCells.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
@@ -28,16 +29,9 @@ namespace
 int CALLBACK VerbaKeyText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size, ROWVANE_NUMBER*)
 {
     const auto* key = reinterpret_cast<const CInfoVerbaKey*>(datum);
-    if (key == nullptr || buffer == nullptr || size <= 0)
+    if (key == nullptr)
         return 0;
-    buffer[0] = '\0';
-    if (column == 1)
-    {
-        const std::size_t length = std::min(key->m_verbaKeyId.size(), static_cast<std::size_t>(size - 1));
-        std::memcpy(buffer, key->m_verbaKeyId.data(), length);
-        buffer[length] = '\0';
-    }
-    return 1;
+    return korrin::checklists::CopyCell(column == 1 ? key->m_verbaKeyId : std::string(), buffer, size);
 }
 
 const _COLUMN_PARAM kVerbaColumns[] = {
@@ -69,19 +63,14 @@ int CDlgVerbaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 
-bool CDlgVerbaKey::IsInsertMode(const void* row)
+bool CDlgVerbaKey::IsNewKey(const CInfoVerbaKey& key) const
 {
-    const auto* key = static_cast<const CInfoVerbaKey*>(row);
-    return key != nullptr && key->m_userId == kNewKeyUserId;
+    return key.m_userId == kNewKeyUserId;
 }
 
-bool CDlgVerbaKey::IsChanged(const void* first, const void* second)
+bool CDlgVerbaKey::KeysDiffer(const CInfoVerbaKey& a, const CInfoVerbaKey& b) const
 {
-    return Changed(first, second,
-                   [](const CInfoVerbaKey& a, const CInfoVerbaKey& b) {
-                       return a.m_verbaKeyId != b.m_verbaKeyId || a.m_userId != b.m_userId ||
-                              a.m_disabled != b.m_disabled;
-                   });
+    return a.m_verbaKeyId != b.m_verbaKeyId || a.m_userId != b.m_userId || a.m_disabled != b.m_disabled;
 }
 
 void CDlgVerbaKey::RefillList()
@@ -182,27 +171,11 @@ bool CDlgVerbaKey::TakeKeyFile(const std::string& path)
     return true;
 }
 
-void CDlgVerbaKey::ChooseKeyFile()
-{
-    if (Current() == nullptr)
-        return;
-    std::string chosen;
-    if (korrin::keys::ChooseKeyFile(m_hWnd, TEXT_VERBA_FILTER, PATH_GROUP2, chosen))
-        TakeKeyFile(chosen);
-}
-
 void CDlgVerbaKey::ShowSelection()
 {
     const CInfoVerbaKey* selected = m_list.SelectedAs<CInfoVerbaKey>();
     SetDlgItemTextA(IDC_VERBA_KEY_ID, selected ? selected->m_verbaKeyId : std::string());
     CheckDlgButton(m_hWnd, IDC_VERBA_REVOKED, selected && selected->m_disabled == "y" ? BST_CHECKED : BST_UNCHECKED);
-}
-
-int CDlgVerbaKey::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
-{
-    m_list.Dispatch(
-        code, record, [this] { ShowSelection(); }, [this] { RefillList(); });
-    return CDlgCatalog::OnRowvaneNotify(dialog, code, record);
 }
 
 int CDlgVerbaKey::OnCommand(unsigned id, HWND control, unsigned code)
@@ -211,7 +184,11 @@ int CDlgVerbaKey::OnCommand(unsigned id, HWND control, unsigned code)
         PickUserIntoFields(m_hWnd, IDC_VERBA_USER_ID, IDC_VERBA_FULL_NAME, m_globalInfo, IDC_VERBA_ORG_ID,
                            IDC_VERBA_ORG_NAME);
     else if (id == IDC_VERBA_SELECT && code == BN_CLICKED)
-        ChooseKeyFile();
+    {
+        // Without a shown record there is no user to give the key to.
+        if (Current() != nullptr)
+            ChooseKeyFile(TEXT_VERBA_FILTER, PATH_GROUP2);
+    }
     else if (code == EN_CHANGE && id == IDC_VERBA_USER_ID && !IsReadOnly(IDC_VERBA_USER_ID))
         FillUserFieldsFromId(m_hWnd, IDC_VERBA_USER_ID, IDC_VERBA_FULL_NAME, IDC_VERBA_ORG_ID, IDC_VERBA_ORG_NAME);
     else if (code == EN_CHANGE && IsReadOnly(static_cast<int>(id)))

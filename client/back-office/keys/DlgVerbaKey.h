@@ -31,12 +31,9 @@ public:
 
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
-    int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
-    bool IsInsertMode(const void* row) override;
     void EnableControls(const void* row) override;
-    bool IsChanged(const void* first, const void* second) override;
     void ClearFields() override;
     int CheckInputFields(int show) override;
     int OnSave() override;
@@ -46,12 +43,15 @@ public:
     // The key file as "Select key" takes it once chosen: its first word
     // becomes the key identifier of a new entry of the user typed. False when
     // no record is shown.
-    bool TakeKeyFile(const std::string& path);
+    bool TakeKeyFile(const std::string& path) override;
+
+protected:
+    bool IsNewKey(const CInfoVerbaKey& key) const override;
+    bool KeysDiffer(const CInfoVerbaKey& a, const CInfoVerbaKey& b) const override;
+    void ShowSelection() override;
+    void RefillList() override;
 
 private:
-    void ChooseKeyFile();
-    void RefillList();
-    void ShowSelection();
     void RefreshEditingState();
     bool IsReadOnly(int id);
 

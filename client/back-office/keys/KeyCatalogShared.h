@@ -335,6 +335,20 @@ protected:
 
     void DropRows() override { m_keys.clear(); }
 
+    // The stored record of that map key, or null.
+    template <class Key>
+    Record* FindStored(const Key& key)
+    {
+        auto found = m_keys.find(key);
+        return found == m_keys.end() ? nullptr : &found->second;
+    }
+    template <class Key>
+    const Record* FindStored(const Key& key) const
+    {
+        auto found = m_keys.find(key);
+        return found == m_keys.end() ? nullptr : &found->second;
+    }
+
     Keys m_keys;
 };
 

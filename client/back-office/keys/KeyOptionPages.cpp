@@ -1,5 +1,6 @@
 #include "keys/KeyOptionPages.h"
 
+#include "common/DialogItems.h"
 #include "common/catalogs/CatalogAuthorityValidity.h"
 #include "keys/DlgRsaSecurName.h"
 #include "common/keys/KeyPanelChecks.h"
@@ -22,6 +23,9 @@ namespace korrin::keys
 {
 namespace
 {
+using korrin::items::Check;
+using korrin::items::Checked;
+
 constexpr unsigned TEXT_ERROR_CAPTION = 50130;
 // Limits of the period edits: two digits in years, four in days.
 constexpr int YEARS_LIMIT = 2;
@@ -67,16 +71,6 @@ std::string ItemText(HWND page, int id)
     GetWindowTextA(item, text.data(), length + 1);
     text.resize(std::strlen(text.c_str()));
     return text;
-}
-
-bool Checked(HWND page, int id)
-{
-    return IsDlgButtonChecked(page, id) == BST_CHECKED;
-}
-
-void Check(HWND page, int id, bool on)
-{
-    CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // The period's number, or nothing for a text without a digit.

@@ -1,6 +1,7 @@
 // One allowed network address or range.
 #include "references/DlgAddressIP.h"
 
+#include "common/TypedText.h"
 #include "common/Vocabulary.h"
 
 #include "velcore/Helpers.h"
@@ -17,11 +18,7 @@ constexpr int kAttentionCaption = 50125;
 
 std::string Trimmed(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    return korrin::TrimmedOf(text, " \t");
 }
 
 // Writes the parts of one address into its four fields: a part only when

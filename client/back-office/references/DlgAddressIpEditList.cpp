@@ -1,6 +1,7 @@
 // A user's allowed network addresses.
 #include "common/panels/DlgAddressIpEditList.h"
 
+#include "common/pickers/CheckListCells.h"
 #include "references/DlgAddressIP.h"
 
 #include "velcore/ListHelpers.h"
@@ -22,12 +23,7 @@ int CALLBACK CDlgAddressIpEditList::RowText(LONG_PTR, int, LONG_PTR datum, int, 
                                             tagROWVANE_NUMBER*)
 {
     const auto* text = reinterpret_cast<const std::string*>(datum);
-    if (text == nullptr || datum == ROWVANE_NO_DATA || buffer == nullptr || size <= 0)
-        return 0;
-    const std::size_t length = std::min(text->size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text->data(), length);
-    buffer[length] = '\0';
-    return 1;
+    return text != nullptr && datum != ROWVANE_NO_DATA ? korrin::checklists::CopyCell(*text, buffer, size) : 0;
 }
 
 int CALLBACK CDlgAddressIpEditList::CompareRows(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _SORTFIELD*)

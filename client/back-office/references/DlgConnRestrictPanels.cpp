@@ -1,6 +1,7 @@
 // The connection-limit edit panels.
 #include "references/DlgConnRestrictPanels.h"
 
+#include "common/DialogItems.h"
 #include "tables/CatalogRows.h"
 #include "kit/DlgEditBase.h"
 #include "kit/DlgReferencePanel.h"
@@ -35,10 +36,7 @@ constexpr _CATALOG_TYPE kOrganizationsType = 4;
 
 std::string FieldText(HWND dialog, int id, int limit = 1023)
 {
-    std::string text(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length = GetDlgItemTextA(dialog, id, text.data(), limit + 1);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
+    return korrin::items::ItemText(dialog, id, limit);
 }
 
 // The refusal: the message and the focus only when the caller shows it.

@@ -1,8 +1,11 @@
 #include "references/DlgSendingMessages.h"
 
+#include "common/TypedText.h"
 #include "kit/DlgEditBase.h"
+#include "common/PanelLists.h"
 #include "common/pickers/DlgSelectOrganization.h"
 #include "common/pickers/DlgSelectUsers.h"
+#include "kit/PanelList.h"
 #include "kit/PickerSearch.h"
 #include "kit/DlgEditBase.h"
 #include "kit/Services.h"
@@ -37,10 +40,7 @@ std::string FullName(const Mivo::CInfoUser* user)
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return korrin::TrimmedOf(text, " \t");
 }
 } // namespace
 
@@ -86,32 +86,16 @@ const CInfoSendMsg* CDlgSendingMessages::ShownRecord() const
 int CDlgSendingMessages::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     SendDlgItemMessageA(IDC_USER_ID, EM_LIMITTEXT, USER_ID_LIMIT, 0);
-    m_list = GetDlgItem(IDC_LIST);
-    int made = 0;
-    if (m_list != nullptr)
-    {
-        // The column titles load from the current resource module.
-        korrin::pickers::ResourceScope resources(korrin::PluginModule());
-        made = InitRowvane(m_globalInfo, m_list, &CDlgSendingMessages::OrganizationCellText, g_columns,
-                           static_cast<int>(std::size(g_columns)), &CDlgSendingMessages::CompareOrganizations, -1,
-                           reinterpret_cast<long>(this), &m_fonts);
-    }
-    if (!made)
-    {
-        m_list = nullptr;
+    m_list = korrin::panels::OpenPanelList(m_hWnd, IDC_LIST, m_globalInfo, &CDlgSendingMessages::OrganizationCellText,
+                                           g_columns, &CDlgSendingMessages::CompareOrganizations, -1, this, &m_fonts);
+    if (m_list == nullptr)
         return 0;
-    }
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 
 void CDlgSendingMessages::OnDestroy()
 {
-    if (m_list != nullptr && IsWindow(m_list))
-    {
-        DelLines(m_list, 1, -1);
-        DestroyRowvane(m_list);
-    }
-    m_list = nullptr;
+    korrin::wnd::ReleaseList(m_list);
     CDlgCatalog::OnDestroy();
 }
 

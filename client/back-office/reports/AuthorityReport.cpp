@@ -175,12 +175,9 @@ bool CZntAuthorityAndCertificate::OnReportReply(CAlert* reply)
     }
     if (m_mode != 1 || m_authorityNotice)
     {
-        HWND main = m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
         const std::string text =
             FormatNumber(TEXT_NOBODY_AUTHORITY, m_record.CheckDays) + "\n" + Text(TEXT_NOBODY_CERTIFICATE);
-        MessageBoxA(main, text.c_str(), Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-        if (main != nullptr)
-            SetFocus(main);
+        korrin::reports::TellOverMainWindow(m_globalInfo, text, Text(TEXT_INFORMATION), MB_OK | MB_ICONINFORMATION);
     }
     return false;
 }
@@ -189,9 +186,8 @@ void CZntAuthorityAndCertificate::ShowExpiryWindow()
 {
     if (m_mode != 0 && !m_authorityNotice && !m_certificateNotice && !m_record.DataPresent())
         return;
-    HWND main = m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
     CDlgAuthorityAndCertificate window(m_globalInfo, &m_record);
-    window.DoModal(main);
+    window.DoModal(korrin::reports::MainWindowOf(m_globalInfo));
 }
 
 // ------------------------------------------------- CDlgAuthorityAndCertificate

@@ -33,6 +33,11 @@ using korrin::reportparams::TimeNumber;
 
 namespace
 {
+// The dialog's items are read and set as the family's are.
+using korrin::items::Check;
+using korrin::items::Checked;
+using korrin::reportdlg::ItemText;
+
 constexpr std::array<_COLUMN_PARAM, 4> CLASS_COLUMNS = {{
     {0, 0, 30, 1},
     {1, 50167, 50, 6},
@@ -46,16 +51,6 @@ constexpr int kInstrumentLength = 260;
 constexpr const char* kLargestOrderNumber = "9223372036854775807";
 constexpr COLORREF kCountColour = 0x204080;
 
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void Check(HWND dialog, int id, bool on)
-{
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void Show(HWND dialog, int id, bool on)
 {
     ShowWindow(GetDlgItem(dialog, id), on ? SW_SHOW : SW_HIDE);
@@ -64,14 +59,6 @@ void Show(HWND dialog, int id, bool on)
 void Enable(HWND dialog, int id, bool on)
 {
     EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
-}
-
-std::string ItemText(HWND dialog, int id, int limit = rd::kReadLength)
-{
-    std::string text(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length = GetDlgItemTextA(dialog, id, text.data(), limit + 1);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
 }
 
 // The codes of a stored list 'A','B''C' back as A and B'C.

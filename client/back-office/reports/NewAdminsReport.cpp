@@ -63,10 +63,7 @@ bool NewAdminsReport::TakeReply(CAlert* reply)
     if (hasData == 0)
         return true;
     ReadXml(xml);
-    HWND main = m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
-    MessageBoxA(main, MessageText().c_str(), Text(TEXT_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
-    if (main != nullptr)
-        SetFocus(main);
+    korrin::reports::TellOverMainWindow(m_globalInfo, MessageText(), Text(TEXT_CAPTION), MB_OK | MB_ICONWARNING);
     return true;
 }
 

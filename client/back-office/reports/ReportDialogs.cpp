@@ -1,5 +1,7 @@
 #include "reports/ReportDialogs.h"
 
+#include "reports/ReportParamDialogs.h"
+
 #include "common/pickers/DlgSelectUsers.h"
 #include "kit/PickerSearch.h"
 #include "kit/Services.h"
@@ -16,6 +18,8 @@
 #include <cstdio>
 
 using korrin::Text;
+using korrin::reportdlg::PickerTime;
+using korrin::reportdlg::SetPickerTime;
 using namespace korrin::reports::controls;
 
 namespace
@@ -38,18 +42,6 @@ std::string FormatWith(unsigned id, const char* argument)
     std::vector<char> buffer(format.size() + std::strlen(argument) + 1);
     std::snprintf(buffer.data(), buffer.size(), format.c_str(), argument);
     return buffer.data();
-}
-
-SYSTEMTIME PickerTime(HWND dialog, int id)
-{
-    SYSTEMTIME time{};
-    SendMessageA(GetDlgItem(dialog, id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
-    return time;
-}
-
-void SetPickerTime(HWND dialog, int id, const SYSTEMTIME& time)
-{
-    SendMessageA(GetDlgItem(dialog, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
 }
 
 bool IsClear(const SYSTEMTIME& time)
@@ -76,16 +68,6 @@ CZntReportUser2AuthData::CZntReportUser2AuthData() : CZntReportData(12)
 
 namespace korrin::reports
 {
-int DayOf(const SYSTEMTIME& time)
-{
-    return time.wYear * 10000 + time.wMonth * 100 + time.wDay;
-}
-
-int TimeOf(const SYSTEMTIME& time)
-{
-    return time.wHour * 10000 + time.wMinute * 100 + time.wSecond;
-}
-
 bool CheckRequiredText(HWND dialog)
 {
     char name[8] = {};

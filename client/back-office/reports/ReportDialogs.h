@@ -11,6 +11,8 @@
 #include "reports/DlgReportTwoFactorIds.h"
 #include "reports/ReportUserGroupIds.h"
 
+#include "common/pickers/ReportParams.h"
+
 #include "velcore/Dlg.h"
 #include "velcore/ReportRecords.h"
 
@@ -53,9 +55,16 @@ public:
 
 namespace korrin::reports
 {
-// Day YYYYMMDD and time of day HHMMSS of a calendar time.
-int DayOf(const SYSTEMTIME& time);
-int TimeOf(const SYSTEMTIME& time);
+// Day YYYYMMDD and time of day HHMMSS of a calendar time, as the report
+// requests carry them.
+inline int DayOf(const SYSTEMTIME& time)
+{
+    return reportparams::DayNumber(time);
+}
+inline int TimeOf(const SYSTEMTIME& time)
+{
+    return reportparams::TimeNumber(time);
+}
 
 // True when the user field 3140 holds a text or "by one user" (3536) is
 // not checked; otherwise text 50148 with the user group's title, the focus

@@ -42,6 +42,20 @@ std::string ReportFilePath(const char* subFolder, const std::string& prefix, con
     return file.GetFullPath();
 }
 
+HWND MainWindowOf(const CGlobalInfo* globalInfo)
+{
+    return globalInfo != nullptr ? globalInfo->GetPluginModule().firstWindow : nullptr;
+}
+
+void TellOverMainWindow(const CGlobalInfo* globalInfo, const std::string& text, const std::string& caption,
+                        UINT style)
+{
+    HWND main = MainWindowOf(globalInfo);
+    MessageBoxA(main, text.c_str(), caption.c_str(), style);
+    if (main != nullptr)
+        SetFocus(main);
+}
+
 int ReadReplyData(CAlert& reply, CAlert& data)
 {
     std::string name;
@@ -63,6 +77,13 @@ std::string AccountLogin()
     return login;
 }
 
+bool TellCantOpen(const std::string& path)
+{
+    MessageBoxA(nullptr, (Text(TEXT_CANT_OPEN) + path).c_str(), Text(TEXT_INFORMATION).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 bool OpenWithShell(const std::string& path)
 {
     // The platform starts the opener with the path as its one argument and
@@ -75,9 +96,7 @@ bool OpenWithShell(const std::string& path)
     const HINSTANCE result = ShellExecuteA(nullptr, "open", shown.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(result) > 32)
         return true;
-    const std::string text = Text(TEXT_CANT_OPEN) + shown;
-    MessageBoxA(nullptr, text.c_str(), Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-    return false;
+    return TellCantOpen(shown);
 }
 
 bool WriteTextWithCrLf(const std::string& path, const std::string& text, bool append)
@@ -261,8 +280,7 @@ void CZntReportXLSX::SaveAndOpen(CAlert& data)
     {
         // A workbook cut short would open as a broken file.
         std::remove(path.c_str());
-        MessageBoxA(nullptr, (korrin::Text(TEXT_CANT_OPEN) + path).c_str(), korrin::Text(TEXT_INFORMATION).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
+        korrin::reports::TellCantOpen(path);
         return;
     }
     OpenWithShell(path);
@@ -276,7 +294,7 @@ void CZntReportXLSX::ShowNoData()
 
 HWND CZntReportXLSX::MainWindow() const
 {
-    return m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
+    return korrin::reports::MainWindowOf(m_globalInfo);
 }
 
 // ------------------------------------------------ CZntReportPartialReceiving
@@ -344,9 +362,7 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
     if (m_workbook.Failed())
     {
         // A piece was lost: what the file holds is no workbook.
-        MessageBoxA(nullptr, (korrin::Text(TEXT_CANT_OPEN) + m_workbook.Path()).c_str(),
-                    korrin::Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-        return false;
+        return korrin::reports::TellCantOpen(m_workbook.Path());
     }
     if (!m_workbook.Started())
     {
@@ -360,9 +376,7 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
         m_workbook.Close();
         if (m_workbook.Failed())
         {
-            MessageBoxA(nullptr, (korrin::Text(TEXT_CANT_OPEN) + m_workbook.Path()).c_str(),
-                        korrin::Text(TEXT_INFORMATION).c_str(), MB_OK | MB_ICONINFORMATION);
-            return false;
+            return korrin::reports::TellCantOpen(m_workbook.Path());
         }
     }
     OpenWithShell(m_workbook.Path());

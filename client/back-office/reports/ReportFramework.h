@@ -41,6 +41,10 @@ std::string ReportFilePath(const char* subFolder, const std::string& prefix, con
 // The login of the account that runs the client, at most 256 characters.
 std::string AccountLogin();
 
+// "Can't open file" and the path in an information box; false, what the
+// report's step answers then.
+bool TellCantOpen(const std::string& path);
+
 // Hands the file (made a full path) to the system's opener without waiting
 // for it; a start that fails, the opener missing included, shows "Can't
 // open file" and the full path. False then.
@@ -189,6 +193,13 @@ namespace korrin::reports
 // first field, which says whether there is any (0: none); what follows
 // stays in data.
 int ReadReplyData(CAlert& reply, CAlert& data);
+
+// The plug-in's main window, which the reports' messages and windows are
+// owned by; null without the global info.
+HWND MainWindowOf(const CGlobalInfo* globalInfo);
+// A message box over the main window, the focus back on it afterwards.
+void TellOverMainWindow(const CGlobalInfo* globalInfo, const std::string& text, const std::string& caption,
+                        UINT style);
 
 template <class Holder>
 Holder* GetReportData(CPluginZNT& plugin, _REPORT_TYPE type)

@@ -1,5 +1,6 @@
 #include "reports/ReportKinds.h"
 
+#include "common/TypedText.h"
 #include "reports/AuthorityReport.h"
 #include "common/pickers/DlgSelectUserRightsAndClasses.h"
 #include "reports/NewAdminsReport.h"
@@ -24,10 +25,7 @@ constexpr unsigned TEXT_USER_ACTIVITY = 50168;
 
 std::string Trimmed(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return korrin::TrimmedOf(text, " ");
 }
 
 template <class Holder>
@@ -241,16 +239,6 @@ CReportInterface* CreateReport(CPluginZNT& plugin, int command)
     return nullptr;
 }
 
-void StartReport(CPluginZNT& plugin, CReportInterface* report)
-{
-    plugin.ReportAdd(report);
-    CAlert parameters;
-    if (report->PrepareRequest(&parameters, 0))
-        plugin.QueryReport(&report->m_info, &parameters);
-    else
-        plugin.ReportRemove(report);
-}
-
 void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates)
 {
     StartReport(plugin, new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 1, authorities, certificates));
@@ -266,25 +254,14 @@ void StartAdminsChange(CPluginZNT& plugin)
 
 CZntReportKind::CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name,
                                CZntReportData* holder, Ask ask)
-    : CZntReportXLSX(globalInfo, type, name, FILE_PREFIX + name, holder), m_ask(ask)
+    : TReportKind(globalInfo, type, name, FILE_PREFIX + name, holder, ask)
 {
-}
-
-bool CZntReportKind::AskParams(CAlert& pairs, CZntReportData* holder)
-{
-    return m_ask != nullptr && m_ask(*this, pairs, holder);
 }
 
 CZntReportPartialKind::CZntReportPartialKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name,
                                              CZntReportData* holder, Ask ask)
-    : CZntReportPartialReceiving(globalInfo, type, name, name.empty() ? std::string() : FILE_PREFIX + name, holder),
-      m_ask(ask)
+    : TReportKind(globalInfo, type, name, name.empty() ? std::string() : FILE_PREFIX + name, holder, ask)
 {
-}
-
-bool CZntReportPartialKind::AskParams(CAlert& pairs, CZntReportData* holder)
-{
-    return m_ask != nullptr && m_ask(*this, pairs, holder);
 }
 
 void CZntReportPartialKind::Rename(const std::string& name)

@@ -7,38 +7,25 @@
 
 #include "reports/ReportDialogs.h"
 #include "reports/ReportFramework.h"
+#include "common/ReportStart.h"
 #include "common/pickers/ReportParams.h"
 
 #include <vector>
 
 // ---- holders of the kinds whose records live with their dialogs
-class CZntReportMessagesData : public CZntReportData
+// The remembered parameters of the report kind of that type: one record.
+template <int Type, class Params>
+class TReportParamsData : public CZntReportData
 {
 public:
-    CZntReportMessagesData() : CZntReportData(1) {}
-    MessagesReportParams params;
+    TReportParamsData() : CZntReportData(Type) {}
+    Params params;
 };
 
-class CZntReportLoadLimitsData : public CZntReportData
-{
-public:
-    CZntReportLoadLimitsData() : CZntReportData(2) {}
-    LoadLimitReportParams params;
-};
-
-class CZntReportCommonRightsData : public CZntReportData
-{
-public:
-    CZntReportCommonRightsData() : CZntReportData(3) {}
-    CommonRightsReportParams params;
-};
-
-class CZntReportUserRightsData : public CZntReportData
-{
-public:
-    CZntReportUserRightsData() : CZntReportData(4) {}
-    RightsPresenceReportParams params;
-};
+using CZntReportMessagesData = TReportParamsData<1, MessagesReportParams>;
+using CZntReportLoadLimitsData = TReportParamsData<2, LoadLimitReportParams>;
+using CZntReportCommonRightsData = TReportParamsData<3, CommonRightsReportParams>;
+using CZntReportUserRightsData = TReportParamsData<4, RightsPresenceReportParams>;
 
 class CZntReportUserActivityData : public CZntReportData
 {
@@ -47,12 +34,11 @@ public:
     PERIOD_IN_SYSTIME period;
 };
 
-class CZntReportStatTransData : public CZntReportData
+class CZntReportStatTransData : public TReportParamsData<9, TransStatReportParams>
 {
 public:
     // Only "group by users" is set at the start.
-    CZntReportStatTransData() : CZntReportData(9) { params.flags = TransStatReportParams::GroupByUsers; }
-    TransStatReportParams params;
+    CZntReportStatTransData() { params.flags = TransStatReportParams::GroupByUsers; }
 };
 
 namespace korrin::reports
@@ -72,42 +58,54 @@ std::vector<int> ReportCommands();
 CReportInterface* CreateReport(CPluginZNT& plugin, int command);
 // Lists the report, lets it fill its parameters and sends it, or removes it
 // again when it asked nothing (the command switch's course).
-void StartReport(CPluginZNT& plugin, CReportInterface* report);
+using korrin::StartReport;
 // The automatic expiry notice (its two switches: authorities,
 // certificates) and the administrators-change report, started.
 void StartExpiryNotice(CPluginZNT& plugin, bool authorities, bool certificates);
 void StartAdminsChange(CPluginZNT& plugin);
 } // namespace korrin::reports
 
-// A report kind whose AskParams is one function: the dialog over the
-// holder, the pairs appended after OK.
-class CZntReportKind : public CZntReportXLSX
+// A report kind whose AskParams is one function over the report itself
+// (Self): the dialog over the holder, the pairs appended after OK. Base
+// receives and saves it.
+template <class Self, class Base>
+class TReportKind : public Base
 {
 public:
-    using Ask = bool (*)(CZntReportKind& report, CAlert& pairs, CZntReportData* holder);
-    CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
-                   Ask ask);
-    bool AskParams(CAlert& pairs, CZntReportData* holder) override;
+    using Ask = bool (*)(Self& report, CAlert& pairs, CZntReportData* holder);
 
-    HWND Owner() const { return MainWindow(); }
+    bool AskParams(CAlert& pairs, CZntReportData* holder) override
+    {
+        return m_ask != nullptr && m_ask(static_cast<Self&>(*this), pairs, holder);
+    }
+
+    HWND Owner() const { return this->MainWindow(); }
+
+protected:
+    TReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, const std::string& prefix,
+                CZntReportData* holder, Ask ask)
+        : Base(globalInfo, type, name, prefix, holder), m_ask(ask)
+    {
+    }
 
 private:
     Ask m_ask;
 };
 
-// The kinds whose workbook comes in pieces: positions and stop orders.
-class CZntReportPartialKind : public CZntReportPartialReceiving
+// The kinds whose workbook comes whole with the reply.
+class CZntReportKind : public TReportKind<CZntReportKind, CZntReportXLSX>
 {
 public:
-    using Ask = bool (*)(CZntReportPartialKind& report, CAlert& pairs, CZntReportData* holder);
+    CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
+                   Ask ask);
+};
+
+// The kinds whose workbook comes in pieces: positions and stop orders.
+class CZntReportPartialKind : public TReportKind<CZntReportPartialKind, CZntReportPartialReceiving>
+{
+public:
     CZntReportPartialKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
                           Ask ask);
-    bool AskParams(CAlert& pairs, CZntReportData* holder) override;
     // The positions report names itself after its dialog.
     void Rename(const std::string& name);
-
-    HWND Owner() const { return MainWindow(); }
-
-private:
-    Ask m_ask;
 };

@@ -2,6 +2,8 @@
 // common-rights, period and transaction-statistics reports.
 #include "reports/ReportParamDialogs.h"
 
+#include "reports/ReportDialogs.h"
+
 #include "common/pickers/DlgSelectUsers.h"
 #include "kit/Services.h"
 #include "Domain/CInfoUser.h"
@@ -20,6 +22,7 @@
 
 using korrin::reportparams::DayNumber;
 namespace rd = korrin::reportdlg;
+using korrin::reports::CheckRequiredText;
 
 namespace korrin::reportdlg
 {
@@ -92,35 +95,11 @@ SYSTEMTIME Today()
 
 namespace
 {
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
+// The dialogs' items are read and set as the family's are.
+using korrin::items::Check;
+using korrin::items::Checked;
+using korrin::reportdlg::ItemText;
 
-void Check(HWND dialog, int id, bool on)
-{
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-std::string ItemText(HWND dialog, int id, int limit = rd::kReadLength)
-{
-    std::string text(static_cast<std::size_t>(limit) + 1, '\0');
-    const int length = GetDlgItemTextA(dialog, id, text.data(), limit + 1);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
-
-// "Value of field "<label>" is not defined ..." with the label of the
-// user group, when "by one user" is checked and no user was chosen.
-bool CheckRequiredText(HWND dialog)
-{
-    if (!ItemText(dialog, rd::kUserField).empty() || !Checked(dialog, rd::kOneUser))
-        return true;
-    const std::string text = korrin::FormatTextId(rd::kRequiredText, ItemText(dialog, rd::kUserGroup).c_str());
-    MessageBoxA(dialog, text.c_str(), korrin::Text(rd::kErrorCaption).c_str(), MB_ICONERROR | MB_OK);
-    SetFocus(GetDlgItem(dialog, rd::kUserField));
-    return false;
-}
 
 // The firm and client codes: at most 12 characters, no spaces.
 void CheckCodeInput(HWND dialog, int id, unsigned code)

@@ -17,6 +17,7 @@
 #include "reports/DlgSelectTransStatIds.h"
 #include "reports/ReportUserGroupIds.h"
 
+#include "common/DialogItems.h"
 #include "common/pickers/ReportParams.h"
 
 #include "velcore/Dlg.h"
@@ -40,6 +41,12 @@ constexpr int kAttentionCaption = 50125;
 constexpr int kCodeLength = 12;
 // What a dialog reads of a text field at most.
 constexpr int kReadLength = 499;
+// A text field of the family's dialogs, read up to kReadLength characters
+// or the limit.
+inline std::string ItemText(HWND dialog, int id, int limit = kReadLength)
+{
+    return korrin::items::ItemText(dialog, id, limit);
+}
 
 // Runs the user-selection dialog over owner with the plug-in's module as
 // the resource module; true with the chosen user found by the plug-in, its

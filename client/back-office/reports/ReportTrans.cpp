@@ -365,16 +365,10 @@ bool CZntReportTrans::OnReportReply(CAlert* reply)
     }
     AppendXmlPart(read.xml);
     CloseFiles();
-    const auto cantOpen = [](const std::string& path)
-    {
-        MessageBoxA(nullptr, (Text(TEXT_CANT_OPEN) + path).c_str(), Text(TEXT_INFORMATION).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
-        return false;
-    };
     if (m_outputPath.empty())
     {
         if (m_workbook.Failed() || !m_workbook.Started())
-            return cantOpen(m_workbook.Path());
+            return TellCantOpen(m_workbook.Path());
         OpenWithShell(m_workbook.Path());
         return true;
     }
@@ -391,19 +385,19 @@ bool CZntReportTrans::OnReportReply(CAlert* reply)
     if (m_format == "xml")
     {
         if (m_xml.Failed() || !m_xml.Started())
-            return cantOpen(m_xml.Path());
+            return TellCantOpen(m_xml.Path());
         if (PathAndName::FileExist(m_outputPath.c_str()))
-            return cantOpen(m_outputPath);
+            return TellCantOpen(m_outputPath);
         std::ifstream source(m_xml.Path(), std::ios::binary);
         std::ofstream target(m_outputPath, std::ios::binary);
         if (!source || !target)
-            return cantOpen(m_outputPath);
+            return TellCantOpen(m_outputPath);
         target << source.rdbuf();
         target.close();
         if (!target)
         {
             std::remove(m_outputPath.c_str());
-            return cantOpen(m_outputPath);
+            return TellCantOpen(m_outputPath);
         }
         return true;
     }

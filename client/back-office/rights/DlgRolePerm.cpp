@@ -1,5 +1,6 @@
 #include "common/panels/DlgRolePerm.h"
 
+#include "common/TypedText.h"
 #include "tables/CatalogRows.h"
 #include "common/catalogs/CatalogRolePerm.h"
 #include "rights/DlgAddRolePerm.h"
@@ -399,12 +400,9 @@ int CDlgRolePerm::CheckInputFields(int show)
             roles->Requery(roles->GetObjectsMap());
             SetCursor(previous);
         }
-        for (const auto& entry : roles->GetObjectsMap())
-            if (entry.second.GetUniqueKey() != m_record.GetUniqueKey() && entry.second.Name == m_record.Name)
-            {
-                MarkInvalid(IDC_NAME_LABEL, IDC_NAME_LABEL, TEXT_IN_USE);
-                break;
-            }
+        if (korrin::TakenByAnother(roles->GetObjectsMap(), m_record.GetUniqueKey(),
+                                   [this](const auto& role) { return role.Name == m_record.Name; }))
+            MarkInvalid(IDC_NAME_LABEL, IDC_NAME_LABEL, TEXT_IN_USE);
     }
     if (ShowFirstMessage())
         return 0;
@@ -527,6 +525,15 @@ void CDlgRolePerm::OnRolePermsReply(const IRequestInfo* request, int rowCount, C
 
 void CDlgRolePerm::ReadRolePermsReply(int catalogType, int roleId, int rowCount, CAlert& reply)
 {
+    // One of the three class sets read whole: it is the saved and the edited
+    // set, and the editor refills once all three came.
+    const auto take = [this](const auto& read, auto& saved, auto& edited, bool& received)
+    {
+        saved = read;
+        received = true;
+        edited = saved;
+        RefillAfterAllAnswers();
+    };
     switch (catalogType)
     {
     case CATALOG_TYPE_CLASS_PERMS:
@@ -534,10 +541,7 @@ void CDlgRolePerm::ReadRolePermsReply(int catalogType, int roleId, int rowCount,
         CInfoUserSecPerm read;
         korrin::rights::ReadClassPermRows(reply, rowCount, read);
         read.m_userId = roleId;
-        m_savedPerm = read;
-        m_spReceived = true;
-        m_perm = m_savedPerm;
-        RefillAfterAllAnswers();
+        take(read, m_savedPerm, m_perm, m_spReceived);
         break;
     }
     case CATALOG_TYPE_CLASS_FIRMS:
@@ -545,10 +549,7 @@ void CDlgRolePerm::ReadRolePermsReply(int catalogType, int roleId, int rowCount,
         CInfoUserSecFirm read;
         korrin::rights::ReadClassFirmRows(reply, rowCount, read, false);
         read.m_userId = roleId;
-        m_savedFirm = read;
-        m_sfReceived = true;
-        m_firm = m_savedFirm;
-        RefillAfterAllAnswers();
+        take(read, m_savedFirm, m_firm, m_sfReceived);
         break;
     }
     case CATALOG_TYPE_CLASS_TAGS:
@@ -561,10 +562,7 @@ void CDlgRolePerm::ReadRolePermsReply(int catalogType, int roleId, int rowCount,
             reply >> classId >> values;
             read[classId] = Mivo::CInfoUserSeccTag(values);
         }
-        m_savedTags = read;
-        m_stReceived = true;
-        m_tags = m_savedTags;
-        RefillAfterAllAnswers();
+        take(read, m_savedTags, m_tags, m_stReceived);
         break;
     }
     case CATALOG_TYPE_NEWS_PERMS:

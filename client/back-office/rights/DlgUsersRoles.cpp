@@ -1,9 +1,11 @@
 #include "rights/DlgUsersRoles.h"
 
+#include "common/TypedText.h"
 #include "common/catalogs/CatalogMivoClass.h"
 #include "common/catalogs/CatalogMivoUsers.h"
 #include "rights/CatalogUsersRoles.h"
 #include "kit/DlgEditBase.h"
+#include "common/pickers/CheckListCells.h"
 #include "common/pickers/DlgSelectUsers.h"
 #include "common/Vocabulary.h"
 #include "kit/RowvaneControl.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+using korrin::checklists::CopyCell;
 
 namespace
 {
@@ -48,15 +52,6 @@ constexpr unsigned long PAGE_IDS[] = {CDlgUsersRoles::IDD_USERS_PAGE, CDlgUsersR
                                       CDlgUsersRoles::IDD_CLASSES_PAGE};
 constexpr const char* OWNER_PROP = "CDlgUsersRoles";
 
-int Copy(const std::string& text, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0)
-        return 0;
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return 1;
-}
 
 int Order(LONG_PTR a, LONG_PTR b)
 {
@@ -65,11 +60,7 @@ int Order(LONG_PTR a, LONG_PTR b)
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return korrin::TrimmedOf(text, " \t\r\n");
 }
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
@@ -281,9 +272,9 @@ int CALLBACK CDlgUsersRoles::UserText(LONG_PTR context, int, LONG_PTR datum, int
         return 0;
     const int userId = static_cast<int>(datum);
     if (column == 1)
-        return Copy(std::to_string(userId), buffer, size);
+        return CopyCell(std::to_string(userId), buffer, size);
     if (column == 2)
-        return Copy(self->UserName(userId), buffer, size);
+        return CopyCell(self->UserName(userId), buffer, size);
     return 0;
 }
 
@@ -297,9 +288,9 @@ int CALLBACK CDlgUsersRoles::ClassText(LONG_PTR context, int, LONG_PTR datum, in
     if (found == self->m_classes.end())
         return 0;
     if (column == 2)
-        return Copy(found->second.m_code, buffer, size);
+        return CopyCell(found->second.m_code, buffer, size);
     if (column == 3)
-        return Copy(found->second.GetClassInfoLang(), buffer, size);
+        return CopyCell(found->second.GetClassInfoLang(), buffer, size);
     return 0;
 }
 
@@ -316,21 +307,21 @@ int CALLBACK CDlgUsersRoles::RightText(LONG_PTR context, int, LONG_PTR datum, in
     switch (column)
     {
     case 1:
-        return Copy(perm.GetPermName(), buffer, size);
+        return CopyCell(perm.GetPermName(), buffer, size);
     case 2:
         try
         {
-            return Copy(perm.GetPermCategoryName(), buffer, size);
+            return CopyCell(perm.GetPermCategoryName(), buffer, size);
         }
         catch (const std::exception&)
         {
             // A right of a plug-in's own without a category shows none.
-            return Copy("", buffer, size);
+            return CopyCell("", buffer, size);
         }
     case COLUMN_ACCESS:
-        return Copy(perm.CheckPerms(PERMISSION_LEVEL_READ) ? "X" : "", buffer, size);
+        return CopyCell(perm.CheckPerms(PERMISSION_LEVEL_READ) ? "X" : "", buffer, size);
     case COLUMN_MODIFICATION:
-        return Copy(perm.CheckPerms(PERMISSION_LEVEL_MODIFY) ? "X" : "", buffer, size);
+        return CopyCell(perm.CheckPerms(PERMISSION_LEVEL_MODIFY) ? "X" : "", buffer, size);
     default:
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "users/CardKeySaving.h"
 
 #include "common/keys/KaSerial.h"
+
 #include "users/HashPassword.h"
 #include "users/UserCardRules.h"
 
@@ -50,8 +51,6 @@ std::string TimeText(const FILETIME& time)
 {
     return FileTime2DataBaseTime(time);
 }
-
-using korrin::keys::FromHex;
 
 // The three name texts of a row (first, middle, last) into a name.
 void ReadName(CAlert& row, Mivo::CInfoName& name)
@@ -140,7 +139,7 @@ CInfoCryptoKey CryptoKeyFromRow(CAlert& row)
     row >> cipher >> sign >> key.m_orgCode >> key.m_orgName >> begin >> end >> assign >> revoke;
     key.SetCryptoKey(type);
     if (key.m_cryptoType == KA_KEY_PROVIDER)
-        key.m_subject = FromHex(key.m_subject);
+        key.m_subject = korrin::keys::KaSerialFromTable(key.m_subject);
     key.m_disabled = disabled != 0 ? std::string(1, disabled) : std::string("n");
     key.m_cipher = cipher != 0 ? std::string(1, cipher) : std::string("n");
     key.m_sign = sign != 0 ? std::string(1, sign) : std::string("n");
@@ -185,16 +184,7 @@ std::string VerbaKeyMapKey(const CInfoVerbaKey& key)
 
 std::string SubjectForTable(const CInfoCryptoKey& key)
 {
-    if (key.m_cryptoType != KA_KEY_PROVIDER)
-        return key.m_subject;
-    std::string hex;
-    char pair[3];
-    for (unsigned char c : key.m_subject)
-    {
-        std::snprintf(pair, sizeof pair, "%02X", c);
-        hex += pair;
-    }
-    return hex;
+    return key.m_cryptoType == KA_KEY_PROVIDER ? korrin::keys::KaSerialToTable(key.m_subject) : key.m_subject;
 }
 
 // ------------------------------------------------------------ alerts

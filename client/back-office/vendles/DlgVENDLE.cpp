@@ -1,5 +1,7 @@
 #include "vendles/DlgVENDLE.h"
 
+#include "common/PanelLists.h"
+#include "common/DialogItems.h"
 #include "common/catalogs/CatalogVENDLE.h"
 #include "kit/PickerSearch.h"
 #include "kit/DlgEditBase.h"
@@ -22,6 +24,9 @@
 
 namespace
 {
+using korrin::items::Check;
+using korrin::items::Checked;
+
 // The control captions set from the string table when the panel opens.
 struct CaptionRow
 {
@@ -49,16 +54,6 @@ constexpr int RIGHT_BOXES[] = {CDlgVENDLE::IDC_VIEW, CDlgVENDLE::IDC_ADMINISTRAT
 
 // The user filter criterion of access servers (kind 7 of the filter).
 constexpr int ACCESS_SERVER_CRITERION = 2;
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void Check(HWND dialog, int id, bool on)
-{
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
 
 korrin::UserFilterParams AccessServerFilter(std::uint8_t accessServers, std::vector<int> ids)
 {
@@ -142,21 +137,10 @@ int CDlgVENDLE::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     for (const CaptionRow& row : CAPTIONS)
         SetDlgItemTextA(row.control, korrin::Text(row.text));
-    m_list = GetDlgItem(IDC_LIST);
-    int made = 0;
-    if (m_list != nullptr)
-    {
-        // The column titles load from the current resource module.
-        korrin::pickers::ResourceScope resources(korrin::PluginModule());
-        made = InitRowvane(m_globalInfo, m_list, &CDlgVENDLE::ServerCellText, g_columns,
-                           static_cast<int>(std::size(g_columns)), &CDlgVENDLE::CompareServers, -1,
-                           reinterpret_cast<long>(this), &m_fonts);
-    }
-    if (!made)
-    {
-        m_list = nullptr;
+    m_list = korrin::panels::OpenPanelList(m_hWnd, IDC_LIST, m_globalInfo, &CDlgVENDLE::ServerCellText, g_columns,
+                                           &CDlgVENDLE::CompareServers, -1, this, &m_fonts);
+    if (m_list == nullptr)
         return 0;
-    }
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 

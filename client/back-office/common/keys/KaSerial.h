@@ -1,14 +1,14 @@
-// The KA key's serial number as the key tables keep it: two upper-case hex
-// digits per byte. The key catalogs write and read it, the user card reads
-// it with the user's keys.
+// The serial number of a KA key, which the key's subject carries, in the form
+// the tables keep it: two upper-case hexadecimal digits per character. The
+// certificate keys catalog and the user card read and write it alike.
 #pragma once
 
 #include <string>
 
 namespace korrin::keys
 {
-std::string ToHex(const std::string& text);
-// A text that is no hex pairs (odd length, another character) is kept as it
-// came: a broken serial number is shown, never half decoded.
-std::string FromHex(const std::string& hex);
+std::string KaSerialToTable(const std::string& serial);
+// A table text that is no hex pairs (odd length, another character) is kept
+// as it came: a broken serial number is shown, never half decoded.
+std::string KaSerialFromTable(const std::string& hex);
 } // namespace korrin::keys

@@ -500,6 +500,13 @@ TEST_F(KeyCatalogs, ProductKeysListByIdentifierTextWithTheirCells)
     EXPECT_EQ(Cell(catalog, catalog.FindByKeyId("K-2"), 1), "7");
     EXPECT_EQ(catalog.FindByKeyText("KEYTEXT"), catalog.FindByKeyId("K-1"));
     EXPECT_EQ(catalog.FindByKeyText("KEYTEX"), nullptr);
+    // A key taken from a file is refused when its identifier is on the
+    // server: the panel asks by identifier, not by key text.
+    const auto& products = static_cast<const korrin::keys::IRsaKeyCatalog&>(catalog);
+    EXPECT_TRUE(products.HasRsaKeyId("K-1"));
+    EXPECT_TRUE(products.HasRsaKeyId("K-2"));
+    EXPECT_FALSE(products.HasRsaKeyId("KEYTEXT")) << "a key text is no identifier";
+    EXPECT_FALSE(products.HasRsaKeyId("K-3"));
     // The card's lookups take them by key number.
     const korrin::RsaKeysMap byNumber = catalog.GetKeys();
     EXPECT_EQ(byNumber.count(31) + byNumber.count(32), 2u);
