@@ -6,6 +6,7 @@
 #include "LogTextIds.h"
 #include "WorkTask.h"
 
+#include "velcore/ContextMenu.h"
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
@@ -309,10 +310,7 @@ int CCatalogLog::ShowContextMenu(const void*)
             const UINT state = IsEnableMenuItem(static_cast<int>(id)) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
             AppendMenuA(menu, MF_STRING | state, id, AuditorText(id).c_str());
         }
-        POINT at{};
-        GetCursorPos(&at);
-        command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-        DestroyMenu(menu);
+        command = velcore::TrackMenuAtCursor(menu, list);
     }
     AfxSetResourceHandle(previous);
     return command;
