@@ -18,6 +18,7 @@
 #include "Texts.h"
 #include "Program.h"
 #include "TarvelIds.h"
+#include "PresenterFixture.h"
 #include "qtpresenter/Peers.h"
 #include "qtpresenter/Presenter.h"
 #include "win32ui/Presenter.h"
@@ -34,23 +35,14 @@ namespace tarvel
 namespace
 {
 
-class TarvelScreens : public win32ui::testing::ModelTest
+class TarvelScreens : public qtpresenter::testing::PresenterTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
+        PresenterTest::SetUp();
         // The program's English texts.
         UseLanguage(1033);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        qtpresenter::Options options;
-        options.systemDialogs = false;
-        ASSERT_TRUE(qtpresenter::Start(options));
-    }
-    void TearDown() override
-    {
-        qtpresenter::Stop();
-        ModelTest::TearDown();
     }
     static void Shot(HWND top, const char* name)
     {
