@@ -12,6 +12,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -52,6 +53,37 @@ void Replace(std::shared_ptr<_TcpClient> client)
     }
     if (previous)
         previous->Shutdown();
+}
+
+// What the call answers for the current connection object, 0 without one;
+// a call that answers nothing counts as 1.
+template <typename Call>
+int WithCurrent(Call call)
+{
+    std::shared_ptr<_TcpClient> client = Current();
+    if (!client)
+        return 0;
+    if constexpr (std::is_void_v<std::invoke_result_t<Call, _TcpClient&>>)
+    {
+        call(*client);
+        return 1;
+    }
+    else
+        return call(*client);
+}
+
+// A new connection object with the caller's callbacks, language and
+// settings, in place of the current one (which is shut down).
+template <typename Init>
+int Install(const Init& init, const std::string& settingsPath, const std::string& address, std::uint16_t port,
+            const std::string& authName)
+{
+    auto client = std::make_shared<_TcpClient>();
+    client->SetRecivedCallback(init.pfnRecived);
+    client->SetStatusCallback(init.pfnStatus);
+    client->Configure(settingsPath, init.nLanguage, address, port, authName);
+    Replace(std::move(client));
+    return 1;
 }
 
 // A text field of a record: at most size - 1 characters, whether or not the
@@ -141,29 +173,19 @@ extern "C"
         std::string path = FieldText(init.szIniPath, sizeof init.szIniPath);
         if (path.empty())
             return 0;
-        auto client = std::make_shared<_TcpClient>();
-        client->SetRecivedCallback(init.pfnRecived);
-        client->SetStatusCallback(init.pfnStatus);
-        std::string address = ReadSetting(path, "Address", "");
-        std::string authName = ReadSetting(path, "auth-name", kDefaultAuthName);
-        int port = lx_GetPrivateProfileInt("Connect", "Port", 0, path.c_str());
-        client->Configure(path, init.nLanguage, address, static_cast<std::uint16_t>(port), authName);
-        Replace(std::move(client));
-        return 1;
+        const std::string address = ReadSetting(path, "Address", "");
+        const std::string authName = ReadSetting(path, "auth-name", kDefaultAuthName);
+        const int port = lx_GetPrivateProfileInt("Connect", "Port", 0, path.c_str());
+        return Install(init, path, address, static_cast<std::uint16_t>(port), authName);
     }
 
     int MA_Init2(MA_InitStructure2* init)
     {
         if (init == nullptr)
             return 0;
-        auto client = std::make_shared<_TcpClient>();
-        client->SetRecivedCallback(init->pfnRecived);
-        client->SetStatusCallback(init->pfnStatus);
-        client->Configure(FieldText(init->szIniPath, sizeof init->szIniPath), init->nLanguage,
-                          FieldText(init->szServerAddress, sizeof init->szServerAddress), init->nServerPort,
-                          FieldText(init->szAuthName, sizeof init->szAuthName));
-        Replace(std::move(client));
-        return 1;
+        return Install(*init, FieldText(init->szIniPath, sizeof init->szIniPath),
+                       FieldText(init->szServerAddress, sizeof init->szServerAddress), init->nServerPort,
+                       FieldText(init->szAuthName, sizeof init->szAuthName));
     }
 
     int MA_Destroy()
@@ -174,10 +196,9 @@ extern "C"
 
     int MA_Connect(const char* userName, const char* password)
     {
-        std::shared_ptr<_TcpClient> client = Current();
-        if (!client)
-            return 0;
-        return client->ConnectAndWait(userName != nullptr ? userName : "", password != nullptr ? password : "") ? 1 : 0;
+        const std::string user = userName != nullptr ? userName : "";
+        const std::string secret = password != nullptr ? password : "";
+        return WithCurrent([&](_TcpClient& client) { return client.ConnectAndWait(user, secret) ? 1 : 0; });
     }
 
     int MA_DisConnect()
@@ -189,20 +210,12 @@ extern "C"
 
     int MA_SetConnectionStatus(MA_STATUS_CALLBACK callback)
     {
-        std::shared_ptr<_TcpClient> client = Current();
-        if (!client)
-            return 0;
-        client->SetStatusCallback(callback);
-        return 1;
+        return WithCurrent([&](_TcpClient& client) { client.SetStatusCallback(callback); });
     }
 
     int MA_SetRecived(MA_RECIVED_CALLBACK callback)
     {
-        std::shared_ptr<_TcpClient> client = Current();
-        if (!client)
-            return 0;
-        client->SetRecivedCallback(callback);
-        return 1;
+        return WithCurrent([&](_TcpClient& client) { client.SetRecivedCallback(callback); });
     }
 
     const char* MA_GetError()
@@ -232,10 +245,7 @@ extern "C"
             *reply = nullptr;
         if (replySize != nullptr)
             *replySize = 0;
-        std::shared_ptr<_TcpClient> client = Current();
-        if (!client)
-            return 0;
-        return client->SendRecv(data, size, reply, replySize, timeout);
+        return WithCurrent([&](_TcpClient& client) { return client.SendRecv(data, size, reply, replySize, timeout); });
     }
 
     int MA_FreeRdata(void* reply)

@@ -9,6 +9,7 @@
 #include "kit/Text.h"
 #include "kit/Vocabulary.h"
 
+#include "velcore/ContextMenu.h"
 #include "velcore/PluginInterface.h"
 #include "velcore/RequestCounter.h"
 
@@ -145,12 +146,7 @@ int TrackContextMenu(HWND list, std::span<const MenuRow> rows, const std::functi
         const UINT state = enabled(row.command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
         AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(row.command), korrin::Text(row.textId).c_str());
     }
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    return velcore::TrackMenuAtCursor(menu, list);
 }
 
 int ContextMenuCommand(CCatalog& catalog, int row, int code, const void* newRow, const void*& object)

@@ -390,27 +390,14 @@ public:
                  const std::string& tableName);
     ~TCatalogBase() override;
 
-    // ICatalog
-    bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
-    void UpdateDlgEditData(int type) override;
-    void OnModifyReply(const IRequestInfo* reply) override;
-    void Fill() override;
-    bool IsOwnRequest(const IRequestInfo* request) override;
-    CDlgCatalog* GetDlgEdit() override;
+    // ICatalog and ICatalogWindow: the kit's catalog hooks, and the edit
+    // panel.
     using CCatalogPlugin<N>::GetDlgFilters;
-    CDlgFilters* GetDlgFilters() override;
     using CCatalogPlugin<N>::OnRowDelete;
-    void OnRowDelete(int row) override;
-    void SendAlert(const void* row) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-
-    // ICatalogWindow
-    void OnRowAdd() override;
-    void OnRowEdit(bool focus) override;
-    int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    bool Filter(const char* text, INT_PTR parameter) override;
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-    std::string GetCatalogTitle() override;
+#define KIT_CATALOG_HOOK(result, name, parameters) result name parameters override;
+#include "kit/CatalogHooks.def"
+#undef KIT_CATALOG_HOOK
+    CDlgCatalog* GetDlgEdit() override;
 
     // A synchronous GetTable; on success the map is copied into out (unless
     // out is the catalog's own map). The loaded flag follows the result.

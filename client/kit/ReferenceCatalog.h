@@ -107,28 +107,15 @@ public:
 
     ~TReferenceCatalog() override;
 
-    // ICatalog
-    bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
-    void UpdateDlgEditData(int type) override;
-    void OnModifyReply(const IRequestInfo* reply) override;
-    void Fill() override;
-    void Clear() override;
-    bool IsOwnRequest(const IRequestInfo* request) override;
+    // ICatalog and ICatalogWindow: the kit's catalog hooks, the clearing
+    // and the right.
     using CCatalogPlugin<N>::GetDlgFilters;
-    CDlgFilters* GetDlgFilters() override;
     using CCatalogPlugin<N>::OnRowDelete;
-    void OnRowDelete(int row) override;
-    void SendAlert(const void* row) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-
-    // ICatalogWindow
-    void OnRowAdd() override;
-    void OnRowEdit(bool focus) override;
-    int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    bool Filter(const char* text, INT_PTR parameter) override;
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
+#define KIT_CATALOG_HOOK(result, name, parameters) result name parameters override;
+#include "kit/CatalogHooks.def"
+#undef KIT_CATALOG_HOOK
+    void Clear() override;
     int GetCatalogPermId() override;
-    std::string GetCatalogTitle() override;
 
     // The stored record with that key, or null.
     const Record* FindById(const KeyType& key) const;

@@ -2,6 +2,7 @@
 
 #include "kit/PanelList.h"
 #include "kit/Vocabulary.h"
+#include "velcore/ContextMenu.h"
 #include "velcore/WndTable.h"
 
 #include "afx.h"
@@ -512,11 +513,7 @@ bool RowvaneControl::ShowItemMenu(const ROWVANE_NOTIFY* record)
         const UINT flags = MF_STRING | (item.enabled ? MF_ENABLED : (MF_GRAYED | MF_DISABLED));
         AppendMenuA(menu, flags, command++, korrin::Text(static_cast<unsigned>(item.textId)).c_str());
     }
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    const int chosen =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_list, nullptr));
-    DestroyMenu(menu);
+    const int chosen = velcore::TrackMenuAtCursor(menu, m_list);
     const int index = chosen - static_cast<int>(FIRST_MENU_COMMAND);
     if (chosen == 0 || index < 0 || index >= static_cast<int>(m_menuItems.size()))
         return false;

@@ -60,28 +60,14 @@ void CWndTableEx::Subscribe()
 
 void CWndTableEx::CreateOrShowFindDlg()
 {
-    const CDlgFind::Subscriber subscriber{m_hWnd, korrin::Text(TEXT_FIND_TITLE)};
-    m_dlgFind = CDlgFind::GetInstance();
     if (searchParams.m_text[0] == '\0')
     {
         m_foundCount = 0;
         m_currentMatch = 0;
     }
-    if (!m_dlgFind)
-        m_dlgFind = CDlgFind::CreateInstance(&searchParams, m_globalInfo, subscriber);
-    if (!m_dlgFind)
-        return;
-    m_dlgFind->Subscribe(subscriber);
-    if (m_dlgFind->IsDialogVisible() <= 0)
-    {
-        m_dlgFind->AlignToSavedUserPos();
-        m_dlgFind->SetFocusOnSearchString();
-        m_dlgFind->ResetAndHideStaticTextControls();
-        m_dlgFind->ShowDialog(SW_SHOW);
-    }
-    if (m_currentMatch > 0)
-        m_dlgFind->ShowResultMessageInDlg(m_currentMatch, m_foundCount);
-    searchParams.SetFirstSearchStatus(true);
+    // A dialog already shown is left as the person has it.
+    if (OpenFindDlg(korrin::Text(TEXT_FIND_TITLE), false, m_currentMatch, m_foundCount))
+        searchParams.SetFirstSearchStatus(true);
 }
 
 void CWndTableEx::SearchTextBegin()

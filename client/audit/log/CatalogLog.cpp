@@ -6,6 +6,7 @@
 #include "LogTextIds.h"
 #include "WorkTask.h"
 
+#include "velcore/ContextMenu.h"
 #include "velcore/DomainRequestInfo.h"
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
@@ -145,7 +146,7 @@ CDlgFilters* CCatalogLog::GetDlgFilters(int number, bool restored)
         m_tabNumber = number;
         CInfoAuditLogFilter start;
         bool found = false;
-        if (CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr)
+        if (CPluginAuditor* plugin = AuditorOf(m_info))
         {
             const CAuditorSettings& settings = plugin->Settings();
             const auto tab = settings.tabs.find(number);
@@ -309,10 +310,7 @@ int CCatalogLog::ShowContextMenu(const void*)
             const UINT state = IsEnableMenuItem(static_cast<int>(id)) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
             AppendMenuA(menu, MF_STRING | state, id, AuditorText(id).c_str());
         }
-        POINT at{};
-        GetCursorPos(&at);
-        command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-        DestroyMenu(menu);
+        command = velcore::TrackMenuAtCursor(menu, list);
     }
     AfxSetResourceHandle(previous);
     return command;
@@ -355,7 +353,7 @@ void CCatalogLog::ApplyLogFilter(const CInfoAuditLogFilter& filter, bool start)
     if (!start)
         return;
     ClearRows();
-    if (CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr)
+    if (CPluginAuditor* plugin = AuditorOf(m_info))
         plugin->Settings().lastFilter = m_filter;
     const int request = SendLogRead(CInfoAuditLogFilter::GET_LOG_COUNT_FILTER);
     if (request < 0)
@@ -604,7 +602,7 @@ void CCatalogLog::OnConnectionEvent(int connected)
 
 int CCatalogLog::OnCloseApp()
 {
-    if (CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr)
+    if (CPluginAuditor* plugin = AuditorOf(m_info))
         plugin->Settings().tabs[m_tabNumber] = m_filter;
     return 1;
 }
@@ -662,10 +660,9 @@ void CCatalogLog::CopyRowToClipboard(const IAuditLogInfo& event)
 std::map<int, CInfoAuditActionDef> CCatalogLog::CopyActionDefs()
 {
     std::map<int, CInfoAuditActionDef> copy;
-    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
-    if (plugin == nullptr)
+    CCatalogActionDef* catalog = ActionDefsOf(m_info);
+    if (catalog == nullptr)
         return copy;
-    CCatalogActionDef* catalog = plugin->GetActionDefCatalog();
     CInfoAuditActionDef probe;
     // A lookup loads the definitions while they are not loaded.
     catalog->GetObjectById(-1, probe);

@@ -463,7 +463,7 @@ void CDlgLogDetails::UpdateTitle(const bool&)
 
 bool CDlgLogDetails::FindDefinition(int actionId, CInfoAuditActionDef& out)
 {
-    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
+    CPluginAuditor* plugin = AuditorOf(m_info);
     if (plugin == nullptr)
         return false;
     CCursorWait wait;

@@ -153,7 +153,7 @@ CDlgLogFilter::CDlgLogFilter(CCatalogLog* log, CAuditorPluginInfo* info, const C
 
 bool CDlgLogFilter::ChooseUser(int& key, std::string& name)
 {
-    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
+    CPluginAuditor* plugin = AuditorOf(m_info);
     if (plugin == nullptr)
         return false;
     Mivo::CInfoUser user;
@@ -170,7 +170,7 @@ void CDlgLogFilter::CompleteUser(int& key, std::string& name)
 {
     if (key == -1)
         return;
-    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
+    CPluginAuditor* plugin = AuditorOf(m_info);
     Mivo::CInfoUser user;
     user.UserId = key;
     try
@@ -293,10 +293,9 @@ void CDlgLogFilter::OnDestroy()
 std::map<int, CInfoAuditActionDef> CDlgLogFilter::LoadDefinitions()
 {
     std::map<int, CInfoAuditActionDef> fresh;
-    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
-    if (plugin == nullptr)
+    CCatalogActionDef* catalog = ActionDefsOf(m_info);
+    if (catalog == nullptr)
         return fresh;
-    CCatalogActionDef* catalog = plugin->GetActionDefCatalog();
     CCatalogActionDef::ObjectMap read;
     if (catalog->Requery(read))
         for (auto& [key, definition] : read)

@@ -219,7 +219,7 @@ void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestI
         throw CTarvelException("hestor returned invalid Function = " + function);
     CPluginZNT::ExtractRequestData(body, &request);
     std::string error;
-    CPluginAuditor* plugin = info != nullptr ? info->GetPluginAuditor() : nullptr;
+    CPluginAuditor* plugin = AuditorOf(info);
     if (plugin != nullptr && plugin->IsError(&request, error))
         throw CTarvelException(error);
     CAlert result;

@@ -77,6 +77,17 @@ CPluginAuditor* CAuditorPluginInfo::GetPluginAuditor() const
     return dynamic_cast<CPluginAuditor*>(GetPluginInfo());
 }
 
+CPluginAuditor* AuditorOf(const CAuditorPluginInfo* info)
+{
+    return info != nullptr ? info->GetPluginAuditor() : nullptr;
+}
+
+CCatalogActionDef* ActionDefsOf(const CAuditorPluginInfo* info)
+{
+    CPluginAuditor* plugin = AuditorOf(info);
+    return plugin != nullptr ? plugin->GetActionDefCatalog() : nullptr;
+}
+
 int CAuditorPluginInfo::QueryLogRows(const void* sender, const IDomain& filter, const std::string& filterName)
 {
     return QueryLog(CATALOG_LOG, CInfoAuditLogShort::TABLE_NAME, sender, filter, filterName, false);
@@ -214,17 +225,14 @@ void CPluginAuditor::NoticeRefusal(const IRequestInfo& request)
 
 bool CPluginAuditor::OnGetCatalog(int number, CAlert* body)
 {
-    IRequestInfo* registered = FindRegisteredAlert(number);
-    if (registered == nullptr || body == nullptr)
+    // A page of the log is the reply's rows.
+    CatalogReply reply;
+    IRequestInfo* registered = ReadCatalogReply(number, body, reply);
+    if (registered == nullptr)
         return false;
-    std::string table;
-    int first = 0;
-    int count = 0;
-    int third = 0;
-    CAlert rows;
-    *body >> table >> first >> count >> third;
-    // A page of the log is the body's last field: taken over, not copied.
-    body->take_last(rows);
+    const std::string& table = reply.table;
+    const int count = reply.count;
+    const CAlert& rows = reply.rows;
 
     std::vector<ICatalog*> catalogs = m_catalogs;
     for (ICatalog* catalog : catalogs)

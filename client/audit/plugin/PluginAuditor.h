@@ -137,6 +137,12 @@ protected:
     bool m_saveSettings = true;
 };
 
+// The audit plug-in object behind info; null without info or for another
+// plug-in class.
+CPluginAuditor* AuditorOf(const CAuditorPluginInfo* info);
+// That plug-in's catalog of action definitions; null without the plug-in.
+CCatalogActionDef* ActionDefsOf(const CAuditorPluginInfo* info);
+
 // The one plug-in object of the process; null before the library's load
 // hook and after its unload hook.
 CPluginAuditor* ThePluginAuditor();

@@ -11,20 +11,10 @@
 #
 #   log_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin auditor-log
-[[ -f $BIN/modules/libostrel.so ]] || { echo "FAIL: no audit module in $BIN/modules"; exit 1; }
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/auditor-server-fixture.sh" auditor-log "$@"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the role and the events"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'auditors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 1, 1), (3001, 7, 3);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3001, $admin_id);
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the log's right and the events"; exit 1; }
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 7, 3);
 INSERT INTO audit.AUDIT_LOG (action_time, action, admin_uid, db_user, action_details, action_parameter0)
     SELECT timestamp '2024-01-02 03:04:05' + n * interval '1 hour', 'SRV_USER_BO_LOGON', 3, 'sa',
            'log-on ' || n, 'p' || n

@@ -9,24 +9,12 @@
 #
 #   plugin_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin auditor-plugin
-[[ -f $BIN/modules/libostrel.so ]] || { echo "FAIL: no audit module in $BIN/modules"; exit 1; }
-setup_run "$BIN"
-
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/auditor-server-fixture.sh" auditor-plugin "$@"
 
 grant_log_right() {
     psql_db "$DB" <<<"INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 7, 3);" >/dev/null
 }
-psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot make the auditors' role"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'auditors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 1, 1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3001, $admin_id);
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the events"; exit 1; }
 INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0) VALUES
     ('2024-01-02 03:04:05', 'SRV_USER_BO_LOGON', 'a'), ('2024-01-05 10:00:00', 'SRV_USER_BO_LOGON', 'b'),
     ('2024-01-30 23:59:59', 'SRV_USER_BO_LOGON', 'c');

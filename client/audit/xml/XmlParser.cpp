@@ -179,22 +179,29 @@ bool Parser::ParseLeadingMark()
     return false;
 }
 
+template <typename Made>
+bool Parser::ParseDelimited(Node& parent, const char* opening, const char* closing)
+{
+    const std::size_t start = m_pos;
+    if (!Match(opening))
+        return false;
+    std::string text;
+    if (!ReadUpTo(closing, text))
+    {
+        Back(start);
+        return false;
+    }
+    parent.AppendChild(std::make_unique<Made>(Decoded(text, false)));
+    return true;
+}
+
 bool Parser::ParseMisc(Node& parent)
 {
     for (;;)
     {
-        const std::size_t start = m_pos;
+        if (ParseDelimited<CommentNode>(parent, "<!--", "-->"))
+            continue;
         std::string text;
-        if (Match("<!--"))
-        {
-            if (ReadUpTo("-->", text))
-            {
-                parent.AppendChild(std::make_unique<CommentNode>(Decoded(text, false)));
-                continue;
-            }
-            Back(start);
-            return true;
-        }
         if (ReadWhiteSpace(text))
         {
             parent.AppendChild(std::make_unique<TextNode>(text));
@@ -292,25 +299,9 @@ bool Parser::ParseContent(ElementNode& element, int depth)
             continue;
         }
         Back(start);
-        std::string text;
-        if (Match("<!--"))
-        {
-            if (ReadUpTo("-->", text))
-            {
-                element.AppendChild(std::make_unique<CommentNode>(Decoded(text, false)));
-                continue;
-            }
-            Back(start);
-        }
-        if (Match("<![CDATA["))
-        {
-            if (ReadUpTo("]]>", text))
-            {
-                element.AppendChild(std::make_unique<CdataNode>(Decoded(text, false)));
-                continue;
-            }
-            Back(start);
-        }
+        if (ParseDelimited<CommentNode>(element, "<!--", "-->") ||
+            ParseDelimited<CdataNode>(element, "<![CDATA[", "]]>"))
+            continue;
         // A text run: everything up to the next "<", which stays.
         const void* lt = std::memchr(m_data + m_pos, '<', m_length - m_pos);
         if (lt == nullptr)

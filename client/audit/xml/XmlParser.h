@@ -65,6 +65,11 @@ private:
     void ParseAttributes(ElementNode& element);
     bool ParseAttribute(ElementNode& element);
     bool ParseContent(ElementNode& element, int depth);
+    // A node between opening and closing (a comment, a CDATA section),
+    // appended to parent; false, at the position it was, when there is none
+    // or it never closes.
+    template <typename Made>
+    bool ParseDelimited(Node& parent, const char* opening, const char* closing);
     bool ParseName(std::string& name);
     bool SkipWhiteSpace();
     bool ReadWhiteSpace(std::string& run);

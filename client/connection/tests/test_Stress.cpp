@@ -61,19 +61,18 @@ enum class Kind
 
 Kind Choose(std::mt19937& random)
 {
+    // Each kind up to its bound of a roll of 100: the rest give up.
+    struct Share
+    {
+        unsigned below;
+        Kind kind;
+    };
+    static constexpr Share kShares[] = {{48, Kind::Echo},        {50, Kind::Large}, {60, Kind::Notify},
+                                        {70, Kind::NotifyFirst}, {80, Kind::Big},   {92, Kind::AlertOnly}};
     const unsigned roll = random() % 100;
-    if (roll < 48)
-        return Kind::Echo;
-    if (roll < 50)
-        return Kind::Large;
-    if (roll < 60)
-        return Kind::Notify;
-    if (roll < 70)
-        return Kind::NotifyFirst;
-    if (roll < 80)
-        return Kind::Big;
-    if (roll < 92)
-        return Kind::AlertOnly;
+    for (const Share& share : kShares)
+        if (roll < share.below)
+            return share.kind;
     return Kind::GiveUp;
 }
 

@@ -3,6 +3,7 @@
 // filter of the host, the connection events, and the saved layout with its
 // process-wide version map.
 #include "velcore/Catalog.h"
+#include "velcore/ContextMenu.h"
 #include "velcore/CoreTextIds.h"
 
 #include "../plugin/PluginText.h"
@@ -264,12 +265,7 @@ int CCatalog::ShowContextMenu(const void*)
     AppendContextMenuItem(menu, CATALOG_COMMAND_DELETE);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendContextMenuItem(menu, CATALOG_COMMAND_EXPORT);
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    return velcore::TrackMenuAtCursor(menu, list);
 }
 
 void CCatalog::OnListContextMenu(int row, int, int code)

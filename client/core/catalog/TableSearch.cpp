@@ -179,22 +179,32 @@ int CWndTable::GetEntryIndexFromSearchResult()
     return found != m_hits.end() ? found->second : 0;
 }
 
-void CWndTable::CreateOrShowFindDlg()
+bool CWndTable::OpenFindDlg(const std::string& title, bool refreshShown, int hit, int count)
 {
-    const CDlgFind::Subscriber subscriber{m_hWnd, velcore::CoreText(kSubscriberTitleId)};
+    const CDlgFind::Subscriber subscriber{m_hWnd, title};
     m_dlgFind = CDlgFind::GetInstance();
     if (!m_dlgFind)
         m_dlgFind = CDlgFind::CreateInstance(&searchParams, m_globalInfo, subscriber);
     if (!m_dlgFind)
-        return;
+        return false;
     m_dlgFind->Subscribe(subscriber);
-    if (m_dlgFind->IsDialogVisible() <= 0)
+    const bool hidden = m_dlgFind->IsDialogVisible() <= 0;
+    if (hidden)
         m_dlgFind->AlignToSavedUserPos();
-    m_dlgFind->SetFocusOnSearchString();
-    m_dlgFind->ResetAndHideStaticTextControls();
-    m_dlgFind->ShowDialog(SW_SHOW);
-    if (m_currentHit > 0)
-        m_dlgFind->ShowResultMessageInDlg(m_currentHit, m_hitCount);
+    if (hidden || refreshShown)
+    {
+        m_dlgFind->SetFocusOnSearchString();
+        m_dlgFind->ResetAndHideStaticTextControls();
+        m_dlgFind->ShowDialog(SW_SHOW);
+    }
+    if (hit > 0)
+        m_dlgFind->ShowResultMessageInDlg(hit, count);
+    return true;
+}
+
+void CWndTable::CreateOrShowFindDlg()
+{
+    OpenFindDlg(velcore::CoreText(kSubscriberTitleId), true, m_currentHit, m_hitCount);
 }
 
 void CWndTable::Subscribe()

@@ -41,6 +41,32 @@ void FreeEach(const std::vector<Handle>& handles, BOOL (*free)(Handle))
         free(handle);
 }
 
+// The list's calls for one kind of its entries (filters, conditional
+// formatting) that every entry's head goes through: its type, its column
+// and whether it is on.
+template <typename Handle>
+struct EntryCalls
+{
+    Handle (*create)(int type);
+    int (*type)(Handle entry);
+    int (*field)(Handle entry);
+    BOOL (*enabled)(Handle entry);
+    BOOL (*setField)(Handle entry, int column);
+    BOOL (*setEnabled)(Handle entry, BOOL enabled);
+};
+constexpr EntryCalls<HLISTFILTER> kFilterCalls{CreateFilter,    GetFilterType,  GetFilterField,
+                                               IsFilterEnabled, SetFilterField, SetFilterEnabled};
+constexpr EntryCalls<HLISTFORMATTING> kFormattingCalls{CreateFormatting,    GetFormattingType,  GetFormattingField,
+                                                       IsFormattingEnabled, SetFormattingField, SetFormattingEnabled};
+
+// The font's fields in the order they are stored: the 32-bit ones, then
+// the bytes; the face name follows them.
+constexpr LONG LOGFONTA::*kFontWords[] = {&LOGFONTA::lfHeight, &LOGFONTA::lfWidth, &LOGFONTA::lfEscapement,
+                                          &LOGFONTA::lfOrientation, &LOGFONTA::lfWeight};
+constexpr BYTE LOGFONTA::*kFontBytes[] = {&LOGFONTA::lfItalic,  &LOGFONTA::lfUnderline,     &LOGFONTA::lfStrikeOut,
+                                          &LOGFONTA::lfCharSet, &LOGFONTA::lfOutPrecision,  &LOGFONTA::lfClipPrecision,
+                                          &LOGFONTA::lfQuality, &LOGFONTA::lfPitchAndFamily};
+
 void WriteCount(CArchive& archive, std::size_t count)
 {
     archive << static_cast<UINT>(count);
@@ -72,17 +98,21 @@ void WriteSettings(CArchive& archive, HLISTFORMATSETTINGS settings)
     LOGFONTA font{};
     if (!GetFormattingFont(settings, &font))
         font = LOGFONTA{};
-    archive << static_cast<UINT>(font.lfHeight) << static_cast<UINT>(font.lfWidth)
-            << static_cast<UINT>(font.lfEscapement) << static_cast<UINT>(font.lfOrientation)
-            << static_cast<UINT>(font.lfWeight);
-    archive << static_cast<BYTE>(font.lfItalic) << static_cast<BYTE>(font.lfUnderline)
-            << static_cast<BYTE>(font.lfStrikeOut) << static_cast<BYTE>(font.lfCharSet)
-            << static_cast<BYTE>(font.lfOutPrecision) << static_cast<BYTE>(font.lfClipPrecision)
-            << static_cast<BYTE>(font.lfQuality) << static_cast<BYTE>(font.lfPitchAndFamily);
+    for (LONG LOGFONTA::*word : kFontWords)
+        archive << static_cast<UINT>(font.*word);
+    for (BYTE LOGFONTA::*byte : kFontBytes)
+        archive << font.*byte;
     const UINT faceLength = static_cast<UINT>(strnlen(font.lfFaceName, kFaceNameLimit));
     archive << faceLength;
     archive.Write(font.lfFaceName, faceLength);
     archive << static_cast<BYTE>(IsFormattingAppliedToRow(settings) ? 1 : 0);
+}
+
+template <typename Handle>
+void WriteHead(CArchive& archive, Handle entry, const EntryCalls<Handle>& calls)
+{
+    archive << static_cast<UINT>(calls.type(entry)) << static_cast<UINT>(calls.field(entry))
+            << static_cast<UINT>(calls.enabled(entry) ? 1 : 0);
 }
 
 void WriteFilters(CArchive& archive, HWND list)
@@ -92,9 +122,8 @@ void WriteFilters(CArchive& archive, HWND list)
     WriteCount(archive, filters.size());
     for (HLISTFILTER filter : filters)
     {
-        archive << static_cast<UINT>(GetFilterType(filter)) << static_cast<UINT>(GetFilterField(filter))
-                << static_cast<UINT>(IsFilterEnabled(filter) ? 1 : 0)
-                << static_cast<UINT>(IsFilterUseOrLogic(filter) ? 1 : 0);
+        WriteHead(archive, filter, kFilterCalls);
+        archive << static_cast<UINT>(IsFilterUseOrLogic(filter) ? 1 : 0);
         const std::vector<HLISTCONDITION> conditions = FetchAll<HLISTCONDITION>(
             [filter](int size, HLISTCONDITION* out) { return FilterGetConditions(filter, size, out); });
         WriteCount(archive, conditions.size());
@@ -112,8 +141,7 @@ void WriteFormatting(CArchive& archive, HWND list)
     WriteCount(archive, entries.size());
     for (HLISTFORMATTING entry : entries)
     {
-        archive << static_cast<UINT>(GetFormattingType(entry)) << static_cast<UINT>(GetFormattingField(entry))
-                << static_cast<UINT>(IsFormattingEnabled(entry) ? 1 : 0);
+        WriteHead(archive, entry, kFormattingCalls);
         const int pairs = FormattingGetConditions(entry, 0, nullptr, nullptr);
         const std::size_t size = pairs > 0 ? static_cast<std::size_t>(pairs) : 0u;
         std::vector<HLISTCONDITION> conditions(size);
@@ -153,11 +181,16 @@ struct ConditionRecord
     int source = -1;
 };
 
-struct FilterRecord
+// What every entry stores first.
+struct EntryHead
 {
     int type = 0;
     int field = 0;
     int enabled = 0;
+};
+
+struct FilterRecord : EntryHead
+{
     int orLogic = 0;
     std::vector<ConditionRecord> conditions;
 };
@@ -172,11 +205,8 @@ struct SettingsRecord
     BYTE wholeRow = 0;
 };
 
-struct FormattingRecord
+struct FormattingRecord : EntryHead
 {
-    int type = 0;
-    int field = 0;
-    int enabled = 0;
     std::vector<std::pair<ConditionRecord, SettingsRecord>> conditions;
 };
 
@@ -224,6 +254,25 @@ BYTE ReadByte(CArchive& archive)
     return value;
 }
 
+// A text of at most limit bytes, its length first, into a buffer of one
+// byte more, terminated.
+void ReadText(CArchive& archive, char* text, UINT limit)
+{
+    UINT length = 0;
+    archive >> length;
+    if (length > limit)
+        throw DamagedState{};
+    archive.EnsureRead(text, length);
+    text[length] = '\0';
+}
+
+void ReadHead(CArchive& archive, EntryHead& head)
+{
+    head.type = ReadInt(archive);
+    head.field = ReadInt(archive);
+    head.enabled = ReadInt(archive);
+}
+
 ConditionRecord ReadCondition(CArchive& archive, unsigned version)
 {
     ConditionRecord condition;
@@ -233,15 +282,8 @@ ConditionRecord ReadCondition(CArchive& archive, unsigned version)
     switch (condition.type)
     {
     case ROWVANE_CONDITION_VALUE:
-    {
-        UINT length = 0;
-        archive >> length;
-        if (length > kValueLength)
-            throw DamagedState{};
-        archive.EnsureRead(condition.value, length);
-        condition.value[length] = '\0';
+        ReadText(archive, condition.value, kValueLength);
         break;
-    }
     case ROWVANE_CONDITION_COLUMN_TEXT:
     case ROWVANE_CONDITION_COLUMN_NUMBER:
         condition.source = ReadInt(archive);
@@ -261,25 +303,11 @@ SettingsRecord ReadSettings(CArchive& archive)
     settings.selBack = static_cast<COLORREF>(ReadInt(archive));
     settings.selFore = static_cast<COLORREF>(ReadInt(archive));
     LOGFONTA& font = settings.font;
-    font.lfHeight = ReadInt(archive);
-    font.lfWidth = ReadInt(archive);
-    font.lfEscapement = ReadInt(archive);
-    font.lfOrientation = ReadInt(archive);
-    font.lfWeight = ReadInt(archive);
-    font.lfItalic = ReadByte(archive);
-    font.lfUnderline = ReadByte(archive);
-    font.lfStrikeOut = ReadByte(archive);
-    font.lfCharSet = ReadByte(archive);
-    font.lfOutPrecision = ReadByte(archive);
-    font.lfClipPrecision = ReadByte(archive);
-    font.lfQuality = ReadByte(archive);
-    font.lfPitchAndFamily = ReadByte(archive);
-    UINT faceLength = 0;
-    archive >> faceLength;
-    if (faceLength > kFaceNameLimit)
-        throw DamagedState{};
-    archive.EnsureRead(font.lfFaceName, faceLength);
-    font.lfFaceName[faceLength] = '\0';
+    for (LONG LOGFONTA::*word : kFontWords)
+        font.*word = ReadInt(archive);
+    for (BYTE LOGFONTA::*byte : kFontBytes)
+        font.*byte = ReadByte(archive);
+    ReadText(archive, font.lfFaceName, kFaceNameLimit);
     settings.wholeRow = ReadByte(archive);
     return settings;
 }
@@ -287,9 +315,7 @@ SettingsRecord ReadSettings(CArchive& archive)
 FilterRecord ReadFilter(CArchive& archive, unsigned version)
 {
     FilterRecord filter;
-    filter.type = ReadInt(archive);
-    filter.field = ReadInt(archive);
-    filter.enabled = ReadInt(archive);
+    ReadHead(archive, filter);
     filter.orLogic = ReadInt(archive);
     const UINT conditions =
         version == TABLE_STATE_VERSION_100 ? static_cast<UINT>(kVersion100Conditions) : ReadCount(archive);
@@ -300,9 +326,7 @@ FilterRecord ReadFilter(CArchive& archive, unsigned version)
 FormattingRecord ReadFormatting(CArchive& archive, unsigned version)
 {
     FormattingRecord entry;
-    entry.type = ReadInt(archive);
-    entry.field = ReadInt(archive);
-    entry.enabled = ReadInt(archive);
+    ReadHead(archive, entry);
     entry.conditions = ReadRecords(ReadCount(archive),
                                    [&]
                                    {
@@ -359,13 +383,24 @@ HLISTFORMATSETTINGS MakeSettings(const SettingsRecord& record)
     return settings;
 }
 
+// A new entry of the list's with the record's head; null when the list
+// could not make one.
+template <typename Handle>
+Handle MakeEntry(const EntryHead& head, const EntryCalls<Handle>& calls)
+{
+    Handle entry = calls.create(head.type);
+    if (entry == nullptr)
+        return nullptr;
+    calls.setField(entry, head.field);
+    calls.setEnabled(entry, head.enabled != 0);
+    return entry;
+}
+
 HLISTFILTER MakeFilter(const FilterRecord& record)
 {
-    HLISTFILTER filter = CreateFilter(record.type);
+    HLISTFILTER filter = MakeEntry(record, kFilterCalls);
     if (filter == nullptr)
         return nullptr;
-    SetFilterField(filter, record.field);
-    SetFilterEnabled(filter, record.enabled != 0);
     FilterUseOrLogic(filter, record.orLogic != 0);
     std::vector<HLISTCONDITION> conditions;
     for (const ConditionRecord& condition : record.conditions)
@@ -378,11 +413,9 @@ HLISTFILTER MakeFilter(const FilterRecord& record)
 
 HLISTFORMATTING MakeFormatting(const FormattingRecord& record)
 {
-    HLISTFORMATTING entry = CreateFormatting(record.type);
+    HLISTFORMATTING entry = MakeEntry(record, kFormattingCalls);
     if (entry == nullptr)
         return nullptr;
-    SetFormattingField(entry, record.field);
-    SetFormattingEnabled(entry, record.enabled != 0);
     std::vector<HLISTCONDITION> conditions;
     std::vector<HLISTFORMATSETTINGS> settings;
     for (const auto& [conditionRecord, settingsRecord] : record.conditions)

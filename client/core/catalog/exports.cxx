@@ -19,6 +19,7 @@
             CWndTable::*;
             velcore::LayOutCatalog*;
             velcore::CatalogTableMinHeight*;
+            velcore::TrackMenuAtCursor*;
             CRowTracker::*;
             MivoListState::*;
             "typeinfo for CWndBase";

@@ -139,15 +139,9 @@ bool CCrypto::Init(const char* folder, std::string* error)
             return false;
         }
         // A new library: nothing bound from the old one may be called again.
-        m_initializeLib = nullptr;
-        m_uninitializeLib = nullptr;
-        m_verifyFileSignature = nullptr;
-        m_addCertificates = nullptr;
-        m_deleteCertificate = nullptr;
-        m_isCertFieldsEqual = nullptr;
-        m_verifyFileSignatureEx = nullptr;
-        m_setCertificateVerifyMode = nullptr;
-        m_freeMemory = nullptr;
+#define CRYPTO_CALL(bit, name, member) member = nullptr;
+#include "velcore/rows/CryptoCalls.def"
+#undef CRYPTO_CALL
         m_library = std::make_shared<Library>(handle);
     }
     if (!GetAPIOfAdditionalCryptoLib(error))
@@ -175,15 +169,9 @@ bool CCrypto::BindCalls(unsigned required, unsigned optional, std::string* error
                 complete = false;
         }
     };
-    bind(CALL_INITIALIZE, m_initializeLib, "CPAPI_InitializeLib");
-    bind(CALL_UNINITIALIZE, m_uninitializeLib, "CPAPI_UninitializeLib");
-    bind(CALL_VERIFY, m_verifyFileSignature, "CPAPI_VerifyFileSignature");
-    bind(CALL_ADD, m_addCertificates, "CPAPI_AddCertificatesFromFileToFileStore");
-    bind(CALL_DELETE, m_deleteCertificate, "CPAPI_DeleteCertificateFromFileStore");
-    bind(CALL_FIELDS_EQUAL, m_isCertFieldsEqual, "CPAPI_IsCertFieldsEqual");
-    bind(CALL_VERIFY_EX, m_verifyFileSignatureEx, "CPAPI_VerifyFileSignatureEx");
-    bind(CALL_VERIFY_MODE, m_setCertificateVerifyMode, "CPAPI_SetCertificateVerifyMode");
-    bind(CALL_FREE_MEMORY, m_freeMemory, "CPAPI_FreeMemory");
+#define CRYPTO_CALL(bit, name, member) bind(bit, member, #name);
+#include "velcore/rows/CryptoCalls.def"
+#undef CRYPTO_CALL
     if (m_library)
         m_library->m_uninitialize = m_uninitializeLib;
     if (!complete)

@@ -93,6 +93,17 @@ T* FirstWithKey(const std::vector<T*>& list, Key key, Key (*keyOf)(T*))
     auto found = std::find_if(list.begin(), list.end(), [&](T* item) { return keyOf(item) == key; });
     return found != list.end() ? *found : nullptr;
 }
+
+// The plug-in's stored handler of the function (in any letter case), or
+// null.
+CPluginZNT::FunctionHandler* StoredHandler(const CPluginZNT* plugin, const std::string& function)
+{
+    auto handlers = commonStoreFunctionHandlers.find(plugin);
+    if (handlers == commonStoreFunctionHandlers.end())
+        return nullptr;
+    auto entry = handlers->second.find(Lower(function));
+    return entry != handlers->second.end() ? &entry->second : nullptr;
+}
 } // namespace
 
 namespace velcore::handlers
@@ -128,15 +139,10 @@ bool CPluginZNT::AddFunctionHandler(const std::string& function, FunctionHandler
 
 bool CPluginZNT::ReplaceFunctionHandler(const std::string& function, FunctionHandler handler)
 {
-    if (!handler)
+    FunctionHandler* stored = handler ? StoredHandler(this, function) : nullptr;
+    if (!stored)
         return false;
-    auto plugin = commonStoreFunctionHandlers.find(this);
-    if (plugin == commonStoreFunctionHandlers.end())
-        return false;
-    auto entry = plugin->second.find(Lower(function));
-    if (entry == plugin->second.end())
-        return false;
-    entry->second = handler;
+    *stored = handler;
     return true;
 }
 
@@ -149,13 +155,10 @@ void CPluginZNT::DeleteFunctionHandler(const std::string& function)
 
 bool CPluginZNT::GetFunctionHandler(const std::string& function, FunctionHandler& handler)
 {
-    auto plugin = commonStoreFunctionHandlers.find(this);
-    if (plugin == commonStoreFunctionHandlers.end())
+    const FunctionHandler* stored = StoredHandler(this, function);
+    if (!stored)
         return false;
-    auto entry = plugin->second.find(Lower(function));
-    if (entry == plugin->second.end())
-        return false;
-    handler = entry->second;
+    handler = *stored;
     return true;
 }
 
@@ -370,21 +373,26 @@ bool CPluginZNT::OnGetOptions(int number, CAlert*)
     return FindRegisteredAlert(number) != nullptr;
 }
 
-bool CPluginZNT::OnGetCatalog(int number, CAlert* body)
+IRequestInfo* CPluginZNT::ReadCatalogReply(int number, CAlert* body, CatalogReply& reply)
 {
     IRequestInfo* registered = FindRegisteredAlert(number);
     if (!registered || !body)
+        return nullptr;
+    int unused = 0;
+    *body >> reply.table >> reply.first >> reply.count >> unused;
+    body->take_last(reply.rows);
+    return registered;
+}
+
+bool CPluginZNT::OnGetCatalog(int number, CAlert* body)
+{
+    CatalogReply reply;
+    IRequestInfo* registered = ReadCatalogReply(number, body, reply);
+    if (!registered)
         return false;
-    std::string tableName;
-    int first = 0;
-    int count = 0;
-    int second = 0;
-    CAlert rows;
-    *body >> tableName >> first >> count >> second;
-    // The rows, a whole page of records, are the body's last field: they
-    // take the body's storage over instead of a copy of it (of a body read
-    // in place from the received bytes, they are read there as well).
-    body->take_last(rows);
+    const std::string& tableName = reply.table;
+    const int count = reply.count;
+    CAlert& rows = reply.rows;
 
     auto offeredTo = [&](ICatalog* catalog, std::string& ownTable)
     {

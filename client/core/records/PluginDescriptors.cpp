@@ -69,41 +69,26 @@ CZntPluginInfo::~CZntPluginInfo()
     m_hostValue2 = 0;
 }
 
+// The names are the name record's.
+#define VEL_NAME_SETTER(stem)                                                                                          \
+    void CZntPluginInfo::Set##stem(const std::string& name)                                                            \
+    {                                                                                                                  \
+        m_names.Set##stem(name);                                                                                       \
+    }
+#include "PluginNameSetters.def"
+#undef VEL_NAME_SETTER
+
 std::string CZntPluginInfo::GetPluginFileName() const
 {
     return m_names.GetPluginFileName();
-}
-void CZntPluginInfo::SetPluginFileName(const std::string& name)
-{
-    m_names.SetPluginFileName(name);
 }
 std::string CZntPluginInfo::GetFullPluginFileName() const
 {
     return m_names.GetFullPluginFileName();
 }
-void CZntPluginInfo::SetFullPluginFileName(const std::string& name)
-{
-    m_names.SetFullPluginFileName(name);
-}
-void CZntPluginInfo::SetDBName(const std::string& name)
-{
-    m_names.SetDBName(name);
-}
 std::string CZntPluginInfo::GetDBName() const
 {
     return m_names.GetInternalDBName();
-}
-void CZntPluginInfo::SetInternalDBName(const std::string& name)
-{
-    m_names.SetInternalDBName(name);
-}
-void CZntPluginInfo::SetRusViewName(const std::string& name)
-{
-    m_names.SetRusViewName(name);
-}
-void CZntPluginInfo::SetEngViewName(const std::string& name)
-{
-    m_names.SetEngViewName(name);
 }
 std::string CZntPluginInfo::GetViewName() const
 {

@@ -10,12 +10,7 @@
 #
 #   catalog_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin velcore-catalog
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/client-server-fixture.sh" velcore-catalog "$@"
 
 # Two agencies to read, one of them with a name of code page 1251 letters
 # the filter upper-cases; the role reads the module and the agencies.

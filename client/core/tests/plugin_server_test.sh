@@ -11,12 +11,7 @@
 #
 #   plugin_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
-BIN=$1
-TESTS=$2
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-source "$ROOT/scripts/tests/server-fixture.sh"
-fixture_begin velcore-plugin
-setup_run "$BIN"
+source "$(dirname "${BASH_SOURCE[0]}")/client-server-fixture.sh" velcore-plugin "$@"
 # The main module reads uploaded certificate files with the OpenSSL
 # provider library of the program folder.
 cat >> "$RUN/prog/hestor.ini" <<'INI'

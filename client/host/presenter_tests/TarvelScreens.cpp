@@ -18,6 +18,7 @@
 #include "Texts.h"
 #include "Program.h"
 #include "TarvelIds.h"
+#include "PresenterFixture.h"
 #include "qtpresenter/Peers.h"
 #include "qtpresenter/Presenter.h"
 #include "win32ui/Presenter.h"
@@ -34,23 +35,14 @@ namespace tarvel
 namespace
 {
 
-class TarvelScreens : public win32ui::testing::ModelTest
+class TarvelScreens : public qtpresenter::testing::PresenterTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
+        PresenterTest::SetUp();
         // The program's English texts.
         UseLanguage(1033);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        qtpresenter::Options options;
-        options.systemDialogs = false;
-        ASSERT_TRUE(qtpresenter::Start(options));
-    }
-    void TearDown() override
-    {
-        qtpresenter::Stop();
-        ModelTest::TearDown();
     }
     static void Shot(HWND top, const char* name)
     {
@@ -59,6 +51,42 @@ protected:
         // its parent, a list without room for rows.
         for (const qtpresenter::LayoutFault& fault : qtpresenter::CheckLayout(top))
             ADD_FAILURE() << name << ": " << qtpresenter::Describe(fault);
+    }
+    // The last step of a dialog: its screenshot, then a click on its OK
+    // button.
+    static void ShotAndConfirm(HWND dialog, const char* name)
+    {
+        Shot(dialog, name);
+        QTest::mouseClick(qtpresenter::PeerOf(GetDlgItem(dialog, IDOK)), Qt::LeftButton);
+    }
+    // A step past a dialog's last: it should have closed; it is cancelled.
+    static bool StillOpen(HWND dialog, const char* what)
+    {
+        ADD_FAILURE() << what << " is still open";
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    }
+    // The frame shown with the good test plug-in loaded (and the connection
+    // up, when asked) and its Qt menu bar; null, with a failure, when the
+    // frame or the plug-in could not be had.
+    static QMenuBar* ShownWithPlugin(Program& program, bool connected)
+    {
+        if (!program.CreateFrame())
+        {
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        program.Show();
+        if (!program.LoadPlugin(ProgramFolder(), "tarvel_test_plugin_good"))
+        {
+            ADD_FAILURE() << "the test plug-in did not load";
+            return nullptr;
+        }
+        if (connected)
+            program.OnConnection(true);
+        win32ui::testing::PumpMessages();
+        qtpresenter::Sync();
+        return qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
     }
 };
 
@@ -89,14 +117,11 @@ TEST_F(TarvelScreens, TheLogOnDialogIsFilledThroughItsPeers)
                 {
                     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
                 }
-                Shot(dialog, "logon");
-                QTest::mouseClick(qtpresenter::PeerOf(GetDlgItem(dialog, IDOK)), Qt::LeftButton);
+                ShotAndConfirm(dialog, "logon");
                 return true;
             }
             default:
-                ADD_FAILURE() << "the log-on dialog is still open";
-                EndDialog(dialog, IDCANCEL);
-                return true;
+                return StillOpen(dialog, "the log-on dialog");
             }
         });
     EXPECT_EQ(RunLogOnDialog(nullptr, data), IDOK);
@@ -110,15 +135,9 @@ TEST_F(TarvelScreens, TheMainWindowShowsThePluginsMenuAndItsCatalogTab)
     Settings settings;
     settings.address = "127.0.0.1";
     Program program(settings);
-    ASSERT_TRUE(program.CreateFrame());
-    program.Show();
-    ASSERT_TRUE(program.LoadPlugin(ProgramFolder(), "tarvel_test_plugin_good"));
-    program.OnConnection(true);
-    win32ui::testing::PumpMessages();
-    qtpresenter::Sync();
     // The plug-in's menu is on the Qt menu bar; choosing its item opens the
     // catalog tab.
-    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
+    QMenuBar* bar = ShownWithPlugin(program, true);
     ASSERT_NE(bar, nullptr);
     QMenu* reference = nullptr;
     for (QAction* a : bar->actions())
@@ -140,12 +159,7 @@ TEST_F(TarvelScreens, TheOptionsWindowShowsAPluginsPageChosenInItsList)
 {
     Settings settings;
     Program program(settings);
-    ASSERT_TRUE(program.CreateFrame());
-    program.Show();
-    ASSERT_TRUE(program.LoadPlugin(ProgramFolder(), "tarvel_test_plugin_good"));
-    win32ui::testing::PumpMessages();
-    qtpresenter::Sync();
-    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
+    QMenuBar* bar = ShownWithPlugin(program, false);
     ASSERT_NE(bar, nullptr);
     QAction* options = nullptr;
     for (QAction* a : bar->actions())
@@ -201,13 +215,10 @@ TEST_F(TarvelScreens, TheOptionsWindowShowsAPluginsPageChosenInItsList)
                 return true;
             }
             case 2:
-                Shot(dialog, "options-plugin-page");
-                QTest::mouseClick(qtpresenter::PeerOf(GetDlgItem(dialog, IDOK)), Qt::LeftButton);
+                ShotAndConfirm(dialog, "options-plugin-page");
                 return true;
             default:
-                ADD_FAILURE() << "the options window is still open";
-                EndDialog(dialog, IDCANCEL);
-                return true;
+                return StillOpen(dialog, "the options window");
             }
         });
     options->trigger();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "DialogState.h"
 #include "TarvelIds.h"
 #include "Texts.h"
 #include "parlink/parlink.h"
@@ -47,13 +48,11 @@ bool Check(HWND dialog, const LogOnData& d)
 
 INT_PTR CALLBACK LogOnProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* data = reinterpret_cast<LogOnData*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    auto* data = DialogState<LogOnData>(dialog, msg, lParam);
     switch (msg)
     {
     case WM_INITDIALOG:
     {
-        data = reinterpret_cast<LogOnData*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         SetDlgItemTextA(dialog, IDC_LOGON_SERVER, data->server.c_str());
         if (data->port > 0)
             SetDlgItemInt(dialog, IDC_LOGON_PORT, static_cast<UINT>(data->port), FALSE);

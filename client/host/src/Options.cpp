@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "DialogState.h"
 #include "Program.h"
 #include "TarvelIds.h"
 #include "Texts.h"
@@ -251,13 +252,11 @@ bool Accept(HWND dialog, OptionsState& state)
 
 INT_PTR CALLBACK OptionsProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* state = reinterpret_cast<OptionsState*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    auto* state = DialogState<OptionsState>(dialog, msg, lParam);
     switch (msg)
     {
     case WM_INITDIALOG:
     {
-        state = reinterpret_cast<OptionsState*>(lParam);
-        SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
         ShowWindow(GetDlgItem(dialog, IDC_OPTIONS_AREA), SW_HIDE);
         Page fonts;
         fonts.window = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_OPTIONS_FONTS), dialog, &FontsPageProc, 0);

@@ -379,28 +379,48 @@ TEST_F(CellEditorTest, AWideItemWidensTheDropDown)
 
 TEST_F(CellEditorTest, PickersStartFromTheCellAndCommitTheirTime)
 {
-    CellEditor& date = MakeEditor(CellEditor::DateKind);
-    ASSERT_TRUE(date.Create(list_, nullptr, 1, 1, 2)); // "15.03.2024"
-    HWND picker = date.TemporaryWindow();
-    EXPECT_TRUE(GetWindowLongA(picker, GWL_STYLE) & WS_TABSTOP);
-    win32ui::input::PressKey(picker, VK_RETURN);
-    PumpMessages();
-    ASSERT_EQ(commits_.size(), 1u);
-    SYSTEMTIME d = std::get<SYSTEMTIME>(commits_[0].value);
-    EXPECT_EQ(d.wDay, 15);
-    EXPECT_EQ(d.wMonth, 3);
-    EXPECT_EQ(d.wYear, 2024);
-
-    CellEditor& time = MakeEditor(CellEditor::TimeKind);
-    ASSERT_TRUE(time.Create(list_, nullptr, 2, 2, 2)); // "10:20:30"
-    EXPECT_EQ(GetWindowLongA(time.TemporaryWindow(), GWL_STYLE) & DTS_TIMEFORMAT, DTS_TIMEFORMAT);
-    win32ui::input::PressKey(time.TemporaryWindow(), VK_RETURN);
-    PumpMessages();
-    ASSERT_EQ(commits_.size(), 2u);
-    SYSTEMTIME t = std::get<SYSTEMTIME>(commits_[1].value);
-    EXPECT_EQ(t.wHour, 10);
-    EXPECT_EQ(t.wMinute, 20);
-    EXPECT_EQ(t.wSecond, 30);
+    // Each picker over its cell: the style it must have and the parts of
+    // the time it commits on Return.
+    struct Case
+    {
+        int kind;
+        int displayIndex;
+        int row;
+        const char* cell;
+        LONG style;
+        WORD SYSTEMTIME::*parts[3];
+        WORD values[3];
+    } cases[] = {
+        {CellEditor::DateKind,
+         1,
+         1,
+         "15.03.2024",
+         WS_TABSTOP,
+         {&SYSTEMTIME::wDay, &SYSTEMTIME::wMonth, &SYSTEMTIME::wYear},
+         {15, 3, 2024}},
+        {CellEditor::TimeKind,
+         2,
+         2,
+         "10:20:30",
+         DTS_TIMEFORMAT,
+         {&SYSTEMTIME::wHour, &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond},
+         {10, 20, 30}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cell);
+        CellEditor& picker = MakeEditor(c.kind);
+        ASSERT_TRUE(picker.Create(list_, nullptr, c.displayIndex, c.row, 2));
+        HWND window = picker.TemporaryWindow();
+        EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & c.style, c.style);
+        const std::size_t before = commits_.size();
+        win32ui::input::PressKey(window, VK_RETURN);
+        PumpMessages();
+        ASSERT_EQ(commits_.size(), before + 1);
+        const SYSTEMTIME committed = std::get<SYSTEMTIME>(commits_.back().value);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(committed.*c.parts[i], c.values[i]) << i;
+    }
 }
 
 // ---------------------------------------------------------- persistent form

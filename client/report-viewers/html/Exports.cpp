@@ -209,15 +209,23 @@ BOOL PrintThroughDocument(CHtmlReportWnd* report, BOOL preview, BOOL prompt, con
     return TRUE;
 }
 
-// One of the viewer's callbacks, set or (null) cleared.
-template <typename Proc>
-BOOL SetHook(HMHTMLREP handle, Proc CHtmlReportWnd::*hook, Proc callback)
+// A step on the viewer of the handle: TRUE once done, FALSE (with
+// ERROR_INVALID_HANDLE) for a bad handle.
+template <typename Step>
+BOOL OnReport(HMHTMLREP handle, Step step)
 {
     CHtmlReportWnd* report = Report(handle);
     if (report == nullptr)
         return FALSE;
-    report->*hook = callback;
+    step(*report);
     return TRUE;
+}
+
+// One of the viewer's callbacks, set or (null) cleared.
+template <typename Proc>
+BOOL SetHook(HMHTMLREP handle, Proc CHtmlReportWnd::*hook, Proc callback)
+{
+    return OnReport(handle, [&](CHtmlReportWnd& report) { report.*hook = callback; });
 }
 
 // A browser command on the viewer's page; a bad handle does nothing.
@@ -285,35 +293,31 @@ extern "C"
     __attribute__((visibility("default"))) BOOL MHTMLDestroyRep(HMHTMLREP handle)
     {
         OMBREL_STATE();
-        CHtmlReportWnd* report = Report(handle);
-        if (report == nullptr)
-            return FALSE;
-        ForgetReport(report);
-        if (report->GetSafeHwnd() != nullptr && ::IsWindow(report->GetSafeHwnd()))
-            report->DestroyWindow();
-        delete report;
-        return TRUE;
+        return OnReport(handle,
+                        [](CHtmlReportWnd& report)
+                        {
+                            ForgetReport(&report);
+                            if (report.GetSafeHwnd() != nullptr && ::IsWindow(report.GetSafeHwnd()))
+                                report.DestroyWindow();
+                            delete &report;
+                        });
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLNavigate(HMHTMLREP handle, LPCSTR address)
     {
         OMBREL_STATE();
-        CHtmlReportWnd* report = Report(handle);
-        if (report == nullptr)
-            return FALSE;
-        report->Browser().Navigate(address);
-        return TRUE;
+        return OnReport(handle, [&](CHtmlReportWnd& report) { report.Browser().Navigate(address); });
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLNavigateEx(HMHTMLREP handle, LPCSTR html)
     {
         OMBREL_STATE();
-        CHtmlReportWnd* report = Report(handle);
-        if (report == nullptr)
-            return FALSE;
-        report->SetReportText(html != nullptr ? html : "");
-        report->Browser().Navigate("about:blank");
-        return TRUE;
+        return OnReport(handle,
+                        [&](CHtmlReportWnd& report)
+                        {
+                            report.SetReportText(html != nullptr ? html : "");
+                            report.Browser().Navigate("about:blank");
+                        });
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLEventOnDocumentComplete(HMHTMLREP handle,

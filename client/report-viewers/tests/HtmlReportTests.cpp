@@ -215,6 +215,19 @@ protected:
         MHTMLOnPrintTemplateInstantiation(report_, &OnTemplateUp);
         MHTMLOnPrintTemplateTeardown(report_, &OnTemplateDown);
     }
+    // The viewer open on a page of one paragraph, its navigation done.
+    void OpenOnPage()
+    {
+        Open();
+        MHTMLNavigateEx(report_, "<p>x</p>");
+        PumpMessages();
+    }
+    // Forgets the browser commands and the print jobs seen so far.
+    void ForgetRecorded()
+    {
+        commands_.clear();
+        printers_.jobs.clear();
+    }
 
     webbrowser::DocumentView View()
     {
@@ -438,9 +451,7 @@ TEST_F(HtmlReport, OnlyTheLatestOfQuickNavigationsCompletes)
 
 TEST_F(HtmlReport, ADocumentWithoutTheHtmlInterfaceStillGetsTheCallback)
 {
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     MHTMLNavigate(report_, Page("notes.txt", "plain").c_str());
     PumpMessages();
     EXPECT_EQ(seen_.completes, 2);
@@ -509,9 +520,7 @@ TEST_F(HtmlReport, SavingWithAPathWritesTheReportTextsBytes)
 
 TEST_F(HtmlReport, SavingWithoutAPathAsksWithTheViewersFilter)
 {
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     const fs::path target = fs::path(TestFolder()) / "chosen.htm";
     ExpectFileDialog(target.string());
     EXPECT_TRUE(MHTMLSaveToFile(report_, nullptr));
@@ -600,9 +609,7 @@ TEST_F(HtmlReport, SelectClearAndCopySendTheirCommands)
 
 TEST_F(HtmlReport, ARightClickGoesToTheParentWhichDecidesOnTheBrowsersMenu)
 {
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     struct Case
     {
         LRESULT answer;
@@ -718,9 +725,7 @@ TEST_F(HtmlReport, PageSetupValuesAreTheSameAfterEveryPrintCall)
 TEST_F(HtmlReport, AnAbsentPageSetupValueStaysAbsent)
 {
     SetPageSetup("header", "kept");
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     EXPECT_TRUE(MHTMLPrint(report_, FALSE, FALSE, nullptr));
     EXPECT_EQ(PageSetup("header"), "kept");
     EXPECT_EQ(PageSetup("footer"), "<absent>");
@@ -738,13 +743,10 @@ TEST_F(HtmlReport, PrintExTakesTheGivenPrinterOnlyWithATemplate)
         {"res://t.htm", "P2", "P2", true},     {nullptr, "P2", "P1", false},     {"", "P2", "P1", false},
         {"res://t.htm", nullptr, "P1", false}, {"res://t.htm", "", "P1", false},
     };
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     for (const Case& c : cases)
     {
-        commands_.clear();
-        printers_.jobs.clear();
+        ForgetRecorded();
         char error[8] = "x";
         EXPECT_TRUE(MHTMLPrintEx(report_, FALSE, FALSE, error, c.templ, c.printer));
         EXPECT_STREQ(error, "");
@@ -791,13 +793,10 @@ TEST_F(HtmlReport, PrintEx2WaitsForTheJobOnTheGivenPrinter)
         {nullptr, FALSE, "P1", OLECMDEXECOPT_DONTPROMPTUSER},
         {"", FALSE, "P1", OLECMDEXECOPT_DONTPROMPTUSER},
     };
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     for (const Case& c : cases)
     {
-        commands_.clear();
-        printers_.jobs.clear();
+        ForgetRecorded();
         EXPECT_TRUE(MHTMLPrintEx2(report_, FALSE, c.prompt, nullptr, c.printer));
         ASSERT_EQ(commands_.size(), 1u);
         EXPECT_EQ(commands_[0].id, static_cast<DWORD>(IDM_PRINT));
@@ -833,13 +832,10 @@ TEST_F(HtmlReport, PrintAndPreviewCommandsFollowTheFlags)
          OLECMDEXECOPT_PROMPTUSER, false},
         {[](HMHTMLREP h) { return MHTMLPrintEx2(h, TRUE, FALSE, nullptr, "P2"); }, true, IDM_PRINTPREVIEW, 0, true},
     };
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     for (const Case& c : cases)
     {
-        commands_.clear();
-        printers_.jobs.clear();
+        ForgetRecorded();
         seen_.templates.clear();
         EXPECT_TRUE(c.call(report_));
         ASSERT_EQ(commands_.size(), 1u);
@@ -862,9 +858,7 @@ TEST_F(HtmlReport, PrintAndPreviewCommandsFollowTheFlags)
 TEST_F(HtmlReport, WithoutADefaultPrinterTheDocumentPrintsAnswerNothing)
 {
     printers_.defaultPrinter.clear();
-    Open();
-    MHTMLNavigateEx(report_, "<p>x</p>");
-    PumpMessages();
+    OpenOnPage();
     EXPECT_FALSE(MHTMLPrintEx(report_, FALSE, FALSE, nullptr, "t", "P2"));
     EXPECT_FALSE(MHTMLPrintEx2(report_, FALSE, FALSE, nullptr, "P2"));
     EXPECT_TRUE(printers_.jobs.empty());

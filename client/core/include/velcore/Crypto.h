@@ -44,18 +44,19 @@ enum PROVIDER_IDENTIFIER : int
 class VELCORE_API CCrypto
 {
 public:
+    // Each provider call's place in the rows, which gives it its bit.
+    enum CallOrder : unsigned
+    {
+#define CRYPTO_CALL(bit, name, member) ORDER_##bit,
+#include "velcore/rows/CryptoCalls.def"
+#undef CRYPTO_CALL
+    };
     // The provider calls a class binds, as bits.
     enum Call : unsigned
     {
-        CALL_INITIALIZE = 1u << 0,
-        CALL_UNINITIALIZE = 1u << 1,
-        CALL_VERIFY = 1u << 2,
-        CALL_ADD = 1u << 3,
-        CALL_DELETE = 1u << 4,
-        CALL_FIELDS_EQUAL = 1u << 5,
-        CALL_VERIFY_EX = 1u << 6,
-        CALL_VERIFY_MODE = 1u << 7,
-        CALL_FREE_MEMORY = 1u << 8,
+#define CRYPTO_CALL(bit, name, member) bit = 1u << ORDER_##bit,
+#include "velcore/rows/CryptoCalls.def"
+#undef CRYPTO_CALL
     };
 
     CCrypto();
@@ -140,15 +141,9 @@ protected:
     int VerifyWithMode(const char* dataFile, const char* signatureFile, const CInfoCryptoKey& key, int mode,
                        int extended, std::string* error);
 
-    CPAPI_InitializeLib_t m_initializeLib = nullptr;
-    CPAPI_UninitializeLib_t m_uninitializeLib = nullptr;
-    CPAPI_VerifyFileSignature_t m_verifyFileSignature = nullptr;
-    CPAPI_AddCertificatesFromFileToFileStore_t m_addCertificates = nullptr;
-    CPAPI_DeleteCertificateFromFileStore_t m_deleteCertificate = nullptr;
-    CPAPI_IsCertFieldsEqual_t m_isCertFieldsEqual = nullptr;
-    CPAPI_VerifyFileSignatureEx_t m_verifyFileSignatureEx = nullptr;
-    CPAPI_SetCertificateVerifyMode_t m_setCertificateVerifyMode = nullptr;
-    CPAPI_FreeMemory_t m_freeMemory = nullptr;
+#define CRYPTO_CALL(bit, name, member) name##_t member = nullptr;
+#include "velcore/rows/CryptoCalls.def"
+#undef CRYPTO_CALL
     PROVIDER_IDENTIFIER m_providerId = PROVIDER_NONE;
 
     // The loaded library, shared by copies.

@@ -145,6 +145,21 @@ public:
     // (owned by the caller), or null when the number is not pending.
     IRequestInfo* CreateMergedRequest(int number, CAlert* body);
     IRequestInfo* FindRegisteredAlert(int number);
+    // A GetTable reply: its table, the page's first row and row count, and
+    // the rows, the body's last field, taken over from the body instead of a
+    // copy of it (of a body read in place from the received bytes, they are
+    // read there as well).
+    struct CatalogReply
+    {
+        std::string table;
+        int first = 0;
+        int count = 0;
+        CAlert rows;
+    };
+    // The registered request a GetTable reply answers, the reply read into
+    // reply; null, with nothing read, when the number is not pending or
+    // there is no body.
+    IRequestInfo* ReadCatalogReply(int number, CAlert* body, CatalogReply& reply);
     void AddReportData(CZntReportData* data);
     CZntReportData* FindReportData(_REPORT_TYPE type);
     void ProcessPluginError(const unsigned& textId);

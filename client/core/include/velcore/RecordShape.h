@@ -104,3 +104,17 @@ inline constexpr char HIDDEN_PASSWORD_MARKER[] = "\x01\x01\x01\x01\x01\x01\x01\x
     bool operator==(const Record& other) const;                                                                        \
     bool operator!=(const Record& other) const;
 #define VEL_RECORD_DECLARE_CLEAR(Record) void Clear();
+
+// A record's class that has nothing but the usual members and its fields
+// (the list of the record's .def row), exported from the library:
+//     VEL_RECORD_CLASS(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN)
+// The kinds are VEL_RECORD_DECLARE's; ASSIGN_CHANGED declares the assignment
+// RecordMembers.h defines to copy nothing when the source is equal already.
+#define VEL_RECORD_CLASS(Record, FIELDS, ...)                                                                          \
+    class VELCORE_API Record                                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        VEL_RECORD_DECLARE(Record, __VA_ARGS__)                                                                        \
+        VEL_DECLARE_FIELDS(FIELDS)                                                                                     \
+    };
+#define VEL_RECORD_DECLARE_ASSIGN_CHANGED(Record) VEL_RECORD_DECLARE_ASSIGN(Record)

@@ -111,13 +111,8 @@ public:
 };
 
 // The rights a template gives a user, as the user card carries them.
-class VELCORE_API CTemplatesUsersRights
-{
-public:
-    VEL_RECORD_DECLARE(CTemplatesUsersRights, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY)
-
-    VEL_DECLARE_FIELDS(VEL_CTEMPLATESUSERSRIGHTS_FIELDS)
-};
+VEL_RECORD_CLASS(CTemplatesUsersRights, VEL_CTEMPLATESUSERSRIGHTS_FIELDS, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN,
+                 EQUALITY)
 
 // One market of table "USER_MP" with its period.
 class VELCORE_API CMarketPerm

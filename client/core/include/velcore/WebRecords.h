@@ -49,44 +49,17 @@ public:
 };
 
 // The addresses from which web administrators may connect.
-class VELCORE_API CInfoWebADMIN_IP
-{
-public:
-    VEL_RECORD_DECLARE(CInfoWebADMIN_IP, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
-
-    VEL_DECLARE_FIELDS(VEL_CINFOWEBADMIN_IP_FIELDS)
-};
+VEL_RECORD_CLASS(CInfoWebADMIN_IP, VEL_CINFOWEBADMIN_IP_FIELDS, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 
 // A web right.
-class VELCORE_API CInfoWebSecPerm
-{
-public:
-    VEL_RECORD_DECLARE(CInfoWebSecPerm, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
-    // Copies nothing when the source is equal already.
-    CInfoWebSecPerm& operator=(const CInfoWebSecPerm& other);
-
-    VEL_DECLARE_FIELDS(VEL_CINFOWEBSECPERM_FIELDS)
-};
+VEL_RECORD_CLASS(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY, ASSIGN_CHANGED)
 
 // A web system parameter.
-class VELCORE_API CInfoWebSYSPAR
-{
-public:
-    VEL_RECORD_DECLARE(CInfoWebSYSPAR, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
-
-    VEL_DECLARE_FIELDS(VEL_CINFOWEBSYSPAR_FIELDS)
-};
+VEL_RECORD_CLASS(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS, CONSTRUCTOR, COPY, DESTRUCTOR, ASSIGN, EQUALITY, CLEAR)
 
 // A web login.
-class VELCORE_API CInfoWecRsaSecName
-{
-public:
-    VEL_RECORD_DECLARE(CInfoWecRsaSecName, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY)
-    // Copies nothing when the source is equal already.
-    CInfoWecRsaSecName& operator=(const CInfoWecRsaSecName& other);
-
-    VEL_DECLARE_FIELDS(VEL_CINFOWECRSASECNAME_FIELDS)
-};
+VEL_RECORD_CLASS(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS, CONSTRUCTOR, COPY, DESTRUCTOR, EQUALITY,
+                 ASSIGN_CHANGED)
 
 // A security class as the web front end offers it; catalog type 47.
 class VELCORE_API CInfoWebClass

@@ -190,6 +190,13 @@ protected:
     void NotifyFocus(HINSTANCE instance, BYTE active);
     void* PluginHandle() const;
     CDlgFind* FindDialog() const;
+    // Opens the find dialog for this table under the title: made when there
+    // is none yet and subscribed to; when it was hidden, placed where the
+    // person last had it; then (when it was hidden, or always with
+    // refreshShown) shown with its search text focused and its result texts
+    // hidden; last the hit of count, when there is one. False when no
+    // dialog could be made.
+    bool OpenFindDlg(const std::string& title, bool refreshShown, int hit, int count);
 
     TablePluginCallback m_callback;
     HWND m_list = nullptr;

@@ -6,6 +6,7 @@
 
 #include "HelpersTestText.h"
 #include "PluginTestSupport.h"
+#include "ReportTestSupport.h"
 
 #include "velcore/GlobalInfo.h"
 
@@ -31,22 +32,14 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class BridgeReport : public CZntReport
-{
-public:
-    explicit BridgeReport(CGlobalInfo* info) : CZntReport(info) {}
-    bool PrepareRequest(CAlert*, unsigned int) override { return true; }
-    bool TakeReply(CAlert*) override { return true; }
-};
+using BridgeReport = report_test::QuietReport;
 
-class ReportBridge : public win32ui::testing::ModelTest
+class ReportBridge : public report_test::ReportTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        m_savedDirectory = PathAndName::str_workingDirectory;
+        ReportTest::SetUp();
         // A program folder of this test's own, holding copies of the test
         // bridges: the tests run as parallel processes of one program, and
         // a runtime one of them places must not be seen by another.
@@ -74,10 +67,9 @@ protected:
             fs::remove(m_runtime);
         unsetenv("VELCORE_TEST_BRIDGE_LOG");
         EXPECT_EQ(chdir(m_cwd.c_str()), 0);
-        PathAndName::str_workingDirectory = m_savedDirectory;
         m_info.reset();
         DestroyWindow(m_window);
-        ModelTest::TearDown();
+        ReportTest::TearDown();
     }
 
     // Any loadable library serves as the runtime's stand-in: the check only
@@ -102,7 +94,6 @@ protected:
     plugin_test::TestPlugin m_plugin;
     std::unique_ptr<CGlobalInfo> m_info;
     HWND m_window = nullptr;
-    std::string m_savedDirectory;
     std::string m_program;
     std::string m_runtime;
     std::string m_log;

@@ -4,6 +4,8 @@
 // period check.
 #include "velcore/Reports.h"
 
+#include "ReportTestSupport.h"
+
 #include "windows.h"
 
 #include "win32ui/Presenter.h"
@@ -30,32 +32,18 @@ namespace
 namespace fs = std::filesystem;
 
 // Any report will do for saving: it only prepares nothing.
-class PlainReport : public CZntReport
-{
-public:
-    PlainReport() : CZntReport(nullptr) {}
-    bool PrepareRequest(CAlert*, unsigned int) override { return true; }
-    bool TakeReply(CAlert*) override { return true; }
-};
+using PlainReport = report_test::QuietReport;
 
-class ReportFiles : public win32ui::testing::ModelTest
+class ReportFiles : public report_test::ReportTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        m_savedDirectory = PathAndName::str_workingDirectory;
+        ReportTest::SetUp();
         // The report folders go into the test's own folder.
         m_root = win32ui::testing::TestFolder() + "/";
         PathAndName::str_workingDirectory = m_root;
     }
-    void TearDown() override
-    {
-        PathAndName::str_workingDirectory = m_savedDirectory;
-        ModelTest::TearDown();
-    }
-
     static void Touch(const std::string& path, const std::string& text = "x")
     {
         std::ofstream(path, std::ios::binary) << text;
@@ -93,7 +81,6 @@ protected:
         return names;
     }
 
-    std::string m_savedDirectory;
     std::string m_root;
 };
 

@@ -1,11 +1,9 @@
 #include "velcore/RequestCounter.h"
 
+#include "OwnProcess.h"
 #include "RequestNumber.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
@@ -29,18 +27,7 @@ TEST(RequestCounterChild, TheFirstNumberOfAProcessIsZero)
 
 TEST(RequestCounter, TheFirstNumberOfAProcessIsZero)
 {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0)
-    {
-        setenv(CHILD_MARK, "1", 1);
-        execl("/proc/self/exe", "velcore_tests", "--gtest_filter=RequestCounterChild.*", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    own_process::ExpectPassAlone(CHILD_MARK, "RequestCounterChild.*");
 }
 
 // The base library's numbering of this process counts on the same counter:

@@ -2,13 +2,11 @@
 #include "velcore/UserPerm.h"
 
 #include "Alert.h"
+#include "OwnProcess.h"
 #include "Win32Linux.h"
 #include "win32ui/winuser.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -227,18 +225,7 @@ TEST(MyRolePermsAlone, NoAnswerKeepsTheRightsAndCountsAsInitialised)
 // were (at first: none, no administrator, may run) and count as asked.
 TEST(MyRolePerms, NoAnswerKeepsTheRightsAndCountsAsInitialised)
 {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0)
-    {
-        setenv(ALONE_MARK, "1", 1);
-        execl("/proc/self/exe", "velcore_tests", "--gtest_filter=MyRolePermsAlone.*", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    own_process::ExpectPassAlone(ALONE_MARK, "MyRolePermsAlone.*");
 }
 
 } // namespace
