@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+#include "frames/FrameHandlerOf.h"
 #include "utils/ClassRows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -40,9 +41,11 @@
 #include "vcl/StdCtrls.h"
 
 // A frame's .def names the handlers its rows' events name, one
-// FRAME_HANDLER row each after the component rows: nothing among the form's
-// rows, the frame's published handlers through FrameHandlersAsPublished.h.
-#define FRAME_HANDLER(name)
+// FRAME_HANDLER row each after the component rows (with the handler's
+// event type where the rows declare it, FrameRowsAsFields.h): nothing among
+// the form's rows, the frame's published handlers through
+// FrameHandlersAsPublished.h.
+#define FRAME_HANDLER(name, ...)
 
 namespace scrivel
 {

@@ -165,11 +165,6 @@ public:
 #include "frames/FrameRowsAsFields.h"
 #include "frames/lists/TableSecurityAndValue.def"
 #include "frames/RowsEnd.h"
-
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
 };
 
 } // namespace scrivel

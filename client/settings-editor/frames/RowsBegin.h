@@ -18,4 +18,4 @@
 #define VCL_ITEM(...)
 #define VCL_NODE(...)
 #define VCL_IMAGE(...)
-#define FRAME_HANDLER(name)
+#define FRAME_HANDLER(name, ...)

@@ -30,21 +30,6 @@ public:
     void ShowUserMessage(const AnsiString& text);
     bool CheckCurrentCell();
 
-    void strGrdDataClick(vcl::TObject* sender);
-    void strGrdDataKeyPress(vcl::TObject* sender, char& key);
-    void strGrdDataSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdDataSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void strGrdDataMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
-    void strGrdDataMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
-    void strGrdDataTopLeftChanged(vcl::TObject* sender);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void cBoxChange(vcl::TObject* sender);
-    void cBoxExit(vcl::TObject* sender);
-    void cBoxKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void cBoxKeyPress(vcl::TObject* sender, char& key);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     AnsiString ItemText(const vcl::TComboBox& combo, int value) const;
     AnsiString ClassesText(const TMaxSettleDateByAssetType& record) const;
