@@ -15,9 +15,9 @@ namespace scrivel
 class TTagListFrame : public TGridFrame
 {
 public:
-    vcl::TStringGrid* strGrdTagBoards = nullptr;
-    vcl::TBitBtn* bBtnTagBoardsAdd = nullptr;
-    vcl::TBitBtn* bBtnTagBoardsDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TagListMembers.def"
+#include "frames/RowsEnd.h"
 
 protected:
     explicit TTagListFrame(vcl::TComponent* owner);
