@@ -20,7 +20,7 @@ namespace scrivel
 
 using TVolumeCommissionList = TOwnedList<TVolumeCommissionGroup>;
 
-class TfrmVolumeBasedCommission : public TGridFrame
+class TfrmVolumeBasedCommission : public TReadOnlyListFrame<TVolumeCommissionList>
 {
 public:
     explicit TfrmVolumeBasedCommission(vcl::TComponent* owner);
@@ -30,7 +30,6 @@ public:
 #include "frames/commission/VolumeBasedCommission.def"
 #include "frames/RowsEnd.h"
 
-    void SetDataAndRefill(TVolumeCommissionList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;
     void Refill() override;
     // The rates of the entry of a 1-based classes row.
@@ -58,7 +57,6 @@ private:
     void HideRateCombo();
     AnsiString FeeText(const TVolumeCommissionRow& rate) const;
 
-    TVolumeCommissionList* list_ = nullptr;
     vcl::TComboBox* rateCombo_ = nullptr;
     bool placing_ = false;
 };

@@ -16,7 +16,7 @@ namespace scrivel
 
 using TSetsOfInstrumentsList = TOwnedList<TSetsOfInstruments>;
 
-class TfrmSetsOfInstruments : public TGridFrame
+class TfrmSetsOfInstruments : public TReadOnlyListFrame<TSetsOfInstrumentsList>
 {
 public:
     explicit TfrmSetsOfInstruments(vcl::TComponent* owner);
@@ -26,7 +26,6 @@ public:
 #include "frames/lists/SetsOfInstruments.def"
 #include "frames/RowsEnd.h"
 
-    void SetDataAndRefill(TSetsOfInstrumentsList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;
     void Refill() override;
     // The set of a 1-based row in the edits and the composition grid.
@@ -47,7 +46,6 @@ private:
     void StoreEdit(vcl::TEdit& edit, double lower, double upper, double TSetsOfInstruments::*field);
     void FilterEditKey(vcl::TEdit& edit, char& key);
 
-    TSetsOfInstrumentsList* list_ = nullptr;
     bool showing_ = false;
     bool dependencyShown_ = false;
 };

@@ -14,7 +14,7 @@ namespace scrivel
 
 using TMaxSettleDateList = TOwnedList<TMaxSettleDateByAssetType>;
 
-class TfrmMaxSettleDateByAssetType : public TGridFrame
+class TfrmMaxSettleDateByAssetType : public TReadOnlyListFrame<TMaxSettleDateList>
 {
 public:
     explicit TfrmMaxSettleDateByAssetType(vcl::TComponent* owner);
@@ -24,7 +24,6 @@ public:
 #include "frames/restrictions/MaxSettleDateByAssetType.def"
 #include "frames/RowsEnd.h"
 
-    void SetDataAndRefill(TMaxSettleDateList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;
     void Refill() override;
     void ShowUserMessage(const AnsiString& text);
@@ -37,7 +36,6 @@ private:
     void ShowCellCombo(int col, int row);
     bool UnknownClass(const TMaxSettleDateByAssetType& record, AnsiString& code) const;
 
-    TMaxSettleDateList* list_ = nullptr;
     bool messageShown_ = false;
 };
 
