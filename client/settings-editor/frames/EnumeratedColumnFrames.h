@@ -67,9 +67,6 @@ public:
     // keyed by instrument) without the theoretical price.
     void FillPriceTypes();
 
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-
     // The Tag goes to the price-type combo, whose items follow it.
     void SetInstanceTag(int tag) override;
 
@@ -93,13 +90,6 @@ public:
 #include "frames/FrameRowsAsFields.h"
 #include "frames/lists/AddCorrelation.def"
 #include "frames/RowsEnd.h"
-
-    void strGrdAddCorrelationKeyPress(vcl::TObject* sender, char& key);
-    void strGrdAddCorrelationSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void cBoxAddCorrEditChange(vcl::TObject* sender);
-    void cBoxAddCorrEditExit(vcl::TObject* sender);
-    void bBtnAddCorrelationAddClick(vcl::TObject* sender);
-    void bBtnAddCorrelationDelClick(vcl::TObject* sender);
 };
 
 class TfrmFloodControlOnClients : public TComboColumnFrame
@@ -111,9 +101,6 @@ public:
 #include "frames/FrameRowsAsFields.h"
 #include "frames/restrictions/FloodControlOnClients.def"
 #include "frames/RowsEnd.h"
-
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
 
 protected:
     bool RowsPass() override;
@@ -147,7 +134,6 @@ public:
     // An empty count reads -1, a count that is no whole number -2 (the
     // flag off then).
     void GetData(TFloodControl& record) const;
-    void edtCountKeyPress(vcl::TObject* sender, char& key);
 };
 
 } // namespace scrivel

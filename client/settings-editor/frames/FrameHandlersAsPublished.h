@@ -7,4 +7,4 @@ VCL_HANDLER_LIST
 #undef VCL_ROW
 #undef FRAME_HANDLER
 #define VCL_ROW(...)
-#define FRAME_HANDLER(name) VCL_HANDLER(name)
+#define FRAME_HANDLER(name, ...) VCL_HANDLER(name)

@@ -115,6 +115,18 @@ void TGridFrame::BindReadOnly(bool readOnly, TTreeNode* node)
         Refill();
 }
 
+void TGridFrame::MoveEditorTo(TStringGrid& grid, int col, int row, bool& canSelect)
+{
+    canSelect = false;
+    WhileSelecting(
+        [&]
+        {
+            grid.FocusCell(col, row);
+            UpdateGridEditOption(grid);
+            grid.SetEditorMode(true);
+        });
+}
+
 void TGridFrame::OpenGridCell(TStringGrid& grid, int col, int row)
 {
     WhileSelecting(

@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+#include "frames/FrameHandlerOf.h"
 #include "utils/ClassRows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -40,9 +41,11 @@
 #include "vcl/StdCtrls.h"
 
 // A frame's .def names the handlers its rows' events name, one
-// FRAME_HANDLER row each after the component rows: nothing among the form's
-// rows, the frame's published handlers through FrameHandlersAsPublished.h.
-#define FRAME_HANDLER(name)
+// FRAME_HANDLER row each after the component rows (with the handler's
+// event type where the rows declare it, FrameRowsAsFields.h): nothing among
+// the form's rows, the frame's published handlers through
+// FrameHandlersAsPublished.h.
+#define FRAME_HANDLER(name, ...)
 
 namespace scrivel
 {
@@ -194,6 +197,10 @@ protected:
     // The grid focused, the cell selected and its editor opened, under the
     // selecting flag.
     void OpenGridCell(vcl::TStringGrid& grid, int col, int row);
+    // OnSelectCell of a cell that is typed straight away: the move is made
+    // here (canSelect cleared), under the selecting flag, so that the
+    // editor opens on the new cell.
+    void MoveEditorTo(vcl::TStringGrid& grid, int col, int row, bool& canSelect);
 
     // The grid's single row of the empty state: the placeholder in column
     // 0 (or the titles), not fixed; with rows, row 0 the fixed title row.
@@ -259,6 +266,25 @@ private:
     TFrameKeyRules keys_;
     bool swallowedChar_ = false;
     bool placingCombo_ = false;
+};
+
+// A self-bound frame of one owned list with a read-only mode: the main
+// window hands it the list, the flag and its node; the grid is refilled
+// unless the skip-refill flag was set.
+template <class List>
+class TReadOnlyListFrame : public TGridFrame
+{
+public:
+    void SetDataAndRefill(List* list, bool readOnly, vcl::TTreeNode* node)
+    {
+        list_ = list;
+        BindReadOnly(readOnly, node);
+    }
+
+protected:
+    using TGridFrame::TGridFrame;
+
+    List* list_ = nullptr;
 };
 
 // The cell's integer, and the integer as a cell object.

@@ -22,15 +22,9 @@ namespace scrivel
 class TInstrumentValueFrame : public TGridFrame
 {
 public:
-    vcl::TLabel* lblTitle = nullptr;
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
+#include "frames/FrameRowsAsFields.h"
+#include "frames/InstrumentValueMembers.def"
+#include "frames/RowsEnd.h"
 
 protected:
     explicit TInstrumentValueFrame(vcl::TComponent* owner);
@@ -165,11 +159,6 @@ public:
 #include "frames/FrameRowsAsFields.h"
 #include "frames/lists/TableSecurityAndValue.def"
 #include "frames/RowsEnd.h"
-
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
 };
 
 } // namespace scrivel

@@ -8,14 +8,17 @@
 #pragma push_macro("VCL_NODE")
 #pragma push_macro("VCL_IMAGE")
 #pragma push_macro("FRAME_HANDLER")
+#pragma push_macro("FRAME_FIELD")
 #undef VCL_FORM
 #undef VCL_ROW
 #undef VCL_ITEM
 #undef VCL_NODE
 #undef VCL_IMAGE
 #undef FRAME_HANDLER
+#undef FRAME_FIELD
 #define VCL_FORM(...)
 #define VCL_ITEM(...)
 #define VCL_NODE(...)
 #define VCL_IMAGE(...)
-#define FRAME_HANDLER(name)
+#define FRAME_HANDLER(name, ...)
+#define FRAME_FIELD(cls, name)

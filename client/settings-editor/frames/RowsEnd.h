@@ -8,3 +8,4 @@
 #pragma pop_macro("VCL_NODE")
 #pragma pop_macro("VCL_IMAGE")
 #pragma pop_macro("FRAME_HANDLER")
+#pragma pop_macro("FRAME_FIELD")

@@ -99,6 +99,20 @@ void RemoveRepeats(const Lists& lists, TStringList& removed, Remove remove)
     }
 }
 
+// Each line of the section with a key makes a record of the list, filled
+// from the key and value by fill (false: the line is dropped); a line
+// without a key is told as the section's error.
+template <class T, class Fill>
+void ReadKeyedRecords(TMemIniFile& ini, const AnsiString& section, TOwnedList<T>& list, Fill fill)
+{
+    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+    {
+        auto row = std::make_unique<T>();
+        if (fill(*row, key, value))
+            AddRecord(list, std::move(row));
+    });
+}
+
 } // namespace
 
 void ReadClientsAllowedSection(TMemIniFile& ini, const AnsiString& section, TStrings& clients, bool& flag)
@@ -211,39 +225,33 @@ void RemoveKeyLines(TStrings& lines, std::initializer_list<const char*> names)
 void ReadMarketToLimitOrderPricePercent(TMemIniFile& ini, const AnsiString& section,
                                         TOwnedList<TMarketToLimitOrderPricePercent>& list)
 {
-    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+    ReadKeyedRecords(ini, section, list, [](TMarketToLimitOrderPricePercent& row, const AnsiString& key, const AnsiString& value)
     {
-        auto row = std::make_unique<TMarketToLimitOrderPricePercent>();
-        row->instrument = key;
+        row.instrument = key;
         TStringList items;
         ValueItems(value, items);
-        if (!OptionalNumber(ItemAt(items, 0), row->percent1))
+        if (!OptionalNumber(ItemAt(items, 0), row.percent1))
         {
-            row->percent1 = -1;
+            row.percent1 = -1;
         }
-        if (!OptionalNumber(ItemAt(items, 1), row->percent2))
+        if (!OptionalNumber(ItemAt(items, 1), row.percent2))
         {
-            row->percent2 = -1;
+            row.percent2 = -1;
         }
-        AddRecord(list, std::move(row));
+        return true;
     });
     SortMarketToLimitPercents(list);
 }
 
 void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTranoutTag>& list)
 {
-    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+    ReadKeyedRecords(ini, section, list, [](TTranoutTag& row, const AnsiString& key, const AnsiString& value)
     {
-        auto row = std::make_unique<TTranoutTag>();
-        row->code = key;
+        row.code = key;
         const std::size_t comma = value.find(',');
-        row->tag = Trim(value.substr(0, comma));
-        row->currency = comma == AnsiString::npos ? AnsiString("SUR") : Trim(value.substr(comma + 1));
-        if (AnsiString(row->tag).empty())
-        {
-            return;
-        }
-        AddRecord(list, std::move(row));
+        row.tag = Trim(value.substr(0, comma));
+        row.currency = comma == AnsiString::npos ? AnsiString("SUR") : Trim(value.substr(comma + 1));
+        return !AnsiString(row.tag).empty();
     });
     SortRecords(list, [](const TTranoutTag* a, const TTranoutTag* b)
                 { return AnsiString(a->code).compare(AnsiString(b->code)); });
@@ -252,12 +260,11 @@ void ReadTranoutTag(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTra
 void ReadDiscountsTypeByClasses(TMemIniFile& ini, const AnsiString& section, TOwnedList<TBoardTag>& list)
 {
     list.clear();
-    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+    ReadKeyedRecords(ini, section, list, [](TBoardTag& row, const AnsiString& key, const AnsiString& value)
     {
-        auto row = std::make_unique<TBoardTag>();
-        row->key = key;
-        row->value = value;
-        AddRecord(list, std::move(row));
+        row.key = key;
+        row.value = value;
+        return true;
     });
     // Whole-number keys ascending; a key that is none keeps its place
     // among the others after them.
@@ -345,12 +352,11 @@ void ReadReferencePrices(TMemIniFile& ini, const AnsiString& section, TOwnedList
 
 void ReadNameValueSection(TMemIniFile& ini, const AnsiString& section, TOwnedList<TTwoStringsItem>& list)
 {
-    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+    ReadKeyedRecords(ini, section, list, [](TTwoStringsItem& row, const AnsiString& key, const AnsiString& value)
     {
-        auto row = std::make_unique<TTwoStringsItem>();
-        row->key = key;
-        row->value = value;
-        AddRecord(list, std::move(row));
+        row.key = key;
+        row.value = value;
+        return true;
     });
 }
 
@@ -369,12 +375,11 @@ void ReadTemplateNamedSections(TMemIniFile& ini, const AnsiString& prefix, TOwne
 
 void ReadBoardListSection(TMemIniFile& ini, const AnsiString& section, bool allWhenEmpty, TOwnedList<TBoardTag>& list)
 {
-    ForEachKeyValue(ini, section, TKeylessLine::Reported, [&](const AnsiString& key, const AnsiString& value)
+    ReadKeyedRecords(ini, section, list, [&](TBoardTag& row, const AnsiString& key, const AnsiString& value)
     {
-        auto row = std::make_unique<TBoardTag>();
-        row->key = key.substr(0, 12);
-        row->value = value.empty() && allWhenEmpty ? AnsiString("<ALL>") : value;
-        AddRecord(list, std::move(row));
+        row.key = key.substr(0, 12);
+        row.value = value.empty() && allWhenEmpty ? AnsiString("<ALL>") : value;
+        return true;
     });
 }
 

@@ -139,15 +139,9 @@ const TClassInstrumentMember& ClassInstrumentMember(const char* className);
 class TClassInstrumentFrame : public TGridFrame
 {
 public:
-    vcl::TLabel* lblFrameCaption = nullptr;
-    vcl::TLabel* lblFromTimeCaption = nullptr;
-    vcl::TLabel* lblToTimeCaption = nullptr;
-    vcl::TMemo* memSecurs = nullptr;
-    vcl::TRadioGroup* rGrpSecType = nullptr;
-    vcl::TBitBtn* bBtnClassAdd = nullptr;
-    vcl::TBitBtn* bBtnClassDel = nullptr;
-    vcl::TEdit* edtFromTime = nullptr;
-    vcl::TEdit* edtToTime = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ClassInstrumentControls.def"
+#include "frames/RowsEnd.h"
 
     void Refill() override;
 
@@ -165,19 +159,6 @@ public:
     // The record of the row last selected, null when none.
     const void* SelectedRecord() const { return selected_; }
     bool HasPeriod() const;
-
-    void strGrdClassesEnter(vcl::TObject* sender);
-    void strGrdClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdClassesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void memSecursExit(vcl::TObject* sender);
-    void rGrpSecTypeClick(vcl::TObject* sender);
-    void bBtnClassAddClick(vcl::TObject* sender);
-    void bBtnClassDelClick(vcl::TObject* sender);
-    void edtFromTimeExit(vcl::TObject* sender);
-    void edtToTimeExit(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
 
 protected:
     TClassInstrumentFrame(vcl::TComponent* owner, const char* className);

@@ -13,12 +13,10 @@ namespace scrivel
 class TClassListFrame : public TGridFrame
 {
 public:
-    vcl::TBitBtn* bBtnClassAdd = nullptr;
-    vcl::TBitBtn* bBtnClassDel = nullptr;
-    vcl::TStringGrid* strGrdClasses = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ClassListMembers.def"
+#include "frames/RowsEnd.h"
 
-    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
-    void bBtnClassDelClick(vcl::TObject* sender);
     vcl::TStringList* BoundList() const { return list_; }
 
 protected:
@@ -48,11 +46,9 @@ public:
     void FillClassTable(vcl::TStringList* list);
     void Refill() override { FillClassTable(list_); }
 
-    void RB_ByListClick(vcl::TObject* sender);
-    void RB_ALLClick(vcl::TObject* sender);
-    void FrameEnter(vcl::TObject* sender);
-    void bBtnClassAddClick(vcl::TObject* sender);
-    void bBtnAddMOEXClassesClick(vcl::TObject* sender);
+#include "frames/FrameRowsAsHandlers.h"
+#include "frames/classes/ClassesWithDifferentCurrencies.def"
+#include "frames/RowsEnd.h"
 
 private:
     bool filling_ = false;
@@ -72,8 +68,9 @@ public:
     void FillClassTable(vcl::TStringList* list, bool apply);
     void Refill() override { FillClassTable(list_, false); }
 
-    void rgrAllClick(vcl::TObject* sender);
-    void bBtnClassAddClick(vcl::TObject* sender);
+#include "frames/FrameRowsAsHandlers.h"
+#include "frames/classes/ClassListWithAll.def"
+#include "frames/RowsEnd.h"
 
     void SetInstanceRadioTexts(const AnsiString& texts) override;
 

@@ -18,9 +18,9 @@ namespace scrivel
 class TClassValueFrame : public TGridFrame
 {
 public:
-    vcl::TStringGrid* strClasses = nullptr;
-    vcl::TBitBtn* bBtnClassCodeAdd = nullptr;
-    vcl::TBitBtn* bBtnClassCodeDel = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ClassValueMembers.def"
+#include "frames/RowsEnd.h"
 
     // Set by Fill: the value column's title, whole numbers only, rows by the
     // class code as text (else as a number), negative values shown empty
@@ -29,13 +29,6 @@ public:
     bool IntegerValues = false;
     bool SortByText = true;
     bool EmptyNegative = false;
-
-    void strClassesEnter(vcl::TObject* sender);
-    void strClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strClassesKeyPress(vcl::TObject* sender, char& key);
-    void strClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnClassCodeAddClick(vcl::TObject* sender);
-    void bBtnClassCodeDelClick(vcl::TObject* sender);
 
 protected:
     explicit TClassValueFrame(vcl::TComponent* owner);

@@ -19,14 +19,9 @@ namespace scrivel
 class TClassesMemoFrame : public TGridFrame
 {
 public:
-    vcl::TStringGrid* strGrdClasses = nullptr;
-    vcl::TBitBtn* bBtnClassAdd = nullptr;
-    vcl::TBitBtn* bBtnClassDel = nullptr;
-    vcl::TMemo* memSecurs = nullptr;
-    vcl::TRadioGroup* rGrpSecType = nullptr;
-
-    void strGrdClassesEnter(vcl::TObject* sender);
-    void strGrdClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+#include "frames/FrameRowsAsFields.h"
+#include "frames/classes/ClassesMemoMembers.def"
+#include "frames/RowsEnd.h"
 
     // "caption|item|item": the radio group's texts of an instance.
     void SetInstanceRadioTexts(const AnsiString& texts) override;

@@ -39,13 +39,6 @@ public:
                           const AnsiString& title = AnsiString());
     vcl::TStringList* BoundList() const { return list_; }
 
-    void strGrdClassesEnter(vcl::TObject* sender);
-    void strGrdClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
-    void bBtnClassesAddClick(vcl::TObject* sender);
-    void bBtnClassesDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     // The code Add obtains by the Tag; empty: nothing to add.
     AnsiString ObtainCode();

@@ -47,18 +47,6 @@ public:
     bool Checked() const { return checked_; }
     bool CheckPassed() const { return checkPassed_; }
 
-    void strGrdCurrencyEnter(vcl::TObject* sender);
-    void strGrdCurrencyKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdCurrencyKeyPress(vcl::TObject* sender, char& key);
-    void strGrdCurrencyDiscontsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdCurrencyMainSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdCurrencyDiscontsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnCurrencyMainAddClick(vcl::TObject* sender);
-    void bBtnCurrencyMainDelClick(vcl::TObject* sender);
-    void bBtnCurrencyDiscontAddClick(vcl::TObject* sender);
-    void bBtnCurrencyDiscontDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     AnsiString ShownMainCurrency() const;
     // Runs the main grid's selection handler for the row and, when it lets

@@ -134,16 +134,8 @@ void TFrameClassGroupSideValue::strGrdClassesSelectCell(TObject*, int col, int r
         break;
     }
     case 2:
-        // The percentage is typed straight away: the move is made here so
-        // that the editor opens on the new cell.
-        canSelect = false;
-        WhileSelecting(
-            [&]
-            {
-                grid.FocusCell(col, row);
-                UpdateGridEditOption(grid);
-                grid.SetEditorMode(true);
-            });
+        // The percentage is typed straight away.
+        MoveEditorTo(grid, col, row, canSelect);
         break;
     default:
         grid.SetEditorMode(false);

@@ -35,20 +35,6 @@ public:
     // when every row passes.
     int CheckRows();
 
-    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClassesMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
-    void strGrdClassesMouseWheelDown(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
-    void strGrdClassesMouseWheelUp(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
-    void strGrdClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdClassesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void CBoxSideChange(vcl::TObject* sender);
-    void CBoxSideExit(vcl::TObject* sender);
-    void CBoxSideKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void CBoxSideKeyPress(vcl::TObject* sender, char& key);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     TBoardComisEx* RecordOfRow(int row) const;
     AnsiString SideText(int side) const;
@@ -75,10 +61,6 @@ public:
     // (the main window sets it while it moves the selection itself). The
     // voice-trade instance (Tag 1) has wider columns for its longer types.
     void SetInstanceTag(int tag) override;
-
-    void strGrdComisTypeOnClassesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdComisTypeOnClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void cBoxComisTypeOnClassChange(vcl::TObject* sender);
 };
 
 } // namespace scrivel

@@ -30,12 +30,6 @@ public:
     // list; false (the list unchanged) after the first failure's report.
     bool ApplyGrid();
 
-    void strGrdCommissionCurrencyKeyPress(vcl::TObject* sender, char& key);
-    void strGrdCommissionCurrencySelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnCommissionCurrencyAddClick(vcl::TObject* sender);
-    void bBtnCommissionCurrencyDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
     void SetInstanceCaption(const AnsiString& caption) override;
 
 private:
@@ -62,23 +56,6 @@ public:
     // it passes or no data row is selected.
     bool CheckCurrentRow();
     TCommissionWriteOffRecord* Record() const { return record_; }
-
-    void strGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-    void CBoxCommTypeChange(vcl::TObject* sender);
-    void CBoxCommTypeExit(vcl::TObject* sender);
-    void CBoxCommTypeKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void CBoxCommTypeKeyPress(vcl::TObject* sender, char& key);
-    void strGridMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
-    void strGridMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
-    void strGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& text);
-    void cBoxDoNotCheckForDiffSettlCurrClick(vcl::TObject* sender);
-    void cBoxWithinAvailableCurrencyBalanceClick(vcl::TObject* sender);
-    void cBoxAllowPositionClosingClick(vcl::TObject* sender);
 
 private:
     TDECommissionWriteOffCurrencyItem* ItemOfRow(int row) const;

@@ -306,40 +306,10 @@ void TRepoRateFrame::CBoxRateTypeKeyPress(TObject*, char& key)
     GridComboKeyPress(*CBoxRateType, key);
 }
 
-// The handlers of the rates grid and its combo, published by both classes.
-#define RATE_GRID_HANDLERS                                                                                             \
-    VCL_HANDLER(strGrdRatesClick)                                                                                      \
-    VCL_HANDLER(strGrdRatesDrawCell)                                                                                   \
-    VCL_HANDLER(strGrdRatesKeyPress)                                                                                   \
-    VCL_HANDLER(strGrdRatesMouseDown)                                                                                  \
-    VCL_HANDLER(strGrdRatesMouseWheel)                                                                                 \
-    VCL_HANDLER(strGrdRatesSelectCell)                                                                                 \
-    VCL_HANDLER(strGrdRatesSetEditText)
-#define RATE_COMBO_HANDLERS                                                                                            \
-    VCL_HANDLER(CBoxRateTypeChange)                                                                                    \
-    VCL_HANDLER(CBoxRateTypeExit)                                                                                      \
-    VCL_HANDLER(CBoxRateTypeKeyDown)                                                                                   \
-    VCL_HANDLER(CBoxRateTypeKeyPress)
-
 // ==================================================== rates per day
-
-VCL_PUBLISH_BEGIN(TfrmRepoPerDayCommission)
-VCL_FIELD(lblRepoPerDayCommission)
-VCL_FIELD(strGrdRates)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(CBoxRateType)
-VCL_HANDLER_LIST
-RATE_GRID_HANDLERS
-VCL_HANDLER(bBtnAddClick)
-VCL_HANDLER(bBtnDelClick)
-RATE_COMBO_HANDLERS
-VCL_HANDLER(FrameExit)
-VCL_PUBLISH_END()
 
 #define FRAME_CLASS TfrmRepoPerDayCommission
 #define FRAME_ROWS "frames/commission/RepoPerDayCommission.def"
-#define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
 TfrmRepoPerDayCommission::TfrmRepoPerDayCommission(TComponent* owner) : TRepoRateFrame(owner)
@@ -485,35 +455,8 @@ void TfrmRepoPerDayCommission::FrameExit(TObject*)
 
 // ============================================================ the scale
 
-VCL_PUBLISH_BEGIN(TfrmRepoCommissionScaleByClasses)
-VCL_FIELD(lblRepoCommissionScaleByClasses)
-VCL_FIELD(strGrdGroups)
-VCL_FIELD(bBtnGroupsAdd)
-VCL_FIELD(bBtnGroupsDel)
-VCL_FIELD(PanelCommRates)
-VCL_FIELD(strGrdRates)
-VCL_FIELD(bBtnRatesAdd)
-VCL_FIELD(bBtnRatesDel)
-VCL_FIELD(CBoxRateType)
-VCL_HANDLER_LIST
-VCL_HANDLER(strGrdGroupsClick)
-VCL_HANDLER(strGrdGroupsKeyPress)
-VCL_HANDLER(strGrdGroupsMouseWheel)
-VCL_HANDLER(strGrdGroupsSelectCell)
-VCL_HANDLER(strGrdGroupsSetEditText)
-VCL_HANDLER(bBtnGroupsAddClick)
-VCL_HANDLER(bBtnGroupsDelClick)
-VCL_HANDLER(PanelRatesExit)
-RATE_GRID_HANDLERS
-VCL_HANDLER(bBtnRatesAddClick)
-VCL_HANDLER(bBtnRatesDelClick)
-RATE_COMBO_HANDLERS
-VCL_HANDLER(FrameExit)
-VCL_PUBLISH_END()
-
 #define FRAME_CLASS TfrmRepoCommissionScaleByClasses
 #define FRAME_ROWS "frames/commission/RepoCommissionScaleByClasses.def"
-#define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
 TfrmRepoCommissionScaleByClasses::TfrmRepoCommissionScaleByClasses(TComponent* owner) : TRepoRateFrame(owner)

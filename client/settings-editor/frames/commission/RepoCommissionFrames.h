@@ -24,8 +24,9 @@ class TRepoRateFrame : public TGridFrame
 public:
     explicit TRepoRateFrame(vcl::TComponent* owner);
 
-    vcl::TStringGrid* strGrdRates = nullptr;
-    vcl::TComboBox* CBoxRateType = nullptr;
+#include "frames/FrameRowsAsFields.h"
+#include "frames/commission/RepoRateMembers.def"
+#include "frames/RowsEnd.h"
 
     // The value columns a rate type leaves out: the percent for type 1, the
     // amount per trade for type 0.
@@ -34,18 +35,6 @@ public:
     static AnsiString ColumnTitle(int col);
     // The combo's text of a type; a type without an item shows its number.
     AnsiString RateTypeText(int rateType) const;
-
-    void strGrdRatesClick(vcl::TObject* sender);
-    void strGrdRatesDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect, vcl::TGridDrawState state);
-    void strGrdRatesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdRatesMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
-    void strGrdRatesMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint pos, bool& handled);
-    void strGrdRatesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdRatesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void CBoxRateTypeChange(vcl::TObject* sender);
-    void CBoxRateTypeExit(vcl::TObject* sender);
-    void CBoxRateTypeKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void CBoxRateTypeKeyPress(vcl::TObject* sender, char& key);
 
 protected:
     // The rate of a grid row (from 1), null when the row holds none.
@@ -94,9 +83,9 @@ public:
     // failing column (its message shown).
     int CheckRate(int index);
 
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
+#include "frames/FrameRowsAsHandlers.h"
+#include "frames/commission/RepoPerDayCommission.def"
+#include "frames/RowsEnd.h"
 
 protected:
     TRepoRateValues* RateOfRow(int row) override;
@@ -140,17 +129,9 @@ public:
     // (its message shown, the rates-error flag set).
     int CheckStoredRate(int group, int index);
 
-    void strGrdGroupsClick(vcl::TObject* sender);
-    void strGrdGroupsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdGroupsMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint pos, bool& handled);
-    void strGrdGroupsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdGroupsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnGroupsAddClick(vcl::TObject* sender);
-    void bBtnGroupsDelClick(vcl::TObject* sender);
-    void bBtnRatesAddClick(vcl::TObject* sender);
-    void bBtnRatesDelClick(vcl::TObject* sender);
-    void PanelRatesExit(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
+#include "frames/FrameRowsAsHandlers.h"
+#include "frames/commission/RepoCommissionScaleByClasses.def"
+#include "frames/RowsEnd.h"
 
 protected:
     TRepoRateValues* RateOfRow(int row) override;

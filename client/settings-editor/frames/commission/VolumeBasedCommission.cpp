@@ -54,7 +54,7 @@ void MakeClassList(TStringList& list)
 #define FRAME_ROWS "frames/commission/VolumeBasedCommission.def"
 #include "frames/FrameOutline.h"
 
-TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridFrame(owner)
+TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TReadOnlyListFrame(owner)
 {
     LoadRows(this);
     BindControls(strGrdClasses, bBtnClassesAdd, bBtnClassesDel);
@@ -63,12 +63,6 @@ TfrmVolumeBasedCommission::TfrmVolumeBasedCommission(TComponent* owner) : TGridF
     for (int col = 0; col < 5; ++col)
         rates.SetColWidths(col, widths[col]);
     ClearForm(false);
-}
-
-void TfrmVolumeBasedCommission::SetDataAndRefill(TVolumeCommissionList* list, bool readOnly, TTreeNode* node)
-{
-    list_ = list;
-    BindReadOnly(readOnly, node);
 }
 
 TVolumeCommissionGroup* TfrmVolumeBasedCommission::EntryOfRow(int row) const
@@ -544,16 +538,8 @@ void TfrmVolumeBasedCommission::strGrdCommissionRatesSelectCell(TObject*, int co
     default:
         break;
     }
-    // A number is typed straight away: the move is made here so that the
-    // editor opens on the new cell.
-    canSelect = false;
-    WhileSelecting(
-        [&]
-        {
-            grid.FocusCell(col, row);
-            UpdateGridEditOption(grid);
-            grid.SetEditorMode(true);
-        });
+    // A number is typed straight away.
+    MoveEditorTo(grid, col, row, canSelect);
 }
 
 void TfrmVolumeBasedCommission::strGrdCommissionRatesSetEditText(TObject*, int col, int row, const AnsiString& value)

@@ -20,7 +20,7 @@ namespace scrivel
 
 using TVolumeCommissionList = TOwnedList<TVolumeCommissionGroup>;
 
-class TfrmVolumeBasedCommission : public TGridFrame
+class TfrmVolumeBasedCommission : public TReadOnlyListFrame<TVolumeCommissionList>
 {
 public:
     explicit TfrmVolumeBasedCommission(vcl::TComponent* owner);
@@ -30,7 +30,6 @@ public:
 #include "frames/commission/VolumeBasedCommission.def"
 #include "frames/RowsEnd.h"
 
-    void SetDataAndRefill(TVolumeCommissionList* list, bool readOnly, vcl::TTreeNode* node);
     void ClearForm(bool enabled) override;
     void Refill() override;
     // The rates of the entry of a 1-based classes row.
@@ -48,30 +47,6 @@ public:
     // has one.
     static bool HasZeroVolumeRate(const TVolumeCommissionGroup& entry);
 
-    void strGrdClassesClick(vcl::TObject* sender);
-    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, vcl::TPoint mouse, bool& handled);
-    void bBtnClassesAddClick(vcl::TObject* sender);
-    void bBtnClassesDelClick(vcl::TObject* sender);
-    void PanelCommClassesExit(vcl::TObject* sender);
-    void strGrdCommissionRatesClick(vcl::TObject* sender);
-    void strGrdCommissionRatesDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
-                                       vcl::TGridDrawState state);
-    void strGrdCommissionRatesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdCommissionRatesMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
-                                        int y);
-    void strGrdCommissionRatesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdCommissionRatesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnRatesAddClick(vcl::TObject* sender);
-    void bBtnRatesDelClick(vcl::TObject* sender);
-    void CBoxChange(vcl::TObject* sender);
-    void CBoxExit(vcl::TObject* sender);
-    void CBoxKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void CBoxKeyPress(vcl::TObject* sender, char& key);
-    void PanelCommRatesExit(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     TVolumeCommissionGroup* EntryOfRow(int row) const;
     TVolumeCommissionGroup* CurrentEntry() const { return EntryOfRow(strGrdClasses->Row()); }
@@ -82,7 +57,6 @@ private:
     void HideRateCombo();
     AnsiString FeeText(const TVolumeCommissionRow& rate) const;
 
-    TVolumeCommissionList* list_ = nullptr;
     vcl::TComboBox* rateCombo_ = nullptr;
     bool placing_ = false;
 };

@@ -45,15 +45,6 @@ public:
     const TFastDEClientFutTrdAcc& Display() const { return *display_; }
     bool PendingRefill() const { return pending_; }
 
-    void edtCCFilterChange(vcl::TObject* sender);
-    void edtCCFilterEnter(vcl::TObject* sender);
-    void edtCCFilterKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientCodesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdClientCodesSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnClientCodeAddClick(vcl::TObject* sender);
-    void bBtnClientCodeDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     TRTSClientCode* RowRecord(int row) const;
     void SetFilter(const AnsiString& text);
@@ -82,12 +73,6 @@ public:
     void SetDataAndRefill(TClientToStringList* list, const AnsiString& title);
     void ClearForm(bool enabled) override;
     void Refill() override;
-
-    void strGrdClientsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClientsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
 
 private:
     void OpenCell(int col, int row);

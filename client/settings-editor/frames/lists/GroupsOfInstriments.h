@@ -42,21 +42,6 @@ public:
 
     TGroupsOfInstruments* Groups() const { return list_; }
 
-    void strGrdGroupsClick(vcl::TObject* sender);
-    void strGrdGroupsExit(vcl::TObject* sender);
-    void strGrdGroupsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdGroupsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdGroupsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void rGrpClassesClick(vcl::TObject* sender);
-    void rGrpInstrumentsClick(vcl::TObject* sender);
-    void memClassesExit(vcl::TObject* sender);
-    void memClassesKeyPress(vcl::TObject* sender, char& key);
-    void memInstrumentsExit(vcl::TObject* sender);
-    void memInstrumentsKeyPress(vcl::TObject* sender, char& key);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     TDEGroupsOfInstrumentsItem* CurrentGroup() const;
     void SortAndSelect(const TDEGroupsOfInstrumentsItem* group);

@@ -64,12 +64,6 @@ public:
     void SetDataAndRefill(TOwnedList<TBoardTag>* list, vcl::TTreeNode* node, bool allMarker);
     bool ApplyGrid() override;
 
-    void strGrdCommissionCurrencyKeyPress(vcl::TObject* sender, char& key);
-    void strGrdCommissionCurrencySelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnCommissionCurrencyAddClick(vcl::TObject* sender);
-    void bBtnCommissionCurrencyDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
 protected:
     AnsiString KeyTitle() const override;
     AnsiString ListTitle() const override;
@@ -86,13 +80,6 @@ public:
 #include "frames/RowsEnd.h"
 
     bool ApplyGrid() override;
-
-    void strGrdClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdClassesKeyPress(vcl::TObject* sender, char& key);
-    void strGrdClassesSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
 
 protected:
     AnsiString KeyTitle() const override;
@@ -123,16 +110,6 @@ public:
     // For a record's index: its first instrument another record lists;
     // for -1: the first instrument met again, on the record meeting it.
     bool CheckRepeatedInstruments(int index);
-
-    void GroupBoxInstrumentsClick(vcl::TObject* sender);
-    void FrameClick(vcl::TObject* sender);
-    void strGrdInstrumentsClick(vcl::TObject* sender);
-    void strGrdInstrumentsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdInstrumentsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdInstrumentsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnInstrumentsAddClick(vcl::TObject* sender);
-    void bBtnInstrumentsDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
 
 private:
     TDEPositionPriceCurrencyItem* ItemOfRow(int row) const;

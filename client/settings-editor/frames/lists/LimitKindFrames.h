@@ -13,15 +13,9 @@ namespace scrivel
 class TLimitKindFrame : public TGridFrame
 {
 public:
-    vcl::TBitBtn* bBtnDel = nullptr;
-    vcl::TBitBtn* bBtnAdd = nullptr;
-    vcl::TStringGrid* strGrid = nullptr;
-    vcl::TLabel* lblCaption = nullptr;
-
-    void strGridKeyPress(vcl::TObject* sender, char& key);
-    void strGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/LimitKindMembers.def"
+#include "frames/RowsEnd.h"
 
     // The titles of the grid's columns.
     virtual std::vector<AnsiString> Titles() const = 0;

@@ -41,8 +41,6 @@ public:
     // Moves the rows below up one; fixed rows stay as they are.
     void deleteRow(int row);
 
-    void strGrdClassesEnter(vcl::TObject* sender);
-    void strGrdClassesKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
     // Digits and control keys only: a term is never negative.
     void editMaxRepoTermKeyPress(vcl::TObject* sender, char& key);
 

@@ -37,24 +37,6 @@ public:
     // earlier one, 0 when none does.
     static int FindDuplicateCode(const TSecurityDiscountList& list);
 
-    void strGrdSecurityDiscountsDrawCell(vcl::TObject* sender, int col, int row, vcl::TRect rect,
-                                         vcl::TGridDrawState state);
-    void strGrdSecurityDiscountsKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void strGrdSecurityDiscountsKeyPress(vcl::TObject* sender, char& key);
-    void strGrdSecurityDiscountsMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x,
-                                          int y);
-    void strGrdSecurityDiscountsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void strGrdSecurityDiscountsSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void bBtnSecurityDiscountsAddClick(vcl::TObject* sender);
-    void bBtnSecurityDiscountsDelClick(vcl::TObject* sender);
-    void CBoxShortPosChange(vcl::TObject* sender);
-    void CBoxShortPosExit(vcl::TObject* sender);
-    void CBoxShortPosKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void CBoxShortPosKeyPress(vcl::TObject* sender, char& key);
-    void edtKoeffExit(vcl::TObject* sender);
-    void edtKeyPress(vcl::TObject* sender, char& key);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     TSecurityDiscounts* RecordAt(int row) const;
     void WriteRow(int row, const TSecurityDiscounts& record);

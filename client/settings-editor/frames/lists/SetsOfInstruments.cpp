@@ -63,7 +63,7 @@ AnsiString EditorText(const TStringGrid& grid)
 #define FRAME_ROWS "frames/lists/SetsOfInstruments.def"
 #include "frames/FrameOutline.h"
 
-TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(owner)
+TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TReadOnlyListFrame(owner)
 {
     LoadRows(this);
     BindControls(strGrdSets, bBtnSetsAdd, bBtnSetsDel);
@@ -73,12 +73,6 @@ TfrmSetsOfInstruments::TfrmSetsOfInstruments(TComponent* owner) : TGridFrame(own
     strGrdInstruments->SetColWidths(2, 106);
     CBoxDependency->SetWidth(106);
     ClearForm(false);
-}
-
-void TfrmSetsOfInstruments::SetDataAndRefill(TSetsOfInstrumentsList* list, bool readOnly, TTreeNode* node)
-{
-    list_ = list;
-    BindReadOnly(readOnly, node);
 }
 
 void TfrmSetsOfInstruments::ClearForm(bool enabled)

@@ -29,12 +29,6 @@ public:
     // Shows the entries with the row selected (row 0 when it is outside).
     void Refill(int row);
 
-    void sGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void memTextExit(vcl::TObject* sender);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     TDEStringToStringList* EntryAt(int row) const;
     void ShowValues(int row);

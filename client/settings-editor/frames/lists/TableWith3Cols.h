@@ -35,12 +35,6 @@ public:
     // selected with the editor open.
     void AddItem(const TThreeStringsStruct& item);
 
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
-    void sGridSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void sGridSetEditText(vcl::TObject* sender, int col, int row, const AnsiString& value);
-    void FrameExit(vcl::TObject* sender);
-
 private:
     bool RowsAccepted();
     // The frame's own moves: the grid's tag is 1 meanwhile.

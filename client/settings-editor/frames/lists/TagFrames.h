@@ -15,10 +15,9 @@ namespace scrivel
 class TTagListFrame : public TGridFrame
 {
 public:
-    vcl::TStringGrid* strGrdTagBoards = nullptr;
-    vcl::TBitBtn* bBtnTagBoardsAdd = nullptr;
-    vcl::TBitBtn* bBtnTagBoardsDel = nullptr;
-
+#include "frames/FrameRowsAsFields.h"
+#include "frames/lists/TagListMembers.def"
+#include "frames/RowsEnd.h"
 
 protected:
     explicit TTagListFrame(vcl::TComponent* owner);
@@ -92,8 +91,6 @@ public:
 #include "frames/lists/TableTwoClientCodes.def"
 #include "frames/RowsEnd.h"
 
-    void strClientCodesEnter(vcl::TObject* sender);
-    void strClientCodesKeyPress(vcl::TObject* sender, char& key);
     // Leaving a row (or the last row's second column) sorts the pairs by
     // the first code; when the target pair moved, its new row is selected
     // instead.
@@ -109,12 +106,6 @@ public:
 #include "frames/FrameRowsAsFields.h"
 #include "frames/lists/TicketJoin.def"
 #include "frames/RowsEnd.h"
-
-    void strTicketsEnter(vcl::TObject* sender);
-    void strTicketsKeyPress(vcl::TObject* sender, char& key);
-    void strTicketsSelectCell(vcl::TObject* sender, int col, int row, bool& canSelect);
-    void bBtnAddClick(vcl::TObject* sender);
-    void bBtnDelClick(vcl::TObject* sender);
 };
 
 } // namespace scrivel

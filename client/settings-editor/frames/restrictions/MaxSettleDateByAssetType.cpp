@@ -18,17 +18,11 @@ namespace scrivel
 #define FRAME_ROWS "frames/restrictions/MaxSettleDateByAssetType.def"
 #include "frames/FrameOutline.h"
 
-TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : TGridFrame(owner)
+TfrmMaxSettleDateByAssetType::TfrmMaxSettleDateByAssetType(TComponent* owner) : TReadOnlyListFrame(owner)
 {
     LoadRows(this);
     BindControls(strGrdData, bBtnAdd, bBtnDel);
     ClearForm(false);
-}
-
-void TfrmMaxSettleDateByAssetType::SetDataAndRefill(TMaxSettleDateList* list, bool readOnly, TTreeNode* node)
-{
-    list_ = list;
-    BindReadOnly(readOnly, node);
 }
 
 void TfrmMaxSettleDateByAssetType::ClearForm(bool enabled)

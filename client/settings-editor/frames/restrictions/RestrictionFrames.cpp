@@ -582,34 +582,8 @@ void TRestrictionFrame::FrameExit(TObject*)
 
 // --------------------------------------------------------- the classes
 
-// The grid and buttons every restriction frame publishes, the handlers of
-// TGridFrame and TRestrictionFrame.
-#define RESTRICTION_GRID_HANDLERS                                                                                      \
-    VCL_HANDLER(strGridEnter)                                                                                          \
-    VCL_HANDLER(strGridKeyDown)                                                                                        \
-    VCL_HANDLER(strGrdRestrictionsKeyPress)                                                                            \
-    VCL_HANDLER(strGrdRestrictionsSelectCell)                                                                          \
-    VCL_HANDLER(strGrdRestrictionsSetEditText)                                                                         \
-    VCL_HANDLER(bBtnAddClick)                                                                                          \
-    VCL_HANDLER(bBtnDelClick)
-
-VCL_PUBLISH_BEGIN(TfrmRestrictionsBySettlementCurrency)
-VCL_FIELD(lblRestrictionsBySettlementCurrency)
-VCL_FIELD(strGrdRestrictions)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(rGrpSecType)
-VCL_FIELD(memSecurs)
-VCL_HANDLER_LIST
-RESTRICTION_GRID_HANDLERS
-VCL_HANDLER(rGrpSecTypeClick)
-VCL_HANDLER(memSecursExit)
-VCL_HANDLER(FrameExit)
-VCL_PUBLISH_END()
-
 #define FRAME_CLASS TfrmRestrictionsBySettlementCurrency
 #define FRAME_ROWS "frames/restrictions/RestrictionsBySettlementCurrency.def"
-#define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
 TfrmRestrictionsBySettlementCurrency::TfrmRestrictionsBySettlementCurrency(TComponent* owner)
@@ -692,19 +666,8 @@ void TfrmRestrictionsBySettlementCurrency::memSecursExit(TObject*)
     MarkChanged();
 }
 
-VCL_PUBLISH_BEGIN(TfrmRestrictREPOOperationsBasedOnTerm)
-VCL_FIELD(lblRestrictREPOOperationsBasedOnTerm)
-VCL_FIELD(strGrdRestrictions)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_HANDLER_LIST
-RESTRICTION_GRID_HANDLERS
-VCL_HANDLER(FrameExit)
-VCL_PUBLISH_END()
-
 #define FRAME_CLASS TfrmRestrictREPOOperationsBasedOnTerm
 #define FRAME_ROWS "frames/restrictions/RestrictREPOOperationsBasedOnTerm.def"
-#define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
 TfrmRestrictREPOOperationsBasedOnTerm::TfrmRestrictREPOOperationsBasedOnTerm(TComponent* owner)
@@ -714,24 +677,8 @@ TfrmRestrictREPOOperationsBasedOnTerm::TfrmRestrictREPOOperationsBasedOnTerm(TCo
     Bind();
 }
 
-VCL_PUBLISH_BEGIN(TfrmRestrictMaximumOrderValueForSettlementCurrency)
-VCL_FIELD(lblRestrictMaximumOrderValueForSettlementCurrency)
-VCL_FIELD(strGrdRestrictions)
-VCL_FIELD(bBtnAdd)
-VCL_FIELD(bBtnDel)
-VCL_FIELD(CBoxSide)
-VCL_HANDLER_LIST
-RESTRICTION_GRID_HANDLERS
-VCL_HANDLER(CBoxSideChange)
-VCL_HANDLER(CBoxSideExit)
-VCL_HANDLER(CBoxSideKeyDown)
-VCL_HANDLER(CBoxSideKeyPress)
-VCL_HANDLER(FrameExit)
-VCL_PUBLISH_END()
-
 #define FRAME_CLASS TfrmRestrictMaximumOrderValueForSettlementCurrency
 #define FRAME_ROWS "frames/restrictions/RestrictMaximumOrderValueForSettlementCurrency.def"
-#define FRAME_OWN_TABLE
 #include "frames/FrameOutline.h"
 
 TfrmRestrictMaximumOrderValueForSettlementCurrency::TfrmRestrictMaximumOrderValueForSettlementCurrency(

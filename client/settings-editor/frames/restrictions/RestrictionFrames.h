@@ -170,8 +170,10 @@ public:
 
     void ClearForm(bool enabled) override;
     void Refill() override;
-    void rGrpSecTypeClick(vcl::TObject* sender);
-    void memSecursExit(vcl::TObject* sender);
+
+#include "frames/FrameRowsAsHandlers.h"
+#include "frames/restrictions/RestrictionsBySettlementCurrency.def"
+#include "frames/RowsEnd.h"
 
 protected:
     void ShowRowDetails(int row) override;
@@ -199,10 +201,9 @@ public:
     vcl::TLabel* lblRestrictMaximumOrderValueForSettlementCurrency = nullptr;
     vcl::TComboBox* CBoxSide = nullptr;
 
-    void CBoxSideChange(vcl::TObject* sender);
-    void CBoxSideExit(vcl::TObject* sender);
-    void CBoxSideKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
-    void CBoxSideKeyPress(vcl::TObject* sender, char& key);
+#include "frames/FrameRowsAsHandlers.h"
+#include "frames/restrictions/RestrictMaximumOrderValueForSettlementCurrency.def"
+#include "frames/RowsEnd.h"
 };
 
 } // namespace scrivel
