@@ -33,6 +33,7 @@
 #include "pages/CommissionTypeGrid.h"
 #include "pages/PageFrames.h"
 #include "pages/MarginListSheets.h"
+#include "pages/MarginPriceEdits.h"
 #include "pages/PageGrids.h"
 #include "resources/Texts.h"
 #include "shell/EditorWindow.h"
@@ -981,40 +982,20 @@ void TClientLeveragePage::edtClientUseDiscountsTypeValueExit(TObject*)
         Refuse(*edtClientUseDiscountsTypeValue, Text(TextId::LevBadDiscountsType));
 }
 
-void TClientLeveragePage::edtClientLASMinMarginExit(TObject*)
+void TClientLeveragePage::MarginPriceEditExit(TObject* sender)
 {
     TDEClientMargin* m = EditedMargin();
     if (m == nullptr)
         return;
-    double value = -1;
-    if (!EditNumber(*edtClientLASMinMargin, -1, value))
-        return Refuse(*edtClientLASMinMargin, Text(TextId::LevBadMinMargin));
-    m->MinMargin = value;
-    RefillSameRow();
-}
-
-void TClientLeveragePage::edtClientLASPrevPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr)
-        return;
-    double value = -1;
-    if (!EditNumber(*edtClientLASPrevPricePercent, -1, value) || value > 100)
-        return Refuse(*edtClientLASPrevPricePercent, Text(TextId::LevBadPrevPricePercent));
-    m->PrevPricePercent = value < 0 ? -1 : value;
-    RefillSameRow();
-}
-
-void TClientLeveragePage::edtClientLASLastPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = EditedMargin();
-    if (m == nullptr)
-        return;
-    double value = -500;
-    if (!EditNumber(*edtClientLASLastPricePercent, -500, value) || value > 100)
-        return Refuse(*edtClientLASLastPricePercent, Text(TextId::LevBadLastPricePercent));
-    m->LastPricePercent = Trim(edtClientLASLastPricePercent->Text()).empty() ? -500 : NormalizePricePercent(true, value);
-    RefillSameRow();
+    const TMarginPriceEdit edits[] = {
+#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, clientEdit, clientMessage, templateEdit, templateMessage)     \
+    {clientEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, TextId::clientMessage},
+#include "pages/MarginPriceEdits.def"
+#undef MARGIN_PRICE_EDIT
+    };
+    if (TakeMarginPriceEdit(sender, edits, TMarginUnsetBy::EmptyEdit, *m,
+                            [this](TWinControl& edit, const AnsiString& message) { Refuse(edit, message); }))
+        RefillSameRow();
 }
 
 void TClientLeveragePage::edtClientLASMDPlusMinMarginCalcRateExit(TObject*)

@@ -35,6 +35,7 @@
 #include "model/margin/MarginLimitKinds.h"
 #include "pages/CommissionTypeGrid.h"
 #include "pages/LossLimitPanel.h"
+#include "pages/MarginPriceEdits.h"
 #include "pages/PageFrames.h"
 #include "pages/PageGrids.h"
 #include "pages/PageMount.h"
@@ -1702,40 +1703,19 @@ void TTemplatesPage::edtTemplateLimitKindsExit(TObject*)
     Reload();
 }
 
-void TTemplatesPage::edtTemplateLASMinMarginExit(TObject*)
+void TTemplatesPage::TemplateMarginPriceExit(TObject* sender)
 {
     TDEClientMargin* m = Margin();
     if (m == nullptr || filling_)
         return;
-    double value = -1;
-    if (!EditNumber(*edtTemplateLASMinMargin, -1, value))
-        return RefuseAt(*edtTemplateLASMinMargin, Text(TextId::TplBadMinMargin));
-    m->MinMargin = value;
-    Reload();
-}
-
-void TTemplatesPage::edtTemplateLASPrevPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = Margin();
-    if (m == nullptr || filling_)
-        return;
-    double value = -1;
-    if (!EditNumber(*edtTemplateLASPrevPricePercent, -1, value) || value > 100)
-        return RefuseAt(*edtTemplateLASPrevPricePercent, Text(TextId::TplBadPrevPrice));
-    m->PrevPricePercent = value < 0 ? -1 : value;
-    Reload();
-}
-
-void TTemplatesPage::edtTemplateLASLastPricePercentExit(TObject*)
-{
-    TDEClientMargin* m = Margin();
-    if (m == nullptr || filling_)
-        return;
-    double value = -500;
-    if (!EditNumber(*edtTemplateLASLastPricePercent, -500, value) || value > 100)
-        return RefuseAt(*edtTemplateLASLastPricePercent, Text(TextId::TplBadLastPrice));
-    m->LastPricePercent = value == -500 ? -500 : NormalizePricePercent(true, value);
-    Reload();
+    const TMarginPriceEdit edits[] = {
+#define MARGIN_PRICE_EDIT(field, notSet, largest, keep, clientEdit, clientMessage, templateEdit, templateMessage)     \
+    {templateEdit, &TDEClientMargin::field, notSet, largest, TMarginKeep::keep, TextId::templateMessage},
+#include "pages/MarginPriceEdits.def"
+#undef MARGIN_PRICE_EDIT
+    };
+    if (TakeMarginPriceEdit(sender, edits, TMarginUnsetBy::NotSetValue, *m, RefuseAt))
+        Reload();
 }
 
 void TTemplatesPage::cBoxTemplateLossLimitStyleChange(TObject*)
