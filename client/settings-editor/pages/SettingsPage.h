@@ -18,8 +18,21 @@ public:
     void Bind(TOptDealer& model) { model_ = &model; }
 
 protected:
+    // The node of the window's option tree (its absolute index) selected
+    // after a refused value, with skipRefill_ set meanwhile: the window
+    // refills the page of the node it selects, and what is being corrected
+    // stays as typed instead. Nothing without the window, its tree or the
+    // node.
+    void SelectNodeKeepingEdits(int node);
+
     // The model the page edits, null until the page is bound.
     TOptDealer* model_ = nullptr;
+    // Set while the page's loader sets its controls: their events store
+    // nothing.
+    bool filling_ = false;
+    // Set while the page selects its node again (SelectNodeKeepingEdits):
+    // the loader leaves the page as it is.
+    bool skipRefill_ = false;
 };
 
 } // namespace scrivel

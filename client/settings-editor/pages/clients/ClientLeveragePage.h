@@ -117,7 +117,6 @@ private:
     int currentIndex_ = -1;
     AnsiString selectedCode_;
     int limitKind_ = 0;
-    bool filling_ = false;
     bool rebuilding_ = false;
     char routedKey_ = 0;
     std::unique_ptr<TListsHost> listsHost_;

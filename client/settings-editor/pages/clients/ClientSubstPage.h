@@ -61,7 +61,6 @@ private:
     // The cross-trade switch only means something while there are rows.
     void ApplyCrossTradeRule();
 
-    bool filling_ = false;
     bool sorting_ = false;
 };
 

@@ -144,7 +144,6 @@ private:
     int currentIndex_ = -1;
     AnsiString currentCode_;
     bool rebuilding_ = false;
-    bool filling_ = false;
     char routedKey_ = 0;
     bool securityChanged_[6] = {};
     std::unique_ptr<TSecurityListEvents> securityLists_;

@@ -171,7 +171,7 @@ void TCreditLagPage::ShowNumber(TEdit& edit, double value, bool emptyBelowZero)
 
 void TCreditLagPage::FillCreditLagPage()
 {
-    if (model_ == nullptr || skipFill_ || Correcting())
+    if (model_ == nullptr || skipRefill_ || Correcting())
         return;
     refused_ = nullptr;
     filling_ = true;
@@ -274,21 +274,6 @@ bool TCreditLagPage::Correcting() const
         return true;
     const auto* grid = dynamic_cast<const TStringGrid*>(refused_);
     return grid != nullptr && grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Focused();
-}
-
-void TCreditLagPage::SelectOwnNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeNode* node = window->treeOptions->Items().Item(kNode);
-    if (node == nullptr)
-        return;
-    // The window refills the page of the node it selects: what is being
-    // corrected stays as typed instead.
-    skipFill_ = true;
-    window->SelectOptionNode(node);
-    skipFill_ = false;
 }
 
 // ------------------------------------------------------------ check boxes
@@ -726,7 +711,7 @@ void TCreditLagPage::pnlClientLagExit(TObject*)
             return;
         if (!seen.insert(code).second)
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kNode);
             ShowMessage(Text(TextId::DuplicateValue) + code);
             BackToCell(grid, 0, r);
             return;
@@ -808,14 +793,14 @@ void TCreditLagPage::pnlSecurityWeightExit(TObject*)
         }
         catch (const EInvalidArgument& error)
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kNode);
             ShowMessage(Text(TextId::DiscBadValues) + code + Text(TextId::DiscError) + error.Message());
             BackToCell(grid, 1, r);
             return;
         }
         if (!seen.insert(weight->code).second)
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kNode);
             ShowMessage(Text(TextId::DuplicateValue) + weight->code);
             BackToCell(grid, 0, r);
             return;
@@ -893,7 +878,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
     }
     if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50))
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kNode);
         BackToCell(grid, grid.Col(), grid.Row());
         return;
     }
@@ -907,7 +892,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
         row->code = code.substr(0, kClientCodeLength);
         if (!ReadNumber(grid.Cells(1, r), row->value))
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kNode);
             ShowMessage(Text(TextId::InvalidValue) + grid.Cells(1, r));
             BackToCell(grid, 1, r);
             return;
@@ -920,7 +905,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
         const AnsiString code = Trim(grid.Cells(0, r)).substr(0, kClientCodeLength);
         if (!code.empty() && !seen.insert(code).second)
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kNode);
             ShowMessage(Text(TextId::DuplicateValue) + code);
             BackToCell(grid, 0, r);
             return;

@@ -68,7 +68,6 @@ private:
     void FillClientLagGrid();
     void FillFutPricesGrid();
     void SetFutPriceTitles();
-    void SelectOwnNode();
     // After a refused value: the page's node selected again, the focus on
     // the edit.
     void KeepOn(vcl::TEdit& edit);
@@ -79,8 +78,6 @@ private:
     bool Correcting() const;
     void ShowNumber(vcl::TEdit& edit, double value, bool emptyBelowZero);
 
-    bool filling_ = false;
-    bool skipFill_ = false;
     bool comboShown_ = false;
     vcl::TWinControl* refused_ = nullptr;
 };

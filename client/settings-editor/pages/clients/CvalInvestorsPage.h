@@ -53,7 +53,6 @@ private:
     void FillClientsCvalGrid();
     void ShowListTitle();
 
-    bool filling_ = false;
     // The approved clients as the frame edits them, written back into the
     // model when the frame is left.
     std::vector<TClientToString> approved_;

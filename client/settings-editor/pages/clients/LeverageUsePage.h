@@ -88,7 +88,6 @@ private:
     void RefuseEdit(vcl::TEdit& edit, TextId message);
 
     bool marks_[kPairs] = {false, false, false};
-    bool filling_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

@@ -55,7 +55,6 @@ private:
     bool TakeCodes(TfrmTableTwoClientCodes& frame, TOwnedList<TTwoStringsItem>& list);
 
     bool changed_ = false;
-    bool filling_ = false;
 };
 
 TSubBrokersPage* MountSubBrokersPage(vcl::TWinControl* sheet, TOptDealer& model);

@@ -72,7 +72,6 @@ private:
 
     int currentIndex_ = -1;
     int currentId_ = -1;
-    bool filling_ = false;
     vcl::TStringList withoutOrderCheck_;
     std::unique_ptr<TUserBoardBinding> boards_;
     std::unique_ptr<TUserBoardBinding> restBoards_;

@@ -197,21 +197,6 @@ void TGeneralPage::Bind(TOptDealer& model, const TGeneralPageLinks& links)
 
 // ------------------------------------------------------------- navigation
 
-void TGeneralPage::SelectOwnNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeNode* node = window->treeOptions->Items().Item(kGeneralNode);
-    if (node == nullptr)
-        return;
-    // The window refills the page of the node it selects: the values being
-    // corrected stay as typed instead.
-    skipRefill_ = true;
-    window->SelectOptionNode(node);
-    skipRefill_ = false;
-}
-
 void TGeneralPage::SetNodePicture(int index, bool on)
 {
     TformDealerEdit* window = TformDealerEdit::Instance();
@@ -735,14 +720,14 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
     if (TEdit* bad = ReadCommissionScaleSettings(settings, *edtComisScaleMinComis, *edtComisScaleMaxComis, nullptr,
                                                  fromPrice, *edtComisScaleTradeComis, *edtComisScaleMinVolume))
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         if (bad->CanFocus())
             bad->SetFocus();
         return;
     }
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridAmountColumn(grid, kAmountCol))
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         FocusGridCell(grid, grid.Col(), grid.Row());
         return;
     }
@@ -755,7 +740,7 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
         auto row = std::make_unique<TCommissionScaleRow>();
         if (!ReadNumber(amount, row->threshold) || !ReadNumber(grid.Cells(kRateCol, r), row->rate))
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kGeneralNode);
             ShowMessage(Text(TextId::PageIncorrectData));
             FocusGridCell(grid, kAmountCol, r);
             return;
@@ -765,7 +750,7 @@ void TGeneralPage::pnlComisScaleExit(TObject*)
     const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, kAmountCol) : -1;
     if (repeated > 0)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(kAmountCol, repeated)));
         FocusGridCell(grid, kAmountCol, repeated);
         return;
@@ -882,7 +867,7 @@ void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
     TStringGrid& grid = *strGrdRepoBrokerScale;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50) || !CheckGridTermColumn(grid, 0))
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         FocusGridCell(grid, grid.Col(), grid.Row());
         return;
     }
@@ -896,7 +881,7 @@ void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
         int days = 0;
         if (!TryStrToInt(term, days) || !ReadNumber(grid.Cells(kRateCol, r), row->rate))
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kGeneralNode);
             ShowMessage(Text(TextId::PageIncorrectData));
             FocusGridCell(grid, 0, r);
             return;
@@ -907,7 +892,7 @@ void TGeneralPage::pnlRepoBrokerScaleExit(TObject*)
     const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
     if (repeated > 0)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
         FocusGridCell(grid, 0, repeated);
         return;
@@ -981,7 +966,7 @@ void TGeneralPage::frmFutComisOnBaseExit(TObject*)
     TStringGrid& grid = *frmFutComisOnBase->strGrid;
     if (!CheckGridPercentColumn(grid, kRateCol, 1e50, -1e50))
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         FocusGridCell(grid, grid.Col(), grid.Row());
         return;
     }
@@ -995,7 +980,7 @@ void TGeneralPage::frmFutComisOnBaseExit(TObject*)
         row->code = code.substr(0, 12);
         if (!ReadNumber(grid.Cells(kRateCol, r), row->value))
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kGeneralNode);
             ShowMessage(Text(TextId::PageBadAssetCommission) + grid.Cells(kRateCol, r));
             FocusGridCell(grid, kRateCol, r);
             return;
@@ -1005,7 +990,7 @@ void TGeneralPage::frmFutComisOnBaseExit(TObject*)
     const int repeated = HasDataRows(grid) ? FindRepeatedKey(grid, 0) : -1;
     if (repeated > 0)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kGeneralNode);
         ShowMessage(Text(TextId::PageDuplicateValue) + Trim(grid.Cells(0, repeated)));
         FocusGridCell(grid, kRateCol, repeated);
         return;

@@ -107,13 +107,10 @@ private:
     void SetBoxFromFill(vcl::TCheckBox& box, bool checked);
     void FillRepoScale();
     void FillFuturesCommission();
-    void SelectOwnNode();
     void SetNodePicture(int node, bool on);
     bool ReadNumberEdit(vcl::TEdit& edit, double& value, TextId message);
 
     TGeneralPageLinks links_;
-    bool filling_ = false;
-    bool skipRefill_ = false;
     // While the page itself moves a grid's current cell.
     bool selecting_ = false;
     // Stands in for the broker page's "scale by price" box when the window

@@ -84,7 +84,6 @@ private:
     std::vector<std::unique_ptr<KeyPanel>> panels_;
     // Set while the page moves a grid's selection itself.
     bool moving_ = false;
-    bool filling_ = false;
     // Set while a panel is checked: the node the check selects again moves
     // the focus, and the panel must not be checked a second time.
     bool checking_ = false;

@@ -102,7 +102,6 @@ private:
     TTariffPlan* currentPlan_ = nullptr;
     TOwnedList<TBoardCommissionGroup>* currentGroups_ = nullptr;
     TBoardCommissionGroup* currentGroup_ = nullptr;
-    bool filling_ = false;
     TSemicolonGuards guards_;
 };
 

@@ -29,10 +29,6 @@ public:
 #include "pages/PageHandlersAsMembers.h"
 #include "pages/limits/LimitCorrectionPageHandlers.def"
 #include "pages/PageHandlersEnd.h"
-
-private:
-    // Set while the loader sets the boxes: their clicks store nothing.
-    bool filling_ = false;
 };
 
 // Makes the page on the sheet (owned by it, filling it), binds it to the

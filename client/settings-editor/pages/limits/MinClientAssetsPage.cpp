@@ -63,16 +63,6 @@ void TMinClientAssetsPage::FillMinClientAssetsPage()
     FillMinClientAssetsGrid(*strGrdMinClientAssets, model_->MinClientAssets);
 }
 
-void TMinClientAssetsPage::SelectOwnNode()
-{
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr || kNode >= window->treeOptions->Items().Count())
-        return;
-    skipRefill_ = true;
-    window->SelectOptionNode(window->treeOptions->Items().Item(kNode));
-    skipRefill_ = false;
-}
-
 void TMinClientAssetsPage::cBoxCheckMinClientAssetsClick(TObject*)
 {
     if (model_ == nullptr)
@@ -161,7 +151,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
                                          });
     if (badValue >= 1)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kNode);
         ShowMessage(Text(TextId::BadPercent) + grid.Cells(kValueCol, badValue));
         PutOnBadCell(grid, kValueCol, badValue);
         return;
@@ -176,7 +166,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
         record->code = code.substr(0, 20);
         if (!ReadNumber(Trim(grid.Cells(kValueCol, r)), record->value))
         {
-            SelectOwnNode();
+            SelectNodeKeepingEdits(kNode);
             ShowMessage(Text(TextId::VolumeBadLimitValue) + grid.Cells(kValueCol, r));
             PutOnBadCell(grid, kValueCol, r);
             return;
@@ -186,7 +176,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
     const int repeated = rows ? FindDuplicateInGridColumn(grid, kCodeCol) : -1;
     if (repeated >= 1)
     {
-        SelectOwnNode();
+        SelectNodeKeepingEdits(kNode);
         ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(kCodeCol, repeated));
         PutOnBadCell(grid, kValueCol, repeated);
         return;

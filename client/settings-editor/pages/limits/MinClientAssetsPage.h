@@ -39,11 +39,7 @@ public:
 #include "pages/PageHandlersEnd.h"
 
 private:
-    // The page's node selected again, the grid left as the user has it.
-    void SelectOwnNode();
-
     TSemicolonGuards guards_;
-    bool skipRefill_ = false;
 };
 
 TMinClientAssetsPage* MountMinClientAssetsPage(vcl::TWinControl* sheet, TOptDealer& model);

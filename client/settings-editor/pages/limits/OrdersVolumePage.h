@@ -81,8 +81,6 @@ private:
     std::function<int()> softMode_;
     std::map<std::string, TGridFrame*> frames_;
     TSemicolonGuards guards_;
-    // Set while the page selects its own node after a refused value.
-    bool skipRefill_ = false;
     // The design places the soft mode moves from.
     int orderMaxValueLeft_ = 0;
     int restOrdVolumeLeft_ = 0;

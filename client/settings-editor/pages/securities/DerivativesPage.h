@@ -69,7 +69,6 @@ private:
     // Kept apart from the firm records: their own flag says which firm the
     // main section names, and an edit must not change that.
     std::map<const TFutFirmEntry*, bool> changed_;
-    bool filling_ = false;
 };
 
 // Makes the derivatives page on the sheet (owned by it, filling it), binds

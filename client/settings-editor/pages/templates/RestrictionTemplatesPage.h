@@ -107,7 +107,6 @@ private:
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString currentCode_;
-    bool filling_ = false;
     // Set while a failed check selects the page's node again: the page
     // keeps what the check showed.
     bool refusing_ = false;

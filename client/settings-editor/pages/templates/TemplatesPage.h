@@ -190,7 +190,6 @@ private:
     std::unique_ptr<TFastDEClientComposite> index_;
     int currentIndex_ = -1;
     AnsiString currentCode_;
-    bool filling_ = false;
     int limitKindNumber_ = 0;
     std::unique_ptr<TLeverageListEditor> leverage_;
     bool accountsChanged_ = false;

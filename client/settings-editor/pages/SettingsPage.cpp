@@ -1,0 +1,21 @@
+#include "pages/SettingsPage.h"
+
+#include "shell/EditorWindow.h"
+
+namespace scrivel
+{
+
+void TSettingsPage::SelectNodeKeepingEdits(int node)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    vcl::TTreeNode* item = window->treeOptions->Items().Item(node);
+    if (item == nullptr)
+        return;
+    skipRefill_ = true;
+    window->SelectOptionNode(item);
+    skipRefill_ = false;
+}
+
+} // namespace scrivel
