@@ -1,7 +1,8 @@
 // The base of a page that edits the settings model: the frame the editing
 // window makes on a sheet (MountPage) and binds to the model it shows. A
 // page whose binding does more than keep the model declares its own Bind,
-// which keeps it too.
+// which keeps it too. A page of one option-tree node derives from
+// TNodePage, which names the node.
 #pragma once
 
 #include "model/DealerEditorTypes.h"
@@ -33,6 +34,21 @@ protected:
     // Set while the page selects its node again (SelectNodeKeepingEdits):
     // the loader leaves the page as it is.
     bool skipRefill_ = false;
+};
+
+// A page of one node of the window's option tree, kNode its absolute index:
+// the node it selects again after a refused value and hands its frames.
+template <int Node>
+class TNodePage : public TSettingsPage
+{
+public:
+    static constexpr int kNode = Node;
+
+    using TSettingsPage::TSettingsPage;
+
+protected:
+    // The page's node selected again, what is being corrected kept as typed.
+    void SelectOwnNode() { SelectNodeKeepingEdits(kNode); }
 };
 
 } // namespace scrivel

@@ -189,7 +189,7 @@ void TPageMarginListsHost<TClientLeveragePage>::ReloadAfterList()
 
 // --------------------------------------------------------------- the page
 
-TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TSettingsPage(owner)
+TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     // The weights' sheet is narrower than the two discount frames: their

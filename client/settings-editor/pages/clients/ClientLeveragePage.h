@@ -39,12 +39,10 @@ void EnableShortCheckGroup(vcl::TRadioGroup& group, TOptDealer& model);
 // The item of the flags; Restricted wins over (and clears) Volume.
 void ShowShortCheckMode(vcl::TRadioGroup& group, TOptDealer& model);
 
-class TClientLeveragePage : public TSettingsPage
+// The page of the option-tree node "Настройки плеча".
+class TClientLeveragePage : public TNodePage<10>
 {
 public:
-    // The option-tree node "Настройки плеча".
-    static constexpr int kNode = 10;
-
     explicit TClientLeveragePage(vcl::TComponent* owner);
     ~TClientLeveragePage() override;
 

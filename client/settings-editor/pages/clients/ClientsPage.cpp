@@ -283,7 +283,7 @@ private:
     bool prohibited_;
 };
 
-TClientsPage::TClientsPage(TComponent* owner) : TSettingsPage(owner)
+TClientsPage::TClientsPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     securityLists_ = BindSecurityLists<TClientsPage>(*this, {SecurityLists(), kSecurityListCount}, *this);

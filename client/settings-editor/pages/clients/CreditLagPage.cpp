@@ -125,7 +125,7 @@ T* FindChildOfClass(TWinControl& container)
 
 } // namespace
 
-TCreditLagPage::TCreditLagPage(TComponent* owner) : TSettingsPage(owner)
+TCreditLagPage::TCreditLagPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     if (frmCreditLagFutPrices != nullptr)
@@ -711,7 +711,7 @@ void TCreditLagPage::pnlClientLagExit(TObject*)
             return;
         if (!seen.insert(code).second)
         {
-            SelectNodeKeepingEdits(kNode);
+            SelectOwnNode();
             ShowMessage(Text(TextId::DuplicateValue) + code);
             BackToCell(grid, 0, r);
             return;
@@ -793,14 +793,14 @@ void TCreditLagPage::pnlSecurityWeightExit(TObject*)
         }
         catch (const EInvalidArgument& error)
         {
-            SelectNodeKeepingEdits(kNode);
+            SelectOwnNode();
             ShowMessage(Text(TextId::DiscBadValues) + code + Text(TextId::DiscError) + error.Message());
             BackToCell(grid, 1, r);
             return;
         }
         if (!seen.insert(weight->code).second)
         {
-            SelectNodeKeepingEdits(kNode);
+            SelectOwnNode();
             ShowMessage(Text(TextId::DuplicateValue) + weight->code);
             BackToCell(grid, 0, r);
             return;
@@ -878,7 +878,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
     }
     if (!CheckGridPercentColumn(grid, 1, 1e50, -1e50))
     {
-        SelectNodeKeepingEdits(kNode);
+        SelectOwnNode();
         BackToCell(grid, grid.Col(), grid.Row());
         return;
     }
@@ -892,7 +892,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
         row->code = code.substr(0, kClientCodeLength);
         if (!ReadNumber(grid.Cells(1, r), row->value))
         {
-            SelectNodeKeepingEdits(kNode);
+            SelectOwnNode();
             ShowMessage(Text(TextId::InvalidValue) + grid.Cells(1, r));
             BackToCell(grid, 1, r);
             return;
@@ -905,7 +905,7 @@ void TCreditLagPage::frmCreditLagFutPricesExit(TObject*)
         const AnsiString code = Trim(grid.Cells(0, r)).substr(0, kClientCodeLength);
         if (!code.empty() && !seen.insert(code).second)
         {
-            SelectNodeKeepingEdits(kNode);
+            SelectOwnNode();
             ShowMessage(Text(TextId::DuplicateValue) + code);
             BackToCell(grid, 0, r);
             return;

@@ -25,12 +25,9 @@
 namespace scrivel
 {
 
-class TCreditLagPage : public TSettingsPage
+class TCreditLagPage : public TNodePage<22>
 {
 public:
-    // The page's node of the option tree.
-    static constexpr int kNode = 22;
-
     explicit TCreditLagPage(vcl::TComponent* owner);
     ~TCreditLagPage() override;
 

@@ -27,11 +27,9 @@
 namespace scrivel
 {
 
-class TCvalInvestorsPage : public TSettingsPage
+class TCvalInvestorsPage : public TNodePage<23>
 {
 public:
-    static constexpr int kNode = 23;
-
     explicit TCvalInvestorsPage(vcl::TComponent* owner);
 
     // The page's loader.

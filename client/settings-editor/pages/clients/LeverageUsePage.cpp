@@ -70,7 +70,7 @@ const TLeverageUsePage::SecurityListRow TLeverageUsePage::kSecurityLists[kLists]
 #include "pages/clients/LeverageUseLists.def"
 };
 
-TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TSettingsPage(owner)
+TLeverageUsePage::TLeverageUsePage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -28,11 +28,9 @@ namespace scrivel
 
 class TfrmTableClassesOneColumn;
 
-class TLeverageUsePage : public TSettingsPage
+class TLeverageUsePage : public TNodePage<21>
 {
 public:
-    // The option-tree node of the page.
-    static constexpr int kNode = 21;
     static constexpr int kLists = 6;
     static constexpr int kPairs = 3;
 

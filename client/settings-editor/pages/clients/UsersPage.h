@@ -29,11 +29,9 @@ namespace scrivel
 
 class TUserBoardBinding;
 
-class TUsersPage : public TSettingsPage
+class TUsersPage : public TNodePage<5>
 {
 public:
-    static constexpr int kNode = 5;
-
     explicit TUsersPage(vcl::TComponent* owner);
     ~TUsersPage() override;
 

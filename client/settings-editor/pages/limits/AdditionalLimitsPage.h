@@ -49,11 +49,9 @@ enum class TAddLimitQuestion
 // else the reason it may not.
 AnsiString MarketMarginDebtFault(const AnsiString& text);
 
-class TAdditionalLimitsPage : public TSettingsPage
+class TAdditionalLimitsPage : public TNodePage<15>
 {
 public:
-    static constexpr int kNode = 15;
-
     explicit TAdditionalLimitsPage(vcl::TComponent* owner);
     ~TAdditionalLimitsPage() override;
 

@@ -114,7 +114,7 @@ std::vector<AnsiString> CommaItems(const AnsiString& text)
 
 } // namespace
 
-TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TSettingsPage(owner)
+TBrokerCommissionPage::TBrokerCommissionPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

@@ -13,11 +13,9 @@
 namespace scrivel
 {
 
-class TLimitCorrectionPage : public TSettingsPage
+class TLimitCorrectionPage : public TNodePage<20>
 {
 public:
-    static constexpr int kNode = 20;
-
     explicit TLimitCorrectionPage(vcl::TComponent* owner);
 
     // The page's loader: the boxes show the model.

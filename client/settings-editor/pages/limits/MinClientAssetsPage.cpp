@@ -48,7 +48,7 @@ AnsiString WithCode(const AnsiString& pattern, const AnsiString& code)
 
 } // namespace
 
-TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TSettingsPage(owner)
+TMinClientAssetsPage::TMinClientAssetsPage(TComponent* owner) : TNodePage(owner)
 {
     LoadParts();
     guards_.Guard(*strGrdMinClientAssets);
@@ -151,7 +151,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
                                          });
     if (badValue >= 1)
     {
-        SelectNodeKeepingEdits(kNode);
+        SelectOwnNode();
         ShowMessage(Text(TextId::BadPercent) + grid.Cells(kValueCol, badValue));
         PutOnBadCell(grid, kValueCol, badValue);
         return;
@@ -166,7 +166,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
         record->code = code.substr(0, 20);
         if (!ReadNumber(Trim(grid.Cells(kValueCol, r)), record->value))
         {
-            SelectNodeKeepingEdits(kNode);
+            SelectOwnNode();
             ShowMessage(Text(TextId::VolumeBadLimitValue) + grid.Cells(kValueCol, r));
             PutOnBadCell(grid, kValueCol, r);
             return;
@@ -176,7 +176,7 @@ void TMinClientAssetsPage::pnlMinClientAssetsExit(TObject*)
     const int repeated = rows ? FindDuplicateInGridColumn(grid, kCodeCol) : -1;
     if (repeated >= 1)
     {
-        SelectNodeKeepingEdits(kNode);
+        SelectOwnNode();
         ShowMessage(Text(TextId::DuplicateValue) + grid.Cells(kCodeCol, repeated));
         PutOnBadCell(grid, kValueCol, repeated);
         return;

@@ -21,11 +21,9 @@
 namespace scrivel
 {
 
-class TMinClientAssetsPage : public TSettingsPage
+class TMinClientAssetsPage : public TNodePage<26>
 {
 public:
-    static constexpr int kNode = 26;
-
     explicit TMinClientAssetsPage(vcl::TComponent* owner);
 
     // The page's loader: shows the model.

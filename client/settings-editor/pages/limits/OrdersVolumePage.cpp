@@ -60,7 +60,7 @@ AnsiString ValueText(double value)
 
 } // namespace
 
-TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TSettingsPage(owner)
+TOrdersVolumePage::TOrdersVolumePage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes are known before the first page makes its frames.
     RegisterFrameClasses();

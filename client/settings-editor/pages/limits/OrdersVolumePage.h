@@ -40,11 +40,10 @@ class TfrmRestrictMaximumOrderValueForSettlementCurrency;
 class TfrmMaxPositionLimit;
 class TfrmTableWith3Cols;
 
-class TOrdersVolumePage : public TSettingsPage
+class TOrdersVolumePage : public TNodePage<27>
 {
 public:
-    // The page's nodes: the hard settings and their soft twins.
-    static constexpr int kNode = 27;
+    // The page's node of the soft twins (kNode: of the hard settings).
     static constexpr int kSoftNode = 33;
 
     explicit TOrdersVolumePage(vcl::TComponent* owner);

@@ -29,11 +29,9 @@ class TGridFrame;
 struct TFutFirmEntry;
 class TFastDEClientFutTrdAcc;
 
-class TDerivativesPage : public TSettingsPage
+class TDerivativesPage : public TNodePage<16>
 {
 public:
-    static constexpr int kNode = 16;
-
     explicit TDerivativesPage(vcl::TComponent* owner);
     ~TDerivativesPage() override;
 

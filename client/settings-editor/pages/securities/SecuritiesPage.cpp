@@ -102,7 +102,7 @@ constexpr int kKeyValueGrids = 2;
 
 } // namespace
 
-TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TSettingsPage(owner)
+TSecuritiesPage::TSecuritiesPage(TComponent* owner) : TNodePage(owner)
 {
     // The frame classes must be known before their instances are made.
     RegisterFrameClasses();

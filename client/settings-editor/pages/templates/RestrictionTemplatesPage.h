@@ -44,11 +44,9 @@ class TfrmRestrictREPOOperationsBasedOnTerm;
 class TfrmRestrictMaximumOrderValueForSettlementCurrency;
 class TfrmMaxSettleDateByAssetType;
 
-class TRestrictionTemplatesPage : public TSettingsPage
+class TRestrictionTemplatesPage : public TNodePage<14>
 {
 public:
-    static constexpr int kNode = 14;
-
     explicit TRestrictionTemplatesPage(vcl::TComponent* owner);
     ~TRestrictionTemplatesPage() override;
 
