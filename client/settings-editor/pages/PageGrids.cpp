@@ -205,4 +205,16 @@ bool ParseNumber(const vcl::AnsiString& text, double& value)
     return true;
 }
 
+void SelectGridRow(vcl::TStringGrid& grid, int row)
+{
+    if (grid.Row() != row)
+    {
+        grid.FocusCell(0, row);
+        return;
+    }
+    bool canSelect = true;
+    if (grid.OnSelectCell)
+        grid.OnSelectCell(&grid, 0, row, canSelect);
+}
+
 } // namespace scrivel

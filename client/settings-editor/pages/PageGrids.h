@@ -83,4 +83,8 @@ bool EditNumber(const vcl::TEdit& edit, double notSet, double& value);
 // blank text or one that is not a number.
 bool ParseNumber(const vcl::AnsiString& text, double& value);
 
+// The row made current in the grid's first column: a row already current
+// is shown again through the grid's OnSelectCell, another is focused.
+void SelectGridRow(vcl::TStringGrid& grid, int row);
+
 } // namespace scrivel

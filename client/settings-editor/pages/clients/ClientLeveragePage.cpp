@@ -213,30 +213,9 @@ TClientLeveragePage::TClientLeveragePage(TComponent* owner) : TNodePage(owner)
         d->bBtnSecurityDiscountsDel->SetTop(272);
     }
     TMarginListControls lists;
-    lists.boardTagPanel = pnlClientBoardTag;
-    lists.boardTags = strGrdClientBoardTag;
-    lists.boardTagAdd = bBtnClientBoardTagAdd;
-    lists.boardTagDel = bBtnClientBoardTagDel;
-    lists.correlationPanel = pnlClientAddCorrelation;
-    lists.correlation = frmClientAddCorrelation;
-    lists.weightPanel = pnlClientSecurityWeight;
-    lists.weights = strGrdClientSW;
-    lists.weightAdd = bBtnClientSWAdd;
-    lists.weightDel = bBtnClientSWDel;
-    lists.secToBoard = frmTagWithMemoClientSecToBoard;
-    lists.commonTrdAcc = frmClientAddCommonTrdAcc;
-    lists.classToLimitKind = frmClientClassToLimitKind;
-    lists.securityToLimitKind = frmClientSecurityToLimitKind;
-    lists.settleCodeToLimitKind = frmClientSettleCodeToLimitKind;
-    lists.t0Panel = pnlClientClassesWithT0WritingOff;
-    lists.t0Classes = frmClientClassesWithT0WritingOff;
-    lists.negRepoPanel = pnlNegRepoSecPartAccountClassesClient;
-    lists.negRepoClasses = frmNegRepoSecPartAccountClassesClient;
-    lists.accDebtClasses = frmClientClassesWithAccDebtTags;
-    lists.mainMarginClasses = memMainMarginClassesClient;
-    lists.noCurrencyRisk = frmClientInstrumentsWithoutCurrencyRisk;
-    lists.discounts = frmClientSecurityDiscounts;
-    lists.marketRisk = frmClientMarketRiskRate;
+#define MARGIN_LIST_CONTROL(field, clientControl, templateControl) lists.field = clientControl;
+#include "pages/MarginListControls.def"
+#undef MARGIN_LIST_CONTROL
     listsHost_ = std::make_unique<TListsHost>(*this);
     lists_ = std::make_unique<TMarginListSheets>(lists, *listsHost_);
     pcClientTags->SetActivePage(tsClientBoardTag);
@@ -371,13 +350,7 @@ void TClientLeveragePage::SelectLeverageClientRow(const AnsiString& code)
                 break;
             }
     }
-    if (grid.Row() == row)
-    {
-        bool can = true;
-        strGrdClientLimitAllowSelectCell(&grid, 0, row, can);
-    }
-    else
-        grid.FocusCell(0, row);
+    SelectGridRow(grid, row);
 }
 
 void TClientLeveragePage::FillMarginTemplateCombo()
@@ -800,16 +773,7 @@ void TClientLeveragePage::SelectAfterDeletion(int row)
         strGrdClientLimitAllowSelectCell(&grid, 0, 0, can);
     }
     else
-    {
-        const int target = std::min(row >= 2 ? row - 1 : 1, grid.RowCount() - 1);
-        if (grid.Row() == target)
-        {
-            bool can = true;
-            strGrdClientLimitAllowSelectCell(&grid, 0, target, can);
-        }
-        else
-            grid.FocusCell(0, target);
-    }
+        SelectGridRow(grid, std::min(row >= 2 ? row - 1 : 1, grid.RowCount() - 1));
     if (grid.CanFocus())
         grid.SetFocus();
 }

@@ -492,13 +492,7 @@ void TClientsPage::SelectRowAfterRefill(const AnsiString& code)
             ++r;
         }
     }
-    if (grid.Row() == row)
-    {
-        bool can = true;
-        strGrdClientsSelectCell(&grid, 0, row, can);
-    }
-    else
-        grid.FocusCell(0, row);
+    SelectGridRow(grid, row);
 }
 
 void TClientsPage::RebuildSameRow()
