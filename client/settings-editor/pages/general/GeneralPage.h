@@ -108,6 +108,13 @@ private:
     void FillRepoScale();
     void FillFuturesCommission();
     void SetNodePicture(int node, bool on);
+    // A grid's row refused: the general node selected again (the grid kept
+    // as typed), the message shown (none when empty: the check has shown
+    // it) and the cell focused.
+    void RefuseGridCell(vcl::TStringGrid& grid, int col, int row, const AnsiString& message);
+    // A key of the grid's first column repeated: refused at its row's cell
+    // of col with the repeated value; false when none repeats.
+    bool RefusedRepeatedKey(vcl::TStringGrid& grid, int col);
     bool ReadNumberEdit(vcl::TEdit& edit, double& value, TextId message);
 
     TGeneralPageLinks links_;
