@@ -1357,28 +1357,7 @@ void TClientsPage::strGrdClientComisScaleKeyDown(TObject* sender, WORD& key, TSh
 
 void TClientsPage::strGrdClientComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
 {
-    TStringGrid& grid = *strGrdClientComisScale;
-    if (grid.Tag() != 0 || !HasDataRows(grid))
-        return;
-    if (!ScaleGridGood(grid))
-    {
-        canSelect = false;
-        return;
-    }
-    if (row != grid.Row() || (col == 0 && grid.Col() == 1 && grid.Row() == grid.RowCount() - 1))
-    {
-        const int left = grid.Row();
-        grid.SetTag(1);
-        const int moved = SortGridRowsByNumber(grid, left);
-        grid.SetTag(0);
-        if (moved != left && left >= 1)
-        {
-            canSelect = false;
-            grid.SetTag(1);
-            grid.FocusCell(col, moved);
-            grid.SetTag(0);
-        }
-    }
+    ScaleGridSelectCell(*strGrdClientComisScale, col, row, canSelect);
 }
 
 void TClientsPage::bBtnClientComisScaleAddClick(TObject*)

@@ -1270,18 +1270,6 @@ void TTemplatesPage::DropTariffPlan()
     }
 }
 
-bool TTemplatesPage::ScaleColumnsRead()
-{
-    // A failed check puts the user on the bad cell: that move is not a row
-    // being left, and must not run the checks again.
-    TStringGrid& grid = *strGrdTemplateComisScale;
-    const int tag = grid.Tag();
-    grid.SetTag(1);
-    const bool read = CheckGridPercentColumn(grid, 1, 1e50, -1e50) && CheckGridAmountColumn(grid, 0);
-    grid.SetTag(tag);
-    return read;
-}
-
 void TTemplatesPage::strGrdTemplateComisScaleEnter(TObject*)
 {
     SetGridEditable(*strGrdTemplateComisScale, !scrivel::HasDataRows(*strGrdTemplateComisScale));
@@ -1328,27 +1316,7 @@ void TTemplatesPage::strGrdTemplateComisScaleKeyDown(TObject* sender, WORD& key,
 
 void TTemplatesPage::strGrdTemplateComisScaleSelectCell(TObject*, int col, int row, bool& canSelect)
 {
-    TStringGrid& grid = *strGrdTemplateComisScale;
-    if (grid.Tag() != 0 || !scrivel::HasDataRows(grid))
-        return;
-    if (!ScaleColumnsRead())
-    {
-        canSelect = false;
-        return;
-    }
-    // Leaving a row keeps the rows in the order of their amounts; the
-    // selection follows the row that moved.
-    const int left = grid.Row();
-    if (row == left && !(col == 0 && grid.Col() == 1 && left == grid.RowCount() - 1))
-        return;
-    grid.SetTag(1);
-    const int moved = SortGridRowsByNumber(grid, left);
-    if (moved != left && left >= 1)
-    {
-        canSelect = false;
-        grid.FocusCell(col, moved);
-    }
-    grid.SetTag(0);
+    ScaleGridSelectCell(*strGrdTemplateComisScale, col, row, canSelect);
 }
 
 void TTemplatesPage::bBtnTemplateComisScaleAddClick(TObject*)
@@ -1356,7 +1324,7 @@ void TTemplatesPage::bBtnTemplateComisScaleAddClick(TObject*)
     TStringGrid& grid = *strGrdTemplateComisScale;
     if (General() == nullptr)
         return;
-    if (scrivel::HasDataRows(grid) && !ScaleColumnsRead())
+    if (scrivel::HasDataRows(grid) && !ScaleGridGood(grid))
         return;
     DropTariffPlan();
     const int row = scrivel::HasDataRows(grid) ? grid.RowCount() : 1;
@@ -1413,7 +1381,7 @@ void TTemplatesPage::pnlTemplateComisScaleExit(TObject*)
     settings.CommissionScaleFromPrice = cBoxTemplateCommissionScaleFromPrice->Checked();
     scale->settings = settings;
     const bool rows = scrivel::HasDataRows(grid);
-    if (rows && !ScaleColumnsRead())
+    if (rows && !ScaleGridGood(grid))
     {
         SelectWindowNode(TemplateNode());
         return;
