@@ -18,4 +18,14 @@ void TSettingsPage::SelectNodeKeepingEdits(int node)
     skipRefill_ = false;
 }
 
+void TSettingsPage::MarkNodeSelected(int node)
+{
+    TformDealerEdit* window = TformDealerEdit::Instance();
+    if (window == nullptr || window->treeOptions == nullptr)
+        return;
+    vcl::TTreeView& tree = *window->treeOptions;
+    if (vcl::TTreeNode* item = tree.Items().Item(node); item != nullptr && tree.Selected() != item)
+        tree.SetSelected(item);
+}
+
 } // namespace scrivel

@@ -25,6 +25,10 @@ protected:
     // stays as typed instead. Nothing without the window, its tree or the
     // node.
     void SelectNodeKeepingEdits(int node);
+    // The node made the tree's selected one unless it already is, and
+    // nothing more: a check runs while the focus is arriving at the tree,
+    // and clicking the node would move the focus there again.
+    static void MarkNodeSelected(int node);
 
     // The model the page edits, null until the page is bound.
     TOptDealer* model_ = nullptr;
@@ -49,6 +53,8 @@ public:
 protected:
     // The page's node selected again, what is being corrected kept as typed.
     void SelectOwnNode() { SelectNodeKeepingEdits(kNode); }
+    // The page's node the tree's selected one (MarkNodeSelected).
+    static void MarkOwnNodeSelected() { MarkNodeSelected(kNode); }
 };
 
 } // namespace scrivel

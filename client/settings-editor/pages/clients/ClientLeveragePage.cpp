@@ -272,22 +272,10 @@ TTreeNode* TClientLeveragePage::PageNode() const
     return tree != nullptr ? tree->Items().Item(kNode) : nullptr;
 }
 
-void TClientLeveragePage::SelectNodeAgain()
-{
-    // Only the node: a check runs while the focus is arriving at the tree,
-    // and clicking the node would move the focus there again.
-    TformDealerEdit* window = TformDealerEdit::Instance();
-    if (window == nullptr || window->treeOptions == nullptr)
-        return;
-    TTreeView& tree = *window->treeOptions;
-    if (TTreeNode* node = tree.Items().Item(kNode); node != nullptr && tree.Selected() != node)
-        tree.SetSelected(node);
-}
-
 void TClientLeveragePage::Refuse(TWinControl& control, const AnsiString& message)
 {
     ShowMessage(message);
-    SelectNodeAgain();
+    MarkOwnNodeSelected();
     if (control.CanFocus())
         control.SetFocus();
 }
@@ -646,7 +634,7 @@ void TClientLeveragePage::pnlClientLimitAllowExit(TObject*)
     if (repeated > 0)
     {
         ShowMessage(Text(TextId::PageDuplicateValue) + grid.Cells(0, repeated));
-        SelectNodeAgain();
+        MarkOwnNodeSelected();
         FocusGridCell(grid, 0, repeated);
     }
 }
@@ -976,7 +964,7 @@ void TClientLeveragePage::edtClientLASMDPlusMinMarginCalcRateExit(TObject*)
         return;
     if (!CheckRateEdit(*edtClientLASMDPlusMinMarginCalcRate, false, value))
     {
-        SelectNodeAgain();
+        MarkOwnNodeSelected();
         if (edtClientLASMDPlusMinMarginCalcRate->CanFocus())
             edtClientLASMDPlusMinMarginCalcRate->SetFocus();
         return;

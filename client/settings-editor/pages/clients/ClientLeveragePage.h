@@ -108,7 +108,6 @@ private:
     void SelectAfterDeletion(int row);
     // The message, the focus back on the control, the page's node again.
     void Refuse(vcl::TWinControl& control, const AnsiString& message);
-    void SelectNodeAgain();
     void SyncKinds();
 
     std::unique_ptr<TFastDEClientComposite> index_;

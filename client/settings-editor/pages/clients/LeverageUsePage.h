@@ -80,7 +80,6 @@ private:
     // The grid's codes in grid order when no value repeats; else the
     // message, the repeated row selected with its editor open, false.
     bool CollectGridCodes(vcl::TStringGrid& grid, vcl::TStringList& codes);
-    void SelectNodeAgain();
     // A bad value of the edit: its message, the page's node selected again
     // and the edit focused.
     void RefuseEdit(vcl::TEdit& edit, TextId message);
