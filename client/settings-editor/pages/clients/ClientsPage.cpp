@@ -157,13 +157,6 @@ bool AcceptableClientCode(const AnsiString& code, char delimiter)
 namespace
 {
 
-const TClientsPage::TSecurityList* SecurityLists();
-
-} // namespace
-
-namespace
-{
-
 const TClientsPage::TSecurityList* SecurityLists()
 {
     using P = TClientsPage;

@@ -77,13 +77,6 @@ struct TSecuritiesPage::KeyValueGrid
 namespace
 {
 
-const TSecuritiesPage::KeyValueGrid* KeyValueGrids();
-
-} // namespace
-
-namespace
-{
-
 const TSecuritiesPage::KeyValueGrid* KeyValueGrids()
 {
     using P = TSecuritiesPage;
